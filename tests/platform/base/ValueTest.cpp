@@ -1,0 +1,107 @@
+#include "base/Error.h"
+#include "base/Value.h"
+
+#include <gtest/gtest.h>
+
+using base::Array;
+using base::Dictionary;
+using base::Value;
+
+TEST(ValueTest, IntegerValueCoercion) {
+    struct Case {
+        Value in;
+        std::int64_t out;
+    } cases[] = {
+        {"42", 42},     {"  -17abc", -17}, {"+8", 8},  {"abc", 0},  {"", 0},
+        {" 12 34", 12}, {"3.9", 3},        {3.9, 3},   {-3.9, -3},  {true, 1},
+        {Value(), 0},   {"99999999999999999999", INT64_MAX},        {"-99999999999999999999", INT64_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.in.integerValue(), c.out) << c.in.description();
+}
+
+TEST(ValueTest, BoolValueCoercion) {
+    struct Case {
+        const char* in;
+        bool out;
+    } cases[] = {
+        {"YES", true}, {"yes", true}, {"true", true}, {"TRUE", true}, {"y", true},   {"T", true},
+        {"1", true},   {"9", true},   {"007", true},  {"0", false},   {"no", false}, {"", false},
+        {"  YES", true}, {"-5", true}, {"false", false}, {"NO", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.in).boolValue(), c.out) << c.in;
+    EXPECT_TRUE(Value(2).boolValue());
+    EXPECT_FALSE(Value(0.0).boolValue());
+}
+
+TEST(ValueTest, TypedAccessorsAnswerAbsentOnMismatch) {
+    Value s("12");
+    EXPECT_FALSE(s.asInteger());
+    EXPECT_EQ(s.asString() ? *s.asString() : "", "12");
+    Value b(true);
+    EXPECT_FALSE(b.asInteger());  // booleans and numbers stay distinct
+    EXPECT_EQ(b.asBool(), true);
+    EXPECT_EQ(Value(7).asBool(), std::nullopt);
+    EXPECT_EQ(Value(7).asArray(), nullptr);
+}
+
+TEST(ValueTest, StringValueOfNumbers) {
+    EXPECT_EQ(Value(12).stringValue(), "12");
+    EXPECT_EQ(Value(12.5).stringValue(), "12.5");
+    EXPECT_EQ(Value(0.1).stringValue(), "0.1");
+    EXPECT_EQ(Value(3.0).stringValue(), "3");
+    EXPECT_EQ(Value(true).stringValue(), "1");
+}
+
+TEST(ValueTest, DictionaryKeepsInsertionOrderAndReplacesInPlace) {
+    Dictionary d{{"b", 1}, {"a", 2}, {"c", 3}};
+    d.set("a", 20);
+    EXPECT_EQ(d.keys(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(d["a"], Value(20));
+    EXPECT_TRUE(d.remove("b"));
+    EXPECT_FALSE(d.remove("b"));
+    EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(d["missing"].isNull());
+}
+
+TEST(ValueTest, LargeDictionaryIndexStaysCorrectAcrossRemovals) {
+    Dictionary d;
+    for (int i = 0; i < 100; ++i) d.set("k" + std::to_string(i), i);
+    for (int i = 0; i < 100; i += 2) d.remove("k" + std::to_string(i));
+    EXPECT_EQ(d.size(), 50u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(d.contains("k" + std::to_string(i)), i % 2 == 1) << i;
+    EXPECT_EQ(d.keys().front(), "k1");
+    Dictionary copy = d;
+    copy.set("k1", "changed");
+    EXPECT_EQ(d["k1"], Value(1));  // copies are deep
+}
+
+TEST(ValueTest, DeepEqualityAndHash) {
+    Value a(Dictionary{{"x", Array{1, "two", Dictionary{{"y", 3.5}}}}, {"z", Value()}});
+    Value b(Dictionary{{"z", Value()}, {"x", Array{1, "two", Dictionary{{"y", 3.5}}}}});
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_EQ(Value(2), Value(2.0));
+    EXPECT_EQ(Value(2).hash(), Value(2.0).hash());
+    EXPECT_NE(Value(1), Value(true));
+    EXPECT_NE(Value("1"), Value(1));
+    Value c = a;
+    c.asDictionary()->set("z", 1);
+    EXPECT_NE(a, c);
+}
+
+TEST(ValueTest, DescriptionForFormatting) {
+    EXPECT_EQ(Value().description(), "(null)");
+    EXPECT_EQ(Value("text").description(), "text");
+    EXPECT_EQ(Value(Array{1, "a b"}).description(), "(\n    1,\n    \"a b\"\n)");
+    EXPECT_EQ(Value(Dictionary{{"k", "v"}}).description(), "{\n    k = v;\n}");
+}
+
+TEST(ErrorTest, DescriptionAndUnderlyingError) {
+    base::Error inner("Inner", -1);
+    base::Error e("Outer", 7, {{std::string(base::kLocalizedDescriptionKey), "Went wrong"}});
+    e.setUnderlyingError(inner);
+    EXPECT_EQ(e.localizedDescription(), "Went wrong");
+    ASSERT_TRUE(e.underlyingError());
+    EXPECT_EQ(e.underlyingError()->domain(), "Inner");
+    EXPECT_EQ(base::Error("D", 3).localizedDescription(), "The operation couldn\u2019t be completed. (D error 3.)");
+}

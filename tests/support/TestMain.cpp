@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/TestHome.h"
+
+namespace zktest {
+namespace {
+
+std::string gHome;
+
+// Gives every test a fresh temporary $HOME (and XDG folders inside it) and removes it afterwards.
+class FreshHome : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zk-home-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        gHome = tmpl;
+        setenv("HOME", gHome.c_str(), 1);
+        for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) unsetenv(var);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        std::error_code ec;
+        std::filesystem::remove_all(gHome, ec);
+        gHome.clear();
+    }
+};
+
+}  // namespace
+
+const std::string& testHome() { return gHome; }
+
+}  // namespace zktest
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new zktest::FreshHome);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("ZKW Launcher: not built yet.");
+    return 0;
+}

@@ -1,0 +1,2 @@
+// Placeholder until the first class of the client lands.
+int zelkaraAnchor = 0;
