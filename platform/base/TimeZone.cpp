@@ -3,8 +3,9 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace base {
@@ -86,7 +87,12 @@ TimeZone TimeZone::systemTimeZone() {
     std::optional<std::string> link;
     std::error_code ec;
     auto target = std::filesystem::read_symlink("/etc/localtime", ec);
-    if (!ec) link = target.string();
+    if (!ec) {
+        link = target.string();
+    } else if (std::ifstream file("/etc/timezone"); file) {
+        std::string name;
+        if (std::getline(file, name) && !name.empty()) link = name;
+    }
     return systemTimeZoneFrom(tz, link ? std::optional<std::string_view>(*link) : std::nullopt);
 }
 
@@ -95,7 +101,7 @@ void TimeZone::setSystemTimeZoneForTesting(std::optional<TimeZone> zone) {
     gSystemOverride = std::move(zone);
 }
 
-int TimeZone::secondsFromGMT(Date at) const {
+std::int64_t TimeZone::secondsFromGMT(Date at) const {
     UErrorCode status = U_ZERO_ERROR;
     int32_t raw = 0, dst = 0;
     impl_->zone->getOffset(at.timeIntervalSince1970() * 1000.0, false, raw, dst, status);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,12 +21,13 @@ public:
     // The zone of that identifier; absent when the identifier is unknown.
     static std::optional<TimeZone> withIdentifier(std::string_view identifier);
 
-    // The system zone: the testing override when one is set, else systemTimeZoneFrom(TZ, /etc/localtime).
+    // The system zone: the testing override when one is set, else systemTimeZoneFrom(TZ, the target of
+    // /etc/localtime, or the name in /etc/timezone when /etc/localtime is no link).
     static TimeZone systemTimeZone();
     // Overrides systemTimeZone() until reset with std::nullopt.
     static void setSystemTimeZoneForTesting(std::optional<TimeZone> zone);
     // The system zone from the value of TZ (absent when unset) and the target of the /etc/localtime link
-    // (absent when it is no link). TZ may be an identifier, ":identifier" or a path below a "zoneinfo"
+    // (absent when there is none). TZ may be an identifier, ":identifier" or a path below a "zoneinfo"
     // folder; an empty or unknown TZ is UTC, as the C library reads it. Without TZ the link target's part
     // after "zoneinfo/" names the zone; without either the zone is UTC.
     static TimeZone systemTimeZoneFrom(std::optional<std::string_view> tzVariable,
@@ -37,7 +38,7 @@ public:
     const std::string& name() const { return identifier_; }
 
     // Offset from UTC in seconds at a moment, daylight saving included.
-    int secondsFromGMT(Date at) const;
+    std::int64_t secondsFromGMT(Date at) const;
     bool isDaylightSavingTime(Date at) const;
     // Short name at a moment in English: "EST"/"EDT", "UTC", "GMT", else "GMT+2" and the like.
     std::string abbreviation(Date at) const;

@@ -67,6 +67,7 @@ TEST(TimeZoneTest, SystemZoneFromTzAndLocaltimeLink) {
         {"Nowhere/Land", "/usr/share/zoneinfo/Europe/Berlin", "UTC"},
         {std::nullopt, "/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin"},
         {std::nullopt, "../usr/share/zoneinfo/Etc/UTC", "Etc/UTC"},
+        {std::nullopt, "Europe/Berlin", "Europe/Berlin"},
         {std::nullopt, "/somewhere/else", "UTC"},
         {std::nullopt, std::nullopt, "UTC"},
     };
