@@ -77,7 +77,8 @@ std::optional<Data> base64Decode(std::string_view text) {
         case 0:
             if (padding) return std::nullopt;
             break;
-        case 1: return std::nullopt;
+        case 1:
+            return std::nullopt;
         case 2:
             if (padding != 0 && padding != 2) return std::nullopt;
             out.push_back(static_cast<std::uint8_t>(group >> 4));

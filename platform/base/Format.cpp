@@ -1,5 +1,7 @@
 #include "base/Format.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -60,7 +62,8 @@ std::int64_t leadingInteger(std::string_view s) {
             break;
         }
     }
-    if (negative) return n == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(n);
+    if (negative)
+        return n == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(n);
     return n == limit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(n);
 }
 
@@ -82,30 +85,47 @@ std::int64_t truncate(double d) {
 
 std::int64_t signedOf(const FormatArg& a) {
     switch (a.kind()) {
-        case FormatArg::Kind::Null: return 0;
-        case FormatArg::Kind::Signed: return a.signedValue();
-        case FormatArg::Kind::Unsigned: return static_cast<std::int64_t>(a.unsignedValue());
-        case FormatArg::Kind::Double: return truncate(a.doubleValue());
-        case FormatArg::Kind::Char: return a.charValue();
-        case FormatArg::Kind::String: return leadingInteger(a.stringValue());
+        case FormatArg::Kind::Null:
+            return 0;
+        case FormatArg::Kind::Signed:
+            return a.signedValue();
+        case FormatArg::Kind::Unsigned:
+            return static_cast<std::int64_t>(a.unsignedValue());
+        case FormatArg::Kind::Double:
+            return truncate(a.doubleValue());
+        case FormatArg::Kind::Char:
+            return a.charValue();
+        case FormatArg::Kind::String:
+            return leadingInteger(a.stringValue());
         case FormatArg::Kind::Pointer:
-        case FormatArg::Kind::Object: return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(a.pointer()));
-        case FormatArg::Kind::Value: return a.value()->integerValue();
-        case FormatArg::Kind::Decimal: return a.decimal()->toInt64();
+        case FormatArg::Kind::Object:
+            return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(a.pointer()));
+        case FormatArg::Kind::Value:
+            return a.value()->integerValue();
+        case FormatArg::Kind::Decimal:
+            return a.decimal()->toInt64();
     }
     return 0;
 }
 
 double doubleOf(const FormatArg& a) {
     switch (a.kind()) {
-        case FormatArg::Kind::Signed: return static_cast<double>(a.signedValue());
-        case FormatArg::Kind::Unsigned: return static_cast<double>(a.unsignedValue());
-        case FormatArg::Kind::Double: return a.doubleValue();
-        case FormatArg::Kind::Char: return a.charValue();
-        case FormatArg::Kind::String: return leadingDouble(a.stringValue());
-        case FormatArg::Kind::Value: return a.value()->doubleValue();
-        case FormatArg::Kind::Decimal: return a.decimal()->toDouble();
-        default: return 0;
+        case FormatArg::Kind::Signed:
+            return static_cast<double>(a.signedValue());
+        case FormatArg::Kind::Unsigned:
+            return static_cast<double>(a.unsignedValue());
+        case FormatArg::Kind::Double:
+            return a.doubleValue();
+        case FormatArg::Kind::Char:
+            return a.charValue();
+        case FormatArg::Kind::String:
+            return leadingDouble(a.stringValue());
+        case FormatArg::Kind::Value:
+            return a.value()->doubleValue();
+        case FormatArg::Kind::Decimal:
+            return a.decimal()->toDouble();
+        default:
+            return 0;
     }
 }
 
@@ -113,15 +133,19 @@ const void* pointerOf(const FormatArg& a) {
     switch (a.kind()) {
         case FormatArg::Kind::Pointer:
         case FormatArg::Kind::Object:
-        case FormatArg::Kind::Decimal: return a.pointer();
-        case FormatArg::Kind::String: return a.stringValue().data();
+        case FormatArg::Kind::Decimal:
+            return a.pointer();
+        case FormatArg::Kind::String:
+            return a.stringValue().data();
         case FormatArg::Kind::Signed:
-        case FormatArg::Kind::Unsigned: return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a.unsignedValue()));
+        case FormatArg::Kind::Unsigned:
+            return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a.unsignedValue()));
         case FormatArg::Kind::Value: {
             if (a.value()->isObject()) return a.value()->asObject().get();
             return a.value();
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -191,7 +215,8 @@ void appendPadded(std::string& out, std::string_view text, const Spec& spec) {
     std::size_t pad = 0;
     if (spec.width > 0) {
         const std::size_t length = codePointCount(text);
-        if (length < static_cast<std::size_t>(spec.width)) pad = static_cast<std::size_t>(spec.width) - length;
+        if (length < static_cast<std::size_t>(spec.width))
+            pad = static_cast<std::size_t>(spec.width) - length;
     }
     if (!spec.minus) out.append(pad, ' ');
     out.append(text);
@@ -201,8 +226,10 @@ void appendPadded(std::string& out, std::string_view text, const Spec& spec) {
 // Text of an argument for %@ and %s; `scratch` holds it when it has to be made.
 std::string_view textOf(const FormatArg& a, std::string& scratch, char (&buf)[32]) {
     switch (a.kind()) {
-        case FormatArg::Kind::Null: return "(null)";
-        case FormatArg::Kind::String: return a.stringValue();
+        case FormatArg::Kind::Null:
+            return "(null)";
+        case FormatArg::Kind::String:
+            return a.stringValue();
         case FormatArg::Kind::Signed: {
             auto r = std::to_chars(buf, buf + sizeof buf, a.signedValue());
             return {buf, static_cast<std::size_t>(r.ptr - buf)};
@@ -211,7 +238,9 @@ std::string_view textOf(const FormatArg& a, std::string& scratch, char (&buf)[32
             auto r = std::to_chars(buf, buf + sizeof buf, a.unsignedValue());
             return {buf, static_cast<std::size_t>(r.ptr - buf)};
         }
-        case FormatArg::Kind::Double: scratch = Value(a.doubleValue()).description(); return scratch;
+        case FormatArg::Kind::Double:
+            scratch = Value(a.doubleValue()).description();
+            return scratch;
         case FormatArg::Kind::Char: {
             if (a.charValue() == 0) return {};
             return {buf, encodeUtf8(a.charValue(), buf)};
@@ -220,25 +249,32 @@ std::string_view textOf(const FormatArg& a, std::string& scratch, char (&buf)[32
             if (!a.pointer()) return "0x0";
             buf[0] = '0';
             buf[1] = 'x';
-            auto r = std::to_chars(buf + 2, buf + sizeof buf, reinterpret_cast<std::uintptr_t>(a.pointer()), 16);
+            auto r =
+                std::to_chars(buf + 2, buf + sizeof buf, reinterpret_cast<std::uintptr_t>(a.pointer()), 16);
             return {buf, static_cast<std::size_t>(r.ptr - buf)};
         }
-        case FormatArg::Kind::Object: scratch = a.object()->description(); return scratch;
+        case FormatArg::Kind::Object:
+            scratch = a.object()->description();
+            return scratch;
         case FormatArg::Kind::Value: {
             if (const auto* s = a.value()->asString()) return *s;
             if (a.value()->isNull()) return "(null)";
             scratch = a.value()->description();
             return scratch;
         }
-        case FormatArg::Kind::Decimal: scratch = a.decimal()->toString(); return scratch;
+        case FormatArg::Kind::Decimal:
+            scratch = a.decimal()->toString();
+            return scratch;
     }
     return {};
 }
 
 char32_t charOf(const FormatArg& a) {
     switch (a.kind()) {
-        case FormatArg::Kind::Char: return a.charValue();
-        case FormatArg::Kind::String: return firstCodePoint(a.stringValue());
+        case FormatArg::Kind::Char:
+            return a.charValue();
+        case FormatArg::Kind::String:
+            return firstCodePoint(a.stringValue());
         case FormatArg::Kind::Value:
             if (const auto* s = a.value()->asString()) return firstCodePoint(*s);
             [[fallthrough]];
@@ -249,7 +285,8 @@ char32_t charOf(const FormatArg& a) {
             const std::int64_t n = signedOf(a);
             return n < 0 || n > 0x10FFFF ? char32_t(0xFFFD) : static_cast<char32_t>(n);
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -336,10 +373,18 @@ void appendUnsigned(std::string& out, const FormatArg& a, const Spec& spec, char
     appendPrintf(out, f, static_cast<unsigned long long>(n));
 }
 
+// Numbers are written the POSIX way ("." as the decimal point) whatever locale the process set.
+locale_t posixLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
+
 void appendDouble(std::string& out, const FormatArg& a, const Spec& spec, char conversion) {
     char f[48];
     buildSpec(f, spec, "", conversion);
+    const locale_t previous = uselocale(posixLocale());
     appendPrintf(out, f, doubleOf(a));
+    uselocale(previous);
 }
 
 void appendPointer(std::string& out, const FormatArg& a, Spec spec) {
@@ -397,13 +442,20 @@ void appendFormat(std::string& out, std::string_view fmt, std::span<const Format
         }
         for (; j < fmt.size(); ++j) {
             const char c = fmt[j];
-            if (c == '-') spec.minus = true;
-            else if (c == '+') spec.plus = true;
-            else if (c == ' ') spec.space = true;
-            else if (c == '0') spec.zero = true;
-            else if (c == '#') spec.hash = true;
-            else if (c == '\'') spec.quote = true;
-            else break;
+            if (c == '-')
+                spec.minus = true;
+            else if (c == '+')
+                spec.plus = true;
+            else if (c == ' ')
+                spec.space = true;
+            else if (c == '0')
+                spec.zero = true;
+            else if (c == '#')
+                spec.hash = true;
+            else if (c == '\'')
+                spec.quote = true;
+            else
+                break;
         }
         if (j < fmt.size() && fmt[j] == '*') {
             ++j;
@@ -451,13 +503,21 @@ void appendFormat(std::string& out, std::string_view fmt, std::span<const Format
         switch (spec.conversion) {
             case 'd':
             case 'i':
-            case 'D': appendSigned(out, take(), spec); break;
+            case 'D':
+                appendSigned(out, take(), spec);
+                break;
             case 'u':
-            case 'U': appendUnsigned(out, take(), spec, 'u'); break;
+            case 'U':
+                appendUnsigned(out, take(), spec, 'u');
+                break;
             case 'o':
-            case 'O': appendUnsigned(out, take(), spec, 'o'); break;
+            case 'O':
+                appendUnsigned(out, take(), spec, 'o');
+                break;
             case 'x':
-            case 'X': appendUnsigned(out, take(), spec, spec.conversion); break;
+            case 'X':
+                appendUnsigned(out, take(), spec, spec.conversion);
+                break;
             case 'f':
             case 'F':
             case 'e':
@@ -465,7 +525,9 @@ void appendFormat(std::string& out, std::string_view fmt, std::span<const Format
             case 'g':
             case 'G':
             case 'a':
-            case 'A': appendDouble(out, take(), spec, spec.conversion); break;
+            case 'A':
+                appendDouble(out, take(), spec, spec.conversion);
+                break;
             case 'c':
             case 'C': {
                 char buf[4];
@@ -481,9 +543,15 @@ void appendFormat(std::string& out, std::string_view fmt, std::span<const Format
                 appendPadded(out, textOf(take(), scratch, buf), spec);
                 break;
             }
-            case 'p': appendPointer(out, take(), spec); break;
-            case 'n': take(); break;  // never writes through the argument
-            default: out.append(fmt.substr(percent, j - percent)); break;
+            case 'p':
+                appendPointer(out, take(), spec);
+                break;
+            case 'n':
+                take();
+                break;  // never writes through the argument
+            default:
+                out.append(fmt.substr(percent, j - percent));
+                break;
         }
     }
 }

@@ -25,7 +25,18 @@ using Array = std::vector<Value>;
 // from; construction from temporaries of those types is refused for that reason.
 class FormatArg {
 public:
-    enum class Kind : std::uint8_t { Null, Signed, Unsigned, Double, Char, String, Pointer, Value, Object, Decimal };
+    enum class Kind : std::uint8_t {
+        Null,
+        Signed,
+        Unsigned,
+        Double,
+        Char,
+        String,
+        Pointer,
+        Value,
+        Object,
+        Decimal
+    };
 
     FormatArg() = default;  // null: prints "(null)" for %@ and %s, 0 for numbers
     FormatArg(std::nullptr_t) {}
@@ -36,19 +47,20 @@ public:
     FormatArg(char16_t c) : kind_(Kind::Char) { c_ = c; }
     FormatArg(char32_t c) : kind_(Kind::Char) { c_ = c; }
     template <std::signed_integral T>
-        requires(!std::same_as<T, char>)
-    FormatArg(T i) : kind_(Kind::Signed), size_(static_cast<std::uint8_t>(sizeof(T) < sizeof(int) ? sizeof(int) : sizeof(T))) {
+    requires(!std::same_as<T, char>) FormatArg(T i)
+        : kind_(Kind::Signed),
+          size_(static_cast<std::uint8_t>(sizeof(T) < sizeof(int) ? sizeof(int) : sizeof(T))) {
         i_ = i;
     }
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-                 !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
-    FormatArg(T u) : kind_(Kind::Unsigned), size_(static_cast<std::uint8_t>(sizeof(T) < sizeof(int) ? sizeof(int) : sizeof(T))) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+             !std::same_as<T, char16_t> && !std::same_as<T, char32_t>) FormatArg(T u)
+        : kind_(Kind::Unsigned),
+          size_(static_cast<std::uint8_t>(sizeof(T) < sizeof(int) ? sizeof(int) : sizeof(T))) {
         u_ = u;
     }
     template <class E>
-        requires std::is_enum_v<E>
-    FormatArg(E e) : FormatArg(std::to_underlying(e)) {}
+    requires std::is_enum_v<E> FormatArg(E e) : FormatArg(std::to_underlying(e)) {}
     FormatArg(double d) : kind_(Kind::Double) { d_ = d; }
     FormatArg(float d) : kind_(Kind::Double) { d_ = d; }
     FormatArg(long double d) : kind_(Kind::Double) { d_ = static_cast<double>(d); }
@@ -59,51 +71,39 @@ public:
     }
     FormatArg(std::string_view s) { set(s); }
     template <class S>
-        requires std::same_as<S, std::string>
-    FormatArg(const S& s) {
-        set(std::string_view(s));
-    }
+    requires std::same_as<S, std::string> FormatArg(const S& s) { set(std::string_view(s)); }
     FormatArg(std::string&&) = delete;
 
     // Exact types only (no implicit conversion to a temporary Value that would dangle).
     template <class V>
-        requires std::same_as<V, base::Value>
-    FormatArg(const V& v) : kind_(Kind::Value) {
-        p_ = &v;
-    }
+    requires std::same_as<V, base::Value> FormatArg(const V& v) : kind_(Kind::Value) { p_ = &v; }
     FormatArg(base::Value&&) = delete;
     template <class D>
-        requires std::same_as<D, base::Decimal>
-    FormatArg(const D& d) : kind_(Kind::Decimal) {
-        p_ = &d;
-    }
+    requires std::same_as<D, base::Decimal> FormatArg(const D& d) : kind_(Kind::Decimal) { p_ = &d; }
     FormatArg(base::Decimal&&) = delete;
 
     // Objects: %@ prints description(), %p the address; a null object prints "(null)".
     template <class T>
-        requires std::derived_from<T, base::Object>
-    FormatArg(const T& o) : kind_(Kind::Object) {
+    requires std::derived_from<T, base::Object> FormatArg(const T& o) : kind_(Kind::Object) {
         p_ = static_cast<const base::Object*>(&o);
     }
     template <class T>
-        requires std::derived_from<T, base::Object>
-    FormatArg(const T* o) {
+    requires std::derived_from<T, base::Object> FormatArg(const T* o) {
         if (o) {
             kind_ = Kind::Object;
             p_ = static_cast<const base::Object*>(o);
         }
     }
     template <class T>
-        requires std::derived_from<T, base::Object>
-    FormatArg(const std::shared_ptr<T>& o) : FormatArg(o.get()) {}
+    requires std::derived_from<T, base::Object> FormatArg(const std::shared_ptr<T>& o) : FormatArg(o.get()) {}
     template <class T>
-        requires std::derived_from<T, base::Object>
-    FormatArg(const std::weak_ptr<T>&) = delete;  // lock it first
+    requires std::derived_from<T, base::Object> FormatArg(const std::weak_ptr<T>&)
+    = delete;  // lock it first
 
     // Any other pointer prints as an address.
     template <class T>
-        requires(!std::derived_from<T, base::Object> && !std::same_as<std::remove_cv_t<T>, char>)
-    FormatArg(T* p) : kind_(Kind::Pointer) {
+    requires(!std::derived_from<T, base::Object> && !std::same_as<std::remove_cv_t<T>, char>) FormatArg(T* p)
+        : kind_(Kind::Pointer) {
         p_ = const_cast<const void*>(static_cast<const volatile void*>(p));
     }
 

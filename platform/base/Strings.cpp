@@ -5,8 +5,8 @@
 #include <unicode/casemap.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
-#include <unicode/utf16.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -88,7 +88,9 @@ bool isAscii(std::string_view s) {
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 std::weak_ordering orderOf(int c) {
-    return c < 0 ? std::weak_ordering::less : c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
+    return c < 0   ? std::weak_ordering::less
+           : c > 0 ? std::weak_ordering::greater
+                   : std::weak_ordering::equivalent;
 }
 
 // A character break iterator over UTF-8 text, one per thread (creating one is expensive).
@@ -261,8 +263,8 @@ std::size_t offsetToUtf16Index(std::string_view s, std::size_t offset) {
 std::string_view substringUtf16(std::string_view s, std::size_t location, std::size_t length) {
     std::size_t start = utf16IndexToOffset(s, location).value_or(s.size());
     if (start < s.size() && offsetToUtf16Index(s, start) < location) start += decode(s, start).size;
-    const std::size_t end = length > SIZE_MAX - location ? s.size()
-                                                         : utf16IndexToOffset(s, location + length).value_or(s.size());
+    const std::size_t end =
+        length > SIZE_MAX - location ? s.size() : utf16IndexToOffset(s, location + length).value_or(s.size());
     if (end <= start) return s.substr(start, 0);
     return s.substr(start, end - start);
 }
@@ -279,7 +281,8 @@ std::vector<std::size_t> composedCharacterBoundaries(std::string_view s) {
     if (s.empty()) return out;
     Graphemes g(s);
     g->first();
-    for (int32_t p = g->next(); p != icu::BreakIterator::DONE; p = g->next()) out.push_back(static_cast<std::size_t>(p));
+    for (int32_t p = g->next(); p != icu::BreakIterator::DONE; p = g->next())
+        out.push_back(static_cast<std::size_t>(p));
     if (out.back() != s.size()) out.push_back(s.size());
     return out;
 }
@@ -292,7 +295,8 @@ TextRange rangeOfComposedCharacterSequence(std::string_view s, std::size_t utf16
     Graphemes g(s);
     const std::size_t start = g.atOrBefore(*offset);
     const int32_t following = g->following(static_cast<int32_t>(start));
-    const std::size_t end = following == icu::BreakIterator::DONE ? s.size() : static_cast<std::size_t>(following);
+    const std::size_t end =
+        following == icu::BreakIterator::DONE ? s.size() : static_cast<std::size_t>(following);
     const std::size_t location = offsetToUtf16Index(s, start);
     return {location, utf16Length(s.substr(start, end - start))};
 }
@@ -310,7 +314,8 @@ bool isNewline(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c =
 
 bool isWhiteSpace(char32_t c) {
     if (c < 0x80) return c == ' ' || c == '\t';
-    return c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+    return c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
 bool isWhiteSpaceOrNewline(char32_t c) { return isWhiteSpace(c) || isNewline(c); }
@@ -353,8 +358,8 @@ std::string foldCase(std::string_view s) {
     }
     UErrorCode status = U_ZERO_ERROR;
     icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
-    icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
-                           nullptr, status);
+    icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())),
+                           sink, nullptr, status);
     if (U_FAILURE(status)) return FoldedText(s).text;
     return out;
 }
@@ -389,7 +394,8 @@ bool hasPrefixCaseInsensitive(std::string_view s, std::string_view prefix) {
 bool hasSuffixCaseInsensitive(std::string_view s, std::string_view suffix) {
     if (suffix.empty()) return true;
     if (isAscii(s) && isAscii(suffix)) {
-        return suffix.size() <= s.size() && compareCaseInsensitive(s.substr(s.size() - suffix.size()), suffix) == 0;
+        return suffix.size() <= s.size() &&
+               compareCaseInsensitive(s.substr(s.size() - suffix.size()), suffix) == 0;
     }
     const FoldedText folded(s);
     const std::string p = foldCase(suffix);
@@ -400,8 +406,12 @@ std::optional<TextRange> findCaseInsensitive(std::string_view s, std::string_vie
     if (needle.empty()) return std::nullopt;
     if (isAscii(s) && isAscii(needle)) {
         if (needle.size() > s.size()) return std::nullopt;
+        const char first = lowerAscii(needle[0]);
         for (std::size_t i = 0; i + needle.size() <= s.size(); ++i) {
-            if (compareCaseInsensitive(s.substr(i, needle.size()), needle) == 0) return TextRange{i, needle.size()};
+            if (lowerAscii(s[i]) != first) continue;
+            std::size_t k = 1;
+            while (k < needle.size() && lowerAscii(s[i + k]) == lowerAscii(needle[k])) ++k;
+            if (k == needle.size()) return TextRange{i, needle.size()};
         }
         return std::nullopt;
     }

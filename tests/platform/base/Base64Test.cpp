@@ -1,6 +1,6 @@
-#include "base/Base64.h"
-
 #include <gtest/gtest.h>
+
+#include "base/Base64.h"
 
 TEST(Base64Test, EncodeAndDecode) {
     struct Case {

@@ -1,5 +1,3 @@
-#include "base/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "base/Decimal.h"
+#include "base/Format.h"
 #include "base/Value.h"
 
 namespace {
@@ -84,7 +83,8 @@ TEST(FormatTest, Specifiers) {
         {"@ width", base::format("[%8@|%-6@]", owned, view), "[   owned|view  ]"},
         {"@ width counts characters", base::format("[%4@]", "é"), "[   é]"},
         {"@ precision", base::format("%.3@", "abcdef"), "abc"},
-        {"@ many", base::format("%@ [%@] [%@] %@ %@", "a", 1, text, nothing, thing), "a [1] [abc] (null) <Named thing>"},
+        {"@ many", base::format("%@ [%@] [%@] %@ %@", "a", 1, text, nothing, thing),
+         "a [1] [abc] (null) <Named thing>"},
         // integers
         {"d", base::format("%d", 42), "42"},
         {"i negative", base::format("%i", -7), "-7"},
@@ -145,7 +145,8 @@ TEST(FormatTest, Specifiers) {
         {"C invalid", base::format("%C", 0xD800), "\xEF\xBF\xBD"},
         {"c width", base::format("[%3c]", 'x'), "[  x]"},
         {"c Value text", base::format("%c", text), "a"},
-        {"s", base::format("%s username: '%@'", "-[Client signIn]", "bob"), "-[Client signIn] username: 'bob'"},
+        {"s", base::format("%s username: '%@'", "-[Client signIn]", "bob"),
+         "-[Client signIn] username: 'bob'"},
         {"s null", base::format("%s", nullText), "(null)"},
         {"s precision", base::format("%.2s", "abc"), "ab"},
         {"s width", base::format("[%-4s]", "ab"), "[ab  ]"},
@@ -174,7 +175,10 @@ TEST(FormatTest, Specifiers) {
         {"n writes nothing", base::format("%n%d", 1, 2), "2"},
         {"width limited", base::format("%99999d", 1).size() == 4096 ? "ok" : "long", "ok"},
         {"no arguments", base::format("plain"), "plain"},
-        {"embedded NUL", base::format(std::string_view("a\0%d", 4), 1), std::string("a\0" "1", 3)},
+        {"embedded NUL", base::format(std::string_view("a\0%d", 4), 1),
+         std::string("a\0"
+                     "1",
+                     3)},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 }
@@ -197,3 +201,11 @@ TEST(FormatTest, RunTimeArguments) {
     base::appendFormat(out, "%d", args);  // "%d" of the text "n": no digits
     EXPECT_EQ(out, "prefix 0");
 }
+
+// Arguments that would leave a FormatArg pointing at a destroyed temporary do not compile.
+static_assert(!std::is_constructible_v<base::FormatArg, std::string&&>);
+static_assert(!std::is_constructible_v<base::FormatArg, base::Value&&>);
+static_assert(!std::is_constructible_v<base::FormatArg, base::Data>);
+static_assert(!std::is_constructible_v<base::FormatArg, base::Array>);
+static_assert(std::is_constructible_v<base::FormatArg, const std::string&>);
+static_assert(std::is_constructible_v<base::FormatArg, const base::Value&>);

@@ -1,6 +1,6 @@
-#include "base/Hex.h"
-
 #include <gtest/gtest.h>
+
+#include "base/Hex.h"
 
 TEST(HexTest, EncodeAndDecode) {
     const std::string bytes("\x00\x0f\xab\xff", 4);
@@ -12,7 +12,7 @@ TEST(HexTest, EncodeAndDecode) {
         std::string text;
         std::optional<std::string> bytes;
     } cases[] = {
-        {"000fabff", bytes}, {"000FaBfF", bytes}, {"", ""}, {"abc", std::nullopt}, {"zz", std::nullopt},
+        {"000fabff", bytes},    {"000FaBfF", bytes},    {"", ""}, {"abc", std::nullopt}, {"zz", std::nullopt},
         {"0x12", std::nullopt}, {"12 4", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,9 @@
-#include "base/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
+
+#include "base/Random.h"
 
 TEST(RandomTest, UuidText) {
     const std::regex form("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");

@@ -1,22 +1,22 @@
-#include "base/Strings.h"
-
 #include <gtest/gtest.h>
 
 #include <compare>
 #include <string>
+
+#include "base/Strings.h"
 
 using base::TextRange;
 
 namespace {
 
 // Composed characters of the tests, spelled out.
-const std::string kEAcute = "\u00E9";                                            // é, one unit
-const std::string kECombining = "e\u0301";                                       // e + combining acute
-const std::string kGrinning = "\U0001F600";                                      // 😀, a surrogate pair
-const std::string kThumbsToned = "\U0001F44D\U0001F3FD";                          // 👍🏽
-const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";        // 👨‍👩‍👧
-const std::string kFlagFR = "\U0001F1EB\U0001F1F7";                               // 🇫🇷
-const std::string kJamo = "\u1112\u1161\u11AB";                                  // 한 from conjoining jamo
+const std::string kEAcute = "\u00E9";                                      // é, one unit
+const std::string kECombining = "e\u0301";                                 // e + combining acute
+const std::string kGrinning = "\U0001F600";                                // 😀, a surrogate pair
+const std::string kThumbsToned = "\U0001F44D\U0001F3FD";                   // 👍🏽
+const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // 👨‍👩‍👧
+const std::string kFlagFR = "\U0001F1EB\U0001F1F7";                        // 🇫🇷
+const std::string kJamo = "\u1112\u1161\u11AB";                            // 한 from conjoining jamo
 
 int sign(std::weak_ordering o) { return o < 0 ? -1 : o > 0 ? 1 : 0; }
 
@@ -63,9 +63,9 @@ TEST(StringsTest, Utf16IndexesAndSubstrings) {
         std::size_t location, length;
         std::string expected;
     } cases[] = {
-        {0, 1, "a"},           {1, 2, kGrinning},       {1, 1, ""},  // end inside the pair leaves it out
-        {2, 2, "b"},           {0, 99, s},              {3, 2, "b" + kEAcute},
-        {5, 1, ""},            {9, 1, ""},              {0, SIZE_MAX, s},
+        {0, 1, "a"}, {1, 2, kGrinning}, {1, 1, ""},  // end inside the pair leaves it out
+        {2, 2, "b"}, {0, 99, s},        {3, 2, "b" + kEAcute},
+        {5, 1, ""},  {9, 1, ""},        {0, SIZE_MAX, s},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(base::substringUtf16(s, c.location, c.length), c.expected) << c.location << "," << c.length;
@@ -83,23 +83,29 @@ TEST(StringsTest, ComposedCharacterBoundaries) {
         std::size_t index;
         TextRange range;
     } cases[] = {{0, {0, 1}}, {1, {1, 4}}, {3, {1, 4}}, {4, {1, 4}}, {6, {5, 2}}, {8, {7, 2}}, {9, {9, 0}}};
-    for (const auto& c : cases) EXPECT_EQ(base::rangeOfComposedCharacterSequence(s, c.index), c.range) << c.index;
+    for (const auto& c : cases)
+        EXPECT_EQ(base::rangeOfComposedCharacterSequence(s, c.index), c.range) << c.index;
 
     struct Prefix {
         std::string text;
         std::size_t units;
         std::string expected;
     } prefixes[] = {
-        {"ab" + kThumbsToned, 4, "ab"},     {"ab" + kThumbsToned, 6, "ab" + kThumbsToned},
-        {kECombining + "x", 1, ""},         {kECombining + "x", 2, kECombining},
-        {kFamily + "!", 7, ""},             {"abc", 0, ""},
+        {"ab" + kThumbsToned, 4, "ab"},
+        {"ab" + kThumbsToned, 6, "ab" + kThumbsToned},
+        {kECombining + "x", 1, ""},
+        {kECombining + "x", 2, kECombining},
+        {kFamily + "!", 7, ""},
+        {"abc", 0, ""},
         {"abc", 99, "abc"},
     };
-    for (const auto& p : prefixes) EXPECT_EQ(base::prefixOfComposedCharacters(p.text, p.units), p.expected) << p.text;
+    for (const auto& p : prefixes)
+        EXPECT_EQ(base::prefixOfComposedCharacters(p.text, p.units), p.expected) << p.text;
 }
 
 TEST(StringsTest, WhiteSpaceSets) {
-    for (char32_t c : {U'\t', U' ', U'\u00A0', U'\u1680', U'\u2000', U'\u200A', U'\u202F', U'\u205F', U'\u3000'}) {
+    for (char32_t c :
+         {U'\t', U' ', U'\u00A0', U'\u1680', U'\u2000', U'\u200A', U'\u202F', U'\u205F', U'\u3000'}) {
         EXPECT_TRUE(base::isWhiteSpace(c)) << std::hex << static_cast<std::uint32_t>(c);
         EXPECT_FALSE(base::isNewline(c)) << std::hex << static_cast<std::uint32_t>(c);
         EXPECT_TRUE(base::isWhiteSpaceOrNewline(c)) << std::hex << static_cast<std::uint32_t>(c);
@@ -143,8 +149,8 @@ TEST(StringsTest, CaseInsensitive) {
         std::string a, b;
         int order;
     } compares[] = {
-        {"abc", "ABC", 0},       {"abc", "ABD", -1},        {"b", "A", 1},        {"ab", "ABC", -1},
-        {"", "", 0},             {"Straße", "STRASSE", 0},  {"ÉCOLE", "école", 0}, {"Σίσυφος", "ΣΊΣΥΦΟΣ", 0},
+        {"abc", "ABC", 0},     {"abc", "ABD", -1},       {"b", "A", 1},         {"ab", "ABC", -1},
+        {"", "", 0},           {"Straße", "STRASSE", 0}, {"ÉCOLE", "école", 0}, {"Σίσυφος", "ΣΊΣΥΦΟΣ", 0},
         {"école", "ecole", 1},
     };
     for (const auto& c : compares) {
@@ -157,10 +163,14 @@ TEST(StringsTest, CaseInsensitive) {
         std::string text, affix;
         bool prefix, suffix;
     } affixes[] = {
-        {"Hello World", "hello", true, false},  {"Hello World", "WORLD", false, true},
-        {"Hello", "", true, true},              {"Hi", "hi there", false, false},
-        {"Straße", "STRASS", true, false},      {"Straße", "STRAS", false, false},  // no half of ß
-        {"Grüße", "SSE", false, true},          {"Grüße", "SE", false, false},
+        {"Hello World", "hello", true, false},
+        {"Hello World", "WORLD", false, true},
+        {"Hello", "", true, true},
+        {"Hi", "hi there", false, false},
+        {"Straße", "STRASS", true, false},
+        {"Straße", "STRAS", false, false},  // no half of ß
+        {"Grüße", "SSE", false, true},
+        {"Grüße", "SE", false, false},
         {"ÉCOLE", "éc", true, false},
     };
     for (const auto& a : affixes) {
@@ -189,11 +199,21 @@ TEST(StringsTest, NumericComparison) {
         int order;
         bool caseInsensitive = false;
     } cases[] = {
-        {"1.10", "1.9", 1},       {"file2", "file10", -1},  {"file10", "file10", 0}, {"a", "b", -1},
-        {"007", "7", 0},          {"abc", "ab", 1},         {"2.0.1", "2.0.10", -1}, {"10", "9a", 1},
-        {"", "", 0},              {"", "1", -1},            {"x9y", "x10", -1},      {"File2", "file10", -1, true},
+        {"1.10", "1.9", 1},
+        {"file2", "file10", -1},
+        {"file10", "file10", 0},
+        {"a", "b", -1},
+        {"007", "7", 0},
+        {"abc", "ab", 1},
+        {"2.0.1", "2.0.10", -1},
+        {"10", "9a", 1},
+        {"", "", 0},
+        {"", "1", -1},
+        {"x9y", "x10", -1},
+        {"File2", "file10", -1, true},
         {"File2", "file10", -1},  // 'F' < 'f' by code point
-        {"file2", "File10", 1},   {"ÉTÉ2", "été10", -1, true},
+        {"file2", "File10", 1},
+        {"ÉTÉ2", "été10", -1, true},
         {"18446744073709551616", "18446744073709551615", 1},  // longer than 64 bits
     };
     for (const auto& c : cases) {
