@@ -74,6 +74,8 @@ TEST(FormatTest, Specifiers) {
         {"@ null pointer", base::format("%@", noObject), "(null)"},
         {"@ nullptr", base::format("%@", nullptr), "(null)"},
         {"@ std::string", base::format("%@", owned), "owned"},
+        {"@ temporaries", base::format("%@ %@", std::string("temp"), base::Value(3)), "temp 3"},
+        {"@ shared_ptr to const", base::format("%@", std::shared_ptr<const Named>(thing)), "<Named thing>"},
         {"@ string_view", base::format("%@", view), "view"},
         {"@ literal", base::format("%@ %@", "a", "b"), "a b"},
         {"@ null C string", base::format("%@", nullText), "(null)"},
