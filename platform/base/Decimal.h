@@ -6,35 +6,102 @@
 #include <string>
 #include <string_view>
 
+#include "base/DecimalHandler.h"
+
 namespace base {
 
-// An exact decimal: up to 38 significant digits, mantissa × 10^exponent, a sign, or NaN.
+// An exact decimal: a mantissa of up to 38 decimal digits times 10^exponent (exponent -128 ... 127), a
+// sign, or not-a-number. Results that need more digits are rounded to 38 with the handler's rounding mode.
+// Zero is never negative. Values keep the exponent they were computed with (2.50 stays 250 × 10^-2);
+// equality, ordering and hashing look at the value only.
 class Decimal {
 public:
+    static constexpr int kMaxDigits = 38;
+    static constexpr int kMinExponent = -128;
+    static constexpr int kMaxExponent = 127;
+
     Decimal() = default;  // zero
     static Decimal fromInt64(std::int64_t value);
-    // POSIX text: optional sign, digits, one point, optional exponent. Anything else is NaN.
+    // mantissa × 10^exponent, negative when asked; rounded plainly to 38 digits, NaN when out of range.
+    static Decimal fromParts(unsigned __int128 mantissa, std::int64_t exponent, bool negative);
+    // POSIX text: optional sign, digits with at most one point (at least one digit), optional exponent
+    // (e or E, optional sign, digits). Anything else is NaN. More than 38 digits are rounded plainly;
+    // values out of range are NaN.
     static Decimal fromString(std::string_view text);
+    // The shortest digits that read back as the same double; NaN for NaN and infinities.
+    static Decimal fromDouble(double value);
     static Decimal notANumber();
 
     bool isNaN() const { return nan_; }
     bool isZero() const { return !nan_ && mantissa_ == 0; }
     bool isNegative() const { return !nan_ && negative_ && mantissa_ != 0; }
+    unsigned __int128 mantissa() const { return mantissa_; }
+    int exponent() const { return exponent_; }
 
-    // Plain POSIX text, no exponent, no trailing zeros; NaN prints "NaN".
+    // Plain POSIX text, no exponent, no trailing zeros ("12.5", "0.00001", "-3"); NaN prints "NaN".
     std::string toString() const;
+    // Truncated toward zero, clamped to the int64 range; NaN gives 0.
     std::int64_t toInt64() const;
+    // The nearest double; NaN gives NaN.
     double toDouble() const;
 
+    // Arithmetic. Without a handler the default handler applies (see DecimalHandler::defaultHandler).
+    // A NaN operand gives NaN without a condition.
+    Decimal adding(const Decimal& other, const DecimalHandler* handler = nullptr) const;
+    Decimal subtracting(const Decimal& other, const DecimalHandler* handler = nullptr) const;
+    Decimal multiplying(const Decimal& other, const DecimalHandler* handler = nullptr) const;
+    Decimal dividing(const Decimal& other, const DecimalHandler* handler = nullptr) const;
+    // This value times 10^power, exactly as a product with 1 × 10^power.
+    Decimal multiplyingByPowerOf10(std::int32_t power, const DecimalHandler* handler = nullptr) const;
+    Decimal negated() const;
+    // Rounded to `scale` fraction digits (a negative scale rounds to tens, hundreds...) with the mode;
+    // values with fewer fraction digits are unchanged. Overflow gives NaN.
+    Decimal rounding(int scale, RoundingMode mode) const;
+    // Rounded to the handler's scale with its mode; unchanged without a scale.
+    Decimal rounding(const DecimalHandler& handler) const;
+
+    // Ordering by value; NaN orders before every number and the same as NaN.
+    std::weak_ordering compare(const Decimal& other) const;
+
+    Decimal operator+(const Decimal& other) const;
+    Decimal operator-(const Decimal& other) const { return subtracting(other); }
+    Decimal operator*(const Decimal& other) const { return multiplying(other); }
+    Decimal operator/(const Decimal& other) const { return dividing(other); }
+    Decimal operator-() const { return negated(); }
+    Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
+
     // Equal values compare equal whatever their scale (2.0 == 2). NaN equals only NaN.
-    bool operator==(const Decimal& other) const;
+    bool operator==(const Decimal& other) const { return compare(other) == 0; }
+    std::weak_ordering operator<=>(const Decimal& other) const { return compare(other); }
     std::size_t hash() const;
 
 private:
+    friend struct DecimalMath;
+    static constexpr unsigned __int128 kMantissaLimit =
+        static_cast<unsigned __int128>(10'000'000'000'000'000'000ULL) * 10'000'000'000'000'000'000ULL;  // 10^38
+
+    Decimal(unsigned __int128 mantissa, int exponent, bool negative)
+        : mantissa_(mantissa), exponent_(exponent), negative_(negative && mantissa != 0) {}
+
     unsigned __int128 mantissa_ = 0;
     std::int32_t exponent_ = 0;
     bool negative_ = false;
     bool nan_ = false;
 };
+
+// Sums with equal exponents (amounts of one currency) take this path without a call.
+inline Decimal Decimal::operator+(const Decimal& other) const {
+    if (exponent_ == other.exponent_ && !nan_ && !other.nan_) {
+        if (negative_ == other.negative_) {
+            const unsigned __int128 sum = mantissa_ + other.mantissa_;
+            if (sum < kMantissaLimit) return Decimal(sum, exponent_, negative_);
+        } else if (mantissa_ >= other.mantissa_) {
+            return Decimal(mantissa_ - other.mantissa_, exponent_, negative_);
+        } else {
+            return Decimal(other.mantissa_ - mantissa_, exponent_, other.negative_);
+        }
+    }
+    return adding(other);
+}
 
 }  // namespace base
