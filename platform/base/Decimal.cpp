@@ -534,7 +534,7 @@ double Decimal::toDouble() const {
     return value;
 }
 
-Decimal Decimal::adding(const Decimal& other, const DecimalHandler* handler) const {
+Decimal Decimal::addingSlowly(const Decimal& other, const DecimalHandler* handler) const {
     return DecimalMath::add(*this, other, false, handler);
 }
 

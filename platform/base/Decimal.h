@@ -63,7 +63,7 @@ public:
     // Ordering by value; NaN orders before every number and the same as NaN.
     std::weak_ordering compare(const Decimal& other) const;
 
-    Decimal operator+(const Decimal& other) const;
+    Decimal operator+(const Decimal& other) const { return adding(other); }
     Decimal operator-(const Decimal& other) const { return subtracting(other); }
     Decimal operator*(const Decimal& other) const { return multiplying(other); }
     Decimal operator/(const Decimal& other) const { return dividing(other); }
@@ -80,6 +80,7 @@ private:
     static constexpr unsigned __int128 kMantissaLimit =
         static_cast<unsigned __int128>(10'000'000'000'000'000'000ULL) * 10'000'000'000'000'000'000ULL;  // 10^38
 
+    Decimal addingSlowly(const Decimal& other, const DecimalHandler* handler) const;
     Decimal(unsigned __int128 mantissa, int exponent, bool negative)
         : mantissa_(mantissa), exponent_(exponent), negative_(negative && mantissa != 0) {}
 
@@ -89,19 +90,19 @@ private:
     bool nan_ = false;
 };
 
-// Sums with equal exponents (amounts of one currency) take this path without a call.
-inline Decimal Decimal::operator+(const Decimal& other) const {
-    if (exponent_ == other.exponent_ && !nan_ && !other.nan_) {
-        if (negative_ == other.negative_) {
-            const unsigned __int128 sum = mantissa_ + other.mantissa_;
-            if (sum < kMantissaLimit) return Decimal(sum, exponent_, negative_);
-        } else if (mantissa_ >= other.mantissa_) {
-            return Decimal(mantissa_ - other.mantissa_, exponent_, negative_);
-        } else {
-            return Decimal(other.mantissa_ - mantissa_, exponent_, other.negative_);
-        }
+// Sums with equal exponents (amounts of one currency) take this path without a call: both magnitudes are
+// below 10^38, so their signed sum fits a signed 128-bit integer.
+inline Decimal Decimal::adding(const Decimal& other, const DecimalHandler* handler) const {
+    if (exponent_ == other.exponent_ && !(nan_ | other.nan_) && !(handler && handler->scale())) {
+        const __int128 x = negative_ ? -static_cast<__int128>(mantissa_) : static_cast<__int128>(mantissa_);
+        const __int128 y =
+            other.negative_ ? -static_cast<__int128>(other.mantissa_) : static_cast<__int128>(other.mantissa_);
+        const __int128 sum = x + y;
+        const bool negative = sum < 0;
+        const unsigned __int128 magnitude = static_cast<unsigned __int128>(negative ? -sum : sum);
+        if (magnitude < kMantissaLimit) return Decimal(magnitude, exponent_, negative);
     }
-    return adding(other);
+    return addingSlowly(other, handler);
 }
 
 }  // namespace base
