@@ -11,7 +11,8 @@
 namespace base {
 
 // An exact decimal: a mantissa of up to 38 decimal digits times 10^exponent (exponent -128 ... 127), a
-// sign, or not-a-number. Results that need more digits are rounded to 38 with the handler's rounding mode.
+// sign, or not-a-number. Results that need more digits are rounded to 38 with the handler's rounding mode;
+// digits below 10^-128 are rounded away too, and a nonzero result that rounds to zero underflows.
 // Zero is never negative. Values keep the exponent they were computed with (2.50 stays 250 × 10^-2);
 // equality, ordering and hashing look at the value only.
 class Decimal {
@@ -28,7 +29,8 @@ public:
     // (e or E, optional sign, digits). Anything else is NaN. More than 38 digits are rounded plainly;
     // values out of range are NaN.
     static Decimal fromString(std::string_view text);
-    // The shortest digits that read back as the same double; NaN for NaN and infinities.
+    // The shortest digits that read back as the same double; NaN for NaN, infinities and doubles out of
+    // range.
     static Decimal fromDouble(double value);
     static Decimal notANumber();
 
@@ -45,8 +47,9 @@ public:
     // The nearest double; NaN gives NaN.
     double toDouble() const;
 
-    // Arithmetic. Without a handler the default handler applies (see DecimalHandler::defaultHandler).
-    // A NaN operand gives NaN without a condition.
+    // Arithmetic. Without a handler (and in the operators) the default handler applies, which throws
+    // DecimalException on overflow, underflow and division by zero. A NaN operand gives NaN without a
+    // condition.
     Decimal adding(const Decimal& other, const DecimalHandler* handler = nullptr) const;
     Decimal subtracting(const Decimal& other, const DecimalHandler* handler = nullptr) const;
     Decimal multiplying(const Decimal& other, const DecimalHandler* handler = nullptr) const;

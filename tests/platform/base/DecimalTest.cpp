@@ -141,6 +141,17 @@ std::vector<OracleCase> makeCases() {
         }
         cases.push_back(std::move(c));
     }
+    // Long texts: up to 100 digits, leading zeros, a point anywhere, an optional exponent; read plainly.
+    for (int i = 0; i < kPerModeAndOp; ++i) {
+        std::string digits = std::string(static_cast<std::size_t>(src.below(4) == 0 ? src.between(1, 30) : 0), '0');
+        const int n = src.between(1, 100);
+        for (int k = 0; k < n; ++k) digits += static_cast<char>('0' + src.below(10));
+        if (src.below(2)) digits.insert(static_cast<std::size_t>(src.below(static_cast<int>(digits.size()) + 1)), ".");
+        if (digits == ".") digits = "0";
+        std::string text = src.sign() + digits;
+        if (src.below(2)) text += (src.below(2) ? "e" : "E") + std::to_string(src.between(-200, 200));
+        cases.push_back(OracleCase{"text", RoundingMode::Plain, text, "0"});
+    }
     return cases;
 }
 
@@ -217,6 +228,12 @@ protected:
             if (c.op != op) continue;
             ++checked;
             const std::string what = c.op + " " + modeName(c.mode) + " " + c.a + " " + c.b;
+            if (op == "text") {
+                const std::string got = Decimal::fromString(c.a).toString();
+                EXPECT_EQ(got, c.expected) << what;
+                failures += got != c.expected;
+                continue;
+            }
             if (op == "cmp") {
                 const auto order = Decimal::fromString(c.a).compare(Decimal::fromString(c.b));
                 const std::string got = order < 0 ? "-1" : order > 0 ? "1" : "0";
@@ -256,6 +273,7 @@ TEST_F(DecimalDifferentialTest, Divide) { check("div"); }
 TEST_F(DecimalDifferentialTest, MultiplyByPowerOf10) { check("pow10"); }
 TEST_F(DecimalDifferentialTest, RoundToScale) { check("round"); }
 TEST_F(DecimalDifferentialTest, Compare) { check("cmp"); }
+TEST_F(DecimalDifferentialTest, ReadText) { check("text"); }
 
 // ---------------------------------------------------------------------------------------------------------
 // Hand-picked edge cases.

@@ -32,6 +32,12 @@ def plain(d):
 
 
 def evaluate(op, ctx, a, b):
+    if op == "text":
+        ctx.clear_flags()
+        r = ctx.create_decimal(a)
+        if ctx.flags[decimal.Overflow] or (r.is_zero() and ctx.flags[decimal.Inexact]):
+            return "NaN", "-"
+        return plain(r), "-"
     if op == "cmp":
         return str(int(a.compare(b))), "-"
     if op == "round":
@@ -67,7 +73,10 @@ def main():
     with open(sys.argv[1]) as f:
         for line in f:
             op, mode, a, b = line.split()
-            result, condition = evaluate(op, contexts[mode], decimal.Decimal(a), decimal.Decimal(b))
+            if op == "text":
+                result, condition = evaluate(op, contexts[mode], a, None)
+            else:
+                result, condition = evaluate(op, contexts[mode], decimal.Decimal(a), decimal.Decimal(b))
             out.append(f"{result} {condition}\n")
     sys.stdout.write("".join(out))
 
