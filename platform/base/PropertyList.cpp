@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "base/Files.h"
 
@@ -31,7 +32,7 @@ Error corrupt(std::string message) { return makeError(PropertyList::kReadCorrupt
 Error invalid(std::string message) { return makeError(PropertyList::kWriteInvalidError, std::move(message)); }
 
 // The library keeps integers as 64 bits plus a width; only its writer tells a large unsigned value from a
-// negative one, so ask it (rare: only values with the top bit set).
+// negative one, so ask it (rare: only values with the top bit set in XML input).
 bool isUnsignedBeyondInt64(plist_t node) {
     PlistPtr copy(plist_copy(node));
     char* xml = nullptr;
@@ -124,6 +125,240 @@ std::expected<Value, Error> toValue(plist_t node, int depth) {
     }
 }
 
+// Reader of the binary format ("bplist00"). Every offset, count and reference is checked against the
+// buffer, references may not form cycles, and shared sub-objects may not expand the result without bound,
+// so damaged input gives an error (the library's own reader aborts on some damaged files).
+class BinaryReader {
+public:
+    explicit BinaryReader(std::string_view bytes) : bytes_(bytes) {}
+
+    std::expected<Value, Error> read() {
+        if (bytes_.size() < 8 + 32 + 2) return std::unexpected(corrupt("The binary property list is truncated."));
+        std::size_t trailer = bytes_.size() - 32;
+        offsetSize_ = byte(trailer + 6);
+        refSize_ = byte(trailer + 7);
+        std::uint64_t count = number(trailer + 8, 8);
+        std::uint64_t top = number(trailer + 16, 8);
+        tableOffset_ = number(trailer + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || count == 0 || top >= count ||
+            tableOffset_ < 9 || tableOffset_ > trailer || count > (trailer - tableOffset_) / offsetSize_)
+            return std::unexpected(corrupt("The binary property list has a damaged trailer."));
+        objectCount_ = count;
+        active_.assign(count, false);
+        budget_ = 65536 + 16 * static_cast<std::uint64_t>(bytes_.size());
+        return object(top, 0);
+    }
+
+private:
+    std::uint8_t byte(std::size_t at) const { return static_cast<std::uint8_t>(bytes_[at]); }
+
+    // Big-endian unsigned number of `size` (1...8) bytes; the caller checked the bounds.
+    std::uint64_t number(std::size_t at, std::size_t size) const {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i) value = (value << 8) | byte(at + i);
+        return value;
+    }
+
+    bool fits(std::uint64_t at, std::uint64_t length) const {
+        return at <= tableOffset_ && length <= tableOffset_ - at;
+    }
+
+    // The element count of a data, string or container object: in the marker or in a following integer.
+    bool count(std::uint64_t& at, std::uint8_t low, std::uint64_t& result) const {
+        if (low != 0x0F) {
+            result = low;
+            return true;
+        }
+        if (!fits(at, 1)) return false;
+        std::uint8_t marker = byte(at);
+        if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3) return false;
+        std::size_t size = std::size_t(1) << (marker & 0x0F);
+        if (!fits(at + 1, size)) return false;
+        result = number(at + 1, size);
+        at += 1 + size;
+        return true;
+    }
+
+    static void appendUTF8(std::string& out, std::uint32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    std::optional<std::string> string(std::uint64_t ref) const {
+        std::uint64_t at = 0;
+        if (!offsetOf(ref, at)) return std::nullopt;
+        std::uint8_t marker = byte(at++);
+        std::uint64_t length = 0;
+        if (!count(at, marker & 0x0F, length)) return std::nullopt;
+        std::string out;
+        if ((marker & 0xF0) == 0x50) {  // 8-bit text: ASCII, taken as Latin-1 beyond it
+            if (!fits(at, length)) return std::nullopt;
+            out.reserve(length);
+            for (std::uint64_t i = 0; i < length; ++i) appendUTF8(out, byte(at + i));
+            return out;
+        }
+        if ((marker & 0xF0) == 0x60) {  // UTF-16BE
+            if (length > tableOffset_ / 2 || !fits(at, length * 2)) return std::nullopt;
+            out.reserve(length);
+            for (std::uint64_t i = 0; i < length; ++i) {
+                std::uint32_t unit = static_cast<std::uint32_t>(number(at + 2 * i, 2));
+                if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length) {
+                    std::uint32_t next = static_cast<std::uint32_t>(number(at + 2 * (i + 1), 2));
+                    if (next >= 0xDC00 && next < 0xE000) {
+                        appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                        ++i;
+                        continue;
+                    }
+                }
+                appendUTF8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+            }
+            return out;
+        }
+        return std::nullopt;
+    }
+
+    bool offsetOf(std::uint64_t ref, std::uint64_t& at) const {
+        if (ref >= objectCount_) return false;
+        at = number(tableOffset_ + ref * offsetSize_, offsetSize_);
+        return at >= 8 && at < tableOffset_;
+    }
+
+    std::expected<Value, Error> object(std::uint64_t ref, int depth) {
+        if (depth > kMaximumDepth) return std::unexpected(corrupt("The property list is nested too deeply."));
+        if (budget_ == 0) return std::unexpected(corrupt("The binary property list expands too far."));
+        --budget_;
+        std::uint64_t at = 0;
+        if (!offsetOf(ref, at)) return std::unexpected(corrupt("The binary property list has a bad reference."));
+        std::uint8_t marker = byte(at++);
+        std::uint8_t low = marker & 0x0F;
+        auto damaged = [] { return std::unexpected(corrupt("The binary property list has a damaged object.")); };
+        switch (marker >> 4) {
+            case 0x0:
+                if (marker == 0x08) return Value(false);
+                if (marker == 0x09) return Value(true);
+                if (marker == 0x00) return Value();
+                return damaged();
+            case 0x1: {
+                if (low > 4) return damaged();
+                std::size_t size = std::size_t(1) << low;
+                if (!fits(at, size)) return damaged();
+                if (size < 8) return Value(static_cast<std::int64_t>(number(at, size)));
+                if (size == 8) return Value(static_cast<std::int64_t>(number(at, 8)));
+                std::uint64_t high = number(at, 8), lowPart = number(at + 8, 8);
+                if (high == 0) {
+                    if (lowPart <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                        return Value(static_cast<std::int64_t>(lowPart));
+                    return Value(Decimal::fromString(std::to_string(lowPart)));
+                }
+                if (high == ~std::uint64_t(0) && (lowPart >> 63) != 0) return Value(static_cast<std::int64_t>(lowPart));
+                return damaged();
+            }
+            case 0x2: {
+                if (low == 2 && fits(at, 4)) {
+                    auto bits = static_cast<std::uint32_t>(number(at, 4));
+                    float f;
+                    std::memcpy(&f, &bits, 4);
+                    return Value(static_cast<double>(f));
+                }
+                if (low == 3 && fits(at, 8)) return Value(realAt(at));
+                return damaged();
+            }
+            case 0x3:
+                if (marker != 0x33 || !fits(at, 8)) return damaged();
+                return Value(Date::fromTimeIntervalSinceReferenceDate(realAt(at)));
+            case 0x4: {
+                std::uint64_t length = 0;
+                if (!count(at, low, length) || !fits(at, length)) return damaged();
+                return Value(Data(bytes_.data() + at, length));
+            }
+            case 0x5:
+            case 0x6: {
+                auto text = string(ref);
+                if (!text) return damaged();
+                return Value(std::move(*text));
+            }
+            case 0x8: {
+                std::size_t size = std::size_t(low) + 1;
+                if (size > 8 || !fits(at, size)) return damaged();
+                std::uint64_t uid = number(at, size);
+                if (uid > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return damaged();
+                Dictionary d;
+                d.set(std::string(kUIDKey), Value(static_cast<std::int64_t>(uid)));
+                return Value(std::move(d));
+            }
+            case 0xA:
+            case 0xC:
+            case 0xD: {
+                bool isDictionary = (marker >> 4) == 0xD;
+                std::uint64_t length = 0;
+                if (!count(at, low, length)) return damaged();
+                std::uint64_t refs = isDictionary ? 2 : 1;
+                if (length > tableOffset_ / refSize_ / refs || !fits(at, length * refs * refSize_)) return damaged();
+                if (active_[ref]) return std::unexpected(corrupt("The binary property list refers to itself."));
+                active_[ref] = true;
+                auto result = isDictionary ? dictionary(at, length, depth) : array(at, length, depth);
+                active_[ref] = false;
+                return result;
+            }
+            default:
+                return damaged();
+        }
+    }
+
+    double realAt(std::uint64_t at) const {
+        std::uint64_t bits = number(at, 8);
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
+
+    std::expected<Value, Error> array(std::uint64_t at, std::uint64_t length, int depth) {
+        Array array;
+        array.reserve(length);
+        for (std::uint64_t i = 0; i < length; ++i) {
+            auto item = object(number(at + i * refSize_, refSize_), depth + 1);
+            if (!item) return item;
+            array.push_back(std::move(*item));
+        }
+        return Value(std::move(array));
+    }
+
+    std::expected<Value, Error> dictionary(std::uint64_t at, std::uint64_t length, int depth) {
+        Dictionary dictionary;
+        for (std::uint64_t i = 0; i < length; ++i) {
+            if (budget_ == 0) return std::unexpected(corrupt("The binary property list expands too far."));
+            --budget_;
+            auto key = string(number(at + i * refSize_, refSize_));
+            if (!key) return std::unexpected(corrupt("The binary property list has a dictionary key that is no string."));
+            auto item = object(number(at + (length + i) * refSize_, refSize_), depth + 1);
+            if (!item) return item;
+            dictionary.set(std::move(*key), std::move(*item));
+        }
+        return Value(std::move(dictionary));
+    }
+
+    std::string_view bytes_;
+    std::uint8_t offsetSize_ = 0;
+    std::uint8_t refSize_ = 0;
+    std::uint64_t objectCount_ = 0;
+    std::uint64_t tableOffset_ = 0;
+    std::uint64_t budget_ = 0;
+    std::vector<bool> active_;
+};
+
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 std::expected<PlistPtr, Error> toNode(const Value& value, int depth) {
@@ -200,9 +435,9 @@ std::expected<Value, Error> PropertyList::read(const Data& data) {
     if (data.empty()) return std::unexpected(corrupt("The property list is empty."));
     if (data.length() > std::numeric_limits<std::uint32_t>::max())
         return std::unexpected(corrupt("The property list is too large."));
+    if (data.view().starts_with("bplist00")) return BinaryReader(data.view()).read();
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(data.bytes()), static_cast<std::uint32_t>(data.length()),
-                      &root);
+    plist_from_xml(reinterpret_cast<const char*>(data.bytes()), static_cast<std::uint32_t>(data.length()), &root);
     if (!root) return std::unexpected(corrupt("The data is not a valid property list."));
     PlistPtr guard(root);
     return toValue(root, 0);

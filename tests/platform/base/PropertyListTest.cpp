@@ -45,7 +45,75 @@ Data xmlOf(const char* body) {
                             body + "</plist>");
 }
 
+// A binary property list of the given objects (one-byte offsets and references), the first at the top.
+Data binaryOf(const std::vector<std::string>& objects) {
+    std::string out = "bplist00";
+    std::string offsets;
+    for (const auto& o : objects) {
+        offsets += static_cast<char>(out.size());
+        out += o;
+    }
+    std::size_t table = out.size();
+    out += offsets;
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = static_cast<char>(objects.size());
+    trailer[31] = static_cast<char>(table);
+    return Data::fromString(out + trailer);
+}
+
 }  // namespace
+
+TEST(PropertyListTest, ReadsBinaryObjects) {
+    using namespace std::string_literals;
+    struct Case {
+        std::vector<std::string> objects;
+        Value expected;
+    } cases[] = {
+        {{"\x14"s + std::string(8, '\0') + std::string(8, '\xFF')}, Decimal::fromString("18446744073709551615")},
+        {{"\x14"s + std::string(16, '\xFF')}, -1},
+        {{"\x10\xFF"s}, 255},
+        {{"\x22\x3F\xC0\x00\x00"s}, 1.5},
+        {{"\x33\x3F\xE0\x00\x00\x00\x00\x00\x00"s}, Date::fromTimeIntervalSinceReferenceDate(0.5)},
+        {{"\x62\x00\xE9\xD8\x3D"s}, "\xC3\xA9\xEF\xBF\xBD"},  // a lone surrogate becomes U+FFFD
+        {{"\x62\xD8\x3D\xDE\x00"s}, "\xF0\x9F\x98\x80"},
+        {{"\xD1\x01\x02"s, "\x51k"s, "\x09"s}, Dictionary{{"k", true}}},
+        {{"\xA2\x01\x01"s, "\x80\x05"s}, Array{Dictionary{{"CF$UID", 5}}, Dictionary{{"CF$UID", 5}}}},
+    };
+    for (const auto& c : cases) {
+        auto value = PropertyList::read(binaryOf(c.objects));
+        ASSERT_TRUE(value) << c.expected.description() << ": " << value.error().description();
+        EXPECT_EQ(*value, c.expected);
+    }
+}
+
+TEST(PropertyListTest, DamagedBinaryStructures) {
+    using namespace std::string_literals;
+    std::vector<std::vector<std::string>> cases = {
+        {"\xA1\x00"s},                       // an array holding itself
+        {"\xD1\x01\x01"s, "\x10\x01"s},   // a key that is no string
+        {"\xA1\x07"s},                       // a reference past the objects
+        {"\x5F\x10\x7F"s + "abc"},          // a length past the end
+        {"\x15"s + std::string(32, '\0')},   // an integer width that does not exist
+        {"\x0F"s},                            // a fill byte as object
+    };
+    // Shared sub-arrays doubling at each level: 2^40 elements if expanded.
+    std::vector<std::string> doubling;
+    for (int i = 0; i < 40; ++i) doubling.push_back("\xA2"s + static_cast<char>(i + 1) + static_cast<char>(i + 1));
+    doubling.push_back("\x09"s);
+    cases.push_back(doubling);
+    for (const auto& objects : cases) {
+        auto value = PropertyList::read(binaryOf(objects));
+        ASSERT_FALSE(value) << value->description();
+        EXPECT_EQ(value.error().code(), PropertyList::kReadCorruptError);
+    }
+}
+
+TEST(PropertyListTest, BinaryKeepsFractionalDates) {
+    Value date = Date::fromTimeIntervalSinceReferenceDate(123456789.25);
+    EXPECT_EQ(*PropertyList::read(*PropertyList::write(date, Format::Binary)), date);
+}
 
 TEST(PropertyListTest, RoundTripsInBothFormats) {
     for (Format format : {Format::XML, Format::Binary}) {
@@ -124,7 +192,7 @@ TEST(PropertyListTest, DamagedInputGivesAnError) {
 // Truncations and bit flips must give a value or an error, never a crash (run under the sanitizers).
 TEST(PropertyListTest, FuzzedInputNeverCrashes) {
     std::mt19937 random(20240601);
-    for (Format format : {Format::XML}) {
+    for (Format format : {Format::XML, Format::Binary}) {
         Data good = *PropertyList::write(sample(), format);
         for (std::size_t length = 0; length < good.length(); ++length) {
             auto value = PropertyList::read(Data(good.bytes(), length));
