@@ -53,7 +53,8 @@ public:
     // Deletes the first match, or every match when the query's limit is All.
     std::expected<void, base::Error> deleteItems(const KeychainQuery& query);
 
-    // The AES-256 key kept under this tag and label; made from the random generator and stored when absent.
+    // The AES-256 key kept under this tag and label (an empty one matches any); made from the random
+    // generator and stored when absent. Both empty: kStatusParam.
     std::expected<base::Data, base::Error> symmetricKey(std::string_view applicationTag, std::string_view label);
 
     // The text of a status, as "Keychain error: %ld, '%@' in %@" quotes it.

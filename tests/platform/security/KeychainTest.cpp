@@ -186,6 +186,10 @@ TEST_P(KeychainSemanticsTest, SymmetricKeyIsMadeOnceByTagAndLabel) {
     ASSERT_TRUE(item);
     EXPECT_EQ(item->label, "Zelkara");
     EXPECT_EQ(item->keySizeInBits, 256u);
+    // Found by tag alone, or by label alone.
+    EXPECT_EQ(*k.symmetricKey("Zelkara", ""), *first);
+    EXPECT_EQ(*k.symmetricKey("", "Other"), *other);
+    EXPECT_EQ(Keychain::statusOf(k.symmetricKey("", "")), kStatusParam);
     // Keys and passwords do not mix.
     EXPECT_EQ(Keychain::statusOf(k.findAttributes(KeychainQuery::genericPassword("Zelkara", ""))),
               kStatusItemNotFound);
