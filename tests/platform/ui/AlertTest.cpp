@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "base/Error.h"
 #include "base/RunLoop.h"
+#include "base/Timer.h"
 #include "support/RunLoopPump.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -108,6 +110,19 @@ TEST_F(AlertTest, ModalRunIsANestedRunOfTheMainLoop) {
     EXPECT_EQ(alert->buttons().size(), 1u);
     zktest::pumpPending();
     EXPECT_EQ(order, (std::vector<std::string>{"common-mode task", "1000", "default-mode task"}));
+}
+
+TEST_F(AlertTest, ModalRunNeitherMovesNorWaitsForTheVirtualClock) {
+    base::Clock::VirtualScope clock;
+    const base::Date start = base::Clock::now();
+    bool fired = false;
+    auto timer = base::Timer::make(5.0, false, [&](base::Timer&) { fired = true; });
+    base::RunLoop::main().addTimer(timer, base::kCommonRunLoopModes);
+    User::shared().willClick("Reset");
+    EXPECT_EQ(resetAlert()->runModal(), kAlertSecondButtonReturn);
+    EXPECT_EQ(base::Clock::now(), start);
+    EXPECT_FALSE(fired);
+    timer->invalidate();
 }
 
 TEST_F(AlertTest, TextFieldAndKeyEquivalents) {
