@@ -26,7 +26,7 @@ inline constexpr std::int32_t kStatusAuthFailed = -25293;    // the store failed
 inline constexpr std::int32_t kStatusParam = -50;
 
 // Domain of the keychain's errors; the code is the status.
-inline constexpr std::string_view kKeychainErrorDomain = "NSOSStatusErrorDomain";
+inline constexpr std::string_view kKeychainErrorDomain = "KeychainErrorDomain";
 
 // Generic-password, internet-password and symmetric-key items over a store (the login keychain's file, or
 // memory in tests). Every operation is one transaction of the store; any thread.

@@ -236,7 +236,7 @@ TEST(KeychainTest, StatusMessages) {
     for (const auto& c : cases) {
         EXPECT_EQ(Keychain::messageForStatus(c.status), c.message);
         const auto error = Keychain::errorForStatus(c.status);
-        EXPECT_EQ(error.domain(), "NSOSStatusErrorDomain");
+        EXPECT_EQ(error.domain(), "KeychainErrorDomain");
         EXPECT_EQ(error.code(), c.status);
         EXPECT_EQ(error.localizedDescription(), c.message);
     }
