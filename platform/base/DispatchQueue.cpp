@@ -37,12 +37,14 @@ public:
         {
             std::lock_guard lock(mutex_);
             jobs_[static_cast<std::size_t>(priority)].push_back(std::move(job));
-            if (idle_ == 0 && threads_ < kMaxThreads) {
+            std::size_t queued = 0;
+            for (const auto& q : jobs_) queued += q.size();
+            // Idle workers that were woken but have not taken a job yet still count as idle.
+            if (queued > idle_ && threads_ < kMaxThreads) {
                 ++threads_;
                 spawn = true;
-            } else {
-                cv_.notify_one();
             }
+            if (idle_ > 0) cv_.notify_one();
         }
         if (spawn) {
             std::size_t n;
