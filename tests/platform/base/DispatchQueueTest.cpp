@@ -146,7 +146,7 @@ TEST(DispatchQueueTest, CurrentQueue) {
 }
 
 TEST(DispatchQueueTest, OnceRunsOnceAcrossThreads) {
-    static base::OnceFlag flag;
+    base::OnceFlag flag;
     std::atomic<int> runs{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) threads.emplace_back([&] { DispatchQueue::once(flag, [&] { runs++; }); });
