@@ -161,7 +161,8 @@ std::string Thread::description() const {
     std::string n = name();
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "<Thread: %p>", static_cast<const void*>(this));
-    return std::string(buffer) + "{number = " + std::to_string(number()) + ", name = " + (n.empty() ? "(null)" : n) + "}";
+    return std::string(buffer) + "{number = " + std::to_string(number()) +
+           ", name = " + (n.empty() ? "(null)" : n) + "}";
 }
 
 Dictionary& Thread::threadDictionary() { return d_->dictionary; }

@@ -1,5 +1,3 @@
-#include "base/NotificationCenter.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "base/OperationQueue.h"
 #include "base/Thread.h"
 
@@ -20,8 +19,10 @@ class NotificationCenterTest : public ::testing::Test {
 protected:
     std::shared_ptr<NotificationCenter> center_ = NotificationCenter::make();
     std::vector<std::string> calls_;
-    base::ObserverToken observe(const std::string& label, std::string_view name, const std::shared_ptr<void>& sender = {}) {
-        return center_->addObserver(name, sender, [this, label](const Notification&) { calls_.push_back(label); });
+    base::ObserverToken observe(const std::string& label, std::string_view name,
+                                const std::shared_ptr<void>& sender = {}) {
+        return center_->addObserver(name, sender,
+                                    [this, label](const Notification&) { calls_.push_back(label); });
     }
 };
 
@@ -76,7 +77,7 @@ TEST_F(NotificationCenterTest, ObserversComeAndGoDuringAPost) {
     base::ObserverToken second, added, third;
     auto first = center_->addObserver("Ping", nullptr, [&](const Notification&) {
         calls_.push_back("first");
-        second.reset();  // removed before its turn: not called
+        second.reset();                    // removed before its turn: not called
         added = observe("added", "Ping");  // added during the post: not called by it
     });
     second = observe("second", "Ping");

@@ -1,11 +1,10 @@
-#include "base/NotificationQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "base/NotificationQueue.h"
 #include "base/RunLoop.h"
 #include "support/RunLoopPump.h"
 
@@ -78,8 +77,8 @@ TEST_F(NotificationQueueTest, WhenIdlePostsWhenTheLoopIsAboutToWait) {
 TEST_F(NotificationQueueTest, DequeueMatching) {
     queue_.enqueue(Notification("Sync", a_), NotificationQueue::PostingStyle::ASAP);
     queue_.enqueue(Notification("Sync", b_), NotificationQueue::PostingStyle::ASAP);
-    queue_.dequeueNotificationsMatching(Notification("Sync", a_),
-                                        NotificationQueue::kCoalesceOnName | NotificationQueue::kCoalesceOnSender);
+    queue_.dequeueNotificationsMatching(
+        Notification("Sync", a_), NotificationQueue::kCoalesceOnName | NotificationQueue::kCoalesceOnSender);
     EXPECT_EQ(queue_.waitingCount(), 1u);
     zktest::pumpPending();
     EXPECT_EQ(posted_, (std::vector<std::string>{"Sync/b"}));

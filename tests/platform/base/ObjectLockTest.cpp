@@ -1,10 +1,9 @@
-#include "base/ObjectLock.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "base/ObjectLock.h"
 #include "base/RecursiveLock.h"
 
 namespace {
@@ -32,9 +31,7 @@ TEST(RecursiveLockTest, OwnerTakesItAgainOthersWait) {
     base::RecursiveLock lock("operation lock");
     EXPECT_EQ(lock.name(), "operation lock");
     std::lock_guard outer(lock);
-    {
-        std::lock_guard inner(lock);
-    }
+    { std::lock_guard inner(lock); }
     bool otherGotIt = true;
     std::thread([&] { otherGotIt = lock.tryLock(); }).join();
     EXPECT_FALSE(otherGotIt);

@@ -1,5 +1,3 @@
-#include "base/OperationQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +13,7 @@
 #include "base/DispatchSemaphore.h"
 #include "base/Error.h"
 #include "base/Operation.h"
+#include "base/OperationQueue.h"
 #include "base/RecursiveLock.h"
 #include "base/Thread.h"
 #include "support/RunLoopPump.h"
@@ -58,9 +57,12 @@ public:
 private:
     static std::string_view key(int s) {
         switch (s) {
-            case Ready: return base::kOperationIsReadyKey;
-            case Executing: return base::kOperationIsExecutingKey;
-            case Finished: return base::kOperationIsFinishedKey;
+            case Ready:
+                return base::kOperationIsReadyKey;
+            case Executing:
+                return base::kOperationIsExecutingKey;
+            case Finished:
+                return base::kOperationIsFinishedKey;
         }
         return "state";
     }
@@ -85,8 +87,9 @@ TEST(OperationTest, PlainOperationGoesThroughItsStatesWithAnnouncements) {
     auto op = BlockOperation::make([] {});
     std::vector<std::string> seen;
     auto token = op->addStateObserver([&](Operation& o, std::string_view key, bool prior) {
-        seen.push_back(std::string(prior ? "will " : "did ") + std::string(key) +
-                       (key == base::kOperationIsFinishedKey && !prior ? (o.isFinished() ? "=YES" : "=NO") : ""));
+        seen.push_back(
+            std::string(prior ? "will " : "did ") + std::string(key) +
+            (key == base::kOperationIsFinishedKey && !prior ? (o.isFinished() ? "=YES" : "=NO") : ""));
     });
     EXPECT_TRUE(op->isReady());
     bool completed = false;
@@ -148,7 +151,8 @@ TEST(OperationQueueTest, WidthIsNeverExceededUnderLoad) {
             queue->addOperationWithBlock([&] {
                 int now = ++running;
                 int p = peak.load();
-                while (now > p && !peak.compare_exchange_weak(p, now)) {}
+                while (now > p && !peak.compare_exchange_weak(p, now)) {
+                }
                 std::this_thread::yield();
                 --running;
                 ++done;
@@ -187,8 +191,14 @@ TEST(OperationQueueTest, DefaultWidthRunsOperationsConcurrently) {
     EXPECT_EQ(queue->maxConcurrentOperationCount(), OperationQueue::kDefaultMaxConcurrentOperationCount);
     base::DispatchSemaphore a, b;
     std::atomic<bool> ok{true};
-    queue->addOperationWithBlock([&] { a.signal(); if (!b.wait(10)) ok = false; });
-    queue->addOperationWithBlock([&] { b.signal(); if (!a.wait(10)) ok = false; });
+    queue->addOperationWithBlock([&] {
+        a.signal();
+        if (!b.wait(10)) ok = false;
+    });
+    queue->addOperationWithBlock([&] {
+        b.signal();
+        if (!a.wait(10)) ok = false;
+    });
     queue->waitUntilAllOperationsAreFinished();
     EXPECT_TRUE(ok);
 }

@@ -1,5 +1,3 @@
-#include "base/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/RunLoop.h"
+#include "base/Timer.h"
 #include "support/RunLoopPump.h"
 
 namespace {
@@ -21,11 +20,20 @@ class TimerTest : public ::testing::Test {
 protected:
     Clock::VirtualScope clock_{Date(5000.0)};
     std::vector<std::string> fired_;
+    std::vector<std::shared_ptr<Timer>> made_;
+
+    // Nothing of this fixture may fire once the real clock is back.
+    void TearDown() override {
+        for (auto& t : made_) t->invalidate();
+    }
 
     std::shared_ptr<Timer> schedule(const std::string& name, double interval, bool repeats = false) {
-        return Timer::scheduled(interval, repeats, [this, name](Timer&) {
-            fired_.push_back(name + "@" + std::to_string(static_cast<int>(Clock::now().timeIntervalSince1970() - 5000)));
+        auto t = Timer::scheduled(interval, repeats, [this, name](Timer&) {
+            fired_.push_back(name + "@" +
+                             std::to_string(static_cast<int>(Clock::now().timeIntervalSince1970() - 5000)));
         });
+        made_.push_back(t);
+        return t;
     }
 };
 
