@@ -58,12 +58,7 @@ void setSystemName(const std::string& name) {
 Thread::Thread(std::unique_ptr<Private> p) : d_(std::move(p)) {}
 Thread::~Thread() = default;
 
-namespace {
-
-std::shared_ptr<Thread> makeThreadObject(std::string name);
-
-}  // namespace
-
+// Reaches the private parts of Thread for the helpers of this file.
 struct ThreadFactory {
     static std::shared_ptr<Thread> make(std::string name) {
         auto p = std::make_unique<Thread::Private>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/RunLoop.h"
+#include "base/Thread.h"
 #include "base/Timer.h"
 #include "support/RunLoopPump.h"
 
@@ -163,6 +165,29 @@ TEST_F(TimerTest, MainQueueAfterAndTimersShareOneTimeline) {
     schedule("u", 20);
     Clock::advance(30);
     EXPECT_EQ(fired_, (std::vector<std::string>{"t@10", "after@15", "u@20"}));
+}
+
+TEST_F(TimerTest, TimerOnAnotherThreadsLoopFiresWhenTheClockIsAdvanced) {
+    std::atomic<bool> fired{false};
+    std::atomic<bool> scheduled{false};
+    std::atomic<bool> ended{false};
+    base::Thread::detach("network", [&] {
+        auto& loop = base::RunLoop::current();
+        auto keep = loop.addSource();
+        auto timeout = Timer::scheduled(60, false, [&](Timer&) {
+            fired = true;
+            keep.reset();
+        });
+        scheduled = true;
+        loop.run();  // waits, without sleeping for the timer, until the clock moves
+        ended = true;
+    });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return scheduled.load(); }));
+    Clock::advance(59);
+    EXPECT_FALSE(fired.load());
+    Clock::advance(1);
+    EXPECT_TRUE(zktest::pumpUntil([&] { return ended.load(); }));
+    EXPECT_TRUE(fired.load());
 }
 
 TEST(TimerRealClockTest, OneShotTimerFiresOnTheRealClock) {
