@@ -116,7 +116,8 @@ struct Archiver::Impl {
         coding->encodeWithCoder(owner);
         Dictionary dict = std::move(frames.back().dict);
         frames.pop_back();
-        dict.set("$class", uid(classEntry(object->className(), object->objectClass())));
+        const Class* cls = object->objectClass();
+        dict.set("$class", uid(classEntry(cls ? cls->name() : object->className(), cls)));
         objects[index] = Value(std::move(dict));
         return index;
     }

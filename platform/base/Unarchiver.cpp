@@ -14,7 +14,7 @@ namespace base {
 namespace {
 
 constexpr int kMaximumDepth = 512;
-constexpr std::uint64_t kMinimumBudget = 1u << 20;
+constexpr std::uint64_t kMinimumBudget = 1u << 16;
 
 Error coderError(std::int64_t code, std::string text) {
     return Error(std::string(kCoderErrorDomain), code, Dictionary{{std::string(kLocalizedDescriptionKey), Value(text)}});
@@ -89,15 +89,8 @@ struct Unarchiver::Impl {
             fail(corrupt("a class entry has no class name."));
             return std::nullopt;
         }
-        std::vector<std::string> names{*classname};
-        if (const Array* chain = ce->get("$classes").asArray())
-            for (const Value& n : *chain)
-                if (const std::string* s = n.asString(); s && *s != *classname) names.push_back(*s);
-        for (const std::string& n : names) {
-            if (isValueClassName(n)) return Resolved{n, Class::named(n), false};
-            const Class* c = Class::named(n);
-            if (c && c->canMakeInstances()) return Resolved{n, c, true};
-        }
+        if (isValueClassName(*classname)) return Resolved{*classname, Class::named(*classname), false};
+        if (const Class* c = Class::named(*classname); c && c->canMakeInstances()) return Resolved{*classname, c, true};
         // Value containers written by other keyed archivers are known by their layout.
         auto layout = [&](std::string_view cls) { return Resolved{std::string(cls), Class::named(cls), false}; };
         if (entry.contains("NS.keys") && entry.contains("NS.objects")) return layout(Class::kDictionary);

@@ -13,9 +13,9 @@
 
 namespace base {
 
-// Reads keyed archives written by Archiver. Objects are made through the class registry: the first name
-// in an entry's "$classes" that is registered, can make instances and adopts Coding gives the class;
-// the value classes are read by their layout. Damaged bytes, a class that is not registered and an
+// Reads keyed archives written by Archiver. Objects are made through the class registry by their
+// "$classname" (a registered class that can make instances and adopts Coding); the value classes, and
+// value containers of other keyed archivers, are read by their layout. Damaged bytes, a class that is not registered and an
 // object of an unexpected class fail the read (kCoderErrorDomain): the decode answers null with the error
 // kept in error(), never a partly built object, never a crash.
 class Unarchiver : public Coder {

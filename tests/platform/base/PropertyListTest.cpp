@@ -18,6 +18,11 @@ using base::PropertyList;
 using base::Value;
 using Format = base::PropertyList::Format;
 
+namespace base {
+// Readable failure messages.
+inline void PrintTo(const Value& value, std::ostream* os) { *os << value.description(); }
+}  // namespace base
+
 namespace {
 
 Value sample() {

@@ -177,6 +177,14 @@ TEST(UnarchiverTest, HandMadeDamageInTheObjectTable) {
         SCOPED_TRACE(row.name);
         expectAbsent(base::Unarchiver::unarchivedObject(row.data), base::kCoderReadCorruptError);
     }
+
+    // Arrays that each hold the next one twice would expand to 2^40 elements: stopped, not built.
+    base::Array objects{base::Value("$null"), arrayClass};
+    for (std::int64_t i = 0; i < 40; ++i)
+        objects.emplace_back(base::Dictionary{{"NS.objects", base::Value(base::Array{uid(i + 3), uid(i + 3)})},
+                                              {"$class", uid(1)}});
+    objects.emplace_back("leaf");
+    expectAbsent(base::Unarchiver::unarchivedObject(archive(std::move(objects), uid(2))), base::kCoderReadCorruptError);
 }
 
 }  // namespace
