@@ -71,7 +71,7 @@ public:
     Decimal operator*(const Decimal& other) const { return multiplying(other); }
     Decimal operator/(const Decimal& other) const { return dividing(other); }
     Decimal operator-() const { return negated(); }
-    Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
+    Decimal& operator+=(const Decimal& other);
 
     // Equal values compare equal whatever their scale (2.0 == 2). NaN equals only NaN.
     bool operator==(const Decimal& other) const { return compare(other) == 0; }
@@ -106,6 +106,28 @@ inline Decimal Decimal::adding(const Decimal& other, const DecimalHandler* handl
         if (magnitude < kMantissaLimit) return Decimal(magnitude, exponent_, negative);
     }
     return addingSlowly(other, handler);
+}
+
+// A running total of amounts with one exponent is updated in place.
+inline Decimal& Decimal::operator+=(const Decimal& other) {
+    if (exponent_ == other.exponent_ && !(nan_ | other.nan_)) {
+        if (negative_ == other.negative_) {
+            const unsigned __int128 sum = mantissa_ + other.mantissa_;
+            if (sum < kMantissaLimit) {
+                mantissa_ = sum;
+                return *this;
+            }
+        } else if (mantissa_ >= other.mantissa_) {
+            mantissa_ -= other.mantissa_;
+            negative_ = negative_ && mantissa_ != 0;
+            return *this;
+        } else {
+            mantissa_ = other.mantissa_ - mantissa_;
+            negative_ = other.negative_;
+            return *this;
+        }
+    }
+    return *this = adding(other);
 }
 
 }  // namespace base

@@ -618,6 +618,19 @@ TEST(DecimalTest, KeepsTheExponentOfSums) {
     EXPECT_EQ(sum.toString(), "108");
     EXPECT_EQ(sum.exponent(), -2);
     EXPECT_EQ(static_cast<std::uint64_t>(sum.mantissa()), 10800u);
+    // The in-place total agrees with adding on every path: same and opposite signs, a change of sign,
+    // a carry past 38 digits, other exponents and NaN.
+    const char* pairs[][2] = {
+        {"1.00", "2.00"},  {"1.00", "-3.00"}, {"-1.00", "1.00"}, {"-1.00", "-2.50"}, {"-5.00", "3.00"},
+        {"0", "1.25"},     {"1.5", "0.25"},   {"NaN", "1"},      {"1", "NaN"},
+        {"99999999999999999999999999999999999999", "1"},
+    };
+    for (const auto& [x, y] : pairs) {
+        Decimal total = D(x);
+        total += D(y);
+        EXPECT_EQ(total.toString(), D(x).adding(D(y)).toString()) << x << " + " << y;
+        EXPECT_FALSE(total.isZero() && total.isNegative());
+    }
     EXPECT_EQ((D("0.10") + D("0.20") + D("0.30")).toString(), "0.6");
     EXPECT_EQ((D("10") + D("-0.5")).toString(), "9.5");
 }
