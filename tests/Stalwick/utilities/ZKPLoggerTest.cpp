@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include "base/Clock.h"
 #include "base/TimeZone.h"
 #include "base/UserDefaults.h"
+#include "LogCapture.h"
 #include "support/TestHome.h"
 #include "utilities/ZKPLogger.h"
 
@@ -24,12 +22,9 @@ namespace {
 constexpr double kMoment = 1700000000.25;
 constexpr const char* kStamp = "2023-11-14 22:13:20.250";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using zktest::StdoutCapture;
+
+std::string readFile(const std::string& path) { return zktest::readWholeFile(path); }
 
 void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
@@ -41,32 +36,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
-
-// Sends standard output (file descriptor 1) to a file until finish().
-class StdoutCapture {
-public:
-    StdoutCapture() : path_(zktest::testHome() + "/stdout.txt") {
-        std::fflush(stdout);
-        saved_ = ::dup(STDOUT_FILENO);
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, STDOUT_FILENO);
-        ::close(fd);
-    }
-    ~StdoutCapture() { finish(); }
-    std::string finish() {
-        if (saved_ >= 0) {
-            std::fflush(stdout);
-            ::dup2(saved_, STDOUT_FILENO);
-            ::close(saved_);
-            saved_ = -1;
-        }
-        return readFile(path_);
-    }
-
-private:
-    std::string path_;
-    int saved_ = -1;
-};
 
 class ZKPLoggerTest : public ::testing::Test {
 protected:
