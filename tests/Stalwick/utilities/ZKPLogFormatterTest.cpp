@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
 #include "base/Error.h"
+#include "base/Locale.h"
 #include "base/Thread.h"
 #include "base/TimeZone.h"
 #include "utilities/ZKPLogFormatter.h"
@@ -76,6 +77,12 @@ TEST_F(ZKPLogFormatterTest, TimeStampIsLocalTimeWithTruncatedMilliseconds) {
         {kMoment, "America/Toronto", "2023-11-14 17:13:20.250"},
         {1700000000.9996, "UTC", "2023-11-14 22:13:20.999"},
         {1689000000.0, "America/Toronto", "2023-07-10 10:40:00.000"},  // daylight saving, 24-hour clock
+        {1689000000.999, "America/Toronto", "2023-07-10 10:40:00.999"},
+        {1689000001.001, "America/Toronto", "2023-07-10 10:40:01.001"},
+        // The end of daylight saving: 01:59:59 EDT, then 01:00:00 EST.
+        {1699163999.5, "America/Toronto", "2023-11-05 01:59:59.500"},
+        {1699164000.25, "America/Toronto", "2023-11-05 01:00:00.250"},
+        {1699164000.75, "UTC", "2023-11-05 06:00:00.750"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -84,6 +91,12 @@ TEST_F(ZKPLogFormatterTest, TimeStampIsLocalTimeWithTruncatedMilliseconds) {
         formatter.dateFormatter()->setTimeZone(*base::TimeZone::withIdentifier(c.zone));
         EXPECT_EQ(line(ZKPLogLevel::Info, "f", "%@", "m"), std::string(c.expected) + " [Main] [INFO] f m");
     }
+    // Another pattern or locale on the date formatter shows at once.
+    formatter.dateFormatter()->setDateFormat("HH:mm:ss");
+    EXPECT_EQ(line(ZKPLogLevel::Info, "f", "%@", "m"), "06:00:00 [Main] [INFO] f m");
+    formatter.dateFormatter()->setDateFormat("yyyy-MM-dd HH:mm:ss.SSS");
+    formatter.dateFormatter()->setLocale(base::Locale("ar_EG"));
+    EXPECT_NE(line(ZKPLogLevel::Info, "f", "%@", "m").substr(0, 23), "2023-11-05 06:00:00.750");
 }
 
 TEST_F(ZKPLogFormatterTest, OtherThreadsShowTheirDescription) {

@@ -53,6 +53,10 @@ public:
     static std::string currentThreadText();
 
 private:
+    struct StampCache;
+    std::string timeStamp(const base::DateFormatter& dates) const;
+
     std::shared_ptr<base::DateFormatter> dateFormatter_;
     std::vector<std::string> logLevelNames_;
+    std::unique_ptr<StampCache> stampCache_;
 };
