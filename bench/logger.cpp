@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Thread.h"
 #include "utilities/ZKPLogger.h"
@@ -35,7 +36,7 @@ void BM_ZKPLogger(benchmark::State& state) {
     for (auto _ : state) ZKPLogInfo(kMessage, kFunction);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ZKPLogger)->Threads(kThreads)->Iterations(kLinesPerThread)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZKPLogger)->Threads(kThreads)->Iterations(kLinesPerThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 std::shared_ptr<spdlog::logger> gPlain;
 
@@ -52,7 +53,28 @@ void BM_SpdlogFileSink(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SpdlogFileSink)->Threads(kThreads)->Iterations(kLinesPerThread)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpdlogFileSink)->Threads(kThreads)->Iterations(kLinesPerThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The console report, plus the ratio of the two loggers' times per line.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            if (name.starts_with("BM_ZKPLogger")) ours_ = run.GetAdjustedRealTime();
+            if (name.starts_with("BM_SpdlogFileSink")) plain_ = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (ours_ > 0 && plain_ > 0) GetOutputStream() << "ZKPLogger / spdlog file sink: " << ours_ / plain_ << "x\n";
+    }
+
+private:
+    double ours_ = 0;
+    double plain_ = 0;
+};
 
 }  // namespace
 
@@ -68,7 +90,7 @@ int main(int argc, char** argv) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::close(null);
-    benchmark::ConsoleReporter reporter;
+    RatioReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -151,7 +151,7 @@ private:
     std::mutex mutex_;
 };
 
-// Keeps only the newest kTrimmedLogSize bytes of a file larger than kMaxLogSizeAtStart. The kept part
+// Keeps only the newest kTrimmedLogSize bytes of a file larger than kMaxLogSizeAtStart. What is kept
 // starts at a byte position, so its first line may be partial.
 void trimAtStart(int fd) {
     const off_t size = ::lseek(fd, 0, SEEK_END);
