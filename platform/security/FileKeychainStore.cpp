@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/Paths.h"
 #include "security/Crypto.h"
 #include "security/Keychain.h"
 
@@ -262,12 +262,6 @@ bool writeAtomically(const std::string& folder, const std::string& path, const b
     return true;
 }
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return "/";
-}
-
 // Creates the folder (0700) and its parents; an existing folder must be a directory of this user and is
 // narrowed to 0700.
 bool ensureFolder(const std::string& folder) {
@@ -308,12 +302,7 @@ FileKeychainStore::FileKeychainStore() = default;
 
 FileKeychainStore::FileKeychainStore(std::string folder) : folder_(std::move(folder)) {}
 
-std::string FileKeychainStore::defaultFolder() {
-    std::string dataHome;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') dataHome = xdg;
-    else dataHome = homeFolder() + "/.local/share";
-    return dataHome + "/Zelkara/Keychain";
-}
+std::string FileKeychainStore::defaultFolder() { return base::Paths::applicationSupport() + "/Keychains"; }
 
 std::string FileKeychainStore::folder() const { return folder_ ? *folder_ : defaultFolder(); }
 std::string FileKeychainStore::storePath() const { return folder() + "/" + kStoreName; }

@@ -224,10 +224,11 @@ std::expected<void, base::Error> Keychain::deleteItems(const KeychainQuery& quer
 
 std::expected<base::Data, base::Error> Keychain::symmetricKey(std::string_view applicationTag,
                                                               std::string_view label) {
+    if (applicationTag.empty() && label.empty()) return std::unexpected(errorForStatus(kStatusParam));
     KeychainQuery query;
     query.itemClass = ItemClass::SymmetricKey;
-    query.applicationTag = std::string(applicationTag);
-    query.label = std::string(label);
+    if (!applicationTag.empty()) query.applicationTag = std::string(applicationTag);
+    if (!label.empty()) query.label = std::string(label);
     query.keySizeInBits = 256;
     const base::Data fresh = Crypto::randomBytes(32);
     base::Data key;

@@ -26,7 +26,7 @@ inline constexpr std::int32_t kStatusAuthFailed = -25293;    // the store failed
 inline constexpr std::int32_t kStatusParam = -50;
 
 // Domain of the keychain's errors; the code is the status.
-inline constexpr std::string_view kKeychainErrorDomain = "NSOSStatusErrorDomain";
+inline constexpr std::string_view kKeychainErrorDomain = "KeychainErrorDomain";
 
 // Generic-password, internet-password and symmetric-key items over a store (the login keychain's file, or
 // memory in tests). Every operation is one transaction of the store; any thread.
@@ -53,7 +53,8 @@ public:
     // Deletes the first match, or every match when the query's limit is All.
     std::expected<void, base::Error> deleteItems(const KeychainQuery& query);
 
-    // The AES-256 key kept under this tag and label; made from the random generator and stored when absent.
+    // The AES-256 key kept under this tag and label (an empty one matches any); made from the random
+    // generator and stored when absent. Both empty: kStatusParam.
     std::expected<base::Data, base::Error> symmetricKey(std::string_view applicationTag, std::string_view label);
 
     // The text of a status, as "Keychain error: %ld, '%@' in %@" quotes it.

@@ -237,12 +237,22 @@ std::optional<std::string> SystemInfo::ipv4Address(std::string_view interfaceNam
 }
 
 std::vector<std::string> SystemInfo::callStack(std::size_t maxFrames) {
-    std::vector<void*> frames(maxFrames + 1);
-    int count = ::backtrace(frames.data(), static_cast<int>(frames.size()));
+    constexpr std::size_t kSpare = 4;  // this function's frame and any of an instrumentation layer
+    std::vector<void*> frames(maxFrames + kSpare);
+    const int count = ::backtrace(frames.data(), static_cast<int>(frames.size()));
+    // The caller's frame is the one that returns to where this function was called from.
+    void* caller = __builtin_return_address(0);
+    int first = 1;
+    for (int i = 0; i < count && i < static_cast<int>(kSpare); ++i) {
+        if (frames[static_cast<std::size_t>(i)] == caller) {
+            first = i;
+            break;
+        }
+    }
     std::vector<std::string> out;
-    if (count <= 1) return out;
+    if (count <= first || maxFrames == 0) return out;
     char** symbols = ::backtrace_symbols(frames.data(), count);
-    for (int i = 1; i < count; ++i) {
+    for (int i = first; i < count && out.size() < maxFrames; ++i) {
         if (symbols) {
             out.push_back(demangleFrame(symbols[i]));
         } else {

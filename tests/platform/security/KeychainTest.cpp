@@ -186,6 +186,10 @@ TEST_P(KeychainSemanticsTest, SymmetricKeyIsMadeOnceByTagAndLabel) {
     ASSERT_TRUE(item);
     EXPECT_EQ(item->label, "Zelkara");
     EXPECT_EQ(item->keySizeInBits, 256u);
+    // Found by tag alone, or by label alone.
+    EXPECT_EQ(*k.symmetricKey("Zelkara", ""), *first);
+    EXPECT_EQ(*k.symmetricKey("", "Other"), *other);
+    EXPECT_EQ(Keychain::statusOf(k.symmetricKey("", "")), kStatusParam);
     // Keys and passwords do not mix.
     EXPECT_EQ(Keychain::statusOf(k.findAttributes(KeychainQuery::genericPassword("Zelkara", ""))),
               kStatusItemNotFound);
@@ -232,7 +236,7 @@ TEST(KeychainTest, StatusMessages) {
     for (const auto& c : cases) {
         EXPECT_EQ(Keychain::messageForStatus(c.status), c.message);
         const auto error = Keychain::errorForStatus(c.status);
-        EXPECT_EQ(error.domain(), "NSOSStatusErrorDomain");
+        EXPECT_EQ(error.domain(), "KeychainErrorDomain");
         EXPECT_EQ(error.code(), c.status);
         EXPECT_EQ(error.localizedDescription(), c.message);
     }
@@ -247,11 +251,11 @@ TEST(KeychainTest, DefaultKeychainUsesTheLoginStoreUnlessReplaced) {
     Keychain::setDefaultStore(nullptr);
     auto file = std::dynamic_pointer_cast<FileKeychainStore>(Keychain::defaultKeychain().store());
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->storePath(), zktest::testHome() + "/.local/share/Zelkara/Keychain/login.keychain");
+    EXPECT_EQ(file->storePath(), zktest::testHome() + "/.local/share/Keychains/login.keychain");
     setenv("XDG_DATA_HOME", (zktest::testHome() + "/data").c_str(), 1);
-    EXPECT_EQ(file->folder(), zktest::testHome() + "/data/Zelkara/Keychain");
+    EXPECT_EQ(file->folder(), zktest::testHome() + "/data/Keychains");
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(file->folder(), zktest::testHome() + "/.local/share/Zelkara/Keychain");
+    EXPECT_EQ(file->folder(), zktest::testHome() + "/.local/share/Keychains");
     unsetenv("XDG_DATA_HOME");
 }
 
