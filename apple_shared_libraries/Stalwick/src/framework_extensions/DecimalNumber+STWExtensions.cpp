@@ -21,6 +21,7 @@ base::Decimal stw_decimalNumberByMultiplyingByPowerOf10(const base::Decimal& val
 }
 
 std::string iconDisplayAmount(const base::Decimal& value, base::NumberFormatter& formatter) {
+    const std::int64_t minimumFractionDigits = formatter.minimumFractionDigits();
     std::string text = formatter.stringFromDecimal(value);
     if (fitsCompact(text)) return text;
     formatter.setMaximumFractionDigits(0);
@@ -30,7 +31,10 @@ std::string iconDisplayAmount(const base::Decimal& value, base::NumberFormatter&
     const base::Decimal one = base::Decimal::fromInt64(1);
     base::Decimal current = value;
     int divisions = 0;
+    // Lowering the maximum to 0 lowered the minimum as well; with a maximum of 1 the caller's minimum
+    // applies again, clamped to 1, so 999.999 writes 1,000.0 and not 1,000.
     formatter.setMaximumFractionDigits(1);
+    if (minimumFractionDigits > 0) formatter.setMinimumFractionDigits(1);
     do {
         current = stw_decimalNumberByMultiplyingByPowerOf10(current, -3);
         ++divisions;

@@ -22,8 +22,9 @@ base::Decimal stw_decimalNumberByMultiplyingByPowerOf10(const base::Decimal& val
 
 // Compact text of at most 6 characters where it can be had: the full text, else without fraction digits,
 // else the value divided by 1,000 as often as needed with one fraction digit and "k", "M" or "B" (no
-// suffix after four or more divisions). Division stops once the value is below 1, where the text cannot
-// get shorter. Leaves the formatter's maximum fraction digits as last set.
+// suffix after four or more divisions); in the divided texts the formatter's minimum fraction digits,
+// clamped to 1, still apply. Division stops once the value is below 1, where the text cannot get shorter.
+// Leaves the formatter's fraction digit settings as last set.
 std::string iconDisplayAmount(const base::Decimal& value, base::NumberFormatter& formatter);
 
 // Digits after the decimal point of the plain text ("12.345" → 3); 0 for whole numbers and not-a-number.
