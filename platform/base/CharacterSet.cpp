@@ -48,12 +48,17 @@ CharacterSet CharacterSet::characterSetWithCharactersInString(std::string_view c
     }
     std::sort(members->begin(), members->end());
     members->erase(std::unique(members->begin(), members->end()), members->end());
-    return CharacterSet([members](char32_t c) { return std::binary_search(members->begin(), members->end(), c); });
+    return CharacterSet(
+        [members](char32_t c) { return std::binary_search(members->begin(), members->end(), c); });
 }
 
-CharacterSet CharacterSet::whitespaceCharacterSet() { return CharacterSet([](char32_t c) { return isWhiteSpace(c); }); }
+CharacterSet CharacterSet::whitespaceCharacterSet() {
+    return CharacterSet([](char32_t c) { return isWhiteSpace(c); });
+}
 
-CharacterSet CharacterSet::newlineCharacterSet() { return CharacterSet([](char32_t c) { return isNewline(c); }); }
+CharacterSet CharacterSet::newlineCharacterSet() {
+    return CharacterSet([](char32_t c) { return isNewline(c); });
+}
 
 CharacterSet CharacterSet::whitespaceAndNewlineCharacterSet() {
     return CharacterSet([](char32_t c) { return isWhiteSpaceOrNewline(c); });

@@ -24,8 +24,8 @@ std::expected<RegularExpression, Error> RegularExpression::make(std::string_view
     UParseError parseError{};
     auto impl = std::make_shared<Impl>();
     impl->pattern.reset(icu::RegexPattern::compile(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))), flags,
-        parseError, status));
+        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
+        flags, parseError, status));
     if (U_FAILURE(status) || !impl->pattern) {
         return std::unexpected(Error(std::string(kErrorDomain), kInvalidPatternError,
                                      {{std::string(kLocalizedDescriptionKey),

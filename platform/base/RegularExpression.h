@@ -26,7 +26,9 @@ public:
     static constexpr std::int64_t kInvalidPatternError = 2048;
 
     static std::expected<RegularExpression, Error> make(std::string_view pattern, Options options);
-    static std::expected<RegularExpression, Error> make(std::string_view pattern) { return make(pattern, Options{}); }
+    static std::expected<RegularExpression, Error> make(std::string_view pattern) {
+        return make(pattern, Options{});
+    }
 
     // True when the expression matches somewhere in the text.
     bool matches(std::string_view text) const;

@@ -1,5 +1,3 @@
-#include "framework_extensions/Date+ZKPDateExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "base/Clock.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 
 using base::Date;
@@ -99,7 +98,8 @@ TEST_F(LocalZone, DaysFromLocalDateToUtcNoonDateAroundDaylightSaving) {
         EXPECT_EQ(daysFromLocalDateToUTCNoonDate(c.local, c.utcNoonDay, zone("America/Toronto")), c.days);
     }
     // An explicit zone overrides the local one: 03:30 UTC is already 6 May.
-    EXPECT_EQ(daysFromLocalDateToUTCNoonDate(utc(2014, 5, 6, 3, 30), utc(2014, 5, 5, 12), TimeZone::utc()), 1);
+    EXPECT_EQ(daysFromLocalDateToUTCNoonDate(utc(2014, 5, 6, 3, 30), utc(2014, 5, 5, 12), TimeZone::utc()),
+              1);
 }
 
 TEST_F(LocalZone, AddingDaysKeepsTheLocalTimeAcrossDaylightSaving) {

@@ -1,10 +1,9 @@
-#include "framework_extensions/DecimalNumber+STWExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/Locale.h"
+#include "framework_extensions/DecimalNumber+STWExtensions.h"
 
 using base::Decimal;
 using base::NumberFormatter;
@@ -15,7 +14,8 @@ Decimal dec(std::string_view text) { return Decimal::fromString(text); }
 
 // A plain formatter of two fraction digits with grouping.
 std::unique_ptr<NumberFormatter> plainFormatter() {
-    auto formatter = std::make_unique<NumberFormatter>(NumberFormatter::Style::Decimal, base::Locale("en_US"));
+    auto formatter =
+        std::make_unique<NumberFormatter>(NumberFormatter::Style::Decimal, base::Locale("en_US"));
     formatter->setMinimumFractionDigits(2);
     formatter->setMaximumFractionDigits(2);
     formatter->setUsesGroupingSeparator(true);
@@ -141,11 +141,16 @@ TEST(DecimalExtensionsTest, SignsScalingAndCounts) {
         const char* expected;
     };
     const Scale scales[] = {
-        {"12345", -2, "123.45"}, {"1.5", 3, "1500"}, {"-0.004", 3, "-4"}, {"7", 0, "7"}, {"1", -30, "0.000000000000000000000000000001"},
+        {"12345", -2, "123.45"},
+        {"1.5", 3, "1500"},
+        {"-0.004", 3, "-4"},
+        {"7", 0, "7"},
+        {"1", -30, "0.000000000000000000000000000001"},
     };
     for (const auto& s : scales) {
         SCOPED_TRACE(s.value);
-        EXPECT_EQ(sqdb_getPOSIXDescription(stw_decimalNumberByMultiplyingByPowerOf10(dec(s.value), s.power)), s.expected);
+        EXPECT_EQ(sqdb_getPOSIXDescription(stw_decimalNumberByMultiplyingByPowerOf10(dec(s.value), s.power)),
+                  s.expected);
     }
 
     struct Count {
@@ -154,9 +159,18 @@ TEST(DecimalExtensionsTest, SignsScalingAndCounts) {
         std::int64_t thousands;
     };
     const Count counts[] = {
-        {"12.345", 3, 0},   {"-0.5", 1, 0},      {"100", 0, 0},         {"2.50", 1, 0},
-        {"999.99", 2, 0},   {"1000", 0, 1},      {"999999.99", 2, 1},   {"1000000", 0, 2},
-        {"-2500000", 0, 2}, {"-1234.5678", 4, 1}, {"100000000000000000000.5", 1, 6}, {"NaN", 0, 0},
+        {"12.345", 3, 0},
+        {"-0.5", 1, 0},
+        {"100", 0, 0},
+        {"2.50", 1, 0},
+        {"999.99", 2, 0},
+        {"1000", 0, 1},
+        {"999999.99", 2, 1},
+        {"1000000", 0, 2},
+        {"-2500000", 0, 2},
+        {"-1234.5678", 4, 1},
+        {"100000000000000000000.5", 1, 6},
+        {"NaN", 0, 0},
     };
     for (const auto& c : counts) {
         SCOPED_TRACE(c.value);
@@ -172,7 +186,7 @@ TEST(DecimalExtensionsTest, PercentRanges) {
         bool decimal;
     };
     const Case cases[] = {
-        {"0", true, true},     {"1", true, true},       {"0.5", true, true},  {"100", true, false},
+        {"0", true, true},        {"1", true, true},      {"0.5", true, true},     {"100", true, false},
         {"100.01", false, false}, {"-0.1", false, false}, {"1.0001", true, false}, {"NaN", false, false},
     };
     for (const auto& c : cases) {

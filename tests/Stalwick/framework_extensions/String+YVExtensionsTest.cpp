@@ -1,18 +1,19 @@
-#include "framework_extensions/String+YVExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/JSON.h"
+#include "framework_extensions/String+YVExtensions.h"
 
 using base::CharacterSet;
 using base::Date;
 
 namespace {
 
-CharacterSet set(std::string_view characters) { return CharacterSet::characterSetWithCharactersInString(characters); }
+CharacterSet set(std::string_view characters) {
+    return CharacterSet::characterSetWithCharactersInString(characters);
+}
 
 }  // namespace
 
@@ -121,13 +122,13 @@ TEST(StringExtensionsTest, ByteLimitTrimNeverSplitsACharacter) {
         {"hello", 0, ""},
         {"", 4, ""},
         {"x", 1, "x"},
-        {"\u00e9", 1, ""},               // é: two bytes
-        {"a\u00e9", 2, "a"},             // the two-byte letter at the cut is dropped whole
+        {"\u00e9", 1, ""},    // é: two bytes
+        {"a\u00e9", 2, "a"},  // the two-byte letter at the cut is dropped whole
         {"a\u00e9", 3, "a\u00e9"},
-        {"e\u0301x", 2, ""},             // e + combining acute: one character of three bytes
+        {"e\u0301x", 2, ""},  // e + combining acute: one character of three bytes
         {"e\u0301x", 3, "e\u0301"},
         {"\u65e5\u672c\u8a9e", 7, "\u65e5\u672c"},  // 3 bytes each
-        {"a\U0001F1E8\U0001F1E6b", 8, "a"},        // a flag is one character of eight bytes
+        {"a\U0001F1E8\U0001F1E6b", 8, "a"},         // a flag is one character of eight bytes
         {"a\U0001F1E8\U0001F1E6b", 9, "a\U0001F1E8\U0001F1E6"},
         {"\U0001F469\u200D\U0001F4BB!", 10, ""},  // a joined emoji sequence of eleven bytes
         {"\U0001F469\u200D\U0001F4BB!", 11, "\U0001F469\u200D\U0001F4BB"},
@@ -186,7 +187,8 @@ TEST(StringExtensionsTest, SearchingAndCounting) {
         std::size_t count;
     };
     const Case cases[] = {
-        {"aaaa", "aa", 2}, {"abcabc", "abc", 2}, {"abc", "x", 0}, {"abc", "", 0}, {"", "a", 0}, {"a.b.c", ".", 2},
+        {"aaaa", "aa", 2}, {"abcabc", "abc", 2}, {"abc", "x", 0},
+        {"abc", "", 0},    {"", "a", 0},         {"a.b.c", ".", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(numberOfOccurrencesOfString(c.text, c.search), c.count) << c.text;
 }
@@ -229,7 +231,8 @@ TEST(StringExtensionsTest, WhiteSpaceCleaning) {
         EXPECT_EQ(stringByRemovingWhitespaceCharacters(c.text), c.removedWhiteSpace);
         EXPECT_EQ(stringByReplacingNewlineCharacters(c.text), c.newlinesReplaced);
         EXPECT_EQ(stringByRemovingExtraneousWhitespace(c.text), c.extraneous);
-        EXPECT_EQ(stringByRemovingExtraneousWhitespaceIncludingNewlines(c.text, true), c.extraneousAndNewlines);
+        EXPECT_EQ(stringByRemovingExtraneousWhitespaceIncludingNewlines(c.text, true),
+                  c.extraneousAndNewlines);
     }
 }
 
@@ -241,7 +244,8 @@ TEST(StringExtensionsTest, FirstComponentAndFileNames) {
     EXPECT_EQ(stringByRemovingFirstComponentWithSeparator("realm:1", std::nullopt), "realm:1");
 
     EXPECT_EQ(filenameString("Profit & Loss: 2014/05"), "Profit__Loss_201405");
-    EXPECT_EQ(filenameString("Caf\u00e9 e\u0301t\u00e9 \u0661\u0662"), "Caf\u00e9_e\u0301t\u00e9_\u0661\u0662");
+    EXPECT_EQ(filenameString("Caf\u00e9 e\u0301t\u00e9 \u0661\u0662"),
+              "Caf\u00e9_e\u0301t\u00e9_\u0661\u0662");
     EXPECT_EQ(filenameString("a\tb\nc"), "a\tbc");
 }
 

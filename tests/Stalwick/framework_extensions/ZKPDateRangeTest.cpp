@@ -1,10 +1,9 @@
-#include "framework_extensions/ZKPDateRange.h"
-
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
 #include "base/TimeZone.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "framework_extensions/ZKPDateRange.h"
 
 using base::Date;
 
@@ -12,7 +11,9 @@ namespace {
 
 class DateRangeTest : public ::testing::Test {
 protected:
-    void SetUp() override { base::TimeZone::setSystemTimeZoneForTesting(*base::TimeZone::withIdentifier("America/Toronto")); }
+    void SetUp() override {
+        base::TimeZone::setSystemTimeZoneForTesting(*base::TimeZone::withIdentifier("America/Toronto"));
+    }
     void TearDown() override { base::TimeZone::setSystemTimeZoneForTesting(std::nullopt); }
 };
 
@@ -64,11 +65,8 @@ TEST_F(DateRangeTest, PresetRangesEndAtTheEndOfToday) {
         Date start;
     };
     const Case cases[] = {
-        {1, dateFromPastDays(now, 1)},
-        {2, dateFromPastDays(now, 7)},
-        {3, startOfDayBack(1, 0)},
-        {4, startOfDayBack(3, 0)},
-        {5, startOfDayBack(0, 1)},
+        {1, dateFromPastDays(now, 1)}, {2, dateFromPastDays(now, 7)}, {3, startOfDayBack(1, 0)},
+        {4, startOfDayBack(3, 0)},     {5, startOfDayBack(0, 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);

@@ -1,6 +1,6 @@
-#include "base/CharacterSet.h"
-
 #include <gtest/gtest.h>
+
+#include "base/CharacterSet.h"
 
 using base::CharacterSet;
 using base::TextRange;

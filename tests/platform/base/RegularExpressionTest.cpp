@@ -1,6 +1,6 @@
-#include "base/RegularExpression.h"
-
 #include <gtest/gtest.h>
+
+#include "base/RegularExpression.h"
 
 using base::RegularExpression;
 

@@ -1,5 +1,3 @@
-#include "framework_extensions/Date+ZKPDateExtensions.h"
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include "base/DateFormatter.h"
 #include "base/Locale.h"
 #include "base/Value.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
 
 namespace {
 
@@ -102,7 +101,9 @@ base::Date endOfDay(base::Date date) { return atTime(sharedCurrentCalendar(), da
 
 base::Date noon(base::Date date) { return atTime(sharedCurrentCalendar(), date, 12, 0, 0); }
 
-base::Date sameDayNoonUTC(base::Date date) { return sameDayNoonUTCWithReceiverCalendar(date, sharedCurrentCalendar()); }
+base::Date sameDayNoonUTC(base::Date date) {
+    return sameDayNoonUTCWithReceiverCalendar(date, sharedCurrentCalendar());
+}
 
 base::Date sameDayNoonUTCWithUTC(base::Date date) {
     return sameDayNoonUTCWithReceiverCalendar(date, sharedUTCCalendar());
@@ -133,7 +134,8 @@ std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonD
     return daysFromLocalDateToUTCNoonDate(date, utcNoonDate, sharedCurrentCalendar().timeZone());
 }
 
-std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonDate, const base::TimeZone& timeZone) {
+std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonDate,
+                                            const base::TimeZone& timeZone) {
     const double offset = static_cast<double>(timeZone.secondsFromGMT(date));
     const double receiverDay = std::floor((date.timeIntervalSince1970() + offset) / 86400.0);
     const double argumentDay = std::floor((utcNoonDate.timeIntervalSince1970() + offset) / 86400.0);

@@ -43,7 +43,8 @@ base::Date sameDayNoonWithReceiverCalendar(base::Date date, const base::Calendar
 // Whole days from the UTC-noon day to the date's day in the zone (the shared current calendar's zone when
 // not given): positive when the date lies later. Both moments are shifted by the zone's offset at `date`.
 std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonDate);
-std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonDate, const base::TimeZone& timeZone);
+std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonDate,
+                                            const base::TimeZone& timeZone);
 
 // Days added keeping the time of day in the shared current calendar, the shared UTC calendar or the
 // given calendar; hours of elapsed time.

@@ -1,6 +1,5 @@
-#include "framework_extensions/DecimalNumber+STWExtensions.h"
-
 #include "base/Strings.h"
+#include "framework_extensions/DecimalNumber+STWExtensions.h"
 
 namespace {
 
@@ -42,10 +41,14 @@ std::string iconDisplayAmount(const base::Decimal& value, base::NumberFormatter&
     } while (!fitsCompact(text) && abs(current) >= one);
 
     switch (divisions) {
-        case 1: return text + "k";
-        case 2: return text + "M";
-        case 3: return text + "B";
-        default: return text;
+        case 1:
+            return text + "k";
+        case 2:
+            return text + "M";
+        case 3:
+            return text + "B";
+        default:
+            return text;
     }
 }
 

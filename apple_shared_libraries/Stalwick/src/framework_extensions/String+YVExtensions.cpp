@@ -1,11 +1,10 @@
-#include "framework_extensions/String+YVExtensions.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "base/Format.h"
 #include "base/JSON.h"
+#include "framework_extensions/String+YVExtensions.h"
 
 namespace {
 
@@ -176,7 +175,8 @@ bool containsString(std::string_view text, std::string_view search, StringSearch
     return text.find(search) != std::string_view::npos;
 }
 
-bool matchesPattern(std::string_view text, std::string_view pattern, base::RegularExpression::Options options) {
+bool matchesPattern(std::string_view text, std::string_view pattern,
+                    base::RegularExpression::Options options) {
     const auto regex = base::RegularExpression::make(pattern, options);
     return regex && regex->matches(text);
 }
@@ -184,7 +184,8 @@ bool matchesPattern(std::string_view text, std::string_view pattern, base::Regul
 std::size_t numberOfOccurrencesOfString(std::string_view text, std::string_view search) {
     if (search.empty()) return 0;
     std::size_t count = 0;
-    for (auto found = text.find(search); found != std::string_view::npos; found = text.find(search, found + search.size()))
+    for (auto found = text.find(search); found != std::string_view::npos;
+         found = text.find(search, found + search.size()))
         ++count;
     return count;
 }
@@ -228,7 +229,8 @@ std::string stringByTrimmingLeadingCharactersInSet(std::string_view text, const 
 }
 
 std::string stringByTrimmingLeadingWhitespaceAndNewlineCharacters(std::string_view text) {
-    return stringByTrimmingLeadingCharactersInSet(text, base::CharacterSet::whitespaceAndNewlineCharacterSet());
+    return stringByTrimmingLeadingCharactersInSet(text,
+                                                  base::CharacterSet::whitespaceAndNewlineCharacterSet());
 }
 
 std::string stringByTrimmingToByteLimit(std::string_view text, std::size_t limit) {
@@ -243,15 +245,19 @@ std::string stringByRemovingWhitespaceCharacters(std::string_view text) {
     return whiteSpaceExpression().stringByReplacingMatches(text, "");
 }
 
-std::string stringByReplacingNewlineCharacters(std::string_view text) { return replacingAll(text, "\n", " "); }
+std::string stringByReplacingNewlineCharacters(std::string_view text) {
+    return replacingAll(text, "\n", " ");
+}
 
 std::string stringByRemovingExtraneousWhitespace(std::string_view text) {
     return stringByRemovingExtraneousWhitespaceIncludingNewlines(text, false);
 }
 
-std::string stringByRemovingExtraneousWhitespaceIncludingNewlines(std::string_view text, bool includingNewlines) {
+std::string stringByRemovingExtraneousWhitespaceIncludingNewlines(std::string_view text,
+                                                                  bool includingNewlines) {
     const std::string single = spacesExpression().stringByReplacingMatches(text, " ");
-    return std::string(includingNewlines ? base::trimWhiteSpaceAndNewlines(single) : base::trimWhiteSpace(single));
+    return std::string(includingNewlines ? base::trimWhiteSpaceAndNewlines(single)
+                                         : base::trimWhiteSpace(single));
 }
 
 std::string stringByRemovingFirstComponentWithSeparator(std::string_view text,
@@ -270,7 +276,8 @@ void removeCharactersInSet(std::string& text, const base::CharacterSet& set) {
     if (const auto first = set.rangeOfCharacterFromSet(text)) removeCharactersInSet(text, set, *first);
 }
 
-void removeCharactersInSet(std::string& text, const base::CharacterSet& set, base::TextRange initialMatchRange) {
+void removeCharactersInSet(std::string& text, const base::CharacterSet& set,
+                           base::TextRange initialMatchRange) {
     checkRange(text, initialMatchRange);
     std::optional<base::TextRange> match = initialMatchRange;
     while (match && match->length > 0) {
@@ -284,12 +291,14 @@ void removeCharactersInSet(std::string& text, const base::CharacterSet& set, bas
 void replaceCharactersInSet(std::string& text, const std::optional<base::CharacterSet>& set,
                             std::string_view replacement) {
     if (!set) {
-        const std::string line = base::format("NIL ERROR: NSString+ZKPExtensions: replaceCharactersInSet:NIL withString:%@)",
-                                              std::string(replacement));
+        const std::string line =
+            base::format("NIL ERROR: NSString+ZKPExtensions: replaceCharactersInSet:NIL withString:%@)",
+                         std::string(replacement));
         std::fprintf(stderr, "%s\n", line.c_str());
         return;
     }
-    if (const auto first = set->rangeOfCharacterFromSet(text)) replaceCharactersInSet(text, set, replacement, *first);
+    if (const auto first = set->rangeOfCharacterFromSet(text))
+        replaceCharactersInSet(text, set, replacement, *first);
 }
 
 void replaceCharactersInSet(std::string& text, const std::optional<base::CharacterSet>& set,

@@ -45,7 +45,8 @@ enum class StringSearchOptions : unsigned {
 // The text occurs in the receiver; never for an empty text.
 bool containsString(std::string_view text, std::string_view search, StringSearchOptions options);
 // The expression matches somewhere in the text; false for an invalid expression.
-bool matchesPattern(std::string_view text, std::string_view pattern, base::RegularExpression::Options options);
+bool matchesPattern(std::string_view text, std::string_view pattern,
+                    base::RegularExpression::Options options);
 // Non-overlapping occurrences; 0 for an empty text.
 std::size_t numberOfOccurrencesOfString(std::string_view text, std::string_view search);
 
@@ -67,7 +68,8 @@ std::string stringByRemovingWhitespaceCharacters(std::string_view text);
 std::string stringByReplacingNewlineCharacters(std::string_view text);
 // Runs of spaces made single, then white space (and, with the flag, line breaks) trimmed at both ends.
 std::string stringByRemovingExtraneousWhitespace(std::string_view text);
-std::string stringByRemovingExtraneousWhitespaceIncludingNewlines(std::string_view text, bool includingNewlines);
+std::string stringByRemovingExtraneousWhitespaceIncludingNewlines(std::string_view text,
+                                                                  bool includingNewlines);
 // The text after the first occurrence of the separator; the text itself when the separator is missing,
 // empty or absent from it.
 std::string stringByRemovingFirstComponentWithSeparator(std::string_view text,
@@ -77,7 +79,8 @@ std::string filenameString(std::string_view text);
 
 // In place. The forms with a first match range (bytes) start there; an empty range changes nothing.
 void removeCharactersInSet(std::string& text, const base::CharacterSet& set);
-void removeCharactersInSet(std::string& text, const base::CharacterSet& set, base::TextRange initialMatchRange);
+void removeCharactersInSet(std::string& text, const base::CharacterSet& set,
+                           base::TextRange initialMatchRange);
 // A missing set changes nothing and logs "NIL ERROR: …" with the text. Characters of the set inside the
 // replacement are left alone.
 void replaceCharactersInSet(std::string& text, const std::optional<base::CharacterSet>& set,

@@ -52,12 +52,18 @@ std::shared_ptr<ZKPDateRange> ZKPDateRange::oneYearDateRange() { return rangeFro
 
 std::shared_ptr<ZKPDateRange> ZKPDateRange::dateRangeForFilter(std::int64_t filter) {
     switch (filter) {
-        case 1: return oneDayDateRange();
-        case 2: return oneWeekDateRange();
-        case 3: return oneMonthDateRange();
-        case 4: return threeMonthDateRange();
-        case 5: return oneYearDateRange();
-        default: return nullptr;
+        case 1:
+            return oneDayDateRange();
+        case 2:
+            return oneWeekDateRange();
+        case 3:
+            return oneMonthDateRange();
+        case 4:
+            return threeMonthDateRange();
+        case 5:
+            return oneYearDateRange();
+        default:
+            return nullptr;
     }
 }
 
