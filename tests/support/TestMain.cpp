@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Clock.h"
+#include "base/Thread.h"
+#include "base/UserDefaults.h"
 #include "support/TestHome.h"
 
 namespace zktest {
@@ -19,11 +22,15 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         gHome = tmpl;
         setenv("HOME", gHome.c_str(), 1);
         for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) unsetenv(var);
+        base::UserDefaults::resetStandardForTesting();  // the next standard() reads this home's files
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        base::UserDefaults::resetStandardForTesting();
         std::error_code ec;
         std::filesystem::remove_all(gHome, ec);
         gHome.clear();
+        // A test that stopped half-way must not leave the virtual clock to the next one.
+        if (base::Clock::isVirtual()) base::Clock::uninstallVirtual();
     }
 };
 
@@ -34,6 +41,7 @@ const std::string& testHome() { return gHome; }
 }  // namespace zktest
 
 int main(int argc, char** argv) {
+    base::Thread::claimMain();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new zktest::FreshHome);
     return RUN_ALL_TESTS();
