@@ -6,9 +6,9 @@
 
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
-#include "base/Locale.h"
 #include "base/Value.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "utilities/ZKPUtilities.h"
 
 namespace {
 
@@ -30,25 +30,11 @@ ExtensionGlobals& globals() {
     return *gGlobals;
 }
 
-// Formatters of the service's date texts, all in the POSIX locale. The local ones follow the system zone.
-struct ServiceFormatters {
-    base::DateFormatter dateOnly{"yyyy-MM-dd", base::Locale("en_US_POSIX"), base::TimeZone::systemTimeZone()};
-    base::DateFormatter dateTime{"yyyy-MM-dd'T'HH:mm:ssZ", base::Locale("en_US_POSIX"),
-                                 base::TimeZone::systemTimeZone()};
-    base::DateFormatter zulu{"yyyy-MM-dd'T'HH:mm:ss'Z'", base::Locale("en_US_POSIX"), base::TimeZone::utc()};
-    base::DateFormatter zuluMilliseconds{"yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", base::Locale("en_US_POSIX"),
-                                         base::TimeZone::utc()};
-};
-
-ServiceFormatters& formatters() {
-    static ServiceFormatters shared;
-    return shared;
-}
-
-const base::DateFormatter& localFormatter(base::DateFormatter& formatter) {
+// The shared local formatters of ZKPUtilities, moved to the current system zone when it has changed.
+const base::DateFormatter& local(const std::shared_ptr<base::DateFormatter>& formatter) {
     base::TimeZone zone = base::TimeZone::systemTimeZone();
-    if (!(formatter.timeZone() == zone)) formatter.setTimeZone(std::move(zone));
-    return formatter;
+    if (!(formatter->timeZone() == zone)) formatter->setTimeZone(std::move(zone));
+    return *formatter;
 }
 
 // The step lock of sameDayNoonUTCWithReceiverCalendar, one per calendar (striped by address).
@@ -196,11 +182,11 @@ bool isThisYear(base::Date date) {
 }
 
 std::string v3DataServicesTxnDateString(base::Date date) {
-    return localFormatter(formatters().dateOnly).stringFromDate(sameDayNoonUTC(date));
+    return local(ZKPUtilities::rfc3339DateOnlyFormatter()).stringFromDate(sameDayNoonUTC(date));
 }
 
 std::string rfc3339DateString(base::Date date) {
-    const std::string text = localFormatter(formatters().dateTime).stringFromDate(date);
+    const std::string text = local(ZKPUtilities::rfc3339DateTimeFormatter()).stringFromDate(date);
     if (text.size() <= 20 || text[text.size() - 3] == ':') return text;
     const std::string_view view(text);
     std::string withColon;
@@ -209,10 +195,12 @@ std::string rfc3339DateString(base::Date date) {
     return withColon;
 }
 
-std::string rfc3339ZuluDateString(base::Date date) { return formatters().zulu.stringFromDate(date); }
+std::string rfc3339ZuluDateString(base::Date date) {
+    return ZKPUtilities::rfc3339ZuluDateTimeFormatter()->stringFromDate(date);
+}
 
 std::string rfc3339ZuluDateStringWithMilliseconds(base::Date date) {
-    return formatters().zuluMilliseconds.stringFromDate(date);
+    return ZKPUtilities::rfc3339ZuluDateTimeFormatterWithMilliseconds()->stringFromDate(date);
 }
 
 base::Date monthsFromStartOfTodayStr(std::string_view months) {
