@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/Clock.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
@@ -170,4 +172,26 @@ TEST_F(LocalZone, ServiceTextsReadBackAsTheirMoments) {
             EXPECT_EQ(parseV3DataServicesTxnDate(v3DataServicesTxnDateString(d)), sameDayNoonUTC(d));
         }
     }
+}
+
+TEST_F(LocalZone, SharedCalendarsAndFormattersServeConcurrentCallers) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 50; ++i)
+        expected.push_back(v3DataServicesTxnDateString(utc(2014, 1, 1).addingTimeInterval(i * 40000.0)));
+    std::vector<int> mismatches(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                for (int i = 0; i < 50; ++i) {
+                    const Date d = utc(2014, 1, 1).addingTimeInterval(i * 40000.0);
+                    if (v3DataServicesTxnDateString(d) != expected[i] ||
+                        sameDayNoonUTCWithUTC(d) !=
+                            utc(2014, 1, 1 + static_cast<unsigned>(i * 40000 / 86400), 12))
+                        ++mismatches[t];
+                }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(8, 0));
 }

@@ -81,11 +81,11 @@ bool isLessThanOrEqualToInt(const base::Decimal& value, std::int32_t n) {
 }
 
 bool isValidNormalPercent(const base::Decimal& value) {
-    return !value.isNaN() && isGreaterThanOrEqualToInt(value, 0) && isLessThanOrEqualToInt(value, 100);
+    return isGreaterThanOrEqualToInt(value, 0) && isLessThanOrEqualToInt(value, 100);
 }
 
 bool isValidDecimalPercent(const base::Decimal& value) {
-    return !value.isNaN() && isGreaterThanOrEqualToInt(value, 0) && isLessThanOrEqualToInt(value, 1);
+    return isGreaterThanOrEqualToInt(value, 0) && isLessThanOrEqualToInt(value, 1);
 }
 
 std::int64_t countDecimalNumberDividedByThousand(const base::Decimal& value) {

@@ -20,7 +20,8 @@
 
 // The moment of an RFC 3339 text: "yyyy-MM-dd" (00:00 UTC), or "yyyy-MM-ddTHH:mm:ss", optional fraction
 // of a second, then "Z", "z" or an offset "±HH:mm" / "±HHmm". Absent for shorter texts, texts with
-// something else than digits at a digit position, a time without a zone, or characters left over.
+// something else than digits at a digit position, a time without a zone, or characters left over. The
+// separators between the fields are not examined; an offset sign other than "-" counts as "+".
 std::optional<base::Date> parseRFC3339DateTime(std::string_view text);
 // The same moment plus 12 hours: a service transaction date "yyyy-MM-dd" gives 12:00 UTC of that day.
 std::optional<base::Date> parseV3DataServicesTxnDate(std::string_view text);
