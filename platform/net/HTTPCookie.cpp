@@ -65,7 +65,7 @@ bool HTTPCookie::matches(const URL& url) const {
     if (!host) return false;
     std::string h = lower(*host);
     if (hostOnly_ ? h != domain_ : !domainMatches(h, domain_)) return false;
-    std::string path = url.percentEncodedPath();
+    std::string_view path = url.percentEncodedPath();
     if (path.empty()) path = "/";
     if (!pathMatches(path, path_)) return false;
     if (secure_ && !url.hasScheme("https")) return false;
