@@ -50,7 +50,7 @@ public:
 
 private:
     NotificationCenter();
-    std::unique_ptr<Private> d_;
+    std::shared_ptr<Private> d_;
 };
 
 }  // namespace base

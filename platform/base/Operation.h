@@ -76,8 +76,11 @@ public:
     struct Private;
 
 private:
+    friend class OperationQueue;
+    // Marks the operation as queued; false when it already was.
+    bool markEnqueued();
     void dependencyFinished();
-    void finishedAnnounced();
+    void notifyObservers(std::string_view key, bool prior);
     std::unique_ptr<Private> d_;
 };
 

@@ -126,7 +126,7 @@ public:
 
 private:
     friend class Timer;
-    friend class Clock;
+    friend struct RunLoopDriver;
     std::unique_ptr<Private> d_;
 };
 

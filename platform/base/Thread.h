@@ -52,6 +52,7 @@ public:
     struct Private;
 
 private:
+    friend struct ThreadFactory;
     explicit Thread(std::unique_ptr<Private> p);
     std::unique_ptr<Private> d_;
 };

@@ -60,6 +60,7 @@ public:
 
 private:
     friend class RunLoop;
+    friend struct RunLoopDriver;
     Timer(Date fireDate, double interval, bool repeats, Callback callback);
     // Called by the run loop: fires and reschedules or invalidates. Answers false when nothing ran.
     bool fireFromRunLoop(Date now);
