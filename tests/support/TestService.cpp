@@ -219,6 +219,7 @@ TestService::TestService(Options options) : options_(options), server_(std::make
     auto& svr = *server_->http;
     svr.set_keep_alive_max_count(options_.keepAlive ? 100000 : 1);
     svr.set_keep_alive_timeout(options_.keepAlive ? 5 : 1);
+    svr.set_tcp_nodelay(true);
     svr.set_read_timeout(10, 0);
     svr.set_write_timeout(10, 0);
 
@@ -244,6 +245,7 @@ TestService::TestService(Options options) : options_(options), server_(std::make
         Request recorded;
         recorded.method = req.method;
         recorded.path = req.path;
+        recorded.remotePort = req.remote_port;
         for (const auto& [k, v] : req.params) recorded.query.emplace_back(k, v);
         for (const auto& [k, v] : req.headers) {
             if (sameName(k, "REMOTE_ADDR") || sameName(k, "REMOTE_PORT") || sameName(k, "LOCAL_ADDR") ||

@@ -39,6 +39,7 @@ public:
         Fields headers;
         std::string body;
         std::vector<Part> parts;  // multipart/form-data bodies, in order
+        int remotePort = 0;       // the client's port: one value per connection
 
         std::optional<std::string> header(std::string_view name) const;  // case-insensitive
         std::optional<std::string> queryValue(std::string_view name) const;
