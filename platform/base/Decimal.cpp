@@ -1,24 +1,479 @@
 #include "base/Decimal.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <functional>
+#include <limits>
 
-// Placeholder until exact arithmetic lands: integers only.
 namespace base {
 
-Decimal Decimal::fromInt64(std::int64_t value) {
-    Decimal d;
-    d.negative_ = value < 0;
-    d.mantissa_ = value < 0 ? static_cast<unsigned __int128>(-(value + 1)) + 1 : static_cast<unsigned __int128>(value);
-    return d;
+namespace {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+constexpr u64 kTen19 = 10'000'000'000'000'000'000ULL;
+
+// An unsigned 256-bit integer (four 64-bit limbs, least significant first): room for the exact product of
+// two 38-digit mantissas and for a 38-digit mantissa shifted by 39 more digits.
+struct U256 {
+    u64 w[4] = {0, 0, 0, 0};
+
+    constexpr U256() = default;
+    constexpr explicit U256(u128 v) : w{static_cast<u64>(v), static_cast<u64>(v >> 64), 0, 0} {}
+
+    constexpr bool isZero() const { return (w[0] | w[1] | w[2] | w[3]) == 0; }
+    constexpr u128 low128() const { return (static_cast<u128>(w[1]) << 64) | w[0]; }
+
+    constexpr int bitLength() const {
+        for (int i = 3; i >= 0; --i)
+            if (w[i]) return i * 64 + 64 - __builtin_clzll(w[i]);
+        return 0;
+    }
+    constexpr bool bit(int i) const { return (w[i / 64] >> (i % 64)) & 1; }
+
+    constexpr void mulSmall(u64 k) {
+        u64 carry = 0;
+        for (auto& limb : w) {
+            const u128 p = static_cast<u128>(limb) * k + carry;
+            limb = static_cast<u64>(p);
+            carry = static_cast<u64>(p >> 64);
+        }
+    }
+    constexpr void addSmall(u64 k) {
+        for (auto& limb : w) {
+            limb += k;
+            if (limb >= k) return;
+            k = 1;
+        }
+    }
+    constexpr void add(const U256& o) {
+        u64 carry = 0;
+        for (int i = 0; i < 4; ++i) {
+            const u128 s = static_cast<u128>(w[i]) + o.w[i] + carry;
+            w[i] = static_cast<u64>(s);
+            carry = static_cast<u64>(s >> 64);
+        }
+    }
+    // Requires *this >= o.
+    constexpr void sub(const U256& o) {
+        u64 borrow = 0;
+        for (int i = 0; i < 4; ++i) {
+            const u64 a = w[i], b = o.w[i];
+            const u64 d = a - b - borrow;
+            borrow = (a < b || (a == b && borrow)) ? 1 : 0;
+            w[i] = d;
+        }
+    }
+    // Divides in place; answers the remainder.
+    constexpr u64 divSmall(u64 d) {
+        u128 r = 0;
+        for (int i = 3; i >= 0; --i) {
+            const u128 cur = (r << 64) | w[i];
+            w[i] = static_cast<u64>(cur / d);
+            r = cur % d;
+        }
+        return static_cast<u64>(r);
+    }
+
+    friend constexpr auto operator<=>(const U256& a, const U256& b) {
+        for (int i = 3; i >= 0; --i)
+            if (a.w[i] != b.w[i]) return a.w[i] <=> b.w[i];
+        return std::strong_ordering::equal;
+    }
+    friend constexpr bool operator==(const U256& a, const U256& b) = default;
+};
+
+U256 multiply(u128 a, u128 b) {
+    const u64 a0 = static_cast<u64>(a), a1 = static_cast<u64>(a >> 64);
+    const u64 b0 = static_cast<u64>(b), b1 = static_cast<u64>(b >> 64);
+    const u128 p00 = static_cast<u128>(a0) * b0, p01 = static_cast<u128>(a0) * b1;
+    const u128 p10 = static_cast<u128>(a1) * b0, p11 = static_cast<u128>(a1) * b1;
+    const u128 mid = (p00 >> 64) + static_cast<u64>(p01) + static_cast<u64>(p10);
+    const u128 high = (mid >> 64) + (p01 >> 64) + (p10 >> 64) + static_cast<u64>(p11);
+    U256 r;
+    r.w[0] = static_cast<u64>(p00);
+    r.w[1] = static_cast<u64>(mid);
+    r.w[2] = static_cast<u64>(high);
+    r.w[3] = static_cast<u64>(high >> 64) + static_cast<u64>(p11 >> 64);
+    return r;
 }
 
-Decimal Decimal::fromString(std::string_view text) {
-    std::int64_t v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size()) return notANumber();
-    return fromInt64(v);
+// n / d (d > 0) in place; answers whether the remainder is nonzero.
+bool divide(U256& n, u128 d) {
+    if (d <= std::numeric_limits<u64>::max()) return n.divSmall(static_cast<u64>(d)) != 0;
+    U256 q;
+    u128 r = 0;
+    for (int i = n.bitLength() - 1; i >= 0; --i) {
+        const bool carry = (r >> 127) != 0;
+        r = (r << 1) | (n.bit(i) ? 1 : 0);
+        if (carry || r >= d) {
+            r -= d;
+            q.w[i / 64] |= u64(1) << (i % 64);
+        }
+    }
+    n = q;
+    return r != 0;
+}
+
+constexpr std::array<U256, 78> kPow10Wide = [] {
+    std::array<U256, 78> t{};
+    t[0] = U256(1);
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        t[i] = t[i - 1];
+        t[i].mulSmall(10);
+    }
+    return t;
+}();
+
+constexpr std::array<u128, 39> kPow10 = [] {
+    std::array<u128, 39> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+}();
+
+int bitLength(u128 v) {
+    const u64 hi = static_cast<u64>(v >> 64), lo = static_cast<u64>(v);
+    if (hi) return 128 - __builtin_clzll(hi);
+    return lo ? 64 - __builtin_clzll(lo) : 0;
+}
+
+// Decimal digits of v (0 for 0).
+int digitCount(u128 v) {
+    const int t = bitLength(v) * 1233 >> 12;  // floor(bits × log10 2), exact in this range
+    return t + (v >= kPow10[t] ? 1 : 0);
+}
+
+int digitCount(const U256& v) {
+    int t = static_cast<int>(static_cast<long>(v.bitLength()) * 1233 >> 12);
+    while (t > 0 && v < kPow10Wide[t - 1]) --t;
+    while (t < 77 && v >= kPow10Wide[t]) ++t;
+    return t + (t == 77 && v >= kPow10Wide[77] ? 1 : 0);
+}
+
+// Drops the lowest k digits of v; answers whether any of them was nonzero.
+bool dropDigits(U256& v, std::int64_t k) {
+    bool nonzero = false;
+    while (k > 0 && !v.isZero()) {
+        const int step = static_cast<int>(std::min<std::int64_t>(k, 19));
+        nonzero |= v.divSmall(step == 19 ? kTen19 : static_cast<u64>(kPow10[step])) != 0;
+        k -= step;
+    }
+    return nonzero;
+}
+
+std::string digitsText(u128 v) {
+    char buf[48];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    do {
+        u64 chunk = static_cast<u64>(v % kTen19);
+        v /= kTen19;
+        for (int i = 0; i < 19 && (chunk || v); ++i) {
+            *--p = static_cast<char>('0' + chunk % 10);
+            chunk /= 10;
+        }
+    } while (v);
+    if (p == end) *--p = '0';
+    return std::string(p, end);
+}
+
+enum Flag : unsigned { kInexact = 1, kUnderflow = 2, kOverflow = 4, kDivideByZero = 8 };
+
+}  // namespace
+
+// The arithmetic core: exact intermediate results rounded once to the representable range.
+struct DecimalMath {
+    struct Result {
+        Decimal value;
+        unsigned flags = 0;
+    };
+
+    // Whether a result truncated to its kept digits moves one unit away from zero.
+    static bool roundsAway(RoundingMode mode, bool negative, int digit, bool rest, bool odd) {
+        switch (mode) {
+            case RoundingMode::Plain: return digit >= 5;
+            case RoundingMode::Bankers: return digit > 5 || (digit == 5 && (rest || odd));
+            case RoundingMode::Down: return negative;
+            case RoundingMode::Up: return !negative;
+        }
+        return false;
+    }
+
+    // magnitude × 10^exponent (plus, with `sticky`, a nonzero amount below its last digit), rounded to
+    // 38 digits and to no digit below 10^minExponent. Rounding to zero flags underflow; too large flags
+    // overflow.
+    static Result finish(U256 magnitude, std::int64_t exponent, bool negative, bool sticky, RoundingMode mode,
+                         std::int64_t minExponent = Decimal::kMinExponent) {
+        if (magnitude.isZero() && !sticky) return {};
+        const int digits = digitCount(magnitude);
+        const std::int64_t drop =
+            std::max<std::int64_t>({0, digits - Decimal::kMaxDigits, minExponent - exponent});
+        bool inexact = sticky;
+        if (drop > 0) {
+            int digit = 0;
+            bool rest = sticky;
+            if (drop > digits) {
+                rest = rest || !magnitude.isZero();
+                magnitude = U256();
+            } else {
+                rest |= dropDigits(magnitude, drop - 1);
+                digit = static_cast<int>(magnitude.divSmall(10));
+            }
+            exponent += drop;
+            inexact = digit != 0 || rest;
+            if (inexact && roundsAway(mode, negative, digit, rest, magnitude.w[0] & 1)) {
+                magnitude.addSmall(1);
+                if (magnitude == kPow10Wide[Decimal::kMaxDigits]) {
+                    magnitude = kPow10Wide[Decimal::kMaxDigits - 1];
+                    ++exponent;
+                }
+            }
+        }
+        u128 m = magnitude.low128();
+        if (m == 0) return {Decimal(), inexact ? kUnderflow | kInexact : 0u};
+        while (exponent > Decimal::kMaxExponent && m < kPow10[Decimal::kMaxDigits - 1]) {
+            m *= 10;
+            --exponent;
+        }
+        if (exponent > Decimal::kMaxExponent) return {Decimal::notANumber(), kOverflow | kInexact};
+        return {Decimal(m, static_cast<int>(exponent), negative), inexact ? kInexact : 0u};
+    }
+
+    // Applies the handler: raising conditions throw, the others answer NaN (loss of precision answers the
+    // rounded value); then the handler's scale.
+    static Decimal settle(const Result& r, const DecimalHandler* handler) {
+        const DecimalHandler& h = handler ? *handler : DecimalHandler::defaultHandler();
+        for (auto [flag, condition] : {std::pair{kOverflow, DecimalCondition::Overflow},
+                                       std::pair{kUnderflow, DecimalCondition::Underflow},
+                                       std::pair{kDivideByZero, DecimalCondition::DivideByZero}}) {
+            if (r.flags & flag) {
+                if (h.raises(condition)) throw DecimalException(condition);
+                return Decimal::notANumber();
+            }
+        }
+        if ((r.flags & kInexact) && h.raises(DecimalCondition::LossOfPrecision))
+            throw DecimalException(DecimalCondition::LossOfPrecision);
+        if (auto scale = h.scale()) return r.value.rounding(*scale, h.roundingMode());
+        return r.value;
+    }
+
+    static RoundingMode modeOf(const DecimalHandler* handler) {
+        return (handler ? *handler : DecimalHandler::defaultHandler()).roundingMode();
+    }
+
+    static Decimal withScale(const Decimal& exact, const DecimalHandler* handler) {
+        if (handler && handler->scale()) return exact.rounding(*handler->scale(), handler->roundingMode());
+        return exact;
+    }
+
+    static Decimal add(const Decimal& a, const Decimal& b, bool negateB, const DecimalHandler* handler) {
+        if (a.nan_ || b.nan_) return Decimal::notANumber();
+        const bool bNegative = b.negative_ != negateB;
+        if (b.mantissa_ == 0) return withScale(a, handler);
+        if (a.mantissa_ == 0) return withScale(Decimal(b.mantissa_, b.exponent_, bNegative), handler);
+        if (a.exponent_ == b.exponent_) {
+            if (a.negative_ != bNegative) {
+                if (a.mantissa_ >= b.mantissa_)
+                    return withScale(Decimal(a.mantissa_ - b.mantissa_, a.exponent_, a.negative_), handler);
+                return withScale(Decimal(b.mantissa_ - a.mantissa_, a.exponent_, bNegative), handler);
+            }
+            const u128 sum = a.mantissa_ + b.mantissa_;
+            if (sum < Decimal::kMantissaLimit) return withScale(Decimal(sum, a.exponent_, a.negative_), handler);
+        }
+        // hi has the larger exponent.
+        const bool aHigh = a.exponent_ >= b.exponent_;
+        const Decimal& hi = aHigh ? a : b;
+        const Decimal& lo = aHigh ? b : a;
+        const bool hiNegative = aHigh ? a.negative_ : bNegative;
+        const bool loNegative = aHigh ? bNegative : a.negative_;
+        const int hiDigits = digitCount(hi.mantissa_), loDigits = digitCount(lo.mantissa_);
+        U256 sum(hi.mantissa_);
+        std::int64_t exponent;
+        bool negative = hiNegative;
+        constexpr int kGuard = Decimal::kMaxDigits + 2;
+        if (lo.exponent_ + loDigits <= hi.exponent_ - (kGuard - hiDigits)) {
+            // lo lies wholly below the last digit of hi written with 40 digits: it only decides the
+            // direction of rounding, so one unit one digit further down stands for it.
+            const int shift = kGuard - hiDigits + 1;
+            for (int i = 0; i < shift; ++i) sum.mulSmall(10);
+            if (loNegative == hiNegative)
+                sum.addSmall(1);
+            else
+                sum.sub(U256(1));
+            exponent = static_cast<std::int64_t>(hi.exponent_) - shift;
+        } else {
+            const int shift = hi.exponent_ - lo.exponent_;
+            for (int s = shift; s > 0; s -= 19) sum.mulSmall(s >= 19 ? kTen19 : static_cast<u64>(kPow10[s]));
+            const U256 low(lo.mantissa_);
+            if (loNegative == hiNegative) {
+                sum.add(low);
+            } else if (sum >= low) {
+                sum.sub(low);
+            } else {
+                U256 d = low;
+                d.sub(sum);
+                sum = d;
+                negative = loNegative;
+            }
+            exponent = lo.exponent_;
+        }
+        return settle(finish(sum, exponent, negative, false, modeOf(handler)), handler);
+    }
+
+    static Decimal multiply(const Decimal& a, const Decimal& b, const DecimalHandler* handler) {
+        if (a.nan_ || b.nan_) return Decimal::notANumber();
+        const bool negative = a.negative_ != b.negative_;
+        const std::int64_t exponent = static_cast<std::int64_t>(a.exponent_) + b.exponent_;
+        if (a.mantissa_ == 0 || b.mantissa_ == 0) return withScale(Decimal(), handler);
+        if ((a.mantissa_ >> 64) == 0 && (b.mantissa_ >> 64) == 0) {
+            const u128 p = a.mantissa_ * b.mantissa_;
+            if (p < Decimal::kMantissaLimit && exponent >= Decimal::kMinExponent &&
+                exponent <= Decimal::kMaxExponent)
+                return withScale(Decimal(p, static_cast<int>(exponent), negative), handler);
+        }
+        return settle(finish(base::multiply(a.mantissa_, b.mantissa_), exponent, negative, false, modeOf(handler)),
+                      handler);
+    }
+
+    static Decimal divide(const Decimal& a, const Decimal& b, const DecimalHandler* handler) {
+        if (a.nan_ || b.nan_) return Decimal::notANumber();
+        if (b.mantissa_ == 0) return settle({Decimal::notANumber(), kDivideByZero}, handler);
+        if (a.mantissa_ == 0) return withScale(Decimal(), handler);
+        const bool negative = a.negative_ != b.negative_;
+        // Enough digits that the quotient has at least 39: one more than can be kept.
+        const int shift = Decimal::kMaxDigits + 1 + digitCount(b.mantissa_) - digitCount(a.mantissa_);
+        U256 n(a.mantissa_);
+        for (int s = shift; s > 0; s -= 19) n.mulSmall(s >= 19 ? kTen19 : static_cast<u64>(kPow10[s]));
+        const bool remainder = base::divide(n, b.mantissa_);
+        const std::int64_t ideal = static_cast<std::int64_t>(a.exponent_) - b.exponent_;
+        Result r = finish(n, ideal - shift, negative, remainder, modeOf(handler));
+        if (r.flags == 0 && r.value.mantissa_ != 0) {
+            // Exact quotient: drop the zeros the extra digits brought, down to the operands' exponent.
+            Decimal& v = r.value;
+            while (v.exponent_ < ideal && v.mantissa_ % 10 == 0) {
+                v.mantissa_ /= 10;
+                ++v.exponent_;
+            }
+        }
+        return settle(r, handler);
+    }
+
+    static Decimal scale(const Decimal& a, std::int32_t power, const DecimalHandler* handler) {
+        if (a.nan_) return a;
+        if (a.mantissa_ == 0) return withScale(Decimal(), handler);
+        const std::int64_t exponent = static_cast<std::int64_t>(a.exponent_) + power;
+        if (exponent >= Decimal::kMinExponent && exponent <= Decimal::kMaxExponent)
+            return withScale(Decimal(a.mantissa_, static_cast<int>(exponent), a.negative_), handler);
+        return settle(finish(U256(a.mantissa_), exponent, a.negative_, false, modeOf(handler)), handler);
+    }
+
+    static Decimal round(const Decimal& a, int scale, RoundingMode mode) {
+        if (a.nan_ || a.mantissa_ == 0 || a.exponent_ >= -static_cast<std::int64_t>(scale)) return a;
+        const Result r = finish(U256(a.mantissa_), a.exponent_, a.negative_, false, mode, -static_cast<std::int64_t>(scale));
+        return (r.flags & kOverflow) ? Decimal::notANumber() : r.value;
+    }
+
+    static std::strong_ordering compareMagnitude(const Decimal& a, const Decimal& b) {
+        if (a.exponent_ == b.exponent_) return a.mantissa_ <=> b.mantissa_;
+        const int da = digitCount(a.mantissa_), db = digitCount(b.mantissa_);
+        if (da + a.exponent_ != db + b.exponent_) return da + a.exponent_ <=> db + b.exponent_;
+        // Same leading position: the one with the larger exponent has fewer digits; line them up.
+        if (a.exponent_ > b.exponent_) return a.mantissa_ * kPow10[a.exponent_ - b.exponent_] <=> b.mantissa_;
+        return a.mantissa_ <=> b.mantissa_ * kPow10[b.exponent_ - a.exponent_];
+    }
+
+    static Decimal parse(std::string_view text) {
+        const char* p = text.data();
+        const char* end = p + text.size();
+        bool negative = false;
+        if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+        u128 small = 0;          // the first 38 significant digits
+        U256 wide;               // all kept digits once there are more than 38
+        int kept = 0;            // significant digits kept
+        bool sticky = false;     // a nonzero digit beyond the 76 kept
+        std::int64_t shift = 0;  // exponent contributed by fraction digits and dropped digits
+        int mantissaDigits = 0;
+        bool point = false;
+        for (; p != end; ++p) {
+            const char c = *p;
+            if (c == '.') {
+                if (point) return Decimal::notANumber();
+                point = true;
+                continue;
+            }
+            if (c < '0' || c > '9') break;
+            ++mantissaDigits;
+            const int digit = c - '0';
+            if (kept == 0 && digit == 0) {
+                if (point) --shift;
+                continue;
+            }
+            if (kept < Decimal::kMaxDigits) {
+                small = small * 10 + digit;
+                ++kept;
+                if (point) --shift;
+            } else if (kept < 2 * Decimal::kMaxDigits) {
+                if (kept == Decimal::kMaxDigits) wide = U256(small);
+                wide.mulSmall(10);
+                wide.addSmall(static_cast<u64>(digit));
+                ++kept;
+                if (point) --shift;
+            } else {
+                sticky |= digit != 0;
+                if (!point) ++shift;
+            }
+        }
+        if (mantissaDigits == 0) return Decimal::notANumber();
+        std::int64_t exponent = 0;
+        if (p != end) {
+            if (*p != 'e' && *p != 'E') return Decimal::notANumber();
+            ++p;
+            bool expNegative = false;
+            if (p != end && (*p == '+' || *p == '-')) expNegative = *p++ == '-';
+            if (p == end) return Decimal::notANumber();
+            for (; p != end; ++p) {
+                if (*p < '0' || *p > '9') return Decimal::notANumber();
+                if (exponent < 1'000'000'000'000) exponent = exponent * 10 + (*p - '0');
+            }
+            if (expNegative) exponent = -exponent;
+        }
+        if (kept == 0) return Decimal();
+        exponent += shift;
+        if (kept <= Decimal::kMaxDigits && !sticky && exponent >= Decimal::kMinExponent &&
+            exponent <= Decimal::kMaxExponent)
+            return Decimal(small, static_cast<int>(exponent), negative);
+        const Result r = finish(kept <= Decimal::kMaxDigits ? U256(small) : wide, exponent, negative, sticky,
+                                RoundingMode::Plain);
+        return (r.flags & (kOverflow | kUnderflow)) ? Decimal::notANumber() : r.value;
+    }
+};
+
+Decimal Decimal::fromInt64(std::int64_t value) {
+    const bool negative = value < 0;
+    const u128 magnitude = negative ? static_cast<u128>(-(value + 1)) + 1 : static_cast<u128>(value);
+    return Decimal(magnitude, 0, negative);
+}
+
+Decimal Decimal::fromParts(unsigned __int128 mantissa, std::int64_t exponent, bool negative) {
+    if (mantissa < kMantissaLimit && exponent >= kMinExponent && exponent <= kMaxExponent)
+        return Decimal(mantissa, static_cast<int>(exponent), negative);
+    const auto r = DecimalMath::finish(U256(mantissa), exponent, negative, false, RoundingMode::Plain);
+    return (r.flags & (kOverflow | kUnderflow)) ? notANumber() : r.value;
+}
+
+Decimal Decimal::fromString(std::string_view text) { return DecimalMath::parse(text); }
+
+Decimal Decimal::fromDouble(double value) {
+    if (!std::isfinite(value)) return notANumber();
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return notANumber();
+    return fromString(std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
 
 Decimal Decimal::notANumber() {
@@ -29,21 +484,109 @@ Decimal Decimal::notANumber() {
 
 std::string Decimal::toString() const {
     if (nan_) return "NaN";
-    return std::to_string(toInt64());
+    if (mantissa_ == 0) return "0";
+    std::string digits = digitsText(mantissa_);
+    std::string out = negative_ ? "-" : "";
+    if (exponent_ >= 0) {
+        out += digits;
+        out.append(static_cast<std::size_t>(exponent_), '0');
+        return out;
+    }
+    // Fraction digits without their trailing zeros.
+    const std::size_t fraction = static_cast<std::size_t>(-exponent_);
+    std::size_t last = digits.size();
+    std::size_t cut = 0;
+    while (cut < fraction && digits[last - 1] == '0') --last, ++cut;
+    const std::size_t shownFraction = fraction - cut;
+    if (digits.size() > fraction) {
+        out.append(digits, 0, digits.size() - fraction);
+        if (shownFraction) {
+            out += '.';
+            out.append(digits, digits.size() - fraction, shownFraction);
+        }
+    } else {
+        out += "0.";
+        out.append(fraction - digits.size(), '0');
+        out.append(digits, 0, last);
+    }
+    return out;
 }
 
 std::int64_t Decimal::toInt64() const {
-    auto m = static_cast<std::int64_t>(mantissa_);
-    return negative_ ? -m : m;
+    if (nan_ || mantissa_ == 0) return 0;
+    constexpr u128 kLimit = static_cast<u128>(1) << 63;  // |INT64_MIN|
+    u128 m = mantissa_;
+    if (exponent_ < 0) {
+        m = -exponent_ > kMaxDigits ? 0 : m / kPow10[-exponent_];
+    } else {
+        for (int i = 0; i < exponent_ && m <= kLimit; ++i) m *= 10;
+    }
+    if (negative_) return m >= kLimit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(m);
+    return m >= kLimit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(m);
 }
 
-double Decimal::toDouble() const { return nan_ ? NAN : static_cast<double>(toInt64()); }
-
-bool Decimal::operator==(const Decimal& o) const {
-    if (nan_ || o.nan_) return nan_ == o.nan_;
-    return toInt64() == o.toInt64();
+double Decimal::toDouble() const {
+    if (nan_) return std::numeric_limits<double>::quiet_NaN();
+    if (mantissa_ == 0) return 0.0;
+    const std::string text = toString();
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
-std::size_t Decimal::hash() const { return std::hash<std::int64_t>()(toInt64()); }
+Decimal Decimal::addingSlowly(const Decimal& other, const DecimalHandler* handler) const {
+    return DecimalMath::add(*this, other, false, handler);
+}
+
+Decimal Decimal::subtracting(const Decimal& other, const DecimalHandler* handler) const {
+    return DecimalMath::add(*this, other, true, handler);
+}
+
+Decimal Decimal::multiplying(const Decimal& other, const DecimalHandler* handler) const {
+    return DecimalMath::multiply(*this, other, handler);
+}
+
+Decimal Decimal::dividing(const Decimal& other, const DecimalHandler* handler) const {
+    return DecimalMath::divide(*this, other, handler);
+}
+
+Decimal Decimal::multiplyingByPowerOf10(std::int32_t power, const DecimalHandler* handler) const {
+    return DecimalMath::scale(*this, power, handler);
+}
+
+Decimal Decimal::negated() const {
+    if (nan_) return *this;
+    return Decimal(mantissa_, exponent_, !negative_);
+}
+
+Decimal Decimal::rounding(int scale, RoundingMode mode) const { return DecimalMath::round(*this, scale, mode); }
+
+Decimal Decimal::rounding(const DecimalHandler& handler) const {
+    if (auto scale = handler.scale()) return rounding(*scale, handler.roundingMode());
+    return *this;
+}
+
+std::weak_ordering Decimal::compare(const Decimal& other) const {
+    if (nan_ || other.nan_) return nan_ == other.nan_ ? std::weak_ordering::equivalent
+                                   : nan_         ? std::weak_ordering::less
+                                                  : std::weak_ordering::greater;
+    const int sign = mantissa_ == 0 ? 0 : negative_ ? -1 : 1;
+    const int otherSign = other.mantissa_ == 0 ? 0 : other.negative_ ? -1 : 1;
+    if (sign != otherSign || sign == 0) return sign <=> otherSign;
+    const auto magnitude = DecimalMath::compareMagnitude(*this, other);
+    return sign > 0 ? magnitude : 0 <=> magnitude;
+}
+
+std::size_t Decimal::hash() const {
+    if (nan_) return 0x7ff8;
+    u128 m = mantissa_;
+    int e = exponent_;
+    if (m == 0) return 0;
+    while (m % 10 == 0) m /= 10, ++e;
+    std::size_t h = std::hash<u64>()(static_cast<u64>(m));
+    h ^= std::hash<u64>()(static_cast<u64>(m >> 64)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<int>()(e * 2 + (negative_ ? 1 : 0)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
 
 }  // namespace base

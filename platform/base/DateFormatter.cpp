@@ -1,0 +1,170 @@
+#include "base/DateFormatter.h"
+
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+
+namespace base {
+
+namespace {
+
+icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
+    switch (style) {
+        case DateFormatter::Style::None: return icu::DateFormat::kNone;
+        case DateFormatter::Style::Short: return icu::DateFormat::kShort;
+        case DateFormatter::Style::Medium: return icu::DateFormat::kMedium;
+        case DateFormatter::Style::Long: return icu::DateFormat::kLong;
+        case DateFormatter::Style::Full: return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+
+std::string toUtf8(const icu::UnicodeString& s) {
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+icu::UnicodeString fromUtf8(std::string_view s) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+}  // namespace
+
+struct DateFormatter::Impl {
+    std::string pattern;
+    Style dateStyle = Style::None;
+    Style timeStyle = Style::None;
+    bool usesStyles = false;
+    Locale locale;
+    TimeZone timeZone;
+    // Built on first use after a change; null while the pattern is empty.
+    std::unique_ptr<icu::SimpleDateFormat> format;
+    bool stale = true;
+
+    Impl(std::string p, Locale l, TimeZone z) : pattern(std::move(p)), locale(std::move(l)), timeZone(std::move(z)) {}
+
+    void patternFromStyles() {
+        pattern.clear();
+        if (dateStyle == Style::None && timeStyle == Style::None) return;
+        std::unique_ptr<icu::DateFormat> styled(icu::DateFormat::createDateTimeInstance(
+            icuStyle(dateStyle), icuStyle(timeStyle), icu::Locale(locale.identifier().c_str())));
+        if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) {
+            icu::UnicodeString p;
+            simple->toPattern(p);
+            pattern = toUtf8(p);
+        }
+    }
+
+    icu::SimpleDateFormat* ensure() {
+        if (!stale) return format.get();
+        stale = false;
+        format.reset();
+        if (pattern.empty()) return nullptr;
+        UErrorCode status = U_ZERO_ERROR;
+        auto made = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), icu::Locale(locale.identifier().c_str()),
+                                                            status);
+        if (U_FAILURE(status)) return nullptr;
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(fromUtf8(timeZone.identifier())));
+        made->adoptTimeZone(zone.release());
+        made->setLenient(false);
+        made->setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
+        made->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
+        format = std::move(made);
+        return format.get();
+    }
+};
+
+DateFormatter::DateFormatter() : impl_(std::make_unique<Impl>("", Locale::currentLocale(), TimeZone::systemTimeZone())) {}
+
+DateFormatter::DateFormatter(std::string pattern, Locale locale, TimeZone timeZone)
+    : impl_(std::make_unique<Impl>(std::move(pattern), std::move(locale), std::move(timeZone))) {}
+
+DateFormatter::~DateFormatter() = default;
+
+std::string DateFormatter::dateFormat() const {
+    std::lock_guard lock(mutex_);
+    return impl_->pattern;
+}
+
+void DateFormatter::setDateFormat(std::string pattern) {
+    std::lock_guard lock(mutex_);
+    impl_->pattern = std::move(pattern);
+    impl_->usesStyles = false;
+    impl_->stale = true;
+}
+
+DateFormatter::Style DateFormatter::dateStyle() const {
+    std::lock_guard lock(mutex_);
+    return impl_->dateStyle;
+}
+
+void DateFormatter::setDateStyle(Style style) {
+    std::lock_guard lock(mutex_);
+    impl_->dateStyle = style;
+    impl_->usesStyles = true;
+    impl_->patternFromStyles();
+    impl_->stale = true;
+}
+
+DateFormatter::Style DateFormatter::timeStyle() const {
+    std::lock_guard lock(mutex_);
+    return impl_->timeStyle;
+}
+
+void DateFormatter::setTimeStyle(Style style) {
+    std::lock_guard lock(mutex_);
+    impl_->timeStyle = style;
+    impl_->usesStyles = true;
+    impl_->patternFromStyles();
+    impl_->stale = true;
+}
+
+Locale DateFormatter::locale() const {
+    std::lock_guard lock(mutex_);
+    return impl_->locale;
+}
+
+void DateFormatter::setLocale(Locale locale) {
+    std::lock_guard lock(mutex_);
+    impl_->locale = std::move(locale);
+    if (impl_->usesStyles) impl_->patternFromStyles();
+    impl_->stale = true;
+}
+
+TimeZone DateFormatter::timeZone() const {
+    std::lock_guard lock(mutex_);
+    return impl_->timeZone;
+}
+
+void DateFormatter::setTimeZone(TimeZone timeZone) {
+    std::lock_guard lock(mutex_);
+    impl_->timeZone = std::move(timeZone);
+    impl_->stale = true;
+}
+
+std::string DateFormatter::stringFromDate(Date date) const {
+    std::lock_guard lock(mutex_);
+    auto* format = impl_->ensure();
+    if (!format) return {};
+    // Whole milliseconds; the microsecond of slack absorbs the binary error of decimal fractions.
+    UDate millis = std::floor(date.timeIntervalSince1970() * 1000.0 + 1e-3);
+    icu::UnicodeString out;
+    format->format(millis, out);
+    return toUtf8(out);
+}
+
+std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    auto* format = impl_->ensure();
+    if (!format) return std::nullopt;
+    icu::UnicodeString input = fromUtf8(text);
+    icu::ParsePosition position(0);
+    UDate millis = format->parse(input, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || input.isEmpty())
+        return std::nullopt;
+    return Date(millis / 1000.0);
+}
+
+}  // namespace base

@@ -1,0 +1,638 @@
+#include "base/Decimal.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using base::Decimal;
+using base::DecimalCondition;
+using base::DecimalException;
+using base::DecimalHandler;
+using base::RoundingMode;
+
+namespace {
+
+Decimal D(const char* text) { return Decimal::fromString(text); }
+
+constexpr RoundingMode kModes[] = {RoundingMode::Plain, RoundingMode::Down, RoundingMode::Up, RoundingMode::Bankers};
+
+const char* modeName(RoundingMode mode) {
+    switch (mode) {
+        case RoundingMode::Plain: return "plain";
+        case RoundingMode::Down: return "down";
+        case RoundingMode::Up: return "up";
+        case RoundingMode::Bankers: return "bankers";
+    }
+    return "?";
+}
+
+DecimalHandler quiet(RoundingMode mode) { return DecimalHandler(mode, std::nullopt, false, false, false, false); }
+DecimalHandler raising(RoundingMode mode) { return DecimalHandler(mode, std::nullopt, true, true, true, true); }
+
+char conditionCode(DecimalCondition c) {
+    switch (c) {
+        case DecimalCondition::LossOfPrecision: return 'P';
+        case DecimalCondition::Underflow: return 'U';
+        case DecimalCondition::Overflow: return 'O';
+        case DecimalCondition::DivideByZero: return 'Z';
+    }
+    return '?';
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Differential test against Python's decimal module.
+
+struct OracleCase {
+    std::string op;
+    RoundingMode mode;
+    std::string a, b;
+    std::string expected;
+    char condition = '-';
+};
+
+// Random operands with a fixed seed: 1 to 38 digits (with runs of nines, powers of ten and trailing fives),
+// mostly moderate exponents, some anywhere in -128 ... 127, either sign.
+class OperandSource {
+public:
+    explicit OperandSource(std::uint64_t seed) : rng_(seed) {}
+
+    int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+
+    std::string digits() {
+        const int band = below(10);
+        const int n = band < 3 ? between(1, 5) : band < 6 ? between(6, 20) : between(21, 38);
+        const int pattern = below(20);
+        if (pattern == 0) return std::string(static_cast<std::size_t>(n), '9');
+        if (pattern == 1) return "1" + std::string(static_cast<std::size_t>(n - 1), '0');
+        std::string s(1, static_cast<char>('1' + below(9)));
+        for (int i = 1; i < n; ++i) s += static_cast<char>('0' + below(10));
+        if (pattern < 5) s.back() = '5';
+        return s;
+    }
+    int exponent() { return below(5) == 0 ? between(-128, 127) : between(-20, 10); }
+    std::string sign() { return below(2) ? "-" : ""; }
+    std::string operand() { return sign() + digits() + "e" + std::to_string(exponent()); }
+
+    std::string operandFor(const std::string& op) {
+        if (op == "div" && below(50) == 0) return "0";
+        if (op == "div" && below(5) == 0) return sign() + std::to_string(between(1, 16));
+        return operand();
+    }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+std::vector<OracleCase> makeCases() {
+    OperandSource src(20240611);
+    std::vector<OracleCase> cases;
+    constexpr int kPerModeAndOp = 2500;
+    for (const char* op : {"add", "sub", "mul", "div", "pow10", "round"}) {
+        for (RoundingMode mode : kModes) {
+            for (int i = 0; i < kPerModeAndOp; ++i) {
+                OracleCase c{op, mode, src.operand(), ""};
+                const std::string o = op;
+                if (o == "pow10") {
+                    c.b = std::to_string(src.below(10) == 0 ? src.between(-300, 300) : src.between(-40, 40));
+                } else if (o == "round") {
+                    const int scale = src.between(-5, 40);
+                    c.b = std::to_string(scale);
+                    if (src.below(3) == 0) {
+                        // A tie: the digit just below the scale is the last one, and a five.
+                        std::string d = src.digits();
+                        d.back() = '5';
+                        c.a = src.sign() + d + "e" + std::to_string(-scale - 1);
+                    }
+                } else if ((o == "add" || o == "sub") && src.below(5) == 0) {
+                    // Near cancellation: the same digits with the last ones changed, at the same exponent.
+                    const std::size_t e = c.a.find('e');
+                    std::string digits = c.a.substr(0, e);
+                    const std::size_t keep = digits.size() - std::min<std::size_t>(digits.size() - 1, 3);
+                    for (std::size_t k = keep; k < digits.size(); ++k)
+                        if (digits[k] != '-') digits[k] = static_cast<char>('0' + src.below(10));
+                    const bool neg = digits[0] == '-';
+                    if (neg) digits.erase(0, 1);
+                    if (digits[0] == '0') digits[0] = '1';
+                    c.b = ((neg == (o == "add")) ? "" : "-") + digits + c.a.substr(e);
+                } else {
+                    c.b = src.operandFor(o);
+                }
+                cases.push_back(std::move(c));
+            }
+        }
+    }
+    for (int i = 0; i < kPerModeAndOp; ++i) {
+        OracleCase c{"cmp", RoundingMode::Plain, src.operand(), src.operand()};
+        const std::size_t e = c.a.find('e');
+        if (src.below(4) == 0 && e < 38) {
+            // The same value written with one more digit.
+            c.b = c.a.substr(0, e) + "0e" + std::to_string(std::stoi(c.a.substr(e + 1)) - 1);
+        }
+        cases.push_back(std::move(c));
+    }
+    // Long texts: up to 100 digits, leading zeros, a point anywhere, an optional exponent; read plainly.
+    for (int i = 0; i < kPerModeAndOp; ++i) {
+        std::string digits = std::string(static_cast<std::size_t>(src.below(4) == 0 ? src.between(1, 30) : 0), '0');
+        const int n = src.between(1, 100);
+        for (int k = 0; k < n; ++k) digits += static_cast<char>('0' + src.below(10));
+        if (src.below(2)) digits.insert(static_cast<std::size_t>(src.below(static_cast<int>(digits.size()) + 1)), ".");
+        if (digits == ".") digits = "0";
+        std::string text = src.sign() + digits;
+        if (src.below(2)) text += (src.below(2) ? "e" : "E") + std::to_string(src.between(-200, 200));
+        cases.push_back(OracleCase{"text", RoundingMode::Plain, text, "0"});
+    }
+    return cases;
+}
+
+std::string shellQuoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::filesystem::path oracleScript() {
+    if (const char* root = std::getenv("ZK_SOURCE_DIR"))
+        return std::filesystem::path(root) / "tests/platform/base/decimal_oracle.py";
+    return std::filesystem::path(__FILE__).parent_path() / "decimal_oracle.py";
+}
+
+// Fills in the expected results; answers an empty text or the reason it could not.
+std::string runOracle(std::vector<OracleCase>& cases) {
+    std::string input = (std::filesystem::temp_directory_path() / "zk-decimal-oracle-XXXXXX").string();
+    const int fd = mkstemp(input.data());
+    if (fd < 0) return "cannot make a temporary file";
+    close(fd);
+    {
+        std::ofstream out(input);
+        for (const auto& c : cases) out << c.op << ' ' << modeName(c.mode) << ' ' << c.a << ' ' << c.b << '\n';
+    }
+    const std::string command = "python3 " + shellQuoted(oracleScript().string()) + " " + shellQuoted(input);
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return "cannot run " + command;
+    std::size_t n = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) && n < cases.size()) {
+        std::string s(line);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        const std::size_t space = s.rfind(' ');
+        if (space == std::string::npos || space + 2 != s.size()) break;
+        cases[n].expected = s.substr(0, space);
+        cases[n].condition = s.back();
+        ++n;
+    }
+    const int status = pclose(pipe);
+    std::filesystem::remove(input);
+    if (status != 0 || n != cases.size())
+        return "oracle failed (status " + std::to_string(status) + ", " + std::to_string(n) + " results)";
+    return {};
+}
+
+Decimal evaluate(const OracleCase& c, const DecimalHandler& handler) {
+    const Decimal a = Decimal::fromString(c.a);
+    if (c.op == "pow10") return a.multiplyingByPowerOf10(std::stoi(c.b), &handler);
+    if (c.op == "round") return a.rounding(std::stoi(c.b), c.mode);
+    const Decimal b = Decimal::fromString(c.b);
+    if (c.op == "add") return a.adding(b, &handler);
+    if (c.op == "sub") return a.subtracting(b, &handler);
+    if (c.op == "mul") return a.multiplying(b, &handler);
+    return a.dividing(b, &handler);
+}
+
+class DecimalDifferentialTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        cases_ = new std::vector<OracleCase>(makeCases());
+        failure_ = new std::string(runOracle(*cases_));
+    }
+    static void TearDownTestSuite() {
+        delete cases_;
+        delete failure_;
+    }
+
+    // Every case of the operation: the text with a quiet handler, the condition with a raising one.
+    static void check(const std::string& op) {
+        ASSERT_TRUE(failure_->empty()) << *failure_;
+        int checked = 0, failures = 0;
+        for (const auto& c : *cases_) {
+            if (c.op != op) continue;
+            ++checked;
+            const std::string what = c.op + " " + modeName(c.mode) + " " + c.a + " " + c.b;
+            if (op == "text") {
+                const std::string got = Decimal::fromString(c.a).toString();
+                EXPECT_EQ(got, c.expected) << what;
+                failures += got != c.expected;
+                continue;
+            }
+            if (op == "cmp") {
+                const auto order = Decimal::fromString(c.a).compare(Decimal::fromString(c.b));
+                const std::string got = order < 0 ? "-1" : order > 0 ? "1" : "0";
+                EXPECT_EQ(got, c.expected) << what;
+                failures += got != c.expected;
+                continue;
+            }
+            const std::string got = evaluate(c, quiet(c.mode)).toString();
+            EXPECT_EQ(got, c.expected) << what;
+            failures += got != c.expected;
+            if (op != "round") {
+                char condition = '-';
+                try {
+                    evaluate(c, raising(c.mode));
+                } catch (const DecimalException& e) {
+                    condition = conditionCode(e.condition());
+                }
+                EXPECT_EQ(condition, c.condition) << what;
+                failures += condition != c.condition;
+            }
+            if (failures > 20) FAIL() << "too many differences";
+        }
+        EXPECT_GE(checked, 2500);
+    }
+
+    static std::vector<OracleCase>* cases_;
+    static std::string* failure_;
+};
+
+std::vector<OracleCase>* DecimalDifferentialTest::cases_ = nullptr;
+std::string* DecimalDifferentialTest::failure_ = nullptr;
+
+TEST_F(DecimalDifferentialTest, Add) { check("add"); }
+TEST_F(DecimalDifferentialTest, Subtract) { check("sub"); }
+TEST_F(DecimalDifferentialTest, Multiply) { check("mul"); }
+TEST_F(DecimalDifferentialTest, Divide) { check("div"); }
+TEST_F(DecimalDifferentialTest, MultiplyByPowerOf10) { check("pow10"); }
+TEST_F(DecimalDifferentialTest, RoundToScale) { check("round"); }
+TEST_F(DecimalDifferentialTest, Compare) { check("cmp"); }
+TEST_F(DecimalDifferentialTest, ReadText) { check("text"); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Hand-picked edge cases.
+
+const std::string k38Nines(38, '9');
+
+TEST(DecimalTest, ArithmeticEdgeTable) {
+    struct Case {
+        char op;
+        std::string a, b;
+        RoundingMode mode;
+        std::string expected;
+    } cases[] = {
+        // Carries at 38 digits.
+        {'+', k38Nines, "1", RoundingMode::Plain, "1" + std::string(38, '0')},
+        {'+', k38Nines, "0.5", RoundingMode::Plain, "1" + std::string(38, '0')},
+        {'+', k38Nines, "0.5", RoundingMode::Bankers, "1" + std::string(38, '0')},
+        {'+', k38Nines, "0.5", RoundingMode::Down, k38Nines},
+        {'+', k38Nines, "0.5", RoundingMode::Up, "1" + std::string(38, '0')},
+        {'+', k38Nines, "0.4", RoundingMode::Plain, k38Nines},
+        {'-', "-" + k38Nines, "0.5", RoundingMode::Down, "-1" + std::string(38, '0')},
+        {'-', "-" + k38Nines, "0.5", RoundingMode::Up, "-" + k38Nines},
+        // Ties at the 39th digit.
+        {'+', "1" + std::string(37, '0'), "0.5", RoundingMode::Plain, "1" + std::string(36, '0') + "1"},
+        {'+', "1" + std::string(37, '0'), "0.5", RoundingMode::Bankers, "1" + std::string(37, '0')},
+        {'+', "1" + std::string(36, '0') + "1", "0.5", RoundingMode::Bankers, "1" + std::string(36, '0') + "2"},
+        {'+', "1" + std::string(37, '0'), "0.5", RoundingMode::Down, "1" + std::string(37, '0')},
+        {'+', "1" + std::string(37, '0'), "0.5", RoundingMode::Up, "1" + std::string(36, '0') + "1"},
+        {'+', "-1" + std::string(37, '0'), "-0.5", RoundingMode::Plain, "-1" + std::string(36, '0') + "1"},
+        {'+', "1" + std::string(37, '0'), "0.50000000000000000001", RoundingMode::Bankers,
+         "1" + std::string(36, '0') + "1"},
+        // A tiny addend far below the last digit only steers the rounding.
+        {'+', "1", "1e-100", RoundingMode::Up, "1." + std::string(36, '0') + "1"},
+        {'+', "1", "1e-100", RoundingMode::Plain, "1"},
+        {'-', "1", "1e-100", RoundingMode::Down, "0." + k38Nines},
+        {'-', "1", "1e-100", RoundingMode::Plain, "1"},
+        // Cancellation and negative zero.
+        {'+', "-1.5", "1.50", RoundingMode::Down, "0"},
+        {'-', "0.1", "0.1", RoundingMode::Plain, "0"},
+        {'*', "-0", "5", RoundingMode::Plain, "0"},
+        {'*', "-2", "0.5", RoundingMode::Plain, "-1"},
+        // Products and quotients.
+        {'*', k38Nines, k38Nines, RoundingMode::Plain, std::string(37, '9') + "8" + std::string(38, '0')},
+        {'*', "1.1", "1.1", RoundingMode::Plain, "1.21"},
+        {'/', "1", "3", RoundingMode::Plain, "0." + std::string(38, '3')},
+        {'/', "2", "3", RoundingMode::Plain, "0." + std::string(37, '6') + "7"},
+        {'/', "2", "3", RoundingMode::Down, "0." + std::string(38, '6')},
+        {'/', "-2", "3", RoundingMode::Down, "-0." + std::string(37, '6') + "7"},
+        {'/', "1", "4", RoundingMode::Plain, "0.25"},
+        {'/', "-10", "4", RoundingMode::Plain, "-2.5"},
+        {'/', "1e127", "1e-128", RoundingMode::Plain, "NaN"},
+        // Largest and smallest exponents.
+        {'*', k38Nines + "e127", "1", RoundingMode::Plain, k38Nines + std::string(127, '0')},
+        {'+', k38Nines + "e127", "1e127", RoundingMode::Plain, "NaN"},
+        {'*', "1e127", "10", RoundingMode::Plain, "1" + std::string(128, '0')},
+        {'*', "1e-128", "1", RoundingMode::Plain, "0." + std::string(127, '0') + "1"},
+        {'*', "1e-128", "0.1", RoundingMode::Plain, "NaN"},
+        {'*', "1e-128", "0.1", RoundingMode::Up, "0." + std::string(127, '0') + "1"},
+        {'*', "1e-128", "0.5", RoundingMode::Plain, "0." + std::string(127, '0') + "1"},
+        {'*', "1e-128", "0.5", RoundingMode::Bankers, "NaN"},
+        {'/', "1", "0", RoundingMode::Plain, "NaN"},
+        {'/', "0", "0", RoundingMode::Plain, "NaN"},
+        {'/', "0", "7", RoundingMode::Plain, "0"},
+    };
+    for (const auto& c : cases) {
+        const Decimal a = Decimal::fromString(c.a), b = Decimal::fromString(c.b);
+        ASSERT_FALSE(a.isNaN() || b.isNaN()) << c.a << " " << c.b;
+        const DecimalHandler h = quiet(c.mode);
+        const Decimal r = c.op == '+'   ? a.adding(b, &h)
+                          : c.op == '-' ? a.subtracting(b, &h)
+                          : c.op == '*' ? a.multiplying(b, &h)
+                                        : a.dividing(b, &h);
+        EXPECT_EQ(r.toString(), c.expected) << c.a << " " << c.op << " " << c.b << " " << modeName(c.mode);
+        EXPECT_FALSE(r.isNegative() && r.isZero());
+    }
+}
+
+TEST(DecimalTest, RoundingHalfwayCasesOfEachMode) {
+    struct Case {
+        const char* value;
+        int scale;
+        const char* plain;
+        const char* down;
+        const char* up;
+        const char* bankers;
+    } cases[] = {
+        {"1.5", 0, "2", "1", "2", "2"},
+        {"2.5", 0, "3", "2", "3", "2"},
+        {"-2.5", 0, "-3", "-3", "-2", "-2"},
+        {"-1.25", 1, "-1.3", "-1.3", "-1.2", "-1.2"},
+        {"1.35", 1, "1.4", "1.3", "1.4", "1.4"},
+        {"0.125", 2, "0.13", "0.12", "0.13", "0.12"},
+        {"0.115", 2, "0.12", "0.11", "0.12", "0.12"},
+        {"1.2500001", 1, "1.3", "1.2", "1.3", "1.3"},
+        {"-0.004", 2, "0", "-0.01", "0", "0"},
+        {"1250", -2, "1300", "1200", "1300", "1200"},
+        {"9.995", 2, "10", "9.99", "10", "10"},
+        {"1.23", 5, "1.23", "1.23", "1.23", "1.23"},
+    };
+    for (const auto& c : cases) {
+        const Decimal v = D(c.value);
+        EXPECT_EQ(v.rounding(c.scale, RoundingMode::Plain).toString(), c.plain) << c.value;
+        EXPECT_EQ(v.rounding(c.scale, RoundingMode::Down).toString(), c.down) << c.value;
+        EXPECT_EQ(v.rounding(c.scale, RoundingMode::Up).toString(), c.up) << c.value;
+        EXPECT_EQ(v.rounding(c.scale, RoundingMode::Bankers).toString(), c.bankers) << c.value;
+    }
+    EXPECT_TRUE(Decimal::notANumber().rounding(2, RoundingMode::Plain).isNaN());
+}
+
+TEST(DecimalTest, HandlerConditions) {
+    const DecimalHandler quietPlain = quiet(RoundingMode::Plain);
+    struct Case {
+        const char* name;
+        Decimal (*run)(const DecimalHandler*);
+        DecimalCondition condition;
+    } cases[] = {
+        {"divide by zero", [](const DecimalHandler* h) { return D("1").dividing(D("0"), h); },
+         DecimalCondition::DivideByZero},
+        {"overflow", [](const DecimalHandler* h) { return D("1e127").multiplying(D("1e127"), h); },
+         DecimalCondition::Overflow},
+        {"power overflow", [](const DecimalHandler* h) { return D("1").multiplyingByPowerOf10(200, h); },
+         DecimalCondition::Overflow},
+        {"underflow", [](const DecimalHandler* h) { return D("1e-100").multiplying(D("1e-100"), h); },
+         DecimalCondition::Underflow},
+        {"power underflow", [](const DecimalHandler* h) { return D("5").multiplyingByPowerOf10(-1000, h); },
+         DecimalCondition::Underflow},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.run(&quietPlain).isNaN()) << c.name;
+        try {
+            c.run(nullptr);  // the default handler raises on these
+            ADD_FAILURE() << c.name << " did not raise";
+        } catch (const DecimalException& e) {
+            EXPECT_EQ(e.condition(), c.condition) << c.name;
+        }
+    }
+    // Loss of precision gives the rounded value, and raises only when asked.
+    EXPECT_EQ((D("1") / D("3")).toString(), "0." + std::string(38, '3'));
+    const DecimalHandler exact = raising(RoundingMode::Plain);
+    EXPECT_THROW(D("1").dividing(D("3"), &exact), DecimalException);
+    EXPECT_NO_THROW(D("1").dividing(D("4"), &exact));
+    try {
+        (void)(D("1").dividing(D("0")));
+    } catch (const DecimalException& e) {
+        EXPECT_STREQ(e.what(), "Decimal division by zero");
+    }
+    // NaN operands give NaN without a condition.
+    EXPECT_TRUE(Decimal::notANumber().dividing(D("0"), &exact).isNaN());
+    EXPECT_TRUE((Decimal::notANumber() + D("1")).isNaN());
+    EXPECT_TRUE((D("1") * Decimal::notANumber()).isNaN());
+    EXPECT_TRUE(Decimal::notANumber().multiplyingByPowerOf10(3).isNaN());
+}
+
+TEST(DecimalTest, HandlerScaleRoundsEveryResult) {
+    // Service amounts and quantities: plain rounding to 7 fraction digits, nothing raises.
+    const DecimalHandler amounts(RoundingMode::Plain, 7, false, false, false, false);
+    EXPECT_EQ(D("1.123456789").rounding(amounts).toString(), "1.1234568");
+    EXPECT_EQ(D("1.123456789").multiplying(D("1"), &amounts).toString(), "1.1234568");
+    EXPECT_EQ(D("1").dividing(D("3"), &amounts).toString(), "0.3333333");
+    EXPECT_EQ(D("0.00000004").adding(D("1"), &amounts).toString(), "1");
+    EXPECT_EQ(D("2").dividing(D("0"), &amounts).toString(), "NaN");
+    EXPECT_EQ(D("5").rounding(DecimalHandler()).toString(), "5");
+    // Banker's sums rounded to two places at the end.
+    const DecimalHandler bankers(RoundingMode::Bankers, std::nullopt, false, false, false, false);
+    EXPECT_EQ(D("0.105").adding(D("0.01"), &bankers).rounding(2, RoundingMode::Bankers).toString(), "0.12");
+    EXPECT_EQ(D("0.125").rounding(2, RoundingMode::Bankers).toString(), "0.12");
+
+    const DecimalHandler& d = DecimalHandler::defaultHandler();
+    EXPECT_EQ(d.roundingMode(), RoundingMode::Plain);
+    EXPECT_FALSE(d.scale().has_value());
+    EXPECT_FALSE(d.raises(DecimalCondition::LossOfPrecision));
+    EXPECT_TRUE(d.raises(DecimalCondition::Overflow));
+    EXPECT_TRUE(d.raises(DecimalCondition::Underflow));
+    EXPECT_TRUE(d.raises(DecimalCondition::DivideByZero));
+}
+
+TEST(DecimalTest, PowerOfTenNegateAndCompare) {
+    EXPECT_EQ(D("12345").multiplyingByPowerOf10(-2).toString(), "123.45");
+    EXPECT_EQ(D("1.5").multiplyingByPowerOf10(3).toString(), "1500");
+    EXPECT_EQ(D("123").multiplyingByPowerOf10(-130).toString(), "0." + std::string(127, '0') + "1");
+    EXPECT_EQ(D("-0.01").negated().toString(), "0.01");
+    EXPECT_EQ(D("0").negated().toString(), "0");
+    EXPECT_FALSE(D("0").negated().isNegative());
+    EXPECT_TRUE((-D("3")).isNegative());
+
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"2.50", "2", 1},      {"2.00", "2", 0},       {"-0", "0", 0},          {"-1", "0", -1},
+        {"-1", "-2", 1},       {"0.1", "0.10000", 0},  {"1e127", "1e-128", 1},  {"-1e127", "-1e126", -1},
+        {"123e2", "12300", 0}, {"12299.9", "123e2", -1}, {"1", "1.0000000000000000000000000000000000001", -1},
+    };
+    for (const auto& c : cases) {
+        const auto order = D(c.a).compare(D(c.b));
+        EXPECT_EQ(order < 0 ? -1 : order > 0 ? 1 : 0, c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(D(c.a) == D(c.b), c.order == 0) << c.a << " vs " << c.b;
+        if (c.order == 0) {
+            EXPECT_EQ(D(c.a).hash(), D(c.b).hash()) << c.a;
+        }
+    }
+    // NaN orders before every number and the same as itself.
+    const Decimal nan = Decimal::notANumber();
+    EXPECT_TRUE(nan < D("-1e127"));
+    EXPECT_TRUE(D("0") > nan);
+    EXPECT_TRUE(nan == Decimal::notANumber());
+    EXPECT_FALSE(nan == D("0"));
+    EXPECT_EQ(Decimal::fromInt64(5).hash(), D("5.000").hash());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// POSIX text both ways and the other conversions.
+
+TEST(DecimalTest, ReadsAndWritesPosixText) {
+    struct Case {
+        const char* in;
+        std::string out;
+    } cases[] = {
+        {"12.5", "12.5"},
+        {"12.50", "12.5"},
+        {"0.6", "0.6"},
+        {"2.00", "2"},
+        {"-0", "0"},
+        {"-0.000", "0"},
+        {"+7", "7"},
+        {"-3", "-3"},
+        {"1e-5", "0.00001"},
+        {"1E20", "100000000000000000000"},
+        {"1.5e+3", "1500"},
+        {"-2.5E-1", "-0.25"},
+        {".5", "0.5"},
+        {"5.", "5"},
+        {"-.5e1", "-5"},
+        {"000123.4500", "123.45"},
+        {"100", "100"},
+        {"0.0001e4", "1"},
+        {"123456789012345678901234567890123456789", "123456789012345678901234567890123456790"},
+        {"1.00000000000000000000000000000000000005", "1.0000000000000000000000000000000000001"},
+        {"1.000000000000000000000000000000000000049999", "1"},
+        {"0.000000000000000000000000000000000000000000000000000000000000000000000000000000000001"
+         "234567890123456789012345678901234567890123456789",
+         "0.000000000000000000000000000000000000000000000000000000000000000000000000000000000001"
+         "2345678901234567890123456789012345679"},
+        {"99999999999999999999999999999999999999999999999999999999999999999999999999999999", "1" + std::string(80, '0')},
+        {"1e-128", "0." + std::string(127, '0') + "1"},
+        {"5e-129", "0." + std::string(127, '0') + "1"},
+        {"1e164", "1" + std::string(164, '0')},
+        {"0e999999999999999999999", "0"},
+        // Not numbers.
+        {"", "NaN"},
+        {"1.2.3", "NaN"},
+        {" 1", "NaN"},
+        {"1 ", "NaN"},
+        {"1e", "NaN"},
+        {"1e+", "NaN"},
+        {"e5", "NaN"},
+        {".", "NaN"},
+        {"-", "NaN"},
+        {"+-1", "NaN"},
+        {"1,5", "NaN"},
+        {"abc", "NaN"},
+        {"NaN", "NaN"},
+        {"0x10", "NaN"},
+        {"1e5.5", "NaN"},
+        {"1e165", "NaN"},
+        {"1e-129", "NaN"},
+        {"1e99999999999999999999", "NaN"},
+    };
+    for (const auto& c : cases) {
+        const Decimal d = Decimal::fromString(c.in);
+        EXPECT_EQ(d.toString(), c.out) << '"' << c.in << '"';
+        if (!d.isNaN()) {
+            EXPECT_EQ(Decimal::fromString(d.toString()), d) << c.in;
+        }
+    }
+    EXPECT_FALSE(D("-0").isNegative());
+    EXPECT_TRUE(D("-0").isZero());
+    EXPECT_TRUE(D("x").isNaN());
+}
+
+TEST(DecimalTest, WritesPartsAsPlainText) {
+    struct Case {
+        unsigned __int128 mantissa;
+        int exponent;
+        bool negative;
+        std::string out;
+    } cases[] = {
+        {1, -5, false, "0.00001"},
+        {1, 20, false, "100000000000000000000"},
+        {123, -2, true, "-1.23"},
+        {0, 5, true, "0"},
+        {120, -1, false, "12"},
+        {1200, -2, true, "-12"},
+        {1005, -2, false, "10.05"},
+        {static_cast<unsigned __int128>(1) << 127, 0, false, "170141183460469231731687303715884105730"},
+        {1, 128, false, "1" + std::string(128, '0')},
+        {1, 200, false, "NaN"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Decimal::fromParts(c.mantissa, c.exponent, c.negative).toString(), c.out) << c.out;
+}
+
+TEST(DecimalTest, ConvertsIntegersAndDoubles) {
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t v : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{1234567890123}, kMin, kMax}) {
+        EXPECT_EQ(Decimal::fromInt64(v).toInt64(), v);
+        EXPECT_EQ(Decimal::fromInt64(v).toString(), std::to_string(v));
+    }
+    struct IntCase {
+        const char* in;
+        std::int64_t out;
+    } ints[] = {
+        {"12.9", 12},   {"-12.9", -12}, {"1e30", kMax},    {"-1e30", kMin},
+        {"NaN", 0},     {"0.5", 0},     {"1e-100", 0},     {"9223372036854775807.5", kMax},
+        {"-9223372036854775808", kMin}, {"42e2", 4200},
+    };
+    for (const auto& c : ints) EXPECT_EQ(D(c.in).toInt64(), c.out) << c.in;
+
+    struct DoubleCase {
+        double in;
+        const char* out;
+    } doubles[] = {
+        {0.1, "0.1"},     {1e20, "100000000000000000000"}, {-2.5, "-2.5"},       {0.0, "0"},
+        {-0.0, "0"},      {123.456, "123.456"},            {1.0 / 3, "0.3333333333333333"},
+        {NAN, "NaN"},     {INFINITY, "NaN"},               {1.7976931348623157e308, "NaN"},
+    };
+    for (const auto& c : doubles) EXPECT_EQ(Decimal::fromDouble(c.in).toString(), c.out) << c.in;
+
+    EXPECT_EQ(D("0.1").toDouble(), 0.1);
+    EXPECT_EQ(D("-123.456").toDouble(), -123.456);
+    EXPECT_EQ(D("1e127").toDouble(), 1e127);
+    EXPECT_EQ(D("0").toDouble(), 0.0);
+    EXPECT_TRUE(std::isnan(Decimal::notANumber().toDouble()));
+}
+
+TEST(DecimalTest, KeepsTheExponentOfSums) {
+    // Amounts of one currency keep their two places; the text drops the trailing zeros.
+    Decimal sum;
+    for (const char* amount : {"10.25", "-3.10", "0.85", "100.00"}) sum += D(amount);
+    EXPECT_EQ(sum.toString(), "108");
+    EXPECT_EQ(sum.exponent(), -2);
+    EXPECT_EQ(static_cast<std::uint64_t>(sum.mantissa()), 10800u);
+    // The in-place total agrees with adding on every path: same and opposite signs, a change of sign,
+    // a carry past 38 digits, other exponents and NaN.
+    const char* pairs[][2] = {
+        {"1.00", "2.00"},  {"1.00", "-3.00"}, {"-1.00", "1.00"}, {"-1.00", "-2.50"}, {"-5.00", "3.00"},
+        {"0", "1.25"},     {"1.5", "0.25"},   {"NaN", "1"},      {"1", "NaN"},
+        {"99999999999999999999999999999999999999", "1"},
+    };
+    for (const auto& [x, y] : pairs) {
+        Decimal total = D(x);
+        total += D(y);
+        EXPECT_EQ(total.toString(), D(x).adding(D(y)).toString()) << x << " + " << y;
+        EXPECT_FALSE(total.isZero() && total.isNegative());
+    }
+    EXPECT_EQ((D("0.10") + D("0.20") + D("0.30")).toString(), "0.6");
+    EXPECT_EQ((D("10") + D("-0.5")).toString(), "9.5");
+}
+
+}  // namespace
