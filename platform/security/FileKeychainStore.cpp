@@ -302,7 +302,7 @@ FileKeychainStore::FileKeychainStore() = default;
 
 FileKeychainStore::FileKeychainStore(std::string folder) : folder_(std::move(folder)) {}
 
-std::string FileKeychainStore::defaultFolder() { return base::Paths::applicationSupport() + "/Keychain"; }
+std::string FileKeychainStore::defaultFolder() { return base::Paths::applicationSupport() + "/Keychains"; }
 
 std::string FileKeychainStore::folder() const { return folder_ ? *folder_ : defaultFolder(); }
 std::string FileKeychainStore::storePath() const { return folder() + "/" + kStoreName; }

@@ -24,8 +24,8 @@ struct KeychainStoreDamage {
 // kStatusAuthFailed; it is never silently replaced. Other processes are kept out by a lock file.
 class FileKeychainStore : public KeychainStore {
 public:
-    // The default folder, resolved anew for every transaction ($XDG_DATA_HOME or ~/.local/share, then
-    // "Zelkara/Keychain").
+    // The default folder, resolved anew for every transaction: "Keychains" below the user's Application
+    // Support folder, outside every program's own folder, so that a program's reset leaves it alone.
     FileKeychainStore();
     explicit FileKeychainStore(std::string folder);
 

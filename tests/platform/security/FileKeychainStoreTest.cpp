@@ -62,7 +62,7 @@ protected:
 
 TEST_F(FileKeychainStoreTest, FilesArePrivateAndHoldNoClearText) {
     ASSERT_TRUE(keychain->add(password("alice", "correct horse battery staple")));
-    const std::string folder = zktest::testHome() + "/.local/share/Zelkara/Keychain";
+    const std::string folder = zktest::testHome() + "/.local/share/Keychains";
     EXPECT_EQ(store->folder(), folder);
     EXPECT_EQ(modeOf(folder), 0700u);
     EXPECT_EQ(modeOf(store->storePath()), 0600u);

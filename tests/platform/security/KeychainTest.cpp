@@ -251,11 +251,11 @@ TEST(KeychainTest, DefaultKeychainUsesTheLoginStoreUnlessReplaced) {
     Keychain::setDefaultStore(nullptr);
     auto file = std::dynamic_pointer_cast<FileKeychainStore>(Keychain::defaultKeychain().store());
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->storePath(), zktest::testHome() + "/.local/share/Zelkara/Keychain/login.keychain");
+    EXPECT_EQ(file->storePath(), zktest::testHome() + "/.local/share/Keychains/login.keychain");
     setenv("XDG_DATA_HOME", (zktest::testHome() + "/data").c_str(), 1);
-    EXPECT_EQ(file->folder(), zktest::testHome() + "/data/Zelkara/Keychain");
+    EXPECT_EQ(file->folder(), zktest::testHome() + "/data/Keychains");
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(file->folder(), zktest::testHome() + "/.local/share/Zelkara/Keychain");
+    EXPECT_EQ(file->folder(), zktest::testHome() + "/.local/share/Keychains");
     unsetenv("XDG_DATA_HOME");
 }
 
