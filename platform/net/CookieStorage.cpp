@@ -7,17 +7,14 @@
 #include <sstream>
 
 #include "base/Clock.h"
+#include "base/Paths.h"
 
 namespace net {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string applicationSupportDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Zelkara";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.local/share/Zelkara";
-}
+std::string applicationSupportDirectory() { return base::Paths::applicationSupport() + "/Zelkara"; }
 
 std::string escapeField(std::string_view s) {
     std::string out;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/DispatchQueue.h"
+#include "base/Paths.h"
 #include "net/HTTPURLResponse.h"
 #include "net/Loader.h"
 #include "net/URLError.h"
@@ -66,7 +67,9 @@ private:
             std::error_code ec;
             std::filesystem::remove(t.downloadPath_, ec);
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "zk-download-XXXXXX").string();
+        std::error_code ec;
+        std::filesystem::create_directories(base::Paths::temporary(), ec);
+        std::string pattern = base::Paths::temporary() + "/zk-download-XXXXXX";
         t.downloadFile_ = ::mkstemp(pattern.data());
         t.downloadPath_ = t.downloadFile_ >= 0 ? pattern : std::string();
         t.downloadFailed_ = t.downloadFile_ < 0;

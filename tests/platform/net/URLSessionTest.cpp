@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/DispatchQueue.h"
+#include "base/Paths.h"
 #include "base/Thread.h"
 #include "net/HTTPURLResponse.h"
 #include "net/MultipartFormData.h"
@@ -168,7 +169,7 @@ TEST_F(URLSessionTest, FailedDownloadLeavesNoFile) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), URLErrorNetworkConnectionLost);
     auto leftovers = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    for (const auto& entry : std::filesystem::directory_iterator(base::Paths::temporary()))
         if (entry.path().filename().string().rfind("zk-download-", 0) == 0) ++leftovers;
     EXPECT_EQ(leftovers, 0);
 }
