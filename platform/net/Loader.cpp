@@ -1,0 +1,514 @@
+#include "net/Loader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "net/CredentialStorage.h"
+#include "net/HTTPURLResponse.h"
+#include "net/Transport.h"
+#include "net/URLCache.h"
+#include "net/URLError.h"
+#include "net/URLProtocol.h"
+
+namespace net {
+namespace {
+
+constexpr int kMaximumRedirects = 16;
+
+std::string base64(std::string_view in) {
+    static constexpr char kTable[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    while (i + 2 < in.size()) {
+        unsigned v = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8) |
+                     static_cast<unsigned char>(in[i + 2]);
+        out += {kTable[v >> 18], kTable[(v >> 12) & 63], kTable[(v >> 6) & 63], kTable[v & 63]};
+        i += 3;
+    }
+    if (i + 1 == in.size()) {
+        unsigned v = static_cast<unsigned char>(in[i]) << 16;
+        out += {kTable[v >> 18], kTable[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == in.size()) {
+        unsigned v = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8);
+        out += {kTable[v >> 18], kTable[(v >> 12) & 63], kTable[(v >> 6) & 63], '='};
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::optional<std::string> mimeTypeForExtension(const std::string& extension) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"json", "application/json"}, {"xml", "application/xml"}, {"pdf", "application/pdf"},
+        {"png", "image/png"},         {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},         {"txt", "text/plain"},      {"html", "text/html"},
+        {"htm", "text/html"},         {"css", "text/css"},        {"js", "application/javascript"},
+        {"csv", "text/csv"},          {"zip", "application/zip"},
+    };
+    std::string ext = lower(extension);
+    for (const auto& [e, type] : kTypes)
+        if (ext == e) return std::string(type);
+    return std::string("application/octet-stream");
+}
+
+// Scheme and realm of a WWW-Authenticate value.
+std::pair<std::string, std::optional<std::string>> parseChallenge(const std::string& value) {
+    std::string scheme = value.substr(0, value.find(' '));
+    std::optional<std::string> realm;
+    auto pos = lower(value).find("realm=");
+    if (pos != std::string::npos) {
+        std::string rest = value.substr(pos + 6);
+        if (!rest.empty() && rest[0] == '"') {
+            auto end = rest.find('"', 1);
+            realm = rest.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+        } else {
+            realm = rest.substr(0, rest.find_first_of(", "));
+        }
+    }
+    return {scheme, realm};
+}
+
+bool requestForbidsStore(const URLRequest& r) {
+    auto cc = r.valueForHTTPHeaderField("Cache-Control");
+    return cc && lower(*cc).find("no-store") != std::string::npos;
+}
+
+}  // namespace
+
+bool Loader::Client::canAuthenticateAgainstProtectionSpace(const ProtectionSpace& space) {
+    auto m = space.authenticationMethod();
+    return m != ProtectionSpace::AuthenticationMethod::ServerTrust &&
+           m != ProtectionSpace::AuthenticationMethod::ClientCertificate;
+}
+
+// Wire events, from the I/O thread to the executor.
+class Loader::Sink : public TransferSink {
+public:
+    Sink(std::weak_ptr<Loader> loader, Executor executor, std::uint64_t attempt)
+        : loader_(std::move(loader)), executor_(std::move(executor)), attempt_(attempt) {}
+
+    void transferDidSendBodyData(std::int64_t sent, std::int64_t total, std::int64_t expected) override {
+        dispatch(loader_, executor_, attempt_, [=](Loader& l) { l.handleSent(sent, total, expected); });
+    }
+    void transferDidReceiveResponse(std::shared_ptr<HTTPURLResponse> response) override {
+        dispatch(loader_, executor_, attempt_, [r = std::move(response)](Loader& l) { l.handleResponse(r, false); });
+    }
+    void transferDidReceiveData(base::Data data) override {
+        dispatch(loader_, executor_, attempt_, [d = std::move(data)](Loader& l) { l.handleData(d); });
+    }
+    void transferDidComplete(std::optional<base::Error> error) override {
+        dispatch(loader_, executor_, attempt_, [e = std::move(error)](Loader& l) {
+            l.transferId_ = 0;
+            l.handleComplete(e);
+        });
+    }
+
+private:
+    std::weak_ptr<Loader> loader_;
+    Executor executor_;
+    std::uint64_t attempt_;
+};
+
+// What a protocol handler reports, from any thread to the executor.
+class Loader::ProtocolClient : public URLProtocolClient {
+public:
+    ProtocolClient(std::weak_ptr<Loader> loader, Executor executor, std::uint64_t attempt)
+        : loader_(std::move(loader)), executor_(std::move(executor)), attempt_(attempt) {}
+
+    void wasRedirectedToRequest(const URLRequest& request, std::shared_ptr<URLResponse> redirect) override {
+        dispatch(loader_, executor_, attempt_, [request, redirect](Loader& l) { l.handleProtocolRedirect(request, redirect); });
+    }
+    void didReceiveResponse(std::shared_ptr<URLResponse> response, URLCacheStoragePolicy policy) override {
+        dispatch(loader_, executor_, attempt_, [response, policy](Loader& l) { l.handleResponse(response, true, policy); });
+    }
+    void didLoadData(const base::Data& data) override {
+        dispatch(loader_, executor_, attempt_, [data](Loader& l) { l.handleData(data); });
+    }
+    void didFinishLoading() override {
+        dispatch(loader_, executor_, attempt_, [](Loader& l) { l.handleComplete(std::nullopt); });
+    }
+    void didFailWithError(const base::Error& error) override {
+        dispatch(loader_, executor_, attempt_, [error](Loader& l) { l.handleComplete(error); });
+    }
+
+private:
+    std::weak_ptr<Loader> loader_;
+    Executor executor_;
+    std::uint64_t attempt_;
+};
+
+Loader::Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client)
+    : original_(request), request_(std::move(request)), executor_(std::move(executor)), client_(std::move(client)) {}
+
+Loader::~Loader() {
+    if (transferId_) Transport::shared().cancel(transferId_);
+}
+
+void Loader::dispatch(const std::weak_ptr<Loader>& loader, const Executor& executor, std::uint64_t attempt,
+                      std::function<void(Loader&)> step, bool holdable) {
+    executor([loader, attempt, step = std::move(step), holdable]() mutable {
+        auto self = loader.lock();
+        if (!self || self->cancelled_ || self->ended_ || self->attempt_ != attempt) return;
+        if (holdable && self->waitingForChallenge_) {
+            self->held_.push_back(std::move(step));
+            return;
+        }
+        step(*self);
+    });
+}
+
+void Loader::start() {
+    executor_([self = shared_from_this()] {
+        if (self->cancelled_ || self->started_) return;
+        self->started_ = true;
+        auto first = self->client_->willSendRequest(self->original_, nullptr);
+        if (self->cancelled_ || self->ended_) return;
+        if (!first) {
+            self->end();
+            return;
+        }
+        self->beginAttempt(std::move(*first));
+    });
+}
+
+void Loader::cancel() {
+    if (cancelled_.exchange(true)) return;
+    executor_([self = shared_from_this()] {
+        if (self->ended_) return;
+        self->stopAttempt();
+        self->end();
+    });
+}
+
+void Loader::beginAttempt(URLRequest request) {
+    ++attempt_;
+    request_ = std::move(request);
+    response_.reset();
+    cacheData_ = base::Data();
+    cacheable_ = false;
+    if (authorization_) request_.setValue(*authorization_, "Authorization");
+
+    if (auto protocolClass = URLProtocol::classForRequest(request_)) {
+        auto client = std::make_shared<ProtocolClient>(weak_from_this(), executor_, attempt_);
+        std::optional<CachedURLResponse> cached;
+        if (request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalCacheData &&
+            request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData)
+            cached = URLCache::shared()->cachedResponseForRequest(request_);
+        protocol_ = protocolClass->make(request_, std::move(cached), std::move(client));
+        if (protocol_) {
+            cacheable_ = request_.httpMethod() == "GET" && !requestForbidsStore(request_);
+            auto protocol = protocol_;
+            protocol->startLoading();
+            return;
+        }
+    }
+    if (!request_.url()) {
+        fail(URLError::make(URLErrorBadURL, std::nullopt));
+        return;
+    }
+    if (request_.url()->isFileURL()) {
+        loadFromFile();
+        return;
+    }
+    if (!request_.url()->isHTTP() || !request_.url()->host() || request_.url()->host()->empty()) {
+        fail(URLError::make(URLErrorUnsupportedURL, request_.url()));
+        return;
+    }
+    if (serveFromCache()) return;
+    cacheable_ = request_.httpMethod() == "GET" &&
+                 request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData &&
+                 !requestForbidsStore(request_);
+    transferId_ = Transport::shared().start(request_, std::make_shared<Sink>(weak_from_this(), executor_, attempt_));
+}
+
+bool Loader::serveFromCache() {
+    auto policy = request_.cachePolicy();
+    if (policy != URLRequestCachePolicy::ReturnCacheDataElseLoad && policy != URLRequestCachePolicy::ReturnCacheDataDontLoad)
+        return false;
+    auto cached = URLCache::shared()->cachedResponseForRequest(request_);
+    if (!cached) {
+        if (policy == URLRequestCachePolicy::ReturnCacheDataElseLoad) return false;
+        fail(URLError::make(URLErrorResourceUnavailable, request_.url()));
+        return true;
+    }
+    response_ = cached->response();
+    client_->didReceiveResponse(response_);
+    if (cancelled_ || ended_) return true;
+    if (!cached->data().empty()) client_->didReceiveData(cached->data());
+    if (cancelled_ || ended_) return true;
+    client_->didFinishLoading();
+    end();
+    return true;
+}
+
+void Loader::loadFromFile() {
+    std::string path = request_.url()->path();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail(URLError::make(URLErrorFileDoesNotExist, request_.url()));
+        return;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    base::Data data(std::move(bytes));
+    response_ = std::make_shared<URLResponse>(*request_.url(), mimeTypeForExtension(request_.url()->pathExtension()),
+                                              static_cast<std::int64_t>(data.length()), std::nullopt);
+    client_->didReceiveResponse(response_);
+    if (cancelled_ || ended_) return;
+    if (!data.empty()) client_->didReceiveData(data);
+    if (cancelled_ || ended_) return;
+    client_->didFinishLoading();
+    end();
+}
+
+void Loader::handleResponse(std::shared_ptr<URLResponse> response, bool fromProtocol, URLCacheStoragePolicy policy) {
+    auto http = asHTTP(response);
+    if (!fromProtocol && http) {
+        int status = http->statusCode();
+        bool challenged = (status == 401 && http->allHeaderFields().contains("WWW-Authenticate")) ||
+                          (status == 407 && http->allHeaderFields().contains("Proxy-Authenticate"));
+        if (challenged) {
+            challenge(response);
+            return;
+        }
+        if (http->isRedirect()) {
+            followRedirect(response);
+            return;
+        }
+    }
+    deliverResponse(response, policy);
+}
+
+void Loader::deliverResponse(const std::shared_ptr<URLResponse>& response, URLCacheStoragePolicy policy) {
+    response_ = response;
+    cachePolicy_ = policy;
+    if (cacheable_) {
+        auto http = asHTTP(response);
+        int status = http ? http->statusCode() : 200;
+        bool storable = status == 200 || status == 203 || status == 300 || status == 301 || status == 410;
+        if (http) {
+            auto cc = http->valueForHTTPHeaderField("Cache-Control");
+            if (cc && lower(*cc).find("no-store") != std::string::npos) storable = false;
+        }
+        cacheable_ = storable && policy != URLCacheStoragePolicy::NotAllowed;
+    }
+    client_->didReceiveResponse(response);
+}
+
+void Loader::handleData(const base::Data& data) {
+    if (cacheable_ && response_) cacheData_.append(data);
+    client_->didReceiveData(data);
+}
+
+void Loader::handleSent(std::int64_t sent, std::int64_t total, std::int64_t expected) {
+    client_->didSendBodyData(sent, total, expected);
+}
+
+void Loader::handleComplete(std::optional<base::Error> error) {
+    if (error) {
+        fail(*error);
+    } else if (authCancelled_) {
+        fail(URLError::make(URLErrorUserCancelledAuthentication, request_.url()));
+    } else {
+        finish();
+    }
+}
+
+void Loader::handleProtocolRedirect(const URLRequest& request, std::shared_ptr<URLResponse> redirectResponse) {
+    if (redirects_ >= kMaximumRedirects) {
+        fail(URLError::make(URLErrorHTTPTooManyRedirects, request_.url()));
+        return;
+    }
+    auto next = client_->willSendRequest(request, redirectResponse);
+    if (cancelled_ || ended_) return;
+    if (!next) {
+        deliverResponse(redirectResponse, URLCacheStoragePolicy::NotAllowed);
+        return;
+    }
+    stopAttempt();
+    ++redirects_;
+    beginAttempt(std::move(*next));
+}
+
+void Loader::followRedirect(const std::shared_ptr<URLResponse>& redirect) {
+    auto http = asHTTP(redirect);
+    auto location = http->valueForHTTPHeaderField("Location");
+    std::optional<URL> target = location && request_.url() ? URL::parse(*location, *request_.url()) : std::nullopt;
+    if (!target || !target->isHTTP()) {
+        deliverResponse(redirect, URLCacheStoragePolicy::Allowed);
+        return;
+    }
+    if (redirects_ >= kMaximumRedirects) {
+        stopAttempt();
+        fail(URLError::make(URLErrorHTTPTooManyRedirects, request_.url()));
+        return;
+    }
+    URLRequest proposed = request_;
+    proposed.setURL(target);
+    int status = http->statusCode();
+    const std::string& method = request_.httpMethod();
+    if ((status == 303 && method != "HEAD" && method != "GET") || ((status == 301 || status == 302) && method == "POST")) {
+        proposed.setHTTPMethod("GET");
+        proposed.setHTTPBody(std::nullopt);
+        proposed.setHTTPBodyStream(nullptr);
+        proposed.setValue(std::nullopt, "Content-Type");
+        proposed.setValue(std::nullopt, "Content-Length");
+    }
+    // Credentials do not travel to another host.
+    auto host = [](const std::optional<URL>& u) { return u && u->host() ? lower(*u->host()) : std::string(); };
+    bool sameOrigin = host(request_.url()) == host(target) && request_.url()->effectivePort() == target->effectivePort();
+    if (!sameOrigin) {
+        proposed.setValue(std::nullopt, "Authorization");
+        authorization_.reset();
+    } else if (authorization_) {
+        proposed.setValue(std::nullopt, "Authorization");
+    }
+    auto next = client_->willSendRequest(std::move(proposed), redirect);
+    if (cancelled_ || ended_) return;
+    if (!next) {
+        deliverResponse(redirect, URLCacheStoragePolicy::Allowed);
+        return;
+    }
+    stopAttempt();
+    ++redirects_;
+    beginAttempt(std::move(*next));
+}
+
+void Loader::challenge(const std::shared_ptr<URLResponse>& response) {
+    auto http = asHTTP(response);
+    bool proxy = http->statusCode() == 407;
+    auto header = http->valueForHTTPHeaderField(proxy ? "Proxy-Authenticate" : "WWW-Authenticate").value_or("");
+    auto [scheme, realm] = parseChallenge(header);
+    auto method = ProtectionSpace::AuthenticationMethod::Default;
+    if (lower(scheme) == "basic") method = ProtectionSpace::AuthenticationMethod::HTTPBasic;
+    else if (lower(scheme) == "digest") method = ProtectionSpace::AuthenticationMethod::HTTPDigest;
+    const URL& url = *request_.url();
+    ProtectionSpace space(lower(url.host().value_or("")), url.effectivePort(), lower(url.scheme()), realm, method, proxy);
+
+    waitingForChallenge_ = true;
+    challengeResponse_ = response;
+    if (!client_->canAuthenticateAgainstProtectionSpace(space)) {
+        answerChallenge(AuthenticationChallenge::Disposition::PerformDefaultHandling, std::nullopt);
+        return;
+    }
+    auto proposed = CredentialStorage::shared().defaultCredential(space);
+    auto weak = weak_from_this();
+    auto executor = executor_;
+    auto attempt = attempt_;
+    auto ch = std::make_shared<AuthenticationChallenge>(
+        space, proposed, authFailures_, response,
+        [weak, executor, attempt](AuthenticationChallenge::Disposition d, std::optional<URLCredential> c) {
+            dispatch(weak, executor, attempt, [d, c](Loader& l) { l.answerChallenge(d, c); }, false);
+        });
+    spaceForAnswer_ = space;
+    client_->didReceiveAuthenticationChallenge(ch);
+}
+
+void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, std::optional<URLCredential> credential) {
+    using D = AuthenticationChallenge::Disposition;
+    if (!waitingForChallenge_) return;
+    const ProtectionSpace& space = *spaceForAnswer_;
+    if (disposition == D::PerformDefaultHandling) {
+        if (authFailures_ == 0) {
+            const URL& url = *request_.url();
+            if (url.user() && url.password()) {
+                credential = URLCredential(*url.user(), *url.password(), URLCredential::Persistence::None);
+            } else if (url.user()) {
+                credential = CredentialStorage::shared().credential(*url.user(), space);
+            } else {
+                credential = CredentialStorage::shared().defaultCredential(space);
+            }
+        }
+        disposition = credential ? D::UseCredential : D::ContinueWithoutCredential;
+        if (!credential && client_->failsUnansweredChallenge()) {
+            waitingForChallenge_ = false;
+            authCancelled_ = true;
+            replayHeld();
+            return;
+        }
+    }
+    bool canApply = space.authenticationMethod() == ProtectionSpace::AuthenticationMethod::HTTPBasic ||
+                    space.authenticationMethod() == ProtectionSpace::AuthenticationMethod::Default;
+    if (disposition == D::UseCredential && (!credential || !canApply)) disposition = D::ContinueWithoutCredential;
+
+    switch (disposition) {
+        case D::UseCredential: {
+            waitingForChallenge_ = false;
+            held_.clear();
+            ++authFailures_;
+            CredentialStorage::shared().setCredential(*credential, space);
+            authorization_ = "Basic " + base64(credential->user() + ":" + credential->password());
+            stopAttempt();
+            beginAttempt(request_);
+            return;
+        }
+        case D::Cancel:
+            waitingForChallenge_ = false;
+            held_.clear();
+            stopAttempt();
+            fail(URLError::make(URLErrorUserCancelledAuthentication, request_.url()));
+            return;
+        default:
+            waitingForChallenge_ = false;
+            deliverResponse(challengeResponse_, URLCacheStoragePolicy::NotAllowed);
+            if (cancelled_ || ended_) return;
+            replayHeld();
+            return;
+    }
+}
+
+void Loader::replayHeld() {
+    auto self = shared_from_this();
+    while (!held_.empty() && !cancelled_ && !ended_ && !waitingForChallenge_) {
+        auto step = std::move(held_.front());
+        held_.pop_front();
+        step(*this);
+    }
+}
+
+void Loader::fail(const base::Error& error) {
+    stopAttempt();
+    if (!cancelled_ && client_) client_->didFailWithError(error);
+    end();
+}
+
+void Loader::finish() {
+    if (cacheable_ && response_) {
+        CachedURLResponse proposed(response_, cacheData_, {}, cachePolicy_);
+        auto result = client_->willCacheResponse(std::move(proposed));
+        if (cancelled_ || ended_) return;
+        if (result && result->storagePolicy() != URLCacheStoragePolicy::NotAllowed)
+            URLCache::shared()->storeCachedResponse(*result, request_);
+    }
+    cacheData_ = base::Data();
+    stopAttempt();
+    if (!cancelled_ && client_) client_->didFinishLoading();
+    end();
+}
+
+void Loader::stopAttempt() {
+    if (transferId_) {
+        Transport::shared().cancel(transferId_);
+        transferId_ = 0;
+    }
+    if (protocol_) {
+        auto protocol = std::move(protocol_);
+        protocol->stopLoading();
+    }
+}
+
+void Loader::end() {
+    if (ended_) return;
+    ended_ = true;
+    held_.clear();
+    auto client = std::move(client_);
+    client_.reset();
+    // `client` may own this loader; it goes after the caller's own reference (dispatch holds one).
+    executor_([client = std::move(client)] {});
+}
+
+}  // namespace net

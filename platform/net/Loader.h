@@ -1,0 +1,125 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "base/Data.h"
+#include "base/Error.h"
+#include "net/AuthenticationChallenge.h"
+#include "net/CachedURLResponse.h"
+#include "net/URLRequest.h"
+#include "net/URLResponse.h"
+
+namespace net {
+
+class URLProtocol;
+
+// One load as connections, session tasks and the synchronous send see it: redirects, authentication
+// challenges, the URL protocol registry, the URL cache and the wire, with every client callback on the
+// executor the load was given (a run loop, a serial queue). Internal to the library.
+class Loader : public std::enable_shared_from_this<Loader> {
+public:
+    // Runs tasks one at a time in the order given.
+    using Executor = std::function<void(std::function<void()>)>;
+
+    // The receiver of the load's events, called on the executor.
+    class Client {
+    public:
+        virtual ~Client() = default;
+        // Before every send: the first (no redirect response) and each redirect. Absent refuses: the
+        // first request is dropped silently; a refused redirect delivers the redirect reply itself.
+        virtual std::optional<URLRequest> willSendRequest(URLRequest request, const std::shared_ptr<URLResponse>&) {
+            return request;
+        }
+        virtual void didReceiveResponse(const std::shared_ptr<URLResponse>&) {}
+        virtual void didReceiveData(const base::Data&) {}
+        virtual void didSendBodyData(std::int64_t, std::int64_t, std::int64_t) {}
+        virtual std::optional<CachedURLResponse> willCacheResponse(CachedURLResponse proposed) { return proposed; }
+        virtual bool canAuthenticateAgainstProtectionSpace(const ProtectionSpace& space);
+        virtual void didReceiveAuthenticationChallenge(const std::shared_ptr<AuthenticationChallenge>& challenge) {
+            challenge->performDefaultHandling();
+        }
+        // Default handling without a credential: true fails the load with -1012 once the body has arrived
+        // (the synchronous send); false delivers the challenge reply as the response.
+        virtual bool failsUnansweredChallenge() const { return false; }
+        virtual void didFinishLoading() {}
+        virtual void didFailWithError(const base::Error&) {}
+    };
+
+    Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client);
+    ~Loader();
+
+    // Starts on the executor.
+    void start();
+    // From any thread: no client callback runs once this returns on the executor's thread (or, from
+    // another thread, once the executor has seen it).
+    void cancel();
+    bool isCancelled() const { return cancelled_.load(); }
+
+    const URLRequest& originalRequest() const { return original_; }
+    // Executor thread only.
+    const URLRequest& currentRequest() const { return request_; }
+    const std::shared_ptr<URLResponse>& response() const { return response_; }
+
+private:
+    // Runs step on the executor when the loader still lives, is not cancelled or ended and is still in
+    // `attempt`; while a challenge waits, holdable steps are kept for later.
+    static void dispatch(const std::weak_ptr<Loader>& loader, const Executor& executor, std::uint64_t attempt,
+                         std::function<void(Loader&)> step, bool holdable = true);
+
+    class Sink;
+    class ProtocolClient;
+
+    void beginAttempt(URLRequest request);
+    void handleResponse(std::shared_ptr<URLResponse> response, bool fromProtocol,
+                        URLCacheStoragePolicy policy = URLCacheStoragePolicy::Allowed);
+    void handleData(const base::Data& data);
+    void handleSent(std::int64_t sent, std::int64_t total, std::int64_t expected);
+    void handleComplete(std::optional<base::Error> error);
+    void handleProtocolRedirect(const URLRequest& request, std::shared_ptr<URLResponse> redirectResponse);
+    void followRedirect(const std::shared_ptr<URLResponse>& redirect);
+    void challenge(const std::shared_ptr<URLResponse>& response);
+    void answerChallenge(AuthenticationChallenge::Disposition disposition, std::optional<URLCredential> credential);
+    void replayHeld();
+    void deliverResponse(const std::shared_ptr<URLResponse>& response, URLCacheStoragePolicy policy);
+    void loadFromFile();
+    bool serveFromCache();
+    void fail(const base::Error& error);
+    void finish();
+    void stopAttempt();
+    void end();
+
+    URLRequest original_;
+    URLRequest request_;
+    Executor executor_;
+    std::shared_ptr<Client> client_;
+    std::atomic<bool> cancelled_{false};
+
+    std::uint64_t attempt_ = 0;
+    std::uint64_t transferId_ = 0;
+    std::shared_ptr<URLProtocol> protocol_;
+    std::shared_ptr<URLResponse> response_;
+    int redirects_ = 0;
+    bool ended_ = false;
+    bool started_ = false;
+
+    // Authentication.
+    bool waitingForChallenge_ = false;
+    bool authCancelled_ = false;
+    int authFailures_ = 0;
+    std::shared_ptr<URLResponse> challengeResponse_;
+    std::optional<ProtectionSpace> spaceForAnswer_;
+    std::deque<std::function<void(Loader&)>> held_;
+    std::optional<std::string> authorization_;
+
+    // Caching.
+    bool cacheable_ = false;
+    URLCacheStoragePolicy cachePolicy_ = URLCacheStoragePolicy::Allowed;
+    base::Data cacheData_;
+};
+
+}  // namespace net

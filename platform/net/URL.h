@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace net {
+
+// A URI reference (RFC 3986). Components are kept as written (percent-encoded); path() and the path
+// components decode them. Text that is not a valid URI reference (a space, a bad escape) gives absent.
+class URL {
+public:
+    static std::optional<URL> parse(std::string_view text);
+    // The reference resolved against base (RFC 3986 section 5.2); absent when text is no URI reference.
+    static std::optional<URL> parse(std::string_view text, const URL& base);
+    // file:// URL for an absolute file-system path (percent-encoding what needs it).
+    static URL fileURL(std::string_view path);
+
+    const std::string& absoluteString() const { return text_; }
+    // Scheme as written; use hasScheme() to compare.
+    const std::string& scheme() const { return scheme_; }
+    bool hasScheme(std::string_view scheme) const;  // case-insensitive
+    bool isAbsolute() const { return !scheme_.empty(); }
+    bool isFileURL() const { return hasScheme("file"); }
+    bool isHTTP() const { return hasScheme("http") || hasScheme("https"); }
+
+    std::optional<std::string> user() const;      // decoded
+    std::optional<std::string> password() const;  // decoded
+    std::optional<std::string> host() const;      // decoded, without the brackets of an IP literal
+    std::optional<int> port() const;
+    int effectivePort() const;  // the port, else 80/443 for http/https, else -1
+
+    std::string path() const;  // decoded
+    const std::string& percentEncodedPath() const { return path_; }
+    // "/a/b/" gives {"/", "a", "b"}; a relative path has no leading "/".
+    std::vector<std::string> pathComponents() const;
+    std::string lastPathComponent() const;
+    std::string pathExtension() const;
+
+    const std::optional<std::string>& query() const { return query_; }
+    const std::optional<std::string>& fragment() const { return fragment_; }
+    // scheme://authority/path?query, without the fragment.
+    std::string stringWithoutFragment() const;
+
+    std::optional<URL> resolve(std::string_view reference) const { return parse(reference, *this); }
+    // Appends one path component (escaped as needed) with exactly one "/" between; the authority,
+    // query and fragment are kept.
+    URL appendingPathComponent(std::string_view component) const;
+    URL withQuery(std::optional<std::string> query) const;
+
+    static std::string percentDecode(std::string_view text);
+    // Escapes every byte outside unreserved characters and `keep`.
+    static std::string percentEncode(std::string_view text, std::string_view keep = {});
+
+    bool operator==(const URL& other) const { return text_ == other.text_; }
+
+private:
+    URL() = default;
+    void rebuild();
+
+    std::string text_;
+    std::string scheme_;
+    std::optional<std::string> authority_;  // raw: userinfo@host:port
+    std::string path_;
+    std::optional<std::string> query_;
+    std::optional<std::string> fragment_;
+};
+
+}  // namespace net

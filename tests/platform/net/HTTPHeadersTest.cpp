@@ -1,0 +1,51 @@
+#include "net/HTTPHeaders.h"
+
+#include <gtest/gtest.h>
+
+#include "net/HTTPURLResponse.h"
+#include "net/URLRequest.h"
+
+namespace net {
+namespace {
+
+TEST(HTTPHeadersTest, CaseInsensitiveLookupKeepsOrder) {
+    HTTPHeaders h;
+    h.set("Content-Type", "a");
+    h.set("X-One", "1");
+    h.set("content-type", "b");
+    h.add("x-one", "2");
+    EXPECT_EQ(h.fields(), (std::vector<HTTPHeaders::Field>{{"Content-Type", "b"}, {"X-One", "1, 2"}}));
+    h.append("Set-Cookie", "a=1");
+    h.append("set-cookie", "b=2");
+    EXPECT_EQ(h.values("SET-COOKIE"), (std::vector<std::string>{"a=1", "b=2"}));
+    EXPECT_EQ(h.value("Set-Cookie"), "a=1, b=2");
+    EXPECT_EQ(h.dictionary().size(), 3u);
+    EXPECT_TRUE(h.remove("SET-cookie"));
+    EXPECT_FALSE(h.contains("Set-Cookie"));
+}
+
+TEST(HTTPHeadersTest, RequestDefaultsAndResponseFields) {
+    URLRequest r(*URL::parse("https://h/"));
+    EXPECT_EQ(r.httpMethod(), "GET");
+    EXPECT_EQ(r.timeoutInterval(), 60);
+    EXPECT_TRUE(r.httpShouldHandleCookies());
+    r.setValue("x", "A");
+    r.setValue(std::nullopt, "a");
+    EXPECT_FALSE(r.valueForHTTPHeaderField("A"));
+
+    HTTPURLResponse response(*URL::parse("https://h/files/report"), 200,
+                             HTTPHeaders{{"content-type", "Text/HTML; Charset=\"ISO-8859-1\""}, {"Content-Length", "42"},
+                                         {"Content-Disposition", "attachment; filename=\"Report.pdf\""}});
+    EXPECT_EQ(response.mimeType(), "text/html");
+    EXPECT_EQ(response.textEncodingName(), "ISO-8859-1");
+    EXPECT_EQ(response.expectedContentLength(), 42);
+    EXPECT_EQ(response.valueForHTTPHeaderField("CONTENT-LENGTH"), "42");
+    EXPECT_EQ(response.suggestedFilename(), "Report.pdf");
+    HTTPURLResponse bare(*URL::parse("https://h/x.json"), 204, HTTPHeaders{{"Content-Length", "abc"}});
+    EXPECT_EQ(bare.expectedContentLength(), -1);
+    EXPECT_FALSE(bare.mimeType());
+    EXPECT_EQ(bare.suggestedFilename(), "x.json");
+}
+
+}  // namespace
+}  // namespace net

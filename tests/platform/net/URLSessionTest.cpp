@@ -1,0 +1,275 @@
+#include "net/URLSession.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "base/DispatchQueue.h"
+#include "base/Paths.h"
+#include "base/Thread.h"
+#include "net/HTTPURLResponse.h"
+#include "net/MultipartFormData.h"
+#include "net/TrustSettings.h"
+#include "net/URLError.h"
+#include "support/RunLoopPump.h"
+#include "support/TestService.h"
+
+namespace net {
+namespace {
+
+using zktest::TestService;
+
+class URLSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { TrustSettings::setExtraCAFile(service.caFile()); }
+    void TearDown() override { TrustSettings::setExtraCAFile(std::nullopt); }
+    URLRequest request(std::string_view path) { return URLRequest(*URL::parse(service.url(path))); }
+
+    TestService service;
+};
+
+TEST_F(URLSessionTest, CompletionHandlersRunOnTheNamedQueue) {
+    service.reply("GET", "/a", TestService::Reply::text("alpha"));
+    auto queue = base::DispatchQueue::serial("com.zelkara.tests.net");
+    auto session = URLSession::make(URLSessionConfiguration::defaultConfiguration(), nullptr, queue);
+    std::atomic<bool> done{false};
+    bool onQueue = false;
+    std::string body;
+    int status = 0;
+    auto task = session->dataTask(request("/a"), [&](base::Data data, std::shared_ptr<URLResponse> response,
+                                                     std::optional<base::Error> error) {
+        onQueue = queue->isCurrent();
+        body = data.toString();
+        status = asHTTP(response)->statusCode();
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    EXPECT_EQ(task->state(), URLSessionTask::State::Suspended);
+    task->resume();
+    zktest::pumpUntil([&] { return done.load(); });
+    EXPECT_TRUE(onQueue);
+    EXPECT_EQ(body, "alpha");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(task->state(), URLSessionTask::State::Completed);
+
+    // The main queue works as a delegate queue too.
+    auto mainSession = URLSession::make(URLSessionConfiguration::defaultConfiguration(), nullptr, base::DispatchQueue::main());
+    bool onMain = false;
+    done = false;
+    mainSession->dataTask(request("/a"), [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error>) {
+        onMain = base::Thread::isMainThread();
+        done = true;
+    })->resume();
+    zktest::pumpUntil([&] { return done.load(); });
+    EXPECT_TRUE(onMain);
+}
+
+TEST_F(URLSessionTest, CancelMidBodyCompletesWithCancelledExactlyOnce) {
+    TestService::Reply slow;
+    slow.chunks = {"one", "two", "three", "four", "five"};
+    slow.chunkInterval = 0.2;
+    service.reply("GET", "/slow", slow);
+
+    struct Delegate : URLSessionDelegate {
+        std::mutex mutex;
+        std::vector<std::string> events;
+        std::atomic<int> completions{0};
+        std::optional<base::Error> error;
+        void didReceiveData(URLSession&, URLSessionTask& task, const base::Data&) override {
+            record("data");
+            task.cancel();
+        }
+        void didCompleteWithError(URLSession&, URLSessionTask&, const std::optional<base::Error>& e) override {
+            record("complete");
+            error = e;
+            ++completions;
+        }
+        void record(std::string e) {
+            std::lock_guard lock(mutex);
+            events.push_back(std::move(e));
+        }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto session = URLSession::make(URLSessionConfiguration::defaultConfiguration(), delegate);
+    auto task = session->dataTask(request("/slow"));
+    task->resume();
+    zktest::pumpUntil([&] { return delegate->completions.load() > 0; });
+    // A second cancel, and whatever the wire still had queued, change nothing.
+    task->cancel();
+    session->delegateQueue()->sync([] {});
+    EXPECT_EQ(delegate->completions.load(), 1);
+    ASSERT_TRUE(delegate->error);
+    EXPECT_EQ(delegate->error->code(), URLErrorCancelled);
+    EXPECT_EQ(delegate->error->domain(), kURLErrorDomain);
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"data", "complete"}));
+    EXPECT_EQ(task->state(), URLSessionTask::State::Completed);
+}
+
+TEST_F(URLSessionTest, CancellingASuspendedTaskCompletesItWithCancelled) {
+    auto session = URLSession::make();
+    std::atomic<int> calls{0};
+    std::optional<base::Error> error;
+    auto task = session->dataTask(request("/never"), [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error> e) {
+        error = e;
+        ++calls;
+    });
+    task->cancel();
+    task->cancel();
+    zktest::pumpUntil([&] { return calls.load() > 0; });
+    session->delegateQueue()->sync([] {});
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(error->code(), URLErrorCancelled);
+    EXPECT_EQ(service.requestCount(), 0u);
+}
+
+TEST_F(URLSessionTest, DownloadFileIsRemovedAfterTheCompletionReturns) {
+    service.reply("GET", "/file.pdf", TestService::Reply::text(std::string(50000, 'p'), 200, "application/pdf"));
+    auto session = URLSession::make();
+    std::atomic<bool> done{false};
+    std::string path;
+    std::string contents;
+    auto task = session->downloadTask(request("/file.pdf"), [&](std::optional<std::string> location,
+                                                                std::shared_ptr<URLResponse> response,
+                                                                std::optional<base::Error> error) {
+        EXPECT_FALSE(error);
+        ASSERT_TRUE(location);
+        path = *location;
+        std::ifstream in(path, std::ios::binary);
+        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_EQ(response->suggestedFilename(), "file.pdf");
+        done = true;
+    });
+    task->resume();
+    zktest::pumpUntil([&] { return done.load(); });
+    session->delegateQueue()->sync([] {});
+    EXPECT_EQ(contents, std::string(50000, 'p'));
+    EXPECT_FALSE(path.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(task->countOfBytesReceived(), 50000);
+}
+
+TEST_F(URLSessionTest, FailedDownloadLeavesNoFile) {
+    TestService::Reply cut = TestService::Reply::text(std::string(10000, 'a'));
+    cut.closeAfter = 10;
+    service.reply("GET", "/cut", cut);
+    auto session = URLSession::make();
+    std::atomic<bool> done{false};
+    std::optional<std::string> location;
+    std::optional<base::Error> error;
+    session->downloadTask(request("/cut"), [&](std::optional<std::string> l, std::shared_ptr<URLResponse>, std::optional<base::Error> e) {
+        location = l;
+        error = e;
+        done = true;
+    })->resume();
+    zktest::pumpUntil([&] { return done.load(); });
+    EXPECT_FALSE(location);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), URLErrorNetworkConnectionLost);
+    auto leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(base::Paths::temporary()))
+        if (entry.path().filename().string().rfind("zk-download-", 0) == 0) ++leftovers;
+    EXPECT_EQ(leftovers, 0);
+}
+
+TEST_F(URLSessionTest, MultipartUploadIsParsedBackByTheService) {
+    service.reply("POST", "/feedback", TestService::Reply::text("{}", 200, "application/json"));
+    MultipartFormData form;
+    form.addField("message", "It \"works\"");
+    form.addFile("attachment", "log.txt", "text/plain", base::Data::fromString("line 1\r\nline 2\r\n--not a boundary"));
+    auto r = request("/feedback");
+    r.setHTTPMethod("POST");
+    form.applyTo(r);
+
+    struct Progress : URLSessionDelegate {
+        std::atomic<std::int64_t> total{0};
+        void didSendBodyData(URLSession&, URLSessionTask&, std::int64_t, std::int64_t t, std::int64_t) override { total = t; }
+    };
+    auto progress = std::make_shared<Progress>();
+    auto session = URLSession::make(URLSessionConfiguration::defaultConfiguration(), progress);
+    std::atomic<bool> done{false};
+    auto body = *r.httpBody();
+    session->uploadTask(r, body, [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error> e) {
+        EXPECT_FALSE(e);
+        done = true;
+    })->resume();
+    zktest::pumpUntil([&] { return done.load(); });
+
+    auto received = service.lastRequest("/feedback");
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->header("Content-Type"), form.contentType());
+    ASSERT_EQ(received->parts.size(), 2u);
+    EXPECT_EQ(received->parts[0].name, "message");
+    EXPECT_FALSE(received->parts[0].fileName);
+    EXPECT_EQ(received->parts[0].body, "It \"works\"");
+    EXPECT_EQ(received->parts[1].name, "attachment");
+    EXPECT_EQ(received->parts[1].fileName, "log.txt");
+    EXPECT_EQ(received->parts[1].contentType, "text/plain");
+    EXPECT_EQ(received->parts[1].body, "line 1\r\nline 2\r\n--not a boundary");
+    EXPECT_EQ(progress->total.load(), static_cast<std::int64_t>(body.length()));
+}
+
+TEST_F(URLSessionTest, UploadFromAFileStreamsItsBytes) {
+    service.reply("PUT", "/put", TestService::Reply::text("stored", 201));
+    std::string path = (std::filesystem::temp_directory_path() / "zk-upload-test.bin").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(300000, 'u');
+    }
+    auto r = request("/put");
+    r.setHTTPMethod("PUT");
+    r.setValue("application/octet-stream", "Content-Type");
+    auto session = URLSession::make();
+    std::atomic<bool> done{false};
+    int status = 0;
+    session->uploadTaskFromFile(r, path, [&](base::Data, std::shared_ptr<URLResponse> response, std::optional<base::Error>) {
+        status = asHTTP(response)->statusCode();
+        done = true;
+    })->resume();
+    zktest::pumpUntil([&] { return done.load(); });
+    std::filesystem::remove(path);
+    EXPECT_EQ(status, 201);
+    EXPECT_EQ(service.lastRequest("/put")->body, std::string(300000, 'u'));
+    EXPECT_EQ(service.lastRequest("/put")->header("Content-Length"), "300000");
+    EXPECT_FALSE(URLSession::make()->uploadTaskFromFile(r, "/nonexistent/file", {}));
+}
+
+TEST_F(URLSessionTest, RedirectsCanBeRefusedByTheSessionDelegate) {
+    service.reply("GET", "/hydrate", TestService::Reply::redirect("/app", 302));
+    struct Refuse : URLSessionDelegate {
+        std::optional<URLRequest> willPerformHTTPRedirection(URLSession&, URLSessionTask&, const std::shared_ptr<HTTPURLResponse>&,
+                                                             URLRequest) override {
+            return std::nullopt;
+        }
+    };
+    auto session = URLSession::make(URLSessionConfiguration::defaultConfiguration(), std::make_shared<Refuse>());
+    std::atomic<bool> done{false};
+    int status = 0;
+    session->dataTask(request("/hydrate"), [&](base::Data, std::shared_ptr<URLResponse> response, std::optional<base::Error>) {
+        status = asHTTP(response)->statusCode();
+        done = true;
+    })->resume();
+    zktest::pumpUntil([&] { return done.load(); });
+    EXPECT_EQ(status, 302);
+    EXPECT_FALSE(service.lastRequest("/app"));
+}
+
+TEST_F(URLSessionTest, ConfigurationHeadersAreAddedUnlessTheRequestSetsThem) {
+    service.reply("GET", "/h", TestService::Reply::text("ok"));
+    URLSessionConfiguration config;
+    config.setHTTPAdditionalHeaders({{"User-Agent", "Zelkara/1"}, {"Accept-Language", "en-US"}});
+    auto session = URLSession::make(config);
+    auto r = request("/h");
+    r.setValue("fr-FR", "accept-language");
+    std::atomic<bool> done{false};
+    session->dataTask(r, [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error>) { done = true; })->resume();
+    zktest::pumpUntil([&] { return done.load(); });
+    auto received = service.lastRequest("/h");
+    EXPECT_EQ(received->header("User-Agent"), "Zelkara/1");
+    EXPECT_EQ(received->header("Accept-Language"), "fr-FR");
+}
+
+}  // namespace
+}  // namespace net

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zktest {
+
+// The local test service: an HTTPS server on 127.0.0.1 (ephemeral port) with a private CA and server
+// certificate made at start, or plain HTTP on request. It runs on its own threads inside the test
+// process and stops when destroyed. Tests set up routes; every request is recorded.
+//
+// Endpoint families (the authorization server, realms, hydration, ...) derive from Endpoints and add
+// their routes in install().
+class TestService {
+public:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+
+    struct Part {
+        std::string name;
+        std::optional<std::string> fileName;
+        std::optional<std::string> contentType;
+        Fields headers;
+        std::string body;
+    };
+
+    struct Request {
+        std::string method;
+        std::string path;
+        Fields query;  // decoded
+        Fields headers;
+        std::string body;
+        std::vector<Part> parts;  // multipart/form-data bodies, in order
+        int remotePort = 0;       // the client's port: one value per connection
+
+        std::optional<std::string> header(std::string_view name) const;  // case-insensitive
+        std::optional<std::string> queryValue(std::string_view name) const;
+    };
+
+    struct Reply {
+        int status = 200;
+        Fields headers;
+        std::string body;
+        std::string contentType = "text/plain";
+        double delaySeconds = 0;          // before anything is sent
+        std::vector<std::string> chunks;  // chunked body, sent one by one (body ignored)
+        double chunkInterval = 0;         // pause before each chunk after the first
+        std::optional<std::size_t> closeAfter;  // announce body's length, send this many bytes, close
+        bool gzip = false;                // body sent gzip-encoded with Content-Encoding: gzip
+
+        static Reply text(std::string body, int status = 200, std::string contentType = "text/plain");
+        static Reply redirect(std::string location, int status = 302);
+    };
+
+    using Handler = std::function<Reply(const Request&)>;
+
+    class Endpoints {
+    public:
+        virtual ~Endpoints() = default;
+        virtual void install(TestService& service) = 0;
+    };
+
+    struct Options {
+        bool tls = true;
+        bool keepAlive = false;  // off: one request per connection, so stopping never waits for idle sockets
+    };
+
+    TestService();
+    explicit TestService(Options options);
+    ~TestService();
+    TestService(const TestService&) = delete;
+    TestService& operator=(const TestService&) = delete;
+
+    int port() const { return port_; }
+    // "https://127.0.0.1:<port>" (or http).
+    std::string baseURL() const;
+    std::string url(std::string_view pathAndQuery) const { return baseURL() + std::string(pathAndQuery); }
+    // PEM file of the private CA (empty for plain HTTP).
+    const std::string& caFile() const { return caFile_; }
+
+    // A route: method ("*" for any) and exact path, or a path prefix ending in "*". Later routes win.
+    void on(std::string method, std::string path, Handler handler);
+    void reply(std::string method, std::string path, Reply reply);
+    void install(Endpoints& endpoints) { endpoints.install(*this); }
+
+    std::vector<Request> requests() const;
+    std::size_t requestCount() const;
+    // The most recent request to path, if any.
+    std::optional<Request> lastRequest(std::string_view path) const;
+
+    struct Server;
+
+private:
+    struct Route {
+        std::string method;
+        std::string path;
+        Handler handler;
+    };
+    Reply dispatch(const Request& request);
+    // Waits up to seconds; false when the service stops meanwhile.
+    bool pause(double seconds);
+
+    Options options_;
+    std::string directory_;
+    std::string caFile_;
+    std::string certFile_;
+    std::string keyFile_;
+    int port_ = 0;
+    std::unique_ptr<Server> server_;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    std::vector<Route> routes_;
+    std::vector<Request> requests_;
+};
+
+}  // namespace zktest
