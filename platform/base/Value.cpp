@@ -135,10 +135,24 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
     for (const auto& e : entries) set(e.first, e.second);
 }
 
+Dictionary::Dictionary(const Dictionary& other) : entries_(other.entries_) {
+    if (other.index_) reindex();
+}
+
+Dictionary& Dictionary::operator=(const Dictionary& other) {
+    if (this != &other) {
+        entries_ = other.entries_;
+        reindex();
+    }
+    return *this;
+}
+
+Dictionary::~Dictionary() = default;
+
 std::size_t Dictionary::indexOf(std::string_view key) const {
-    if (!index_.empty()) {
-        auto it = index_.find(std::string(key));
-        return it == index_.end() ? kNpos : it->second;
+    if (index_) {
+        auto it = index_->find(std::string(key));
+        return it == index_->end() ? kNpos : it->second;
     }
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].first == key) return i;
@@ -146,10 +160,11 @@ std::size_t Dictionary::indexOf(std::string_view key) const {
 }
 
 void Dictionary::reindex() {
-    index_.clear();
+    index_.reset();
     if (entries_.size() <= kIndexThreshold) return;
-    index_.reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    index_->reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
 }
 
 const Value* Dictionary::find(std::string_view key) const {
@@ -173,8 +188,8 @@ void Dictionary::set(std::string key, Value value) {
         return;
     }
     entries_.emplace_back(std::move(key), std::move(value));
-    if (!index_.empty())
-        index_.emplace(entries_.back().first, entries_.size() - 1);
+    if (index_)
+        index_->emplace(entries_.back().first, entries_.size() - 1);
     else if (entries_.size() > kIndexThreshold)
         reindex();
 }
@@ -189,13 +204,13 @@ bool Dictionary::remove(std::string_view key) {
     auto i = indexOf(key);
     if (i == kNpos) return false;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (!index_.empty()) reindex();
+    if (index_) reindex();
     return true;
 }
 
 void Dictionary::clear() {
     entries_.clear();
-    index_.clear();
+    index_.reset();
 }
 
 std::vector<std::string> Dictionary::keys() const {

@@ -29,6 +29,11 @@ public:
 
     Dictionary() = default;
     Dictionary(std::initializer_list<Entry> entries);
+    Dictionary(const Dictionary& other);
+    Dictionary& operator=(const Dictionary& other);
+    Dictionary(Dictionary&&) noexcept = default;
+    Dictionary& operator=(Dictionary&&) noexcept = default;
+    ~Dictionary();
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -61,7 +66,8 @@ private:
 
     std::vector<Entry> entries_;
     // Built once the dictionary grows past a few entries; small ones are searched in order.
-    std::unordered_map<std::string, std::size_t> index_;
+    // Held by pointer so that a small dictionary (and every Value) stays small.
+    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
 };
 
 class Value {
