@@ -3,20 +3,57 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace base {
 
+class Class;
+class Value;
+
 // Root of every model, controller and service object.
+//
+// A class registered with the runtime (ClassBuilder, in its .cpp) answers its registered name from
+// className() without overriding it; an unregistered class overrides className() itself. The other
+// runtime questions (kind of class, key-value coding, optional operations) work through the registered
+// entry of the object's dynamic type.
 class Object {
 public:
     virtual ~Object() = default;
     // The class's exact documented name; configuration and analytics read it as data.
-    virtual std::string className() const { return "Object"; }
+    virtual std::string className() const;
     virtual std::string description() const;
     virtual bool isEqual(const Object& other) const { return this == &other; }
     virtual std::size_t hash() const { return reinterpret_cast<std::size_t>(this); }
+
+    // The registered entry of the dynamic type; nullptr when the type is not registered.
+    const Class* objectClass() const;
+    // Whether the object's class is the named class or one of its subclasses ("Object" always holds).
+    bool isKindOfClass(std::string_view name) const;
+    bool conformsTo(std::string_view protocol) const;
+    // Whether the object answers the named operation: a registered operation, a property's getter
+    // name or (for a writable property) its setter name such as "setAmount:".
+    bool respondsTo(std::string_view name) const;
+    // Performs a registered operation; a null Value when the object does not answer it.
+    Value perform(std::string_view name);
+    Value perform(std::string_view name, const std::vector<Value>& arguments);
+
+    // Key-value coding over the declared properties of the class and its superclasses. A key names a
+    // property (or its getter). Unknown keys read as null; setting one answers false.
+    Value valueForKey(std::string_view key) const;
+    // Converts as the property's kind needs (text to number for scalars, number to text for strings);
+    // false when there is no such writable property or the value cannot be converted.
+    bool setValueForKey(const Value& value, std::string_view key);
+    // Dotted path; an array on the way answers the array of each element's value for the rest.
+    Value valueForKeyPath(std::string_view keyPath) const;
+    bool setValueForKeyPath(const Value& value, std::string_view keyPath);
 };
 
 using ObjectRef = std::shared_ptr<Object>;
+
+// Key-value coding on any value: an object answers through its properties, a dictionary by its keys, an
+// array with the array of its elements' answers; anything else answers null.
+Value valueForKey(const Value& target, std::string_view key);
+Value valueForKeyPath(const Value& target, std::string_view keyPath);
 
 }  // namespace base

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/UserDefaults.h"
 #include "support/TestHome.h"
 
 namespace zktest {
@@ -19,8 +20,10 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         gHome = tmpl;
         setenv("HOME", gHome.c_str(), 1);
         for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) unsetenv(var);
+        base::UserDefaults::resetStandardForTesting();  // the next standard() reads this home's files
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        base::UserDefaults::resetStandardForTesting();
         std::error_code ec;
         std::filesystem::remove_all(gHome, ec);
         gHome.clear();

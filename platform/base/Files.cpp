@@ -1,0 +1,220 @@
+#include "base/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace base {
+namespace {
+
+std::string attributeName(std::string_view name) { return "user." + std::string(name); }
+
+// Closes a descriptor on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now and reports the close's own failure (a late write error shows up here).
+    int close() {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t written = ::write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::string parentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+Error Files::posixError(int code, const std::string& path) {
+    char buffer[256];
+    // The GNU strerror_r answers a pointer that may or may not be the buffer.
+    const char* text = strerror_r(code, buffer, sizeof buffer);
+    Dictionary info;
+    info.set(std::string(kLocalizedDescriptionKey), std::string(text));
+    info.set(std::string(kFilePathErrorKey), path);
+    return Error(std::string(kPOSIXErrorDomain), code, std::move(info));
+}
+
+std::expected<Data, Error> Files::readFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::unexpected(posixError(errno, path));
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return std::unexpected(posixError(errno, path));
+    if (S_ISDIR(info.st_mode)) return std::unexpected(posixError(EISDIR, path));
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+    std::uint8_t chunk[65536];
+    for (;;) {
+        ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(posixError(errno, path));
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return Data(std::move(bytes));
+}
+
+std::optional<Error> Files::writeAtomically(const std::string& path, const Data& data,
+                                            std::optional<unsigned> mode) {
+    if (path.empty() || path.back() == '/') return posixError(EISDIR, path);
+    std::string folder = parentOf(path);
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+
+    if (!mode) {
+        struct stat old {};
+        mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+    }
+
+    std::string temporary = folder + "/." + name + ".XXXXXX";
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) return posixError(errno, path);
+
+    auto fail = [&](int code) {
+        ::unlink(temporary.c_str());
+        return posixError(code, path);
+    };
+    if (!writeAll(fd.get(), data.bytes(), data.length())) return fail(errno);
+    if (::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) return fail(errno);
+    if (::fsync(fd.get()) != 0) return fail(errno);
+    if (fd.close() != 0) return fail(errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+
+    // The rename is durable once the folder itself is synced; a folder that cannot be opened for that
+    // (no read permission) still holds the new file, so this step reports nothing.
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return std::nullopt;
+}
+
+bool Files::exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool Files::isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<Error> Files::createDirectory(const std::string& path, bool withIntermediates, unsigned mode) {
+    if (!withIntermediates) {
+        if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return posixError(errno, path);
+        return std::nullopt;
+    }
+    if (path.empty()) return posixError(ENOENT, path);
+    // Make each component in turn; components that exist must be folders.
+    std::size_t position = 0;
+    while (position != std::string::npos) {
+        position = path.find('/', position + 1);
+        std::string prefix = path.substr(0, position);
+        if (prefix.empty() || prefix.back() == '/') continue;
+        if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+        int code = errno;
+        if (code == EEXIST && isDirectory(prefix)) continue;
+        return posixError(code == EEXIST ? ENOTDIR : code, path);
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> Files::remove(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return posixError(errno, path);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return posixError(errno, path);
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    if (ec) return posixError(ec.value(), path);
+    return std::nullopt;
+}
+
+std::expected<std::vector<std::string>, Error> Files::list(const std::string& directory) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return std::unexpected(posixError(errno, directory));
+    std::vector<std::string> names;
+    errno = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        names.emplace_back(entry->d_name);
+    }
+    int code = errno;
+    ::closedir(dir);
+    if (code != 0) return std::unexpected(posixError(code, directory));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::expected<std::uint64_t, Error> Files::size(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::unexpected(posixError(errno, path));
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::optional<Error> Files::setXattr(const std::string& path, std::string_view name, const Data& value) {
+    if (::setxattr(path.c_str(), attributeName(name).c_str(), value.bytes(), value.length(), 0) != 0)
+        return posixError(errno, path);
+    return std::nullopt;
+}
+
+std::expected<Data, Error> Files::getXattr(const std::string& path, std::string_view name) {
+    std::string attribute = attributeName(name);
+    for (;;) {
+        ssize_t length = ::getxattr(path.c_str(), attribute.c_str(), nullptr, 0);
+        if (length < 0) return std::unexpected(posixError(errno, path));
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+        ssize_t got = ::getxattr(path.c_str(), attribute.c_str(), bytes.data(), bytes.size());
+        if (got >= 0) {
+            bytes.resize(static_cast<std::size_t>(got));
+            return Data(std::move(bytes));
+        }
+        if (errno != ERANGE) return std::unexpected(posixError(errno, path));
+        // The attribute grew between the two calls: ask again.
+    }
+}
+
+std::optional<Error> Files::removeXattr(const std::string& path, std::string_view name) {
+    if (::removexattr(path.c_str(), attributeName(name).c_str()) != 0) return posixError(errno, path);
+    return std::nullopt;
+}
+
+}  // namespace base

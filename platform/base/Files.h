@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Data.h"
+#include "base/Error.h"
+
+namespace base {
+
+// Domain of errors that carry an errno value as their code.
+inline constexpr std::string_view kPOSIXErrorDomain = "POSIXErrorDomain";
+// User-info key naming the file an error is about.
+inline constexpr std::string_view kFilePathErrorKey = "NSFilePath";
+
+// File-system operations. Failures are POSIX errors (errno as code, the path in the user info).
+class Files {
+public:
+    static std::expected<Data, Error> readFile(const std::string& path);
+    // Writes a temporary file in the same folder, syncs it, renames it over `path` and syncs the folder.
+    // On failure the old file stays whole and the temporary file is removed. The new file takes `mode`
+    // when given, else the old file's permissions, else 0644.
+    static std::optional<Error> writeAtomically(const std::string& path, const Data& data,
+                                                std::optional<unsigned> mode = std::nullopt);
+
+    static bool exists(const std::string& path);
+    static bool isDirectory(const std::string& path);
+    // With intermediates, missing parents are made and an existing folder is no error.
+    static std::optional<Error> createDirectory(const std::string& path, bool withIntermediates = true,
+                                                unsigned mode = 0755);
+    // Removes a file, or a folder with everything in it. A missing path is no error.
+    static std::optional<Error> remove(const std::string& path);
+    // Names of the folder's entries (no "." or ".."), sorted.
+    static std::expected<std::vector<std::string>, Error> list(const std::string& directory);
+    static std::expected<std::uint64_t, Error> size(const std::string& path);
+
+    // Extended attributes in the user namespace: "name" is stored as "user.name".
+    static std::optional<Error> setXattr(const std::string& path, std::string_view name, const Data& value);
+    static std::expected<Data, Error> getXattr(const std::string& path, std::string_view name);
+    static std::optional<Error> removeXattr(const std::string& path, std::string_view name);
+
+    // A POSIX error for `code` (an errno value) about `path`.
+    static Error posixError(int code, const std::string& path);
+};
+
+}  // namespace base

@@ -1,0 +1,46 @@
+#include "base/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace base {
+namespace {
+
+constexpr const char* kApplicationFolder = "Zelkara";
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// An XDG variable counts only when it holds an absolute path.
+std::string xdgFolder(const char* variable, const char* fallbackBelowHome) {
+    std::string value = environment(variable);
+    if (!value.empty() && value.front() == '/') return value;
+    return Paths::home() + "/" + fallbackBelowHome;
+}
+
+}  // namespace
+
+std::string Paths::home() {
+    std::string value = environment("HOME");
+    if (!value.empty()) return value;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir)
+        return result->pw_dir;
+    return "/";
+}
+
+std::string Paths::applicationSupport() { return xdgFolder("XDG_DATA_HOME", ".local/share") + "/" + kApplicationFolder; }
+std::string Paths::caches() { return xdgFolder("XDG_CACHE_HOME", ".cache") + "/" + kApplicationFolder; }
+std::string Paths::documents() { return home() + "/Documents"; }
+std::string Paths::downloads() { return home() + "/Downloads"; }
+std::string Paths::temporary() { return home() + "/tmp"; }
+
+}  // namespace base

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace base {
+
+// The user's standard folders, computed from the environment at each call (nothing is created):
+// Application Support = $XDG_DATA_HOME or ~/.local/share, then "Zelkara"; Caches = $XDG_CACHE_HOME or
+// ~/.cache, then "Zelkara"; Documents, Downloads and "tmp" below the home folder.
+class Paths {
+public:
+    static std::string home();  // $HOME, else the password database's entry
+    static std::string applicationSupport();
+    static std::string caches();
+    static std::string documents();
+    static std::string downloads();
+    static std::string temporary();
+};
+
+}  // namespace base

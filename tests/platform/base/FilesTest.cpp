@@ -1,0 +1,139 @@
+#include "base/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "support/TestHome.h"
+
+using base::Data;
+using base::Files;
+
+namespace {
+
+std::string inHome(const std::string& name) { return zktest::testHome() + "/" + name; }
+
+// Lowers the file-size limit for the scope so that writes past it fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST(FilesTest, WriteAtomicallyThenRead) {
+    std::string path = inHome("a.txt");
+    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("first")));
+    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("second, longer")));
+    auto read = Files::readFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->toString(), "second, longer");
+    EXPECT_EQ(*Files::size(path), 14u);
+    // No temporary file is left beside it.
+    EXPECT_EQ(*Files::list(zktest::testHome()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(FilesTest, WriteAtomicallyKeepsOrSetsPermissions) {
+    std::string path = inHome("secret");
+    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("x"), 0600));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("y")));
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(FilesTest, FailedWriteLeavesOldFileWholeAndNoTemporary) {
+    std::string path = inHome("keep.txt");
+    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("old content")));
+    std::string big(1 << 20, 'n');
+    std::optional<base::Error> error;
+    {
+        FileSizeLimit limit(4096);
+        error = Files::writeAtomically(path, Data::fromString(big));
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), base::kPOSIXErrorDomain);
+    EXPECT_EQ(error->code(), EFBIG);
+    EXPECT_EQ(Files::readFile(path)->toString(), "old content");
+    EXPECT_EQ(*Files::list(zktest::testHome()), std::vector<std::string>{"keep.txt"});
+}
+
+TEST(FilesTest, WriteErrors) {
+    // Missing folder; a folder in the way.
+    auto missing = Files::writeAtomically(inHome("no/such/file"), Data::fromString("x"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code(), ENOENT);
+    EXPECT_EQ(*missing->userInfo()[base::kFilePathErrorKey].asString(), inHome("no/such/file"));
+    ASSERT_FALSE(Files::createDirectory(inHome("dir")));
+    auto folder = Files::writeAtomically(inHome("dir"), Data::fromString("x"));
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(Files::isDirectory(inHome("dir")));
+    EXPECT_TRUE(Files::list(inHome("dir"))->empty());
+    EXPECT_EQ(*Files::list(zktest::testHome()), std::vector<std::string>{"dir"});
+}
+
+TEST(FilesTest, ReadErrors) {
+    auto missing = Files::readFile(inHome("absent"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().domain(), "POSIXErrorDomain");
+    EXPECT_EQ(missing.error().code(), ENOENT);
+    EXPECT_EQ(missing.error().localizedDescription(), "No such file or directory");
+    EXPECT_EQ(Files::readFile(zktest::testHome()).error().code(), EISDIR);
+    EXPECT_FALSE(Files::size(inHome("absent")));
+    EXPECT_FALSE(Files::list(inHome("absent")));
+}
+
+TEST(FilesTest, DirectoriesExistRemoveAndList) {
+    std::string deep = inHome("a/b/c");
+    EXPECT_FALSE(Files::exists(deep));
+    ASSERT_TRUE(Files::createDirectory(deep, false));  // no parents without intermediates
+    ASSERT_FALSE(Files::createDirectory(deep, true, 0700));
+    ASSERT_FALSE(Files::createDirectory(deep, true));  // existing is fine
+    EXPECT_TRUE(Files::isDirectory(deep));
+    ASSERT_FALSE(Files::writeAtomically(inHome("a/file"), Data::fromString("1")));
+    EXPECT_TRUE(Files::exists(inHome("a/file")));
+    EXPECT_FALSE(Files::isDirectory(inHome("a/file")));
+    EXPECT_EQ(Files::createDirectory(inHome("a/file/sub"))->code(), ENOTDIR);
+    ASSERT_FALSE(Files::writeAtomically(inHome("a/b/z"), Data::fromString("2")));
+    EXPECT_EQ(*Files::list(inHome("a/b")), (std::vector<std::string>{"c", "z"}));
+
+    EXPECT_FALSE(Files::remove(inHome("a/file")));
+    EXPECT_FALSE(Files::exists(inHome("a/file")));
+    EXPECT_FALSE(Files::remove(inHome("a")));  // recursive
+    EXPECT_FALSE(Files::exists(inHome("a")));
+    EXPECT_FALSE(Files::remove(inHome("a")));  // missing is no error
+}
+
+TEST(FilesTest, ExtendedAttributes) {
+    std::string path = inHome("x");
+    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("body")));
+    auto set = Files::setXattr(path, "com.zelkara.test", Data::fromString("value"));
+    if (set && (set->code() == ENOTSUP || set->code() == EPERM))
+        GTEST_SKIP() << "no user extended attributes here";
+    ASSERT_FALSE(set) << set->description();
+    EXPECT_EQ(Files::getXattr(path, "com.zelkara.test")->toString(), "value");
+    ASSERT_FALSE(Files::setXattr(path, "com.zelkara.test", Data()));
+    EXPECT_TRUE(Files::getXattr(path, "com.zelkara.test")->empty());
+    ASSERT_FALSE(Files::removeXattr(path, "com.zelkara.test"));
+    EXPECT_EQ(Files::getXattr(path, "com.zelkara.test").error().code(), ENODATA);
+    EXPECT_TRUE(Files::removeXattr(path, "com.zelkara.test"));
+}

@@ -1,0 +1,232 @@
+#include "base/JSON.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using base::Array;
+using base::Data;
+using base::Decimal;
+using base::Dictionary;
+using base::JSON;
+using base::Value;
+
+namespace base {
+// Readable failure messages.
+inline void PrintTo(const Value& value, std::ostream* os) { *os << value.description(); }
+}  // namespace base
+
+namespace {
+
+// The exact decimal arithmetic may not be built yet; tests of decimal text wait for it.
+bool exactDecimals() { return !Decimal::fromString("1.5").isNaN(); }
+
+JSON::Options fragments() {
+    JSON::Options o;
+    o.allowFragments = true;
+    return o;
+}
+
+}  // namespace
+
+TEST(JSONTest, ReadsDocuments) {
+    auto value = JSON::read(R"( {"name": "Caf\u00e9 \ud83d\ude00 \"q\" \/ \\", "n": -12, "list": [true, false, null, [], {}],
+        "nested": {"a": {"b": [1, "two"]}}, "dup": 1, "z": 0, "dup": 2} )");
+    ASSERT_TRUE(value) << value.error().description();
+    EXPECT_EQ((*value)["name"], Value("Caf\xC3\xA9 \xF0\x9F\x98\x80 \"q\" / \\"));
+    EXPECT_EQ((*value)["n"], Value(-12));
+    EXPECT_EQ((*value)["list"], Value(Array{true, false, Value(), Array{}, Dictionary{}}));
+    EXPECT_EQ((*value)["nested"]["a"]["b"], Value(Array{1, "two"}));
+    // The last duplicate wins; keys keep their first position.
+    EXPECT_EQ((*value)["dup"], Value(2));
+    EXPECT_EQ(value->asDictionary()->keys(), (std::vector<std::string>{"name", "n", "list", "nested", "dup", "z"}));
+}
+
+TEST(JSONTest, IntegersThatFitStayIntegers) {
+    struct Case {
+        const char* text;
+        std::int64_t value;
+    } cases[] = {{"0", 0}, {"-0", 0}, {"7", 7}, {"-42", -42}, {"9223372036854775807", INT64_MAX},
+                 {"-9223372036854775808", INT64_MIN}};
+    for (const auto& c : cases) {
+        auto value = JSON::read(std::string("[") + c.text + "]");
+        ASSERT_TRUE(value) << c.text;
+        EXPECT_EQ(value->at(0), Value(c.value)) << c.text;
+        EXPECT_TRUE(value->at(0).isInteger()) << c.text;
+    }
+}
+
+TEST(JSONTest, OtherNumbersKeepTheirExactText) {
+    if (!exactDecimals()) GTEST_SKIP() << "exact decimals not built yet";
+    struct Case {
+        const char* text;
+        const char* decimal;
+    } cases[] = {
+        {"12.50", "12.5"},
+        {"0.1000000000000000000001", "0.1000000000000000000001"},
+        {"9223372036854775808", "9223372036854775808"},
+        {"-1e3", "-1000"},
+        {"2.5E-3", "0.0025"},
+    };
+    for (const auto& c : cases) {
+        auto value = JSON::read(std::string("{\"n\": ") + c.text + "}");
+        ASSERT_TRUE(value) << c.text << ": " << value.error().description();
+        ASSERT_TRUE((*value)["n"].isDecimal()) << c.text;
+        EXPECT_EQ((*value)["n"].asDecimal()->toString(), c.decimal);
+        EXPECT_EQ(*JSON::write(*value), std::string("{\"n\":") + c.decimal + "}");
+    }
+}
+
+TEST(JSONTest, NumbersAsDoublesWhenAsked) {
+    JSON::Options options;
+    options.numbersAsDoubles = true;
+    auto value = JSON::read("[12.50, 1e2, 18446744073709551616, 3]", options);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, Value(Array{12.5, 100.0, 18446744073709551616.0, 3}));
+    EXPECT_TRUE(value->at(3).isInteger());
+    EXPECT_FALSE(JSON::read("[1e400]", options));
+}
+
+TEST(JSONTest, FragmentsOnlyWhenAllowed) {
+    struct Case {
+        const char* text;
+        Value value;
+    } cases[] = {{"\"x\"", "x"}, {" 12 ", 12}, {"true", true}, {"false", false}, {"null", Value()}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(JSON::read(c.text)) << c.text;
+        auto value = JSON::read(c.text, fragments());
+        ASSERT_TRUE(value) << c.text << ": " << value.error().description();
+        EXPECT_EQ(*value, c.value) << c.text;
+    }
+    EXPECT_FALSE(JSON::read("12 13", fragments()));
+    EXPECT_FALSE(JSON::read("\"a\" \"b\"", fragments()));
+    EXPECT_FALSE(JSON::read("nul", fragments()));
+}
+
+TEST(JSONTest, InvalidInputGivesAnError) {
+    const char* cases[] = {
+        "",       "   ",         "{",          "[1,]",         "{\"a\" 1}",     "{\"a\":1,}", "[01]",
+        "[1.]",   "[-]",         "[1e]",       "[.5]",         "[+1]",          "{} x",       "[] []",
+        "[\"\\x\"]", "[\"open]", "{1:2}",      "[tru]",        "[nulls]",       "[NaN]",      "[1 2]",
+        "]",      "[\"a\"]]",
+    };
+    for (const char* text : cases) {
+        auto value = JSON::read(text);
+        ASSERT_FALSE(value) << "accepted: " << text;
+        const auto& error = value.error();
+        EXPECT_EQ(error.domain(), base::kJSONErrorDomain);
+        EXPECT_EQ(error.code(), JSON::kReadCorruptError);
+        EXPECT_TRUE(error.userInfo()[base::kJSONErrorMessageKey].isString()) << text;
+    }
+}
+
+TEST(JSONTest, ErrorsTellWhere) {
+    struct Case {
+        std::string text;
+        std::int64_t offset;
+    } cases[] = {
+        {"[1, 2, 0x]", 7},
+        {"[1,2]]", 5},
+        {"{\"a\":1 \"b\":2}", 7},
+        {"[[1 2],3]", 4},
+        {"[\"ok\", \"bad \xC3\x28\"]", 12},     // broken two-byte sequence
+        {"[\"\xED\xA0\x80\"]", 2},              // an encoded surrogate
+        {"[\"\xF0\x9F\x98\"]", 2},              // truncated four-byte sequence
+    };
+    for (const auto& c : cases) {
+        auto value = JSON::read(c.text);
+        ASSERT_FALSE(value) << c.text;
+        EXPECT_EQ(value.error().userInfo()[base::kJSONErrorOffsetKey], Value(c.offset)) << c.text << ": "
+                                                                                       << value.error().description();
+    }
+}
+
+TEST(JSONTest, EveryTruncationIsAnError) {
+    std::string text = R"({"id": 17, "name": "Acme \"Ltd\"", "tags": ["a", "b"], "address": {"city": "Bergen"}, "ok": true})";
+    ASSERT_TRUE(JSON::read(text));
+    for (std::size_t length = 0; length < text.size(); ++length)
+        EXPECT_FALSE(JSON::read(text.substr(0, length))) << "accepted: " << text.substr(0, length);
+}
+
+TEST(JSONTest, WriteEscapes) {
+    struct Case {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {"\"", R"("\"")"},      {"\\", R"("\\")"},       {"/", R"("\/")"},          {"\n", R"("\n")"},
+        {"\r", R"("\r")"},      {"\t", R"("\t")"},       {"\b", R"("\b")"},         {"\f", R"("\f")"},
+        {std::string(1, '\0'), R"("\u0000")"},           {"\x01", R"("\u0001")"},   {"\x1f", R"("\u001f")"},
+        {"\x7f", "\"\x7f\""},   {"caf\xC3\xA9", "\"caf\xC3\xA9\""},                {"a</b>", R"("a<\/b>")"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(*JSON::write(Value(Array{c.in})), std::string("[") + c.out + "]") << c.out;
+        // And back.
+        EXPECT_EQ(*JSON::read(std::string("[") + c.out + "]"), Value(Array{c.in})) << c.out;
+    }
+}
+
+TEST(JSONTest, WriteCompactAndPretty) {
+    Value value = Dictionary{{"a", 1}, {"b", Array{true, Value(), "x"}}, {"c", Dictionary{}}, {"d", Array{}}};
+    EXPECT_EQ(*JSON::write(value), R"({"a":1,"b":[true,null,"x"],"c":{},"d":[]})");
+    EXPECT_EQ(*JSON::write(value, true),
+              "{\n  \"a\" : 1,\n  \"b\" : [\n    true,\n    null,\n    \"x\"\n  ],\n  \"c\" : {},\n  \"d\" : []\n}");
+}
+
+TEST(JSONTest, WriteNumbers) {
+    struct Case {
+        Value in;
+        const char* out;
+    } cases[] = {
+        {0.1, "0.1"},   {1e300, "1e+300"}, {2.0, "2"},
+        {-0.5, "-0.5"}, {1.0 / 3, "0.3333333333333333"},
+        {INT64_MIN, "-9223372036854775808"}, {Decimal::fromInt64(-25), "-25"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(*JSON::write(c.in), c.out);
+    // Shortest text reads back to the same double.
+    JSON::Options doubles;
+    doubles.numbersAsDoubles = true;
+    doubles.allowFragments = true;
+    for (double d : {0.1, 1.0 / 3, 123456.789, 5e-324, 1.7976931348623157e308})
+        EXPECT_EQ(*JSON::read(*JSON::write(d), doubles), Value(d));
+}
+
+TEST(JSONTest, WriteRejectsWhatJsonCannotHold) {
+    struct Case {
+        Value value;
+        const char* what;
+    } cases[] = {
+        {Data::fromString("x"), "data"},
+        {base::Date(), "date"},
+        {Value(std::make_shared<base::Object>()), "object"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "infinity"},
+        {Decimal::notANumber(), "NaN decimal"},
+        {"bad \xC3", "text that is not UTF-8"},
+        {Dictionary{{"\xFF", 1}}, "key that is not UTF-8"},
+        {Array{1, Dictionary{{"deep", Data()}}}, "data inside"},
+    };
+    for (const auto& c : cases) {
+        auto text = JSON::write(c.value);
+        ASSERT_FALSE(text) << c.what;
+        EXPECT_EQ(text.error().domain(), base::kJSONErrorDomain);
+        EXPECT_EQ(text.error().code(), JSON::kWriteInvalidError);
+    }
+}
+
+TEST(JSONTest, RoundTrips) {
+    std::string canonical = R"({"id":1,"name":"A \"B\" \/ C","items":[{"q":-3,"on":false},null,[]],"empty":{}})";
+    auto value = JSON::read(canonical);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*JSON::write(*value), canonical);
+    EXPECT_EQ(*JSON::read(*JSON::write(*value, true)), *value);
+
+    // Large enough to take the one-off parser.
+    Array many;
+    for (int i = 0; i < 100000; ++i) many.push_back(Dictionary{{"i", i}, {"s", "text " + std::to_string(i)}});
+    Value big = many;
+    auto text = JSON::write(big);
+    ASSERT_TRUE(text);
+    ASSERT_GT(text->size(), 1u << 20);
+    EXPECT_EQ(*JSON::read(*text), big);
+}

@@ -1,0 +1,33 @@
+#include "base/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/TestHome.h"
+
+using base::Paths;
+
+TEST(PathsTest, FoldersFollowHomeAndXdg) {
+    const std::string& home = zktest::testHome();
+    EXPECT_EQ(Paths::home(), home);
+    EXPECT_EQ(Paths::applicationSupport(), home + "/.local/share/Zelkara");
+    EXPECT_EQ(Paths::caches(), home + "/.cache/Zelkara");
+    EXPECT_EQ(Paths::documents(), home + "/Documents");
+    EXPECT_EQ(Paths::downloads(), home + "/Downloads");
+    EXPECT_EQ(Paths::temporary(), home + "/tmp");
+
+    setenv("XDG_DATA_HOME", "/data/x", 1);
+    setenv("XDG_CACHE_HOME", "/cache/y", 1);
+    EXPECT_EQ(Paths::applicationSupport(), "/data/x/Zelkara");
+    EXPECT_EQ(Paths::caches(), "/cache/y/Zelkara");
+    // Relative XDG values are ignored.
+    setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(Paths::applicationSupport(), home + "/.local/share/Zelkara");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
+
+    setenv("HOME", "/elsewhere", 1);
+    EXPECT_EQ(Paths::documents(), "/elsewhere/Documents");
+    setenv("HOME", home.c_str(), 1);
+}
