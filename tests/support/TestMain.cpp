@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Clock.h"
+#include "base/Thread.h"
 #include "base/UserDefaults.h"
 #include "support/TestHome.h"
 
@@ -27,6 +29,8 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         std::error_code ec;
         std::filesystem::remove_all(gHome, ec);
         gHome.clear();
+        // A test that stopped half-way must not leave the virtual clock to the next one.
+        if (base::Clock::isVirtual()) base::Clock::uninstallVirtual();
     }
 };
 
@@ -37,6 +41,7 @@ const std::string& testHome() { return gHome; }
 }  // namespace zktest
 
 int main(int argc, char** argv) {
+    base::Thread::claimMain();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new zktest::FreshHome);
     return RUN_ALL_TESTS();

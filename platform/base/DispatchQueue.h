@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace base {
+
+// Once-only initialisation flag for DispatchQueue::once.
+using OnceFlag = std::once_flag;
+
+// A queue of tasks. The main queue is drained by the main run loop (in its common modes), one task at a
+// time in FIFO order; global queues run tasks concurrently on a bounded pool of worker threads; serial
+// queues run one task at a time, in FIFO order, on the pool.
+class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
+public:
+    enum class Priority { High, Default, Low, Background };
+    enum class Kind { Main, Global, Serial };
+
+    static std::shared_ptr<DispatchQueue> main();
+    static std::shared_ptr<DispatchQueue> global(Priority priority = Priority::Default);
+    static std::shared_ptr<DispatchQueue> serial(std::string label);
+    // The queue whose task is running on the calling thread (the main queue on the main thread outside
+    // any queue's task); none on other threads.
+    static std::shared_ptr<DispatchQueue> current();
+
+    virtual ~DispatchQueue();
+    DispatchQueue(const DispatchQueue&) = delete;
+    DispatchQueue& operator=(const DispatchQueue&) = delete;
+
+    const std::string& label() const { return label_; }
+    Kind kind() const { return kind_; }
+    // The calling code runs on this queue (inside one of its tasks, a `sync` onto it included, or, for the
+    // main queue, on the main thread).
+    bool isCurrent() const;
+
+    void async(std::function<void()> task);
+    // Runs `task` on the queue and waits for it. A `sync` onto the serial or main queue the caller already
+    // runs on would wait for itself: it throws InternalInconsistency "sync onto the current queue would
+    // deadlock". On a global queue the task runs inline on the calling thread.
+    void sync(std::function<void()> task);
+    // `sync` when the caller is elsewhere, inline when it already runs on this queue.
+    void syncReentrant(std::function<void()> task);
+    // `async` when the caller is elsewhere, inline when it already runs on this queue.
+    void asyncReentrant(std::function<void()> task);
+    // Queues `task` after `seconds` of base::Clock time (virtual clock included).
+    void after(double seconds, std::function<void()> task);
+
+    static void once(OnceFlag& flag, const std::function<void()>& task);
+
+    struct Private;
+
+protected:
+    DispatchQueue(Kind kind, std::string label);
+
+private:
+    friend struct Private;
+    const Kind kind_;
+    const std::string label_;
+    std::shared_ptr<Private> d_;
+};
+
+}  // namespace base

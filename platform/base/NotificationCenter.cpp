@@ -1,0 +1,156 @@
+#include "base/NotificationCenter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "base/BlockOperation.h"
+#include "base/OperationQueue.h"
+
+namespace base {
+namespace {
+
+struct Observer {
+    std::uint64_t id = 0;
+    std::string name;  // empty: any
+    bool hasSender = false;
+    const void* senderIdentity = nullptr;
+    std::weak_ptr<void> sender;
+    std::shared_ptr<OperationQueue> queue;
+    NotificationCenter::Block block;
+    bool hasOwner = false;
+    const void* ownerIdentity = nullptr;
+    std::weak_ptr<const void> owner;
+    std::atomic<bool> removed{false};
+
+    bool gone() const { return removed.load() || (hasOwner && owner.expired()); }
+    bool matches(const Notification& n) const {
+        if (!name.empty() && name != n.name) return false;
+        // A sender that is gone matches nothing, even a new object at the same address.
+        if (hasSender && (n.object.get() != senderIdentity || sender.expired())) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+struct NotificationCenter::Private {
+    mutable std::mutex mutex;
+    std::vector<std::shared_ptr<Observer>> observers;
+    std::uint64_t nextId = 1;
+
+    void add(const std::shared_ptr<Observer>& o) {
+        std::lock_guard lock(mutex);
+        o->id = nextId++;
+        observers.push_back(o);
+    }
+    // Removes observers for which `pred` holds; they are released outside the lock.
+    template <class Pred>
+    void removeIf(Pred pred) {
+        std::vector<std::shared_ptr<Observer>> dropped;
+        std::lock_guard lock(mutex);
+        auto it = std::stable_partition(observers.begin(), observers.end(), [&](const auto& o) { return !pred(*o); });
+        for (auto i = it; i != observers.end(); ++i) {
+            (*i)->removed = true;
+            dropped.push_back(std::move(*i));
+        }
+        observers.erase(it, observers.end());
+    }
+};
+
+NotificationCenter::NotificationCenter() : d_(std::make_shared<Private>()) {}
+NotificationCenter::~NotificationCenter() = default;
+
+NotificationCenter& NotificationCenter::defaultCenter() {
+    static auto* center = new std::shared_ptr<NotificationCenter>(make());  // lives for the process
+    return **center;
+}
+
+std::shared_ptr<NotificationCenter> NotificationCenter::make() {
+    return std::shared_ptr<NotificationCenter>(new NotificationCenter);
+}
+
+ObserverToken NotificationCenter::addObserver(std::string_view name, const std::shared_ptr<void>& sender,
+                                              const std::shared_ptr<OperationQueue>& queue, Block block) {
+    auto o = std::make_shared<Observer>();
+    o->name = std::string(name);
+    o->hasSender = static_cast<bool>(sender);
+    o->senderIdentity = sender.get();
+    o->sender = sender;
+    o->queue = queue;
+    o->block = std::move(block);
+    d_->add(o);
+    std::weak_ptr<Private> weakCenter = d_;
+    std::weak_ptr<Observer> weakObserver = o;
+    return ObserverToken([weakCenter, weakObserver] {
+        auto observer = weakObserver.lock();
+        if (!observer) return;
+        observer->removed = true;
+        if (auto center = weakCenter.lock()) center->removeIf([&](const Observer& x) { return &x == observer.get(); });
+    });
+}
+
+void NotificationCenter::addObserver(const std::shared_ptr<const void>& observer, std::string_view name,
+                                     const std::shared_ptr<void>& sender, Block block) {
+    if (!observer) return;
+    auto o = std::make_shared<Observer>();
+    o->name = std::string(name);
+    o->hasSender = static_cast<bool>(sender);
+    o->senderIdentity = sender.get();
+    o->sender = sender;
+    o->block = std::move(block);
+    o->hasOwner = true;
+    o->ownerIdentity = observer.get();
+    o->owner = observer;
+    d_->add(o);
+}
+
+void NotificationCenter::removeObserver(const void* observer) {
+    d_->removeIf([&](const Observer& o) { return o.hasOwner && o.ownerIdentity == observer; });
+}
+
+void NotificationCenter::removeObserver(const void* observer, std::string_view name, const void* sender) {
+    d_->removeIf([&](const Observer& o) {
+        return o.hasOwner && o.ownerIdentity == observer && (name.empty() || o.name == name) &&
+               (!sender || o.senderIdentity == sender);
+    });
+}
+
+void NotificationCenter::post(const Notification& notification) {
+    std::vector<std::shared_ptr<Observer>> snapshot;
+    bool prune = false;
+    {
+        std::lock_guard lock(d_->mutex);
+        for (const auto& o : d_->observers) {
+            if (o->gone()) {
+                prune = true;
+                continue;
+            }
+            if (o->matches(notification)) snapshot.push_back(o);
+        }
+    }
+    if (prune) d_->removeIf([](const Observer& o) { return o.gone(); });
+    for (const auto& o : snapshot) {
+        if (o->gone()) continue;
+        if (o->queue && OperationQueue::currentQueue() != o->queue) {
+            auto op = BlockOperation::make([o, notification] { o->block(notification); });
+            o->queue->addOperation(op);
+            op->waitUntilFinished();
+        } else {
+            o->block(notification);
+        }
+    }
+}
+
+void NotificationCenter::post(std::string_view name, std::shared_ptr<void> sender, Dictionary userInfo) {
+    post(Notification(std::string(name), std::move(sender), std::move(userInfo)));
+}
+
+std::size_t NotificationCenter::observerCount() const {
+    std::lock_guard lock(d_->mutex);
+    return static_cast<std::size_t>(
+        std::count_if(d_->observers.begin(), d_->observers.end(), [](const auto& o) { return !o->gone(); }));
+}
+
+}  // namespace base

@@ -1,0 +1,130 @@
+#include "base/NotificationQueue.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+
+namespace base {
+namespace {
+
+bool coalesces(const Notification& a, const Notification& b, unsigned mask) {
+    if (mask == NotificationQueue::kCoalesceNone) return false;
+    if ((mask & NotificationQueue::kCoalesceOnName) && a.name != b.name) return false;
+    if ((mask & NotificationQueue::kCoalesceOnSender) && a.object.get() != b.object.get()) return false;
+    return true;
+}
+
+}  // namespace
+
+struct NotificationQueue::Private : std::enable_shared_from_this<NotificationQueue::Private> {
+    struct Waiting {
+        std::uint64_t id;
+        Notification notification;
+        PostingStyle style;
+        std::vector<std::string> modes;
+    };
+
+    NotificationCenter* center = nullptr;
+    std::shared_ptr<RunLoop> loop;
+    mutable std::mutex mutex;
+    std::deque<Waiting> waiting;
+    std::uint64_t nextId = 1;
+    ObserverToken idleObserver;
+
+    bool modeMatches(const std::vector<std::string>& modes) const {
+        std::string mode = loop->currentMode().value_or(std::string(kDefaultRunLoopMode));
+        if (modes.empty()) return mode == kDefaultRunLoopMode;
+        for (const auto& m : modes) {
+            if (m == mode) return true;
+            if (m == kCommonRunLoopModes && loop->isCommonMode(mode)) return true;
+        }
+        return false;
+    }
+
+    void postWaiting(std::uint64_t id) {
+        std::optional<Notification> n;
+        {
+            std::lock_guard lock(mutex);
+            auto it = std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.id == id; });
+            if (it == waiting.end()) return;
+            n = std::move(it->notification);
+            waiting.erase(it);
+        }
+        center->post(*n);
+    }
+
+    void postIdle() {
+        std::vector<std::uint64_t> ids;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& w : waiting)
+                if (w.style == PostingStyle::WhenIdle && modeMatches(w.modes)) ids.push_back(w.id);
+        }
+        for (auto id : ids) postWaiting(id);
+    }
+};
+
+NotificationQueue& NotificationQueue::defaultQueue() {
+    thread_local NotificationQueue queue(NotificationCenter::defaultCenter());
+    return queue;
+}
+
+NotificationQueue::NotificationQueue(NotificationCenter& center) : d_(std::make_shared<Private>()) {
+    d_->center = &center;
+    d_->loop = RunLoop::current().shared_from_this();
+    std::weak_ptr<Private> weak = d_;
+    d_->idleObserver = d_->loop->addObserver(RunLoop::kBeforeWaiting, [weak](RunLoop::Activity) {
+        if (auto p = weak.lock()) p->postIdle();
+    });
+}
+
+NotificationQueue::~NotificationQueue() = default;
+
+void NotificationQueue::enqueue(Notification notification, PostingStyle style, unsigned coalesce,
+                                std::vector<std::string> modes) {
+    if (style == PostingStyle::Now) {
+        dequeueNotificationsMatching(notification, coalesce);
+        d_->center->post(notification);
+        return;
+    }
+    std::uint64_t id;
+    {
+        std::lock_guard lock(d_->mutex);
+        for (const auto& w : d_->waiting)
+            if (coalesces(w.notification, notification, coalesce)) return;  // absorbed by the waiting one
+        id = d_->nextId++;
+        d_->waiting.push_back(Private::Waiting{id, std::move(notification), style, modes});
+    }
+    if (style == PostingStyle::ASAP) {
+        std::weak_ptr<Private> weak = d_;
+        auto task = [weak, id] {
+            if (auto p = weak.lock()) p->postWaiting(id);
+        };
+        if (modes.empty()) {
+            d_->loop->perform(std::move(task), kDefaultRunLoopMode);
+        } else {
+            d_->loop->perform(std::move(task), modes);
+        }
+    } else {
+        d_->loop->wakeUp();
+    }
+}
+
+void NotificationQueue::dequeueNotificationsMatching(const Notification& notification, unsigned coalesce) {
+    std::deque<Private::Waiting> dropped;
+    std::lock_guard lock(d_->mutex);
+    auto it = std::stable_partition(d_->waiting.begin(), d_->waiting.end(),
+                                    [&](const Private::Waiting& w) { return !coalesces(w.notification, notification, coalesce); });
+    std::move(it, d_->waiting.end(), std::back_inserter(dropped));
+    d_->waiting.erase(it, d_->waiting.end());
+}
+
+std::size_t NotificationQueue::waitingCount() const {
+    std::lock_guard lock(d_->mutex);
+    return d_->waiting.size();
+}
+
+}  // namespace base

@@ -1,0 +1,253 @@
+#include "base/DispatchQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/DispatchGroup.h"
+#include "base/DispatchSemaphore.h"
+#include "base/DispatchTimerSource.h"
+#include "base/Error.h"
+#include "base/Thread.h"
+#include "support/RunLoopPump.h"
+
+namespace {
+
+using base::DispatchQueue;
+
+TEST(DispatchQueueTest, MainQueueRunsTasksFifoOnTheMainThread) {
+    std::vector<int> order;  // touched only on the main thread
+    std::atomic<int> queued{0};
+    bool allOnMain = true;
+    // From several threads at once: each thread's tasks keep their order.
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 4; ++t) {
+        posters.emplace_back([&, t] {
+            for (int i = 0; i < 100; ++i) {
+                DispatchQueue::main()->async([&, t, i] {
+                    allOnMain = allOnMain && base::Thread::isMainThread() && DispatchQueue::main()->isCurrent();
+                    order.push_back(t * 1000 + i);
+                });
+                queued++;
+            }
+        });
+    }
+    for (auto& p : posters) p.join();
+    zktest::pumpUntil([&] { return order.size() == 400; });
+    EXPECT_TRUE(allOnMain);
+    std::vector<int> last(4, -1);
+    for (int v : order) {
+        EXPECT_GT(v % 1000, last[v / 1000]);
+        last[v / 1000] = v % 1000;
+    }
+}
+
+TEST(DispatchQueueTest, MainQueueFifoWithTasksQueuedByTasks) {
+    std::vector<std::string> order;
+    auto main = DispatchQueue::main();
+    main->async([&] {
+        order.push_back("1");
+        main->async([&] { order.push_back("3"); });
+    });
+    main->async([&] { order.push_back("2"); });
+    zktest::pumpUntil([&] { return order.size() == 3; });
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST(DispatchQueueTest, SerialQueueRunsOneTaskAtATimeInOrder) {
+    auto queue = DispatchQueue::serial("com.zelkara.test.serial");
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::vector<int> order;
+    auto group = base::DispatchGroup::make();
+    for (int i = 0; i < 500; ++i) {
+        group->async(queue, [&, i] {
+            if (inside.fetch_add(1) != 0) overlapped = true;
+            order.push_back(i);
+            EXPECT_TRUE(queue->isCurrent());
+            inside--;
+        });
+    }
+    ASSERT_TRUE(group->wait(20));
+    EXPECT_FALSE(overlapped);
+    ASSERT_EQ(order.size(), 500u);
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(order[i], i);
+    EXPECT_FALSE(queue->isCurrent());
+}
+
+TEST(DispatchQueueTest, GlobalQueueRunsTasksConcurrently) {
+    // Two tasks that each wait for the other can only finish when they run at the same time.
+    base::DispatchSemaphore a, b;
+    auto group = base::DispatchGroup::make();
+    std::atomic<bool> ok{true};
+    group->async(DispatchQueue::global(), [&] {
+        a.signal();
+        if (!b.wait(10)) ok = false;
+    });
+    group->async(DispatchQueue::global(DispatchQueue::Priority::Background), [&] {
+        b.signal();
+        if (!a.wait(10)) ok = false;
+    });
+    EXPECT_TRUE(group->wait(20));
+    EXPECT_TRUE(ok);
+}
+
+TEST(DispatchQueueTest, SyncWaitsForTheQueueAndChecksForDeadlock) {
+    auto queue = DispatchQueue::serial("com.zelkara.test.sync");
+    int value = 0;
+    queue->async([&] { value = 1; });
+    queue->sync([&] { value *= 10; });
+    EXPECT_EQ(value, 10);
+
+    std::string message;
+    queue->sync([&] {
+        try {
+            queue->sync([] {});
+        } catch (const base::InternalInconsistency& e) {
+            message = e.what();
+        }
+    });
+    EXPECT_EQ(message, "sync onto the current queue would deadlock");
+    EXPECT_THROW(DispatchQueue::main()->sync([] {}), base::InternalInconsistency);
+
+    // The re-entrant forms run inline when already on the queue.
+    std::vector<int> order;
+    queue->sync([&] {
+        queue->syncReentrant([&] { order.push_back(1); });
+        queue->asyncReentrant([&] { order.push_back(2); });
+        order.push_back(3);
+    });
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(DispatchQueueTest, SyncOntoMainFromAWorker) {
+    std::atomic<bool> done{false};
+    DispatchQueue::global()->async([&] {
+        bool onMain = false;
+        DispatchQueue::main()->sync([&] { onMain = base::Thread::isMainThread(); });
+        done = onMain;
+    });
+    EXPECT_TRUE(zktest::pumpUntil([&] { return done.load(); }));
+}
+
+TEST(DispatchQueueTest, CurrentQueue) {
+    EXPECT_EQ(DispatchQueue::current(), DispatchQueue::main());
+    auto queue = DispatchQueue::serial("com.zelkara.test.current");
+    std::shared_ptr<DispatchQueue> seen;
+    queue->sync([&] { seen = DispatchQueue::current(); });
+    EXPECT_EQ(seen, queue);
+    EXPECT_EQ(queue->label(), "com.zelkara.test.current");
+}
+
+TEST(DispatchQueueTest, OnceRunsOnceAcrossThreads) {
+    static base::OnceFlag flag;
+    std::atomic<int> runs{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) threads.emplace_back([&] { DispatchQueue::once(flag, [&] { runs++; }); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(DispatchQueueTest, AfterFollowsTheVirtualClockInOrder) {
+    base::Clock::VirtualScope clock;
+    auto queue = DispatchQueue::serial("com.zelkara.test.after");
+    std::mutex m;
+    std::vector<std::string> order;
+    auto record = [&](std::string s) {
+        std::lock_guard lock(m);
+        order.push_back(std::move(s));
+    };
+    auto group = base::DispatchGroup::make();
+    for (auto [name, delay] : std::vector<std::pair<std::string, double>>{{"c", 30}, {"a", 10}, {"b", 20}}) {
+        group->enter();
+        queue->after(delay, [&, name = name] {
+            record(name);
+            group->leave();
+        });
+    }
+    base::Clock::advance(15);
+    {
+        // "a" is queued; it runs on its own.
+        EXPECT_TRUE(zktest::pumpUntil([&] { std::lock_guard lock(m); return order.size() == 1; }));
+    }
+    base::Clock::advance(100);
+    EXPECT_TRUE(group->wait(10));
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(DispatchQueueTest, GroupNotifyRunsOnceEmpty) {
+    auto group = base::DispatchGroup::make();
+    std::atomic<int> done{0};
+    bool notified = false;
+    for (int i = 0; i < 10; ++i) group->async(DispatchQueue::global(), [&] { done++; });
+    group->notify(DispatchQueue::main(), [&] { notified = true; });
+    EXPECT_TRUE(zktest::pumpUntil([&] { return notified; }));
+    EXPECT_EQ(done.load(), 10);
+    EXPECT_THROW(group->leave(), base::InternalInconsistency);
+    group->enter();
+    EXPECT_FALSE(group->wait(0.01));
+    group->leave();
+    EXPECT_TRUE(group->wait(0));
+}
+
+TEST(DispatchQueueTest, SemaphoreCountsAndTimesOut) {
+    base::DispatchSemaphore s(2);
+    EXPECT_TRUE(s.wait(0));
+    EXPECT_TRUE(s.wait(0));
+    EXPECT_FALSE(s.wait(0.01));
+    std::thread t([&] { s.signal(); });
+    EXPECT_TRUE(s.wait(10));
+    t.join();
+}
+
+class DispatchTimerSourceTest : public ::testing::Test {
+protected:
+    base::Clock::VirtualScope clock_;
+    std::shared_ptr<DispatchQueue> queue_ = DispatchQueue::main();
+    int events_ = 0;
+    std::shared_ptr<base::DispatchTimerSource> source_ = base::DispatchTimerSource::make(queue_);
+    void SetUp() override { source_->setEventHandler([this] { events_++; }); }
+};
+
+TEST_F(DispatchTimerSourceTest, RepeatsAtItsIntervalOnceResumed) {
+    source_->setTimer(5, 10, 1);
+    EXPECT_DOUBLE_EQ(source_->leeway(), 1);
+    base::Clock::advance(30);
+    EXPECT_EQ(events_, 0);  // made suspended
+    source_->resume();
+    base::Clock::advance(4);
+    EXPECT_EQ(events_, 1);  // the start had passed while suspended: one merged event on resume
+    base::Clock::advance(20);
+    EXPECT_EQ(events_, 3);
+}
+
+TEST_F(DispatchTimerSourceTest, OneShotSuspendResumeAndCancel) {
+    bool cancelled = false;
+    source_->setCancelHandler([&] { cancelled = true; });
+    source_->setTimer(10, 0);
+    source_->resume();
+    source_->suspend();
+    base::Clock::advance(20);
+    EXPECT_EQ(events_, 0);
+    source_->resume();
+    zktest::pumpPending();
+    EXPECT_EQ(events_, 1);
+    base::Clock::advance(100);
+    EXPECT_EQ(events_, 1);
+    source_->setTimer(1, 1);
+    source_->cancel();
+    base::Clock::advance(10);
+    zktest::pumpPending();
+    EXPECT_EQ(events_, 1);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(source_->isCancelled());
+    EXPECT_THROW({ source_->resume(); source_->resume(); }, base::InternalInconsistency);
+}
+
+}  // namespace

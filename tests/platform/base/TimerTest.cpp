@@ -1,0 +1,166 @@
+#include "base/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/DispatchQueue.h"
+#include "base/RunLoop.h"
+#include "support/RunLoopPump.h"
+
+namespace {
+
+using base::Clock;
+using base::Date;
+using base::Timer;
+
+class TimerTest : public ::testing::Test {
+protected:
+    Clock::VirtualScope clock_{Date(5000.0)};
+    std::vector<std::string> fired_;
+
+    std::shared_ptr<Timer> schedule(const std::string& name, double interval, bool repeats = false) {
+        return Timer::scheduled(interval, repeats, [this, name](Timer&) {
+            fired_.push_back(name + "@" + std::to_string(static_cast<int>(Clock::now().timeIntervalSince1970() - 5000)));
+        });
+    }
+};
+
+TEST_F(TimerTest, FireInFireDateOrderEachAtItsOwnTime) {
+    auto c = schedule("c", 30);
+    auto a = schedule("a", 10);
+    auto b = schedule("b", 20);
+    auto tie = schedule("a2", 10);  // same date as a, added later
+    Clock::advance(5);
+    EXPECT_TRUE(fired_.empty());
+    Clock::advance(100);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"a@10", "a2@10", "b@20", "c@30"}));
+    EXPECT_EQ(Clock::now(), Date(5105.0));
+    EXPECT_FALSE(a->isValid());
+}
+
+TEST_F(TimerTest, RepeatingTimerFiresEveryIntervalUntilInvalidated) {
+    int count = 0;
+    auto t = Timer::scheduled(10, true, [&](Timer& timer) {
+        if (++count == 3) timer.invalidate();
+    });
+    Clock::advance(25);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(t->fireDate(), Date(5030.0));
+    Clock::advance(100);
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(t->isValid());
+}
+
+TEST_F(TimerTest, TimerScheduledByATimerFiresInOrderWithinOneAdvance) {
+    Timer::scheduled(10, false, [this](Timer&) {
+        fired_.push_back("first");
+        Timer::scheduled(5, false, [this](Timer&) { fired_.push_back("chained"); });
+    });
+    schedule("late", 20);
+    Clock::advance(60);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"first", "chained", "late@20"}));
+}
+
+TEST_F(TimerTest, SetFireDateMovesTheFiring) {
+    auto t = schedule("t", 10);
+    t->setFireDate(Date(5050.0));
+    Clock::advance(40);
+    EXPECT_TRUE(fired_.empty());
+    Clock::advance(10);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"t@50"}));
+}
+
+TEST_F(TimerTest, InvalidatedTimerNeverFires) {
+    auto t = schedule("t", 10);
+    t->setTolerance(2);
+    EXPECT_DOUBLE_EQ(t->tolerance(), 2);
+    t->invalidate();
+    Clock::advance(60);
+    EXPECT_TRUE(fired_.empty());
+    EXPECT_FALSE(t->isValid());
+}
+
+TEST_F(TimerTest, FireNowRunsTheCallbackAndEndsAOneShotTimer) {
+    auto once = schedule("once", 10);
+    auto repeating = schedule("rep", 10, true);
+    once->fire();
+    repeating->fire();
+    EXPECT_EQ(fired_, (std::vector<std::string>{"once@0", "rep@0"}));
+    EXPECT_FALSE(once->isValid());
+    EXPECT_TRUE(repeating->isValid());
+    EXPECT_EQ(repeating->fireDate(), Date(5010.0));
+    repeating->invalidate();
+}
+
+TEST_F(TimerTest, RunUntilDateFiresTimersWithoutSleeping) {
+    auto real = std::chrono::steady_clock::now();
+    schedule("hour", 3600);
+    base::RunLoop::current().runUntil(Clock::now().addingTimeInterval(7200));
+    EXPECT_EQ(fired_, (std::vector<std::string>{"hour@3600"}));
+    EXPECT_EQ(Clock::now(), Date(5000.0 + 7200));
+    EXPECT_LT(std::chrono::steady_clock::now() - real, std::chrono::seconds(2));
+}
+
+TEST_F(TimerTest, TimerInModalModeFiresDuringAModalRun) {
+    auto t = Timer::make(30, false, [this](Timer&) { fired_.push_back("page load timeout"); });
+    auto& loop = base::RunLoop::current();
+    loop.addTimer(t, base::kDefaultRunLoopMode);
+    loop.addTimer(t, base::kModalPanelRunLoopMode);
+    auto defaultOnly = Timer::make(30, false, [this](Timer&) { fired_.push_back("default only"); });
+    loop.addTimer(defaultOnly, base::kDefaultRunLoopMode);
+    loop.perform([&] {
+        // Inside a modal run the clock moves on: only the timer added in the modal mode fires.
+        EXPECT_EQ(loop.currentMode(), std::string(base::kDefaultRunLoopMode));
+        loop.perform([&] { Clock::advance(60); }, base::kModalPanelRunLoopMode);
+        loop.runMode(base::kModalPanelRunLoopMode, Date::distantPast());
+    });
+    loop.runMode(base::kDefaultRunLoopMode, Date::distantPast());
+    EXPECT_EQ(fired_, (std::vector<std::string>{"page load timeout"}));
+    loop.runMode(base::kDefaultRunLoopMode, Date::distantPast());
+    EXPECT_EQ(fired_, (std::vector<std::string>{"page load timeout", "default only"}));
+}
+
+TEST_F(TimerTest, PerformAfterDelayIsCancelledByTheOwnersDestruction) {
+    auto owner = std::make_shared<int>(1);
+    auto keeper = std::make_shared<int>(2);
+    bool ranDropped = false, ranKept = false;
+    Timer::performAfterDelay(owner, 1, [&] { ranDropped = true; });
+    Timer::performAfterDelay(keeper, 1, [&] { ranKept = true; });
+    owner.reset();
+    Clock::advance(5);
+    EXPECT_FALSE(ranDropped);
+    EXPECT_TRUE(ranKept);
+}
+
+TEST_F(TimerTest, CancelPreviousPerformRequestsOfOneOwner) {
+    auto a = std::make_shared<int>(1);
+    auto b = std::make_shared<int>(2);
+    std::vector<std::string> ran;
+    Timer::performAfterDelay(a, 1, [&] { ran.push_back("a1"); });
+    Timer::performAfterDelay(b, 2, [&] { ran.push_back("b"); });
+    Timer::performAfterDelay(a, 3, [&] { ran.push_back("a2"); });
+    Timer::cancelPreviousPerformRequests(a);
+    Timer::performAfterDelay(a, 4, [&] { ran.push_back("a3"); });
+    Clock::advance(10);
+    EXPECT_EQ(ran, (std::vector<std::string>{"b", "a3"}));
+}
+
+TEST_F(TimerTest, MainQueueAfterAndTimersShareOneTimeline) {
+    base::DispatchQueue::main()->after(15, [this] { fired_.push_back("after@15"); });
+    schedule("t", 10);
+    schedule("u", 20);
+    Clock::advance(30);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"t@10", "after@15", "u@20"}));
+}
+
+TEST(TimerRealClockTest, OneShotTimerFiresOnTheRealClock) {
+    bool fired = false;
+    Timer::scheduled(0.01, false, [&](Timer&) { fired = true; });
+    EXPECT_TRUE(zktest::pumpUntil([&] { return fired; }, 10));
+}
+
+}  // namespace

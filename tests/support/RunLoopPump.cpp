@@ -1,0 +1,30 @@
+#include "support/RunLoopPump.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "base/Date.h"
+#include "base/RunLoop.h"
+#include "base/Thread.h"
+
+namespace zktest {
+
+bool pumpUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+    if (!base::Thread::isMainThread()) {
+        ADD_FAILURE() << "pumpUntil runs the main run loop and must be called on the main thread";
+        return false;
+    }
+    bool held = base::RunLoop::main().runUntil(predicate, timeoutSeconds);
+    if (!held) ADD_FAILURE() << "pumpUntil: the condition did not hold within " << timeoutSeconds << " s";
+    return held;
+}
+
+void pumpPending(double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto& loop = base::RunLoop::main();
+    while (loop.runMode(base::kDefaultRunLoopMode, base::Date::distantPast()))
+        if (std::chrono::steady_clock::now() >= deadline) break;
+}
+
+}  // namespace zktest
