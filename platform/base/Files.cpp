@@ -94,7 +94,8 @@ std::optional<Error> Files::writeAtomically(const std::string& path, const Data&
                                             std::optional<unsigned> mode) {
     if (path.empty() || path.back() == '/') return posixError(EISDIR, path);
     std::string folder = parentOf(path);
-    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    auto slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
     if (!mode) {
         struct stat old {};

@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "base/Strings.h"
 
 #include <locale.h>
 
@@ -149,30 +150,6 @@ const void* pointerOf(const FormatArg& a) {
     }
 }
 
-// UTF-8 of a code point into buf (at least 4 bytes); invalid code points become U+FFFD.
-std::size_t encodeUtf8(char32_t c, char* buf) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        buf[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        buf[0] = static_cast<char>(0xC0 | (c >> 6));
-        buf[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        buf[0] = static_cast<char>(0xE0 | (c >> 12));
-        buf[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        buf[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    buf[0] = static_cast<char>(0xF0 | (c >> 18));
-    buf[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    buf[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    buf[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
-}
 
 // First code point of a UTF-8 text (U+FFFD for a bad byte); 0 when empty.
 char32_t firstCodePoint(std::string_view s) {

@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <system_error>
 
 namespace base {
@@ -12,8 +14,9 @@ namespace {
 
 namespace od = simdjson::ondemand;
 
-// Documents above this size get a parser of their own, so that a thread does not keep a large one.
-constexpr std::size_t kRetainedParserCapacity = 1 << 20;
+// Each thread keeps its parser and input buffer for the next document (no fresh pages per read), up to
+// documents of this size; larger ones get their own, released after the read.
+constexpr std::size_t kRetainedCapacity = 16 << 20;
 
 Error readError(std::string message, std::optional<std::size_t> offset) {
     Dictionary info;
@@ -135,6 +138,9 @@ public:
 private:
     simdjson::error_code object(od::object& object, Value& out) {
         Dictionary dictionary;
+        std::size_t count = 0;
+        if (auto e = object.count_fields().get(count)) return e;
+        dictionary.reserve(count);
         for (auto field : object) {
             std::string_view key;
             if (auto e = field.unescaped_key().get(key)) return e;
@@ -379,11 +385,20 @@ struct Outcome {
     std::optional<std::size_t> offset;
 };
 
-Outcome parse(const simdjson::padded_string& padded, JSON::Options options, Value& result) {
-    thread_local od::parser retained;
-    std::optional<od::parser> oneOff;
-    if (padded.size() > kRetainedParserCapacity) oneOff.emplace();
-    od::parser& parser = oneOff ? *oneOff : retained;
+Outcome parse(std::string_view text, JSON::Options options, Value& result) {
+    thread_local od::parser retainedParser;
+    thread_local std::vector<char> retainedBuffer;
+    std::optional<od::parser> oneOffParser;
+    std::vector<char> oneOffBuffer;
+    bool large = text.size() > kRetainedCapacity;
+    if (large) oneOffParser.emplace();
+    od::parser& parser = large ? *oneOffParser : retainedParser;
+    std::vector<char>& buffer = large ? oneOffBuffer : retainedBuffer;
+    // The parser reads a little past the end: copy into a buffer with that padding.
+    if (buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
+    std::copy(text.begin(), text.end(), buffer.begin());
+    std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(text.size()), simdjson::SIMDJSON_PADDING, '\0');
+    simdjson::padded_string_view padded(buffer.data(), text.size(), buffer.size());
 
     Reader reader(padded.data(), options);
     Outcome outcome;
@@ -411,7 +426,7 @@ Outcome parse(const simdjson::padded_string& padded, JSON::Options options, Valu
 
 std::expected<Value, Error> JSON::read(std::string_view utf8, Options options) {
     Value result;
-    Outcome outcome = parse(simdjson::padded_string(utf8), options, result);
+    Outcome outcome = parse(utf8, options, result);
     if (outcome.error == Reader::kFragment) {
         // Read a top-level scalar as the element of a one-element array; offsets shift by the bracket.
         std::string wrapped;
@@ -420,7 +435,7 @@ std::expected<Value, Error> JSON::read(std::string_view utf8, Options options) {
         wrapped += utf8;
         wrapped += ']';
         Value array;
-        outcome = parse(simdjson::padded_string(wrapped), options, array);
+        outcome = parse(wrapped, options, array);
         if (outcome.offset) outcome.offset = *outcome.offset > 0 ? *outcome.offset - 1 : 0;
         if (!outcome.error) {
             if (array.count() != 1) {

@@ -9,8 +9,6 @@
 namespace base {
 namespace {
 
-constexpr const char* kApplicationFolder = "Zelkara";
-
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -37,8 +35,8 @@ std::string Paths::home() {
     return "/";
 }
 
-std::string Paths::applicationSupport() { return xdgFolder("XDG_DATA_HOME", ".local/share") + "/" + kApplicationFolder; }
-std::string Paths::caches() { return xdgFolder("XDG_CACHE_HOME", ".cache") + "/" + kApplicationFolder; }
+std::string Paths::applicationSupport() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string Paths::caches() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 std::string Paths::documents() { return home() + "/Documents"; }
 std::string Paths::downloads() { return home() + "/Downloads"; }
 std::string Paths::temporary() { return home() + "/tmp"; }

@@ -1,4 +1,5 @@
 #include "base/PropertyList.h"
+#include "base/Strings.h"
 
 #include <plist/plist.h>
 
@@ -179,23 +180,6 @@ private:
         return true;
     }
 
-    static void appendUTF8(std::string& out, std::uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
 
     std::optional<std::string> string(std::uint64_t ref) const {
         std::uint64_t at = 0;
@@ -207,7 +191,7 @@ private:
         if ((marker & 0xF0) == 0x50) {  // 8-bit text: ASCII, taken as Latin-1 beyond it
             if (!fits(at, length)) return std::nullopt;
             out.reserve(length);
-            for (std::uint64_t i = 0; i < length; ++i) appendUTF8(out, byte(at + i));
+            for (std::uint64_t i = 0; i < length; ++i) appendUtf8(out, byte(at + i));
             return out;
         }
         if ((marker & 0xF0) == 0x60) {  // UTF-16BE
@@ -218,12 +202,12 @@ private:
                 if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length) {
                     std::uint32_t next = static_cast<std::uint32_t>(number(at + 2 * (i + 1), 2));
                     if (next >= 0xDC00 && next < 0xE000) {
-                        appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                        appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
                         ++i;
                         continue;
                     }
                 }
-                appendUTF8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+                appendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
             }
             return out;
         }

@@ -17,7 +17,8 @@ inline constexpr std::string_view kPropertyListErrorDomain = "PropertyListErrorD
 // Property lists, XML or binary. Values map as: dictionary, array, string, integer (int64; an unsigned
 // integer beyond int64 reads as a Decimal), real (double), boolean, date, data. A Decimal is written as its
 // exact text. Null and objects cannot be stored. A keyed-archive UID reads as the dictionary
-// {"CF$UID": n}, and such a one-entry dictionary is written back as a UID.
+// {"CF$UID": n}, and such a one-entry dictionary is written back as a UID. XML keeps dates to the second;
+// dates are written only from 1933 to 2069 (32-bit seconds around 2001, the library's limit).
 class PropertyList {
 public:
     enum class Format { XML, Binary };

@@ -21,6 +21,11 @@ struct TextRange {
 // Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool isValidUtf8(std::string_view s);
 
+// UTF-8 of one code point into buf (room for 4 bytes), answering the byte count; surrogates and
+// values past U+10FFFF become U+FFFD.
+std::size_t encodeUtf8(char32_t c, char* buf);
+void appendUtf8(std::string& out, char32_t c);
+
 // ---- UTF-16 counting
 
 std::size_t utf16Length(std::string_view s);

@@ -1,4 +1,5 @@
 #include "base/StringsTable.h"
+#include "base/Strings.h"
 
 #include <cctype>
 #include <string>
@@ -14,23 +15,6 @@ Error tableError(std::string message, int line) {
                             {std::string(kStringsTableLineKey), Value(line)}});
 }
 
-void appendUTF8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::expected<std::string, Error> fromUTF16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
     std::string out;
@@ -52,7 +36,7 @@ std::expected<std::string, Error> fromUTF16(const std::uint8_t* p, std::size_t n
             return std::unexpected(tableError("Damaged UTF-16 text (unpaired surrogate)", line));
         }
         if (u == '\n') ++line;
-        appendUTF8(out, u);
+        appendUtf8(out, u);
     }
     return out;
 }
@@ -171,7 +155,7 @@ private:
         std::string out;
         std::uint32_t pendingHigh = 0;  // a high surrogate waiting for its low half
         auto flushHigh = [&] {
-            if (pendingHigh) appendUTF8(out, 0xFFFD);
+            if (pendingHigh) appendUtf8(out, 0xFFFD);
             pendingHigh = 0;
         };
         while (true) {
@@ -198,12 +182,12 @@ private:
                     flushHigh();
                     pendingHigh = u;
                 } else if (u >= 0xDC00 && u <= 0xDFFF) {
-                    if (pendingHigh) appendUTF8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (u - 0xDC00));
-                    else appendUTF8(out, 0xFFFD);
+                    if (pendingHigh) appendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (u - 0xDC00));
+                    else appendUtf8(out, 0xFFFD);
                     pendingHigh = 0;
                 } else {
                     flushHigh();
-                    appendUTF8(out, u);
+                    appendUtf8(out, u);
                 }
                 continue;
             }
@@ -220,7 +204,7 @@ private:
                     std::uint32_t v = static_cast<std::uint32_t>(e - '0');
                     for (int k = 0; k < 2 && i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '7'; ++k)
                         v = v * 8 + static_cast<std::uint32_t>(s_[i_++] - '0');
-                    appendUTF8(out, v & 0xFF);
+                    appendUtf8(out, v & 0xFF);
                     break;
                 }
                 case '\n': ++line_; out += '\n'; break;

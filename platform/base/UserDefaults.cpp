@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/Bundle.h"
 #include "base/Error.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -14,7 +15,13 @@ namespace {
 
 constexpr std::string_view kDefaultBundleIdentifier = "com.zelkara.desktop";
 
-std::string applicationDomainName() { return std::string(kDefaultBundleIdentifier); }
+std::string applicationDomainName() {
+    auto identifier = Bundle::main()->bundleIdentifier();
+    // The identifier names the file: anything that could leave the preferences folder is not taken.
+    if (identifier && !identifier->empty() && identifier->find('/') == std::string::npos && !identifier->starts_with("."))
+        return *identifier;
+    return std::string(kDefaultBundleIdentifier);
+}
 
 bool isPropertyListValue(const Value& v) {
     switch (v.type()) {

@@ -46,6 +46,7 @@ public:
     Value& operator[](const std::string& key);  // inserts a null Value when absent
     bool remove(std::string_view key);
     void clear();
+    void reserve(std::size_t count) { entries_.reserve(count); }
 
     std::vector<std::string> keys() const;
     auto begin() const { return entries_.begin(); }

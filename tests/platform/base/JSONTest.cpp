@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using base::Array;
 using base::Data;
@@ -147,6 +148,19 @@ TEST(JSONTest, EveryTruncationIsAnError) {
     ASSERT_TRUE(JSON::read(text));
     for (std::size_t length = 0; length < text.size(); ++length)
         EXPECT_FALSE(JSON::read(text.substr(0, length))) << "accepted: " << text.substr(0, length);
+}
+
+// Damaged bytes give a value or an error, never a crash (run under the sanitizers).
+TEST(JSONTest, FlippedBitsNeverCrash) {
+    std::string good = R"({"id": 17, "amount": 12.50, "name": "A \u00e9 \"b\"", "list": [1, -2e5, true, null, {"x": []}]})";
+    std::mt19937 random(7);
+    JSON::Options options = fragments();
+    for (int round = 0; round < 5000; ++round) {
+        std::string bad = good;
+        for (int i = 0, flips = 1 + static_cast<int>(random() % 3); i < flips; ++i)
+            bad[random() % bad.size()] ^= static_cast<char>(1u << (random() % 8));
+        (void)JSON::read(bad, options);
+    }
 }
 
 TEST(JSONTest, WriteEscapes) {

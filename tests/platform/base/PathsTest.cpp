@@ -11,19 +11,19 @@ using base::Paths;
 TEST(PathsTest, FoldersFollowHomeAndXdg) {
     const std::string& home = zktest::testHome();
     EXPECT_EQ(Paths::home(), home);
-    EXPECT_EQ(Paths::applicationSupport(), home + "/.local/share/Zelkara");
-    EXPECT_EQ(Paths::caches(), home + "/.cache/Zelkara");
+    EXPECT_EQ(Paths::applicationSupport(), home + "/.local/share");
+    EXPECT_EQ(Paths::caches(), home + "/.cache");
     EXPECT_EQ(Paths::documents(), home + "/Documents");
     EXPECT_EQ(Paths::downloads(), home + "/Downloads");
     EXPECT_EQ(Paths::temporary(), home + "/tmp");
 
     setenv("XDG_DATA_HOME", "/data/x", 1);
     setenv("XDG_CACHE_HOME", "/cache/y", 1);
-    EXPECT_EQ(Paths::applicationSupport(), "/data/x/Zelkara");
-    EXPECT_EQ(Paths::caches(), "/cache/y/Zelkara");
+    EXPECT_EQ(Paths::applicationSupport(), "/data/x");
+    EXPECT_EQ(Paths::caches(), "/cache/y");
     // Relative XDG values are ignored.
     setenv("XDG_DATA_HOME", "relative", 1);
-    EXPECT_EQ(Paths::applicationSupport(), home + "/.local/share/Zelkara");
+    EXPECT_EQ(Paths::applicationSupport(), home + "/.local/share");
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CACHE_HOME");
 

@@ -153,11 +153,11 @@ TEST(PropertyListTest, ReadsXmlValues) {
 }
 
 TEST(PropertyListTest, WriteMapsDecimalsAndUids) {
-    Value in = Dictionary{{"amount", Decimal::fromString("-1250")}, {"ref", Dictionary{{"CF$UID", 7}}}};
+    Value in = Dictionary{{"amount", Decimal::fromString("12.50")}, {"ref", Dictionary{{"CF$UID", 7}}}};
     for (Format format : {Format::XML, Format::Binary}) {
         auto back = PropertyList::read(*PropertyList::write(in, format));
         ASSERT_TRUE(back);
-        EXPECT_EQ((*back)["amount"], Value("-1250"));
+        EXPECT_EQ((*back)["amount"], Value("12.5"));
         EXPECT_EQ((*back)["ref"], Value(Dictionary{{"CF$UID", 7}}));
     }
 }

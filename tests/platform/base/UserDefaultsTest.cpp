@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/PropertyList.h"
 #include "support/TestHome.h"
@@ -49,6 +50,23 @@ TEST_F(UserDefaultsTest, RoundTripThroughTheFileWithoutTheRegistrationDomain) {
     EXPECT_EQ((*d.dictionaryForKey("map"))["k"], base::Value("v"));
     EXPECT_EQ(d.dataForKey("blob")->toString(), "bytes");
     EXPECT_TRUE(d.objectForKey("KEY_registered").isNull());  // registration is per launch
+}
+
+TEST_F(UserDefaultsTest, DomainIsTheMainBundlesIdentifier) {
+    std::string resources = zktest::testHome() + "/resources";
+    ASSERT_FALSE(base::Files::createDirectory(resources));
+    ASSERT_FALSE(base::PropertyList::writeFile(resources + "/Info.plist",
+                                               base::Value(base::Dictionary{{"CFBundleIdentifier", base::Value("com.example.app")}}),
+                                               base::PropertyList::Format::XML));
+    const char* previous = std::getenv("ZK_RESOURCES_DIR");
+    std::string saved = previous ? previous : "";
+    setenv("ZK_RESOURCES_DIR", resources.c_str(), 1);
+    base::Bundle::resetMain();
+    EXPECT_EQ(base::UserDefaults::standard().domainName(), "com.example.app");
+    EXPECT_EQ(base::UserDefaults::standard().path(), zktest::testHome() + "/.config/com.example.app.plist");
+    if (previous) setenv("ZK_RESOURCES_DIR", saved.c_str(), 1);
+    else unsetenv("ZK_RESOURCES_DIR");
+    base::Bundle::resetMain();
 }
 
 TEST_F(UserDefaultsTest, MissingKeysAndCoercions) {

@@ -1,0 +1,122 @@
+#include "ui/Alert.h"
+
+#include <algorithm>
+
+#include "base/Error.h"
+#include "base/RunLoop.h"
+#include "base/Thread.h"
+#include "ui/Application.h"
+#include "ui/ApplicationPrivate.h"
+#include "ui/User.h"
+#include "ui/Window.h"
+
+namespace ui {
+namespace {
+
+const char* styleName(AlertStyle style) {
+    switch (style) {
+        case AlertStyle::Warning: return "warning";
+        case AlertStyle::Informational: return "informational";
+        case AlertStyle::Critical: return "critical";
+    }
+    return "warning";
+}
+
+}  // namespace
+
+std::shared_ptr<Alert> Alert::make() { return std::shared_ptr<Alert>(new Alert); }
+
+std::size_t Alert::addButton(std::string title) {
+    Button button{std::move(title), {}};
+    if (buttons_.empty()) button.keyEquivalent = "\r";
+    else if (button.title == "Cancel") button.keyEquivalent = "\x1b";
+    buttons_.push_back(std::move(button));
+    return buttons_.size() - 1;
+}
+
+void Alert::setKeyEquivalent(std::size_t index, std::string key) {
+    if (index >= buttons_.size()) throw base::InternalInconsistency("Index out of bounds!");
+    buttons_[index].keyEquivalent = std::move(key);
+}
+
+void Alert::setAccessoryTextField(std::string text) { accessoryText_ = std::move(text); }
+
+void Alert::setAccessoryText(std::string text) {
+    if (accessoryText_) accessoryText_ = std::move(text);
+}
+
+std::optional<std::size_t> Alert::indexOfButton(const std::string& title) const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].title == title) return i;
+    return std::nullopt;
+}
+
+void Alert::present(bool asSheet) {
+    if (shown_) throw base::InternalInconsistency("The alert is already shown.");
+    if (buttons_.empty()) addButton("OK");
+    shown_ = true;
+    response_.reset();
+    auto self = shared_from_this();
+    std::size_t index = 0;
+    try {
+        auto window = sheetWindow();
+        index = User::shared().answerAlert(*this, asSheet, window ? window->title() : std::string());
+    } catch (...) {
+        shown_ = false;
+        std::erase(Application::shared().state().modal, self);
+        if (auto window = sheetWindow()) window->setAttachedSheet(nullptr);
+        completion_ = nullptr;
+        throw;
+    }
+    // The person answers at the loop's next turn, as a click would arrive.
+    std::weak_ptr<Alert> weak = self;
+    base::RunLoop::main().perform(
+        [weak, index] {
+            if (auto alert = weak.lock()) alert->pressButton(index);
+        },
+        asSheet ? base::kCommonRunLoopModes : base::kModalPanelRunLoopMode);
+}
+
+std::int64_t Alert::runModal() {
+    base::assertMainThread("Alert");
+    auto self = shared_from_this();
+    Application::shared().state().modal.push_back(self);
+    present(false);
+    base::RunLoop& loop = base::RunLoop::main();
+    auto keepAlive = loop.addSource({std::string(base::kModalPanelRunLoopMode)});
+    while (!response_) loop.runMode(base::kModalPanelRunLoopMode, base::Date::distantFuture());
+    return *response_;
+}
+
+void Alert::beginSheetModalForWindow(const std::shared_ptr<Window>& window,
+                                     std::function<void(std::int64_t)> completion) {
+    base::assertMainThread("Alert");
+    if (!window) throw base::InternalInconsistency("A sheet needs a window.");
+    sheetWindow_ = window;
+    window->setAttachedSheet(shared_from_this());
+    completion_ = std::move(completion);
+    present(true);
+}
+
+void Alert::pressButton(std::size_t index) {
+    if (!shown_) return;
+    if (index >= buttons_.size()) throw base::InternalInconsistency("Index out of bounds!");
+    auto self = shared_from_this();
+    shown_ = false;
+    response_ = kAlertFirstButtonReturn + static_cast<std::int64_t>(index);
+    User::shared().recordPressed(*this, index);
+    std::erase(Application::shared().state().modal, self);
+    if (auto window = sheetWindow(); window && window->attachedSheet() == self) window->setAttachedSheet(nullptr);
+    if (auto completion = std::exchange(completion_, nullptr)) completion(*response_);
+}
+
+std::string Alert::describe() const {
+    std::string out = std::string("Alert [") + styleName(style_) + "] \"" + messageText_ + "\"";
+    if (!informativeText_.empty()) out += " \"" + informativeText_ + "\"";
+    if (accessoryText_) out += " [field: \"" + *accessoryText_ + "\"]";
+    out += " buttons:";
+    for (const auto& b : buttons_) out += " [" + b.title + "]";
+    return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Alert;
+
+// The person at the screen, scripted: a queue of answers for what the application shows, a record of
+// everything shown, and a report when something is shown that nobody expected. Main thread only.
+class User {
+public:
+    // One answer: a button by title or by index, optionally typing into the text field first.
+    struct Answer {
+        std::optional<std::string> buttonTitle;
+        std::optional<std::size_t> buttonIndex;
+        std::optional<std::string> typedText;
+
+        static Answer click(std::string title, std::optional<std::string> typing = std::nullopt) {
+            return {std::move(title), std::nullopt, std::move(typing)};
+        }
+        static Answer clickAt(std::size_t index, std::optional<std::string> typing = std::nullopt) {
+            return {std::nullopt, index, std::move(typing)};
+        }
+    };
+
+    // What was shown and what the person did.
+    struct Record {
+        std::string kind;  // "alert" or "sheet"
+        std::string messageText;
+        std::string informativeText;
+        std::vector<std::string> buttons;
+        std::string windowTitle;          // sheets: the window's title
+        std::string answer;               // the button pressed; empty while unanswered
+        std::optional<std::string> typed;  // text typed into the field
+    };
+
+    static User& shared();
+    // Forgets answers and records and puts back the default report.
+    void reset();
+
+    void willAnswer(Answer answer);
+    void willClick(std::string title, std::optional<std::string> typing = std::nullopt);
+    std::size_t pendingAnswers() const { return answers_.size(); }
+    const std::vector<Record>& records() const { return records_; }
+
+    // Called with a description of anything shown that no answer was queued for (or that the answer does
+    // not fit). The default throws base::InternalInconsistency with "Unexpected: " and the description.
+    void setUnexpectedHandler(std::function<void(const std::string&)> handler);
+
+    // The toolkit's side: alert was just shown (as a sheet on windowTitle when asSheet). Answers the index
+    // of the button to press, and types the queued text into its field. Without an answer that fits, the
+    // report is made and the first button is pressed.
+    std::size_t answerAlert(Alert& alert, bool asSheet, const std::string& windowTitle);
+    // The answer of the last record (called when the alert is pressed).
+    void recordPressed(const Alert& alert, std::size_t index);
+
+private:
+    User() = default;
+    void unexpected(const std::string& what);
+
+    std::deque<Answer> answers_;
+    std::vector<Record> records_;
+    std::function<void(const std::string&)> unexpectedHandler_;
+};
+
+}  // namespace ui
