@@ -36,7 +36,8 @@ Date Clock::now() {
 std::int64_t Clock::monotonicNanos() {
     if (gVirtual.load(std::memory_order_acquire)) {
         // Arbitrary origin one day before the virtual start, so values stay positive.
-        double elapsed = gVirtualNow.load(std::memory_order_acquire) - gVirtualStart.load(std::memory_order_acquire);
+        double elapsed =
+            gVirtualNow.load(std::memory_order_acquire) - gVirtualStart.load(std::memory_order_acquire);
         return static_cast<std::int64_t>((elapsed + 86400.0) * 1e9);
     }
     using namespace std::chrono;

@@ -37,12 +37,14 @@ public:
         {
             std::lock_guard lock(mutex_);
             jobs_[static_cast<std::size_t>(priority)].push_back(std::move(job));
-            if (idle_ == 0 && threads_ < kMaxThreads) {
+            std::size_t queued = 0;
+            for (const auto& q : jobs_) queued += q.size();
+            // Idle workers that were woken but have not taken a job yet still count as idle.
+            if (queued > idle_ && threads_ < kMaxThreads) {
                 ++threads_;
                 spawn = true;
-            } else {
-                cv_.notify_one();
             }
+            if (idle_ > 0) cv_.notify_one();
         }
         if (spawn) {
             std::size_t n;
@@ -143,7 +145,8 @@ private:
             double seconds = entries_.begin()->first.first.timeIntervalSince(Clock::now());
             if (seconds > 0) {
                 seconds = std::min(seconds, 1e6);
-                cv_.wait_for(lock, std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds)));
+                cv_.wait_for(lock, std::chrono::duration_cast<SteadyClock::duration>(
+                                       std::chrono::duration<double>(seconds)));
                 continue;
             }
             lock.unlock();
@@ -225,8 +228,8 @@ std::shared_ptr<DispatchQueue> DispatchQueue::main() {
 std::shared_ptr<DispatchQueue> DispatchQueue::global(Priority priority) {
     static auto* queues = new std::array<std::shared_ptr<DispatchQueue>, 4>([] {
         std::array<std::shared_ptr<DispatchQueue>, 4> a;
-        const char* labels[] = {"com.zelkara.global.high", "com.zelkara.global.default", "com.zelkara.global.low",
-                                "com.zelkara.global.background"};
+        const char* labels[] = {"com.zelkara.global.high", "com.zelkara.global.default",
+                                "com.zelkara.global.low", "com.zelkara.global.background"};
         for (std::size_t i = 0; i < 4; ++i) {
             a[i] = makeQueue(Kind::Global, labels[i]);
             a[i]->d_->priority = static_cast<Priority>(i);
@@ -335,7 +338,9 @@ bool fireDueDispatchTimers(Date now) { return DispatchTimers::shared().fireDue(n
 
 void wakeDispatchTimerThread() { DispatchTimers::shared().wake(); }
 
-void addDispatchTimer(Date deadline, std::function<void()> fire) { DispatchTimers::shared().add(deadline, std::move(fire)); }
+void addDispatchTimer(Date deadline, std::function<void()> fire) {
+    DispatchTimers::shared().add(deadline, std::move(fire));
+}
 
 }  // namespace detail
 }  // namespace base

@@ -17,8 +17,8 @@ struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimer
     std::function<void()> cancelHandler;
     double interval = 0;
     double leeway = 0;
-    bool armed = false;      // a timer is set and has events to come
-    bool missed = false;     // an event came while suspended
+    bool armed = false;   // a timer is set and has events to come
+    bool missed = false;  // an event came while suspended
     bool cancelled = false;
     int suspendCount = 1;
     std::uint64_t generation = 0;

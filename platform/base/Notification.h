@@ -20,7 +20,9 @@ struct Notification {
 
     // The sender as `T` (the caller knows its type).
     template <class T>
-    std::shared_ptr<T> objectAs() const { return std::static_pointer_cast<T>(object); }
+    std::shared_ptr<T> objectAs() const {
+        return std::static_pointer_cast<T>(object);
+    }
 };
 
 }  // namespace base

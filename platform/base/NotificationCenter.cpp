@@ -50,7 +50,8 @@ struct NotificationCenter::Private {
     void removeIf(Pred pred) {
         std::vector<std::shared_ptr<Observer>> dropped;
         std::lock_guard lock(mutex);
-        auto it = std::stable_partition(observers.begin(), observers.end(), [&](const auto& o) { return !pred(*o); });
+        auto it = std::stable_partition(observers.begin(), observers.end(),
+                                        [&](const auto& o) { return !pred(*o); });
         for (auto i = it; i != observers.end(); ++i) {
             (*i)->removed = true;
             dropped.push_back(std::move(*i));
@@ -87,7 +88,8 @@ ObserverToken NotificationCenter::addObserver(std::string_view name, const std::
         auto observer = weakObserver.lock();
         if (!observer) return;
         observer->removed = true;
-        if (auto center = weakCenter.lock()) center->removeIf([&](const Observer& x) { return &x == observer.get(); });
+        if (auto center = weakCenter.lock())
+            center->removeIf([&](const Observer& x) { return &x == observer.get(); });
     });
 }
 

@@ -30,7 +30,8 @@ public:
     // poster waits for it. Destroying the token removes the observer.
     [[nodiscard]] ObserverToken addObserver(std::string_view name, const std::shared_ptr<void>& sender,
                                             const std::shared_ptr<OperationQueue>& queue, Block block);
-    [[nodiscard]] ObserverToken addObserver(std::string_view name, const std::shared_ptr<void>& sender, Block block) {
+    [[nodiscard]] ObserverToken addObserver(std::string_view name, const std::shared_ptr<void>& sender,
+                                            Block block) {
         return addObserver(name, sender, nullptr, std::move(block));
     }
     // An observer tied to `observer`: it is dropped once `observer` is gone, or by `removeObserver`.

@@ -48,7 +48,8 @@ struct NotificationQueue::Private : std::enable_shared_from_this<NotificationQue
         std::optional<Notification> n;
         {
             std::lock_guard lock(mutex);
-            auto it = std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.id == id; });
+            auto it =
+                std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.id == id; });
             if (it == waiting.end()) return;
             n = std::move(it->notification);
             waiting.erase(it);
@@ -116,8 +117,9 @@ void NotificationQueue::enqueue(Notification notification, PostingStyle style, u
 void NotificationQueue::dequeueNotificationsMatching(const Notification& notification, unsigned coalesce) {
     std::deque<Private::Waiting> dropped;
     std::lock_guard lock(d_->mutex);
-    auto it = std::stable_partition(d_->waiting.begin(), d_->waiting.end(),
-                                    [&](const Private::Waiting& w) { return !coalesces(w.notification, notification, coalesce); });
+    auto it = std::stable_partition(d_->waiting.begin(), d_->waiting.end(), [&](const Private::Waiting& w) {
+        return !coalesces(w.notification, notification, coalesce);
+    });
     std::move(it, d_->waiting.end(), std::back_inserter(dropped));
     d_->waiting.erase(it, d_->waiting.end());
 }

@@ -29,7 +29,8 @@ public:
     // Coalescing: on name and sender by default. `modes` empty: the default mode. With `Now`, the waiting
     // notifications that match are dropped and the notification is posted at once.
     void enqueue(Notification notification, PostingStyle style,
-                 unsigned coalesce = kCoalesceOnName | kCoalesceOnSender, std::vector<std::string> modes = {});
+                 unsigned coalesce = kCoalesceOnName | kCoalesceOnSender,
+                 std::vector<std::string> modes = {});
     // Drops the waiting notifications that match `notification` on `coalesce`.
     void dequeueNotificationsMatching(const Notification& notification, unsigned coalesce);
     std::size_t waitingCount() const;

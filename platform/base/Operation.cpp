@@ -100,17 +100,19 @@ void Operation::addDependency(const std::shared_ptr<Operation>& dependency) {
     std::weak_ptr<Operation> weak = weak_from_this();
     bool owned = !weak.expired();
     Operation* raw = this;  // an operation not owned by a shared_ptr drops this token in its destructor
-    auto token = dependency->addStateObserver([weak, owned, raw](Operation& dep, std::string_view key, bool prior) {
-        if (prior || key != kOperationIsFinishedKey || !dep.isFinished()) return;
-        if (!owned) {
-            raw->dependencyFinished();
-        } else if (auto self = weak.lock()) {
-            self->dependencyFinished();
-        }
-    });
+    auto token =
+        dependency->addStateObserver([weak, owned, raw](Operation& dep, std::string_view key, bool prior) {
+            if (prior || key != kOperationIsFinishedKey || !dep.isFinished()) return;
+            if (!owned) {
+                raw->dependencyFinished();
+            } else if (auto self = weak.lock()) {
+                self->dependencyFinished();
+            }
+        });
     {
         std::lock_guard lock(d_->mutex);
-        if (std::find(d_->dependencies.begin(), d_->dependencies.end(), dependency) != d_->dependencies.end()) return;
+        if (std::find(d_->dependencies.begin(), d_->dependencies.end(), dependency) != d_->dependencies.end())
+            return;
         d_->dependencies.push_back(dependency);
         d_->dependencyTokens.emplace_back(dependency.get(), std::move(token));
     }

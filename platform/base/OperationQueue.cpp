@@ -227,17 +227,18 @@ void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation) {
     entry->op = operation;
     std::weak_ptr<Private> weakQueue = d_;
     std::weak_ptr<Entry> weakEntry = entry;
-    auto token = operation->addStateObserver([weakQueue, weakEntry](Operation&, std::string_view key, bool prior) {
-        if (prior) return;
-        auto q = weakQueue.lock();
-        auto e = weakEntry.lock();
-        if (!q || !e) return;
-        if (key == kOperationIsFinishedKey) {
-            q->checkFinished(e);
-        } else if (key == kOperationIsReadyKey || key == kOperationIsCancelledKey) {
-            q->evaluateReady(e);
-        }
-    });
+    auto token =
+        operation->addStateObserver([weakQueue, weakEntry](Operation&, std::string_view key, bool prior) {
+            if (prior) return;
+            auto q = weakQueue.lock();
+            auto e = weakEntry.lock();
+            if (!q || !e) return;
+            if (key == kOperationIsFinishedKey) {
+                q->checkFinished(e);
+            } else if (key == kOperationIsReadyKey || key == kOperationIsCancelledKey) {
+                q->evaluateReady(e);
+            }
+        });
     {
         std::lock_guard lock(d_->mutex);
         entry->token = std::move(token);
@@ -246,7 +247,8 @@ void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation) {
     d_->evaluateReady(entry);
 }
 
-void OperationQueue::addOperations(const std::vector<std::shared_ptr<Operation>>& operations, bool waitUntilFinished) {
+void OperationQueue::addOperations(const std::vector<std::shared_ptr<Operation>>& operations,
+                                   bool waitUntilFinished) {
     for (const auto& op : operations) addOperation(op);
     if (waitUntilFinished)
         for (const auto& op : operations) op->waitUntilFinished();

@@ -71,7 +71,8 @@ struct RunLoop::Private {
     std::vector<SourceEntry> sources;
     std::uint64_t nextId = 1;
     std::vector<std::shared_ptr<ObserverEntry>> observers;
-    std::vector<std::string> commonModes{std::string(kDefaultRunLoopMode), std::string(kModalPanelRunLoopMode)};
+    std::vector<std::string> commonModes{std::string(kDefaultRunLoopMode),
+                                         std::string(kModalPanelRunLoopMode)};
     bool wake = false;
     bool stopRequested = false;
     std::atomic<int> depth{0};
@@ -103,8 +104,10 @@ struct RunLoop::Private {
         }
         return best;
     }
-    // Removes dead timers (moved into `dead`, to be released outside the lock) and answers the earliest due one.
-    std::shared_ptr<Timer> dueTimerLocked(std::string_view mode, Date now, std::vector<std::shared_ptr<Timer>>& dead) {
+    // Removes dead timers (moved into `dead`, to be released outside the lock) and answers the earliest due
+    // one.
+    std::shared_ptr<Timer> dueTimerLocked(std::string_view mode, Date now,
+                                          std::vector<std::shared_ptr<Timer>>& dead) {
         std::shared_ptr<Timer> best;
         Date bestDate;
         std::uint64_t bestSeq = 0;
@@ -295,8 +298,8 @@ struct RunLoopDriver {
     };
 
     static Exit runInternal(RunLoop& loop, std::string_view rawMode, Date limit, bool returnAfterHandled,
-                            const std::function<bool()>* predicate, std::optional<SteadyClock::time_point> realDeadline,
-                            bool waitWithoutSources) {
+                            const std::function<bool()>* predicate,
+                            std::optional<SteadyClock::time_point> realDeadline, bool waitWithoutSources) {
         checkThread(loop);
         std::string mode = normalized(rawMode);
         Level level(loop, mode, true);
@@ -358,13 +361,16 @@ struct RunLoopDriver {
             std::lock_guard lock(p.mutex);
             next = p.nextFireDateLocked(mode);
         }
-        if (auto dispatch = detail::nextDispatchDeadline(); dispatch && (!next || *dispatch < *next)) next = dispatch;
+        if (auto dispatch = detail::nextDispatchDeadline(); dispatch && (!next || *dispatch < *next))
+            next = dispatch;
         return next;
     }
 
     // The virtual clock's stepping, on `loop` (the calling thread's).
     static void advance(RunLoop& loop, Date target, std::optional<std::string> mode) {
-        std::string m = mode ? normalized(*mode) : (d(loop).modeStack.empty() ? std::string(kDefaultRunLoopMode) : d(loop).modeStack.back());
+        std::string m =
+            mode ? normalized(*mode)
+                 : (d(loop).modeStack.empty() ? std::string(kDefaultRunLoopMode) : d(loop).modeStack.back());
         Level level(loop, m, d(loop).modeStack.empty() || mode.has_value());
         auto settle = [&] {
             for (int turn = 0; turn < kMaxTurnsPerPass; ++turn) {
@@ -475,8 +481,8 @@ void RunLoop::perform(std::function<void()> task, const std::vector<std::string>
     d_->cv.notify_all();
 }
 
-void RunLoop::performOnThread(const std::shared_ptr<Thread>& thread, std::function<void()> task, bool waitUntilDone,
-                              const std::vector<std::string>& modes) {
+void RunLoop::performOnThread(const std::shared_ptr<Thread>& thread, std::function<void()> task,
+                              bool waitUntilDone, const std::vector<std::string>& modes) {
     if (!thread || thread->isFinished()) return;
     if (waitUntilDone && thread == Thread::current()) {
         task();
@@ -504,7 +510,8 @@ void RunLoop::performOnThread(const std::shared_ptr<Thread>& thread, std::functi
     std::unique_lock lock(done->mutex);
     while (!done->done) {
         // A thread that ends drops its tasks; stop waiting then.
-        if (done->cv.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout && thread->isFinished())
+        if (done->cv.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout &&
+            thread->isFinished())
             return;
     }
 }
@@ -517,7 +524,8 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, std::string_view mod
     if (!timer || !timer->isValid()) return;
     timer->attach(shared_from_this());
     std::lock_guard lock(d_->mutex);
-    auto it = std::find_if(d_->timers.begin(), d_->timers.end(), [&](const TimerEntry& e) { return e.timer == timer; });
+    auto it = std::find_if(d_->timers.begin(), d_->timers.end(),
+                           [&](const TimerEntry& e) { return e.timer == timer; });
     if (it == d_->timers.end()) {
         d_->timers.push_back(TimerEntry{timer, {std::string(mode)}, d_->timerSeq++});
     } else if (std::find(it->modes.begin(), it->modes.end(), mode) == it->modes.end()) {
@@ -540,7 +548,8 @@ RunLoop::Source RunLoop::addSource(std::vector<std::string> modes) {
 }
 
 void RunLoop::run() {
-    RunLoopDriver::runInternal(*this, kDefaultRunLoopMode, Date::distantFuture(), false, nullptr, std::nullopt, false);
+    RunLoopDriver::runInternal(*this, kDefaultRunLoopMode, Date::distantFuture(), false, nullptr,
+                               std::nullopt, false);
 }
 
 void RunLoop::runUntil(Date limit) {
@@ -553,14 +562,17 @@ void RunLoop::runUntil(Date limit) {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
-    auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                             std::chrono::duration<double>(std::clamp(timeoutSeconds, 0.0, 1e7)));
-    RunLoopDriver::runInternal(*this, kDefaultRunLoopMode, Date::distantFuture(), false, &predicate, deadline, true);
+    auto deadline =
+        SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                 std::chrono::duration<double>(std::clamp(timeoutSeconds, 0.0, 1e7)));
+    RunLoopDriver::runInternal(*this, kDefaultRunLoopMode, Date::distantFuture(), false, &predicate, deadline,
+                               true);
     return predicate();
 }
 
 bool RunLoop::runMode(std::string_view mode, Date beforeDate) {
-    return RunLoopDriver::runInternal(*this, mode, beforeDate, true, nullptr, std::nullopt, false) == Exit::Handled;
+    return RunLoopDriver::runInternal(*this, mode, beforeDate, true, nullptr, std::nullopt, false) ==
+           Exit::Handled;
 }
 
 Date RunLoop::limitDateForMode(std::string_view mode) {
@@ -605,7 +617,8 @@ ObserverToken RunLoop::addObserver(unsigned activities, std::function<void(Activ
     {
         std::lock_guard lock(d_->mutex);
         id = d_->nextId++;
-        d_->observers.push_back(std::make_shared<ObserverEntry>(ObserverEntry{id, activities, std::move(callback)}));
+        d_->observers.push_back(
+            std::make_shared<ObserverEntry>(ObserverEntry{id, activities, std::move(callback)}));
     }
     std::weak_ptr<RunLoop> weak = shared_from_this();
     return ObserverToken([weak, id] {

@@ -78,7 +78,8 @@ public:
     // runs inline at once; otherwise it is queued (in `modes`) and, with `waitUntilDone`, the caller blocks
     // until it has run. A task for a finished thread is dropped.
     static void performOnThread(const std::shared_ptr<Thread>& thread, std::function<void()> task,
-                                bool waitUntilDone, const std::vector<std::string>& modes = {std::string(kCommonRunLoopModes)});
+                                bool waitUntilDone,
+                                const std::vector<std::string>& modes = {std::string(kCommonRunLoopModes)});
     static void performOnMainThread(std::function<void()> task, bool waitUntilDone);
 
     // Adds `timer` in `mode` (call again to add it in more modes). A timer belongs to one run loop; adding an

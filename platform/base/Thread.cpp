@@ -58,12 +58,7 @@ void setSystemName(const std::string& name) {
 Thread::Thread(std::unique_ptr<Private> p) : d_(std::move(p)) {}
 Thread::~Thread() = default;
 
-namespace {
-
-std::shared_ptr<Thread> makeThreadObject(std::string name);
-
-}  // namespace
-
+// Reaches the private parts of Thread for the helpers of this file.
 struct ThreadFactory {
     static std::shared_ptr<Thread> make(std::string name) {
         auto p = std::make_unique<Thread::Private>();
@@ -161,7 +156,8 @@ std::string Thread::description() const {
     std::string n = name();
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "<Thread: %p>", static_cast<const void*>(this));
-    return std::string(buffer) + "{number = " + std::to_string(number()) + ", name = " + (n.empty() ? "(null)" : n) + "}";
+    return std::string(buffer) + "{number = " + std::to_string(number()) +
+           ", name = " + (n.empty() ? "(null)" : n) + "}";
 }
 
 Dictionary& Thread::threadDictionary() { return d_->dictionary; }

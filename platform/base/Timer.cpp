@@ -16,7 +16,8 @@ Timer::Timer(Date fireDate, double interval, bool repeats, Callback callback)
 Timer::~Timer() = default;
 
 std::shared_ptr<Timer> Timer::make(double interval, bool repeats, Callback callback) {
-    return make(Clock::now().addingTimeInterval(std::max(interval, 0.0)), interval, repeats, std::move(callback));
+    return make(Clock::now().addingTimeInterval(std::max(interval, 0.0)), interval, repeats,
+                std::move(callback));
 }
 
 std::shared_ptr<Timer> Timer::make(Date fireDate, double interval, bool repeats, Callback callback) {
@@ -29,7 +30,8 @@ std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats, Callback 
     return timer;
 }
 
-std::shared_ptr<Timer> Timer::performAfterDelay(std::weak_ptr<const void> owner, double delay, std::function<void()> task,
+std::shared_ptr<Timer> Timer::performAfterDelay(std::weak_ptr<const void> owner, double delay,
+                                                std::function<void()> task,
                                                 const std::vector<std::string>& modes) {
     auto timer = make(delay, false, [task = std::move(task)](Timer&) { task(); });
     timer->owner_ = std::move(owner);

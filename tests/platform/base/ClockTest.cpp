@@ -1,8 +1,8 @@
-#include "base/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "base/Clock.h"
 
 namespace {
 

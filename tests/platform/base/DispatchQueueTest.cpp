@@ -1,5 +1,3 @@
-#include "base/DispatchQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 
 #include "base/Clock.h"
 #include "base/DispatchGroup.h"
+#include "base/DispatchQueue.h"
 #include "base/DispatchSemaphore.h"
 #include "base/DispatchTimerSource.h"
 #include "base/Error.h"
@@ -31,7 +30,8 @@ TEST(DispatchQueueTest, MainQueueRunsTasksFifoOnTheMainThread) {
         posters.emplace_back([&, t] {
             for (int i = 0; i < 100; ++i) {
                 DispatchQueue::main()->async([&, t, i] {
-                    allOnMain = allOnMain && base::Thread::isMainThread() && DispatchQueue::main()->isCurrent();
+                    allOnMain =
+                        allOnMain && base::Thread::isMainThread() && DispatchQueue::main()->isCurrent();
                     order.push_back(t * 1000 + i);
                 });
                 queued++;
@@ -146,7 +146,7 @@ TEST(DispatchQueueTest, CurrentQueue) {
 }
 
 TEST(DispatchQueueTest, OnceRunsOnceAcrossThreads) {
-    static base::OnceFlag flag;
+    base::OnceFlag flag;
     std::atomic<int> runs{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) threads.emplace_back([&] { DispatchQueue::once(flag, [&] { runs++; }); });
@@ -174,7 +174,10 @@ TEST(DispatchQueueTest, AfterFollowsTheVirtualClockInOrder) {
     base::Clock::advance(15);
     {
         // "a" is queued; it runs on its own.
-        EXPECT_TRUE(zktest::pumpUntil([&] { std::lock_guard lock(m); return order.size() == 1; }));
+        EXPECT_TRUE(zktest::pumpUntil([&] {
+            std::lock_guard lock(m);
+            return order.size() == 1;
+        }));
     }
     base::Clock::advance(100);
     EXPECT_TRUE(group->wait(10));
@@ -212,7 +215,9 @@ protected:
     std::shared_ptr<DispatchQueue> queue_ = DispatchQueue::main();
     int events_ = 0;
     std::shared_ptr<base::DispatchTimerSource> source_ = base::DispatchTimerSource::make(queue_);
-    void SetUp() override { source_->setEventHandler([this] { events_++; }); }
+    void SetUp() override {
+        source_->setEventHandler([this] { events_++; });
+    }
 };
 
 TEST_F(DispatchTimerSourceTest, RepeatsAtItsIntervalOnceResumed) {
@@ -247,7 +252,12 @@ TEST_F(DispatchTimerSourceTest, OneShotSuspendResumeAndCancel) {
     EXPECT_EQ(events_, 1);
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(source_->isCancelled());
-    EXPECT_THROW({ source_->resume(); source_->resume(); }, base::InternalInconsistency);
+    EXPECT_THROW(
+        {
+            source_->resume();
+            source_->resume();
+        },
+        base::InternalInconsistency);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "base/RunLoop.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/DispatchSemaphore.h"
 #include "base/Error.h"
+#include "base/RunLoop.h"
 #include "base/Thread.h"
 #include "base/Timer.h"
 #include "support/RunLoopPump.h"
@@ -81,8 +80,9 @@ TEST(RunLoopTest, TasksRunOnlyInTheirModes) {
         loop.runMode(c.running, base::Date::distantPast());
         EXPECT_EQ(ran, c.runs) << c.registered << " while running " << c.running;
         zktest::pumpPending();
-        if (!ran) loop.runMode(c.registered == base::kCommonRunLoopModes ? base::kDefaultRunLoopMode : c.registered,
-                               base::Date::distantPast());
+        if (!ran)
+            loop.runMode(c.registered == base::kCommonRunLoopModes ? base::kDefaultRunLoopMode : c.registered,
+                         base::Date::distantPast());
         EXPECT_TRUE(ran);
     }
 }
@@ -123,18 +123,22 @@ TEST(RunLoopTest, KeepAliveSourceMakesTheLoopWaitForWork) {
     });
     ASSERT_TRUE(started.wait(10));
     for (int i = 0; i < 3; ++i)
-        RunLoop::performOnThread(worker, [&] { handled++; }, true);
+        RunLoop::performOnThread(
+            worker, [&] { handled++; }, true);
     EXPECT_EQ(handled.load(), 3);
-    RunLoop::performOnThread(worker, [&] { source->reset(); }, false);
+    RunLoop::performOnThread(
+        worker, [&] { source->reset(); }, false);
     EXPECT_TRUE(ended.wait(10));
 }
 
 TEST(RunLoopTest, PerformOnThreadInlineOnlyWhenWaitingOnTheCallingThread) {
     bool ran = false;
-    RunLoop::performOnThread(base::Thread::current(), [&] { ran = true; }, true);
+    RunLoop::performOnThread(
+        base::Thread::current(), [&] { ran = true; }, true);
     EXPECT_TRUE(ran);
     ran = false;
-    RunLoop::performOnThread(base::Thread::current(), [&] { ran = true; }, false);
+    RunLoop::performOnThread(
+        base::Thread::current(), [&] { ran = true; }, false);
     EXPECT_FALSE(ran);
     zktest::pumpUntil([&] { return ran; });
 }
@@ -156,7 +160,8 @@ TEST(RunLoopTest, NestedRunInsideACallbackRunsLaterTasks) {
     loop.perform([&] {
         order.push_back("alert shown");
         // A modal alert: a nested run in the modal panel mode until the answer comes.
-        while (!answered) loop.runMode(base::kModalPanelRunLoopMode, base::Clock::now().addingTimeInterval(5));
+        while (!answered)
+            loop.runMode(base::kModalPanelRunLoopMode, base::Clock::now().addingTimeInterval(5));
         order.push_back("alert closed");
     });
     loop.perform([&] { order.push_back("default-only task"); }, base::kDefaultRunLoopMode);
@@ -166,7 +171,8 @@ TEST(RunLoopTest, NestedRunInsideACallbackRunsLaterTasks) {
         answered = true;
     });
     zktest::pumpUntil([&] { return order.size() == 4; });
-    EXPECT_EQ(order, (std::vector<std::string>{"alert shown", "answer", "alert closed", "default-only task"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"alert shown", "answer", "alert closed", "default-only task"}));
     EXPECT_FALSE(loop.currentMode().has_value());
 }
 
@@ -193,7 +199,10 @@ TEST(RunLoopTest, RunUntilPredicateTimesOutInRealTime) {
 
 TEST(RunLoopTest, RunningAnotherThreadsLoopFails) {
     std::shared_ptr<base::Thread> other;
-    std::thread([&] { other = base::Thread::current(); other->runLoop(); }).join();
+    std::thread([&] {
+        other = base::Thread::current();
+        other->runLoop();
+    }).join();
     EXPECT_THROW(other->runLoop().runMode(base::kDefaultRunLoopMode, base::Date::distantPast()),
                  base::InternalInconsistency);
 }

@@ -1,5 +1,3 @@
-#include "base/Thread.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -7,6 +5,7 @@
 
 #include "base/DispatchSemaphore.h"
 #include "base/Error.h"
+#include "base/Thread.h"
 
 namespace {
 
@@ -17,7 +16,8 @@ TEST(ThreadTest, MainThreadIsNumberOneNamedMain) {
     EXPECT_TRUE(main->isMain());
     EXPECT_EQ(main->number(), 1u);
     EXPECT_EQ(main->name(), "main");
-    EXPECT_TRUE(std::regex_match(main->description(), std::regex(R"(<Thread: 0x[0-9a-f]+>\{number = 1, name = main\})")));
+    EXPECT_TRUE(std::regex_match(main->description(),
+                                 std::regex(R"(<Thread: 0x[0-9a-f]+>\{number = 1, name = main\})")));
     EXPECT_NO_THROW(base::Thread::claimMain());  // claiming again from the main thread is harmless
 }
 

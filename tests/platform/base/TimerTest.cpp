@@ -1,7 +1,6 @@
-#include "base/Timer.h"
-
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -9,6 +8,8 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/RunLoop.h"
+#include "base/Thread.h"
+#include "base/Timer.h"
 #include "support/RunLoopPump.h"
 
 namespace {
@@ -21,11 +22,20 @@ class TimerTest : public ::testing::Test {
 protected:
     Clock::VirtualScope clock_{Date(5000.0)};
     std::vector<std::string> fired_;
+    std::vector<std::shared_ptr<Timer>> made_;
+
+    // Nothing of this fixture may fire once the real clock is back.
+    void TearDown() override {
+        for (auto& t : made_) t->invalidate();
+    }
 
     std::shared_ptr<Timer> schedule(const std::string& name, double interval, bool repeats = false) {
-        return Timer::scheduled(interval, repeats, [this, name](Timer&) {
-            fired_.push_back(name + "@" + std::to_string(static_cast<int>(Clock::now().timeIntervalSince1970() - 5000)));
+        auto t = Timer::scheduled(interval, repeats, [this, name](Timer&) {
+            fired_.push_back(name + "@" +
+                             std::to_string(static_cast<int>(Clock::now().timeIntervalSince1970() - 5000)));
         });
+        made_.push_back(t);
+        return t;
     }
 };
 
@@ -155,6 +165,29 @@ TEST_F(TimerTest, MainQueueAfterAndTimersShareOneTimeline) {
     schedule("u", 20);
     Clock::advance(30);
     EXPECT_EQ(fired_, (std::vector<std::string>{"t@10", "after@15", "u@20"}));
+}
+
+TEST_F(TimerTest, TimerOnAnotherThreadsLoopFiresWhenTheClockIsAdvanced) {
+    std::atomic<bool> fired{false};
+    std::atomic<bool> scheduled{false};
+    std::atomic<bool> ended{false};
+    base::Thread::detach("network", [&] {
+        auto& loop = base::RunLoop::current();
+        auto keep = loop.addSource();
+        auto timeout = Timer::scheduled(60, false, [&](Timer&) {
+            fired = true;
+            keep.reset();
+        });
+        scheduled = true;
+        loop.run();  // waits, without sleeping for the timer, until the clock moves
+        ended = true;
+    });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return scheduled.load(); }));
+    Clock::advance(59);
+    EXPECT_FALSE(fired.load());
+    Clock::advance(1);
+    EXPECT_TRUE(zktest::pumpUntil([&] { return ended.load(); }));
+    EXPECT_TRUE(fired.load());
 }
 
 TEST(TimerRealClockTest, OneShotTimerFiresOnTheRealClock) {

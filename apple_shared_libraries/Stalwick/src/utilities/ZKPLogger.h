@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Object.h"
+#include "utilities/ZKPLogFormatter.h"
+
+// The process's log: owns the log file (name, path, trim at start, removal of obsolete files) and installs
+// the writers (the log file, then standard output), the line formatter and the level filter on the
+// logging facility's shared logger.
+class ZKPLogger : public base::Object {
+public:
+    // Log files larger than this are trimmed at start to their last kTrimmedLogSize bytes.
+    static constexpr std::uint64_t kMaxLogSizeAtStart = 2097152;
+    static constexpr std::uint64_t kTrimmedLogSize = 1258291;
+
+    static std::shared_ptr<ZKPLogger> sharedInstance();
+    // Drops the singleton; the next sharedInstance() makes a new one.
+    static void cleanup();
+
+    // Removes the log files of older clients; the file name is "ZKMobile.log".
+    ZKPLogger();
+
+    std::string className() const override { return "ZKPLogger"; }
+
+    // Opens (trimming an oversized file) or creates the log file and installs writers, formatter and
+    // filter. The filter drops lines only when ZKLessLogging holds a true value.
+    void configureLogger();
+
+    // The "tmp" folder of the user's home directory.
+    std::string logDirectory() const;
+    // logDirectory() and logFileName() joined by "/".
+    std::string logPath() const;
+    void removeOldLogFiles();
+    // Removes logDirectory()/fileName; a missing file or a failure is ignored.
+    void removeLogFile(std::string_view fileName);
+
+    const std::string& logFileName() const { return logFileName_; }
+    void setLogFileName(std::string name) { logFileName_ = std::move(name); }
+    const std::optional<std::string>& logFilePath() const { return logFilePath_; }
+    void setLogFilePath(std::optional<std::string> path) { logFilePath_ = std::move(path); }
+
+    // Hands a message to the facility's shared logger: `formatText` ("%@" or a marker and "%@") with the
+    // finished message as its argument, and the caller's function name (null when none).
+    static void log(ZKPLogLevel level, const char* formatText, std::string_view message, const char* function);
+
+private:
+    std::string logFileName_;
+    std::optional<std::string> logFilePath_;
+};
+
+// Logging entry points: one finished message and the calling function's name (null: "(no func)").
+// Warnings and fatal reports travel at the error level with their markers.
+void ZKPLogError(std::string_view message, const char* function = nullptr);
+void ZKPLogWarning(std::string_view message, const char* function = nullptr);
+void ZKPLogFatal(std::string_view message, const char* function = nullptr);
+void ZKPLogInfo(std::string_view message, const char* function = nullptr);
+
+// The same with the calling function's name as the compiler spells it.
+#define ZKP_LOG_ERROR(message) ::ZKPLogError((message), __PRETTY_FUNCTION__)
+#define ZKP_LOG_WARNING(message) ::ZKPLogWarning((message), __PRETTY_FUNCTION__)
+#define ZKP_LOG_FATAL(message) ::ZKPLogFatal((message), __PRETTY_FUNCTION__)
+#define ZKP_LOG_INFO(message) ::ZKPLogInfo((message), __PRETTY_FUNCTION__)
