@@ -1,0 +1,81 @@
+#include "base/CharacterSet.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace base {
+
+namespace {
+
+struct Decoded {
+    char32_t c;
+    std::size_t size;
+};
+
+Decoded decodeAt(std::string_view s, std::size_t i) {
+    int32_t offset = static_cast<int32_t>(i);
+    UChar32 c;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), offset, static_cast<int32_t>(s.size()), c);
+    if (c < 0) c = 0xFFFD;
+    return {static_cast<char32_t>(c), static_cast<std::size_t>(offset) - i};
+}
+
+template <typename Predicate>
+std::optional<TextRange> findFirst(std::string_view s, std::size_t from, Predicate matches) {
+    for (std::size_t i = from; i < s.size();) {
+        const Decoded d = decodeAt(s, i);
+        if (matches(d.c)) return TextRange{i, d.size};
+        i += d.size;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CharacterSet::CharacterSet() : contains_([](char32_t) { return false; }) {}
+
+CharacterSet::CharacterSet(std::function<bool(char32_t)> contains) : contains_(std::move(contains)) {}
+
+CharacterSet CharacterSet::characterSetWithCharactersInString(std::string_view characters) {
+    auto members = std::make_shared<std::vector<char32_t>>();
+    for (std::size_t i = 0; i < characters.size();) {
+        const Decoded d = decodeAt(characters, i);
+        members->push_back(d.c);
+        i += d.size;
+    }
+    std::sort(members->begin(), members->end());
+    members->erase(std::unique(members->begin(), members->end()), members->end());
+    return CharacterSet(
+        [members](char32_t c) { return std::binary_search(members->begin(), members->end(), c); });
+}
+
+CharacterSet CharacterSet::whitespaceCharacterSet() {
+    return CharacterSet([](char32_t c) { return isWhiteSpace(c); });
+}
+
+CharacterSet CharacterSet::newlineCharacterSet() {
+    return CharacterSet([](char32_t c) { return isNewline(c); });
+}
+
+CharacterSet CharacterSet::whitespaceAndNewlineCharacterSet() {
+    return CharacterSet([](char32_t c) { return isWhiteSpaceOrNewline(c); });
+}
+
+CharacterSet CharacterSet::invertedSet() const {
+    return CharacterSet([inner = contains_](char32_t c) { return !inner(c); });
+}
+
+bool CharacterSet::characterIsMember(char32_t c) const { return contains_(c); }
+
+std::optional<TextRange> CharacterSet::rangeOfCharacterFromSet(std::string_view s, std::size_t from) const {
+    return findFirst(s, from, [this](char32_t c) { return contains_(c); });
+}
+
+std::optional<TextRange> CharacterSet::rangeOfCharacterNotInSet(std::string_view s, std::size_t from) const {
+    return findFirst(s, from, [this](char32_t c) { return !contains_(c); });
+}
+
+}  // namespace base

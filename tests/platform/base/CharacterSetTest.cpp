@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "base/CharacterSet.h"
+
+using base::CharacterSet;
+using base::TextRange;
+
+TEST(CharacterSetTest, Membership) {
+    const CharacterSet letters = CharacterSet::characterSetWithCharactersInString("a\u00e9\U0001F600");
+    EXPECT_TRUE(letters.characterIsMember(U'a'));
+    EXPECT_TRUE(letters.characterIsMember(U'\u00e9'));
+    EXPECT_TRUE(letters.characterIsMember(U'\U0001F600'));
+    EXPECT_FALSE(letters.characterIsMember(U'e'));  // literal: no folding or decomposition
+    EXPECT_FALSE(letters.invertedSet().characterIsMember(U'a'));
+    EXPECT_TRUE(letters.invertedSet().characterIsMember(U'b'));
+    EXPECT_FALSE(CharacterSet().characterIsMember(U'a'));
+
+    EXPECT_TRUE(CharacterSet::whitespaceCharacterSet().characterIsMember(U'\t'));
+    EXPECT_FALSE(CharacterSet::whitespaceCharacterSet().characterIsMember(U'\n'));
+    EXPECT_TRUE(CharacterSet::newlineCharacterSet().characterIsMember(U'\u2028'));
+    EXPECT_TRUE(CharacterSet::whitespaceAndNewlineCharacterSet().characterIsMember(U'\n'));
+    EXPECT_TRUE(CharacterSet::whitespaceAndNewlineCharacterSet().characterIsMember(U'\u00a0'));
+}
+
+TEST(CharacterSetTest, RangesAreByteRangesOfWholeCharacters) {
+    const CharacterSet set = CharacterSet::characterSetWithCharactersInString("\u00e9-");
+    const std::string text = "ab\u00e9c-";
+    EXPECT_EQ(set.rangeOfCharacterFromSet(text), (TextRange{2, 2}));
+    EXPECT_EQ(set.rangeOfCharacterFromSet(text, 4), (TextRange{5, 1}));
+    EXPECT_EQ(set.rangeOfCharacterFromSet(text, 6), std::nullopt);
+    EXPECT_EQ(set.rangeOfCharacterFromSet("abc"), std::nullopt);
+    EXPECT_EQ(set.rangeOfCharacterNotInSet("\u00e9-x"), (TextRange{3, 1}));
+    EXPECT_EQ(set.rangeOfCharacterNotInSet("\u00e9-"), std::nullopt);
+    // A byte that is not UTF-8 reads as U+FFFD.
+    EXPECT_EQ(CharacterSet::characterSetWithCharactersInString("\uFFFD").rangeOfCharacterFromSet("a\xff"),
+              (TextRange{1, 1}));
+}
