@@ -9,6 +9,7 @@
 #include "base/ProcessInfo.h"
 #include "base/StringsTable.h"
 #include "config/OAuthManagerInterface.h"
+#include "utilities/ZKPUtilities.h"
 
 std::optional<std::string> DEFAULT_OUTAGE_ENDPOINT;
 
@@ -54,14 +55,10 @@ void moveToEnd(std::vector<std::string>& list, const std::string& value) {
     list.push_back(value);
 }
 
-// The user-defaults store of the configuration keys.
+// A missing value removes the key; nothing is flushed.
 void persist(std::string_view key, const OptionalString& value) {
-    auto& defaults = base::UserDefaults::standard();
-    if (value) defaults.setString(*value, key);
-    else defaults.removeObject(key);
+    ZKPUtilities::addPersistentDataWithKey(key, value ? base::Value(*value) : base::Value());
 }
-
-void synchronizePersisted() { base::UserDefaults::standard().synchronize(); }
 
 std::optional<base::Dictionary> readStringsTable(const std::string& path) {
     if (!base::Files::exists(path)) return std::nullopt;
@@ -162,7 +159,7 @@ void ZKPAppConfig::setupDefaults() {
 void ZKPAppConfig::setServerUrl(OptionalString url) {
     OptionalString previous = std::exchange(serverUrl_, std::move(url));
     persist(KEY_hostUrl, serverUrl_);
-    synchronizePersisted();
+    ZKPUtilities::synchronizePersistentData();
     if (previous && previous != serverUrl_) {
         if (auto manager = OAuthManagerInterface::shared()) manager->environmentChanged();
     }

@@ -3,8 +3,8 @@
 #include <map>
 #include <mutex>
 
-#include "base/Bundle.h"
 #include "base/PropertyList.h"
+#include "utilities/ZKPUtilities.h"
 
 namespace {
 
@@ -24,12 +24,8 @@ std::map<std::string, CachedFile, std::less<>>& platformCache() {
 std::mutex gProvidersLock;
 std::map<std::string, ZKPPlatformConfiguration::SharedInstanceProvider, std::less<>> gProviders;
 
-std::optional<std::string> resourceFullPath(const std::string& filename) {
-    return base::Bundle::main()->pathForResource(filename, "");
-}
-
 CachedFile loadFile(const std::string& filename) {
-    auto path = resourceFullPath(filename);
+    auto path = ZKPUtilities::getResourceFullPath(filename);
     if (!path) return nullptr;
     auto value = base::PropertyList::readFile(*path);
     if (!value || !value->isDictionary()) return nullptr;

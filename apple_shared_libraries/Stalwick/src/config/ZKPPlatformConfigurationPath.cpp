@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
 #include "base/Thread.h"
+#include "framework_extensions/String+YVExtensions.h"
 
 namespace {
 
@@ -78,6 +79,5 @@ bool ZKPPlatformConfigurationPath::hasMoreComponents(std::string_view filename) 
 
 std::optional<std::string> ZKPPlatformConfigurationPath::nextComponentForPath(std::string_view filename) {
     if (!hasMoreComponents(filename)) return std::nullopt;
-    auto dot = filename.find('.');
-    return std::string(dot == std::string_view::npos ? filename : filename.substr(dot + 1));
+    return stringByRemovingFirstComponentWithSeparator(filename, ".");
 }
