@@ -79,11 +79,13 @@ protected:
         token = base::NotificationCenter::defaultCenter().addObserver(
             "ZKP_COMPANY_COUNTRY_CHANGED", {}, [this](const base::Notification& n) {
                 senders.push_back(n.object);
+                names.push_back(n.objectAs<ZKPPlatformConfigurationPath>()->filename());
                 onMain.push_back(base::Thread::isMainThread());
             });
     }
     std::vector<std::shared_ptr<void>> senders;
     std::vector<bool> onMain;
+    std::vector<std::string> names;  // the sender's file name as observers see it
     base::ObserverToken token;
 };
 
@@ -91,10 +93,12 @@ TEST_F(CountryNotifications, OnlyARealChangeIsAnnounced) {
     auto path = ZKPPlatformConfigurationPath::pathWithDatasource("D");
     path->setCountry(std::nullopt);  // none to none
     EXPECT_TRUE(senders.empty());
+    EXPECT_EQ(path->filename(), "D.PlatformConfiguration.plist");
     path->setCountry("CA");
     path->setCountry("CA");
     ASSERT_EQ(senders.size(), 1u);
     EXPECT_EQ(senders[0], path);
+    EXPECT_EQ(names[0], "ca.D.PlatformConfiguration.plist");
     path->setCountry(std::nullopt);
     EXPECT_EQ(senders.size(), 2u);
     path->setDatasource("E");

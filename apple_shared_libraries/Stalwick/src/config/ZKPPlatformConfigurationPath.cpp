@@ -38,9 +38,10 @@ std::shared_ptr<ZKPPlatformConfigurationPath> ZKPPlatformConfigurationPath::path
 void ZKPPlatformConfigurationPath::setCountry(std::optional<std::string> country) {
     if (country == country_) return;
     country_ = std::move(country);
+    // Forgotten before the announcement, so that observers already read the new file name.
+    filename_.reset();
     // A path that is not held by a shared_ptr has no one to announce.
     if (auto self = weak_from_this().lock()) postCountryChanged(self);
-    filename_.reset();
 }
 
 void ZKPPlatformConfigurationPath::setApplication(std::optional<std::string> application) {
