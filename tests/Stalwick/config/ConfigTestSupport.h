@@ -37,8 +37,10 @@ public:
         base::Bundle::resetMain();
     }
     ~TemporaryResources() {
-        if (previous_) setenv("ZK_RESOURCES_DIR", previous_->c_str(), 1);
-        else unsetenv("ZK_RESOURCES_DIR");
+        if (previous_)
+            setenv("ZK_RESOURCES_DIR", previous_->c_str(), 1);
+        else
+            unsetenv("ZK_RESOURCES_DIR");
         base::Bundle::resetMain();
     }
     TemporaryResources(const TemporaryResources&) = delete;
@@ -55,7 +57,9 @@ public:
         ASSERT_FALSE(base::PropertyList::writeFile(path_ + "/" + relative, base::Value(dictionary),
                                                    base::PropertyList::Format::XML));
     }
-    void makeFolder(const std::string& relative) const { base::Files::createDirectory(path_ + "/" + relative); }
+    void makeFolder(const std::string& relative) const {
+        base::Files::createDirectory(path_ + "/" + relative);
+    }
     void remove(const std::string& relative) const { base::Files::remove(path_ + "/" + relative); }
 
 private:
@@ -89,7 +93,9 @@ protected:
         base::Locale::setCurrentForTesting(base::Locale(std::move(locale)));
     }
     static std::shared_ptr<ZKPAppConfig> config() { return ZKPAppConfig::sharedInstance(); }
-    static std::string endpoint(std::string_view key) { return config()->localizedURLForKey(key).value_or("<none>"); }
+    static std::string endpoint(std::string_view key) {
+        return config()->localizedURLForKey(key).value_or("<none>");
+    }
 
     std::shared_ptr<FakeOAuthManager> signIn;
 };

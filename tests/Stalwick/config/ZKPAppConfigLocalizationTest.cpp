@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
+#include "ConfigTestSupport.h"
 #include "base/Class.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
-#include "ConfigTestSupport.h"
 #include "support/RunLoopPump.h"
 
 namespace {
@@ -18,9 +19,11 @@ using Languages = std::vector<std::string>;
 class ZKPAppConfigLocalizationTest : public ConfigTest {
 protected:
     static void setCompanyCountry(OptionalString country) {
-        config()->setConfigurationPath(ZKPPlatformConfigurationPath::pathWithDatasource("ds", std::move(country)));
+        config()->setConfigurationPath(
+            ZKPPlatformConfigurationPath::pathWithDatasource("ds", std::move(country)));
     }
-    static OptionalString text(OptionalString key, OptionalString value = std::nullopt, OptionalString table = std::nullopt) {
+    static OptionalString text(OptionalString key, OptionalString value = std::nullopt,
+                               OptionalString table = std::nullopt) {
         return config()->localizedStringForKey(key, value, table);
     }
 };
@@ -67,12 +70,9 @@ TEST_F(ZKPAppConfigLocalizationTest, AddLanguageMovesEachFormToTheEnd) {
         Languages after;
     };
     const Case kCases[] = {
-        {{"fr", "en"}, "fr-CA", {"en", "fr", "fr-CA"}},
-        {{}, "fr_CA", {"fr", "fr-CA"}},
-        {{"en", "fr-CA", "fr"}, "en", {"fr-CA", "fr", "en"}},
-        {{"en", "en-US"}, "en-US", {"en", "en-US"}},
-        {{"en-US", "en"}, "en-US", {"en", "en-US"}},
-        {{"fr", "en"}, std::nullopt, {"fr", "en"}},
+        {{"fr", "en"}, "fr-CA", {"en", "fr", "fr-CA"}},       {{}, "fr_CA", {"fr", "fr-CA"}},
+        {{"en", "fr-CA", "fr"}, "en", {"fr-CA", "fr", "en"}}, {{"en", "en-US"}, "en-US", {"en", "en-US"}},
+        {{"en-US", "en"}, "en-US", {"en", "en-US"}},          {{"fr", "en"}, std::nullopt, {"fr", "en"}},
         {{}, "zh-Hant-TW", {"zh", "zh-Hant", "zh-Hant-TW"}},
     };
     for (const auto& c : kCases) {
@@ -110,9 +110,9 @@ TEST_F(ZKPAppConfigLocalizationTest, ResetLanguagesWalk) {
         {{"en-US"}, "en_US", "CA", {"en-US", "en", "en-CA"}},
         {{"en-US"}, "en_US", std::nullopt, {"en-US", "en"}},  // the bare locale language moves last
         {{"de-DE"}, "de_DE", "GB", {"en", "en-GB"}},
-        {{"fr"}, "fr_BE", std::nullopt, {"en", "fr"}},                // "fr-BE" is no supported form
-        {{}, "es_MX", std::nullopt, {"en", "es"}},                    // the locale's language when none is set
-        {{"pt-BR", "fr"}, "en_US_POSIX", std::nullopt, {"en"}},       // only the first system language counts
+        {{"fr"}, "fr_BE", std::nullopt, {"en", "fr"}},           // "fr-BE" is no supported form
+        {{}, "es_MX", std::nullopt, {"en", "es"}},               // the locale's language when none is set
+        {{"pt-BR", "fr"}, "en_US_POSIX", std::nullopt, {"en"}},  // only the first system language counts
     };
     for (const auto& c : kCases) {
         setSystem(c.system, c.locale);
@@ -126,8 +126,10 @@ TEST_F(ZKPAppConfigLocalizationTest, LanguageAndRegion) {
     auto c = config();
     setSystem({"fr"}, "fr_CA");
     EXPECT_EQ(c->languageAndRegionWithLanguageOverride(std::nullopt, std::nullopt), OptionalString("fr-CA"));
-    EXPECT_EQ(c->languageAndRegionWithLanguageOverride(std::nullopt, "", std::nullopt, "AU"), OptionalString("fr-AU"));
-    EXPECT_EQ(c->languageAndRegionWithLanguageOverride("", std::nullopt, "es", std::nullopt), OptionalString("es-CA"));
+    EXPECT_EQ(c->languageAndRegionWithLanguageOverride(std::nullopt, "", std::nullopt, "AU"),
+              OptionalString("fr-AU"));
+    EXPECT_EQ(c->languageAndRegionWithLanguageOverride("", std::nullopt, "es", std::nullopt),
+              OptionalString("es-CA"));
     setSystem({"en-GB"}, "fr_CA");
     EXPECT_EQ(c->languageAndRegionWithLanguageOverride(std::nullopt, std::nullopt), OptionalString("en-GB"));
     setSystem({"de"}, "de");
@@ -181,9 +183,14 @@ TEST_F(ZKPAppConfigLocalizationTest, AdjustTableName) {
         OptionalString expected;
     };
     const Case kCases[] = {
-        {"UTM", "GB", "UTMVAT"}, {"UTM", "CA", "UTMVAT"},        {"UTM", "AU", "UTMVAT"},
-        {"UTM", "US", "UTM"},    {"UTM", std::nullopt, "UTM"},    {"UTM", "", "UTM"},
-        {"UTM", "gb", "UTM"},    {"ChartOfAccounts", "GB", "ChartOfAccounts"},
+        {"UTM", "GB", "UTMVAT"},
+        {"UTM", "CA", "UTMVAT"},
+        {"UTM", "AU", "UTMVAT"},
+        {"UTM", "US", "UTM"},
+        {"UTM", std::nullopt, "UTM"},
+        {"UTM", "", "UTM"},
+        {"UTM", "gb", "UTM"},
+        {"ChartOfAccounts", "GB", "ChartOfAccounts"},
         {std::nullopt, "GB", std::nullopt},
     };
     for (const auto& c : kCases)
@@ -198,7 +205,8 @@ protected:
         resources = std::make_unique<TemporaryResources>();
         resources->write("en.lproj/Localizable.strings",
                          "\"SAVE\" = \"Save\";\n\"CANCEL\" = \"Cancel\";\n\"ONLY.EN\" = \"English only\";\n");
-        resources->write("fr.lproj/Localizable.strings", "\"SAVE\" = \"Enregistrer\";\n\"CANCEL\" = \"Annuler\";\n");
+        resources->write("fr.lproj/Localizable.strings",
+                         "\"SAVE\" = \"Enregistrer\";\n\"CANCEL\" = \"Annuler\";\n");
         resources->write("fr-CA.lproj/Localizable.strings", "\"CANCEL\" = \"Canceller\";\n");
         resources->write("en.lproj/UTM.strings", "\"TAX\" = \"Sales tax\";\n");
         resources->write("en.lproj/UTMVAT.strings", "\"TAX\" = \"VAT\";\n");
@@ -223,8 +231,7 @@ TEST_F(ZKPAppConfigLookupTest, WalksFromTheLastLanguage) {
         {"CANCEL", "x", "Annuler"},         // before "fr-CA"
         {"ONLY.EN", "x", "English only"},   // falls back to the English default
         {"MISSING", "Default", "Default"},  // missing everywhere: the value
-        {"MISSING", std::nullopt, "MISSING"},
-        {"MISSING", "", "MISSING"},
+        {"MISSING", std::nullopt, "MISSING"}, {"MISSING", "", "MISSING"},
     };
     for (const auto& c : kCases) EXPECT_EQ(text(c.key, c.value), c.expected) << c.key;
     EXPECT_EQ(text(std::nullopt, "Default"), OptionalString("Default"));
@@ -261,7 +268,8 @@ TEST_F(ZKPAppConfigLookupTest, TablesAreReadOnceAndMissingOnesAgain) {
 TEST_F(ZKPAppConfigLookupTest, CachesAreSharedByAllBundles) {
     EXPECT_EQ(text("SAVE"), OptionalString("Enregistrer"));
     auto other = std::make_shared<base::Bundle>(zktest::testHome() + "/nowhere");
-    EXPECT_EQ(config()->localizedStringForKey("SAVE", std::nullopt, std::nullopt, other), OptionalString("Enregistrer"));
+    EXPECT_EQ(config()->localizedStringForKey("SAVE", std::nullopt, std::nullopt, other),
+              OptionalString("Enregistrer"));
 }
 
 TEST_F(ZKPAppConfigLookupTest, DoubledTextsForLayoutTests) {
@@ -278,6 +286,34 @@ TEST_F(ZKPAppConfigLookupTest, DoubledTextsForLayoutTests) {
     EXPECT_EQ(config()->getServer(), ZKPServerEnvironmentProduction);
 }
 
+TEST_F(ZKPAppConfigLookupTest, LookupsFromManyThreadsWhileTheListChanges) {
+    std::atomic<bool> stop = false;
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                auto save = text("SAVE");
+                if (save != OptionalString("Enregistrer") && save != OptionalString("Save")) ++wrong;
+                if (text("ONLY.EN") != OptionalString("English only")) ++wrong;
+            }
+        });
+    }
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i) {
+            if (i % 2)
+                config()->addLanguage("en");
+            else
+                config()->addLanguage("fr");
+            config()->addCountry(i % 2 ? "CA" : "US");
+        }
+    });
+    for (auto& reader : readers) reader.join();
+    stop = true;
+    writer.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(ZKPAppConfigLookupTest, ResourcePaths) {
     resources->write("fr.lproj/help.html", "fr");
     resources->write("en.lproj/help.html", "en");
@@ -291,8 +327,10 @@ TEST_F(ZKPAppConfigLookupTest, ResourcePaths) {
     EXPECT_EQ(c->pathForResource("help", "html", nullptr), OptionalString(root + "/fr.lproj/help.html"));
     EXPECT_EQ(c->pathForResource("other", "html", nullptr), OptionalString(root + "/en.lproj/other.html"));
     EXPECT_EQ(c->pathForResource("plain", "txt", nullptr), OptionalString(root + "/plain.txt"));
-    EXPECT_EQ(c->pathForResource("index", "html", "Pages", nullptr), OptionalString(root + "/Pages/index.html"));
-    EXPECT_EQ(c->pathForResource("local", "html", "Pages", nullptr), OptionalString(root + "/Pages/fr.lproj/local.html"));
+    EXPECT_EQ(c->pathForResource("index", "html", "Pages", nullptr),
+              OptionalString(root + "/Pages/index.html"));
+    EXPECT_EQ(c->pathForResource("local", "html", "Pages", nullptr),
+              OptionalString(root + "/Pages/fr.lproj/local.html"));
     EXPECT_EQ(c->pathForResource("absent", "html", nullptr), std::nullopt);
 }
 

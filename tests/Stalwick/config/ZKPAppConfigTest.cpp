@@ -1,12 +1,11 @@
-#include "config/ZKPAppConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "ConfigTestSupport.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "ConfigTestSupport.h"
+#include "config/ZKPAppConfig.h"
 
 namespace {
 
@@ -15,7 +14,9 @@ using OptionalString = std::optional<std::string>;
 
 class ZKPAppConfigTest : public ConfigTest {
 protected:
-    static OptionalString stored(std::string_view key) { return base::UserDefaults::standard().stringForKey(key); }
+    static OptionalString stored(std::string_view key) {
+        return base::UserDefaults::standard().stringForKey(key);
+    }
 };
 
 TEST_F(ZKPAppConfigTest, CreationSetsSignupDefaultsAndNoServer) {
@@ -62,10 +63,14 @@ TEST_F(ZKPAppConfigTest, SetupDefaultsSelectsProductionEveryLaunch) {
     };
     const Stored kStored[] = {
         {[&] { return c->ipdHostUrl(); }, IPD_HOST_PROD, KEY_ipdHostUrl},
-        {[&] { return c->transactionEmailIconUrl(); }, TRANSACTION_EMAIL_ICON_URL_PROD, KEY_transactionEmailIconUrl},
-        {[&] { return c->transactionEmailLogoUrl(); }, TRANSACTION_EMAIL_LOGO_URL_PROD, KEY_transactionEmailLogoUrl},
-        {[&] { return c->testDriveInvoicePDFUrl(); }, TEST_DRIVE_PDF_INVOICE_URL_PROD, KEY_testDriveInvoicePDFUrl},
-        {[&] { return c->testDriveEstimatePDFUrl(); }, TEST_DRIVE_PDF_ESTIMATE_URL_PROD, KEY_testDriveEstimatePDFUrl},
+        {[&] { return c->transactionEmailIconUrl(); }, TRANSACTION_EMAIL_ICON_URL_PROD,
+         KEY_transactionEmailIconUrl},
+        {[&] { return c->transactionEmailLogoUrl(); }, TRANSACTION_EMAIL_LOGO_URL_PROD,
+         KEY_transactionEmailLogoUrl},
+        {[&] { return c->testDriveInvoicePDFUrl(); }, TEST_DRIVE_PDF_INVOICE_URL_PROD,
+         KEY_testDriveInvoicePDFUrl},
+        {[&] { return c->testDriveEstimatePDFUrl(); }, TEST_DRIVE_PDF_ESTIMATE_URL_PROD,
+         KEY_testDriveEstimatePDFUrl},
         {[&] { return c->testDriveSalesReceiptPDFUrl(); }, TEST_DRIVE_PDF_SALESRECEIPT_URL_PROD,
          KEY_testDriveSalesReceiptPDFUrl},
     };
@@ -119,7 +124,8 @@ TEST_F(ZKPAppConfigTest, StoredEndpointsPersistOnlyChanges) {
         {[&](OptionalString v) { c->setTransactionEmailLogoUrl(std::move(v)); }, KEY_transactionEmailLogoUrl},
         {[&](OptionalString v) { c->setTestDriveInvoicePDFUrl(std::move(v)); }, KEY_testDriveInvoicePDFUrl},
         {[&](OptionalString v) { c->setTestDriveEstimatePDFUrl(std::move(v)); }, KEY_testDriveEstimatePDFUrl},
-        {[&](OptionalString v) { c->setTestDriveSalesReceiptPDFUrl(std::move(v)); }, KEY_testDriveSalesReceiptPDFUrl},
+        {[&](OptionalString v) { c->setTestDriveSalesReceiptPDFUrl(std::move(v)); },
+         KEY_testDriveSalesReceiptPDFUrl},
         {[&](OptionalString v) { c->setDefaultCDMVersion(std::move(v)); }, KEY_CDMVersion},
     };
     auto& defaults = base::UserDefaults::standard();
@@ -162,7 +168,8 @@ TEST_F(ZKPAppConfigTest, StaticContentVersionComponent) {
         {"2.5.2", "v2_5"}, {"2.5", "v2_5"}, {"7", "v7"}, {"1.2.3.4", "v1_2"}, {"10.0.1", "v10_0"}, {"", "v"},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(ZKPAppConfig::staticContentVersionPathComponentForVersion(c.version), c.component) << c.version;
+        EXPECT_EQ(ZKPAppConfig::staticContentVersionPathComponentForVersion(c.version), c.component)
+            << c.version;
 
     configtest::TemporaryResources resources;
     resources.writePlist("Info.plist", base::Dictionary{{"CFBundleShortVersionString", "2.5.2"}});
@@ -189,11 +196,11 @@ TEST_F(ZKPAppConfigTest, OutageEndpointIsBuiltOnceFromTheStaticContentHost) {
 
 TEST_F(ZKPAppConfigTest, ConfigurationPathIsInstalledWithANotification) {
     int posts = 0;
-    auto token = base::NotificationCenter::defaultCenter().addObserver(
-        ZKPN_PRODUCT_BRANCH_CHANGED, {}, [&](const base::Notification& n) {
-            ++posts;
-            EXPECT_FALSE(n.object);
-        });
+    auto token = base::NotificationCenter::defaultCenter().addObserver(ZKPN_PRODUCT_BRANCH_CHANGED, {},
+                                                                       [&](const base::Notification& n) {
+                                                                           ++posts;
+                                                                           EXPECT_FALSE(n.object);
+                                                                       });
     auto path = ZKPPlatformConfigurationPath::pathWithDatasource("zkw-v3");
     config()->setConfigurationWithPath(path);
     EXPECT_EQ(posts, 1);

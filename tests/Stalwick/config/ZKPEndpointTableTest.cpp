@@ -1,11 +1,10 @@
-#include "config/ZKPEndpointTable.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "config/ZKPAppConfig.h"
 #include "ConfigTestSupport.h"
+#include "config/ZKPAppConfig.h"
+#include "config/ZKPEndpointTable.h"
 
 namespace {
 
@@ -48,7 +47,8 @@ TEST_F(ZKPEndpointTableTest, EveryHostIsRecognisedAsItsEnvironment) {
         EXPECT_TRUE(seen.insert(url).second) << "two environments share " << url;
         config()->setServerUrl(url);
         EXPECT_EQ(config()->getServer(), host.environment);
-        EXPECT_EQ(static_cast<std::int64_t>(config()->getServer()), static_cast<std::int64_t>(host.environment));
+        EXPECT_EQ(static_cast<std::int64_t>(config()->getServer()),
+                  static_cast<std::int64_t>(host.environment));
     }
 }
 
@@ -64,7 +64,8 @@ TEST_F(ZKPEndpointTableTest, ServerDetectionWithoutAMatch) {
     config()->setServerUrl("https://elsewhere.example/");
     EXPECT_EQ(config()->getServer(), ZKPServerEnvironmentNone);
     EXPECT_FALSE(config()->isProductionServer());
-    config()->setServerUrl(endpoint(PROD_HOST_URL).substr(0, endpoint(PROD_HOST_URL).size() - 1));  // no slash
+    config()->setServerUrl(
+        endpoint(PROD_HOST_URL).substr(0, endpoint(PROD_HOST_URL).size() - 1));  // no slash
     EXPECT_EQ(config()->getServer(), ZKPServerEnvironmentNone);
 }
 
@@ -84,20 +85,25 @@ TEST_F(ZKPEndpointTableTest, DocumentAndImageFamiliesFollowTheirEnvironmentHost)
         std::string_view env;
         std::string_view hostKey;
     };
-    constexpr Suffix kSuffixes[] = {{"DEV", DEVINT_HOST_URL}, {"QA", QAINT_HOST_URL},     {"RTB", RTB_HOST_URL},
-                                    {"STAGE", STAGE_HOST_URL}, {"GOLDEN", PROD_HOST_URL}, {"PROD", PROD_HOST_URL}};
+    constexpr Suffix kSuffixes[] = {{"DEV", DEVINT_HOST_URL},  {"QA", QAINT_HOST_URL},
+                                    {"RTB", RTB_HOST_URL},     {"STAGE", STAGE_HOST_URL},
+                                    {"GOLDEN", PROD_HOST_URL}, {"PROD", PROD_HOST_URL}};
     struct Family {
         std::string prefix;
         std::string path;
         std::string defaultKey;
     };
     const Family kFamilies[] = {
-        {"TEST_DRIVE_PDF_INVOICE_URL_", "zk/pdf/zkmobile_testdrive_invoice.pdf", "DEFAULT_TEST_DRIVE_PDF_INVOICE_URL"},
-        {"TEST_DRIVE_PDF_ESTIMATE_URL_", "zk/pdf/zkmobile_testdrive_estimate.pdf", "DEFAULT_TEST_DRIVE_PDF_ESTIMATE_URL"},
+        {"TEST_DRIVE_PDF_INVOICE_URL_", "zk/pdf/zkmobile_testdrive_invoice.pdf",
+         "DEFAULT_TEST_DRIVE_PDF_INVOICE_URL"},
+        {"TEST_DRIVE_PDF_ESTIMATE_URL_", "zk/pdf/zkmobile_testdrive_estimate.pdf",
+         "DEFAULT_TEST_DRIVE_PDF_ESTIMATE_URL"},
         {"TEST_DRIVE_PDF_SALESRECEIPT_URL_", "zk/pdf/zkmobile_testdrive_salesreceipt.pdf",
          "DEFAULT_TEST_DRIVE_PDF_SALESRECEIPT_URL"},
-        {"TRANSACTION_EMAIL_ICON_URL_", "zk/images/zkconnect_icon_29x29.png", "DEFAULT_TRANSACTION_EMAIL_ICON_URL"},
-        {"TRANSACTION_EMAIL_LOGO_URL_", "zk/images/tavriklogo_74x22.png", "DEFAULT_TRANSACTION_EMAIL_LOGO_URL"},
+        {"TRANSACTION_EMAIL_ICON_URL_", "zk/images/zkconnect_icon_29x29.png",
+         "DEFAULT_TRANSACTION_EMAIL_ICON_URL"},
+        {"TRANSACTION_EMAIL_LOGO_URL_", "zk/images/tavriklogo_74x22.png",
+         "DEFAULT_TRANSACTION_EMAIL_LOGO_URL"},
     };
     for (const auto& family : kFamilies) {
         for (const auto& suffix : kSuffixes) {
@@ -114,7 +120,8 @@ TEST_F(ZKPEndpointTableTest, InProductHosts) {
         EXPECT_TRUE(endpoint(key).starts_with("http://")) << key;
         EXPECT_TRUE(endpoint(key).ends_with("/")) << key;
     }
-    for (auto key : {IPD_HOST_PROD, IPD_HOST_GOLDEN}) EXPECT_TRUE(endpoint(key).starts_with("https://")) << key;
+    for (auto key : {IPD_HOST_PROD, IPD_HOST_GOLDEN})
+        EXPECT_TRUE(endpoint(key).starts_with("https://")) << key;
     EXPECT_EQ(endpoint(DEFAULT_IPD_HOST), endpoint(IPD_HOST_PROD));
 }
 
@@ -152,8 +159,10 @@ TEST_F(ZKPEndpointTableTest, TableRowsNameTheirLookupKeys) {
         {PROD_HOST_URL, ZKPEndpointTable::Source::Lookup, "PROD_HOST_URL"},
         {DEFAULT_HOST_URL, ZKPEndpointTable::Source::Lookup, "PROD_HOST_URL"},
         {DEFAULT_IPD_HOST, ZKPEndpointTable::Source::Lookup, "IPD_HOST_PROD"},
-        {DEFAULT_TEST_DRIVE_PDF_ESTIMATE_URL, ZKPEndpointTable::Source::Lookup, "TEST_DRIVE_PDF_ESTIMATE_URL_PROD"},
-        {DEFAULT_TRANSACTION_EMAIL_LOGO_URL, ZKPEndpointTable::Source::Lookup, "TRANSACTION_EMAIL_LOGO_URL_PROD"},
+        {DEFAULT_TEST_DRIVE_PDF_ESTIMATE_URL, ZKPEndpointTable::Source::Lookup,
+         "TEST_DRIVE_PDF_ESTIMATE_URL_PROD"},
+        {DEFAULT_TRANSACTION_EMAIL_LOGO_URL, ZKPEndpointTable::Source::Lookup,
+         "TRANSACTION_EMAIL_LOGO_URL_PROD"},
         {SIGN_UP_FOR_SWIFTILL_LANDING_PAGE_URL, ZKPEndpointTable::Source::Lookup,
          "SIGN_UP_FOR_SWIFTILL_LANDING_PAGE_URL_PROD"},
         {PROD_TOKENIZATION_URL, ZKPEndpointTable::Source::Lookup, "URL.TOKENIZATION.PROD"},
@@ -189,14 +198,17 @@ TEST_F(ZKPEndpointTableTest, ProductionBaseCanBeReplacedAtLaunch) {
     EXPECT_EQ(config()->getForgotPinUrl(), "https://127.0.0.1:5555/mw/ForgotPin");
 
     unsetenv("ZK_PRODUCTION_BASE_URL");
-    base::ProcessInfo::shared().setArguments(std::vector<std::string>{"Stalwick_tests", "-ZKProductionBaseURL"});
+    base::ProcessInfo::shared().setArguments(
+        std::vector<std::string>{"Stalwick_tests", "-ZKProductionBaseURL"});
     EXPECT_EQ(ZKPEndpointTable::productionBaseURL(), builtIn);  // an argument without a value is ignored
 }
 
 TEST_F(ZKPEndpointTableTest, AStringsEntryReplacesTheProductionHost) {
     configtest::TemporaryResources resources;
-    resources.write("fr.lproj/Localizable.strings", "\"PROD_HOST_URL\" = \"https://fr.override.example/\";\n");
-    resources.write("fr-CA.lproj/Localizable.strings", "\"PROD_HOST_URL\" = \"https://ca.override.example/\";\n");
+    resources.write("fr.lproj/Localizable.strings",
+                    "\"PROD_HOST_URL\" = \"https://fr.override.example/\";\n");
+    resources.write("fr-CA.lproj/Localizable.strings",
+                    "\"PROD_HOST_URL\" = \"https://ca.override.example/\";\n");
     setSystem({"fr-CA"}, "fr_CA");  // languages: en, fr-CA, fr — the bare language is tried first
 
     config()->setupDefaults();

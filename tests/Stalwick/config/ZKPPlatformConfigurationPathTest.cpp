@@ -1,11 +1,10 @@
-#include "config/ZKPPlatformConfigurationPath.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "base/NotificationCenter.h"
 #include "base/Thread.h"
+#include "config/ZKPPlatformConfigurationPath.h"
 #include "support/RunLoopPump.h"
 
 namespace {

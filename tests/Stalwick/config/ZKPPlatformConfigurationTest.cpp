@@ -1,10 +1,9 @@
-#include "config/ZKPPlatformConfiguration.h"
-
 #include <gtest/gtest.h>
 
+#include "ConfigTestSupport.h"
 #include "base/ClassBuilder.h"
 #include "config/ZKPAppConfig.h"
-#include "ConfigTestSupport.h"
+#include "config/ZKPPlatformConfiguration.h"
 
 namespace {
 
@@ -30,9 +29,9 @@ protected:
                                                {"salesTaxScheme", "ConfigTestTaxScheme"},
                                                {"customerValidator", "NoSuchValidator"},
                                                {"transactionCalculationMode", "datasource"}});
-        resources->writePlist("ca." + ds + ".PlatformConfiguration.plist",
-                              base::Dictionary{{"transactionCalculationMode", "country"},
-                                               {"maximumRatePercent", 100}});
+        resources->writePlist(
+            "ca." + ds + ".PlatformConfiguration.plist",
+            base::Dictionary{{"transactionCalculationMode", "country"}, {"maximumRatePercent", 100}});
         resources->writePlist("ca.global." + ds + ".PlatformConfiguration.plist",
                               base::Dictionary{{"hasTaxCodesOnItems", true}});
         resources->writePlist("PlatformConfiguration.plist", base::Dictionary{{"useDummyTemplate", true}});
@@ -43,7 +42,8 @@ protected:
     static std::string datasource() {
         return std::string("ds-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
-    static std::shared_ptr<ZKPPlatformConfiguration> reader(std::optional<std::string> country, bool split = false) {
+    static std::shared_ptr<ZKPPlatformConfiguration> reader(std::optional<std::string> country,
+                                                            bool split = false) {
         auto path = ZKPPlatformConfigurationPath::pathWithDatasource(datasource(), std::move(country));
         path->setSplitUSAndGlobal(split);
         return ZKPPlatformConfiguration::configurationWithPath(path);
@@ -67,14 +67,15 @@ TEST_F(ZKPPlatformConfigurationTest, MostSpecificFileWinsKeyByKey) {
         {"CA", true, "transactionCalculationMode", "datasource"},  // ca.<ds> is not on the global path
         {std::nullopt, false, "transactionCalculationMode", "datasource"},
         {"US", false, "transactionCalculationMode", "datasource"},  // a damaged file counts as none
-        {"CA", false, "useDummyTemplate", nullptr},                  // the bare file is never read
+        {"CA", false, "useDummyTemplate", nullptr},                 // the bare file is never read
         {"CA", false, "noSuchKey", nullptr},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(reader(c.country, c.split)->objectForKey(c.key), c.expected)
             << c.country.value_or("(none)") << (c.split ? " global " : " ") << c.key;
     }
-    EXPECT_TRUE(ZKPPlatformConfiguration::configurationWithPath(nullptr)->objectForKey("maxItemsPerFetch").isNull());
+    EXPECT_TRUE(
+        ZKPPlatformConfiguration::configurationWithPath(nullptr)->objectForKey("maxItemsPerFetch").isNull());
 }
 
 TEST_F(ZKPPlatformConfigurationTest, FilesAreReadOncePerProcess) {
@@ -117,9 +118,11 @@ TEST_F(ZKPPlatformConfigurationTest, SharedConfigurationReadsTheCurrentPath) {
     ZKPAppConfig::cleanup();
     auto path = ZKPPlatformConfigurationPath::pathWithDatasource(datasource());
     ZKPAppConfig::sharedInstance()->setConfigurationWithPath(path);
-    EXPECT_EQ(ZKPAppConfig::configuration()->objectForKey("transactionCalculationMode"), base::Value("datasource"));
+    EXPECT_EQ(ZKPAppConfig::configuration()->objectForKey("transactionCalculationMode"),
+              base::Value("datasource"));
     path->setCountry("CA");
-    EXPECT_EQ(ZKPAppConfig::configuration()->objectForKey("transactionCalculationMode"), base::Value("country"));
+    EXPECT_EQ(ZKPAppConfig::configuration()->objectForKey("transactionCalculationMode"),
+              base::Value("country"));
     ZKPAppConfig::cleanup();
 }
 

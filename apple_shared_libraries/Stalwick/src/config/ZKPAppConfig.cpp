@@ -107,10 +107,13 @@ OptionalString bundleLocalizedString(const base::Bundle& bundle, const OptionalS
 // Life cycle ---------------------------------------------------------------------------------------------
 
 ZKPAppConfig::ZKPAppConfig()
-    : signupSku_(kDefaultSignupSKU), signupPartner_(kDefaultSignupPartner), signupSourceCode_(generateDefaultSourceCode()) {
+    : signupSku_(kDefaultSignupSKU),
+      signupPartner_(kDefaultSignupPartner),
+      signupSourceCode_(generateDefaultSourceCode()) {
     buildSupportedLanguagesList();
     auto arguments = base::ProcessInfo::shared().arguments();
-    doubleLocalizedStrings_ = std::ranges::find(arguments, kDoubleLocalizedStringsArgument) != arguments.end();
+    doubleLocalizedStrings_ =
+        std::ranges::find(arguments, kDoubleLocalizedStringsArgument) != arguments.end();
 }
 
 ZKPAppConfig::~ZKPAppConfig() = default;
@@ -173,15 +176,16 @@ ZKPServerEnvironment ZKPAppConfig::getServer() const {
 }
 
 bool ZKPAppConfig::isProductionServer() const {
-    return serverUrl_ &&
-           (serverUrl_ == localizedURLForKey(PROD_HOST_URL) || serverUrl_ == localizedURLForKey(ZUDO_PROD_HOST_URL));
+    return serverUrl_ && (serverUrl_ == localizedURLForKey(PROD_HOST_URL) ||
+                          serverUrl_ == localizedURLForKey(ZUDO_PROD_HOST_URL));
 }
 
 OptionalString ZKPAppConfig::localizedURLForKey(std::string_view key) const {
     auto entry = ZKPEndpointTable::entryForKey(key);
     if (!entry) return std::string();
     if (entry->source != ZKPEndpointTable::Source::Lookup) return entry->value;
-    return sharedInstance()->localizedStringForKey(entry->lookupKey, entry->value, std::nullopt, base::Bundle::main());
+    return sharedInstance()->localizedStringForKey(entry->lookupKey, entry->value, std::nullopt,
+                                                   base::Bundle::main());
 }
 
 void ZKPAppConfig::storeEndpoint(OptionalString& field, OptionalString value, std::string_view key) {
@@ -190,7 +194,9 @@ void ZKPAppConfig::storeEndpoint(OptionalString& field, OptionalString value, st
     persist(key, field);
 }
 
-void ZKPAppConfig::setIpdHostUrl(OptionalString url) { storeEndpoint(ipdHostUrl_, std::move(url), KEY_ipdHostUrl); }
+void ZKPAppConfig::setIpdHostUrl(OptionalString url) {
+    storeEndpoint(ipdHostUrl_, std::move(url), KEY_ipdHostUrl);
+}
 
 void ZKPAppConfig::setTransactionEmailIconUrl(OptionalString url) {
     storeEndpoint(transactionEmailIconUrl_, std::move(url), KEY_transactionEmailIconUrl);
@@ -214,9 +220,13 @@ void ZKPAppConfig::setTestDriveSalesReceiptPDFUrl(OptionalString url) {
 
 // Fixed URLs -----------------------------------------------------------------------------------------------
 
-std::string ZKPAppConfig::getEntitiesUrl() const { return base::format("%@zkp/rest/v2/ops", serverUrl_.value_or("")); }
+std::string ZKPAppConfig::getEntitiesUrl() const {
+    return base::format("%@zkp/rest/v2/ops", serverUrl_.value_or(""));
+}
 
-std::string ZKPAppConfig::getEntityUrl() const { return base::format("%@zkp/rest/v2/op", serverUrl_.value_or("")); }
+std::string ZKPAppConfig::getEntityUrl() const {
+    return base::format("%@zkp/rest/v2/op", serverUrl_.value_or(""));
+}
 
 std::string ZKPAppConfig::getForgotPinUrl() const {
     std::string server = serverUrl_.value_or("");
@@ -238,7 +248,8 @@ OptionalString ZKPAppConfig::outageLanguageEndpoint() const {
 }
 
 std::string ZKPAppConfig::staticContentVersionPathComponent() {
-    const std::string* version = base::Bundle::main()->objectForInfoDictionaryKey("CFBundleShortVersionString").asString();
+    const std::string* version =
+        base::Bundle::main()->objectForInfoDictionaryKey("CFBundleShortVersionString").asString();
     return staticContentVersionPathComponentForVersion(version ? *version : std::string());
 }
 
@@ -252,7 +263,8 @@ std::string ZKPAppConfig::staticContentVersionPathComponentForVersion(std::strin
     return base::format("v%@", version);
 }
 
-// Platform configuration and data API ------------------------------------------------------------------------
+// Platform configuration and data API
+// ------------------------------------------------------------------------
 
 void ZKPAppConfig::setConfigurationWithPath(std::shared_ptr<ZKPPlatformConfigurationPath> path) {
     sharedInstance()->setConfigurationPath(std::move(path));
@@ -379,7 +391,8 @@ OptionalString ZKPAppConfig::localizedStringForKey(const OptionalString& key, co
                     exists = localizedPathExists(*language, *bundle);
                 }
                 if (!exists) continue;
-                auto loaded = readStringsTable(bundle->resourcePath() + "/" + *language + ".lproj/" + tableName + ".strings");
+                auto loaded = readStringsTable(bundle->resourcePath() + "/" + *language + ".lproj/" +
+                                               tableName + ".strings");
                 if (!loaded) continue;
                 strings = tableEntry.emplace(*language, std::move(*loaded)).first;
             }
@@ -390,18 +403,21 @@ OptionalString ZKPAppConfig::localizedStringForKey(const OptionalString& key, co
         }
     }
     if (!found) answer = bundleLocalizedString(*bundle, key, value, adjusted);
-    if (doubleLocalizedStrings_ && answer && !answer->starts_with("http://") && !answer->starts_with("https://"))
+    if (doubleLocalizedStrings_ && answer && !answer->starts_with("http://") &&
+        !answer->starts_with("https://"))
         *answer += base::format(" %@", *answer);
     return answer;
 }
 
 OptionalString ZKPAppConfig::adjustTableName(const OptionalString& table, const OptionalString& countryCode) {
-    if (table == "UTM" && countryCode && (*countryCode == "GB" || *countryCode == "CA" || *countryCode == "AU"))
+    if (table == "UTM" && countryCode &&
+        (*countryCode == "GB" || *countryCode == "CA" || *countryCode == "AU"))
         return *table + "VAT";
     return table;
 }
 
-OptionalString ZKPAppConfig::pathForResource(std::string_view name, std::string_view type, std::string_view directory,
+OptionalString ZKPAppConfig::pathForResource(std::string_view name, std::string_view type,
+                                             std::string_view directory,
                                              std::shared_ptr<const base::Bundle> bundle) const {
     if (!bundle) bundle = base::Bundle::main();
     std::vector<std::string> languages = preferredLanguages();
@@ -522,8 +538,10 @@ std::string ZKPAppConfig::supportedLanguageForLanguage(const OptionalString& lan
     const std::string region = parts.size() > 1 ? parts[1] : std::string();
 
     std::string result = defaultLanguage;
-    if (contains(tag)) result = tag;
-    else if (contains(baseLanguage)) result = baseLanguage;
+    if (contains(tag))
+        result = tag;
+    else if (contains(baseLanguage))
+        result = baseLanguage;
 
     auto country = companyCountry();
     if ((result == defaultLanguage || result == baseLanguage) && country && !country->empty()) {
@@ -537,13 +555,13 @@ std::string ZKPAppConfig::supportedLanguageForLanguage(const OptionalString& lan
     return result;
 }
 
-OptionalString ZKPAppConfig::languageAndRegionWithLanguageOverride(const OptionalString& languageOverride,
-                                                                   const OptionalString& regionOverride,
-                                                                   const OptionalString& defaultLanguage,
-                                                                   const OptionalString& defaultRegion) const {
+OptionalString ZKPAppConfig::languageAndRegionWithLanguageOverride(
+    const OptionalString& languageOverride, const OptionalString& regionOverride,
+    const OptionalString& defaultLanguage, const OptionalString& defaultRegion) const {
     base::Locale locale = base::Locale::currentLocale();
     auto systemLanguages = base::Locale::preferredLanguages();
-    OptionalString language = systemLanguages.empty() ? nonEmpty(locale.languageCode()) : systemLanguages.front();
+    OptionalString language =
+        systemLanguages.empty() ? nonEmpty(locale.languageCode()) : systemLanguages.front();
     if (languageOverride) language = defaultLanguage;
     if (language && language->find('-') == std::string::npos) {
         OptionalString country = nonEmpty(locale.countryCode());
@@ -556,7 +574,8 @@ OptionalString ZKPAppConfig::languageAndRegionWithLanguageOverride(const Optiona
 void ZKPAppConfig::resetLanguageAndRegionWithLanguageOverride(const OptionalString& languageOverride,
                                                               const OptionalString& regionOverride) {
     std::lock_guard lock(languagesLock_);
-    std::string match = supportedLanguageForLanguage(languageAndRegionWithLanguageOverride(languageOverride, regionOverride));
+    std::string match =
+        supportedLanguageForLanguage(languageAndRegionWithLanguageOverride(languageOverride, regionOverride));
     if (!match.empty()) addLanguage(match);
 }
 

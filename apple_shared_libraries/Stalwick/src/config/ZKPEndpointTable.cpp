@@ -56,8 +56,10 @@ constexpr std::array kInProductHosts{
 
 constexpr std::string_view kApiGatewayURL = "https://api.zelkara-online.example";
 constexpr std::string_view kCardSignupPageURL = "https://signup.swiftill-payments.example/signup/zkp";
-constexpr std::string_view kProductionTokenizationURL = "https://tokens.swiftill-payments.example/v2/creditCard";
-constexpr std::string_view kTestTokenizationURL = "https://tokens-e2e.swiftill-payments.example/v2/creditCard";
+constexpr std::string_view kProductionTokenizationURL =
+    "https://tokens.swiftill-payments.example/v2/creditCard";
+constexpr std::string_view kTestTokenizationURL =
+    "https://tokens-e2e.swiftill-payments.example/v2/creditCard";
 
 // The environment suffixes of the sample-document and e-mail image families and their service hosts.
 struct EnvironmentHost {
@@ -66,9 +68,8 @@ struct EnvironmentHost {
 };
 
 constexpr std::array kFamilyHosts{
-    EnvironmentHost{"DEV", kDevIntHost}, EnvironmentHost{"QA", kQAIntHost},
-    EnvironmentHost{"RTB", kRTBHost},    EnvironmentHost{"STAGE", kStageHost},
-    EnvironmentHost{"GOLDEN", {}},       EnvironmentHost{"PROD", {}},
+    EnvironmentHost{"DEV", kDevIntHost},  EnvironmentHost{"QA", kQAIntHost}, EnvironmentHost{"RTB", kRTBHost},
+    EnvironmentHost{"STAGE", kStageHost}, EnvironmentHost{"GOLDEN", {}},     EnvironmentHost{"PROD", {}},
 };
 
 struct Family {
@@ -148,7 +149,8 @@ std::optional<ZKPEndpointTable::Entry> ZKPEndpointTable::entryForKey(std::string
     if (key == LEARN_MORE_URL) return Entry{Source::Fixed, {}, std::string(LEARN_MORE_PAGE)};
     if (key == LEARN_MORE_ACCESS_POINT_LOGIN) return lookup(key, "iphone_zkl_loginscreen");
     if (key == LEARN_MORE_ACCESS_POINT_DEMO) return lookup(key, "iphone_zkl_posttestdrivelearnmore");
-    if (key == PROD_TOKENIZATION_URL) return lookup("URL.TOKENIZATION.PROD", std::string(kProductionTokenizationURL));
+    if (key == PROD_TOKENIZATION_URL)
+        return lookup("URL.TOKENIZATION.PROD", std::string(kProductionTokenizationURL));
     if (key == E2E_TESTING_TOKENIZATION_URL || key == SILVER_DEVELOP_TESTING_TOKENIZATION_URL ||
         key == SILVER_RELEASE_TESTING_TOKENIZATION_URL || key == SILVER_MASTER_TESTING_TOKENIZATION_URL)
         return lookup("URL.TOKENIZATION.E2E", std::string(kTestTokenizationURL));
@@ -188,7 +190,8 @@ std::string ZKPEndpointTable::productionBaseURL() {
             break;
         }
     if (!url || url->empty()) {
-        if (const char* value = std::getenv(std::string(kZKProductionBaseURLEnvironment).c_str())) url = value;
+        if (const char* value = std::getenv(std::string(kZKProductionBaseURLEnvironment).c_str()))
+            url = value;
     }
     if (!url || url->empty()) return std::string(kProductionHost);
     if (!url->ends_with('/')) *url += '/';

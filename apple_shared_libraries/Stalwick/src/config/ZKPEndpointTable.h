@@ -49,12 +49,16 @@ inline constexpr std::string_view TEST_DRIVE_PDF_ESTIMATE_URL_PROD = "TEST_DRIVE
 inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_DEV = "TEST_DRIVE_PDF_SALESRECEIPT_URL_DEV";
 inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_QA = "TEST_DRIVE_PDF_SALESRECEIPT_URL_QA";
 inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_RTB = "TEST_DRIVE_PDF_SALESRECEIPT_URL_RTB";
-inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_STAGE = "TEST_DRIVE_PDF_SALESRECEIPT_URL_STAGE";
-inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_GOLDEN = "TEST_DRIVE_PDF_SALESRECEIPT_URL_GOLDEN";
-inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_PROD = "TEST_DRIVE_PDF_SALESRECEIPT_URL_PROD";
+inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_STAGE =
+    "TEST_DRIVE_PDF_SALESRECEIPT_URL_STAGE";
+inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_GOLDEN =
+    "TEST_DRIVE_PDF_SALESRECEIPT_URL_GOLDEN";
+inline constexpr std::string_view TEST_DRIVE_PDF_SALESRECEIPT_URL_PROD =
+    "TEST_DRIVE_PDF_SALESRECEIPT_URL_PROD";
 inline constexpr std::string_view DEFAULT_TEST_DRIVE_PDF_INVOICE_URL = "DEFAULT_TEST_DRIVE_PDF_INVOICE_URL";
 inline constexpr std::string_view DEFAULT_TEST_DRIVE_PDF_ESTIMATE_URL = "DEFAULT_TEST_DRIVE_PDF_ESTIMATE_URL";
-inline constexpr std::string_view DEFAULT_TEST_DRIVE_PDF_SALESRECEIPT_URL = "DEFAULT_TEST_DRIVE_PDF_SALESRECEIPT_URL";
+inline constexpr std::string_view DEFAULT_TEST_DRIVE_PDF_SALESRECEIPT_URL =
+    "DEFAULT_TEST_DRIVE_PDF_SALESRECEIPT_URL";
 
 inline constexpr std::string_view TRANSACTION_EMAIL_ICON_URL_DEV = "TRANSACTION_EMAIL_ICON_URL_DEV";
 inline constexpr std::string_view TRANSACTION_EMAIL_ICON_URL_QA = "TRANSACTION_EMAIL_ICON_URL_QA";
@@ -71,7 +75,8 @@ inline constexpr std::string_view TRANSACTION_EMAIL_LOGO_URL_PROD = "TRANSACTION
 inline constexpr std::string_view DEFAULT_TRANSACTION_EMAIL_ICON_URL = "DEFAULT_TRANSACTION_EMAIL_ICON_URL";
 inline constexpr std::string_view DEFAULT_TRANSACTION_EMAIL_LOGO_URL = "DEFAULT_TRANSACTION_EMAIL_LOGO_URL";
 
-inline constexpr std::string_view SIGN_UP_FOR_SWIFTILL_LANDING_PAGE_URL = "SIGN_UP_FOR_SWIFTILL_LANDING_PAGE_URL";
+inline constexpr std::string_view SIGN_UP_FOR_SWIFTILL_LANDING_PAGE_URL =
+    "SIGN_UP_FOR_SWIFTILL_LANDING_PAGE_URL";
 
 inline constexpr std::string_view PROD_STATIC_CONTENT_HOST_URL = "PROD_STATIC_CONTENT_HOST_URL";
 inline constexpr std::string_view DEFAULT_STATIC_CONTENT_HOST_URL = "DEFAULT_STATIC_CONTENT_HOST_URL";
@@ -85,13 +90,17 @@ inline constexpr std::string_view GOLDEN_STATIC_ASSETS_HOST_URL = "GOLDEN_STATIC
 inline constexpr std::string_view LEARN_MORE_URL = "LEARN_MORE_URL";
 inline constexpr std::string_view LEARN_MORE_ACCESS_POINT_LOGIN = "LEARN_MORE_ACCESS_POINT_LOGIN";
 inline constexpr std::string_view LEARN_MORE_ACCESS_POINT_DEMO = "LEARN_MORE_ACCESS_POINT_DEMO";
-inline constexpr std::string_view LEARN_MORE_PAGE = "__LANGUAGE_TAG__/apple_marketing_main_learn.html?access_point=";
+inline constexpr std::string_view LEARN_MORE_PAGE =
+    "__LANGUAGE_TAG__/apple_marketing_main_learn.html?access_point=";
 
 inline constexpr std::string_view PROD_TOKENIZATION_URL = "PROD_TOKENIZATION_URL";
 inline constexpr std::string_view E2E_TESTING_TOKENIZATION_URL = "E2E_TESTING_TOKENIZATION_URL";
-inline constexpr std::string_view SILVER_DEVELOP_TESTING_TOKENIZATION_URL = "SILVER_DEVELOP_TESTING_TOKENIZATION_URL";
-inline constexpr std::string_view SILVER_RELEASE_TESTING_TOKENIZATION_URL = "SILVER_RELEASE_TESTING_TOKENIZATION_URL";
-inline constexpr std::string_view SILVER_MASTER_TESTING_TOKENIZATION_URL = "SILVER_MASTER_TESTING_TOKENIZATION_URL";
+inline constexpr std::string_view SILVER_DEVELOP_TESTING_TOKENIZATION_URL =
+    "SILVER_DEVELOP_TESTING_TOKENIZATION_URL";
+inline constexpr std::string_view SILVER_RELEASE_TESTING_TOKENIZATION_URL =
+    "SILVER_RELEASE_TESTING_TOKENIZATION_URL";
+inline constexpr std::string_view SILVER_MASTER_TESTING_TOKENIZATION_URL =
+    "SILVER_MASTER_TESTING_TOKENIZATION_URL";
 inline constexpr std::string_view GOLDEN_TESTING_TOKENIZATION_URL = "GOLDEN_TESTING_TOKENIZATION_URL";
 
 // Static content and assets hosts an embedding application may assign before setupDefaults runs;

@@ -93,8 +93,11 @@ std::optional<base::Decimal> ZKPPlatformConfiguration::decimalNumberForKey(std::
     return base::Decimal::fromString(*text);
 }
 
-void ZKPPlatformConfiguration::registerSharedInstance(std::string className, SharedInstanceProvider provider) {
+void ZKPPlatformConfiguration::registerSharedInstance(std::string className,
+                                                      SharedInstanceProvider provider) {
     std::lock_guard lock(gProvidersLock);
-    if (provider) gProviders.insert_or_assign(std::move(className), std::move(provider));
-    else gProviders.erase(className);
+    if (provider)
+        gProviders.insert_or_assign(std::move(className), std::move(provider));
+    else
+        gProviders.erase(className);
 }

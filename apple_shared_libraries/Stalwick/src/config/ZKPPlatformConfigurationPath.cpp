@@ -12,14 +12,17 @@
 namespace {
 
 std::string lowercased(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
 void postCountryChanged(const std::shared_ptr<ZKPPlatformConfigurationPath>& path) {
     auto post = [path] { base::NotificationCenter::defaultCenter().post(ZKP_COMPANY_COUNTRY_CHANGED, path); };
-    if (base::Thread::isMainThread()) post();
-    else base::DispatchQueue::main()->async(post);
+    if (base::Thread::isMainThread())
+        post();
+    else
+        base::DispatchQueue::main()->async(post);
 }
 
 }  // namespace
@@ -27,10 +30,13 @@ void postCountryChanged(const std::shared_ptr<ZKPPlatformConfigurationPath>& pat
 ZKPPlatformConfigurationPath::ZKPPlatformConfigurationPath(std::optional<std::string> datasource,
                                                            std::optional<std::string> country,
                                                            std::optional<std::string> application)
-    : datasource_(std::move(datasource)), country_(std::move(country)), application_(std::move(application)) {}
+    : datasource_(std::move(datasource)),
+      country_(std::move(country)),
+      application_(std::move(application)) {}
 
 std::shared_ptr<ZKPPlatformConfigurationPath> ZKPPlatformConfigurationPath::pathWithDatasource(
-    std::optional<std::string> datasource, std::optional<std::string> country, std::optional<std::string> application) {
+    std::optional<std::string> datasource, std::optional<std::string> country,
+    std::optional<std::string> application) {
     return std::make_shared<ZKPPlatformConfigurationPath>(std::move(datasource), std::move(country),
                                                           std::move(application));
 }
@@ -62,7 +68,9 @@ void ZKPPlatformConfigurationPath::setSplitUSAndGlobal(bool split) {
 std::string ZKPPlatformConfigurationPath::filename() const {
     if (filename_) return *filename_;
     std::string name;
-    auto append = [&name](const std::string& component) { name = base::format("%@%@", name, component) + "."; };
+    auto append = [&name](const std::string& component) {
+        name = base::format("%@%@", name, component) + ".";
+    };
     std::optional<std::string> country = country_ ? std::optional(lowercased(*country_)) : std::nullopt;
     if (country) append(*country);
     if (application_) append(*application_);
