@@ -51,7 +51,7 @@ extern std::optional<std::string> DEFAULT_OUTAGE_ENDPOINT;
 //
 // The environment and stored endpoints are set on the main thread (launch and the developer chooser);
 // the localization operations may run on any thread.
-class ZKPAppConfig : public base::Object, public std::enable_shared_from_this<ZKPAppConfig> {
+class ZKPAppConfig : public base::Object {
 public:
     using OptionalString = std::optional<std::string>;
 
