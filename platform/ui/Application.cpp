@@ -101,7 +101,7 @@ void Application::unhide() {
 
 void Application::terminate() {
     base::assertMainThread("Application");
-    if (d_->terminated || d_->awaitingReply) return;
+    if (d_->terminated || d_->terminating || d_->awaitingReply) return;
     TerminateReply reply = TerminateReply::Now;
     if (auto delegate = this->delegate()) reply = delegate->applicationShouldTerminate(*this);
     switch (reply) {
@@ -119,6 +119,8 @@ void Application::replyToApplicationShouldTerminate(bool shouldTerminate) {
 }
 
 void Application::finishTermination() {
+    // A terminate asked for by will-terminate's receivers is the one already under way.
+    d_->terminating = true;
     if (auto delegate = this->delegate()) delegate->applicationWillTerminate(*this);
     post(kApplicationWillTerminateNotification);
     d_->terminated = true;

@@ -16,6 +16,7 @@ struct Application::Private {
     bool active = false;
     bool hidden = false;
     bool terminated = false;
+    bool terminating = false;  // will-terminate is being sent
     bool awaitingReply = false;
     ActivationPolicy policy = ActivationPolicy::Regular;
     std::vector<std::shared_ptr<Window>> windows;  // visible, front first

@@ -102,6 +102,18 @@ TEST_F(ApplicationTest, TerminationFlow) {
     EXPECT_EQ(log, (std::vector<std::string>{std::string(kApplicationWillTerminateNotification), "ended"}));
 }
 
+TEST_F(ApplicationTest, TerminateAskedForDuringWillTerminateIsTheSameOne) {
+    auto delegate = std::make_shared<Recorder>(log);
+    Application& app = Application::shared();
+    app.setDelegate(delegate);
+    auto again = base::NotificationCenter::defaultCenter().addObserver(
+        kApplicationWillTerminateNotification, nullptr, [&](const base::Notification&) { app.terminate(); });
+    app.terminate();
+    EXPECT_EQ(log, (std::vector<std::string>{"should terminate", "delegate will terminate",
+                                             std::string(kApplicationWillTerminateNotification), "ended"}));
+    EXPECT_TRUE(app.isTerminated());
+}
+
 TEST_F(ApplicationTest, ActiveAndHiddenStates) {
     auto delegate = std::make_shared<Recorder>(log);
     Application& app = Application::shared();
