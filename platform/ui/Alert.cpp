@@ -1,6 +1,7 @@
 #include "ui/Alert.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/Error.h"
 #include "base/RunLoop.h"
@@ -20,6 +21,21 @@ const char* styleName(AlertStyle style) {
         case AlertStyle::Critical: return "critical";
     }
     return "warning";
+}
+
+// Presses the button once no other application-modal alert is in front of the alert: an alert that
+// another one covers (a modal alert nested on top, or any modal alert over a sheet) waits for it.
+void clickWhenInFront(std::shared_ptr<Alert> alert, std::size_t index, std::string_view mode) {
+    base::RunLoop::main().perform(
+        [alert, index, mode] {
+            const auto& modal = Application::shared().state().modal;
+            if (alert->isShown() && !modal.empty() && modal.back() != alert) {
+                clickWhenInFront(alert, index, mode);
+                return;
+            }
+            alert->pressButton(index);
+        },
+        mode);
 }
 
 }  // namespace
@@ -68,13 +84,9 @@ void Alert::present(bool asSheet) {
         completion_ = nullptr;
         throw;
     }
-    // The person answers at the loop's next turn, as a click would arrive.
-    std::weak_ptr<Alert> weak = self;
-    base::RunLoop::main().perform(
-        [weak, index] {
-            if (auto alert = weak.lock()) alert->pressButton(index);
-        },
-        asSheet ? base::kCommonRunLoopModes : base::kModalPanelRunLoopMode);
+    // The person answers at the loop's next turn, as a click would arrive. The alert stays alive until
+    // then, whoever lets go of it.
+    clickWhenInFront(self, index, asSheet ? base::kCommonRunLoopModes : base::kModalPanelRunLoopMode);
 }
 
 std::int64_t Alert::runModal() {

@@ -169,6 +169,64 @@ TEST_F(AlertTest, SheetOnAWindowCompletesOnTheMainLoop) {
     EXPECT_EQ(Screen::describe(), "Window \"Zelkara - Company\" {0, 0, 1024, 768} key main\n");
 }
 
+TEST_F(AlertTest, SheetStaysUpWhenTheCallerLetsGo) {
+    auto window = Window::make("Zelkara - Company");
+    window->makeKeyAndOrderFront();
+    std::optional<std::int64_t> answer;
+    User::shared().willClick("Reset");
+    resetAlert()->beginSheetModalForWindow(window, [&](std::int64_t response) { answer = response; });
+    EXPECT_TRUE(window->attachedSheet());
+    ASSERT_TRUE(zktest::pumpUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, kAlertSecondButtonReturn);
+    EXPECT_EQ(User::shared().records().at(0).answer, "Reset");
+}
+
+TEST_F(AlertTest, NestedModalAlertIsAnsweredBeforeTheOneBelow) {
+    auto outer = resetAlert();
+    auto inner = Alert::make();
+    inner->setMessageText("Zelkara has been reset. The application will now quit.");
+    inner->addButton("Quit");
+    std::vector<std::string> order;
+    std::size_t modalDuringInner = 0;
+    bool outerShownDuringInner = false;
+    // Queued before the outer alert appears: runs inside its modal run and opens a second one on top.
+    base::RunLoop::main().perform([&] {
+        base::RunLoop::main().perform(
+            [&] {
+                modalDuringInner = Application::shared().modalAlerts().size();
+                outerShownDuringInner = outer->isShown();
+            },
+            base::kModalPanelRunLoopMode);
+        order.push_back("inner " + std::to_string(inner->runModal()));
+    });
+    User::shared().willClick("Reset");
+    User::shared().willClick("Quit");
+    order.push_back("outer " + std::to_string(outer->runModal()));
+    EXPECT_EQ(order, (std::vector<std::string>{"inner 1000", "outer 1001"}));
+    EXPECT_EQ(modalDuringInner, 2u);
+    EXPECT_TRUE(outerShownDuringInner);
+    ASSERT_EQ(User::shared().records().size(), 2u);
+    EXPECT_EQ(User::shared().records()[0].answer, "Reset");
+    EXPECT_EQ(User::shared().records()[1].answer, "Quit");
+    EXPECT_TRUE(Application::shared().modalAlerts().empty());
+}
+
+TEST_F(AlertTest, SheetWaitsForTheModalAlertInFront) {
+    auto window = Window::make("Zelkara - Company");
+    window->makeKeyAndOrderFront();
+    auto sheet = resetAlert();
+    std::vector<std::string> order;
+    User::shared().willClick("Cancel");
+    sheet->beginSheetModalForWindow(window,
+                                    [&](std::int64_t response) { order.push_back("sheet " + std::to_string(response)); });
+    User::shared().willClick("OK");
+    auto modal = Alert::make();
+    modal->setMessageText("Saved.");
+    order.push_back("modal " + std::to_string(modal->runModal()));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"modal 1000", "sheet 1000"}));
+}
+
 TEST_F(AlertTest, ScreenShowsModalAlertsAndHiddenState) {
     EXPECT_EQ(Screen::describe(), "(nothing on screen)\n");
     auto back = Window::make("Preferences", {5, 6, 400.5, 300});
