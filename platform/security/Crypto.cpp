@@ -10,6 +10,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +21,25 @@ struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+
+// OpenSSL counts bytes in int: longer inputs go through in pieces of this size.
+constexpr std::size_t kPieceLength = std::size_t{1} << 30;
+
+// Feeds length bytes through ctx (out: none for additional data); answers the bytes written, or none.
+std::optional<std::size_t> cipherUpdate(EVP_CIPHER_CTX* ctx, std::uint8_t* out, const std::uint8_t* in,
+                                        std::size_t length) {
+    std::size_t total = 0;
+    while (length > 0) {
+        const std::size_t piece = std::min(length, kPieceLength);
+        int written = 0;
+        if (EVP_CipherUpdate(ctx, out ? out + total : nullptr, &written, in, static_cast<int>(piece)) != 1)
+            return std::nullopt;
+        total += static_cast<std::size_t>(written);
+        in += piece;
+        length -= piece;
+    }
+    return total;
+}
 
 base::Data digest(const EVP_MD* md, const void* bytes, std::size_t length) {
     std::vector<std::uint8_t> out(EVP_MAX_MD_SIZE);
@@ -34,9 +54,13 @@ base::Data hmac(const EVP_MD* md, const base::Data& key, const base::Data& data)
     std::vector<std::uint8_t> out(EVP_MAX_MD_SIZE);
     unsigned int outLength = 0;
     static const std::uint8_t empty = 0;
-    const std::uint8_t* keyBytes = key.empty() ? &empty : key.bytes();
+    // A key longer than the block is used as its digest (RFC 2104); done here when int cannot count it.
+    const base::Data longKey =
+        key.length() > kPieceLength ? digest(md, key.bytes(), key.length()) : base::Data();
+    const base::Data& usedKey = longKey.empty() ? key : longKey;
+    const std::uint8_t* keyBytes = usedKey.empty() ? &empty : usedKey.bytes();
     const std::uint8_t* dataBytes = data.empty() ? &empty : data.bytes();
-    if (!HMAC(md, keyBytes, static_cast<int>(key.length()), dataBytes, data.length(), out.data(), &outLength))
+    if (!HMAC(md, keyBytes, static_cast<int>(usedKey.length()), dataBytes, data.length(), out.data(), &outLength))
         throw std::runtime_error("HMAC failed");
     out.resize(outLength);
     return base::Data(std::move(out));
@@ -75,18 +99,15 @@ std::expected<base::Data, base::Error> cbc(bool encrypt, const base::Data& input
         return std::unexpected(cryptorError(encrypt, kCryptorInternalError));
     std::vector<std::uint8_t> out(input.length() + Crypto::kAESBlockSize);
     int written = 0;
-    int total = 0;
-    if (!input.empty()) {
-        if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.bytes(), static_cast<int>(input.length())) != 1)
-            return std::unexpected(cryptorError(encrypt, kCryptorInternalError));
-        total = written;
-    }
+    auto updated = cipherUpdate(ctx.get(), out.data(), input.bytes(), input.length());
+    if (!updated) return std::unexpected(cryptorError(encrypt, kCryptorInternalError));
+    std::size_t total = *updated;
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &written) != 1) {
         ERR_clear_error();
         return std::unexpected(cryptorError(encrypt, encrypt ? kCryptorInternalError : kCryptorDecodeError));
     }
-    total += written;
-    out.resize(static_cast<std::size_t>(total));
+    total += static_cast<std::size_t>(written);
+    out.resize(total);
     return base::Data(std::move(out));
 }
 
@@ -106,7 +127,9 @@ base::Data Crypto::hmacSHA256(const base::Data& key, const base::Data& data) {
 
 std::expected<base::Data, base::Error> Crypto::pbkdf2SHA256(std::string_view password, const base::Data& salt,
                                                              std::uint32_t rounds, std::size_t keyLength) {
-    if (rounds == 0 || keyLength == 0 || rounds > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+    constexpr std::size_t kIntMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    if (rounds == 0 || keyLength == 0 || rounds > kIntMax || keyLength > kIntMax || password.size() > kIntMax ||
+        salt.length() > kIntMax)
         return std::unexpected(base::Error(std::string(kCryptoEncryptErrorDomain), kCryptorParamError));
     std::vector<std::uint8_t> out(keyLength);
     static const std::uint8_t empty = 0;
@@ -161,20 +184,16 @@ std::expected<Crypto::Sealed, base::Error> Crypto::aesGCMEncrypt(const base::Dat
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, key.bytes(), nonce.bytes()) != 1)
         return std::unexpected(cryptorError(true, kCryptorInternalError));
     int written = 0;
-    if (!aad.empty() &&
-        EVP_EncryptUpdate(ctx.get(), nullptr, &written, aad.bytes(), static_cast<int>(aad.length())) != 1)
+    if (!cipherUpdate(ctx.get(), nullptr, aad.bytes(), aad.length()))
         return std::unexpected(cryptorError(true, kCryptorInternalError));
     std::vector<std::uint8_t> out(plain.length() + kAESBlockSize);
-    int total = 0;
-    if (!plain.empty()) {
-        if (EVP_EncryptUpdate(ctx.get(), out.data(), &written, plain.bytes(), static_cast<int>(plain.length())) != 1)
-            return std::unexpected(cryptorError(true, kCryptorInternalError));
-        total = written;
-    }
+    auto updated = cipherUpdate(ctx.get(), out.data(), plain.bytes(), plain.length());
+    if (!updated) return std::unexpected(cryptorError(true, kCryptorInternalError));
+    std::size_t total = *updated;
     if (EVP_EncryptFinal_ex(ctx.get(), out.data() + total, &written) != 1)
         return std::unexpected(cryptorError(true, kCryptorInternalError));
-    total += written;
-    out.resize(static_cast<std::size_t>(total));
+    total += static_cast<std::size_t>(written);
+    out.resize(total);
     std::vector<std::uint8_t> tag(kGCMTagLength);
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGCMTagLength), tag.data()) != 1)
         return std::unexpected(cryptorError(true, kCryptorInternalError));
@@ -191,17 +210,12 @@ std::expected<base::Data, base::Error> Crypto::aesGCMDecrypt(const base::Data& c
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, key.bytes(), nonce.bytes()) != 1)
         return std::unexpected(cryptorError(false, kCryptorInternalError));
     int written = 0;
-    if (!aad.empty() &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &written, aad.bytes(), static_cast<int>(aad.length())) != 1)
+    if (!cipherUpdate(ctx.get(), nullptr, aad.bytes(), aad.length()))
         return std::unexpected(cryptorError(false, kCryptorInternalError));
     std::vector<std::uint8_t> out(cipherText.length() + kAESBlockSize);
-    int total = 0;
-    if (!cipherText.empty()) {
-        if (EVP_DecryptUpdate(ctx.get(), out.data(), &written, cipherText.bytes(),
-                              static_cast<int>(cipherText.length())) != 1)
-            return std::unexpected(cryptorError(false, kCryptorInternalError));
-        total = written;
-    }
+    auto updated = cipherUpdate(ctx.get(), out.data(), cipherText.bytes(), cipherText.length());
+    if (!updated) return std::unexpected(cryptorError(false, kCryptorInternalError));
+    std::size_t total = *updated;
     std::vector<std::uint8_t> expected(tag.vector());
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGCMTagLength), expected.data()) != 1)
         return std::unexpected(cryptorError(false, kCryptorInternalError));
@@ -210,14 +224,19 @@ std::expected<base::Data, base::Error> Crypto::aesGCMDecrypt(const base::Data& c
         OPENSSL_cleanse(out.data(), out.size());
         return std::unexpected(cryptorError(false, kCryptorDecodeError));
     }
-    total += written;
-    out.resize(static_cast<std::size_t>(total));
+    total += static_cast<std::size_t>(written);
+    out.resize(total);
     return base::Data(std::move(out));
 }
 
 base::Data Crypto::randomBytes(std::size_t count) {
     std::vector<std::uint8_t> out(count);
-    if (count > 0 && RAND_bytes(out.data(), static_cast<int>(count)) != 1) {
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t piece = std::min(count - done, kPieceLength);
+        if (RAND_bytes(out.data() + done, static_cast<int>(piece)) == 1) {
+            done += piece;
+            continue;
+        }
         const unsigned long code = ERR_get_error();
         ERR_clear_error();
         const int status = code ? -static_cast<int>(ERR_GET_REASON(code)) : -1;

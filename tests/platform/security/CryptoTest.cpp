@@ -133,6 +133,10 @@ TEST(CryptoTest, Pbkdf2Sha256MatchesPublishedVectors) {
     }
     EXPECT_FALSE(Crypto::pbkdf2SHA256("p", base::Data::fromString("s"), 0, 32));
     EXPECT_FALSE(Crypto::pbkdf2SHA256("p", base::Data::fromString("s"), 1, 0));
+    // A length OpenSSL's int cannot count is refused, not cut to its low bits (a short key, zeros after it).
+    auto huge = Crypto::pbkdf2SHA256("p", base::Data::fromString("s"), 1, (std::size_t{1} << 32) + 16);
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().code(), security::kCryptorParamError);
 }
 
 TEST(CryptoTest, Pbkdf2CalibrationAimsAtTheTargetTime) {
