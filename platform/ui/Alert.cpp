@@ -25,12 +25,14 @@ const char* styleName(AlertStyle style) {
 
 // Presses the button once no other application-modal alert is in front of the alert: an alert that
 // another one covers (a modal alert nested on top, or any modal alert over a sheet) waits for it.
-void clickWhenInFront(std::shared_ptr<Alert> alert, std::size_t index, std::string_view mode) {
+void clickWhenInFront(std::weak_ptr<Alert> weak, std::size_t index, std::string_view mode) {
     base::RunLoop::main().perform(
-        [alert, index, mode] {
+        [weak, index, mode] {
+            auto alert = weak.lock();
+            if (!alert) return;
             const auto& modal = Application::shared().state().modal;
             if (alert->isShown() && !modal.empty() && modal.back() != alert) {
-                clickWhenInFront(alert, index, mode);
+                clickWhenInFront(weak, index, mode);
                 return;
             }
             alert->pressButton(index);
@@ -84,8 +86,7 @@ void Alert::present(bool asSheet) {
         completion_ = nullptr;
         throw;
     }
-    // The person answers at the loop's next turn, as a click would arrive. The alert stays alive until
-    // then, whoever lets go of it.
+    // The person answers at the loop's next turn, as a click would arrive.
     clickWhenInFront(self, index, asSheet ? base::kCommonRunLoopModes : base::kModalPanelRunLoopMode);
 }
 

@@ -40,7 +40,8 @@ public:
     // Closes without asking: the delegate's will-close, "will close", then hidden.
     void close();
 
-    std::shared_ptr<Alert> attachedSheet() const { return sheet_.lock(); }
+    // The window keeps its sheet until the sheet goes away.
+    std::shared_ptr<Alert> attachedSheet() const { return sheet_; }
     void setAttachedSheet(const std::shared_ptr<Alert>& sheet) { sheet_ = sheet; }
 
 private:
@@ -49,7 +50,7 @@ private:
     Rect frame_;
     bool visible_ = false;
     std::weak_ptr<WindowDelegate> delegate_;
-    std::weak_ptr<Alert> sheet_;
+    std::shared_ptr<Alert> sheet_;
 };
 
 }  // namespace ui
