@@ -162,6 +162,26 @@ TEST_F(LocalZone, ServiceDateTexts) {
     EXPECT_EQ(v3DataServicesTxnDateString(moment), "2014-05-06");
 }
 
+TEST_F(LocalZone, TransactionDateTextIsTheLocalDayInEveryZone) {
+    struct Case {
+        const char* zone;
+        Date localMorning;  // 09:00 on 6 May 2014 in the zone
+    };
+    const Case cases[] = {
+        {"Etc/GMT+12", utc(2014, 5, 6, 21)},      {"America/Toronto", utc(2014, 5, 6, 13)},
+        {"UTC", utc(2014, 5, 6, 9)},              {"Asia/Tokyo", utc(2014, 5, 6, 0)},
+        {"Pacific/Auckland", utc(2014, 5, 5, 21)},  // UTC+12: noon UTC is midnight of the next day there
+        {"Pacific/Kiritimati", utc(2014, 5, 5, 19)},  // UTC+14
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        useZone(c.zone);
+        EXPECT_EQ(v3DataServicesTxnDateString(c.localMorning), "2014-05-06");
+        EXPECT_EQ(parseV3DataServicesTxnDate(v3DataServicesTxnDateString(c.localMorning)),
+                  sameDayNoonUTC(c.localMorning));
+    }
+}
+
 TEST_F(LocalZone, ServiceTextsReadBackAsTheirMoments) {
     for (const char* identifier : {"America/Toronto", "Asia/Kolkata", "Asia/Tokyo", "UTC"}) {
         useZone(identifier);

@@ -182,7 +182,11 @@ bool isThisYear(base::Date date) {
 }
 
 std::string v3DataServicesTxnDateString(base::Date date) {
-    return local(ZKPUtilities::rfc3339DateOnlyFormatter()).stringFromDate(sameDayNoonUTC(date));
+    // Written in UTC: the noon moment lies on the local day there, whereas in a zone from UTC+12 on it
+    // is already the next day.
+    static const auto* formatter =
+        new base::DateFormatter("yyyy-MM-dd", ZKPUtilities::getPOSIXLocale(), base::TimeZone::utc());
+    return formatter->stringFromDate(sameDayNoonUTC(date));
 }
 
 std::string rfc3339DateString(base::Date date) {
