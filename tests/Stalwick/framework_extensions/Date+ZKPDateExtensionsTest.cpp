@@ -99,6 +99,15 @@ TEST_F(LocalZone, DaysFromLocalDateToUtcNoonDateAroundDaylightSaving) {
         EXPECT_EQ(daysFromLocalDateToUTCNoonDate(c.local, c.utcNoonDay), c.days);
         EXPECT_EQ(daysFromLocalDateToUTCNoonDate(c.local, c.utcNoonDay, zone("America/Toronto")), c.days);
     }
+    // From UTC+12 on, a UTC-noon date still stands for its own day.
+    for (const char* identifier : {"Pacific/Auckland", "Pacific/Kiritimati"}) {
+        SCOPED_TRACE(identifier);
+        useZone(identifier);
+        const Date afternoon = utc(2014, 5, 6, 1);  // 13:00 or 15:00 on 6 May there
+        EXPECT_EQ(daysFromLocalDateToUTCNoonDate(afternoon, utc(2014, 5, 6, 12)), 0);
+        EXPECT_EQ(daysFromLocalDateToUTCNoonDate(afternoon, utc(2014, 5, 5, 12)), 1);
+        EXPECT_EQ(daysFromLocalDateToUTCNoonDate(afternoon, utc(2014, 5, 7, 12)), -1);
+    }
     // An explicit zone overrides the local one: 03:30 UTC is already 6 May.
     EXPECT_EQ(daysFromLocalDateToUTCNoonDate(utc(2014, 5, 6, 3, 30), utc(2014, 5, 5, 12), TimeZone::utc()),
               1);
