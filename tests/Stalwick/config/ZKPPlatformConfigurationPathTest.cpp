@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "base/NotificationCenter.h"
 #include "base/Thread.h"
@@ -70,6 +72,27 @@ TEST(ZKPPlatformConfigurationPathTest, FileNameFollowsEveryInput) {
     EXPECT_EQ(path->filename(), "ca.app.global.E.PlatformConfiguration.plist");
     path->setCountry(std::nullopt);
     EXPECT_EQ(path->filename(), "app.E.PlatformConfiguration.plist");
+}
+
+TEST(ZKPPlatformConfigurationPathTest, ReadersOnOtherThreadsWhileTheOwnerSetsInputs) {
+    auto path = ZKPPlatformConfigurationPath::pathWithDatasource("D", "CA");
+    std::atomic<bool> stop = false;
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                const std::string name = path->filename();
+                if (name != "ca.D.PlatformConfiguration.plist" && name != "ca.global.D.PlatformConfiguration.plist")
+                    ++wrong;
+                if (path->country() != OptionalString("CA")) ++wrong;
+            }
+        });
+    }
+    for (int i = 0; i < 2000; ++i) path->setSplitUSAndGlobal(i % 2 == 0);
+    stop = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 class CountryNotifications : public ::testing::Test {

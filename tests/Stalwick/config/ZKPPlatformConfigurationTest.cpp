@@ -89,6 +89,22 @@ TEST_F(ZKPPlatformConfigurationTest, FilesAreReadOncePerProcess) {
     EXPECT_EQ(reader("GB")->objectForKey("maxItemsPerFetch"), base::Value(500));
 }
 
+TEST_F(ZKPPlatformConfigurationTest, NamesFromOutsideStayInTheResourceFolder) {
+    // Files beside the resource folder, which a data source or a country with "../" would reach.
+    const std::string outside = datasource() + "-outside";
+    for (const std::string& name : {outside, "evil." + datasource()}) {
+        ASSERT_FALSE(base::PropertyList::writeFile(zktest::testHome() + "/" + name + ".PlatformConfiguration.plist",
+                                                   base::Value(base::Dictionary{{"maximumAmount", "1"}}),
+                                                   base::PropertyList::Format::XML));
+    }
+    auto viaDatasource = ZKPPlatformConfigurationPath::pathWithDatasource("../" + outside);
+    EXPECT_TRUE(
+        ZKPPlatformConfiguration::configurationWithPath(viaDatasource)->objectForKey("maximumAmount").isNull());
+    auto viaCountry = ZKPPlatformConfigurationPath::pathWithDatasource(datasource(), "../EVIL");
+    EXPECT_EQ(ZKPPlatformConfiguration::configurationWithPath(viaCountry)->objectForKey("maximumAmount"),
+              base::Value("99999999.99"));  // the search goes on to the data-source file
+}
+
 TEST_F(ZKPPlatformConfigurationTest, TypedReads) {
     auto r = reader("CA");
     EXPECT_EQ(r->classForKey("salesTaxScheme"), &ConfigTestTaxScheme::runtimeClass);

@@ -99,6 +99,15 @@ TEST_F(LocalZone, DaysFromLocalDateToUtcNoonDateAroundDaylightSaving) {
         EXPECT_EQ(daysFromLocalDateToUTCNoonDate(c.local, c.utcNoonDay), c.days);
         EXPECT_EQ(daysFromLocalDateToUTCNoonDate(c.local, c.utcNoonDay, zone("America/Toronto")), c.days);
     }
+    // From UTC+12 on, a UTC-noon date still stands for its own day.
+    for (const char* identifier : {"Pacific/Auckland", "Pacific/Kiritimati"}) {
+        SCOPED_TRACE(identifier);
+        useZone(identifier);
+        const Date afternoon = utc(2014, 5, 6, 1);  // 13:00 or 15:00 on 6 May there
+        EXPECT_EQ(daysFromLocalDateToUTCNoonDate(afternoon, utc(2014, 5, 6, 12)), 0);
+        EXPECT_EQ(daysFromLocalDateToUTCNoonDate(afternoon, utc(2014, 5, 5, 12)), 1);
+        EXPECT_EQ(daysFromLocalDateToUTCNoonDate(afternoon, utc(2014, 5, 7, 12)), -1);
+    }
     // An explicit zone overrides the local one: 03:30 UTC is already 6 May.
     EXPECT_EQ(daysFromLocalDateToUTCNoonDate(utc(2014, 5, 6, 3, 30), utc(2014, 5, 5, 12), TimeZone::utc()),
               1);
@@ -160,6 +169,26 @@ TEST_F(LocalZone, ServiceDateTexts) {
     useZone("UTC");
     EXPECT_EQ(rfc3339DateString(moment), "2014-05-06T17:00:00+00:00");
     EXPECT_EQ(v3DataServicesTxnDateString(moment), "2014-05-06");
+}
+
+TEST_F(LocalZone, TransactionDateTextIsTheLocalDayInEveryZone) {
+    struct Case {
+        const char* zone;
+        Date localMorning;  // 09:00 on 6 May 2014 in the zone
+    };
+    const Case cases[] = {
+        {"Etc/GMT+12", utc(2014, 5, 6, 21)},      {"America/Toronto", utc(2014, 5, 6, 13)},
+        {"UTC", utc(2014, 5, 6, 9)},              {"Asia/Tokyo", utc(2014, 5, 6, 0)},
+        {"Pacific/Auckland", utc(2014, 5, 5, 21)},  // UTC+12: noon UTC is midnight of the next day there
+        {"Pacific/Kiritimati", utc(2014, 5, 5, 19)},  // UTC+14
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        useZone(c.zone);
+        EXPECT_EQ(v3DataServicesTxnDateString(c.localMorning), "2014-05-06");
+        EXPECT_EQ(parseV3DataServicesTxnDate(v3DataServicesTxnDateString(c.localMorning)),
+                  sameDayNoonUTC(c.localMorning));
+    }
 }
 
 TEST_F(LocalZone, ServiceTextsReadBackAsTheirMoments) {

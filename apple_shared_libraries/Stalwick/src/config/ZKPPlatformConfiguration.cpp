@@ -25,6 +25,9 @@ std::mutex gProvidersLock;
 std::map<std::string, ZKPPlatformConfiguration::SharedInstanceProvider, std::less<>> gProviders;
 
 CachedFile loadFile(const std::string& filename) {
+    // The data source and the country come from the service and the web page: a name that would leave
+    // the resource folder names no file.
+    if (filename.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) return nullptr;
     auto path = ZKPUtilities::getResourceFullPath(filename);
     if (!path) return nullptr;
     auto value = base::PropertyList::readFile(*path);

@@ -41,31 +41,58 @@ std::shared_ptr<ZKPPlatformConfigurationPath> ZKPPlatformConfigurationPath::path
                                                           std::move(application));
 }
 
+std::optional<std::string> ZKPPlatformConfigurationPath::datasource() const {
+    std::lock_guard lock(mutex_);
+    return datasource_;
+}
+
+std::optional<std::string> ZKPPlatformConfigurationPath::country() const {
+    std::lock_guard lock(mutex_);
+    return country_;
+}
+
+std::optional<std::string> ZKPPlatformConfigurationPath::application() const {
+    std::lock_guard lock(mutex_);
+    return application_;
+}
+
+bool ZKPPlatformConfigurationPath::splitUSAndGlobal() const {
+    std::lock_guard lock(mutex_);
+    return splitUSAndGlobal_;
+}
+
 void ZKPPlatformConfigurationPath::setCountry(std::optional<std::string> country) {
-    if (country == country_) return;
-    country_ = std::move(country);
-    // Forgotten before the announcement, so that observers already read the new file name.
-    filename_.reset();
+    {
+        std::lock_guard lock(mutex_);
+        if (country == country_) return;
+        country_ = std::move(country);
+        // Forgotten before the announcement, so that observers already read the new file name.
+        filename_.reset();
+    }
     // A path that is not held by a shared_ptr has no one to announce.
     if (auto self = weak_from_this().lock()) postCountryChanged(self);
 }
 
 void ZKPPlatformConfigurationPath::setApplication(std::optional<std::string> application) {
+    std::lock_guard lock(mutex_);
     if (application != application_) filename_.reset();
     application_ = std::move(application);
 }
 
 void ZKPPlatformConfigurationPath::setDatasource(std::optional<std::string> datasource) {
+    std::lock_guard lock(mutex_);
     if (datasource != datasource_) filename_.reset();
     datasource_ = std::move(datasource);
 }
 
 void ZKPPlatformConfigurationPath::setSplitUSAndGlobal(bool split) {
+    std::lock_guard lock(mutex_);
     if (split != splitUSAndGlobal_) filename_.reset();
     splitUSAndGlobal_ = split;
 }
 
 std::string ZKPPlatformConfigurationPath::filename() const {
+    std::lock_guard lock(mutex_);
     if (filename_) return *filename_;
     std::string name;
     auto append = [&name](const std::string& component) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ inline constexpr std::string_view ZKP_COMPANY_COUNTRY_CHANGED = "ZKP_COMPANY_COU
 
 // Names the platform configuration property lists of a company, most specific first:
 // "<country>.<application>.global.<datasource>.PlatformConfiguration.plist", each component only when
-// present, the country in lower case.
+// present, the country in lower case. Readers on any thread may share a path while its owner sets it.
 class ZKPPlatformConfigurationPath : public base::Object,
                                      public std::enable_shared_from_this<ZKPPlatformConfigurationPath> {
 public:
@@ -27,10 +28,10 @@ public:
         std::optional<std::string> datasource, std::optional<std::string> country = std::nullopt,
         std::optional<std::string> application = std::nullopt);
 
-    const std::optional<std::string>& datasource() const { return datasource_; }
-    const std::optional<std::string>& country() const { return country_; }
-    const std::optional<std::string>& application() const { return application_; }
-    bool splitUSAndGlobal() const { return splitUSAndGlobal_; }
+    std::optional<std::string> datasource() const;
+    std::optional<std::string> country() const;
+    std::optional<std::string> application() const;
+    bool splitUSAndGlobal() const;
 
     // A different country posts ZKP_COMPANY_COUNTRY_CHANGED: at once on the main thread, otherwise handed
     // to the main queue without waiting.
@@ -52,6 +53,7 @@ public:
     std::string description() const override { return filename(); }
 
 private:
+    mutable std::mutex mutex_;  // the inputs and the cached file name
     std::optional<std::string> datasource_;
     std::optional<std::string> country_;
     std::optional<std::string> application_;

@@ -124,7 +124,9 @@ std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonD
                                             const base::TimeZone& timeZone) {
     const double offset = static_cast<double>(timeZone.secondsFromGMT(date));
     const double receiverDay = std::floor((date.timeIntervalSince1970() + offset) / 86400.0);
-    const double argumentDay = std::floor((utcNoonDate.timeIntervalSince1970() + offset) / 86400.0);
+    // The UTC day of the noon moment, which is the day it stands for; shifted by the offset it would
+    // reach the next day in a zone from UTC+12 on.
+    const double argumentDay = std::floor(utcNoonDate.timeIntervalSince1970() / 86400.0);
     return static_cast<std::int64_t>(receiverDay - argumentDay);
 }
 
@@ -182,7 +184,11 @@ bool isThisYear(base::Date date) {
 }
 
 std::string v3DataServicesTxnDateString(base::Date date) {
-    return local(ZKPUtilities::rfc3339DateOnlyFormatter()).stringFromDate(sameDayNoonUTC(date));
+    // Written in UTC: the noon moment lies on the local day there, whereas in a zone from UTC+12 on it
+    // is already the next day.
+    static const auto* formatter =
+        new base::DateFormatter("yyyy-MM-dd", ZKPUtilities::getPOSIXLocale(), base::TimeZone::utc());
+    return formatter->stringFromDate(sameDayNoonUTC(date));
 }
 
 std::string rfc3339DateString(base::Date date) {

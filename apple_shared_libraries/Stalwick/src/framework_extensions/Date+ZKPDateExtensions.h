@@ -41,7 +41,8 @@ base::Date sameDayNoonWithReceiverCalendar(base::Date date, const base::Calendar
                                            const base::TimeZone& timeZone);
 
 // Whole days from the UTC-noon day to the date's day in the zone (the shared current calendar's zone when
-// not given): positive when the date lies later. Both moments are shifted by the zone's offset at `date`.
+// not given): positive when the date lies later. The date's day is read with the zone's offset at `date`;
+// the UTC-noon date stands for its UTC day.
 std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonDate);
 std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonDate,
                                             const base::TimeZone& timeZone);
