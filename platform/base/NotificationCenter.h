@@ -43,6 +43,12 @@ public:
 
     void post(const Notification& notification);
     void post(std::string_view name, std::shared_ptr<void> sender = {}, Dictionary userInfo = {});
+    // The same for a sender that is a base::Object, which keeps its type (Notification::senderObject).
+    template <class T>
+        requires std::derived_from<T, Object>
+    void post(std::string_view name, std::shared_ptr<T> sender, Dictionary userInfo = {}) {
+        post(Notification(std::string(name), std::move(sender), std::move(userInfo)));
+    }
 
     // Registered observers (for tests and diagnostics).
     std::size_t observerCount() const;

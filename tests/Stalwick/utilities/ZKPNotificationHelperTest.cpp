@@ -91,3 +91,48 @@ TEST(ZKPNotificationHelperTest, TypeCheckLogsAMismatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZKPNotificationHelperTest, TypeCheckNeverReadsASenderOfAnotherTypeAsAnObject) {
+    auto company = std::make_shared<TestCompany>();
+    base::Notification replaced(kName, company);
+    replaced.object = std::make_shared<std::string>("TestCompany");
+    struct Case {
+        const char* what;
+        base::Notification notification;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"object", base::Notification(kName, company), true},
+        {"text", base::Notification(kName, std::make_shared<std::string>("TestCompany")), false},
+        {"object behind an untyped pointer", base::Notification(kName, std::static_pointer_cast<void>(company)), false},
+        {"replaced sender", replaced, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zktest::LogCapture log;
+        EXPECT_EQ(ZKPNotificationHelper::notification(c.notification, "companyChanged:", "TestCompany"), c.ok);
+        if (!c.ok) {
+            EXPECT_TRUE(log.text().ends_with(
+                " Notification type check failure:  companyChanged: expected TestCompany, got (unknown)\n"))
+                << log.text();
+        }
+    }
+}
+
+TEST(ZKPNotificationHelperTest, SendersPostedOnTheCentreKeepTheirType) {
+    std::vector<bool> answers;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(kName, nullptr, [&](const base::Notification& n) {
+        answers.push_back(ZKPNotificationHelper::notification(n, "companyChanged:", "TestCompany"));
+    });
+    zktest::LogCapture log;
+    base::NotificationCenter::defaultCenter().post(kName, std::make_shared<TestRealmCompany>());
+    base::NotificationCenter::defaultCenter().post(kName, std::make_shared<std::string>("TestCompany"));
+    base::NotificationCenter::defaultCenter().post(kName);
+    ZKPNotificationHelper::enqueue(kName, std::make_shared<TestCompany>());
+    zktest::pumpUntil([&] { return answers.size() >= 4; });
+    EXPECT_EQ(answers, (std::vector<bool>{true, false, false, true}));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "LogCapture.h"
+#include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
 #include "base/DecimalHandler.h"
@@ -380,6 +382,29 @@ TEST(ZKPUtilitiesTest, DeleteInsecureFiles) {
     fs::create_directories(folder);
     ZKPUtilities::deleteInsecureFiles();  // empty listing: nothing happens
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST(ZKPUtilitiesTest, DeleteInsecureFilesWithoutABundleIdentifierLeavesTheCachesFolderAlone) {
+    // A bundle without an Info.plist has no identifier: the shared Caches folder itself is not the app's.
+    const std::string resources = zktest::testHome() + "/no-resources";
+    fs::create_directories(resources);
+    const char* saved = std::getenv("ZK_RESOURCES_DIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("ZK_RESOURCES_DIR", resources.c_str(), 1);
+    base::Bundle::resetMain();
+
+    const std::string otherApp = base::Paths::caches() + "/OtherCache.db";
+    writeFile(otherApp, "x");
+    ZKPUtilities::deleteInsecureFiles();
+    EXPECT_TRUE(fs::exists(otherApp));
+
+    if (saved) {
+        ::setenv("ZK_RESOURCES_DIR", savedValue.c_str(), 1);
+    } else {
+        ::unsetenv("ZK_RESOURCES_DIR");
+    }
+    base::Bundle::resetMain();
+    ASSERT_TRUE(base::Bundle::main()->bundleIdentifier().has_value());
 }
 
 // ---- Alerts

@@ -17,9 +17,10 @@ void ZKPNotificationHelper::enqueue(std::string_view name, const std::shared_ptr
 
 bool ZKPNotificationHelper::notification(const base::Notification& notification, std::string_view selector,
                                          std::string_view expectedClass) {
-    const std::shared_ptr<base::Object> object = notification.objectAs<base::Object>();
+    // Only a sender posted as a base::Object can be asked for its class.
+    const std::shared_ptr<base::Object> object = notification.senderObject();
     if (object && object->isKindOfClass(expectedClass)) return true;
-    const std::string actual = object ? object->className() : std::string("(null)");
+    const std::string actual = object ? object->className() : notification.object ? "(unknown)" : "(null)";
     ZKP_LOG_ERROR(base::format("Notification type check failure:  %@ expected %@, got %@", selector, expectedClass,
                                actual));
     return false;

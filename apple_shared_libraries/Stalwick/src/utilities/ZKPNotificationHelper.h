@@ -23,7 +23,7 @@ public:
 
     // True when the notification's object is of the named class or a subclass; otherwise logs
     // "Notification type check failure:  <selector> expected <class>, got <class>" at the error level and
-    // answers false. The object must have been posted as a base::Object (as post and enqueue do).
+    // answers false. A sender that was not posted as a base::Object reads as class "(unknown)".
     static bool notification(const base::Notification& notification, std::string_view selector,
                              std::string_view expectedClass);
 };

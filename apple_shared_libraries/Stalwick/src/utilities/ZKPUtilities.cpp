@@ -316,7 +316,9 @@ bool ZKPUtilities::setiOS501SkipBackupAttribute(const std::string& path) {
 
 void ZKPUtilities::deleteInsecureFiles() {
     const std::optional<std::string> identifier = base::Bundle::main()->bundleIdentifier();
-    const std::string folder = (std::filesystem::path(getCachesPath()) / identifier.value_or("")).string();
+    // Without an identifier the folder would be the Caches folder that other applications share.
+    if (!identifier || identifier->empty()) return;
+    const std::string folder = (std::filesystem::path(getCachesPath()) / *identifier).string();
     auto entries = base::Files::list(folder);
     if (!entries || entries->empty()) return;
     for (const std::string& name : *entries) {
