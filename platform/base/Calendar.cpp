@@ -94,10 +94,11 @@ void Calendar::setLocale(Locale locale) {
 }
 
 std::optional<Date> Calendar::dateFromComponents(const DateComponents& c) const {
-    std::int64_t fields[] = {c.year.value_or(1), c.month.value_or(1) - 1, c.day.value_or(1),
-                             c.hour.value_or(0), c.minute.value_or(0),    c.second.value_or(0)};
+    std::int64_t fields[] = {c.year.value_or(1), c.month.value_or(1), c.day.value_or(1),
+                             c.hour.value_or(0), c.minute.value_or(0), c.second.value_or(0)};
     for (auto v : fields)
         if (!fitsInt32(v)) return std::nullopt;
+    if (--fields[1] < INT32_MIN) return std::nullopt;  // ICU counts months from 0
     std::lock_guard lock(mutex_);
     auto& cal = *impl_->calendar;
     cal.clear();
@@ -143,7 +144,15 @@ Date add(icu::Calendar& cal, Date date, UCalendarDateFields field, std::int64_t 
     auto [millis, rest] = split(date);
     UErrorCode status = U_ZERO_ERROR;
     cal.setTime(millis, status);
-    // ICU adds 32-bit amounts; larger ones go in steps.
+    // ICU adds 32-bit amounts; larger ones go in steps. Past 2^40 days or hours the moment has long stopped
+    // at the end of ICU's range, so the steps stop there. Months are kept within ICU's years (about 5.8
+    // million either side of year 0), beyond which its month arithmetic overflows.
+    amount = std::clamp<std::int64_t>(amount, -(std::int64_t{1} << 40), std::int64_t{1} << 40);
+    if (field == UCAL_MONTH) {
+        constexpr std::int64_t kLastYear = 5'800'000;
+        const std::int64_t year = cal.get(UCAL_EXTENDED_YEAR, status);
+        amount = std::clamp<std::int64_t>(amount, (-kLastYear - year) * 12, (kLastYear - year) * 12);
+    }
     while (amount != 0 && U_SUCCESS(status)) {
         auto step = static_cast<int32_t>(std::clamp<std::int64_t>(amount, INT32_MIN / 2, INT32_MAX / 2));
         cal.add(field, step, status);

@@ -30,6 +30,27 @@ icu::UnicodeString fromUtf8(std::string_view s) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
 }
 
+// Text of a wall time the zone skips ("2014-10-19" in America/Sao_Paulo, whose day began at 01:00) fails
+// the strict calendar although every field is valid. When the same fields pass the strict check in UTC,
+// which skips nothing, the moment is read as a lenient calendar places it: after the change.
+std::optional<UDate> parseSkippedWallTime(const icu::SimpleDateFormat& format, const icu::UnicodeString& input) {
+    for (bool lenient : {false, true}) {
+        std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());
+        if (!calendar) return std::nullopt;
+        if (!lenient) calendar->setTimeZone(*icu::TimeZone::getGMT());
+        calendar->setLenient(lenient);
+        calendar->clear();
+        icu::ParsePosition position(0);
+        format.parse(input, *calendar, position);
+        if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        const UDate millis = calendar->getTime(status);
+        if (U_FAILURE(status)) return std::nullopt;
+        if (lenient) return millis;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct DateFormatter::Impl {
@@ -161,9 +182,13 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
     if (!format) return std::nullopt;
     icu::UnicodeString input = fromUtf8(text);
     icu::ParsePosition position(0);
+    if (input.isEmpty()) return std::nullopt;
     UDate millis = format->parse(input, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || input.isEmpty())
-        return std::nullopt;
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) {
+        auto skipped = parseSkippedWallTime(*format, input);
+        if (!skipped) return std::nullopt;
+        millis = *skipped;
+    }
     return Date(millis / 1000.0);
 }
 

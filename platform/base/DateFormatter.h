@@ -46,7 +46,8 @@ public:
 
     // Milliseconds are written truncated (12:00:00.9996 writes ".999").
     std::string stringFromDate(Date date) const;
-    // Absent when the text does not match the pattern, has text left over, or names no valid moment.
+    // Absent when the text does not match the pattern, has text left over, or names no valid moment. A
+    // local time the zone skips at a daylight-saving change reads as the calendar places it, after the change.
     std::optional<Date> dateFromString(std::string_view text) const;
 
 private:

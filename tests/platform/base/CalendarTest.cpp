@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <limits>
 
 using base::Calendar;
 using base::Date;
@@ -61,6 +63,23 @@ TEST(CalendarTest, ComponentsRollOver) {
         EXPECT_DOUBLE_EQ(date->timeIntervalSince1970(), c.expected.timeIntervalSince1970()) << c.what;
     }
     EXPECT_FALSE(calendar.dateFromComponents(DateComponents{.year = 1LL << 40}));
+    for (std::int64_t month : {std::numeric_limits<std::int64_t>::min(), std::int64_t{INT32_MIN}})
+        EXPECT_FALSE(calendar.dateFromComponents(DateComponents{.year = 2014, .month = month})) << month;
+}
+
+TEST(CalendarTest, HugeStepsEndNearTheEdgeOfTheRange) {
+    // About 5.8 million years either side, promptly, and in the right direction.
+    constexpr double kNearEdge = 1.8e14;
+    auto calendar = utcCalendar();
+    using Add = Date (Calendar::*)(Date, std::int64_t) const;
+    for (Add add : {&Calendar::dateByAddingDays, &Calendar::dateByAddingMonths, &Calendar::dateByAddingHours}) {
+        for (Date from : {Date(0), Date(1.8e14), Date(-1.8e14)}) {
+            EXPECT_GT((calendar.*add)(from, std::numeric_limits<std::int64_t>::max()).timeIntervalSince1970(), kNearEdge);
+            EXPECT_LT((calendar.*add)(from, std::numeric_limits<std::int64_t>::min()).timeIntervalSince1970(), -kNearEdge);
+            EXPECT_GT((calendar.*add)(from, 1LL << 40).timeIntervalSince1970(), kNearEdge);
+            EXPECT_LT((calendar.*add)(from, -(1LL << 40)).timeIntervalSince1970(), -kNearEdge);
+        }
+    }
 }
 
 TEST(CalendarTest, ComponentsInTheCalendarsZone) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -139,6 +140,31 @@ TEST(DateFormatterTest, RejectsMismatchesAndTrailingText) {
     for (const auto& c : cases) {
         DateFormatter formatter(c.pattern, Locale("en_US_POSIX"), TimeZone::utc());
         EXPECT_FALSE(formatter.dateFromString(c.text)) << c.pattern << " \"" << c.text << "\"";
+    }
+}
+
+TEST(DateFormatterTest, ReadsWallTimesTheZoneSkips) {
+    // America/Sao_Paulo began daylight saving at midnight of 2014-10-19: that day starts at 01:00.
+    struct Case {
+        const char* pattern;
+        const char* zone;
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {kDateOnly, "America/Sao_Paulo", "2014-10-19", 1413687600},
+        {kDateOnly, "America/Sao_Paulo", "2014-10-18", 1413601200},
+        {kLogStamp, "America/Toronto", "2014-03-09 02:30:00.000", 1394350200},  // read as 03:30 EDT
+        {kDateOnly, "America/Sao_Paulo", "2014-02-30", std::nullopt},
+        {kDateOnly, "America/Sao_Paulo", "2014-10-19x", std::nullopt},
+        {kLogStamp, "America/Toronto", "2014-03-09 24:30:00.000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        DateFormatter formatter(c.pattern, Locale("en_US_POSIX"), zone(c.zone));
+        auto parsed = formatter.dateFromString(c.text);
+        ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
+        if (parsed) {
+            EXPECT_DOUBLE_EQ(parsed->timeIntervalSince1970(), *c.expected) << c.text;
+        }
     }
 }
 

@@ -16,12 +16,6 @@ namespace {
 const std::string kNarrowNbsp = "\u202F";
 const std::string kNbsp = "\u00A0";
 
-// The exact decimal text is a prerequisite of these tests; the decimal type may still be a shell.
-bool decimalsAreExact() { return Decimal::fromString("-1234.5").toString() == "-1234.5"; }
-
-#define REQUIRE_EXACT_DECIMALS() \
-    if (!decimalsAreExact()) GTEST_SKIP() << "base::Decimal does not read fractions yet"
-
 using Configure = std::function<void(NumberFormatter&)>;
 
 Configure style(Style s, const char* locale) {
@@ -44,7 +38,6 @@ Configure digits(Style s, std::int64_t minimum, std::int64_t maximum, Rounding m
 }  // namespace
 
 TEST(NumberFormatterTest, FormatsDecimalsExactly) {
-    REQUIRE_EXACT_DECIMALS();
     struct Case {
         const char* what;
         Configure setup;
@@ -152,7 +145,6 @@ TEST(NumberFormatterTest, FormatsDecimalsExactly) {
 }
 
 TEST(NumberFormatterTest, ParsesIntoDecimals) {
-    REQUIRE_EXACT_DECIMALS();
     struct Case {
         Configure setup;
         std::string text;
@@ -188,7 +180,6 @@ TEST(NumberFormatterTest, ParsesIntoDecimals) {
 }
 
 TEST(NumberFormatterTest, RoundTripsWithoutLoss) {
-    REQUIRE_EXACT_DECIMALS();
     const char* values[] = {"123456789012345678901234567890.12", "-98765432109876543210.987654321", "0.1", "-0.01",
                             "1000000", "0"};
     NumberFormatter formatter(Style::Decimal, Locale("en_US"));
