@@ -12,7 +12,14 @@
 namespace base {
 namespace {
 
+// The on-demand front end is compiled for the baseline CPU, but its parser takes stage 1 (structure and
+// UTF-8 checks) and string unescaping from simdjson's run-time selected kernel (haswell on AVX2 machines);
+// what is left here is scalar work either way.
 namespace od = simdjson::ondemand;
+
+// Containers nest at most this deep: the reader recurses once per level, and the on-demand parser does
+// not stop a deeper document itself (a long run of "[" would overflow the stack).
+constexpr int kMaximumDepth = 512;
 
 // Each thread keeps its parser and input buffer for the next document (no fresh pages per read), up to
 // documents of this size; larger ones get their own, released after the read.
@@ -62,19 +69,21 @@ public:
     // The failure's message; the offset is looked up by the caller.
     std::string message;
 
-    simdjson::error_code value(od::value v, Value& out) {
+    simdjson::error_code value(od::value v, Value& out, int depth) {
         od::json_type type;
         if (auto e = v.type().get(type)) return e;
+        if ((type == od::json_type::object || type == od::json_type::array) && depth >= kMaximumDepth)
+            return tooDeep(v.raw_json_token().data());
         switch (type) {
             case od::json_type::object: {
                 od::object object;
                 if (auto e = v.get_object().get(object)) return e;
-                return this->object(object, out);
+                return this->object(object, out, depth + 1);
             }
             case od::json_type::array: {
                 od::array array;
                 if (auto e = v.get_array().get(array)) return e;
-                return this->array(array, out);
+                return this->array(array, out, depth + 1);
             }
             case od::json_type::string: {
                 std::string_view s;
@@ -111,11 +120,11 @@ public:
         if (type == od::json_type::object) {
             od::object object;
             if ((e = doc.get_object().get(object))) return e;
-            e = this->object(object, out);
+            e = this->object(object, out, 1);
         } else if (type == od::json_type::array) {
             od::array array;
             if ((e = doc.get_array().get(array))) return e;
-            e = this->array(array, out);
+            e = this->array(array, out, 1);
         } else {
             if (!options_.allowFragments) {
                 message = "The top-level value is no object or array, and fragments are not allowed.";
@@ -136,7 +145,13 @@ public:
     }
 
 private:
-    simdjson::error_code object(od::object& object, Value& out) {
+    simdjson::error_code tooDeep(const char* at) {
+        message = "The document is nested too deeply.";
+        offset = static_cast<std::size_t>(at - base_);
+        return simdjson::DEPTH_ERROR;
+    }
+
+    simdjson::error_code object(od::object& object, Value& out, int depth) {
         Dictionary dictionary;
         std::size_t count = 0;
         if (auto e = object.count_fields().get(count)) return e;
@@ -148,14 +163,14 @@ private:
             od::value v;
             if (auto e = field.value().get(v)) return e;
             Value item;
-            if (auto e = value(v, item)) return e;
+            if (auto e = value(v, item, depth)) return e;
             dictionary.set(std::move(keyText), std::move(item));
         }
         out = Value(std::move(dictionary));
         return simdjson::SUCCESS;
     }
 
-    simdjson::error_code array(od::array& array, Value& out) {
+    simdjson::error_code array(od::array& array, Value& out, int depth) {
         Array items;
         std::size_t count = 0;
         if (auto e = array.count_elements().get(count)) return e;
@@ -164,7 +179,7 @@ private:
             od::value v;
             if (auto e = element.get(v)) return e;
             items.emplace_back();
-            if (auto e = value(v, items.back())) return e;
+            if (auto e = value(v, items.back(), depth)) return e;
         }
         out = Value(std::move(items));
         return simdjson::SUCCESS;

@@ -343,6 +343,30 @@ private:
     std::vector<bool> active_;
 };
 
+// libplist builds and frees its tree recursively, so an XML document nested far deeper than any list we
+// accept would overflow the stack inside the library; such input is refused before it gets there. Tags in
+// comments count too, which only makes the check stricter than the reader after it.
+bool nestsTooDeeply(std::string_view xml) {
+    int depth = 0;
+    for (std::size_t i = xml.find('<'); i != std::string_view::npos; i = xml.find('<', i + 1)) {
+        std::string_view tag = xml.substr(i + 1);
+        const bool closing = tag.starts_with('/');
+        if (closing) tag.remove_prefix(1);
+        const std::size_t name = tag.starts_with("array") ? 5 : tag.starts_with("dict") ? 4 : 0;
+        if (name == 0 || name >= tag.size()) continue;
+        const char after = tag[name];
+        if (after != '>' && after != '/' && after != ' ' && after != '\t' && after != '\n' && after != '\r') continue;
+        if (closing) {
+            if (depth > 0) --depth;
+            continue;
+        }
+        const std::size_t end = tag.find('>');
+        if (end != std::string_view::npos && tag[end - 1] == '/') continue;  // <array/>
+        if (++depth > kMaximumDepth + 1) return true;
+    }
+    return false;
+}
+
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 std::expected<PlistPtr, Error> toNode(const Value& value, int depth) {
@@ -420,6 +444,7 @@ std::expected<Value, Error> PropertyList::read(const Data& data) {
     if (data.length() > std::numeric_limits<std::uint32_t>::max())
         return std::unexpected(corrupt("The property list is too large."));
     if (data.view().starts_with("bplist00")) return BinaryReader(data.view()).read();
+    if (nestsTooDeeply(data.view())) return std::unexpected(corrupt("The property list is nested too deeply."));
     plist_t root = nullptr;
     plist_from_xml(reinterpret_cast<const char*>(data.bytes()), static_cast<std::uint32_t>(data.length()), &root);
     if (!root) return std::unexpected(corrupt("The data is not a valid property list."));

@@ -377,10 +377,9 @@ bool Value::operator==(const Value& other) const {
     // Numbers compare by value across integer, double and decimal; booleans stay apart.
     const bool numeric = isInteger() || isDouble() || isDecimal();
     const bool otherNumeric = other.isInteger() || other.isDouble() || other.isDecimal();
-    if (numeric && otherNumeric && type() != other.type()) {
-        if (isDecimal() || other.isDecimal()) return decimalValue() == other.decimalValue();
-        return doubleValue() == other.doubleValue();
-    }
+    // Across types they compare as decimals (a double by its shortest text), so that equality stays
+    // transitive and agrees with hash(); through doubles, 2^53 + 1 would equal 2^53.
+    if (numeric && otherNumeric && type() != other.type()) return decimalValue() == other.decimalValue();
     if (type() != other.type()) return false;
     if (isObject()) {
         const auto& a = std::get<std::shared_ptr<Object>>(v_);
@@ -395,11 +394,7 @@ std::size_t Value::hash() const {
         case Type::Null: return 0;
         case Type::Bool: return std::get<bool>(v_) ? 1 : 2;
         case Type::Integer: return Decimal::fromInt64(std::get<std::int64_t>(v_)).hash();
-        case Type::Double: {
-            double d = std::get<double>(v_);
-            if (d == std::trunc(d) && std::fabs(d) < 9e18) return Decimal::fromInt64(static_cast<std::int64_t>(d)).hash();
-            return std::hash<double>()(d);
-        }
+        case Type::Double: return decimalValue().hash();  // as equality compares it with other numbers
         case Type::Decimal: return std::get<Decimal>(v_).hash();
         case Type::String: return std::hash<std::string>()(std::get<std::string>(v_));
         case Type::Data: return std::hash<std::string_view>()(std::get<Data>(v_).view());

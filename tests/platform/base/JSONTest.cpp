@@ -150,6 +150,28 @@ TEST(JSONTest, EveryTruncationIsAnError) {
         EXPECT_FALSE(JSON::read(text.substr(0, length))) << "accepted: " << text.substr(0, length);
 }
 
+// Nesting is bounded, so a long run of brackets from a peer gives an error instead of overflowing the stack.
+TEST(JSONTest, DeepNestingIsAnError) {
+    auto nested = [](std::size_t depth, const char* open, const char* close) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += open;
+        text += "1";
+        for (std::size_t i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    EXPECT_TRUE(JSON::read(nested(512, "[", "]")));
+    EXPECT_TRUE(JSON::read(nested(512, "{\"a\":", "}")));
+    for (std::size_t depth : {513, 100000}) {
+        for (auto [open, close] : {std::pair{"[", "]"}, std::pair{"{\"a\":", "}"}}) {
+            auto value = JSON::read(nested(depth, open, close));
+            ASSERT_FALSE(value) << depth << open;
+            EXPECT_EQ(value.error().userInfo()[base::kJSONErrorMessageKey], Value("The document is nested too deeply."));
+            EXPECT_EQ(value.error().userInfo()[base::kJSONErrorOffsetKey],
+                      Value(static_cast<std::int64_t>(512 * std::string_view(open).size())));
+        }
+    }
+}
+
 // Damaged bytes give a value or an error, never a crash (run under the sanitizers).
 TEST(JSONTest, FlippedBitsNeverCrash) {
     std::string good = R"({"id": 17, "amount": 12.50, "name": "A \u00e9 \"b\"", "list": [1, -2e5, true, null, {"x": []}]})";

@@ -194,6 +194,20 @@ TEST(PropertyListTest, DamagedInputGivesAnError) {
     }
 }
 
+// The library builds and frees its tree recursively; a very deep XML document must not reach it.
+TEST(PropertyListTest, DeepXmlIsAnError) {
+    for (std::size_t depth : {600, 1000000}) {
+        std::string body;
+        for (std::size_t i = 0; i < depth; ++i) body += i % 2 ? "<dict><key>k</key>" : "<array>";
+        for (std::size_t i = depth; i-- > 0;) body += i % 2 ? "</dict>" : "</array>";
+        auto value = PropertyList::read(xmlOf(body.c_str()));
+        ASSERT_FALSE(value) << depth;
+        EXPECT_EQ(value.error().code(), PropertyList::kReadCorruptError);
+        EXPECT_EQ(value.error().localizedDescription(), "The property list is nested too deeply.");
+    }
+    EXPECT_TRUE(PropertyList::read(xmlOf("<array><array/><dict/><array> <dict ></dict></array></array>")));
+}
+
 // Truncations and bit flips must give a value or an error, never a crash (run under the sanitizers).
 TEST(PropertyListTest, FuzzedInputNeverCrashes) {
     std::mt19937 random(20240601);

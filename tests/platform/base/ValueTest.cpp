@@ -89,6 +89,31 @@ TEST(ValueTest, DeepEqualityAndHash) {
     EXPECT_NE(a, c);
 }
 
+TEST(ValueTest, NumbersEqualAcrossTypesHashAlike) {
+    using base::Decimal;
+    struct Case {
+        Value a;
+        Value b;
+        bool equal;
+    } cases[] = {
+        {1.5, Decimal::fromString("1.5"), true},
+        {0.1, Decimal::fromString("0.10"), true},
+        {-2.0, Decimal::fromString("-2"), true},
+        {3, Decimal::fromString("3.0"), true},
+        {1e20, Decimal::fromString("100000000000000000000"), true},
+        {std::int64_t(9007199254740993), 9007199254740992.0, false},  // not through a double
+        {INT64_MAX, 9223372036854775807.0, false},
+        {0.1, Decimal::fromString("0.1000000000000000055511151231257827"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a == c.b, c.equal) << c.a.description() << " " << c.b.description();
+        EXPECT_EQ(c.b == c.a, c.equal) << c.a.description() << " " << c.b.description();
+        if (c.equal) {
+            EXPECT_EQ(c.a.hash(), c.b.hash()) << c.a.description();
+        }
+    }
+}
+
 TEST(ValueTest, DescriptionForFormatting) {
     EXPECT_EQ(Value().description(), "(null)");
     EXPECT_EQ(Value("text").description(), "text");
