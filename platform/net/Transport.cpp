@@ -43,6 +43,8 @@ struct Transfer {
     // response
     int status = 0;
     HTTPHeaders headers;
+    // The field being read: an obsolete line folding may still continue its value.
+    std::optional<HTTPHeaders::Field> pendingField;
     bool responseDelivered = false;
 
     double timeoutSeconds = 60;
@@ -62,9 +64,16 @@ struct Transfer {
         }
     }
 
+    void flushField() {
+        if (!pendingField) return;
+        headers.append(std::move(pendingField->first), std::move(pendingField->second));
+        pendingField.reset();
+    }
+
     void deliverResponseIfNeeded() {
         if (responseDelivered) return;
         responseDelivered = true;
+        flushField();
         reportSent();
         if (request.httpShouldHandleCookies()) CookieStorage::shared().storeCookiesFromResponse(headers, url);
         sink->transferDidReceiveResponse(std::make_shared<HTTPURLResponse>(url, status, headers));
@@ -126,19 +135,30 @@ size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
     t->touch();
     if (line.starts_with("HTTP/")) {
         t->headers = HTTPHeaders();
+        t->pendingField.reset();
         t->status = 0;
         auto sp = line.find(' ');
         if (sp != std::string_view::npos) t->status = std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
         return n;
     }
+    // A line that starts with white space continues the previous field (RFC 7230 obs-fold).
+    if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && t->pendingField) {
+        std::string more = trimmed(line);
+        if (!more.empty()) {
+            std::string& value = t->pendingField->second;
+            value += value.empty() ? more : " " + more;
+        }
+        return n;
+    }
     std::string text = trimmed(line);
+    t->flushField();
     if (text.empty()) {
         // End of a header block; interim (1xx) replies are skipped.
         if (t->status >= 200) t->deliverResponseIfNeeded();
         return n;
     }
     auto colon = text.find(':');
-    if (colon != std::string::npos) t->headers.append(trimmed(text.substr(0, colon)), trimmed(text.substr(colon + 1)));
+    if (colon != std::string::npos) t->pendingField.emplace(trimmed(text.substr(0, colon)), trimmed(text.substr(colon + 1)));
     return n;
 }
 

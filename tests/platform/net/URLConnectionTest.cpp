@@ -1,9 +1,15 @@
 #include "net/URLConnection.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/RunLoop.h"
@@ -21,6 +27,47 @@ namespace net {
 namespace {
 
 using zktest::TestService;
+
+// Plain HTTP on loopback answering one connection with bytes as they stand: for replies the test
+// service's HTTP library will not write (folded header lines).
+class RawReplyServer {
+public:
+    explicit RawReplyServer(std::string reply) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 1) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "cannot listen";
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, reply = std::move(reply)] {
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            std::string head;
+            char buffer[4096];
+            while (head.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                head.append(buffer, static_cast<std::size_t>(n));
+            }
+            ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(c);
+        });
+    }
+    ~RawReplyServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        ::close(fd_);
+    }
+    std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 // Writes every callback as a line, and checks each runs on the main thread.
 class RecordingDelegate : public URLConnectionDelegate {
@@ -228,6 +275,34 @@ TEST_F(URLConnectionTest, PostRedirectedWith303BecomesAGetWithoutBody) {
     EXPECT_EQ(result->method, "GET");
     EXPECT_EQ(result->body, "");
     EXPECT_FALSE(result->header("Content-Type"));
+}
+
+TEST_F(URLConnectionTest, FoldedAndRepeatedHeaderLinesAreJoined) {
+    RawReplyServer raw(
+        "HTTP/1.1 200 OK\r\n"
+        "X-Folded: first\r\n"
+        "  second\r\n"
+        "\tthird\r\n"
+        "X-Repeated: a\r\n"
+        "x-repeated: b\r\n"
+        "Set-Cookie: one=1\r\n"
+        "Set-Cookie: two=2;\r\n"
+        " Path=/\r\n"
+        "Content-Length: 2\r\n"
+        "Connection: close\r\n"
+        "\r\n"
+        "ok");
+    auto d = load(URLRequest(*URL::parse(raw.url("/dir/h"))));
+    ASSERT_FALSE(d->error);
+    auto http = asHTTP(d->response);
+    EXPECT_EQ(http->valueForHTTPHeaderField("x-folded"), "first second third");
+    EXPECT_EQ(http->valueForHTTPHeaderField("X-Repeated"), "a, b");
+    EXPECT_EQ(http->expectedContentLength(), 2);
+    EXPECT_EQ(d->body.toString(), "ok");
+    auto cookies = CookieStorage::shared().cookies();
+    ASSERT_EQ(cookies.size(), 2u);
+    EXPECT_EQ(cookies[1].name(), "two");
+    EXPECT_EQ(cookies[1].path(), "/");
 }
 
 TEST_F(URLConnectionTest, CookiesFromARedirectNotFollowedAreStoredAndSentBack) {
