@@ -67,7 +67,9 @@ void URLConnection::start() {
     started_ = true;
     std::shared_ptr<base::RunLoop> loop = base::Thread::current()->runLoopShared();
     Loader::Executor executor = [loop](std::function<void()> task) { loop->perform(std::move(task)); };
-    loader_ = std::make_shared<Loader>(original_, std::move(executor), std::make_shared<Client>(shared_from_this(), delegate_));
+    // The load owns the delegate from now on and lets go of it when it ends, so a delegate that keeps
+    // its connection does not keep itself alive.
+    loader_ = std::make_shared<Loader>(original_, std::move(executor), std::make_shared<Client>(shared_from_this(), std::move(delegate_)));
     loader_->start();
 }
 

@@ -305,6 +305,23 @@ TEST_F(URLConnectionTest, FoldedAndRepeatedHeaderLinesAreJoined) {
     EXPECT_EQ(cookies[1].path(), "/");
 }
 
+TEST_F(URLConnectionTest, ADelegateThatKeepsItsConnectionIsReleasedWhenTheLoadEnds) {
+    service.reply("GET", "/x", TestService::Reply::text("body"));
+    struct Owner : RecordingDelegate {
+        std::shared_ptr<URLConnection> connection;
+    };
+    auto owner = std::make_shared<Owner>();
+    owner->connection = URLConnection::make(request("/x"), owner);
+    std::weak_ptr<Owner> weak = owner;
+    std::weak_ptr<URLConnection> weakConnection = owner->connection;
+    zktest::pumpUntil([&] { return owner->done(); });
+    zktest::pumpPending();
+    EXPECT_TRUE(owner->finished);
+    owner.reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(weakConnection.expired());
+}
+
 TEST_F(URLConnectionTest, CookiesFromARedirectNotFollowedAreStoredAndSentBack) {
     auto redirect = TestService::Reply::redirect("/next", 302);
     redirect.headers.emplace_back("Set-Cookie", "ticket=abc; Path=/; Max-Age=3600; Secure; HttpOnly");
