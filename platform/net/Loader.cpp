@@ -191,7 +191,7 @@ void Loader::beginAttempt(URLRequest request) {
     response_.reset();
     cacheData_ = base::Data();
     cacheable_ = false;
-    if (authorization_) request_.setValue(*authorization_, "Authorization");
+    if (authorization_) request_.setValue(*authorization_, authorizationField());
 
     if (auto protocolClass = URLProtocol::classForRequest(request_)) {
         auto client = std::make_shared<ProtocolClient>(weak_from_this(), executor_, attempt_);
@@ -358,14 +358,14 @@ void Loader::followRedirect(const std::shared_ptr<URLResponse>& redirect) {
         proposed.setValue(std::nullopt, "Content-Type");
         proposed.setValue(std::nullopt, "Content-Length");
     }
-    // Credentials do not travel to another host.
+    // The answer to a challenge is added again by the next attempt.
+    if (authorization_) proposed.setValue(std::nullopt, authorizationField());
+    // Credentials do not travel to another host (those for the proxy do).
     auto host = [](const std::optional<URL>& u) { return u && u->host() ? lower(*u->host()) : std::string(); };
     bool sameOrigin = host(request_.url()) == host(target) && request_.url()->effectivePort() == target->effectivePort();
     if (!sameOrigin) {
         proposed.setValue(std::nullopt, "Authorization");
-        authorization_.reset();
-    } else if (authorization_) {
-        proposed.setValue(std::nullopt, "Authorization");
+        if (!authorizationForProxy_) authorization_.reset();
     }
     auto next = client_->willSendRequest(std::move(proposed), redirect);
     if (cancelled_ || ended_) return;
@@ -442,6 +442,7 @@ void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, s
             ++authFailures_;
             CredentialStorage::shared().setCredential(*credential, space);
             authorization_ = "Basic " + base64(credential->user() + ":" + credential->password());
+            authorizationForProxy_ = space.isProxy();
             stopAttempt();
             beginAttempt(request_);
             return;

@@ -277,6 +277,31 @@ TEST_F(URLConnectionTest, PostRedirectedWith303BecomesAGetWithoutBody) {
     EXPECT_FALSE(result->header("Content-Type"));
 }
 
+TEST_F(URLConnectionTest, ProxyCredentialsGoOnlyToTheProxy) {
+    // The plain-HTTP test service plays a proxy that wants credentials.
+    TestService proxy(TestService::Options{.tls = false});
+    proxy.on("GET", "*", [](const TestService::Request& r) {
+        if (r.header("Proxy-Authorization") == "Basic dXNlcjpzZWNyZXQ=") return TestService::Reply::text("through");
+        auto reply = TestService::Reply::text("proxy credentials, please", 407);
+        reply.headers.emplace_back("Proxy-Authenticate", "Basic realm=\"gateway\"");
+        return reply;
+    });
+    setenv("http_proxy", proxy.baseURL().c_str(), 1);
+    auto d = std::make_shared<RecordingDelegate>();
+    d->onChallenge = [](const std::shared_ptr<AuthenticationChallenge>& c) {
+        EXPECT_TRUE(c->protectionSpace().isProxy());
+        if (c->previousFailureCount() == 0) c->useCredential(URLCredential("user", "secret", URLCredential::Persistence::None));
+        else c->cancel();
+    };
+    auto c = URLConnection::make(URLRequest(*URL::parse("http://origin.invalid/books")), d);
+    zktest::pumpUntil([&] { return d->done(); });
+    unsetenv("http_proxy");
+    EXPECT_EQ(d->body.toString(), "through");
+    auto requests = proxy.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[1].header("Authorization"));
+}
+
 TEST_F(URLConnectionTest, FoldedAndRepeatedHeaderLinesAreJoined) {
     RawReplyServer raw(
         "HTTP/1.1 200 OK\r\n"
