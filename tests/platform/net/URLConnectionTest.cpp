@@ -277,6 +277,26 @@ TEST_F(URLConnectionTest, PostRedirectedWith303BecomesAGetWithoutBody) {
     EXPECT_FALSE(result->header("Content-Type"));
 }
 
+TEST_F(URLConnectionTest, AuthorizationDoesNotFollowARedirectToAnotherHost) {
+    // localhost and 127.0.0.1 are the same service under two host names.
+    std::string otherHost = "https://localhost:" + std::to_string(service.port());
+    service.reply("GET", "/same", TestService::Reply::redirect("/end", 302));
+    service.reply("GET", "/away", TestService::Reply::redirect(otherHost + "/end", 302));
+    service.reply("GET", "/end", TestService::Reply::text("arrived"));
+    struct Case {
+        const char* path;
+        std::optional<std::string> authorization;
+    };
+    const Case cases[] = {{"/same", "Bearer token"}, {"/away", std::nullopt}};
+    for (const auto& c : cases) {
+        auto r = request(c.path);
+        r.setValue("Bearer token", "Authorization");
+        auto d = load(r);
+        EXPECT_EQ(d->body.toString(), "arrived") << c.path;
+        EXPECT_EQ(service.lastRequest("/end")->header("Authorization"), c.authorization) << c.path;
+    }
+}
+
 TEST_F(URLConnectionTest, ProxyCredentialsGoOnlyToTheProxy) {
     // The plain-HTTP test service plays a proxy that wants credentials.
     TestService proxy(TestService::Options{.tls = false});
