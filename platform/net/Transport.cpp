@@ -210,12 +210,33 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
     return 0;
 }
 
-// Adds the extra CA file to the store of the TLS context (beside the system's CAs).
-CURLcode onSSLContext(CURL*, void* sslContext, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    if (!t->extraCAFile) return CURLE_OK;
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    X509_STORE_load_file(store, t->extraCAFile->c_str());
+// The system's trust as libcurl was built to find it.
+struct SystemCAs {
+    std::optional<std::string> file;
+    std::optional<std::string> directory;
+
+    static const SystemCAs& get() {
+        static const SystemCAs cas = [] {
+            SystemCAs out;
+            CURL* probe = curl_easy_init();
+            char* text = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &text) == CURLE_OK && text && *text) out.file = text;
+            text = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &text) == CURLE_OK && text && *text) out.directory = text;
+            curl_easy_cleanup(probe);
+            return out;
+        }();
+        return cas;
+    }
+};
+
+// With an extra CA file as libcurl's CA file and no system CA directory: adds the system's CA file to
+// the store of the TLS context, so the system's CAs stay trusted.
+CURLcode onSSLContext(CURL*, void* sslContext, void*) {
+    if (const auto& file = SystemCAs::get().file) {
+        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+        X509_STORE_load_file(store, file->c_str());
+    }
     return CURLE_OK;
 }
 
@@ -284,8 +305,6 @@ void Transport::Private::configure(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
@@ -295,8 +314,14 @@ void Transport::Private::configure(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
-    // Our own CA store additions must not leak into a cached store shared by later transfers.
-    if (t.extraCAFile) curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the TLS
+    // settings that a kept connection or TLS session must match, so none made under one trust is reused
+    // under another.
+    if (t.extraCAFile) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, t.extraCAFile->c_str());
+        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        if (!SystemCAs::get().directory) curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
+    }
 
     t.timeoutSeconds = r.timeoutInterval() > 0 ? r.timeoutInterval() : 60;
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.timeoutSeconds * 1000));

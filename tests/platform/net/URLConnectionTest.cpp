@@ -585,5 +585,23 @@ TEST_F(URLConnectionTest, RepliesGoToTheSharedCacheUnlessTheDelegateSaysNo) {
     EXPECT_FALSE(URLCache::shared()->cachedResponseForRequest(request("/other")));
 }
 
+TEST(URLConnectionTrustTest, AConnectionMadeUnderEarlierTrustIsNotReused) {
+    // A kept-alive connection (and its TLS session) was verified against the trust of its time.
+    TestService service(TestService::Options{.tls = true, .keepAlive = true});
+    service.reply("GET", "/x", TestService::Reply::text("secret"));
+    auto load = [&] {
+        auto d = std::make_shared<RecordingDelegate>();
+        auto c = URLConnection::make(URLRequest(*URL::parse(service.url("/x"))), d);
+        zktest::pumpUntil([&] { return d->done(); });
+        return d;
+    };
+    TrustSettings::setExtraCAFile(service.caFile());
+    EXPECT_EQ(load()->body.toString(), "secret");
+    TrustSettings::setExtraCAFile(std::nullopt);
+    auto refused = load();
+    ASSERT_TRUE(refused->error);
+    EXPECT_EQ(refused->error->code(), URLErrorServerCertificateUntrusted);
+}
+
 }  // namespace
 }  // namespace net
