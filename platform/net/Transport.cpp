@@ -350,7 +350,13 @@ void Transport::Private::configure(Transfer& t) {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    HTTPHeaders headers = r.allHTTPHeaderFields();
+    // A line break or NUL in a field would write further fields (or a body) of its own: not sent.
+    HTTPHeaders headers;
+    for (const auto& [name, value] : r.allHTTPHeaderFields().fields()) {
+        constexpr std::string_view kBreaks("\r\n\0", 3);
+        if (name.find_first_of(kBreaks) == std::string::npos && value.find_first_of(kBreaks) == std::string::npos)
+            headers.append(name, value);
+    }
     if (auto encoding = headers.value("Accept-Encoding")) {
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, encoding->c_str());
         headers.remove("Accept-Encoding");

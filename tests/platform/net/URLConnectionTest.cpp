@@ -322,6 +322,21 @@ TEST_F(URLConnectionTest, ProxyCredentialsGoOnlyToTheProxy) {
     EXPECT_FALSE(requests[1].header("Authorization"));
 }
 
+TEST_F(URLConnectionTest, HeaderFieldsWithLineBreaksAreNotSent) {
+    service.reply("GET", "/h", TestService::Reply::text("ok"));
+    auto r = request("/h");
+    r.setValue("token\r\nX-Injected: 1", "Authorization");
+    r.setValue(std::string("a\0b", 3), "X-Nul");
+    r.setValue("kept", "X-Plain");
+    load(r);
+    auto received = service.lastRequest("/h");
+    ASSERT_TRUE(received);
+    EXPECT_FALSE(received->header("X-Injected"));
+    EXPECT_FALSE(received->header("Authorization"));
+    EXPECT_FALSE(received->header("X-Nul"));
+    EXPECT_EQ(received->header("X-Plain"), "kept");
+}
+
 TEST_F(URLConnectionTest, FoldedAndRepeatedHeaderLinesAreJoined) {
     RawReplyServer raw(
         "HTTP/1.1 200 OK\r\n"
