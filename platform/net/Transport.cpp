@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -323,7 +324,9 @@ void Transport::Private::configure(Transfer& t) {
         if (!SystemCAs::get().directory) curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
     }
 
-    t.timeoutSeconds = r.timeoutInterval() > 0 ? r.timeoutInterval() : 60;
+    // Longer intervals (infinity too) would not fit the clocks: a year is as good as never.
+    constexpr double kLongestInterval = 365.0 * 24 * 3600;
+    t.timeoutSeconds = r.timeoutInterval() > 0 ? std::min(r.timeoutInterval(), kLongestInterval) : 60;
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.timeoutSeconds * 1000));
 
     const std::string& method = r.httpMethod();

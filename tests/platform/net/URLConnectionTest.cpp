@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -426,6 +427,17 @@ TEST_F(URLConnectionTest, AReplyWithoutBytesForTheIntervalTimesOut) {
     EXPECT_EQ(d->error->userInfo()[base::kFailingURLKey].stringValue(), service.url("/slow"));
     EXPECT_EQ(d->error->userInfo()[base::kFailingURLStringKey].stringValue(), service.url("/slow"));
     EXPECT_EQ(d->events, (std::vector<std::string>{"willSend", "fail -1001"}));
+}
+
+TEST_F(URLConnectionTest, AnIntervalBeyondTheClockRangeNeverExpires) {
+    service.reply("GET", "/x", TestService::Reply::text("body"));
+    for (double interval : {1e300, std::numeric_limits<double>::infinity()}) {
+        auto r = request("/x");
+        r.setTimeoutInterval(interval);
+        auto d = load(r);
+        EXPECT_FALSE(d->error) << interval;
+        EXPECT_EQ(d->body.toString(), "body") << interval;
+    }
 }
 
 TEST_F(URLConnectionTest, CancelMidBodyEndsTheCallbacks) {
