@@ -590,6 +590,22 @@ TEST_F(URLConnectionTest, SynchronousSendReturnsRepliesAndTransportErrors) {
     EXPECT_EQ(timedOut.error->code(), URLErrorTimedOut);
 }
 
+TEST_F(URLConnectionTest, SynchronousSendsInARowEachGetTheirOwnOutcome) {
+    // What one send leaves behind on the I/O thread must not end the next one early.
+    service.reply("GET", "/n", TestService::Reply::text("reply"));
+    auto challenge = TestService::Reply::text("denied", 401);
+    challenge.headers.emplace_back("WWW-Authenticate", "Basic realm=\"r\"");
+    service.reply("GET", "/c", challenge);
+    int wrong = 0;
+    for (int i = 0; i < 150; ++i) {
+        auto reply = URLConnection::sendSynchronousRequest(request("/n"));
+        if (!reply.response || reply.data.toString() != "reply") ++wrong;
+        auto refused = URLConnection::sendSynchronousRequest(request("/c"));
+        if (!refused.error || refused.data.toString() != "denied") ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(URLConnectionTest, RepliesGoToTheSharedCacheUnlessTheDelegateSaysNo) {
     service.reply("GET", "/page", TestService::Reply::text("page"));
     load(request("/page"));
