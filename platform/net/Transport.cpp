@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -274,6 +275,8 @@ std::uint64_t Transport::start(const URLRequest& request, std::shared_ptr<Transf
     t->request = request;
     if (request.url()) t->url = *request.url();
     t->extraCAFile = TrustSettings::extraCAFile();
+    // A file that is not there adds nothing: the system's CAs alone are trusted.
+    if (t->extraCAFile && ::access(t->extraCAFile->c_str(), R_OK) != 0) t->extraCAFile.reset();
     std::uint64_t id;
     {
         std::lock_guard lock(d_->mutex);

@@ -22,6 +22,7 @@
 #include "net/URLCache.h"
 #include "net/URLError.h"
 #include "support/RunLoopPump.h"
+#include "support/TestHome.h"
 #include "support/TestService.h"
 
 namespace net {
@@ -462,6 +463,13 @@ TEST_F(URLConnectionTest, ServerCertificateFromAnUnknownCAIsRefused) {
     ASSERT_TRUE(d->error);
     EXPECT_EQ(d->error->code(), URLErrorServerCertificateUntrusted);
     EXPECT_EQ(service.requestCount(), 0u);
+
+    // A CA file that is not there adds nothing.
+    TrustSettings::setExtraCAFile(zktest::testHome() + "/missing-ca.pem");
+    auto missing = load(request("/x"));
+    ASSERT_TRUE(missing->error);
+    EXPECT_EQ(missing->error->code(), URLErrorServerCertificateUntrusted);
+    TrustSettings::setExtraCAFile(std::nullopt);
 
     // The environment variable names the CA when no setting does.
     setenv("ZK_EXTRA_CA_FILE", service.caFile().c_str(), 1);
