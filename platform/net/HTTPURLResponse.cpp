@@ -70,7 +70,12 @@ HTTPURLResponse::HTTPURLResponse(URL url, int statusCode, HTTPHeaders headers)
 
 std::string HTTPURLResponse::suggestedFilename() const {
     if (auto disposition = headers_.value("Content-Disposition")) {
-        if (auto name = parameter(*disposition, "filename"); name && !name->empty()) return *name;
+        // The server names a file, never a place: only its last component counts.
+        if (auto name = parameter(*disposition, "filename")) {
+            auto separator = name->find_last_of("/\\");
+            std::string last = separator == std::string::npos ? *name : name->substr(separator + 1);
+            if (!last.empty() && last != "." && last != ".." && last.find('\0') == std::string::npos) return last;
+        }
     }
     return URLResponse::suggestedFilename();
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/Base64.h"
 #include "net/CredentialStorage.h"
 #include "net/HTTPURLResponse.h"
 #include "net/Transport.h"
@@ -16,26 +17,6 @@ namespace net {
 namespace {
 
 constexpr int kMaximumRedirects = 16;
-
-std::string base64(std::string_view in) {
-    static constexpr char kTable[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    while (i + 2 < in.size()) {
-        unsigned v = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8) |
-                     static_cast<unsigned char>(in[i + 2]);
-        out += {kTable[v >> 18], kTable[(v >> 12) & 63], kTable[(v >> 6) & 63], kTable[v & 63]};
-        i += 3;
-    }
-    if (i + 1 == in.size()) {
-        unsigned v = static_cast<unsigned char>(in[i]) << 16;
-        out += {kTable[v >> 18], kTable[(v >> 12) & 63], '=', '='};
-    } else if (i + 2 == in.size()) {
-        unsigned v = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8);
-        out += {kTable[v >> 18], kTable[(v >> 12) & 63], kTable[(v >> 6) & 63], '='};
-    }
-    return out;
-}
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -191,7 +172,7 @@ void Loader::beginAttempt(URLRequest request) {
     response_.reset();
     cacheData_ = base::Data();
     cacheable_ = false;
-    if (authorization_) request_.setValue(*authorization_, "Authorization");
+    if (authorization_) request_.setValue(*authorization_, authorizationField());
 
     if (auto protocolClass = URLProtocol::classForRequest(request_)) {
         auto client = std::make_shared<ProtocolClient>(weak_from_this(), executor_, attempt_);
@@ -358,14 +339,14 @@ void Loader::followRedirect(const std::shared_ptr<URLResponse>& redirect) {
         proposed.setValue(std::nullopt, "Content-Type");
         proposed.setValue(std::nullopt, "Content-Length");
     }
-    // Credentials do not travel to another host.
+    // The answer to a challenge is added again by the next attempt.
+    if (authorization_) proposed.setValue(std::nullopt, authorizationField());
+    // Credentials do not travel to another host (those for the proxy do).
     auto host = [](const std::optional<URL>& u) { return u && u->host() ? lower(*u->host()) : std::string(); };
     bool sameOrigin = host(request_.url()) == host(target) && request_.url()->effectivePort() == target->effectivePort();
     if (!sameOrigin) {
         proposed.setValue(std::nullopt, "Authorization");
-        authorization_.reset();
-    } else if (authorization_) {
-        proposed.setValue(std::nullopt, "Authorization");
+        if (!authorizationForProxy_) authorization_.reset();
     }
     auto next = client_->willSendRequest(std::move(proposed), redirect);
     if (cancelled_ || ended_) return;
@@ -441,7 +422,8 @@ void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, s
             held_.clear();
             ++authFailures_;
             CredentialStorage::shared().setCredential(*credential, space);
-            authorization_ = "Basic " + base64(credential->user() + ":" + credential->password());
+            authorization_ = "Basic " + base::base64Encode(credential->user() + ":" + credential->password());
+            authorizationForProxy_ = space.isProxy();
             stopAttempt();
             beginAttempt(request_);
             return;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "base/Data.h"
 #include "base/Error.h"
@@ -115,6 +117,9 @@ private:
     std::optional<ProtectionSpace> spaceForAnswer_;
     std::deque<std::function<void(Loader&)>> held_;
     std::optional<std::string> authorization_;
+    // The answer went to a proxy's challenge: it travels as Proxy-Authorization, never to the server.
+    bool authorizationForProxy_ = false;
+    std::string_view authorizationField() const { return authorizationForProxy_ ? "Proxy-Authorization" : "Authorization"; }
 
     // Caching.
     bool cacheable_ = false;

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -43,6 +45,8 @@ struct Transfer {
     // response
     int status = 0;
     HTTPHeaders headers;
+    // The field being read: an obsolete line folding may still continue its value.
+    std::optional<HTTPHeaders::Field> pendingField;
     bool responseDelivered = false;
 
     double timeoutSeconds = 60;
@@ -62,9 +66,16 @@ struct Transfer {
         }
     }
 
+    void flushField() {
+        if (!pendingField) return;
+        headers.append(std::move(pendingField->first), std::move(pendingField->second));
+        pendingField.reset();
+    }
+
     void deliverResponseIfNeeded() {
         if (responseDelivered) return;
         responseDelivered = true;
+        flushField();
         reportSent();
         if (request.httpShouldHandleCookies()) CookieStorage::shared().storeCookiesFromResponse(headers, url);
         sink->transferDidReceiveResponse(std::make_shared<HTTPURLResponse>(url, status, headers));
@@ -126,19 +137,30 @@ size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
     t->touch();
     if (line.starts_with("HTTP/")) {
         t->headers = HTTPHeaders();
+        t->pendingField.reset();
         t->status = 0;
         auto sp = line.find(' ');
         if (sp != std::string_view::npos) t->status = std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
         return n;
     }
+    // A line that starts with white space continues the previous field (RFC 7230 obs-fold).
+    if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && t->pendingField) {
+        std::string more = trimmed(line);
+        if (!more.empty()) {
+            std::string& value = t->pendingField->second;
+            value += value.empty() ? more : " " + more;
+        }
+        return n;
+    }
     std::string text = trimmed(line);
+    t->flushField();
     if (text.empty()) {
         // End of a header block; interim (1xx) replies are skipped.
         if (t->status >= 200) t->deliverResponseIfNeeded();
         return n;
     }
     auto colon = text.find(':');
-    if (colon != std::string::npos) t->headers.append(trimmed(text.substr(0, colon)), trimmed(text.substr(colon + 1)));
+    if (colon != std::string::npos) t->pendingField.emplace(trimmed(text.substr(0, colon)), trimmed(text.substr(colon + 1)));
     return n;
 }
 
@@ -190,12 +212,33 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
     return 0;
 }
 
-// Adds the extra CA file to the store of the TLS context (beside the system's CAs).
-CURLcode onSSLContext(CURL*, void* sslContext, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    if (!t->extraCAFile) return CURLE_OK;
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    X509_STORE_load_file(store, t->extraCAFile->c_str());
+// The system's trust as libcurl was built to find it.
+struct SystemCAs {
+    std::optional<std::string> file;
+    std::optional<std::string> directory;
+
+    static const SystemCAs& get() {
+        static const SystemCAs cas = [] {
+            SystemCAs out;
+            CURL* probe = curl_easy_init();
+            char* text = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &text) == CURLE_OK && text && *text) out.file = text;
+            text = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &text) == CURLE_OK && text && *text) out.directory = text;
+            curl_easy_cleanup(probe);
+            return out;
+        }();
+        return cas;
+    }
+};
+
+// With an extra CA file as libcurl's CA file and no system CA directory: adds the system's CA file to
+// the store of the TLS context, so the system's CAs stay trusted.
+CURLcode onSSLContext(CURL*, void* sslContext, void*) {
+    if (const auto& file = SystemCAs::get().file) {
+        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+        X509_STORE_load_file(store, file->c_str());
+    }
     return CURLE_OK;
 }
 
@@ -232,6 +275,8 @@ std::uint64_t Transport::start(const URLRequest& request, std::shared_ptr<Transf
     t->request = request;
     if (request.url()) t->url = *request.url();
     t->extraCAFile = TrustSettings::extraCAFile();
+    // A file that is not there adds nothing: the system's CAs alone are trusted.
+    if (t->extraCAFile && ::access(t->extraCAFile->c_str(), R_OK) != 0) t->extraCAFile.reset();
     std::uint64_t id;
     {
         std::lock_guard lock(d_->mutex);
@@ -264,8 +309,6 @@ void Transport::Private::configure(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
@@ -275,10 +318,18 @@ void Transport::Private::configure(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
-    // Our own CA store additions must not leak into a cached store shared by later transfers.
-    if (t.extraCAFile) curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the TLS
+    // settings that a kept connection or TLS session must match, so none made under one trust is reused
+    // under another.
+    if (t.extraCAFile) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, t.extraCAFile->c_str());
+        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        if (!SystemCAs::get().directory) curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
+    }
 
-    t.timeoutSeconds = r.timeoutInterval() > 0 ? r.timeoutInterval() : 60;
+    // Longer intervals (infinity too) would not fit the clocks: a year is as good as never.
+    constexpr double kLongestInterval = 365.0 * 24 * 3600;
+    t.timeoutSeconds = r.timeoutInterval() > 0 ? std::min(r.timeoutInterval(), kLongestInterval) : 60;
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.timeoutSeconds * 1000));
 
     const std::string& method = r.httpMethod();
@@ -305,7 +356,13 @@ void Transport::Private::configure(Transfer& t) {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    HTTPHeaders headers = r.allHTTPHeaderFields();
+    // A line break or NUL in a field would write further fields (or a body) of its own: not sent.
+    HTTPHeaders headers;
+    for (const auto& [name, value] : r.allHTTPHeaderFields().fields()) {
+        constexpr std::string_view kBreaks("\r\n\0", 3);
+        if (name.find_first_of(kBreaks) == std::string::npos && value.find_first_of(kBreaks) == std::string::npos)
+            headers.append(name, value);
+    }
     if (auto encoding = headers.value("Accept-Encoding")) {
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, encoding->c_str());
         headers.remove("Accept-Encoding");

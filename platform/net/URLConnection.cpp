@@ -67,7 +67,9 @@ void URLConnection::start() {
     started_ = true;
     std::shared_ptr<base::RunLoop> loop = base::Thread::current()->runLoopShared();
     Loader::Executor executor = [loop](std::function<void()> task) { loop->perform(std::move(task)); };
-    loader_ = std::make_shared<Loader>(original_, std::move(executor), std::make_shared<Client>(shared_from_this(), delegate_));
+    // The load owns the delegate from now on and lets go of it when it ends, so a delegate that keeps
+    // its connection does not keep itself alive.
+    loader_ = std::make_shared<Loader>(original_, std::move(executor), std::make_shared<Client>(shared_from_this(), std::move(delegate_)));
     loader_->start();
 }
 
@@ -101,39 +103,44 @@ struct LocalQueue {
     }
 };
 
+// What the waiting caller and the client share: the client may outlive the call (the last task that
+// holds it can go with the queue on the I/O thread), so neither writes into the caller's frame.
+struct SynchronousState {
+    URLConnection::SynchronousResult result;
+    bool done = false;
+};
+
 class SynchronousClient : public Loader::Client {
 public:
-    SynchronousClient(URLConnection::SynchronousResult& result, bool& done) : result_(result), done_(done) {}
+    explicit SynchronousClient(std::shared_ptr<SynchronousState> state) : state_(std::move(state)) {}
     // The loader lets go of its client when it ends, whatever the road (a refused first request too).
-    ~SynchronousClient() override { done_ = true; }
-    void didReceiveResponse(const std::shared_ptr<URLResponse>& r) override { result_.response = r; }
-    void didReceiveData(const base::Data& d) override { result_.data.append(d); }
+    ~SynchronousClient() override { state_->done = true; }
+    void didReceiveResponse(const std::shared_ptr<URLResponse>& r) override { state_->result.response = r; }
+    void didReceiveData(const base::Data& d) override { state_->result.data.append(d); }
     bool failsUnansweredChallenge() const override { return true; }
-    void didFinishLoading() override { done_ = true; }
+    void didFinishLoading() override { state_->done = true; }
     void didFailWithError(const base::Error& e) override {
-        result_.error = e;
-        result_.response.reset();
-        done_ = true;
+        state_->result.error = e;
+        state_->result.response.reset();
+        state_->done = true;
     }
 
 private:
-    URLConnection::SynchronousResult& result_;
-    bool& done_;
+    std::shared_ptr<SynchronousState> state_;
 };
 
 }  // namespace
 
 URLConnection::SynchronousResult URLConnection::sendSynchronousRequest(const URLRequest& request) {
-    SynchronousResult result;
-    bool done = false;
+    auto state = std::make_shared<SynchronousState>();
     auto queue = std::make_shared<LocalQueue>();
     Loader::Executor executor = [weak = std::weak_ptr<LocalQueue>(queue)](std::function<void()> task) {
         if (auto q = weak.lock()) q->push(std::move(task));
     };
-    auto loader = std::make_shared<Loader>(request, executor, std::make_shared<SynchronousClient>(result, done));
+    auto loader = std::make_shared<Loader>(request, executor, std::make_shared<SynchronousClient>(state));
     loader->start();
-    while (!done) queue->pop()();
-    return result;
+    while (!state->done) queue->pop()();
+    return state->result;
 }
 
 }  // namespace net

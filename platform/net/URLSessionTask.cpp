@@ -133,9 +133,11 @@ void URLSessionTask::resume() {
 }
 
 void URLSessionTask::cancel() {
+    // A completion on the queue may end the task meanwhile: it must stay Completed.
     State s = state_.load();
-    if (s == State::Completed || s == State::Canceling) return;
-    state_ = State::Canceling;
+    do {
+        if (s == State::Completed || s == State::Canceling) return;
+    } while (!state_.compare_exchange_weak(s, State::Canceling));
     std::shared_ptr<Loader> loader;
     {
         std::lock_guard lock(mutex_);

@@ -70,7 +70,7 @@ public:
 
     struct Options {
         bool tls = true;
-        bool keepAlive = false;  // off: one request per connection, so stopping never waits for idle sockets
+        bool keepAlive = false;  // off: one request per connection; on: kept until 1 s idle (stopping waits that long)
     };
 
     TestService();

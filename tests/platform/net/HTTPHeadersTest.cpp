@@ -45,6 +45,18 @@ TEST(HTTPHeadersTest, RequestDefaultsAndResponseFields) {
     EXPECT_EQ(bare.expectedContentLength(), -1);
     EXPECT_FALSE(bare.mimeType());
     EXPECT_EQ(bare.suggestedFilename(), "x.json");
+
+    // A file name from the server never leads out of the folder it is saved in.
+    const std::pair<const char*, const char*> names[] = {
+        {"attachment; filename=\"../../.profile\"", ".profile"},
+        {"attachment; filename=\"..\\..\\evil.exe\"", "evil.exe"},
+        {"attachment; filename=\"..\"", "report"},
+        {"attachment; filename=\"dir/\"", "report"},
+    };
+    for (const auto& [disposition, expected] : names) {
+        HTTPURLResponse r(*URL::parse("https://h/files/report"), 200, HTTPHeaders{{"Content-Disposition", disposition}});
+        EXPECT_EQ(r.suggestedFilename(), expected) << disposition;
+    }
 }
 
 }  // namespace

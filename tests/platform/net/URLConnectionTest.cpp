@@ -1,9 +1,16 @@
 #include "net/URLConnection.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/RunLoop.h"
@@ -15,12 +22,54 @@
 #include "net/URLCache.h"
 #include "net/URLError.h"
 #include "support/RunLoopPump.h"
+#include "support/TestHome.h"
 #include "support/TestService.h"
 
 namespace net {
 namespace {
 
 using zktest::TestService;
+
+// Plain HTTP on loopback answering one connection with bytes as they stand: for replies the test
+// service's HTTP library will not write (folded header lines).
+class RawReplyServer {
+public:
+    explicit RawReplyServer(std::string reply) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 1) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "cannot listen";
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, reply = std::move(reply)] {
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            std::string head;
+            char buffer[4096];
+            while (head.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                head.append(buffer, static_cast<std::size_t>(n));
+            }
+            ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(c);
+        });
+    }
+    ~RawReplyServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        ::close(fd_);
+    }
+    std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 // Writes every callback as a line, and checks each runs on the main thread.
 class RecordingDelegate : public URLConnectionDelegate {
@@ -230,6 +279,111 @@ TEST_F(URLConnectionTest, PostRedirectedWith303BecomesAGetWithoutBody) {
     EXPECT_FALSE(result->header("Content-Type"));
 }
 
+TEST_F(URLConnectionTest, AuthorizationDoesNotFollowARedirectToAnotherHost) {
+    // localhost and 127.0.0.1 are the same service under two host names.
+    std::string otherHost = "https://localhost:" + std::to_string(service.port());
+    service.reply("GET", "/same", TestService::Reply::redirect("/end", 302));
+    service.reply("GET", "/away", TestService::Reply::redirect(otherHost + "/end", 302));
+    service.reply("GET", "/end", TestService::Reply::text("arrived"));
+    struct Case {
+        const char* path;
+        std::optional<std::string> authorization;
+    };
+    const Case cases[] = {{"/same", "Bearer token"}, {"/away", std::nullopt}};
+    for (const auto& c : cases) {
+        auto r = request(c.path);
+        r.setValue("Bearer token", "Authorization");
+        auto d = load(r);
+        EXPECT_EQ(d->body.toString(), "arrived") << c.path;
+        EXPECT_EQ(service.lastRequest("/end")->header("Authorization"), c.authorization) << c.path;
+    }
+}
+
+TEST_F(URLConnectionTest, ProxyCredentialsGoOnlyToTheProxy) {
+    // The plain-HTTP test service plays a proxy that wants credentials.
+    TestService proxy(TestService::Options{.tls = false});
+    proxy.on("GET", "*", [](const TestService::Request& r) {
+        if (r.header("Proxy-Authorization") == "Basic dXNlcjpzZWNyZXQ=") return TestService::Reply::text("through");
+        auto reply = TestService::Reply::text("proxy credentials, please", 407);
+        reply.headers.emplace_back("Proxy-Authenticate", "Basic realm=\"gateway\"");
+        return reply;
+    });
+    setenv("http_proxy", proxy.baseURL().c_str(), 1);
+    auto d = std::make_shared<RecordingDelegate>();
+    d->onChallenge = [](const std::shared_ptr<AuthenticationChallenge>& c) {
+        EXPECT_TRUE(c->protectionSpace().isProxy());
+        if (c->previousFailureCount() == 0) c->useCredential(URLCredential("user", "secret", URLCredential::Persistence::None));
+        else c->cancel();
+    };
+    auto c = URLConnection::make(URLRequest(*URL::parse("http://origin.invalid/books")), d);
+    zktest::pumpUntil([&] { return d->done(); });
+    unsetenv("http_proxy");
+    EXPECT_EQ(d->body.toString(), "through");
+    auto requests = proxy.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[1].header("Authorization"));
+}
+
+TEST_F(URLConnectionTest, HeaderFieldsWithLineBreaksAreNotSent) {
+    service.reply("GET", "/h", TestService::Reply::text("ok"));
+    auto r = request("/h");
+    r.setValue("token\r\nX-Injected: 1", "Authorization");
+    r.setValue(std::string("a\0b", 3), "X-Nul");
+    r.setValue("kept", "X-Plain");
+    load(r);
+    auto received = service.lastRequest("/h");
+    ASSERT_TRUE(received);
+    EXPECT_FALSE(received->header("X-Injected"));
+    EXPECT_FALSE(received->header("Authorization"));
+    EXPECT_FALSE(received->header("X-Nul"));
+    EXPECT_EQ(received->header("X-Plain"), "kept");
+}
+
+TEST_F(URLConnectionTest, FoldedAndRepeatedHeaderLinesAreJoined) {
+    RawReplyServer raw(
+        "HTTP/1.1 200 OK\r\n"
+        "X-Folded: first\r\n"
+        "  second\r\n"
+        "\tthird\r\n"
+        "X-Repeated: a\r\n"
+        "x-repeated: b\r\n"
+        "Set-Cookie: one=1\r\n"
+        "Set-Cookie: two=2;\r\n"
+        " Path=/\r\n"
+        "Content-Length: 2\r\n"
+        "Connection: close\r\n"
+        "\r\n"
+        "ok");
+    auto d = load(URLRequest(*URL::parse(raw.url("/dir/h"))));
+    ASSERT_FALSE(d->error);
+    auto http = asHTTP(d->response);
+    EXPECT_EQ(http->valueForHTTPHeaderField("x-folded"), "first second third");
+    EXPECT_EQ(http->valueForHTTPHeaderField("X-Repeated"), "a, b");
+    EXPECT_EQ(http->expectedContentLength(), 2);
+    EXPECT_EQ(d->body.toString(), "ok");
+    auto cookies = CookieStorage::shared().cookies();
+    ASSERT_EQ(cookies.size(), 2u);
+    EXPECT_EQ(cookies[1].name(), "two");
+    EXPECT_EQ(cookies[1].path(), "/");
+}
+
+TEST_F(URLConnectionTest, ADelegateThatKeepsItsConnectionIsReleasedWhenTheLoadEnds) {
+    service.reply("GET", "/x", TestService::Reply::text("body"));
+    struct Owner : RecordingDelegate {
+        std::shared_ptr<URLConnection> connection;
+    };
+    auto owner = std::make_shared<Owner>();
+    owner->connection = URLConnection::make(request("/x"), owner);
+    std::weak_ptr<Owner> weak = owner;
+    std::weak_ptr<URLConnection> weakConnection = owner->connection;
+    zktest::pumpUntil([&] { return owner->done(); });
+    zktest::pumpPending();
+    EXPECT_TRUE(owner->finished);
+    owner.reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(weakConnection.expired());
+}
+
 TEST_F(URLConnectionTest, CookiesFromARedirectNotFollowedAreStoredAndSentBack) {
     auto redirect = TestService::Reply::redirect("/next", 302);
     redirect.headers.emplace_back("Set-Cookie", "ticket=abc; Path=/; Max-Age=3600; Secure; HttpOnly");
@@ -276,6 +430,17 @@ TEST_F(URLConnectionTest, AReplyWithoutBytesForTheIntervalTimesOut) {
     EXPECT_EQ(d->events, (std::vector<std::string>{"willSend", "fail -1001"}));
 }
 
+TEST_F(URLConnectionTest, AnIntervalBeyondTheClockRangeNeverExpires) {
+    service.reply("GET", "/x", TestService::Reply::text("body"));
+    for (double interval : {1e300, std::numeric_limits<double>::infinity()}) {
+        auto r = request("/x");
+        r.setTimeoutInterval(interval);
+        auto d = load(r);
+        EXPECT_FALSE(d->error) << interval;
+        EXPECT_EQ(d->body.toString(), "body") << interval;
+    }
+}
+
 TEST_F(URLConnectionTest, CancelMidBodyEndsTheCallbacks) {
     TestService::Reply slow;
     slow.chunks = {"one", "two", "three", "four"};
@@ -298,6 +463,13 @@ TEST_F(URLConnectionTest, ServerCertificateFromAnUnknownCAIsRefused) {
     ASSERT_TRUE(d->error);
     EXPECT_EQ(d->error->code(), URLErrorServerCertificateUntrusted);
     EXPECT_EQ(service.requestCount(), 0u);
+
+    // A CA file that is not there adds nothing.
+    TrustSettings::setExtraCAFile(zktest::testHome() + "/missing-ca.pem");
+    auto missing = load(request("/x"));
+    ASSERT_TRUE(missing->error);
+    EXPECT_EQ(missing->error->code(), URLErrorServerCertificateUntrusted);
+    TrustSettings::setExtraCAFile(std::nullopt);
 
     // The environment variable names the CA when no setting does.
     setenv("ZK_EXTRA_CA_FILE", service.caFile().c_str(), 1);
@@ -426,6 +598,22 @@ TEST_F(URLConnectionTest, SynchronousSendReturnsRepliesAndTransportErrors) {
     EXPECT_EQ(timedOut.error->code(), URLErrorTimedOut);
 }
 
+TEST_F(URLConnectionTest, SynchronousSendsInARowEachGetTheirOwnOutcome) {
+    // What one send leaves behind on the I/O thread must not end the next one early.
+    service.reply("GET", "/n", TestService::Reply::text("reply"));
+    auto challenge = TestService::Reply::text("denied", 401);
+    challenge.headers.emplace_back("WWW-Authenticate", "Basic realm=\"r\"");
+    service.reply("GET", "/c", challenge);
+    int wrong = 0;
+    for (int i = 0; i < 150; ++i) {
+        auto reply = URLConnection::sendSynchronousRequest(request("/n"));
+        if (!reply.response || reply.data.toString() != "reply") ++wrong;
+        auto refused = URLConnection::sendSynchronousRequest(request("/c"));
+        if (!refused.error || refused.data.toString() != "denied") ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(URLConnectionTest, RepliesGoToTheSharedCacheUnlessTheDelegateSaysNo) {
     service.reply("GET", "/page", TestService::Reply::text("page"));
     load(request("/page"));
@@ -446,6 +634,24 @@ TEST_F(URLConnectionTest, RepliesGoToTheSharedCacheUnlessTheDelegateSaysNo) {
     ignoring.setCachePolicy(URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData);
     load(ignoring);
     EXPECT_FALSE(URLCache::shared()->cachedResponseForRequest(request("/other")));
+}
+
+TEST(URLConnectionTrustTest, AConnectionMadeUnderEarlierTrustIsNotReused) {
+    // A kept-alive connection (and its TLS session) was verified against the trust of its time.
+    TestService service(TestService::Options{.tls = true, .keepAlive = true});
+    service.reply("GET", "/x", TestService::Reply::text("secret"));
+    auto load = [&] {
+        auto d = std::make_shared<RecordingDelegate>();
+        auto c = URLConnection::make(URLRequest(*URL::parse(service.url("/x"))), d);
+        zktest::pumpUntil([&] { return d->done(); });
+        return d;
+    };
+    TrustSettings::setExtraCAFile(service.caFile());
+    EXPECT_EQ(load()->body.toString(), "secret");
+    TrustSettings::setExtraCAFile(std::nullopt);
+    auto refused = load();
+    ASSERT_TRUE(refused->error);
+    EXPECT_EQ(refused->error->code(), URLErrorServerCertificateUntrusted);
 }
 
 }  // namespace
