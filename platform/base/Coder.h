@@ -42,7 +42,8 @@ public:
     // Null for a missing key.
     virtual Value decodeObjectForKey(std::string_view key);
     // The object when it is of the named class (or a subclass); otherwise null, and the coder fails with a
-    // wrong-class error. A null entry answers null without an error.
+    // wrong-class error. A null entry answers null without an error. By default it reads through
+    // decodeObjectForKey, so a decoder that answers only that answers this too.
     virtual Value decodeObjectOfClass(std::string_view className, std::string_view key);
     template <class T>
     std::shared_ptr<T> decodeObjectOfClass(std::string_view key) {
