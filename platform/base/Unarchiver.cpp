@@ -252,7 +252,10 @@ Unarchiver::Unarchiver(const Data& data) : impl_(std::make_unique<Impl>(*this)) 
     }
     impl_->objects = objects;
     impl_->frames.push_back(Impl::Frame{top});
-    impl_->budget = std::max<std::uint64_t>(kMinimumBudget, objects->size() * 64);
+    // Every reference that an archive holds takes at least one byte of it, so a graph read without
+    // re-reading a container makes at most that many decodes; only containers that refer to each other
+    // over and over (an expansion bomb) go beyond.
+    impl_->budget = std::max<std::uint64_t>({kMinimumBudget, objects->size() * 64, std::uint64_t{data.length()} * 2});
 }
 
 Unarchiver::~Unarchiver() = default;
