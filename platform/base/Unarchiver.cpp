@@ -13,7 +13,6 @@ namespace base {
 
 namespace {
 
-constexpr int kMaximumDepth = 512;
 constexpr std::uint64_t kMinimumBudget = 1u << 16;
 
 Error coderError(std::int64_t code, std::string text) {
@@ -120,7 +119,7 @@ struct Unarchiver::Impl {
         if (index >= objects->size()) return fail(corrupt("an object reference points outside the object table."));
         if (budget == 0) return fail(corrupt("the object graph expands too far."));
         --budget;
-        if (depth >= kMaximumDepth) return fail(corrupt("the object graph is nested too deeply."));
+        if (depth >= kCoderMaximumDepth) return fail(corrupt("the object graph is nested too deeply."));
         ++depth;
         Value v = decodeEntry(index, expected);
         --depth;
