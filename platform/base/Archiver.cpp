@@ -34,6 +34,7 @@ struct Archiver::Impl {
     std::unordered_map<std::string, std::size_t> classIndex;
     std::vector<std::shared_ptr<Object>> keepAlive;  // archived objects stay alive so addresses stay unique
     bool finished = false;
+    int depth = 0;  // counted as the unarchiver counts, so that what is written reads back
 
     explicit Impl(Archiver& a) : owner(a) {}
 
@@ -55,6 +56,20 @@ struct Archiver::Impl {
     std::size_t valueClass(std::string_view name) { return classEntry(std::string(name), Class::named(name)); }
 
     std::size_t encode(const Value& v) {
+        if (v.isNull()) return 0;
+        if (depth >= kCoderMaximumDepth) {
+            owner.failWithError(Error(std::string(kCoderErrorDomain), kCoderInvalidValueError,
+                                      Dictionary{{std::string(kLocalizedDescriptionKey),
+                                                  Value("The object graph is nested too deeply to be archived.")}}));
+            return 0;
+        }
+        ++depth;
+        std::size_t index = encodeValue(v);
+        --depth;
+        return index;
+    }
+
+    std::size_t encodeValue(const Value& v) {
         switch (v.type()) {
             case Value::Type::Null: return 0;
             case Value::Type::Bool:

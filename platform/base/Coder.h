@@ -18,6 +18,9 @@ inline constexpr std::int64_t kCoderReadCorruptError = 4864;     // damaged byte
 inline constexpr std::int64_t kCoderValueNotFoundError = 4865;   // no archive where one was expected
 inline constexpr std::int64_t kCoderInvalidValueError = 4866;    // an object that cannot be encoded
 inline constexpr std::int64_t kCoderWrongClassError = 4867;      // an object of an unexpected class
+// How deep objects and containers may nest in a keyed archive; the archiver refuses what the reader
+// would not read back.
+inline constexpr int kCoderMaximumDepth = 512;
 
 // The keyed coder interface that Coding objects write to and read from. Archiver answers the encoding
 // calls, Unarchiver the decoding calls; the calls a concrete coder does not answer throw
@@ -42,7 +45,8 @@ public:
     // Null for a missing key.
     virtual Value decodeObjectForKey(std::string_view key);
     // The object when it is of the named class (or a subclass); otherwise null, and the coder fails with a
-    // wrong-class error. A null entry answers null without an error.
+    // wrong-class error. A null entry answers null without an error. By default it reads through
+    // decodeObjectForKey, so a decoder that answers only that answers this too.
     virtual Value decodeObjectOfClass(std::string_view className, std::string_view key);
     template <class T>
     std::shared_ptr<T> decodeObjectOfClass(std::string_view key) {

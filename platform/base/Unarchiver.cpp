@@ -13,7 +13,6 @@ namespace base {
 
 namespace {
 
-constexpr int kMaximumDepth = 512;
 constexpr std::uint64_t kMinimumBudget = 1u << 16;
 
 Error coderError(std::int64_t code, std::string text) {
@@ -120,7 +119,7 @@ struct Unarchiver::Impl {
         if (index >= objects->size()) return fail(corrupt("an object reference points outside the object table."));
         if (budget == 0) return fail(corrupt("the object graph expands too far."));
         --budget;
-        if (depth >= kMaximumDepth) return fail(corrupt("the object graph is nested too deeply."));
+        if (depth >= kCoderMaximumDepth) return fail(corrupt("the object graph is nested too deeply."));
         ++depth;
         Value v = decodeEntry(index, expected);
         --depth;
@@ -252,7 +251,10 @@ Unarchiver::Unarchiver(const Data& data) : impl_(std::make_unique<Impl>(*this)) 
     }
     impl_->objects = objects;
     impl_->frames.push_back(Impl::Frame{top});
-    impl_->budget = std::max<std::uint64_t>(kMinimumBudget, objects->size() * 64);
+    // Every reference that an archive holds takes at least one byte of it, so a graph read without
+    // re-reading a container makes at most that many decodes; only containers that refer to each other
+    // over and over (an expansion bomb) go beyond.
+    impl_->budget = std::max<std::uint64_t>({kMinimumBudget, objects->size() * 64, std::uint64_t{data.length()} * 2});
 }
 
 Unarchiver::~Unarchiver() = default;

@@ -164,7 +164,11 @@ void UserDefaults::setObject(const Value& value, std::string_view key) {
         removeObject(key);
         return;
     }
-    if (!isPropertyListValue(value)) throw InternalInconsistency("Attempt to insert non-property list object");
+    // A value the file cannot hold (text with a NUL, a date out of the format's range) would make every
+    // later synchronize fail, so it is refused here like any other non-property-list value.
+    if (!isPropertyListValue(value) || key.find('\0') != std::string_view::npos ||
+        !PropertyList::write(value, PropertyList::Format::Binary))
+        throw InternalInconsistency("Attempt to insert non-property list object");
     {
         std::lock_guard lock(mutex_);
         persistent_.set(std::string(key), value);

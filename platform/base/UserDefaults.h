@@ -72,7 +72,8 @@ public:
     std::optional<Data> dataForKey(std::string_view key) const;
 
     // A null value removes the key. Values must be property-list values (no objects, no null inside
-    // containers); anything else throws InternalInconsistency "Attempt to insert non-property list object".
+    // containers, nothing the file format cannot hold); anything else throws InternalInconsistency
+    // "Attempt to insert non-property list object".
     void setObject(const Value& value, std::string_view key);
     void setBool(bool value, std::string_view key) { setObject(Value(value), key); }
     void setInteger(std::int64_t value, std::string_view key) { setObject(Value(value), key); }

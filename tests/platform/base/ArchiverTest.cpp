@@ -203,6 +203,24 @@ TEST(ArchiverTest, ObjectsThatCannotBeArchivedFailTheArchive) {
     EXPECT_EQ(data.error().code(), base::kCoderInvalidValueError);
 }
 
+TEST(ArchiverTest, WhatIsWrittenReadsBackAtAnyDepthOrIsRefused) {
+    for (int length : {400, 600}) {
+        SCOPED_TRACE(length);
+        auto head = node("0");
+        auto tail = head;
+        for (int i = 1; i < length; ++i) tail = tail->left = node(std::to_string(i));
+        auto data = base::Archiver::archivedData(base::Value(head));
+        if (!data) {
+            EXPECT_EQ(data.error().code(), base::kCoderInvalidValueError);
+            EXPECT_GT(length, base::kCoderMaximumDepth);
+            continue;
+        }
+        auto back = base::Unarchiver::unarchivedObjectOfClass<ArchNode>(*data);
+        ASSERT_TRUE(back.has_value()) << back.error().description();
+        EXPECT_LT(length, base::kCoderMaximumDepth);
+    }
+}
+
 TEST(ArchiverTest, FilesAreWrittenAndReadWhole) {
     std::string path = zktest::testHome() + "/graph.archive";
     auto root = node("on disk");

@@ -187,4 +187,14 @@ TEST(UnarchiverTest, HandMadeDamageInTheObjectTable) {
     expectAbsent(base::Unarchiver::unarchivedObject(archive(std::move(objects), uid(2))), base::kCoderReadCorruptError);
 }
 
+TEST(UnarchiverTest, ManyReferencesToOneEntryAreNoExpansion) {
+    // The archiver writes a text once however often it occurs: every reference still reads back.
+    base::Array same(100000, base::Value("USD"));
+    auto data = base::Archiver::archivedData(base::Value(same));
+    ASSERT_TRUE(data.has_value());
+    auto back = base::Unarchiver::unarchivedObject(*data);
+    ASSERT_TRUE(back.has_value()) << back.error().description();
+    EXPECT_EQ(*back, base::Value(same));
+}
+
 }  // namespace

@@ -90,6 +90,14 @@ TEST_F(UserDefaultsTest, MissingKeysAndCoercions) {
     EXPECT_FALSE(d.stringForKey("unknown"));
 
     EXPECT_THROW(d.setObject(base::Value(base::Array{base::Value()}), "bad"), base::InternalInconsistency);
+    // Values the file cannot hold are refused when set, not found out at synchronize.
+    EXPECT_THROW(d.setString(std::string("a\0b", 3), "bad"), base::InternalInconsistency);
+    EXPECT_THROW(d.setObject(base::Value(base::Date::distantFuture()), "bad"), base::InternalInconsistency);
+    EXPECT_THROW(d.setObject(base::Value(base::Dictionary{{std::string("k\0", 2), base::Value(1)}}), "bad"),
+                 base::InternalInconsistency);
+    EXPECT_THROW(d.setInteger(1, std::string_view("k\0", 2)), base::InternalInconsistency);
+    EXPECT_TRUE(d.objectForKey("bad").isNull());
+    EXPECT_TRUE(d.synchronize());
     EXPECT_THROW(d.registerDefaults({{"bad", base::Value(std::make_shared<base::Object>())}}), base::InternalInconsistency);
 }
 
