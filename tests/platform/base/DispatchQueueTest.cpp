@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -124,6 +126,34 @@ TEST(DispatchQueueTest, SyncWaitsForTheQueueAndChecksForDeadlock) {
         order.push_back(3);
     });
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(DispatchQueueTest, SyncFromEveryWorkerOfThePoolDoesNotDeadlock) {
+    // As many global tasks as the pool has workers (64), all inside `sync` onto one serial queue at once:
+    // the serial queue still gets a worker to run their tasks.
+    constexpr int kTasks = 80;
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        int arrived = 0;
+        std::atomic<int> ran{0};
+    };
+    auto state = std::make_shared<State>();  // the tasks outlive a failed test
+    auto serial = DispatchQueue::serial("com.zelkara.test.saturated");
+    auto group = base::DispatchGroup::make();
+    for (int i = 0; i < kTasks; ++i) {
+        group->async(DispatchQueue::global(), [state, serial] {
+            {
+                std::unique_lock lock(state->m);
+                ++state->arrived;
+                state->cv.notify_all();
+                state->cv.wait_for(lock, std::chrono::seconds(5), [&] { return state->arrived >= 64; });
+            }
+            serial->sync([&] { state->ran++; });
+        });
+    }
+    EXPECT_TRUE(group->wait(10));
+    EXPECT_EQ(state->ran.load(), kTasks);
 }
 
 TEST(DispatchQueueTest, SyncOntoMainFromAWorker) {
