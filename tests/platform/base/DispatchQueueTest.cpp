@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/Date.h"
 #include "base/DispatchGroup.h"
 #include "base/DispatchQueue.h"
 #include "base/DispatchSemaphore.h"
@@ -237,6 +238,24 @@ TEST(DispatchQueueTest, SemaphoreCountsAndTimesOut) {
     std::thread t([&] { s.signal(); });
     EXPECT_TRUE(s.wait(10));
     t.join();
+}
+
+TEST(DispatchQueueTest, VeryLongTimeOutsWaitInsteadOfFailingAtOnce) {
+    // Time-outs beyond what the clock holds in nanoseconds: until the distant future, or 1e12 s.
+    const double untilDistantFuture = base::Date::distantFuture().timeIntervalSince(base::Clock::now());
+    for (double timeout : {1e12, untilDistantFuture}) {
+        base::DispatchSemaphore s;
+        auto group = base::DispatchGroup::make();
+        group->enter();
+        std::thread t([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            s.signal();
+            group->leave();
+        });
+        EXPECT_TRUE(s.wait(timeout)) << timeout;
+        EXPECT_TRUE(group->wait(timeout)) << timeout;
+        t.join();
+    }
 }
 
 class DispatchTimerSourceTest : public ::testing::Test {
