@@ -1,5 +1,6 @@
 #include "base/DispatchGroup.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/DispatchQueue.h"
@@ -55,7 +56,9 @@ bool DispatchGroup::wait(double timeoutSeconds) {
         cv_.wait(lock, [&] { return count_ == 0; });
         return true;
     }
-    return cv_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return count_ == 0; });
+    // Capped so that a very long time-out does not overflow the clock's nanoseconds.
+    return cv_.wait_for(lock, std::chrono::duration<double>(std::min(timeoutSeconds, 1e7)),
+                        [&] { return count_ == 0; });
 }
 
 }  // namespace base

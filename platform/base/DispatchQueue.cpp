@@ -33,30 +33,50 @@ public:
     }
 
     void enqueue(DispatchQueue::Priority priority, std::function<void()> job) {
-        bool spawn = false;
+        std::size_t spawn = 0;
         {
             std::lock_guard lock(mutex_);
             jobs_[static_cast<std::size_t>(priority)].push_back(std::move(job));
-            std::size_t queued = 0;
-            for (const auto& q : jobs_) queued += q.size();
-            // Idle workers that were woken but have not taken a job yet still count as idle.
-            if (queued > idle_ && threads_ < kMaxThreads) {
-                ++threads_;
-                spawn = true;
-            }
+            spawn = spawnLocked();
             if (idle_ > 0) cv_.notify_one();
         }
-        if (spawn) {
-            std::size_t n;
-            {
-                std::lock_guard lock(mutex_);
-                n = threads_;
-            }
-            Thread::detach("dispatch worker " + std::to_string(n), [this] { work(); });
+        if (spawn) startWorker(spawn);
+    }
+
+    // A worker of the pool that is about to block in `sync` does not count toward the bound while it waits:
+    // the task it waits for may need a worker of its own.
+    static bool onWorker() { return tOnWorker; }
+    void beginBlocking() {
+        std::size_t spawn = 0;
+        {
+            std::lock_guard lock(mutex_);
+            ++blocked_;
+            spawn = spawnLocked();
         }
+        if (spawn) startWorker(spawn);
+    }
+    void endBlocking() {
+        std::lock_guard lock(mutex_);
+        --blocked_;
     }
 
 private:
+    // Answers the number of a worker to start (0: none).
+    std::size_t spawnLocked() {
+        std::size_t queued = 0;
+        for (const auto& q : jobs_) queued += q.size();
+        // Idle workers that were woken but have not taken a job yet still count as idle.
+        if (queued > idle_ && threads_ - blocked_ < kMaxThreads) return ++threads_;
+        return 0;
+    }
+
+    void startWorker(std::size_t n) {
+        Thread::detach("dispatch worker " + std::to_string(n), [this] {
+            tOnWorker = true;
+            work();
+        });
+    }
+
     void work() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -86,7 +106,11 @@ private:
     std::array<std::deque<std::function<void()>>, 4> jobs_;
     std::size_t threads_ = 0;
     std::size_t idle_ = 0;
+    std::size_t blocked_ = 0;
+    static thread_local bool tOnWorker;
 };
+
+thread_local bool WorkerPool::tOnWorker = false;
 
 // Deadlines of `after` and of timer sources, in base::Clock time. On the real clock a thread of its own
 // fires them; on the virtual clock Clock::advance does.
@@ -299,7 +323,10 @@ void DispatchQueue::sync(std::function<void()> task) {
         task();
         done.signal();
     });
+    bool onWorker = WorkerPool::onWorker();
+    if (onWorker) WorkerPool::shared().beginBlocking();
     done.wait();
+    if (onWorker) WorkerPool::shared().endBlocking();
 }
 
 void DispatchQueue::syncReentrant(std::function<void()> task) {

@@ -1,5 +1,6 @@
 #include "base/DispatchSemaphore.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace base {
@@ -20,7 +21,9 @@ bool DispatchSemaphore::wait(double timeoutSeconds) {
         cv_.wait(lock, [&] { return value_ > 0; });
         taken = true;
     } else {
-        taken = cv_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return value_ > 0; });
+        // Capped so that a very long time-out does not overflow the clock's nanoseconds.
+        taken = cv_.wait_for(lock, std::chrono::duration<double>(std::min(timeoutSeconds, 1e7)),
+                             [&] { return value_ > 0; });
     }
     --waiters_;
     if (taken) --value_;

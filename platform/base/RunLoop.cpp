@@ -391,6 +391,9 @@ struct RunLoopDriver {
             detail::wakeAllClockWaiters();
         }
         settle();
+        // A stop asked meanwhile was for this stepping (outside a run, or `runUntil` on the virtual clock), which
+        // ends at `target` anyway: it must not end the next run.
+        if (level.pushed) consumeStop(loop);
     }
 };
 

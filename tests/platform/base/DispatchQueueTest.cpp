@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/Date.h"
 #include "base/DispatchGroup.h"
 #include "base/DispatchQueue.h"
 #include "base/DispatchSemaphore.h"
@@ -126,6 +129,34 @@ TEST(DispatchQueueTest, SyncWaitsForTheQueueAndChecksForDeadlock) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(DispatchQueueTest, SyncFromEveryWorkerOfThePoolDoesNotDeadlock) {
+    // As many global tasks as the pool has workers (64), all inside `sync` onto one serial queue at once:
+    // the serial queue still gets a worker to run their tasks.
+    constexpr int kTasks = 80;
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        int arrived = 0;
+        std::atomic<int> ran{0};
+    };
+    auto state = std::make_shared<State>();  // the tasks outlive a failed test
+    auto serial = DispatchQueue::serial("com.zelkara.test.saturated");
+    auto group = base::DispatchGroup::make();
+    for (int i = 0; i < kTasks; ++i) {
+        group->async(DispatchQueue::global(), [state, serial] {
+            {
+                std::unique_lock lock(state->m);
+                ++state->arrived;
+                state->cv.notify_all();
+                state->cv.wait_for(lock, std::chrono::seconds(5), [&] { return state->arrived >= 64; });
+            }
+            serial->sync([&] { state->ran++; });
+        });
+    }
+    EXPECT_TRUE(group->wait(10));
+    EXPECT_EQ(state->ran.load(), kTasks);
+}
+
 TEST(DispatchQueueTest, SyncOntoMainFromAWorker) {
     std::atomic<bool> done{false};
     DispatchQueue::global()->async([&] {
@@ -207,6 +238,24 @@ TEST(DispatchQueueTest, SemaphoreCountsAndTimesOut) {
     std::thread t([&] { s.signal(); });
     EXPECT_TRUE(s.wait(10));
     t.join();
+}
+
+TEST(DispatchQueueTest, VeryLongTimeOutsWaitInsteadOfFailingAtOnce) {
+    // Time-outs beyond what the clock holds in nanoseconds: until the distant future, or 1e12 s.
+    const double untilDistantFuture = base::Date::distantFuture().timeIntervalSince(base::Clock::now());
+    for (double timeout : {1e12, untilDistantFuture}) {
+        base::DispatchSemaphore s;
+        auto group = base::DispatchGroup::make();
+        group->enter();
+        std::thread t([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            s.signal();
+            group->leave();
+        });
+        EXPECT_TRUE(s.wait(timeout)) << timeout;
+        EXPECT_TRUE(group->wait(timeout)) << timeout;
+        t.join();
+    }
 }
 
 class DispatchTimerSourceTest : public ::testing::Test {

@@ -159,6 +159,22 @@ TEST_F(TimerTest, CancelPreviousPerformRequestsOfOneOwner) {
     EXPECT_EQ(ran, (std::vector<std::string>{"b", "a3"}));
 }
 
+TEST_F(TimerTest, StopFromATimerFiredByAdvanceOutsideARunIsNotKeptForTheNextRun) {
+    auto& loop = base::RunLoop::current();
+    auto keep = loop.addSource();
+    Timer::scheduled(10, false, [&](Timer&) { loop.stop(); });  // the loop is not running: nothing to stop
+    Clock::advance(10);
+    loop.perform([&] {
+        fired_.push_back("x");
+        loop.perform([&] {
+            fired_.push_back("y");
+            loop.stop();
+        });
+    });
+    loop.run();
+    EXPECT_EQ(fired_, (std::vector<std::string>{"x", "y"}));
+}
+
 TEST_F(TimerTest, MainQueueAfterAndTimersShareOneTimeline) {
     base::DispatchQueue::main()->after(15, [this] { fired_.push_back("after@15"); });
     schedule("t", 10);
