@@ -399,11 +399,11 @@ struct RunLoopDriver {
 
 void runLoopThreadEnded(RunLoop& loop) {
     auto& p = RunLoopDriver::d(loop);
-    p.threadEnded = true;
     std::deque<TaskEntry> tasks;
     std::vector<TimerEntry> timers;
     {
         std::lock_guard lock(p.mutex);
+        p.threadEnded = true;
         tasks.swap(p.tasks);
         timers.swap(p.timers);
         p.cv.notify_all();
@@ -477,8 +477,9 @@ void RunLoop::perform(std::function<void()> task, std::string_view mode) {
 }
 
 void RunLoop::perform(std::function<void()> task, const std::vector<std::string>& modes) {
-    if (d_->threadEnded) return;
     std::lock_guard lock(d_->mutex);
+    // Checked under the lock that the ending thread takes, so no task slips in after its loop is drained.
+    if (d_->threadEnded) return;
     d_->tasks.push_back(TaskEntry{std::move(task), modes, d_->taskSeq++});
     d_->wake = true;
     d_->cv.notify_all();

@@ -1,6 +1,7 @@
 #include "base/UserDefaults.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "base/Bundle.h"
@@ -47,7 +48,18 @@ std::optional<Dictionary> readDomainFile(const std::string& path) {
 }
 
 std::mutex gStandardMutex;
-std::unique_ptr<UserDefaults> gStandard;
+// Lives for the whole process, so threads still running at exit never meet a destroyed object; its
+// changes are written by an exit handler instead of a destructor.
+UserDefaults* gStandard = nullptr;
+
+void synchronizeStandardAtExit() {
+    UserDefaults* standard = nullptr;
+    {
+        std::lock_guard lock(gStandardMutex);
+        standard = gStandard;
+    }
+    if (standard) standard->synchronize();
+}
 
 }  // namespace
 
@@ -74,7 +86,11 @@ void UserDefaults::Observation::invalidate() {
 
 UserDefaults& UserDefaults::standard() {
     std::lock_guard lock(gStandardMutex);
-    if (!gStandard) gStandard = std::make_unique<UserDefaults>(applicationDomainName());
+    if (!gStandard) {
+        gStandard = new UserDefaults(applicationDomainName());
+        static const bool registered = (std::atexit(synchronizeStandardAtExit), true);
+        (void)registered;
+    }
     return *gStandard;
 }
 
@@ -82,7 +98,7 @@ void UserDefaults::resetStandardForTesting() {
     std::unique_ptr<UserDefaults> old;
     {
         std::lock_guard lock(gStandardMutex);
-        old = std::move(gStandard);
+        old.reset(std::exchange(gStandard, nullptr));
     }
     if (old) {
         std::lock_guard lock(old->mutex_);
