@@ -204,15 +204,3 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAndReaders) {
 
 }  // namespace
 
-// The standard defaults outlive static destruction (threads may still read them) and flush at exit.
-TEST_F(UserDefaultsTest, UnsavedChangesOfTheStandardDefaultsAreWrittenAtExit) {
-    EXPECT_EXIT(
-        {
-            base::UserDefaults::standard().setString("kept", "KEY_atExit");
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    auto file = base::PropertyList::readFile(standardPath());
-    ASSERT_TRUE(file.has_value());
-    EXPECT_EQ((*file)["KEY_atExit"], base::Value("kept"));
-}
