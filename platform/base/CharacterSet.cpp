@@ -1,6 +1,5 @@
 #include "base/CharacterSet.h"
-
-#include <unicode/utf8.h>
+#include "base/Strings.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,24 +9,11 @@ namespace base {
 
 namespace {
 
-struct Decoded {
-    char32_t c;
-    std::size_t size;
-};
-
-Decoded decodeAt(std::string_view s, std::size_t i) {
-    int32_t offset = static_cast<int32_t>(i);
-    UChar32 c;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), offset, static_cast<int32_t>(s.size()), c);
-    if (c < 0) c = 0xFFFD;
-    return {static_cast<char32_t>(c), static_cast<std::size_t>(offset) - i};
-}
-
 template <typename Predicate>
 std::optional<TextRange> findFirst(std::string_view s, std::size_t from, Predicate matches) {
     for (std::size_t i = from; i < s.size();) {
-        const Decoded d = decodeAt(s, i);
-        if (matches(d.c)) return TextRange{i, d.size};
+        const CodePoint d = decodeUtf8(s, i);
+        if (matches(d.value)) return TextRange{i, d.size};
         i += d.size;
     }
     return std::nullopt;
@@ -42,8 +28,8 @@ CharacterSet::CharacterSet(std::function<bool(char32_t)> contains) : contains_(s
 CharacterSet CharacterSet::characterSetWithCharactersInString(std::string_view characters) {
     auto members = std::make_shared<std::vector<char32_t>>();
     for (std::size_t i = 0; i < characters.size();) {
-        const Decoded d = decodeAt(characters, i);
-        members->push_back(d.c);
+        const CodePoint d = decodeUtf8(characters, i);
+        members->push_back(d.value);
         i += d.size;
     }
     std::sort(members->begin(), members->end());

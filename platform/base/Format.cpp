@@ -152,20 +152,7 @@ const void* pointerOf(const FormatArg& a) {
 
 
 // First code point of a UTF-8 text (U+FFFD for a bad byte); 0 when empty.
-char32_t firstCodePoint(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80) return b0;
-    int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-    if (extra < 0 || s.size() <= static_cast<std::size_t>(extra)) return 0xFFFD;
-    char32_t c = b0 & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[k]);
-        if ((b & 0xC0) != 0x80) return 0xFFFD;
-        c = (c << 6) | (b & 0x3F);
-    }
-    return c;
-}
+char32_t firstCodePoint(std::string_view s) { return s.empty() ? 0 : decodeUtf8(s, 0).value; }
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

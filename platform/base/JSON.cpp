@@ -1,4 +1,5 @@
 #include "base/JSON.h"
+#include "base/Strings.h"
 
 #include <simdjson.h>
 
@@ -40,27 +41,6 @@ Error writeError(std::string message) {
     return Error(std::string(kJSONErrorDomain), JSON::kWriteInvalidError, std::move(info));
 }
 
-// Offset of the first byte that breaks UTF-8 (only asked once the parser has said so).
-std::size_t firstInvalidUTF8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > s.size()) return i;
-        if (length > 1) {
-            std::size_t j = 1;
-            for (; j < length; ++j)
-                if ((static_cast<unsigned char>(s[i + j]) & 0xC0) != 0x80) break;
-            if (j < length) return i;
-            std::uint32_t cp = c & (0x7F >> length);
-            for (j = 1; j < length; ++j) cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
-            bool overlong = (length == 2 && cp < 0x80) || (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-            if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return i;
-        }
-        i += length;
-    }
-    return s.size();
-}
 
 class Reader {
 public:
@@ -462,7 +442,7 @@ std::expected<Value, Error> JSON::read(std::string_view utf8, Options options) {
         }
     }
     if (!outcome.error) return result;
-    if (outcome.error == simdjson::UTF8_ERROR) outcome.offset = firstInvalidUTF8(utf8);
+    if (outcome.error == simdjson::UTF8_ERROR) outcome.offset = firstInvalidUtf8Offset(utf8);
     return std::unexpected(readError(std::move(outcome.message), outcome.offset));
 }
 

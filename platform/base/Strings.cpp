@@ -18,14 +18,8 @@ namespace base {
 
 namespace {
 
-struct CodePoint {
-    char32_t value;
-    std::size_t size;  // bytes
-};
-
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes the code point at s[i]; an ill-formed sequence yields U+FFFD for its first byte alone.
 CodePoint decode(std::string_view s, std::size_t i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) return {b0, 1};
@@ -186,18 +180,22 @@ struct FoldedText {
 
 }  // namespace
 
-bool isValidUtf8(std::string_view s) {
+CodePoint decodeUtf8(std::string_view s, std::size_t i) { return decode(s, i); }
+
+std::size_t firstInvalidUtf8Offset(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
             continue;
         }
         const CodePoint cp = decode(s, i);
-        if (cp.size == 1) return false;
+        if (cp.size == 1) return i;
         i += cp.size;
     }
-    return true;
+    return s.size();
 }
+
+bool isValidUtf8(std::string_view s) { return firstInvalidUtf8Offset(s) == s.size(); }
 
 // ---- UTF-16 counting
 

@@ -20,6 +20,16 @@ struct TextRange {
 
 // Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool isValidUtf8(std::string_view s);
+// Byte offset of the first ill-formed sequence; s.size() when the text is well formed.
+std::size_t firstInvalidUtf8Offset(std::string_view s);
+
+// The code point at byte offset i (< s.size()) and its length in bytes; an ill-formed sequence yields
+// U+FFFD for its first byte alone.
+struct CodePoint {
+    char32_t value;
+    std::size_t size;
+};
+CodePoint decodeUtf8(std::string_view s, std::size_t i);
 
 // UTF-8 of one code point into buf (room for 4 bytes), answering the byte count; surrogates and
 // values past U+10FFFF become U+FFFD.

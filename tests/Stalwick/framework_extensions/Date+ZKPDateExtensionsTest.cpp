@@ -93,6 +93,9 @@ TEST_F(LocalZone, DaysFromLocalDateToUtcNoonDateAroundDaylightSaving) {
         {utc(1969, 12, 31, 23), utc(1969, 12, 31, 12), 0},
         {utc(1969, 12, 31, 23), utc(1969, 12, 30, 12), 1},
         {utc(1969, 12, 30, 1), utc(1969, 12, 28, 12), 1},
+        // A date that is no number counts no days.
+        {Date(std::nan("")), utc(2014, 5, 5, 12), 0},
+        {utc(2014, 5, 6, 3, 30), Date(std::nan("")), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.local.timeIntervalSince1970());

@@ -127,7 +127,9 @@ std::int64_t daysFromLocalDateToUTCNoonDate(base::Date date, base::Date utcNoonD
     // The UTC day of the noon moment, which is the day it stands for; shifted by the offset it would
     // reach the next day in a zone from UTC+12 on.
     const double argumentDay = std::floor(utcNoonDate.timeIntervalSince1970() / 86400.0);
-    return static_cast<std::int64_t>(receiverDay - argumentDay);
+    const double days = receiverDay - argumentDay;
+    // A date that is not a number counts no days (converting NaN to an integer is undefined).
+    return std::isfinite(days) ? static_cast<std::int64_t>(days) : 0;
 }
 
 base::Date dateByAddingDays(base::Date date, std::int64_t days) {
