@@ -21,6 +21,9 @@ namespace od = simdjson::ondemand;
 // Containers nest at most this deep: the reader recurses once per level, and the on-demand parser does
 // not stop a deeper document itself (a long run of "[" would overflow the stack).
 constexpr int kMaximumDepth = 512;
+// Counting a container's members first (to size it once) walks its whole subtree, so it is done only
+// near the top: counting at every level would cost depth × size on deeply nested input.
+constexpr int kCountedDepth = 8;
 
 // Each thread keeps its parser and input buffer for the next document (no fresh pages per read), up to
 // documents of this size; larger ones get their own, released after the read.
@@ -133,9 +136,11 @@ private:
 
     simdjson::error_code object(od::object& object, Value& out, int depth) {
         Dictionary dictionary;
-        std::size_t count = 0;
-        if (auto e = object.count_fields().get(count)) return e;
-        dictionary.reserve(count);
+        if (depth <= kCountedDepth) {
+            std::size_t count = 0;
+            if (auto e = object.count_fields().get(count)) return e;
+            dictionary.reserve(count);
+        }
         for (auto field : object) {
             std::string_view key;
             if (auto e = field.unescaped_key().get(key)) return e;
@@ -152,9 +157,11 @@ private:
 
     simdjson::error_code array(od::array& array, Value& out, int depth) {
         Array items;
-        std::size_t count = 0;
-        if (auto e = array.count_elements().get(count)) return e;
-        items.reserve(count);
+        if (depth <= kCountedDepth) {
+            std::size_t count = 0;
+            if (auto e = array.count_elements().get(count)) return e;
+            items.reserve(count);
+        }
         for (auto element : array) {
             od::value v;
             if (auto e = element.get(v)) return e;
