@@ -171,7 +171,7 @@ struct OperationQueue::Private : std::enable_shared_from_this<OperationQueue::Pr
 
     void run(const std::shared_ptr<Entry>& entry) {
         auto& op = entry->op;
-        if (!op->isCancelled() && !op->isConcurrent() && !op->isReady()) {
+        if (!op->isCancelled() && !op->isReady()) {
             // Became unready after it was picked (a dependency added meanwhile): back to waiting.
             {
                 std::lock_guard lock(mutex);

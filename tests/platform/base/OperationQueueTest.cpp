@@ -338,6 +338,28 @@ TEST(OperationQueueTest, CancelledConcurrentOperationFinishesFromReady) {
     EXPECT_TRUE(op->isFinished());
 }
 
+// A concurrent operation that loses its readiness after the queue picked it goes back to waiting
+// instead of holding the queue's width forever.
+TEST(OperationQueueTest, ConcurrentOperationUnreadyWhenItsTurnComesWaitsAgain) {
+    auto queue = OperationQueue::mainQueue();
+    std::atomic<bool> worked{false};
+    auto op = std::make_shared<HandOffOperation>([&](HandOffOperation& self) {
+        worked = true;
+        self.finish();
+    });
+    queue->addOperation(op);  // picked at once; it runs at the next turn of the main run loop
+    auto dependency = BlockOperation::make([] {});
+    op->addDependency(dependency);
+    bool laterRan = false;
+    queue->addOperationWithBlock([&] { laterRan = true; });
+    zktest::pumpPending();
+    EXPECT_FALSE(worked.load());
+    dependency->start();
+    zktest::pumpUntil([&] { return queue->operationCount() == 0; }, 5);
+    EXPECT_TRUE(worked.load());
+    EXPECT_TRUE(laterRan);
+}
+
 TEST(OperationQueueTest, AddingTwiceOrFinishedFails) {
     auto queue = OperationQueue::make();
     auto op = BlockOperation::make([] {});
