@@ -25,6 +25,14 @@ std::string quoted(std::string_view value) {
     return out + "\"";
 }
 
+// A header value kept on its one line: line breaks and NULs are dropped.
+std::string oneLine(std::string_view value) {
+    std::string out;
+    for (char c : value)
+        if (c != '\r' && c != '\n' && c != '\0') out.push_back(c);
+    return out;
+}
+
 }  // namespace
 
 MultipartFormData::MultipartFormData(std::optional<std::string> boundary)
@@ -47,7 +55,7 @@ base::Data MultipartFormData::body() const {
         std::string disposition = "Content-Disposition: form-data; name=" + quoted(part.name);
         if (part.fileName) disposition += "; filename=" + quoted(*part.fileName);
         out.append(disposition + "\r\n");
-        if (part.mimeType) out.append("Content-Type: " + *part.mimeType + "\r\n");
+        if (part.mimeType) out.append("Content-Type: " + oneLine(*part.mimeType) + "\r\n");
         out.append("\r\n");
         out.append(part.body);
         out.append("\r\n");

@@ -20,5 +20,15 @@ TEST(MultipartFormDataTest, WritesPartsInOrder) {
     EXPECT_NE(MultipartFormData().boundary(), MultipartFormData().boundary());
 }
 
+TEST(MultipartFormDataTest, NamesAndTypesCannotAddHeaderLines) {
+    MultipartFormData form("B");
+    form.addFile("f\"ield\r\nX-Name: 1", "a\r\nContent-Type: text/html\r\n\r\n<x>", "text/plain\r\nX-Injected: 1\r\n\r\nbody",
+                 base::Data::fromString("bytes"));
+    EXPECT_EQ(form.body().toString(),
+              "--B\r\nContent-Disposition: form-data; name=\"f%22ield%0D%0AX-Name: 1\"; "
+              "filename=\"a%0D%0AContent-Type: text/html%0D%0A%0D%0A<x>\"\r\n"
+              "Content-Type: text/plainX-Injected: 1body\r\n\r\nbytes\r\n--B--\r\n");
+}
+
 }  // namespace
 }  // namespace net
