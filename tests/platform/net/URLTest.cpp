@@ -58,6 +58,10 @@ TEST(URLTest, ResolvesReferences) {
         {"../../../g", "http://a/g"}, {"/./g", "http://a/g"},       {"/../g", "http://a/g"},
         {"g.", "http://a/b/c/g."}, {"..g", "http://a/b/c/..g"},     {"./../g", "http://a/b/g"},
         {"g/./h", "http://a/b/c/g/h"}, {"g/../h", "http://a/b/c/h"}, {"g;x=1/../y", "http://a/b/c/y"},
+        {"../../../../g", "http://a/g"}, {".g", "http://a/b/c/.g"}, {"g..", "http://a/b/c/g.."},
+        {"./g/.", "http://a/b/c/g/"}, {"g;x=1/./y", "http://a/b/c/g;x=1/y"}, {"g?y/./x", "http://a/b/c/g?y/./x"},
+        {"g?y/../x", "http://a/b/c/g?y/../x"}, {"g#s/./x", "http://a/b/c/g#s/./x"},
+        {"g#s/../x", "http://a/b/c/g#s/../x"}, {"http:g", "http:g"},
     };
     for (const auto& [ref, expected] : cases) {
         auto resolved = URL::parse(ref, base);
