@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Paths.h"
 
 namespace net {
@@ -103,15 +104,8 @@ void CookieStorage::saveLocked() const {
             << '\t' << (c.secure_ ? "1" : "0") << '\t' << (c.httpOnly_ ? "1" : "0") << '\t'
             << escapeField(c.sameSite_.value_or("")) << '\t' << c.created_.timeIntervalSince1970() << '\n';
     }
-    std::string tmp = *path + ".tmp";
-    {
-        std::ofstream file(tmp, std::ios::trunc);
-        if (!file) return;
-        file << out.str();
-        if (!file.good()) return;
-    }
-    fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, ec);
-    fs::rename(tmp, *path, ec);
+    // Owner-only from the first byte: the file holds session tokens.
+    base::Files::writeAtomically(*path, base::Data::fromString(out.str()), 0600);
 }
 
 void CookieStorage::purgeExpiredLocked() const {

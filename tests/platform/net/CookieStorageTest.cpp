@@ -79,6 +79,21 @@ TEST(CookieStorageTest, PersistentCookiesSurviveInTheFile) {
     EXPECT_TRUE(cookies[0].expiresDate());
 }
 
+TEST(CookieStorageTest, SavingDoesNotDependOnAFixedTemporaryName) {
+    std::string path = zktest::testHome() + "/cookies/Cookies.txt";
+    // Left behind by an earlier writer that could not finish.
+    std::filesystem::create_directories(path + ".tmp");
+    {
+        CookieStorage store(path);
+        HTTPHeaders headers;
+        headers.append("Set-Cookie", "kept=1; Max-Age=3600");
+        store.storeCookiesFromResponse(headers, *URL::parse("https://example.com/"));
+    }
+    EXPECT_EQ(names(CookieStorage(path).cookies()), (std::vector<std::string>{"kept"}));
+    for (const auto& entry : std::filesystem::directory_iterator(zktest::testHome() + "/cookies"))
+        EXPECT_TRUE(entry.path().filename() == "Cookies.txt" || entry.path().filename() == "Cookies.txt.tmp") << entry.path();
+}
+
 TEST(CookieStorageTest, TheSharedStoreLivesUnderApplicationSupport) {
     EXPECT_EQ(CookieStorage::shared().filePath(), zktest::testHome() + "/.local/share/Zelkara/Cookies/Cookies.txt");
     EXPECT_EQ(&CookieStorage::shared(), &CookieStorage::shared());
