@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -251,8 +253,15 @@ struct Transport::Private {
     std::vector<std::unique_ptr<Transfer>> pendingAdds;
     std::vector<std::uint64_t> pendingCancels;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    bool closed = false;  // under mutex: the multi handle is gone
 
     void run();
+    // At exit: ends every transfer (no sink hears of it) and joins the I/O thread, before the
+    // libraries it uses clean up.
+    void stop();
+    void wakeUp();
     void configure(Transfer& t);
     void finish(std::uint64_t id, std::optional<base::Error> error);
     void drop(std::uint64_t id);
@@ -266,7 +275,22 @@ Transport& Transport::shared() {
 Transport::Transport() : d_(new Private) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     d_->multi = curl_multi_init();
-    std::thread([p = d_] { p->run(); }).detach();
+    d_->thread = std::thread([p = d_] { p->run(); });
+    // Registered after libcurl (and OpenSSL) set up their own exit handlers, so it runs before them.
+    static Private* instance = d_;
+    std::atexit([] { instance->stop(); });
+}
+
+void Transport::Private::wakeUp() {
+    std::lock_guard lock(mutex);
+    if (!closed) curl_multi_wakeup(multi);
+}
+
+void Transport::Private::stop() {
+    if (!thread.joinable() || thread.get_id() == std::this_thread::get_id()) return;
+    stopping = true;
+    wakeUp();
+    thread.join();
 }
 
 std::uint64_t Transport::start(const URLRequest& request, std::shared_ptr<TransferSink> sink) {
@@ -284,7 +308,7 @@ std::uint64_t Transport::start(const URLRequest& request, std::shared_ptr<Transf
         t->id = id;
         d_->pendingAdds.push_back(std::move(t));
     }
-    curl_multi_wakeup(d_->multi);
+    d_->wakeUp();
     return id;
 }
 
@@ -293,7 +317,7 @@ void Transport::cancel(std::uint64_t transferId) {
         std::lock_guard lock(d_->mutex);
         d_->pendingCancels.push_back(transferId);
     }
-    curl_multi_wakeup(d_->multi);
+    d_->wakeUp();
 }
 
 void Transport::Private::configure(Transfer& t) {
@@ -404,7 +428,7 @@ void Transport::Private::finish(std::uint64_t id, std::optional<base::Error> err
 }
 
 void Transport::Private::run() {
-    for (;;) {
+    while (!stopping) {
         std::vector<std::unique_ptr<Transfer>> adds;
         std::vector<std::uint64_t> cancels;
         {
@@ -465,6 +489,16 @@ void Transport::Private::run() {
         if (!expired.empty()) continue;
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
     }
+    std::vector<std::uint64_t> ids;
+    for (const auto& entry : active) ids.push_back(entry.first);
+    for (auto id : ids) drop(id);
+    std::vector<std::unique_ptr<Transfer>> unstarted;
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+        unstarted.swap(pendingAdds);
+    }
+    curl_multi_cleanup(multi);
 }
 
 }  // namespace net
