@@ -147,6 +147,7 @@ std::uint32_t Crypto::calibratePBKDF2SHA256(std::size_t passwordLength, std::siz
                                             std::size_t keyLength, double targetMilliseconds) {
     // Calibration measures the machine's speed, so it reads the real monotonic clock, never a virtual one.
     using Clock = std::chrono::steady_clock;
+    if (!(targetMilliseconds > 0)) return 1;  // also a NaN target, which no cast may turn into a count
     const std::string password(passwordLength, 'p');
     const base::Data salt(std::vector<std::uint8_t>(saltLength, 0x5a));
     const std::size_t length = std::max<std::size_t>(keyLength, 1);

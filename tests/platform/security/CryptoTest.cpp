@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -144,6 +145,13 @@ TEST(CryptoTest, Pbkdf2CalibrationAimsAtTheTargetTime) {
     const auto large = Crypto::calibratePBKDF2SHA256(8, 8, 32, 300);
     EXPECT_GE(small, 1u);
     EXPECT_GT(large, small * 10);  // 60 times the target: far more rounds, whatever the machine's noise
+    // Targets that ask for no time, or for a time no count can reach, still give a count the derivation takes.
+    for (double target : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity()}) {
+        const auto rounds = Crypto::calibratePBKDF2SHA256(8, 8, 32, target);
+        EXPECT_GE(rounds, 1u) << target;
+        EXPECT_LE(rounds, static_cast<std::uint32_t>(std::numeric_limits<int>::max())) << target;
+    }
 }
 
 // NIST SP 800-38A F.2 (CBC); our PKCS#7 padding adds one whole block to these block-aligned inputs.

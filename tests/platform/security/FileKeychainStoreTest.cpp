@@ -8,6 +8,7 @@
 #include <iterator>
 #include <thread>
 
+#include "security/Crypto.h"
 #include "security/Keychain.h"
 #include "support/TestHome.h"
 
@@ -149,6 +150,64 @@ TEST_F(FileKeychainStoreTest, DamagedStoreIsReportedAndKeptAside) {
         EXPECT_EQ(keychain->findData(KeychainQuery::genericPassword("Zelkara", "bob"))->toString(), "new");
         EXPECT_TRUE(fs::exists(reports[0].keptAsidePath));
         EXPECT_EQ(reports.size(), 1u);
+    }
+}
+
+// Records sealed under the store's own key: they pass the authentication check, so only the record reader
+// stands between them and the keychain.
+TEST_F(FileKeychainStoreTest, AuthenticRecordsAreReadWithinTheirBounds) {
+    auto u32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    auto field = [&](char tag, const std::string& bytes) { return std::string(1, tag) + u32(bytes.size()) + bytes; };
+    const std::string item = std::string(1, '\0') + field(1, "Zelkara") + field(2, "alice") + field(10, "secret");
+    const std::string end(1, '\0');
+    struct Case {
+        const char* name;
+        std::string records;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"one item", u32(1) + item + end, true},
+        {"a field of a later version", u32(1) + item + field(99, "new") + end, true},
+        {"no count", std::string(3, '\0'), false},
+        {"count above the items", u32(2) + item + end, false},
+        {"count of 2^32 - 1", u32(0xffffffffu) + item + end, false},
+        {"bytes after the items", u32(1) + item + end + "x", false},
+        {"unknown class", u32(1) + std::string(1, '\7') + field(1, "Zelkara") + end, false},
+        {"field longer than the store", u32(1) + std::string(1, '\0') + std::string(1, '\1') + u32(0xfffffff0u) + "ab",
+         false},
+        {"length cut short", u32(1) + std::string(1, '\0') + std::string(1, '\1') + "\2", false},
+        {"date of 3 bytes", u32(1) + item + field(11, "abc") + end, false},
+        {"key size of 2 bytes", u32(1) + item + field(9, "ab") + end, false},
+        {"no end of item", u32(1) + item, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(store->folder());
+        reports.clear();
+        ASSERT_TRUE(keychain->add(password("bob", "x")));  // makes the key
+        const base::Data key = base::Data::fromString(readAll(store->keyPath()));
+        const std::string header = std::string("ZKKC") + '\1';
+        const base::Data nonce = Crypto::randomBytes(Crypto::kGCMNonceLength);
+        auto sealed = Crypto::aesGCMEncrypt(base::Data::fromString(c.records), key, nonce,
+                                            base::Data::fromString(header));
+        ASSERT_TRUE(sealed);
+        writeAll(store->storePath(),
+                 header + nonce.toString() + sealed->tag.toString() + sealed->cipher.toString());
+
+        auto found = keychain->findData(KeychainQuery::genericPassword("Zelkara", "alice"));
+        if (c.readable) {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->toString(), "secret");
+            EXPECT_TRUE(reports.empty());
+        } else {
+            EXPECT_EQ(Keychain::statusOf(found), kStatusAuthFailed);
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].reason, "the store's records are damaged");
+            EXPECT_TRUE(fs::exists(reports[0].keptAsidePath));
+        }
     }
 }
 
