@@ -89,7 +89,15 @@ void putDate(base::Data& out, Field tag, base::Date date) {
     putField(out, tag, b, 8);
 }
 
-base::Data encode(const std::vector<KeychainItem>& items) {
+// Absent when a field is too long for its 32-bit length: such a store would open but never read back.
+std::optional<base::Data> encode(const std::vector<KeychainItem>& items) {
+    constexpr std::size_t kLongestField = 0xFFFFFFFFu;
+    for (const auto& item : items) {
+        for (const std::string* text : {&item.service, &item.account, &item.label, &item.accessGroup,
+                                        &item.accessible, &item.server, &item.protocol, &item.applicationTag})
+            if (text->size() > kLongestField) return std::nullopt;
+        if (item.data.length() > kLongestField) return std::nullopt;
+    }
     base::Data out;
     putU32(out, static_cast<std::uint32_t>(items.size()));
     for (const auto& item : items) {
@@ -414,8 +422,10 @@ std::int32_t FileKeychainStore::transactLocked(const Body& body, std::optional<K
     }
     base::Data header(kMagic, sizeof kMagic);
     header.append(&kVersion, 1);
+    const std::optional<base::Data> plain = encode(items);
+    if (!plain) return kStatusParam;
     const base::Data nonce = Crypto::randomBytes(Crypto::kGCMNonceLength);
-    auto sealedItems = Crypto::aesGCMEncrypt(encode(items), key, nonce, header);
+    auto sealedItems = Crypto::aesGCMEncrypt(*plain, key, nonce, header);
     if (!sealedItems) return kStatusNotAvailable;
     base::Data out = header;
     out.append(nonce);
