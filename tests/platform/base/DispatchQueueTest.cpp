@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,6 +184,36 @@ TEST(DispatchQueueTest, OnceRunsOnceAcrossThreads) {
     for (int i = 0; i < 8; ++i) threads.emplace_back([&] { DispatchQueue::once(flag, [&] { runs++; }); });
     for (auto& t : threads) t.join();
     EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(DispatchQueueTest, OnceWhoseTaskThrowsLetsTheNextCallerRunIt) {
+    base::OnceFlag flag;
+    EXPECT_THROW(DispatchQueue::once(flag, [] { throw std::runtime_error("first"); }), std::runtime_error);
+
+    // Under contention: the first three tasks throw while the other callers wait; the fourth succeeds and
+    // no task runs after it.
+    std::atomic<int> attempts{0};
+    std::atomic<int> succeeded{0};
+    std::atomic<int> thrown{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            try {
+                DispatchQueue::once(flag, [&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    if (attempts++ < 3) throw std::runtime_error("again");
+                    succeeded++;
+                });
+            } catch (const std::runtime_error&) {
+                thrown++;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(attempts.load(), 4);
+    EXPECT_EQ(succeeded.load(), 1);
+    EXPECT_EQ(thrown.load(), 3);
+    DispatchQueue::once(flag, [] { ADD_FAILURE() << "ran after a successful once"; });
 }
 
 TEST(DispatchQueueTest, AfterFollowsTheVirtualClockInOrder) {
