@@ -88,7 +88,10 @@ void Timer::fire() {
 }
 
 bool Timer::fireFromRunLoop(Date now) {
-    if (!isValid() || ownerGone()) return false;
+    // A perform request's owner is held while it runs, so that it cannot end on another thread meanwhile.
+    std::shared_ptr<const void> owner;
+    if (owner_ && !(owner = owner_->lock())) return false;
+    if (!isValid()) return false;
     if (repeats_) {
         double next = fireDate_.load() + interval_;
         if (next <= now.timeIntervalSince1970()) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Clock.h"
@@ -144,6 +145,27 @@ TEST_F(TimerTest, PerformAfterDelayIsCancelledByTheOwnersDestruction) {
     Clock::advance(5);
     EXPECT_FALSE(ranDropped);
     EXPECT_TRUE(ranKept);
+}
+
+TEST_F(TimerTest, PerformAfterDelayKeepsItsOwnerAliveWhileItRuns) {
+    struct Owner {
+        explicit Owner(std::atomic<bool>& d) : destroyed(d) {}
+        ~Owner() { destroyed = true; }
+        std::atomic<bool>& destroyed;
+    };
+    std::atomic<bool> destroyed{false};
+    auto owner = std::make_shared<Owner>(destroyed);
+    bool ran = false, destroyedDuringTask = true;
+    Timer::performAfterDelay(owner, 1, [&] {
+        ran = true;
+        // The owner's last reference goes on another thread while its request runs here.
+        std::thread([last = std::move(owner)]() mutable { last.reset(); }).join();
+        destroyedDuringTask = destroyed.load();
+    });
+    Clock::advance(1);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(destroyedDuringTask);
+    EXPECT_TRUE(destroyed.load());
 }
 
 TEST_F(TimerTest, CancelPreviousPerformRequestsOfOneOwner) {
