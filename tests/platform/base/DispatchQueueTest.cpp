@@ -340,4 +340,40 @@ TEST_F(DispatchTimerSourceTest, OneShotSuspendResumeAndCancel) {
         base::InternalInconsistency);
 }
 
+TEST(DispatchTimerSourceOnAGlobalQueueTest, HandlerNeverOverlapsItselfAndCancelWaitsForIt) {
+    base::Clock::VirtualScope clock;
+    struct State {
+        std::atomic<int> inside{0};
+        std::atomic<int> mostInside{0};
+        std::atomic<bool> cancelDuringHandler{false};
+        std::atomic<bool> cancelled{false};
+        base::DispatchSemaphore entered, release;
+    };
+    auto state = std::make_shared<State>();  // the handlers outlive a failed test
+    auto source = base::DispatchTimerSource::make(DispatchQueue::global());
+    source->setEventHandler([state] {
+        int n = ++state->inside;
+        if (n > state->mostInside) state->mostInside = n;
+        state->entered.signal();
+        state->release.wait(10);
+        --state->inside;
+    });
+    source->setCancelHandler([state] {
+        state->cancelDuringHandler = state->inside.load() > 0;
+        state->cancelled = true;
+    });
+    source->setTimer(1, 1);
+    source->resume();
+    base::Clock::advance(1);
+    ASSERT_TRUE(state->entered.wait(10));
+    base::Clock::advance(1);  // an event while the handler runs: merged into a later call, not a second one now
+    EXPECT_FALSE(state->entered.wait(0.2));
+    source->cancel();  // while the handler runs
+    state->release.signal();
+    state->release.signal();
+    EXPECT_TRUE(zktest::pumpUntil([&] { return state->cancelled.load() && state->inside.load() == 0; }));
+    EXPECT_EQ(state->mostInside.load(), 1);
+    EXPECT_FALSE(state->cancelDuringHandler.load());
+}
+
 }  // namespace
