@@ -79,7 +79,7 @@ struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimer
     }
 
     void advanceDeadlineLocked() {
-        if (interval <= 0) {
+        if (!(interval > 0)) {  // not a number too: a deadline that is not a number would fire for ever
             armed = false;
             return;
         }
@@ -121,7 +121,7 @@ void DispatchTimerSource::setTimer(double startSeconds, double intervalSeconds, 
     ++d_->generation;
     d_->interval = intervalSeconds;
     d_->leeway = std::max(leewaySeconds, 0.0);
-    d_->deadline = Clock::now().addingTimeInterval(std::max(startSeconds, 0.0));
+    d_->deadline = Clock::now().addingTimeInterval(startSeconds > 0 ? startSeconds : 0.0);
     d_->armed = true;
     d_->missed = false;
     if (d_->suspendCount == 0) d_->scheduleLocked();

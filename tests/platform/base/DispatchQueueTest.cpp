@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -338,6 +339,18 @@ TEST_F(DispatchTimerSourceTest, OneShotSuspendResumeAndCancel) {
             source_->resume();
         },
         base::InternalInconsistency);
+}
+
+TEST_F(DispatchTimerSourceTest, NotANumberStartOrIntervalGivesOneEventAtOnce) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    source_->setTimer(nan, nan);
+    source_->resume();
+    int after = 0;
+    queue_->after(1, [&] { after++; });
+    base::Clock::advance(5);  // used to spin for ever re-arming a deadline that is not a number
+    zktest::pumpPending();
+    EXPECT_EQ(events_, 1);
+    EXPECT_EQ(after, 1);
 }
 
 TEST(DispatchTimerSourceOnAGlobalQueueTest, HandlerNeverOverlapsItselfAndCancelWaitsForIt) {
