@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,16 @@ TEST_F(TimerTest, RepeatingTimerFiresEveryIntervalUntilInvalidated) {
     Clock::advance(100);
     EXPECT_EQ(count, 3);
     EXPECT_FALSE(t->isValid());
+}
+
+TEST_F(TimerTest, RepeatingTimerWithAnIntervalThatIsNotANumberKeepsTheShortestInterval) {
+    int count = 0;
+    auto t = Timer::scheduled(std::numeric_limits<double>::quiet_NaN(), true, [&](Timer&) { count++; });
+    made_.push_back(t);
+    Clock::advance(0.001);  // used to fire on every turn, the fire date staying not a number
+    EXPECT_GE(count, 1);
+    EXPECT_LE(count, 11);
+    EXPECT_DOUBLE_EQ(t->timeInterval(), 0.0001);
 }
 
 TEST_F(TimerTest, TimerScheduledByATimerFiresInOrderWithinOneAdvance) {
