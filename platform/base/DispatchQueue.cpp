@@ -355,7 +355,15 @@ void DispatchQueue::after(double seconds, std::function<void()> task) {
                                  [self, task = std::move(task)]() mutable { self->async(std::move(task)); });
 }
 
-void DispatchQueue::once(OnceFlag& flag, const std::function<void()>& task) { std::call_once(flag, task); }
+// Not std::call_once: under ThreadSanitizer a throwing body leaves its flag "running" and every later caller
+// hangs.
+void DispatchQueue::once(OnceFlag& flag, const std::function<void()>& task) {
+    if (flag.done_.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(flag.mutex_);
+    if (flag.done_.load(std::memory_order_relaxed)) return;
+    task();
+    flag.done_.store(true, std::memory_order_release);
+}
 
 namespace detail {
 

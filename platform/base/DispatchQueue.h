@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -8,7 +9,17 @@
 namespace base {
 
 // Once-only initialisation flag for DispatchQueue::once.
-using OnceFlag = std::once_flag;
+class OnceFlag {
+public:
+    OnceFlag() = default;
+    OnceFlag(const OnceFlag&) = delete;
+    OnceFlag& operator=(const OnceFlag&) = delete;
+
+private:
+    friend class DispatchQueue;
+    std::atomic<bool> done_{false};
+    std::mutex mutex_;
+};
 
 // A queue of tasks. The main queue is drained by the main run loop (in its common modes), one task at a
 // time in FIFO order; global queues run tasks concurrently on a bounded pool of worker threads; serial
@@ -47,6 +58,8 @@ public:
     // Queues `task` after `seconds` of base::Clock time (virtual clock included).
     void after(double seconds, std::function<void()> task);
 
+    // Runs `task` the first time it is called with `flag`; callers that come meanwhile wait for it. A task
+    // that throws does not count: the exception reaches its caller and the next caller runs its own task.
     static void once(OnceFlag& flag, const std::function<void()>& task);
 
     struct Private;

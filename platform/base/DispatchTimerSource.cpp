@@ -25,7 +25,7 @@ struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimer
     Date deadline;
     unsigned long pending = 0;
     unsigned long delivering = 0;
-    bool handlerQueued = false;
+    bool handlerBusy = false;  // a handler call is queued or running
 
     // Under the lock.
     void scheduleLocked() {
@@ -36,26 +36,50 @@ struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimer
         });
     }
 
+    // One handler call at a time, also on a concurrent queue: events that come while a call is queued or
+    // running are merged into the next one.
     void deliverLocked() {
         ++pending;
-        if (handlerQueued) return;
-        handlerQueued = true;
+        if (handlerBusy) return;
+        handlerBusy = true;
+        queueHandlerLocked();
+    }
+
+    void queueHandlerLocked() {
         auto self = shared_from_this();
-        queue->async([self] {
-            std::function<void()> h;
-            {
-                std::lock_guard lock(self->mutex);
-                self->handlerQueued = false;
-                if (self->cancelled) return;
-                self->delivering = std::exchange(self->pending, 0);
-                h = self->handler;
+        queue->async([self] { self->runHandler(); });
+    }
+
+    // On the queue.
+    void runHandler() {
+        std::function<void()> h;
+        {
+            std::lock_guard lock(mutex);
+            if (!cancelled) {
+                delivering = std::exchange(pending, 0);
+                h = handler;
             }
-            if (h) h();
-        });
+        }
+        if (h) h();
+        h = nullptr;
+        std::function<void()> cancelNow;
+        {
+            std::lock_guard lock(mutex);
+            if (cancelled) {
+                handlerBusy = false;
+                cancelNow = std::move(cancelHandler);
+            } else if (pending > 0) {
+                queueHandlerLocked();
+            } else {
+                handlerBusy = false;
+            }
+        }
+        // A cancel that came while the handler was queued or running left its handler for here.
+        if (cancelNow) cancelNow();
     }
 
     void advanceDeadlineLocked() {
-        if (interval <= 0) {
+        if (!(interval > 0)) {  // not a number too: a deadline that is not a number would fire for ever
             armed = false;
             return;
         }
@@ -97,7 +121,7 @@ void DispatchTimerSource::setTimer(double startSeconds, double intervalSeconds, 
     ++d_->generation;
     d_->interval = intervalSeconds;
     d_->leeway = std::max(leewaySeconds, 0.0);
-    d_->deadline = Clock::now().addingTimeInterval(std::max(startSeconds, 0.0));
+    d_->deadline = Clock::now().addingTimeInterval(startSeconds > 0 ? startSeconds : 0.0);
     d_->armed = true;
     d_->missed = false;
     if (d_->suspendCount == 0) d_->scheduleLocked();
@@ -139,7 +163,8 @@ void DispatchTimerSource::cancel() {
         if (d_->cancelled) return;
         d_->cancelled = true;
         ++d_->generation;
-        cancelHandler = std::move(d_->cancelHandler);
+        // The cancel handler runs after the last handler call: now, or when the queued or running one ends.
+        if (!d_->handlerBusy) cancelHandler = std::move(d_->cancelHandler);
         handler = std::move(d_->handler);
     }
     if (cancelHandler) d_->queue->async(std::move(cancelHandler));

@@ -15,7 +15,8 @@ public:
     static std::shared_ptr<DispatchTimerSource> make(std::shared_ptr<DispatchQueue> queue);
     ~DispatchTimerSource();
 
-    // First event `startSeconds` from now, then every `intervalSeconds` (0 or less: one event only).
+    // First event `startSeconds` from now (0 or less, or not a number: at once), then every `intervalSeconds`
+    // (0 or less, or not a number: one event only).
     // `leewaySeconds` is kept for callers; events fire at their time.
     void setTimer(double startSeconds, double intervalSeconds, double leewaySeconds = 0);
     void setEventHandler(std::function<void()> handler);

@@ -134,6 +134,10 @@ void NotificationCenter::post(const Notification& notification) {
     }
     if (prune) d_->removeIf([](const Observer& o) { return o.gone(); });
     for (const auto& o : snapshot) {
+        // An owner-tied observer's owner is held for the call, so that it cannot end on another thread
+        // while its block runs.
+        std::shared_ptr<const void> owner;
+        if (o->hasOwner && !(owner = o->owner.lock())) continue;
         if (o->gone()) continue;
         if (o->queue && OperationQueue::currentQueue() != o->queue) {
             auto op = BlockOperation::make([o, notification] { o->block(notification); });

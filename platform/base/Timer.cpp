@@ -8,7 +8,8 @@
 namespace base {
 
 Timer::Timer(Date fireDate, double interval, bool repeats, Callback callback)
-    : interval_(repeats ? std::max(interval, 0.0001) : interval),
+    // Not a number too becomes the shortest interval: a fire date that is not a number is due for ever.
+    : interval_(repeats ? (interval > 0.0001 ? interval : 0.0001) : interval),
       repeats_(repeats),
       fireDate_(fireDate.timeIntervalSince1970()),
       callback_(std::move(callback)) {}
@@ -88,13 +89,17 @@ void Timer::fire() {
 }
 
 bool Timer::fireFromRunLoop(Date now) {
-    if (!isValid() || ownerGone()) return false;
+    // A perform request's owner is held while it runs, so that it cannot end on another thread meanwhile.
+    std::shared_ptr<const void> owner;
+    if (owner_ && !(owner = owner_->lock())) return false;
+    if (!isValid()) return false;
     if (repeats_) {
+        // Negated tests, so that a fire date that is not a number also moves on from now.
         double next = fireDate_.load() + interval_;
-        if (next <= now.timeIntervalSince1970()) {
+        if (!(next > now.timeIntervalSince1970())) {
             double missed = std::floor((now.timeIntervalSince1970() - fireDate_.load()) / interval_);
             next = fireDate_.load() + (missed + 1) * interval_;
-            if (next <= now.timeIntervalSince1970()) next = now.timeIntervalSince1970() + interval_;
+            if (!(next > now.timeIntervalSince1970())) next = now.timeIntervalSince1970() + interval_;
         }
         fireDate_.store(next);
     }

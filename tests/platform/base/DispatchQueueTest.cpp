@@ -4,7 +4,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <limits>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +187,36 @@ TEST(DispatchQueueTest, OnceRunsOnceAcrossThreads) {
     EXPECT_EQ(runs.load(), 1);
 }
 
+TEST(DispatchQueueTest, OnceWhoseTaskThrowsLetsTheNextCallerRunIt) {
+    base::OnceFlag flag;
+    EXPECT_THROW(DispatchQueue::once(flag, [] { throw std::runtime_error("first"); }), std::runtime_error);
+
+    // Under contention: the first three tasks throw while the other callers wait; the fourth succeeds and
+    // no task runs after it.
+    std::atomic<int> attempts{0};
+    std::atomic<int> succeeded{0};
+    std::atomic<int> thrown{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            try {
+                DispatchQueue::once(flag, [&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    if (attempts++ < 3) throw std::runtime_error("again");
+                    succeeded++;
+                });
+            } catch (const std::runtime_error&) {
+                thrown++;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(attempts.load(), 4);
+    EXPECT_EQ(succeeded.load(), 1);
+    EXPECT_EQ(thrown.load(), 3);
+    DispatchQueue::once(flag, [] { ADD_FAILURE() << "ran after a successful once"; });
+}
+
 TEST(DispatchQueueTest, AfterFollowsTheVirtualClockInOrder) {
     base::Clock::VirtualScope clock;
     auto queue = DispatchQueue::serial("com.zelkara.test.after");
@@ -307,6 +339,54 @@ TEST_F(DispatchTimerSourceTest, OneShotSuspendResumeAndCancel) {
             source_->resume();
         },
         base::InternalInconsistency);
+}
+
+TEST_F(DispatchTimerSourceTest, NotANumberStartOrIntervalGivesOneEventAtOnce) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    source_->setTimer(nan, nan);
+    source_->resume();
+    int after = 0;
+    queue_->after(1, [&] { after++; });
+    base::Clock::advance(5);  // used to spin for ever re-arming a deadline that is not a number
+    zktest::pumpPending();
+    EXPECT_EQ(events_, 1);
+    EXPECT_EQ(after, 1);
+}
+
+TEST(DispatchTimerSourceOnAGlobalQueueTest, HandlerNeverOverlapsItselfAndCancelWaitsForIt) {
+    base::Clock::VirtualScope clock;
+    struct State {
+        std::atomic<int> inside{0};
+        std::atomic<int> mostInside{0};
+        std::atomic<bool> cancelDuringHandler{false};
+        std::atomic<bool> cancelled{false};
+        base::DispatchSemaphore entered, release;
+    };
+    auto state = std::make_shared<State>();  // the handlers outlive a failed test
+    auto source = base::DispatchTimerSource::make(DispatchQueue::global());
+    source->setEventHandler([state] {
+        int n = ++state->inside;
+        if (n > state->mostInside) state->mostInside = n;
+        state->entered.signal();
+        state->release.wait(10);
+        --state->inside;
+    });
+    source->setCancelHandler([state] {
+        state->cancelDuringHandler = state->inside.load() > 0;
+        state->cancelled = true;
+    });
+    source->setTimer(1, 1);
+    source->resume();
+    base::Clock::advance(1);
+    ASSERT_TRUE(state->entered.wait(10));
+    base::Clock::advance(1);  // an event while the handler runs: merged into a later call, not a second one now
+    EXPECT_FALSE(state->entered.wait(0.2));
+    source->cancel();  // while the handler runs
+    state->release.signal();
+    state->release.signal();
+    EXPECT_TRUE(zktest::pumpUntil([&] { return state->cancelled.load() && state->inside.load() == 0; }));
+    EXPECT_EQ(state->mostInside.load(), 1);
+    EXPECT_FALSE(state->cancelDuringHandler.load());
 }
 
 }  // namespace

@@ -114,6 +114,26 @@ TEST_F(NotificationCenterTest, OwnerTiedObserversEndWithTheirOwner) {
     EXPECT_EQ(center_->observerCount(), 0u);
 }
 
+TEST_F(NotificationCenterTest, OwnerReleasedElsewhereDuringItsCallLivesUntilTheCallEnds) {
+    struct Owner {
+        explicit Owner(std::atomic<bool>& d) : destroyed(d) {}
+        ~Owner() { destroyed = true; }
+        std::atomic<bool>& destroyed;
+    };
+    std::atomic<bool> destroyed{false};
+    auto owner = std::make_shared<Owner>(destroyed);
+    bool destroyedDuringCall = true;
+    center_->addObserver(owner, "Ping", nullptr, [&](const Notification&) {
+        // The owner's last reference goes on another thread while its observer runs here.
+        std::thread([last = std::move(owner)]() mutable { last.reset(); }).join();
+        destroyedDuringCall = destroyed.load();
+    });
+    center_->post("Ping");
+    EXPECT_FALSE(destroyedDuringCall);
+    EXPECT_TRUE(destroyed.load());
+    EXPECT_EQ(center_->observerCount(), 0u);
+}
+
 TEST_F(NotificationCenterTest, ObserverWithAQueueRunsThereAndThePosterWaits) {
     auto queue = base::OperationQueue::make("observer queue");
     std::atomic<bool> onQueue{false};

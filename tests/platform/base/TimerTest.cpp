@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Clock.h"
@@ -63,6 +65,16 @@ TEST_F(TimerTest, RepeatingTimerFiresEveryIntervalUntilInvalidated) {
     Clock::advance(100);
     EXPECT_EQ(count, 3);
     EXPECT_FALSE(t->isValid());
+}
+
+TEST_F(TimerTest, RepeatingTimerWithAnIntervalThatIsNotANumberKeepsTheShortestInterval) {
+    int count = 0;
+    auto t = Timer::scheduled(std::numeric_limits<double>::quiet_NaN(), true, [&](Timer&) { count++; });
+    made_.push_back(t);
+    Clock::advance(0.001);  // used to fire on every turn, the fire date staying not a number
+    EXPECT_GE(count, 1);
+    EXPECT_LE(count, 11);
+    EXPECT_DOUBLE_EQ(t->timeInterval(), 0.0001);
 }
 
 TEST_F(TimerTest, TimerScheduledByATimerFiresInOrderWithinOneAdvance) {
@@ -144,6 +156,27 @@ TEST_F(TimerTest, PerformAfterDelayIsCancelledByTheOwnersDestruction) {
     Clock::advance(5);
     EXPECT_FALSE(ranDropped);
     EXPECT_TRUE(ranKept);
+}
+
+TEST_F(TimerTest, PerformAfterDelayKeepsItsOwnerAliveWhileItRuns) {
+    struct Owner {
+        explicit Owner(std::atomic<bool>& d) : destroyed(d) {}
+        ~Owner() { destroyed = true; }
+        std::atomic<bool>& destroyed;
+    };
+    std::atomic<bool> destroyed{false};
+    auto owner = std::make_shared<Owner>(destroyed);
+    bool ran = false, destroyedDuringTask = true;
+    Timer::performAfterDelay(owner, 1, [&] {
+        ran = true;
+        // The owner's last reference goes on another thread while its request runs here.
+        std::thread([last = std::move(owner)]() mutable { last.reset(); }).join();
+        destroyedDuringTask = destroyed.load();
+    });
+    Clock::advance(1);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(destroyedDuringTask);
+    EXPECT_TRUE(destroyed.load());
 }
 
 TEST_F(TimerTest, CancelPreviousPerformRequestsOfOneOwner) {
