@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "base/DispatchQueue.h"
 #include "base/Error.h"
@@ -56,8 +57,8 @@ bool DispatchGroup::wait(double timeoutSeconds) {
         cv_.wait(lock, [&] { return count_ == 0; });
         return true;
     }
-    // Capped so that a very long time-out does not overflow the clock's nanoseconds.
-    return cv_.wait_for(lock, std::chrono::duration<double>(std::min(timeoutSeconds, 1e7)),
+    // Capped (also when no number) so that the clock's nanoseconds do not overflow.
+    return cv_.wait_for(lock, std::chrono::duration<double>(std::fmin(timeoutSeconds, 1e7)),
                         [&] { return count_ == 0; });
 }
 

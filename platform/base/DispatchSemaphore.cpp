@@ -1,6 +1,7 @@
 #include "base/DispatchSemaphore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 namespace base {
@@ -21,8 +22,8 @@ bool DispatchSemaphore::wait(double timeoutSeconds) {
         cv_.wait(lock, [&] { return value_ > 0; });
         taken = true;
     } else {
-        // Capped so that a very long time-out does not overflow the clock's nanoseconds.
-        taken = cv_.wait_for(lock, std::chrono::duration<double>(std::min(timeoutSeconds, 1e7)),
+        // Capped (also when no number) so that the clock's nanoseconds do not overflow.
+        taken = cv_.wait_for(lock, std::chrono::duration<double>(std::fmin(timeoutSeconds, 1e7)),
                              [&] { return value_ > 0; });
     }
     --waiters_;

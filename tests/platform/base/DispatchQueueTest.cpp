@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -275,7 +277,8 @@ TEST(DispatchQueueTest, SemaphoreCountsAndTimesOut) {
 TEST(DispatchQueueTest, VeryLongTimeOutsWaitInsteadOfFailingAtOnce) {
     // Time-outs beyond what the clock holds in nanoseconds: until the distant future, or 1e12 s.
     const double untilDistantFuture = base::Date::distantFuture().timeIntervalSince(base::Clock::now());
-    for (double timeout : {1e12, untilDistantFuture}) {
+    // A time-out that is no number waits without limit too.
+    for (double timeout : {1e12, untilDistantFuture, std::nan("")}) {
         base::DispatchSemaphore s;
         auto group = base::DispatchGroup::make();
         group->enter();
