@@ -139,6 +139,7 @@ TEST(FormatTest, Specifiers) {
         {"f Decimal Value", base::format("%.2f", money), "1234.00"},
         {"f string", base::format("%.1f", " 2.25x"), "2.2"},
         {"f null", base::format("%.1f", nothing), "0.0"},
+        {"f string out of range", base::format("%f %f", "1e400", "-1e999x"), "inf -inf"},
         // characters and strings
         {"c", base::format("%c%c", 'o', 'k'), "ok"},
         {"c int", base::format("%c", 65), "A"},
