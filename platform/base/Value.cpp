@@ -98,23 +98,15 @@ void describe(const Value& v, std::string& out, int indent) {
     }
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
+// White space, an optional sign and zeros, then Y, y, T, t or a digit 1-9 ("YES", "true", "+0001").
 bool textBool(const std::string& s) {
     std::size_t i = 0;
     while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    std::string_view rest(s.data() + i, s.size() - i);
-    for (std::string_view word : {"YES", "true", "y", "t"})
-        if (rest.size() >= word.size() && iequals(rest.substr(0, word.size()), word)) return true;
-    std::size_t j = 0;
-    if (j < rest.size() && (rest[j] == '+' || rest[j] == '-')) ++j;
-    while (j < rest.size() && rest[j] == '0') ++j;
-    return j < rest.size() && rest[j] >= '1' && rest[j] <= '9';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < s.size() && s[i] == '0') ++i;
+    if (i == s.size()) return false;
+    const char c = s[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 }  // namespace
 

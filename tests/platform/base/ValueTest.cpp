@@ -37,6 +37,9 @@ TEST(ValueTest, BoolValueCoercion) {
         {"YES", true}, {"yes", true}, {"true", true}, {"TRUE", true}, {"y", true},   {"T", true},
         {"1", true},   {"9", true},   {"007", true},  {"0", false},   {"no", false}, {"", false},
         {"  YES", true}, {"-5", true}, {"false", false}, {"NO", false},
+        // white space, a sign and zeros come before the deciding character
+        {"+y", true},  {"-0t", true}, {"00YES", true}, {" +0009", true}, {"-", false}, {"+000", false},
+        {"n", false},  {"+n", false}, {"0.5", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Value(c.in).boolValue(), c.out) << c.in;
     EXPECT_TRUE(Value(2).boolValue());
