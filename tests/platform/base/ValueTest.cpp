@@ -12,6 +12,10 @@
 
 #include "support/TestHome.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using base::Array;
 using base::Dictionary;
 using base::Value;
@@ -71,7 +75,13 @@ TEST(ValueTest, NumbersIgnoreTheLocale) {
         const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
         if (std::system(("mkdir -p '" + folder + "' && " + command).c_str()) == 0) {
             setenv("LOCPATH", folder.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_disable();  // the C library keeps the parsed LOCPATH for good
+#endif
             german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_enable();
+#endif
             unsetenv("LOCPATH");
         }
     }
