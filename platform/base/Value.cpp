@@ -356,7 +356,16 @@ bool Value::operator==(const Value& other) const {
     const bool otherNumeric = other.isInteger() || other.isDouble() || other.isDecimal();
     // Across types they compare as decimals (a double by its shortest text), so that equality stays
     // transitive and agrees with hash(); through doubles, 2^53 + 1 would equal 2^53.
-    if (numeric && otherNumeric && type() != other.type()) return decimalValue() == other.decimalValue();
+    if (numeric && otherNumeric && type() != other.type()) {
+        const Decimal a = decimalValue();
+        const Decimal b = other.decimalValue();
+        // A double past the decimal's range (1e200, infinity) turns into NaN too: only NaN equals NaN.
+        auto isNaN = [](const Value& v) {
+            return v.isDouble() ? std::isnan(std::get<double>(v.v_)) : v.isDecimal() && std::get<Decimal>(v.v_).isNaN();
+        };
+        if (a.isNaN() || b.isNaN()) return isNaN(*this) && isNaN(other);
+        return a == b;
+    }
     if (type() != other.type()) return false;
     if (isObject()) {
         const auto& a = std::get<std::shared_ptr<Object>>(v_);

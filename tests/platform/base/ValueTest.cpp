@@ -175,6 +175,10 @@ TEST(ValueTest, NumbersEqualAcrossTypesHashAlike) {
         {std::int64_t(9007199254740993), 9007199254740992.0, false},  // not through a double
         {INT64_MAX, 9223372036854775807.0, false},
         {0.1, Decimal::fromString("0.1000000000000000055511151231257827"), false},
+        // past the decimal's range a double is no NaN and equals no other number
+        {1e200, Decimal::fromString("5e200"), false},
+        {std::numeric_limits<double>::infinity(), Decimal::fromString("nan"), false},
+        {std::numeric_limits<double>::quiet_NaN(), Decimal::fromString("nan"), true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a == c.b, c.equal) << c.a.description() << " " << c.b.description();
