@@ -361,7 +361,8 @@ bool Value::operator==(const Value& other) const {
         const Decimal b = other.decimalValue();
         // A double past the decimal's range (1e200, infinity) turns into NaN too: only NaN equals NaN.
         auto isNaN = [](const Value& v) {
-            return v.isDouble() ? std::isnan(std::get<double>(v.v_)) : v.isDecimal() && std::get<Decimal>(v.v_).isNaN();
+            if (v.isDouble()) return std::isnan(std::get<double>(v.v_));
+            return v.isDecimal() && std::get<Decimal>(v.v_).isNaN();
         };
         if (a.isNaN() || b.isNaN()) return isNaN(*this) && isNaN(other);
         return a == b;
