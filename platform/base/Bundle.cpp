@@ -26,6 +26,18 @@ std::string programFolder() {
     return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// A relative path that cannot leave the folder it is joined to: not absolute, no ".." component.
+bool staysInside(std::string_view relative) {
+    if (!relative.empty() && relative.front() == '/') return false;
+    for (std::size_t start = 0; start <= relative.size();) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        if (relative.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 Bundle::Bundle(std::string resourcePath) : resourcePath_(std::move(resourcePath)) {
@@ -73,9 +85,12 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
         if (type.front() != '.') file += '.';
         file += type;
     }
+    std::string language = localization.empty() ? std::string("en") : std::string(localization);
+    // Names may hold a relative path ("demo/US/demo.sqlite") but never reach outside the resources.
+    if (!staysInside(file) || !staysInside(directory) || language.find('/') != std::string::npos)
+        return std::nullopt;
     std::string base = resourcePath_;
     if (!directory.empty()) base += "/" + std::string(directory);
-    std::string language = localization.empty() ? std::string("en") : std::string(localization);
     for (const std::string& folder : {base + "/" + language + ".lproj", base + "/Base.lproj", base}) {
         std::string path = folder + "/" + file;
         if (Files::exists(path) && !Files::isDirectory(path)) return path;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/Random.h"
+
 namespace base {
 namespace {
 
@@ -48,6 +50,22 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length) {
         length -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Creates "<prefix>" followed by six random characters, exclusively. Like any new file it takes
+// `createMode` less the process's umask.
+int createTemporary(const std::string& prefix, mode_t createMode, std::string& temporary) {
+    static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        randomBytes(random, sizeof random);
+        temporary = prefix;
+        for (unsigned char r : random) temporary += kCharacters[r % 62];
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 std::string parentOf(const std::string& path) {
@@ -99,11 +117,13 @@ std::optional<Error> Files::writeAtomically(const std::string& path, const Data&
 
     if (!mode) {
         struct stat old {};
-        mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+        if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
     }
 
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    // A mode given or kept is set exactly once the bytes are written (the file stays private until
+    // then); a new file takes 0644 less the umask, as files the user makes do.
+    std::string temporary;
+    FileDescriptor fd(createTemporary(folder + "/." + name + ".", mode ? 0600 : 0644, temporary));
     if (fd.get() < 0) return posixError(errno, path);
 
     auto fail = [&](int code) {
@@ -111,7 +131,7 @@ std::optional<Error> Files::writeAtomically(const std::string& path, const Data&
         return posixError(code, path);
     };
     if (!writeAll(fd.get(), data.bytes(), data.length())) return fail(errno);
-    if (::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) return fail(errno);
+    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) return fail(errno);
     if (::fsync(fd.get()) != 0) return fail(errno);
     if (fd.close() != 0) return fail(errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);

@@ -10,6 +10,7 @@
 
 #include "base/Decimal.h"
 #include "base/Value.h"
+#include "base/detail/NumberText.h"
 
 namespace base {
 
@@ -47,36 +48,6 @@ int readNumber(std::string_view fmt, std::size_t& i) {
     return n > kMaxField ? kMaxField : static_cast<int>(n);
 }
 
-// Leading integer of a text the way Value::integerValue reads it: white space, a sign, digits.
-std::int64_t leadingInteger(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    std::uint64_t n = 0;
-    constexpr std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
-    for (; i < s.size() && isDigit(s[i]); ++i) {
-        n = n * 10 + static_cast<std::uint64_t>(s[i] - '0');
-        if (n >= limit) {
-            n = limit;
-            while (i < s.size() && isDigit(s[i])) ++i;
-            break;
-        }
-    }
-    if (negative)
-        return n == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(n);
-    return n == limit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(n);
-}
-
-double leadingDouble(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-    if (i < s.size() && s[i] == '+') ++i;
-    double d = 0;
-    std::from_chars(s.data() + i, s.data() + s.size(), d);
-    return d;
-}
-
 std::int64_t truncate(double d) {
     if (std::isnan(d)) return 0;
     if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
@@ -97,7 +68,7 @@ std::int64_t signedOf(const FormatArg& a) {
         case FormatArg::Kind::Char:
             return a.charValue();
         case FormatArg::Kind::String:
-            return leadingInteger(a.stringValue());
+            return detail::leadingInteger(a.stringValue());
         case FormatArg::Kind::Pointer:
         case FormatArg::Kind::Object:
             return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(a.pointer()));
@@ -120,7 +91,7 @@ double doubleOf(const FormatArg& a) {
         case FormatArg::Kind::Char:
             return a.charValue();
         case FormatArg::Kind::String:
-            return leadingDouble(a.stringValue());
+            return detail::leadingDouble(a.stringValue());
         case FormatArg::Kind::Value:
             return a.value()->doubleValue();
         case FormatArg::Kind::Decimal:

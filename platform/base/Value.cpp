@@ -1,9 +1,11 @@
 #include "base/Value.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
+
+#include "base/detail/NumberText.h"
 
 namespace base {
 
@@ -13,20 +15,24 @@ constexpr std::size_t kIndexThreshold = 16;
 
 std::size_t combine(std::size_t seed, std::size_t h) { return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
 
+// Written and read back without the C library's locale-dependent printf and strtod.
 std::string doubleText(double d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", d);
-        return buf[0] == '-' && buf[1] == '0' && buf[2] == 0 ? "0" : buf;
-    }
     char buf[32];
-    for (int precision = 15; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, d);
-        if (std::strtod(buf, nullptr) == d) break;
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+        if (d == 0) return "0";
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 0);
+        return std::string(buf, r.ptr);
     }
-    return buf;
+    std::to_chars_result r{};
+    for (int precision = 15; precision <= 17; ++precision) {
+        r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, precision);
+        double back = 0;
+        std::from_chars(buf, r.ptr, back);
+        if (back == d) break;
+    }
+    return std::string(buf, r.ptr);
 }
 
 bool needsQuotes(const std::string& s) {
@@ -92,40 +98,15 @@ void describe(const Value& v, std::string& out, int indent) {
     }
 }
 
-// Leading white space, optional sign, digits up to the first non-digit.
-std::int64_t leadingInteger(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    unsigned __int128 n = 0;
-    bool overflow = false;
-    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
-        n = n * 10 + static_cast<unsigned>(s[i] - '0');
-        if (n > static_cast<unsigned __int128>(INT64_MAX) + 1) overflow = true, n = static_cast<unsigned __int128>(INT64_MAX) + 1;
-    }
-    (void)overflow;
-    if (negative) return n >= static_cast<unsigned __int128>(INT64_MAX) + 1 ? INT64_MIN : -static_cast<std::int64_t>(n);
-    return n > static_cast<unsigned __int128>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(n);
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
+// White space, an optional sign and zeros, then Y, y, T, t or a digit 1-9 ("YES", "true", "+0001").
 bool textBool(const std::string& s) {
     std::size_t i = 0;
     while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    std::string_view rest(s.data() + i, s.size() - i);
-    for (std::string_view word : {"YES", "true", "y", "t"})
-        if (rest.size() >= word.size() && iequals(rest.substr(0, word.size()), word)) return true;
-    std::size_t j = 0;
-    if (j < rest.size() && (rest[j] == '+' || rest[j] == '-')) ++j;
-    while (j < rest.size() && rest[j] == '0') ++j;
-    return j < rest.size() && rest[j] >= '1' && rest[j] <= '9';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < s.size() && s[i] == '0') ++i;
+    if (i == s.size()) return false;
+    const char c = s[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 }  // namespace
 
@@ -277,7 +258,7 @@ std::int64_t Value::integerValue() const {
             return static_cast<std::int64_t>(d);
         }
         case Type::Decimal: return std::get<Decimal>(v_).toInt64();
-        case Type::String: return leadingInteger(std::get<std::string>(v_));
+        case Type::String: return detail::leadingInteger(std::get<std::string>(v_));
         default: return 0;
     }
 }
@@ -299,12 +280,7 @@ double Value::doubleValue() const {
         case Type::Integer: return static_cast<double>(std::get<std::int64_t>(v_));
         case Type::Double: return std::get<double>(v_);
         case Type::Decimal: return std::get<Decimal>(v_).toDouble();
-        case Type::String: {
-            const auto& s = std::get<std::string>(v_);
-            char* end = nullptr;
-            double d = std::strtod(s.c_str(), &end);
-            return end == s.c_str() ? 0.0 : d;
-        }
+        case Type::String: return detail::leadingDouble(std::get<std::string>(v_));
         case Type::Date: return std::get<Date>(v_).timeIntervalSince1970();
         default: return 0;
     }
@@ -357,9 +333,10 @@ std::string Value::description() const {
         case Type::Decimal:
         case Type::String: return stringValue();
         case Type::Date: {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.3f", std::get<Date>(v_).timeIntervalSince1970());
-            return buf;
+            char buf[400];
+            const auto r = std::to_chars(buf, buf + sizeof buf, std::get<Date>(v_).timeIntervalSince1970(),
+                                         std::chars_format::fixed, 3);
+            return std::string(buf, r.ptr);
         }
         case Type::Object: {
             const auto& o = std::get<std::shared_ptr<Object>>(v_);
@@ -379,7 +356,17 @@ bool Value::operator==(const Value& other) const {
     const bool otherNumeric = other.isInteger() || other.isDouble() || other.isDecimal();
     // Across types they compare as decimals (a double by its shortest text), so that equality stays
     // transitive and agrees with hash(); through doubles, 2^53 + 1 would equal 2^53.
-    if (numeric && otherNumeric && type() != other.type()) return decimalValue() == other.decimalValue();
+    if (numeric && otherNumeric && type() != other.type()) {
+        const Decimal a = decimalValue();
+        const Decimal b = other.decimalValue();
+        // A double past the decimal's range (1e200, infinity) turns into NaN too: only NaN equals NaN.
+        auto isNaN = [](const Value& v) {
+            if (v.isDouble()) return std::isnan(std::get<double>(v.v_));
+            return v.isDecimal() && std::get<Decimal>(v.v_).isNaN();
+        };
+        if (a.isNaN() || b.isNaN()) return isNaN(*this) && isNaN(other);
+        return a == b;
+    }
     if (type() != other.type()) return false;
     if (isObject()) {
         const auto& a = std::get<std::shared_ptr<Object>>(v_);

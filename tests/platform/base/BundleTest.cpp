@@ -88,6 +88,10 @@ TEST(BundleTest, ResourcePathsByLocalization) {
     resources.add("sql/setup.sql");
     resources.add("sql/en.lproj/setup.sql");
     Files::createDirectory(resources.path() + "/folder.txt");
+    // Files just outside the resources folder.
+    ASSERT_FALSE(Files::writeAtomically(resources.path() + "/../outside.txt", base::Data()));
+    ASSERT_FALSE(Files::createDirectory(resources.path() + "/../evil.lproj"));
+    ASSERT_FALSE(Files::writeAtomically(resources.path() + "/../evil.lproj/outside.txt", base::Data()));
     const std::string& r = resources.path();
     Bundle bundle(r);
     struct Case {
@@ -109,6 +113,13 @@ TEST(BundleTest, ResourcePathsByLocalization) {
         {"absent", "txt", "", "", std::nullopt},
         {"folder", "txt", "", "", std::nullopt},
         {"", "txt", "", "", std::nullopt},
+        // a relative path inside the resources is found; nothing outside them is
+        {"sql/setup", "sql", "", "", r + "/sql/setup.sql"},
+        {"../outside", "txt", "", "", std::nullopt},
+        {"sql/../../outside.txt", "", "", "", std::nullopt},
+        {"outside", "txt", "..", "", std::nullopt},
+        {"outside", "txt", "sql/..//..", "", std::nullopt},
+        {"outside", "txt", "", "../evil", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bundle.pathForResource(c.name, c.type, c.directory, c.localization), c.path)

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
+#include <string>
 
 #include "support/TestHome.h"
 
@@ -59,6 +62,44 @@ TEST(FilesTest, WriteAtomicallyKeepsOrSetsPermissions) {
     ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("y")));
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(FilesTest, WriteAtomicallyNewFileFollowsTheUmask) {
+    struct Case {
+        mode_t umask;
+        std::optional<unsigned> mode;
+        unsigned expected;
+    } cases[] = {
+        {022, std::nullopt, 0644},
+        {077, std::nullopt, 0600},
+        {027, std::nullopt, 0640},
+        {077, 0644, 0644},  // a mode asked for is taken as it is
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = inHome("new" + std::to_string(n++));
+        const mode_t previous = ::umask(c.umask);
+        const auto error = Files::writeAtomically(path, Data::fromString("x"), c.mode);
+        ::umask(previous);
+        ASSERT_FALSE(error);
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << c.umask;
+    }
+}
+
+TEST(FilesTest, WriteAtomicallyOverASymbolicLinkLeavesItsTargetAlone) {
+    const std::string target = inHome("target.txt");
+    const std::string link = inHome("link.txt");
+    ASSERT_FALSE(Files::writeAtomically(target, Data::fromString("target"), 0640));
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_FALSE(Files::writeAtomically(link, Data::fromString("new")));
+    EXPECT_EQ(Files::readFile(target)->toString(), "target");
+    EXPECT_EQ(Files::readFile(link)->toString(), "new");
+    struct stat info {};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0640u);  // the permissions of the file it replaced
 }
 
 TEST(FilesTest, FailedWriteLeavesOldFileWholeAndNoTemporary) {

@@ -44,6 +44,9 @@ TEST(FormatTest, Specifiers) {
     const base::Value holdsThing(thing);
     const base::Value money(base::Decimal::fromString("1234"));
     const base::Decimal amount = base::Decimal::fromInt64(-5);
+    const base::Value bytes(base::Data(std::vector<std::uint8_t>{0x00, 0xFF, 0x12, 0x34, 0x56}));
+    const base::Value when(base::Date(1.25));
+    const base::Value table(base::Dictionary{{"k", "a b"}});
     const std::string owned = "owned";
     const std::string_view view = "view";
     const char* nullText = nullptr;
@@ -68,6 +71,9 @@ TEST(FormatTest, Specifiers) {
         {"@ Value object", base::format("%@", holdsThing), "<Named thing>"},
         {"@ Value decimal", base::format("%@", money), "1234"},
         {"@ Decimal", base::format("%@", amount), "-5"},
+        {"@ Value data", base::format("%@", bytes), "<00ff1234 56>"},
+        {"@ Value date", base::format("%@", when), "1.250"},
+        {"@ Value dictionary", base::format("%@", table), "{\n    k = \"a b\";\n}"},
         {"@ shared_ptr", base::format("%@", thing), "<Named thing>"},
         {"@ object reference", base::format("%@", *thing), "<Named thing>"},
         {"@ null shared_ptr", base::format("%@", noThing), "(null)"},
@@ -139,6 +145,7 @@ TEST(FormatTest, Specifiers) {
         {"f Decimal Value", base::format("%.2f", money), "1234.00"},
         {"f string", base::format("%.1f", " 2.25x"), "2.2"},
         {"f null", base::format("%.1f", nothing), "0.0"},
+        {"f string out of range", base::format("%f %f", "1e400", "-1e999x"), "inf -inf"},
         // characters and strings
         {"c", base::format("%c%c", 'o', 'k'), "ok"},
         {"c int", base::format("%c", 65), "A"},

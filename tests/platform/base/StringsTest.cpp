@@ -77,6 +77,11 @@ TEST(StringsTest, ComposedCharacterBoundaries) {
     const std::string s = "a" + kThumbsToned + kECombining + "\r\n";
     EXPECT_EQ(base::composedCharacterBoundaries(s), (std::vector<std::size_t>{0, 1, 9, 12, 14}));
     EXPECT_EQ(base::composedCharacterBoundaries(""), (std::vector<std::size_t>{0}));
+    // Regional indicators pair up from the start; a ZWJ sequence is one character.
+    const std::string flags = "\U0001F1E9\U0001F1EA\U0001F1EB";  // D E F
+    EXPECT_EQ(base::composedCharacterBoundaries(flags), (std::vector<std::size_t>{0, 8, 12}));
+    EXPECT_EQ(base::composedCharacterBoundaries(flags + "\U0001F1F7"), (std::vector<std::size_t>{0, 8, 16}));
+    EXPECT_EQ(base::composedCharacterBoundaries(kFamily), (std::vector<std::size_t>{0, kFamily.size()}));
 
     // UTF-16 units: a=0, 👍🏽=1..4, é (combining)=5..6, \r\n=7..8.
     struct Case {

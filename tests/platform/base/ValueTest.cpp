@@ -2,6 +2,19 @@
 #include "base/Value.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "support/TestHome.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using base::Array;
 using base::Dictionary;
@@ -15,6 +28,7 @@ TEST(ValueTest, IntegerValueCoercion) {
         {"42", 42},     {"  -17abc", -17}, {"+8", 8},  {"abc", 0},  {"", 0},
         {" 12 34", 12}, {"3.9", 3},        {3.9, 3},   {-3.9, -3},  {true, 1},
         {Value(), 0},   {"99999999999999999999", INT64_MAX},        {"-99999999999999999999", INT64_MIN},
+        {"  +12abc", 12}, {"0x10", 0},     {"1e3", 1},  {"-0", 0},   {"\t\n7", 7},  {"- 5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.in.integerValue(), c.out) << c.in.description();
 }
@@ -27,10 +41,67 @@ TEST(ValueTest, BoolValueCoercion) {
         {"YES", true}, {"yes", true}, {"true", true}, {"TRUE", true}, {"y", true},   {"T", true},
         {"1", true},   {"9", true},   {"007", true},  {"0", false},   {"no", false}, {"", false},
         {"  YES", true}, {"-5", true}, {"false", false}, {"NO", false},
+        // white space, a sign and zeros come before the deciding character
+        {"+y", true},  {"-0t", true}, {"00YES", true}, {" +0009", true}, {"-", false}, {"+000", false},
+        {"n", false},  {"+n", false}, {"0.5", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Value(c.in).boolValue(), c.out) << c.in;
     EXPECT_TRUE(Value(2).boolValue());
     EXPECT_FALSE(Value(0.0).boolValue());
+}
+
+TEST(ValueTest, DoubleValueCoercion) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Value in;
+        double out;
+    } cases[] = {
+        {"1.5", 1.5},      {"  +12abc", 12},  {"-.25", -0.25}, {"1e3", 1000},   {"1E-2x", 0.01},
+        {"0x10", 0},       {"abc", 0},        {"", 0},         {"+-1", 0},      {"  -7.5 kg", -7.5},
+        {"1,5", 1},        {"inf", inf},      {"-Infinity", -inf},              {"1e400", inf},
+        {"-1e400", -inf},  {"1e-400", 0},     {true, 1},       {Value(), 0},    {7, 7},
+        {Value(base::Date(2.5)), 2.5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.in.doubleValue(), c.out) << c.in.description();
+    EXPECT_TRUE(std::signbit(Value("-0").doubleValue()));
+    EXPECT_TRUE(std::isnan(Value(" nan").doubleValue()));
+}
+
+// The coercions and the texts of numbers read and write "." whatever the thread's locale says.
+TEST(ValueTest, NumbersIgnoreTheLocale) {
+    locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+    if (!german) {
+        const std::string folder = zktest::testHome() + "/locales";
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(("mkdir -p '" + folder + "' && " + command).c_str()) == 0) {
+            setenv("LOCPATH", folder.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_disable();  // the C library keeps the parsed LOCPATH for good
+#endif
+            german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_enable();
+#endif
+            unsetenv("LOCPATH");
+        }
+    }
+    if (!german) GTEST_SKIP() << "no German locale to test with";
+    const locale_t previous = uselocale(german);
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    const std::string printed = probe;
+    const double read = Value("2.25").doubleValue();
+    const std::string text = Value(0.1).stringValue();
+    const std::string date = Value(base::Date(1.25)).description();
+    const bool equal = Value(0.1) == Value(base::Decimal::fromString("0.1"));
+    uselocale(previous);
+    freelocale(german);
+
+    EXPECT_EQ(printed, "1,5");  // the locale is in force
+    EXPECT_EQ(read, 2.25);
+    EXPECT_EQ(text, "0.1");
+    EXPECT_EQ(date, "1.250");
+    EXPECT_TRUE(equal);
 }
 
 TEST(ValueTest, TypedAccessorsAnswerAbsentOnMismatch) {
@@ -104,6 +175,10 @@ TEST(ValueTest, NumbersEqualAcrossTypesHashAlike) {
         {std::int64_t(9007199254740993), 9007199254740992.0, false},  // not through a double
         {INT64_MAX, 9223372036854775807.0, false},
         {0.1, Decimal::fromString("0.1000000000000000055511151231257827"), false},
+        // past the decimal's range a double is no NaN and equals no other number
+        {1e200, Decimal::fromString("5e200"), false},
+        {std::numeric_limits<double>::infinity(), Decimal::fromString("nan"), false},
+        {std::numeric_limits<double>::quiet_NaN(), Decimal::fromString("nan"), true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a == c.b, c.equal) << c.a.description() << " " << c.b.description();
