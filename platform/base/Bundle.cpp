@@ -26,17 +26,6 @@ std::string programFolder() {
     return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// A relative path that cannot leave the folder it is joined to: not absolute, no ".." component.
-bool staysInside(std::string_view relative) {
-    if (!relative.empty() && relative.front() == '/') return false;
-    for (std::size_t start = 0; start <= relative.size();) {
-        std::size_t end = relative.find('/', start);
-        if (end == std::string_view::npos) end = relative.size();
-        if (relative.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -87,7 +76,7 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
     }
     std::string language = localization.empty() ? std::string("en") : std::string(localization);
     // Names may hold a relative path ("demo/US/demo.sqlite") but never reach outside the resources.
-    if (!staysInside(file) || !staysInside(directory) || language.find('/') != std::string::npos)
+    if (!Files::staysInside(file) || !Files::staysInside(directory) || language.find('/') != std::string::npos)
         return std::nullopt;
     std::string base = resourcePath_;
     if (!directory.empty()) base += "/" + std::string(directory);

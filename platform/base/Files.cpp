@@ -238,4 +238,15 @@ std::optional<Error> Files::removeXattr(const std::string& path, std::string_vie
     return std::nullopt;
 }
 
+bool Files::staysInside(std::string_view relative) {
+    if (!relative.empty() && relative.front() == '/') return false;
+    for (std::size_t start = 0; start <= relative.size();) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        if (relative.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace base

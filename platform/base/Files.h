@@ -29,6 +29,8 @@ public:
                                                 std::optional<unsigned> mode = std::nullopt);
 
     static bool exists(const std::string& path);
+    // A relative path that cannot leave the folder it is joined to: not absolute, no ".." component.
+    static bool staysInside(std::string_view relative);
     static bool isDirectory(const std::string& path);
     // With intermediates, missing parents are made and an existing folder is no error.
     static std::optional<Error> createDirectory(const std::string& path, bool withIntermediates = true,

@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Value.h"
 
 namespace net {
 namespace {
@@ -79,11 +80,11 @@ void CookieStorage::loadLocked() const {
         c.domain_ = f[2];
         c.hostOnly_ = f[3] == "1";
         c.path_ = f[4];
-        c.expires_ = base::Date(std::strtod(f[5].c_str(), nullptr));
+        c.expires_ = base::Date(base::Value(f[5]).doubleValue());
         c.secure_ = f[6] == "1";
         c.httpOnly_ = f[7] == "1";
         if (!f[8].empty()) c.sameSite_ = f[8];
-        c.created_ = base::Date(std::strtod(f[9].c_str(), nullptr));
+        c.created_ = base::Date(base::Value(f[9]).doubleValue());
         if (c.name_.empty() || c.domain_.empty()) continue;
         cookies_.push_back(std::move(c));
     }

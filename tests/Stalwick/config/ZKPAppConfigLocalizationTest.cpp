@@ -332,6 +332,12 @@ TEST_F(ZKPAppConfigLookupTest, ResourcePaths) {
     EXPECT_EQ(c->pathForResource("local", "html", "Pages", nullptr),
               OptionalString(root + "/Pages/fr.lproj/local.html"));
     EXPECT_EQ(c->pathForResource("absent", "html", nullptr), std::nullopt);
+    // Names never lead out of the resources, even to a file that exists there.
+    resources->write("Pages/secret.txt", "secret");
+    EXPECT_EQ(c->pathForResource("../plain", "txt", "Pages", nullptr), std::nullopt);
+    EXPECT_EQ(c->pathForResource("secret", "txt", "Pages/..", nullptr), std::nullopt);
+    EXPECT_EQ(c->pathForResource("secret", "txt", "Pages/../Pages", nullptr), std::nullopt);
+    EXPECT_EQ(c->pathForResource(root + "/plain", "txt", nullptr), std::nullopt);
 }
 
 TEST_F(ZKPAppConfigLocalizationTest, TaxModelClasses) {

@@ -422,6 +422,8 @@ OptionalString ZKPAppConfig::pathForResource(std::string_view name, std::string_
     if (!bundle) bundle = base::Bundle::main();
     std::vector<std::string> languages = preferredLanguages();
 
+    // Names may come from the page or the service: none may lead out of the resources.
+    if (!base::Files::staysInside(directory) || !base::Files::staysInside(name)) return std::nullopt;
     if (!directory.empty()) {
         std::string folder = bundle->resourcePath() + "/" + std::string(directory);
         if (base::Files::isDirectory(folder)) {
