@@ -21,6 +21,10 @@ public:
     // Whether the status is a redirect that carries a Location.
     bool isRedirect() const;
 
+    // The standard reason phrase of a status in lower case ("not found"); a status without its own phrase
+    // gets the name of its class ("client error", "server error"; "unknown status" outside 100-599).
+    static std::string localizedStringForStatusCode(int statusCode);
+
 private:
     int statusCode_;
     HTTPHeaders headers_;

@@ -1,0 +1,3 @@
+#include "EnvironmentInfo.h"
+
+std::string EnvironmentInfo::className() const { return "EnvironmentInfo"; }

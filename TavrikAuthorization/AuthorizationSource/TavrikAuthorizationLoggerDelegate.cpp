@@ -1,0 +1,6 @@
+#include "TavrikAuthorizationLoggerDelegate.h"
+
+TavrikAuthorizationLoggerDelegate::~TavrikAuthorizationLoggerDelegate() = default;
+
+void TavrikAuthorizationLoggerDelegate::tavrikAuthorizationLoggerLog(TavrikAuthorizationLogger&, const std::string&,
+                                                                     std::int64_t) {}
