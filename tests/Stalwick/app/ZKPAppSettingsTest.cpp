@@ -1,14 +1,14 @@
-#include "app/ZKPAppSettings.h"
-
 #include <gtest/gtest.h>
 
+#include "app/ZKPAppSettings.h"
 #include "base/UserDefaults.h"
 #include "oauth/OAuthAppSettings.h"
 
 namespace {
 
-std::shared_ptr<OAuthAppSettings> serviceList(std::int64_t version,
-                                              std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> pairs) {
+std::shared_ptr<OAuthAppSettings> serviceList(
+    std::int64_t version,
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> pairs) {
     auto list = std::make_shared<OAuthAppSettings>();
     list->setVersion(version);
     OAuthAppSettings::Settings settings;
@@ -95,7 +95,8 @@ TEST(ZKPAppSettingsTest, MissingRealmOrList) {
     (void)ZKPAppSettings::makeWithOAuthAppSettings(serviceList(7, {{"all", "yes"}}));
     (void)ZKPAppSettings::makeWithRealmIdOAuthAppSettings("111", serviceList(3, {{"a", "one"}}));
 
-    auto noRealm = ZKPAppSettings::makeWithRealmIdOAuthAppSettings(std::nullopt, serviceList(9, {{"x", "y"}}));
+    auto noRealm =
+        ZKPAppSettings::makeWithRealmIdOAuthAppSettings(std::nullopt, serviceList(9, {{"x", "y"}}));
     EXPECT_EQ(noRealm->version(), 7);  // the stored settings for all companies, nothing saved
     EXPECT_EQ(noRealm->valueForSetting("all"), "yes");
     EXPECT_EQ(ZKPAppSettings::make()->version(), 7);

@@ -1,8 +1,7 @@
-#include "app/ZKPAppUpdater.h"
-
 #include <gtest/gtest.h>
 
 #include "Stalwick/utilities/LogCapture.h"
+#include "app/ZKPAppUpdater.h"
 #include "base/UserDefaults.h"
 #include "oauth/OAuthAuthorization.h"
 #include "oauth/OAuthOfferingUpdate.h"
@@ -51,9 +50,10 @@ TEST_F(ZKPAppUpdaterTest, VersionsCompareAsVersions) {
         int expected;  // sign of a <=> b
     };
     const Case cases[] = {
-        {"2.10", "2.9", 1}, {"2.9", "2.10", -1}, {"2.5.2", "2.5.9", -1}, {"2.5.10", "2.5.9", 1},
-        {"3", "3.0", 0},    {"3.0.0", "3", 0},   {"10.0", "9.9", 1},     {"2.09", "2.9", 0},
-        {"2.9b", "2.9", 0}, {"", "0", 0},        {"1.0", "", 1},         {"99999999999999999999.1", "99999999999999999999", 1},
+        {"2.10", "2.9", 1},     {"2.9", "2.10", -1}, {"2.5.2", "2.5.9", -1},
+        {"2.5.10", "2.5.9", 1}, {"3", "3.0", 0},     {"3.0.0", "3", 0},
+        {"10.0", "9.9", 1},     {"2.09", "2.9", 0},  {"2.9b", "2.9", 0},
+        {"", "0", 0},           {"1.0", "", 1},      {"99999999999999999999.1", "99999999999999999999", 1},
     };
     for (const Case& c : cases) {
         const auto order = ZKPAppUpdater::compareVersions(c.a, c.b);

@@ -1,5 +1,3 @@
-#include "net/ZKPReachability.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/Thread.h"
+#include "net/ZKPReachability.h"
 #include "support/RunLoopPump.h"
 #include "sys/Reachability.h"
 #include "sys/ScriptableReachabilityBackend.h"

@@ -1,5 +1,3 @@
-#include "utilities/ZKPKeychainUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "security/Keychain.h"
 #include "security/MemoryKeychainStore.h"
 #include "utilities/KeychainUtils.h"
+#include "utilities/ZKPKeychainUtils.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ TEST_F(ZKPKeychainUtilsTest, MissingArgumentsOrServiceName) {
 TEST_F(ZKPKeychainUtilsTest, RefusedCallsAnswerFailureWithTheStatus) {
     struct Case {
         const char* name;
-        bool existing;   // an item for the key exists before the call
+        bool existing;    // an item for the key exists before the call
         int failingCall;  // which keychain call of the operation is refused
         std::function<std::expected<void, base::Error>()> call;
     };

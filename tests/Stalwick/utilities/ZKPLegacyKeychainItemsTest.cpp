@@ -1,11 +1,10 @@
-#include "utilities/ZKPLegacyKeychainItems.h"
-
 #include <gtest/gtest.h>
 
 #include "Stalwick/config/ConfigTestSupport.h"
 #include "security/Keychain.h"
 #include "security/MemoryKeychainStore.h"
 #include "utilities/ZKPKeychainUtils.h"
+#include "utilities/ZKPLegacyKeychainItems.h"
 
 namespace {
 
@@ -42,13 +41,13 @@ TEST_F(ZKPLegacyKeychainItemsTest, AccountsJoinTheBaseUrlAndTheName) {
 
 TEST_F(ZKPLegacyKeychainItemsTest, EachEnvironmentHasItsOwnTokenItems) {
     config()->setServerUrl("https://a.example/");
-    ASSERT_TRUE(ZKPKeychainUtils::storeKey(*ZKPLegacyKeychainItems::accountForCurrentServer(kLegacyKeychainToken),
-                                           "token-a", true));
+    ASSERT_TRUE(ZKPKeychainUtils::storeKey(
+        *ZKPLegacyKeychainItems::accountForCurrentServer(kLegacyKeychainToken), "token-a", true));
 
     config()->setServerUrl("https://b.example/");
     EXPECT_EQ(tokenOfCurrentServer(), std::nullopt);
-    ASSERT_TRUE(ZKPKeychainUtils::storeKey(*ZKPLegacyKeychainItems::accountForCurrentServer(kLegacyKeychainToken),
-                                           "token-b", true));
+    ASSERT_TRUE(ZKPKeychainUtils::storeKey(
+        *ZKPLegacyKeychainItems::accountForCurrentServer(kLegacyKeychainToken), "token-b", true));
 
     config()->setServerUrl("https://a.example/");
     EXPECT_EQ(tokenOfCurrentServer(), "token-a");
@@ -66,12 +65,8 @@ TEST_F(ZKPLegacyKeychainItemsTest, TimestampTexts) {
         std::optional<double> seconds;
     };
     const Case cases[] = {
-        {"1700000000.250000", 1700000000.25},
-        {" 12.5xyz", 12.5},
-        {"-3", -3.0},
-        {"", std::nullopt},
-        {std::nullopt, std::nullopt},
-        {"abc", std::nullopt},
+        {"1700000000.250000", 1700000000.25}, {" 12.5xyz", 12.5},    {"-3", -3.0}, {"", std::nullopt},
+        {std::nullopt, std::nullopt},         {"abc", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.value_or("<none>")));

@@ -1,9 +1,8 @@
-#include "utilities/ZKPTextUtils.h"
-
 #include <gtest/gtest.h>
 
 #include "Stalwick/config/ConfigTestSupport.h"
 #include "base/Error.h"
+#include "utilities/ZKPTextUtils.h"
 
 namespace {
 

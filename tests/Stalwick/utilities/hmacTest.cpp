@@ -1,5 +1,3 @@
-#include "utilities/hmac.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +6,7 @@
 
 #include "base/Hex.h"
 #include "security/Crypto.h"
+#include "utilities/hmac.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ std::string hmacHex(const std::string& text, const std::string& key) {
 
 std::string keyBytes(std::size_t count, int first, int step) {
     std::string key;
-    for (std::size_t i = 0; i < count; ++i) key.push_back(static_cast<char>(first + step * static_cast<int>(i)));
+    for (std::size_t i = 0; i < count; ++i)
+        key.push_back(static_cast<char>(first + step * static_cast<int>(i)));
     return key;
 }
 
@@ -52,7 +52,8 @@ TEST(hmacTest, KeysAroundTheBlockSizeAgreeWithOpenSSL) {
         for (char& c : key) c = static_cast<char>(random());
         for (std::size_t textLength : {0, 1, 55, 64, 130}) {
             std::string text(textLength, 'x');
-            const auto expected = security::Crypto::hmacSHA1(base::Data::fromString(key), base::Data::fromString(text));
+            const auto expected =
+                security::Crypto::hmacSHA1(base::Data::fromString(key), base::Data::fromString(text));
             EXPECT_EQ(hmacHex(text, key), security::Crypto::hex(expected)) << keyLength << " " << textLength;
         }
     }

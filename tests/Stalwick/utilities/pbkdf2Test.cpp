@@ -1,8 +1,7 @@
-#include "utilities/pbkdf2.h"
-
 #include <gtest/gtest.h>
 
 #include "security/Crypto.h"
+#include "utilities/pbkdf2.h"
 
 namespace {
 
@@ -12,8 +11,8 @@ TEST(pbkdf2Test, DerivesRfc6070Keys) {
     ASSERT_TRUE(key);
     EXPECT_EQ(security::Crypto::hex(*key), "4b007901b765489abead49d926f721d065a429c1");
 
-    key = pkcs5_pbkdf2("passwordPASSWORDpassword", base::Data::fromString("saltSALTsaltSALTsaltSALTsaltSALTsalt"),
-                       4096, 25);
+    key = pkcs5_pbkdf2("passwordPASSWORDpassword",
+                       base::Data::fromString("saltSALTsaltSALTsaltSALTsaltSALTsalt"), 4096, 25);
     ASSERT_TRUE(key);
     EXPECT_EQ(security::Crypto::hex(*key), "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
 }

@@ -1,5 +1,3 @@
-#include "utilities/sha1.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 
 #include "base/Hex.h"
 #include "security/Crypto.h"
+#include "utilities/sha1.h"
 
 namespace {
 
@@ -33,11 +32,13 @@ TEST(sha1Test, PublishedVectorsInAnyPieces) {
     const Case cases[] = {
         {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
         {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
         {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
     };
     for (const Case& c : cases) {
-        for (std::size_t piece : {std::size_t(1), std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(4096)}) {
+        for (std::size_t piece :
+             {std::size_t(1), std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(4096)}) {
             SCOPED_TRACE(piece);
             EXPECT_EQ(digestHex(c.input, piece), c.hex) << c.input.size();
         }

@@ -65,7 +65,9 @@ std::vector<std::string> ZKPAppSettings::allSettings() const {
     return settingsDict_ ? settingsDict_->keys() : std::vector<std::string>();
 }
 
-base::Dictionary ZKPAppSettings::settingsAsDictionary() const { return settingsDict_.value_or(base::Dictionary()); }
+base::Dictionary ZKPAppSettings::settingsAsDictionary() const {
+    return settingsDict_.value_or(base::Dictionary());
+}
 
 void ZKPAppSettings::loadPersistentAppSettingsForAll() {
     load(std::nullopt, ZKP_KEY_APP_SETTINGS_VERSION, ZKP_KEY_APP_SETTINGS);
@@ -94,11 +96,14 @@ void ZKPAppSettings::load(std::optional<std::string> realmId, std::string_view v
     settingsDict_ = *stored.asDictionary();
 }
 
-void ZKPAppSettings::saveAppSettingsForAll() const { save(ZKP_KEY_APP_SETTINGS_VERSION, ZKP_KEY_APP_SETTINGS); }
+void ZKPAppSettings::saveAppSettingsForAll() const {
+    save(ZKP_KEY_APP_SETTINGS_VERSION, ZKP_KEY_APP_SETTINGS);
+}
 
 void ZKPAppSettings::saveAppSettingsForRealmId(const std::optional<std::string>& realmId) const {
     if (!realmId) return;
-    save(realmKey(ZKP_KEY_REALM_APP_SETTINGS_VERSION_FOR, *realmId), realmKey(ZKP_KEY_REALM_APP_SETTINGS_FOR, *realmId));
+    save(realmKey(ZKP_KEY_REALM_APP_SETTINGS_VERSION_FOR, *realmId),
+         realmKey(ZKP_KEY_REALM_APP_SETTINGS_FOR, *realmId));
 }
 
 void ZKPAppSettings::save(std::string_view versionKey, std::string_view settingsKey) const {
@@ -113,13 +118,14 @@ base::Dictionary ZKPAppSettings::dictionaryWithOAuthAppSettings(
     base::Dictionary map;
     if (!oAuthSettings || !oAuthSettings->settings()) return map;
     for (const auto& setting : *oAuthSettings->settings()) {
-        if (setting && setting->key() && setting->value()) map.set(*setting->key(), base::Value(*setting->value()));
+        if (setting && setting->key() && setting->value())
+            map.set(*setting->key(), base::Value(*setting->value()));
     }
     return map;
 }
 
 bool ZKPAppSettings::isEqual(const base::Object& other) const {
     const auto* settings = dynamic_cast<const ZKPAppSettings*>(&other);
-    return settings && realmId_.has_value() == settings->realmId_.has_value() && version_ == settings->version_ &&
-           settingsDict_ == settings->settingsDict_;
+    return settings && realmId_.has_value() == settings->realmId_.has_value() &&
+           version_ == settings->version_ && settingsDict_ == settings->settingsDict_;
 }

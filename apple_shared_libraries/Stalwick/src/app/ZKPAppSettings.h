@@ -15,7 +15,8 @@ class OAuthAppSettings;
 // Persisted keys of the settings for all companies, and (with the realm id for %@) for one company.
 inline constexpr std::string_view ZKP_KEY_APP_SETTINGS_VERSION = "ZKP_KEY_APP_SETTINGS_VERSION";
 inline constexpr std::string_view ZKP_KEY_APP_SETTINGS = "ZKP_KEY_APP_SETTINGS";
-inline constexpr std::string_view ZKP_KEY_REALM_APP_SETTINGS_VERSION_FOR = "ZKP_KEY_REALM_APP_SETTINGS_VERSION_FOR_%@";
+inline constexpr std::string_view ZKP_KEY_REALM_APP_SETTINGS_VERSION_FOR =
+    "ZKP_KEY_REALM_APP_SETTINGS_VERSION_FOR_%@";
 inline constexpr std::string_view ZKP_KEY_REALM_APP_SETTINGS_FOR = "ZKP_KEY_REALM_APP_SETTINGS_FOR_%@";
 
 // The server-sent application settings (name → value text) for all companies or for one, with their version
@@ -28,7 +29,8 @@ public:
     // The stored settings for all companies.
     static std::shared_ptr<ZKPAppSettings> make();
     // The service's settings for all companies, saved at once; with none, the stored ones.
-    static std::shared_ptr<ZKPAppSettings> makeWithOAuthAppSettings(const std::shared_ptr<const OAuthAppSettings>& settings);
+    static std::shared_ptr<ZKPAppSettings> makeWithOAuthAppSettings(
+        const std::shared_ptr<const OAuthAppSettings>& settings);
     // The stored settings of one company; an empty object for no realm id.
     static std::shared_ptr<ZKPAppSettings> makeWithRealmId(const std::optional<std::string>& realmId);
     // The service's settings of one company, saved at once; with no list, that company's stored settings;
@@ -57,7 +59,8 @@ public:
     void saveAppSettingsForRealmId(const std::optional<std::string>& realmId) const;
 
     // Name → value of every setting that has both; a later duplicate name wins. Empty for none.
-    static base::Dictionary dictionaryWithOAuthAppSettings(const std::shared_ptr<const OAuthAppSettings>& settings);
+    static base::Dictionary dictionaryWithOAuthAppSettings(
+        const std::shared_ptr<const OAuthAppSettings>& settings);
 
     // Equal realm presence (not value), version and settings.
     bool isEqual(const base::Object& other) const override;

@@ -99,7 +99,8 @@ bool ZKPAppUpdater::shouldShowUpdate(const std::shared_ptr<OAuthOfferingUpdate>&
 void ZKPAppUpdater::userCanceledUpdate(const std::shared_ptr<OAuthOfferingUpdate>& update) {
     base::assertMainThread("ZKPAppUpdater");
     if (!update) return;
-    ZKPUtilities::addPersistentDataWithKey(kAppUpdaterOptionalUpdateVersion, base::Value(update->version().value_or("")));
+    ZKPUtilities::addPersistentDataWithKey(kAppUpdaterOptionalUpdateVersion,
+                                           base::Value(update->version().value_or("")));
     ZKPUtilities::synchronizePersistentData();
 }
 

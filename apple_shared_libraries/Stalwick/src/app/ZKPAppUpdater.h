@@ -26,7 +26,9 @@ public:
     static void cleanup();
 
     const std::vector<std::shared_ptr<OAuthOfferingUpdate>>& updates() const { return updates_; }
-    void setUpdates(std::vector<std::shared_ptr<OAuthOfferingUpdate>> updates) { updates_ = std::move(updates); }
+    void setUpdates(std::vector<std::shared_ptr<OAuthOfferingUpdate>> updates) {
+        updates_ = std::move(updates);
+    }
     const std::shared_ptr<ZKPAppUpdaterDelegate>& delegate() const { return delegate_; }
     void setDelegate(std::shared_ptr<ZKPAppUpdaterDelegate> delegate) { delegate_ = std::move(delegate); }
 

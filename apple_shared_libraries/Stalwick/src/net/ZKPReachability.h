@@ -15,7 +15,8 @@ class Reachability;
 
 // Posted on the default centre, on the run loop that started the notifier, with the ZKPReachability whose
 // status changed as object and no user info.
-inline constexpr std::string_view kReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
+inline constexpr std::string_view kReachabilityChangedNotification =
+    "kNetworkReachabilityChangedNotification";
 
 // Network status: kNotReachable or kReachable.
 using NetworkStatus = std::int64_t;

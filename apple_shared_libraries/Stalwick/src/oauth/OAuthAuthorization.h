@@ -19,7 +19,9 @@ public:
     const std::optional<Updates>& updates() const { return updates_; }
     void setUpdates(std::optional<Updates> updates) { updates_ = std::move(updates); }
     const std::shared_ptr<OAuthAppSettings>& appSettings() const { return appSettings_; }
-    void setAppSettings(std::shared_ptr<OAuthAppSettings> appSettings) { appSettings_ = std::move(appSettings); }
+    void setAppSettings(std::shared_ptr<OAuthAppSettings> appSettings) {
+        appSettings_ = std::move(appSettings);
+    }
 
 private:
     std::optional<Updates> updates_;

@@ -20,7 +20,8 @@ std::string CryptoUtils::getSHA1Hash(std::optional<std::string_view> text) {
     // SHA1Update takes 32-bit lengths.
     while (!bytes.empty()) {
         const std::size_t n = std::min<std::size_t>(bytes.size(), UINT32_MAX & ~std::size_t(63));
-        SHA1Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(n));
+        SHA1Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                   static_cast<std::uint32_t>(n));
         bytes.remove_prefix(n);
     }
     std::uint8_t digest[SHA1_DIGEST_LENGTH];

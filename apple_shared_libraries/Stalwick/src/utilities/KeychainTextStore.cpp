@@ -5,7 +5,9 @@
 
 namespace {
 
-base::Error storeError(std::int64_t code) { return base::Error(std::string(kKeychainUtilsErrorDomain), code); }
+base::Error storeError(std::int64_t code) {
+    return base::Error(std::string(kKeychainUtilsErrorDomain), code);
+}
 
 // The keychain's status, unchanged, in the store's domain.
 base::Error statusError(const base::Error& keychainError) { return storeError(keychainError.code()); }
@@ -53,7 +55,8 @@ std::expected<void, base::Error> KeychainTextStore::storeKey(std::string_view ke
                                                              std::optional<std::string_view> password,
                                                              bool updateExisting) const {
     const auto service = serviceName();
-    if (key.empty() || !password || !service) return std::unexpected(storeError(kKeychainUtilsMissingArgument));
+    if (key.empty() || !password || !service)
+        return std::unexpected(storeError(kKeychainUtilsMissingArgument));
 
     auto current = getPasswordForKey(key);
     if (!current) {
@@ -81,7 +84,8 @@ std::expected<void, base::Error> KeychainTextStore::storeKey(std::string_view ke
     item.label = *service;
     item.account = std::string(key);
     item.data = data;
-    if (auto added = keychain.add(std::move(item)); !added) return std::unexpected(statusError(added.error()));
+    if (auto added = keychain.add(std::move(item)); !added)
+        return std::unexpected(statusError(added.error()));
     return {};
 }
 

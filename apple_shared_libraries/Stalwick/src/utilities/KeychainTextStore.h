@@ -27,7 +27,8 @@ public:
     std::optional<std::string> serviceName() const;
 
     // The value; none, without an error, when there is no item for the key.
-    [[nodiscard]] std::expected<std::optional<std::string>, base::Error> getPasswordForKey(std::string_view key) const;
+    [[nodiscard]] std::expected<std::optional<std::string>, base::Error> getPasswordForKey(
+        std::string_view key) const;
     // Adds the item, or with updateExisting replaces the data of the existing one; without it an existing
     // value stays and the call succeeds. An unreadable item is deleted and written anew.
     [[nodiscard]] std::expected<void, base::Error> storeKey(std::string_view key,

@@ -22,7 +22,8 @@ std::string ZKPLegacyKeychainItems::timestampText(const std::optional<base::Date
     return base::format("%f", date->timeIntervalSince1970());
 }
 
-std::optional<base::Date> ZKPLegacyKeychainItems::dateFromTimestampText(const std::optional<std::string_view>& text) {
+std::optional<base::Date> ZKPLegacyKeychainItems::dateFromTimestampText(
+    const std::optional<std::string_view>& text) {
     if (!text) return std::nullopt;
     std::string_view rest = base::trimWhiteSpaceAndNewlines(*text);
     if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);

@@ -41,6 +41,10 @@ std::string ZKPTextUtils::encodeOAuthParam(std::string_view text) {
     return base::percentEncode(text, base::AllowedCharacters::unreserved());
 }
 
-std::optional<std::string> ZKPTextUtils::decodeOAuthParam(std::string_view text) { return base::percentDecode(text); }
+std::optional<std::string> ZKPTextUtils::decodeOAuthParam(std::string_view text) {
+    return base::percentDecode(text);
+}
 
-base::TextRange ZKPTextUtils::getStringFullRange(std::string_view text) { return {0, base::utf16Length(text)}; }
+base::TextRange ZKPTextUtils::getStringFullRange(std::string_view text) {
+    return {0, base::utf16Length(text)};
+}

@@ -19,8 +19,8 @@ void update(SHA1_CTX* context, const std::uint8_t* data, std::size_t length) {
 
 }  // namespace
 
-void hmac_sha1(const std::uint8_t* text, std::size_t textLength, const std::uint8_t* key, std::size_t keyLength,
-               std::uint8_t digest[SHA1_DIGEST_LENGTH]) {
+void hmac_sha1(const std::uint8_t* text, std::size_t textLength, const std::uint8_t* key,
+               std::size_t keyLength, std::uint8_t digest[SHA1_DIGEST_LENGTH]) {
     std::uint8_t block[SHA1_BLOCK_LENGTH] = {};
     SHA1_CTX context;
     if (keyLength > SHA1_BLOCK_LENGTH) {
