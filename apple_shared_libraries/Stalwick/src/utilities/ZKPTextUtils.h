@@ -27,7 +27,7 @@ public:
     // UTF-8 bytes as "%XX" except the RFC 3986 unreserved characters (letters, digits, "-", ".", "_", "~").
     static std::string encodeOAuthParam(std::string_view text);
     // Escapes replaced by their bytes; none for a malformed escape or bytes that are not UTF-8.
-    static std::optional<std::string> decodeOAuthParam(std::string_view text);
+    [[nodiscard]] static std::optional<std::string> decodeOAuthParam(std::string_view text);
     // From 0 over the text's length in UTF-16 units.
     static base::TextRange getStringFullRange(std::string_view text);
 };
