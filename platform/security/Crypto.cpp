@@ -125,8 +125,10 @@ base::Data Crypto::hmacSHA256(const base::Data& key, const base::Data& data) {
     return hmac(EVP_sha256(), key, data);
 }
 
-std::expected<base::Data, base::Error> Crypto::pbkdf2SHA256(std::string_view password, const base::Data& salt,
-                                                             std::uint32_t rounds, std::size_t keyLength) {
+namespace {
+
+std::expected<base::Data, base::Error> pbkdf2(const EVP_MD* digest, std::string_view password,
+                                              const base::Data& salt, std::uint32_t rounds, std::size_t keyLength) {
     constexpr std::size_t kIntMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
     if (rounds == 0 || keyLength == 0 || rounds > kIntMax || keyLength > kIntMax || password.size() > kIntMax ||
         salt.length() > kIntMax)
@@ -135,12 +137,24 @@ std::expected<base::Data, base::Error> Crypto::pbkdf2SHA256(std::string_view pas
     static const std::uint8_t empty = 0;
     if (PKCS5_PBKDF2_HMAC(password.empty() ? reinterpret_cast<const char*>(&empty) : password.data(),
                           static_cast<int>(password.size()), salt.empty() ? &empty : salt.bytes(),
-                          static_cast<int>(salt.length()), static_cast<int>(rounds), EVP_sha256(),
+                          static_cast<int>(salt.length()), static_cast<int>(rounds), digest,
                           static_cast<int>(keyLength), out.data()) != 1) {
         ERR_clear_error();
         return std::unexpected(base::Error(std::string(kCryptoEncryptErrorDomain), kCryptorInternalError));
     }
     return base::Data(std::move(out));
+}
+
+}  // namespace
+
+std::expected<base::Data, base::Error> Crypto::pbkdf2SHA256(std::string_view password, const base::Data& salt,
+                                                             std::uint32_t rounds, std::size_t keyLength) {
+    return pbkdf2(EVP_sha256(), password, salt, rounds, keyLength);
+}
+
+std::expected<base::Data, base::Error> Crypto::pbkdf2SHA1(std::string_view password, const base::Data& salt,
+                                                           std::uint32_t rounds, std::size_t keyLength) {
+    return pbkdf2(EVP_sha1(), password, salt, rounds, keyLength);
 }
 
 std::uint32_t Crypto::calibratePBKDF2SHA256(std::size_t passwordLength, std::size_t saltLength,

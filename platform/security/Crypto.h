@@ -49,6 +49,9 @@ public:
     // PBKDF2 with HMAC-SHA256 as the pseudo-random function. rounds must be at least 1.
     static std::expected<base::Data, base::Error> pbkdf2SHA256(std::string_view password, const base::Data& salt,
                                                                 std::uint32_t rounds, std::size_t keyLength);
+    // PBKDF2 with HMAC-SHA1 (the PKCS #5 default), for formats that name it. rounds must be at least 1.
+    static std::expected<base::Data, base::Error> pbkdf2SHA1(std::string_view password, const base::Data& salt,
+                                                              std::uint32_t rounds, std::size_t keyLength);
     // Round count that makes pbkdf2SHA256 with these sizes take about targetMilliseconds on this machine
     // (at least 1).
     static std::uint32_t calibratePBKDF2SHA256(std::size_t passwordLength, std::size_t saltLength,

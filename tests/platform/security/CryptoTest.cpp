@@ -140,6 +140,32 @@ TEST(CryptoTest, Pbkdf2Sha256MatchesPublishedVectors) {
     EXPECT_EQ(huge.error().code(), security::kCryptorParamError);
 }
 
+// RFC 6070 (PBKDF2-HMAC-SHA1).
+TEST(CryptoTest, Pbkdf2Sha1MatchesRfc6070) {
+    struct Case {
+        std::string password;
+        std::string salt;
+        std::uint32_t rounds;
+        std::size_t length;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+        {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+        {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+         "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+    };
+    for (const auto& c : cases) {
+        auto key = Crypto::pbkdf2SHA1(c.password, base::Data::fromString(c.salt), c.rounds, c.length);
+        ASSERT_TRUE(key) << c.hex;
+        EXPECT_EQ(Crypto::hex(*key), c.hex);
+    }
+    EXPECT_FALSE(Crypto::pbkdf2SHA1("p", base::Data::fromString("s"), 0, 20));
+    EXPECT_FALSE(Crypto::pbkdf2SHA1("p", base::Data::fromString("s"), 1, 0));
+}
+
 TEST(CryptoTest, Pbkdf2CalibrationAimsAtTheTargetTime) {
     const auto small = Crypto::calibratePBKDF2SHA256(8, 8, 32, 5);
     const auto large = Crypto::calibratePBKDF2SHA256(8, 8, 32, 300);
