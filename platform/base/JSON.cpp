@@ -61,9 +61,25 @@ struct DictionaryAccess {
         value.tag_ = Value::Type::Dictionary;
         return value;
     }
-    static void append(Dictionary& dictionary, std::string_view key, Value&& value) {
-        dictionary.append(key, std::move(value));
+    // A null value appended under a key known to be absent, to be read into in place.
+    static Value& emplace(Dictionary& d, std::string_view key) {
+        if (d.size_ == d.capacity_ || d.size_ >= kIndexedSize) [[unlikely]] {
+            d.append(key, Value());
+            return d.entries_[d.size_ - 1].second;
+        }
+        Dictionary::Entry* entry = ::new (d.entries_ + d.size_)
+            Dictionary::Entry(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+        ++d.size_;
+        return entry->second;
     }
+    static void setString(Value& out, std::string_view text) {
+        std::string* s = poolNew<std::string>(text);
+        out.~Value();
+        out.u_.p = s;
+        out.tag_ = Value::Type::String;
+    }
+    // Past this many entries a dictionary keeps an index, which append() maintains.
+    static constexpr std::uint32_t kIndexedSize = 16;
 };
 }  // namespace detail
 
@@ -89,14 +105,30 @@ struct Workspace {
         return simdjson::padded_string_view(buffer.get(), text.size(), bufferSize);
     }
 
-    // Stacks that grew past this after a very wide document are given back.
-    static constexpr std::size_t kRetainedStackBytes = 4 << 20;
+    // A stack that grew past this for a very wide document is given back.
+    std::size_t retainedStackBytes = 4 << 20;
 
     void finish() {
         values.clear();
-        if (values.capacity() * sizeof(Value) > kRetainedStackBytes) std::vector<Value>().swap(values);
+        if (values.capacity() * sizeof(Value) > retainedStackBytes) std::vector<Value>().swap(values);
     }
 };
+
+// The first '"' or '\\' at or after `p`, eight bytes at a time: within a string of a padded, checked
+// document one of them always comes before the end of the padding.
+const char* stringEnd(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    for (;; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t quotes = word ^ (kOnes * '"');
+        const std::uint64_t slashes = word ^ (kOnes * '\\');
+        // The lowest flagged byte of each is exact (borrows only flag bytes above a match).
+        const std::uint64_t found = (((quotes - kOnes) & ~quotes) | ((slashes - kOnes) & ~slashes)) & kHighs;
+        if (found) return p + (__builtin_ctzll(found) >> 3);
+    }
+}
 
 class Reader {
 public:
@@ -122,9 +154,16 @@ public:
                 return this->array(array, out, depth + 1);
             }
             case od::json_type::string: {
+                // Text without escapes is taken from the input as it stands (the parser skips it).
+                const char* raw = v.raw_json_token().data() + 1;
+                const char* end = stringEnd(raw);
+                if (*end == '"') {
+                    detail::DictionaryAccess::setString(out, std::string_view(raw, static_cast<std::size_t>(end - raw)));
+                    return simdjson::SUCCESS;
+                }
                 std::string_view s;
                 if (auto e = v.get_string().get(s)) return e;
-                out = Value(s);
+                detail::DictionaryAccess::setString(out, s);
                 return simdjson::SUCCESS;
             }
             case od::json_type::number:
@@ -203,23 +242,19 @@ private:
             // A key without escapes is taken from the input as it stands.
             std::string_view key;
             const char* raw = field.key().raw();
-            const char* end = raw;
-            while (*end != '"' && *end != '\\') ++end;
+            const char* end = stringEnd(raw);
             if (*end == '"')
                 key = std::string_view(raw, static_cast<std::size_t>(end - raw));
             else if (auto e = field.unescaped_key().get(key))
                 return e;
-            Value item;
-            if (auto e = value(field.value(), item, depth)) return e;
+            // The value is read into its entry; of equal keys the last value wins, in the first's place.
             const std::uint64_t bit = keyBit(key);
-            if (seen & bit) {
-                if (Value* existing = dictionary->find(key)) {
-                    *existing = std::move(item);  // the last of equal keys wins
-                    continue;
-                }
+            Value* slot = (seen & bit) ? dictionary->find(key) : nullptr;
+            if (!slot) {
+                seen |= bit;
+                slot = &detail::DictionaryAccess::emplace(*dictionary, key);
             }
-            seen |= bit;
-            detail::DictionaryAccess::append(*dictionary, key, std::move(item));
+            if (auto e = value(field.value(), *slot, depth)) return e;
         }
         hint = static_cast<std::uint32_t>(std::min<std::size_t>(dictionary->size(), kLargestHint));
         out = std::move(result);
@@ -257,16 +292,17 @@ private:
             raw.remove_suffix(1);
         const char* p = raw.data();
         const char* end = p + raw.size();
+        // The digits' value is kept as they are checked; it is used only when there are at most 18.
+        std::uint64_t mantissa = 0;
         auto digits = [&] {
             const char* start = p;
-            while (p < end && *p >= '0' && *p <= '9') ++p;
+            while (p < end && *p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
             return p - start;
         };
         const bool negative = p < end && *p == '-';
         if (negative) ++p;
         const char* intStart = p;
         auto intDigits = digits();
-        const char* intEnd = p;
         bool integral = true;
         bool valid = intDigits > 0 && !(intDigits > 1 && *intStart == '0');
         std::ptrdiff_t fractionDigits = 0;
@@ -287,6 +323,11 @@ private:
             message = "Invalid number \"" + std::string(raw.substr(0, 40)) + "\".";
             offset = static_cast<std::size_t>(raw.data() - base_);
             return simdjson::NUMBER_ERROR;
+        }
+        if (integral && intDigits <= 18) {
+            const auto i = static_cast<std::int64_t>(mantissa);
+            out = Value(negative ? -i : i);
+            return simdjson::SUCCESS;
         }
         if (integral) {
             std::int64_t i = 0;
@@ -309,10 +350,7 @@ private:
         }
         // The usual amount (at most 18 digits, no exponent) is built from its digits directly.
         if (!hasExponent && intDigits + fractionDigits <= 18) {
-            std::uint64_t mantissa = 0;
-            for (const char* q = intStart; q < intEnd; ++q) mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
-            for (const char* q = intEnd + 1; q < end; ++q) mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
-            out = Value(Decimal::fromParts(mantissa, -fractionDigits, negative));
+            out = Value(mantissa == 0 ? Decimal() : Decimal::fromParts(mantissa, -fractionDigits, negative));
             return simdjson::SUCCESS;
         }
         Decimal decimal = Decimal::fromString(raw);
@@ -505,7 +543,10 @@ Outcome parse(std::string_view text, JSON::Options options, Value& result) {
         std::lock_guard lock(spareMutex);
         work = std::move(spareWorkspace);
     }
-    if (!work) work = std::make_unique<Workspace>();
+    if (!work) {
+        work = std::make_unique<Workspace>();
+        work->retainedStackBytes = 64 << 20;
+    }
     Outcome outcome = parseWith(*work, text, options, result);
     work->finish();
     std::lock_guard lock(spareMutex);
