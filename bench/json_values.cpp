@@ -1,39 +1,57 @@
-// JSON::read into Values beside the plain simdjson parse of the same bytes.
+// JSON::read into Values beside the plain simdjson DOM parse (visiting every value) of the same bytes, at
+// four document sizes. Prints one ratio per size at the end, in every mode: with repetitions the median
+// of the repetitions' times is taken on each side.
+//
+//   build/bench/zk_bench_json_values [--benchmark_repetitions=5] [--benchmark_filter=...]
+//
+// Times are CPU times of the one benchmark thread, so that other load on the machine does not decide the
+// ratio. The process exits with 1 when a ratio is over its target.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/JSON.h"
 
 namespace {
 
-// 100,000 entity-like objects, about 10 MB.
-const std::string& document() {
-    static const std::string text = [] {
-        static const char* cities[] = {"Bergen", "Lyon", "Austin", "Porto", "Osaka", "Tartu"};
-        std::string out;
-        out.reserve(11 << 20);
-        out += '[';
-        char buffer[512];
-        for (int i = 0; i < 100000; ++i) {
-            int length = std::snprintf(
-                buffer, sizeof buffer,
-                "%s{\"id\":%d,\"name\":\"Customer %d\",\"balance\":%d.%02d,\"active\":%s,"
-                "\"address\":{\"city\":\"%s\",\"zip\":\"%05d\"}}",
-                i ? "," : "", 100000 + i, i, (i * 37) % 100000, i % 100, i % 3 ? "true" : "false", cities[i % 6],
-                (i * 7) % 100000);
-            out.append(buffer, static_cast<std::size_t>(length));
-        }
-        out += ']';
-        return out;
-    }();
-    return text;
+constexpr double kTarget = 2.0;
+
+// 100,000 entity-like objects make about 10 MB; the other sizes scale the count.
+struct Size {
+    const char* name;
+    int entities;
+};
+constexpr Size kSizes[] = {{"1KB", 10}, {"1MB", 10'000}, {"10MB", 100'000}, {"50MB", 500'000}};
+
+const std::string& document(int entities) {
+    static std::map<int, std::string> documents;
+    std::string& out = documents[entities];
+    if (!out.empty()) return out;
+    static const char* cities[] = {"Bergen", "Lyon", "Austin", "Porto", "Osaka", "Tartu"};
+    out.reserve(static_cast<std::size_t>(entities) * 112 + 2);
+    out += '[';
+    char buffer[512];
+    for (int i = 0; i < entities; ++i) {
+        int length = std::snprintf(
+            buffer, sizeof buffer,
+            "%s{\"id\":%d,\"name\":\"Customer %d\",\"balance\":%d.%02d,\"active\":%s,"
+            "\"address\":{\"city\":\"%s\",\"zip\":\"%05d\"}}",
+            i ? "," : "", 100000 + i, i, (i * 37) % 100000, i % 100, i % 3 ? "true" : "false", cities[i % 6],
+            (i * 7) % 100000);
+        out.append(buffer, static_cast<std::size_t>(length));
+    }
+    out += ']';
+    return out;
 }
 
 void readValues(benchmark::State& state, base::JSON::Options options) {
-    const std::string& text = document();
+    const std::string& text = document(static_cast<int>(state.range(0)));
+    (void)base::JSON::read(text, options);  // warm, like the parser reused on the other side
     for (auto _ : state) {
         auto value = base::JSON::read(text, options);
         if (!value) {
@@ -76,9 +94,11 @@ std::size_t visit(simdjson::dom::element e) {
 }
 
 void BM_SimdjsonDOMParseAndVisit(benchmark::State& state) {
-    const std::string& text = document();
+    const std::string& text = document(static_cast<int>(state.range(0)));
     simdjson::padded_string padded(text);
     simdjson::dom::parser parser;
+    simdjson::dom::element warm;
+    if (parser.parse(padded).get(warm)) state.SkipWithError("parse failed");
     for (auto _ : state) {
         simdjson::dom::element root;
         if (parser.parse(padded).get(root)) {
@@ -94,7 +114,7 @@ void BM_SimdjsonDOMParseAndVisit(benchmark::State& state) {
 void BM_JSONWrite(benchmark::State& state) {
     base::JSON::Options options;
     options.numbersAsDoubles = true;
-    base::Value value = *base::JSON::read(document(), options);
+    base::Value value = *base::JSON::read(document(static_cast<int>(state.range(0))), options);
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto text = base::JSON::write(value);
@@ -104,10 +124,74 @@ void BM_JSONWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// The two sides of each size run one after the other.
+void registerAll() {
+    for (const Size& size : kSizes) {
+        benchmark::RegisterBenchmark("BM_SimdjsonDOMParseAndVisit", BM_SimdjsonDOMParseAndVisit)
+            ->Arg(size.entities)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_JSONReadValues", BM_JSONReadValues)
+            ->Arg(size.entities)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_JSONReadValuesAsDoubles", BM_JSONReadValuesAsDoubles)
+        ->Arg(100'000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_JSONWrite", BM_JSONWrite)->Arg(100'000)->Unit(benchmark::kMillisecond);
+}
+
+// Keeps each benchmark's CPU time per iteration (milliseconds): every repetition's, and the median
+// aggregate for when only aggregates are reported.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, std::vector<double>> runs;
+    std::map<std::string, double> medians;
+
+    void ReportRuns(const std::vector<Run>& reports) override {
+        for (const auto& r : reports) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Iteration)
+                runs[r.run_name.str()].push_back(r.GetAdjustedCPUTime());
+            else if (r.aggregate_name == "median")
+                medians[r.run_name.str()] = r.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+
+    // The median over the repetitions; 0 when the benchmark did not run.
+    double millis(const std::string& name) const {
+        if (auto it = runs.find(name); it != runs.end() && !it->second.empty()) {
+            std::vector<double> v = it->second;
+            std::sort(v.begin(), v.end());
+            const std::size_t n = v.size();
+            return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        }
+        if (auto it = medians.find(name); it != medians.end()) return it->second;
+        return 0;
+    }
+};
+
 }  // namespace
 
-BENCHMARK(BM_SimdjsonDOMParseAndVisit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JSONReadValues)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JSONReadValuesAsDoubles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JSONWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerAll();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nJSON::read / simdjson DOM parse and visit (median CPU time):\n");
+    bool over = false;
+    for (const Size& size : kSizes) {
+        const std::string arg = "/" + std::to_string(size.entities);
+        const double ours = reporter.millis("BM_JSONReadValues" + arg);
+        const double plain = reporter.millis("BM_SimdjsonDOMParseAndVisit" + arg);
+        if (ours <= 0 || plain <= 0) continue;
+        const double ratio = ours / plain;
+        over = over || ratio > kTarget;
+        std::printf("ratio json_read_%s %.2f target %.1f %s\n", size.name, ratio, kTarget,
+                    ratio <= kTarget ? "ok" : "over");
+    }
+    return over ? 1 : 0;
+}

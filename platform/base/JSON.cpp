@@ -1,9 +1,14 @@
 #include "base/JSON.h"
 #include "base/Strings.h"
+#include "base/detail/ValuePool.h"
 
 #include <simdjson.h>
 
 #include <charconv>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <tuple>
 #include <cmath>
 #include <algorithm>
 #include <optional>
@@ -21,13 +26,6 @@ namespace od = simdjson::ondemand;
 // Containers nest at most this deep: the reader recurses once per level, and the on-demand parser does
 // not stop a deeper document itself (a long run of "[" would overflow the stack).
 constexpr int kMaximumDepth = 512;
-// Counting a container's members first (to size it once) walks its whole subtree, so it is done only
-// near the top: counting at every level would cost depth × size on deeply nested input.
-constexpr int kCountedDepth = 8;
-
-// Each thread keeps its parser and input buffer for the next document (no fresh pages per read), up to
-// documents of this size; larger ones get their own, released after the read.
-constexpr std::size_t kRetainedCapacity = 16 << 20;
 
 Error readError(std::string message, std::optional<std::size_t> offset) {
     Dictionary info;
@@ -45,9 +43,96 @@ Error writeError(std::string message) {
 }
 
 
+}  // namespace
+
+namespace detail {
+struct DictionaryAccess {
+    // A dictionary value whose block has room for its first `capacity` entries.
+    static Value make(std::uint32_t capacity, Dictionary*& dictionary) {
+        void* block = poolAllocate(sizeof(Dictionary) + capacity * sizeof(Dictionary::Entry));
+        dictionary = ::new (block) Dictionary();
+        if (capacity != 0) {
+            dictionary->inlineCapacity_ = capacity;
+            dictionary->capacity_ = capacity;
+            dictionary->entries_ = dictionary->inlineEntries();
+        }
+        Value value;
+        value.u_.p = dictionary;
+        value.tag_ = Value::Type::Dictionary;
+        return value;
+    }
+    // A null value appended under a key known to be absent, to be read into in place.
+    static Value& emplace(Dictionary& d, std::string_view key) {
+        if (d.size_ == d.capacity_ || d.size_ >= kIndexedSize) [[unlikely]] {
+            d.append(key, Value());
+            return d.entries_[d.size_ - 1].second;
+        }
+        Dictionary::Entry* entry = ::new (d.entries_ + d.size_)
+            Dictionary::Entry(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+        ++d.size_;
+        return entry->second;
+    }
+    static void setString(Value& out, std::string_view text) {
+        std::string* s = poolNew<std::string>(text);
+        out.~Value();
+        out.u_.p = s;
+        out.tag_ = Value::Type::String;
+    }
+    // Past this many entries a dictionary keeps an index, which append() maintains.
+    static constexpr std::uint32_t kIndexedSize = 16;
+};
+}  // namespace detail
+
+namespace {
+
+// What one read needs besides the tree: the parser, the padded copy of the input and the stacks
+// of members not yet in their container. Kept from one document to the next.
+struct Workspace {
+    od::parser parser;
+    std::unique_ptr<char[]> buffer;
+    std::size_t bufferSize = 0;
+    std::vector<Value> values;
+
+    simdjson::padded_string_view pad(std::string_view text) {
+        const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+        if (bufferSize < needed) {
+            buffer.reset();
+            buffer.reset(new char[needed]);
+            bufferSize = needed;
+        }
+        std::memcpy(buffer.get(), text.data(), text.size());
+        std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        return simdjson::padded_string_view(buffer.get(), text.size(), bufferSize);
+    }
+
+    // A stack that grew past this for a very wide document is given back.
+    std::size_t retainedStackBytes = 4 << 20;
+
+    void finish() {
+        values.clear();
+        if (values.capacity() * sizeof(Value) > retainedStackBytes) std::vector<Value>().swap(values);
+    }
+};
+
+// The first '"' or '\\' at or after `p`, eight bytes at a time: within a string of a padded, checked
+// document one of them always comes before the end of the padding.
+const char* stringEnd(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    for (;; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t quotes = word ^ (kOnes * '"');
+        const std::uint64_t slashes = word ^ (kOnes * '\\');
+        // The lowest flagged byte of each is exact (borrows only flag bytes above a match).
+        const std::uint64_t found = (((quotes - kOnes) & ~quotes) | ((slashes - kOnes) & ~slashes)) & kHighs;
+        if (found) return p + (__builtin_ctzll(found) >> 3);
+    }
+}
+
 class Reader {
 public:
-    Reader(const char* base, JSON::Options options) : base_(base), options_(options) {}
+    Reader(const char* base, JSON::Options options, Workspace& work) : base_(base), options_(options), work_(work) {}
 
     // The failure's message; the offset is looked up by the caller.
     std::string message;
@@ -69,9 +154,16 @@ public:
                 return this->array(array, out, depth + 1);
             }
             case od::json_type::string: {
+                // Text without escapes is taken from the input as it stands (the parser skips it).
+                const char* raw = v.raw_json_token().data() + 1;
+                const char* end = stringEnd(raw);
+                if (*end == '"') {
+                    detail::DictionaryAccess::setString(out, std::string_view(raw, static_cast<std::size_t>(end - raw)));
+                    return simdjson::SUCCESS;
+                }
                 std::string_view s;
                 if (auto e = v.get_string().get(s)) return e;
-                out = Value(s);
+                detail::DictionaryAccess::setString(out, s);
                 return simdjson::SUCCESS;
             }
             case od::json_type::number:
@@ -134,40 +226,62 @@ private:
         return simdjson::DEPTH_ERROR;
     }
 
+    // A dictionary is built in place, sized like the last one at its depth (arrays of records repeat
+    // their shape). Elements of arrays are gathered on the workspace's stack and moved into an array
+    // of their exact size.
     simdjson::error_code object(od::object& object, Value& out, int depth) {
-        Dictionary dictionary;
-        if (depth <= kCountedDepth) {
-            std::size_t count = 0;
-            if (auto e = object.count_fields().get(count)) return e;
-            dictionary.reserve(count);
-        }
-        for (auto field : object) {
+        std::uint32_t& hint = hints_[std::min(depth, kHintedDepth)];
+        Dictionary* dictionary = nullptr;
+        Value result = detail::DictionaryAccess::make(hint, dictionary);
+        // A key whose bit (from its length and end characters) no earlier key has set is new: most
+        // keys need no search for an earlier equal one.
+        std::uint64_t seen = 0;
+        for (auto member : object) {
+            od::field field;
+            if (auto e = std::move(member).get(field)) return e;
+            // A key without escapes is taken from the input as it stands.
             std::string_view key;
-            if (auto e = field.unescaped_key().get(key)) return e;
-            std::string keyText(key);
-            od::value v;
-            if (auto e = field.value().get(v)) return e;
-            Value item;
-            if (auto e = value(v, item, depth)) return e;
-            dictionary.set(std::move(keyText), std::move(item));
+            const char* raw = field.key().raw();
+            const char* end = stringEnd(raw);
+            if (*end == '"')
+                key = std::string_view(raw, static_cast<std::size_t>(end - raw));
+            else if (auto e = field.unescaped_key().get(key))
+                return e;
+            // The value is read into its entry; of equal keys the last value wins, in the first's place.
+            const std::uint64_t bit = keyBit(key);
+            Value* slot = (seen & bit) ? dictionary->find(key) : nullptr;
+            if (!slot) {
+                seen |= bit;
+                slot = &detail::DictionaryAccess::emplace(*dictionary, key);
+            }
+            if (auto e = value(field.value(), *slot, depth)) return e;
         }
-        out = Value(std::move(dictionary));
+        hint = static_cast<std::uint32_t>(std::min<std::size_t>(dictionary->size(), kLargestHint));
+        out = std::move(result);
         return simdjson::SUCCESS;
     }
 
+    static std::uint64_t keyBit(std::string_view key) {
+        const std::size_t n = key.size();
+        if (n == 0) return 1;
+        const unsigned mix = static_cast<unsigned>(n * 7) + static_cast<unsigned char>(key[0]) * 3u +
+                             static_cast<unsigned char>(key[n - 1]);
+        return std::uint64_t{1} << (mix & 63);
+    }
+
     simdjson::error_code array(od::array& array, Value& out, int depth) {
-        Array items;
-        if (depth <= kCountedDepth) {
-            std::size_t count = 0;
-            if (auto e = array.count_elements().get(count)) return e;
-            items.reserve(count);
-        }
+        auto& stack = work_.values;
+        const std::size_t start = stack.size();
         for (auto element : array) {
             od::value v;
             if (auto e = element.get(v)) return e;
-            items.emplace_back();
-            if (auto e = value(v, items.back(), depth)) return e;
+            Value item;
+            if (auto e = value(v, item, depth)) return e;
+            stack.push_back(std::move(item));
         }
+        Array items(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(start)),
+                    std::make_move_iterator(stack.end()));
+        stack.resize(start);
         out = Value(std::move(items));
         return simdjson::SUCCESS;
     }
@@ -178,22 +292,28 @@ private:
             raw.remove_suffix(1);
         const char* p = raw.data();
         const char* end = p + raw.size();
+        // The digits' value is kept as they are checked; it is used only when there are at most 18.
+        std::uint64_t mantissa = 0;
         auto digits = [&] {
             const char* start = p;
-            while (p < end && *p >= '0' && *p <= '9') ++p;
+            while (p < end && *p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
             return p - start;
         };
-        if (p < end && *p == '-') ++p;
+        const bool negative = p < end && *p == '-';
+        if (negative) ++p;
         const char* intStart = p;
         auto intDigits = digits();
         bool integral = true;
         bool valid = intDigits > 0 && !(intDigits > 1 && *intStart == '0');
+        std::ptrdiff_t fractionDigits = 0;
         if (valid && p < end && *p == '.') {
             ++p;
             integral = false;
-            valid = digits() > 0;
+            fractionDigits = digits();
+            valid = fractionDigits > 0;
         }
-        if (valid && p < end && (*p == 'e' || *p == 'E')) {
+        const bool hasExponent = valid && p < end && (*p == 'e' || *p == 'E');
+        if (hasExponent) {
             ++p;
             integral = false;
             if (p < end && (*p == '+' || *p == '-')) ++p;
@@ -203,6 +323,11 @@ private:
             message = "Invalid number \"" + std::string(raw.substr(0, 40)) + "\".";
             offset = static_cast<std::size_t>(raw.data() - base_);
             return simdjson::NUMBER_ERROR;
+        }
+        if (integral && intDigits <= 18) {
+            const auto i = static_cast<std::int64_t>(mantissa);
+            out = Value(negative ? -i : i);
+            return simdjson::SUCCESS;
         }
         if (integral) {
             std::int64_t i = 0;
@@ -223,6 +348,11 @@ private:
             out = Value(d);
             return simdjson::SUCCESS;
         }
+        // The usual amount (at most 18 digits, no exponent) is built from its digits directly.
+        if (!hasExponent && intDigits + fractionDigits <= 18) {
+            out = Value(mantissa == 0 ? Decimal() : Decimal::fromParts(mantissa, -fractionDigits, negative));
+            return simdjson::SUCCESS;
+        }
         Decimal decimal = Decimal::fromString(raw);
         if (decimal.isNaN()) {
             message = "Number \"" + std::string(raw.substr(0, 40)) + "\" cannot be held as a decimal.";
@@ -238,8 +368,13 @@ public:
     std::size_t offset = kUnknownOffset;
 
 private:
+    static constexpr int kHintedDepth = 15;
+    static constexpr std::size_t kLargestHint = 32;
+
     const char* base_;
     JSON::Options options_;
+    Workspace& work_;
+    std::uint32_t hints_[kHintedDepth + 1] = {};
 };
 
 // ---- writing
@@ -387,22 +522,43 @@ struct Outcome {
     std::optional<std::size_t> offset;
 };
 
-Outcome parse(std::string_view text, JSON::Options options, Value& result) {
-    thread_local od::parser retainedParser;
-    thread_local std::vector<char> retainedBuffer;
-    std::optional<od::parser> oneOffParser;
-    std::vector<char> oneOffBuffer;
-    bool large = text.size() > kRetainedCapacity;
-    if (large) oneOffParser.emplace();
-    od::parser& parser = large ? *oneOffParser : retainedParser;
-    std::vector<char>& buffer = large ? oneOffBuffer : retainedBuffer;
-    // The parser reads a little past the end: copy into a buffer with that padding.
-    if (buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
-    std::copy(text.begin(), text.end(), buffer.begin());
-    std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(text.size()), simdjson::SIMDJSON_PADDING, '\0');
-    simdjson::padded_string_view padded(buffer.data(), text.size(), buffer.size());
+// Documents up to this size are read with the thread's own workspace; larger ones share one spare
+// (a second large read at the same time gets a workspace of its own for the once).
+constexpr std::size_t kThreadWorkspaceCapacity = 16 << 20;
 
-    Reader reader(padded.data(), options);
+std::mutex spareMutex;
+std::unique_ptr<Workspace> spareWorkspace;
+
+Outcome parseWith(Workspace& work, std::string_view text, JSON::Options options, Value& result);
+
+Outcome parse(std::string_view text, JSON::Options options, Value& result) {
+    if (text.size() <= kThreadWorkspaceCapacity) {
+        thread_local Workspace local;
+        Outcome outcome = parseWith(local, text, options, result);
+        local.finish();
+        return outcome;
+    }
+    std::unique_ptr<Workspace> work;
+    {
+        std::lock_guard lock(spareMutex);
+        work = std::move(spareWorkspace);
+    }
+    if (!work) {
+        work = std::make_unique<Workspace>();
+        work->retainedStackBytes = 64 << 20;
+    }
+    Outcome outcome = parseWith(*work, text, options, result);
+    work->finish();
+    std::lock_guard lock(spareMutex);
+    if (!spareWorkspace) spareWorkspace = std::move(work);
+    return outcome;
+}
+
+Outcome parseWith(Workspace& work, std::string_view text, JSON::Options options, Value& result) {
+    od::parser& parser = work.parser;
+    simdjson::padded_string_view padded = work.pad(text);
+
+    Reader reader(padded.data(), options, work);
     Outcome outcome;
     od::document doc;
     outcome.error = parser.iterate(padded).get(doc);

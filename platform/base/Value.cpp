@@ -4,8 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <stdexcept>
+#include <tuple>
 
 #include "base/detail/NumberText.h"
+#include "base/detail/ValuePool.h"
 
 namespace base {
 
@@ -112,40 +116,127 @@ bool textBool(const std::string& s) {
 
 // ---- Dictionary ----
 
+namespace {
+std::size_t keyHash(std::string_view key) { return std::hash<std::string_view>()(key); }
+}  // namespace
+
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {
+    reserve(entries.size());
     for (const auto& e : entries) set(e.first, e.second);
 }
 
-Dictionary::Dictionary(const Dictionary& other) : entries_(other.entries_) {
-    if (other.index_) reindex();
+Dictionary::Dictionary(const Dictionary& other) {
+    try {
+        reserve(other.size_);
+        for (std::uint32_t i = 0; i < other.size_; ++i) {
+            ::new (entries_ + i) Entry(other.entries_[i]);
+            ++size_;
+        }
+        if (other.index_) reindex();
+    } catch (...) {
+        release();
+        throw;
+    }
 }
 
 Dictionary& Dictionary::operator=(const Dictionary& other) {
+    if (this != &other) *this = Dictionary(other);
+    return *this;
+}
+
+Dictionary& Dictionary::operator=(Dictionary&& other) noexcept {
     if (this != &other) {
-        entries_ = other.entries_;
-        reindex();
+        Dictionary taken(std::move(other));  // first: `other` may live inside this dictionary
+        release();
+        take(taken);
     }
     return *this;
 }
 
-Dictionary::~Dictionary() = default;
+Dictionary::~Dictionary() { release(); }
+
+// Entries in another dictionary's block cannot be taken over: they are moved out one by one.
+void Dictionary::take(Dictionary& other) noexcept {
+    if (other.usesInlineEntries()) {
+        entries_ = nullptr;
+        size_ = capacity_ = 0;
+        index_ = nullptr;
+        indexSlots_ = 0;
+        grow(other.size_);
+        for (std::uint32_t i = 0; i < other.size_; ++i) ::new (entries_ + i) Entry(std::move(other.entries_[i]));
+        size_ = other.size_;
+        std::swap(index_, other.index_);
+        std::swap(indexSlots_, other.indexSlots_);
+        other.release();
+        other.entries_ = nullptr;
+        other.size_ = other.capacity_ = 0;
+        return;
+    }
+    entries_ = std::exchange(other.entries_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    index_ = std::exchange(other.index_, nullptr);
+    indexSlots_ = std::exchange(other.indexSlots_, 0);
+}
+
+// Frees what the dictionary holds; leaves it to be overwritten.
+void Dictionary::release() noexcept {
+    std::destroy_n(entries_, size_);
+    if (entries_ && !usesInlineEntries()) detail::poolFree(entries_, capacity_ * sizeof(Entry));
+    if (index_) detail::poolFree(index_, indexSlots_ * sizeof(std::uint32_t));
+    entries_ = nullptr;
+    size_ = capacity_ = 0;
+    index_ = nullptr;
+    indexSlots_ = 0;
+}
+
+void Dictionary::grow(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    if (capacity > UINT32_MAX / sizeof(Entry)) throw std::length_error("base::Dictionary is too large");
+    auto* entries = static_cast<Entry*>(detail::poolAllocate(capacity * sizeof(Entry)));
+    for (std::uint32_t i = 0; i < size_; ++i) {
+        ::new (entries + i) Entry(std::move(entries_[i]));
+        entries_[i].~Entry();
+    }
+    if (entries_ && !usesInlineEntries()) detail::poolFree(entries_, capacity_ * sizeof(Entry));
+    entries_ = entries;
+    capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+void Dictionary::reserve(std::size_t count) { grow(count); }
 
 std::size_t Dictionary::indexOf(std::string_view key) const {
     if (index_) {
-        auto it = index_->find(std::string(key));
-        return it == index_->end() ? kNpos : it->second;
+        const std::uint32_t mask = indexSlots_ - 1;
+        for (std::size_t slot = keyHash(key) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t at = index_[slot];
+            if (at == 0) return kNpos;
+            if (entries_[at - 1].first == key) return at - 1;
+        }
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i)
+    for (std::uint32_t i = 0; i < size_; ++i)
         if (entries_[i].first == key) return i;
     return kNpos;
 }
 
+void Dictionary::indexInsert(std::uint32_t position) {
+    const std::uint32_t mask = indexSlots_ - 1;
+    std::size_t slot = keyHash(entries_[position].first) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = position + 1;
+}
+
 void Dictionary::reindex() {
-    index_.reset();
-    if (entries_.size() <= kIndexThreshold) return;
-    index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
-    index_->reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
+    if (index_) detail::poolFree(index_, indexSlots_ * sizeof(std::uint32_t));
+    index_ = nullptr;
+    indexSlots_ = 0;
+    if (size_ <= kIndexThreshold) return;
+    std::uint32_t slots = 64;
+    while (slots < size_ * 2u) slots *= 2;
+    index_ = static_cast<std::uint32_t*>(detail::poolAllocate(slots * sizeof(std::uint32_t)));
+    std::fill_n(index_, slots, 0u);
+    indexSlots_ = slots;
+    for (std::uint32_t i = 0; i < size_; ++i) indexInsert(i);
 }
 
 const Value* Dictionary::find(std::string_view key) const {
@@ -168,42 +259,54 @@ void Dictionary::set(std::string key, Value value) {
         *existing = std::move(value);
         return;
     }
-    entries_.emplace_back(std::move(key), std::move(value));
-    if (index_)
-        index_->emplace(entries_.back().first, entries_.size() - 1);
-    else if (entries_.size() > kIndexThreshold)
+    if (size_ == capacity_) grow(capacity_ < 4 ? 4 : std::size_t(capacity_) * 2);
+    ::new (entries_ + size_) Entry(std::move(key), std::move(value));
+    ++size_;
+    if (index_ && size_ * 2u <= indexSlots_)
+        indexInsert(size_ - 1);
+    else if (size_ > kIndexThreshold)
+        reindex();
+}
+
+void Dictionary::append(std::string_view key, Value&& value) {
+    if (size_ == capacity_) grow(capacity_ < 4 ? 4 : std::size_t(capacity_) * 2);
+    ::new (entries_ + size_) Entry(std::piecewise_construct, std::forward_as_tuple(key),
+                                   std::forward_as_tuple(std::move(value)));
+    ++size_;
+    if (index_ && size_ * 2u <= indexSlots_)
+        indexInsert(size_ - 1);
+    else if (size_ > kIndexThreshold)
         reindex();
 }
 
 Value& Dictionary::operator[](const std::string& key) {
     if (Value* existing = find(key)) return *existing;
     set(key, Value());
-    return entries_.back().second;
+    return entries_[size_ - 1].second;
 }
 
 bool Dictionary::remove(std::string_view key) {
     auto i = indexOf(key);
     if (i == kNpos) return false;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    std::move(entries_ + i + 1, entries_ + size_, entries_ + i);
+    entries_[size_ - 1].~Entry();
+    --size_;
     if (index_) reindex();
     return true;
 }
 
-void Dictionary::clear() {
-    entries_.clear();
-    index_.reset();
-}
+void Dictionary::clear() { *this = Dictionary(); }
 
 std::vector<std::string> Dictionary::keys() const {
     std::vector<std::string> out;
-    out.reserve(entries_.size());
-    for (const auto& e : entries_) out.push_back(e.first);
+    out.reserve(size_);
+    for (const auto& e : *this) out.push_back(e.first);
     return out;
 }
 
 bool Dictionary::operator==(const Dictionary& other) const {
     if (size() != other.size()) return false;
-    for (const auto& [k, v] : entries_) {
+    for (const auto& [k, v] : *this) {
         const Value* o = other.find(k);
         if (!o || !(*o == v)) return false;
     }
@@ -212,8 +315,54 @@ bool Dictionary::operator==(const Dictionary& other) const {
 
 // ---- Value ----
 
+Value::Value(Decimal d) : tag_(Type::Decimal) { u_.p = detail::poolNew<Decimal>(std::move(d)); }
+Value::Value(std::string s) : tag_(Type::String) { u_.p = detail::poolNew<std::string>(std::move(s)); }
+Value::Value(std::string_view s) : tag_(Type::String) { u_.p = detail::poolNew<std::string>(s); }
+Value::Value(Data d) : tag_(Type::Data) { u_.p = detail::poolNew<Data>(std::move(d)); }
+Value::Value(Array a) : tag_(Type::Array) { u_.p = detail::poolNew<Array>(std::move(a)); }
+Value::Value(Dictionary d) : tag_(Type::Dictionary) { u_.p = detail::poolNew<Dictionary>(std::move(d)); }
+
 Value::Value(std::shared_ptr<Object> o) {
-    if (o) v_ = std::move(o);
+    if (o) {
+        u_.p = detail::poolNew<std::shared_ptr<Object>>(std::move(o));
+        tag_ = Type::Object;
+    }
+}
+
+void Value::copyBox(const Value& other) {
+    // Until the copy succeeds this holds nothing of its own.
+    tag_ = Type::Null;
+    void* p = nullptr;
+    switch (other.tag_) {
+        case Type::Decimal: p = detail::poolNew<Decimal>(*other.asDecimal()); break;
+        case Type::String: p = detail::poolNew<std::string>(*other.asString()); break;
+        case Type::Data: p = detail::poolNew<Data>(*other.asData()); break;
+        case Type::Array: p = detail::poolNew<Array>(*other.asArray()); break;
+        case Type::Dictionary: p = detail::poolNew<Dictionary>(*other.asDictionary()); break;
+        case Type::Object: p = detail::poolNew<std::shared_ptr<Object>>(*other.box<std::shared_ptr<Object>>(Type::Object)); break;
+        default: return;
+    }
+    u_.p = p;
+    tag_ = other.tag_;
+}
+
+void Value::releaseBox() noexcept {
+    switch (tag_) {
+        case Type::Decimal: detail::poolDelete(static_cast<Decimal*>(u_.p)); break;
+        case Type::String: detail::poolDelete(static_cast<std::string*>(u_.p)); break;
+        case Type::Data: detail::poolDelete(static_cast<Data*>(u_.p)); break;
+        case Type::Array: detail::poolDelete(static_cast<Array*>(u_.p)); break;
+        case Type::Dictionary: {
+            auto* d = static_cast<Dictionary*>(u_.p);
+            const std::size_t size = sizeof(Dictionary) + d->inlineCapacity_ * sizeof(Dictionary::Entry);
+            d->~Dictionary();
+            detail::poolFree(d, size);
+            break;
+        }
+        case Type::Object: detail::poolDelete(static_cast<std::shared_ptr<Object>*>(u_.p)); break;
+        default: break;
+    }
+    tag_ = Type::Null;
 }
 
 const Value& Value::null() {
@@ -221,89 +370,69 @@ const Value& Value::null() {
     return kNull;
 }
 
-std::optional<bool> Value::asBool() const {
-    if (auto* b = std::get_if<bool>(&v_)) return *b;
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> Value::asInteger() const {
-    if (auto* i = std::get_if<std::int64_t>(&v_)) return *i;
-    return std::nullopt;
-}
-
-std::optional<double> Value::asDouble() const {
-    if (auto* d = std::get_if<double>(&v_)) return *d;
-    return std::nullopt;
-}
-
-std::optional<Date> Value::asDate() const {
-    if (auto* d = std::get_if<Date>(&v_)) return *d;
-    return std::nullopt;
-}
-
 std::shared_ptr<Object> Value::asObject() const {
-    if (auto* o = std::get_if<std::shared_ptr<Object>>(&v_)) return *o;
+    if (auto* o = box<std::shared_ptr<Object>>(Type::Object)) return *o;
     return nullptr;
 }
 
 std::int64_t Value::integerValue() const {
     switch (type()) {
-        case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
-        case Type::Integer: return std::get<std::int64_t>(v_);
+        case Type::Bool: return u_.b ? 1 : 0;
+        case Type::Integer: return u_.i;
         case Type::Double: {
-            double d = std::get<double>(v_);
+            double d = u_.d;
             if (std::isnan(d)) return 0;
             if (d >= 9.2233720368547758e18) return INT64_MAX;
             if (d <= -9.2233720368547758e18) return INT64_MIN;
             return static_cast<std::int64_t>(d);
         }
-        case Type::Decimal: return std::get<Decimal>(v_).toInt64();
-        case Type::String: return detail::leadingInteger(std::get<std::string>(v_));
+        case Type::Decimal: return (*asDecimal()).toInt64();
+        case Type::String: return detail::leadingInteger((*asString()));
         default: return 0;
     }
 }
 
 bool Value::boolValue() const {
     switch (type()) {
-        case Type::Bool: return std::get<bool>(v_);
-        case Type::Integer: return std::get<std::int64_t>(v_) != 0;
-        case Type::Double: return std::get<double>(v_) != 0;
-        case Type::Decimal: return !std::get<Decimal>(v_).isZero() && !std::get<Decimal>(v_).isNaN();
-        case Type::String: return textBool(std::get<std::string>(v_));
+        case Type::Bool: return u_.b;
+        case Type::Integer: return u_.i != 0;
+        case Type::Double: return u_.d != 0;
+        case Type::Decimal: return !(*asDecimal()).isZero() && !(*asDecimal()).isNaN();
+        case Type::String: return textBool((*asString()));
         default: return false;
     }
 }
 
 double Value::doubleValue() const {
     switch (type()) {
-        case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
-        case Type::Integer: return static_cast<double>(std::get<std::int64_t>(v_));
-        case Type::Double: return std::get<double>(v_);
-        case Type::Decimal: return std::get<Decimal>(v_).toDouble();
-        case Type::String: return detail::leadingDouble(std::get<std::string>(v_));
-        case Type::Date: return std::get<Date>(v_).timeIntervalSince1970();
+        case Type::Bool: return u_.b ? 1 : 0;
+        case Type::Integer: return static_cast<double>(u_.i);
+        case Type::Double: return u_.d;
+        case Type::Decimal: return (*asDecimal()).toDouble();
+        case Type::String: return detail::leadingDouble((*asString()));
+        case Type::Date: return Date(u_.d).timeIntervalSince1970();
         default: return 0;
     }
 }
 
 Decimal Value::decimalValue() const {
     switch (type()) {
-        case Type::Bool: return Decimal::fromInt64(std::get<bool>(v_) ? 1 : 0);
-        case Type::Integer: return Decimal::fromInt64(std::get<std::int64_t>(v_));
-        case Type::Double: return Decimal::fromString(doubleText(std::get<double>(v_)));
-        case Type::Decimal: return std::get<Decimal>(v_);
-        case Type::String: return Decimal::fromString(std::get<std::string>(v_));
+        case Type::Bool: return Decimal::fromInt64(u_.b ? 1 : 0);
+        case Type::Integer: return Decimal::fromInt64(u_.i);
+        case Type::Double: return Decimal::fromString(doubleText(u_.d));
+        case Type::Decimal: return (*asDecimal());
+        case Type::String: return Decimal::fromString((*asString()));
         default: return Decimal();
     }
 }
 
 std::string Value::stringValue() const {
     switch (type()) {
-        case Type::Bool: return std::get<bool>(v_) ? "1" : "0";
-        case Type::Integer: return std::to_string(std::get<std::int64_t>(v_));
-        case Type::Double: return doubleText(std::get<double>(v_));
-        case Type::Decimal: return std::get<Decimal>(v_).toString();
-        case Type::String: return std::get<std::string>(v_);
+        case Type::Bool: return u_.b ? "1" : "0";
+        case Type::Integer: return std::to_string(u_.i);
+        case Type::Double: return doubleText(u_.d);
+        case Type::Decimal: return (*asDecimal()).toString();
+        case Type::String: return (*asString());
         default: return {};
     }
 }
@@ -334,12 +463,12 @@ std::string Value::description() const {
         case Type::String: return stringValue();
         case Type::Date: {
             char buf[400];
-            const auto r = std::to_chars(buf, buf + sizeof buf, std::get<Date>(v_).timeIntervalSince1970(),
+            const auto r = std::to_chars(buf, buf + sizeof buf, Date(u_.d).timeIntervalSince1970(),
                                          std::chars_format::fixed, 3);
             return std::string(buf, r.ptr);
         }
         case Type::Object: {
-            const auto& o = std::get<std::shared_ptr<Object>>(v_);
+            const auto& o = (*box<std::shared_ptr<Object>>(Type::Object));
             return o->description();
         }
         default: {
@@ -361,42 +490,55 @@ bool Value::operator==(const Value& other) const {
         const Decimal b = other.decimalValue();
         // A double past the decimal's range (1e200, infinity) turns into NaN too: only NaN equals NaN.
         auto isNaN = [](const Value& v) {
-            if (v.isDouble()) return std::isnan(std::get<double>(v.v_));
-            return v.isDecimal() && std::get<Decimal>(v.v_).isNaN();
+            if (v.isDouble()) return std::isnan(v.u_.d);
+            return v.isDecimal() && (*v.asDecimal()).isNaN();
         };
         if (a.isNaN() || b.isNaN()) return isNaN(*this) && isNaN(other);
         return a == b;
     }
     if (type() != other.type()) return false;
     if (isObject()) {
-        const auto& a = std::get<std::shared_ptr<Object>>(v_);
-        const auto& b = std::get<std::shared_ptr<Object>>(other.v_);
+        const auto& a = (*box<std::shared_ptr<Object>>(Type::Object));
+        const auto& b = (*other.box<std::shared_ptr<Object>>(Type::Object));
         return a == b || a->isEqual(*b);
     }
-    return v_ == other.v_;
+    switch (type()) {
+        case Type::Null: return true;
+        case Type::Bool: return u_.b == other.u_.b;
+        case Type::Integer: return u_.i == other.u_.i;
+        case Type::Double:
+        case Type::Date: return u_.d == other.u_.d;
+        case Type::Decimal: return *asDecimal() == *other.asDecimal();
+        case Type::String: return *asString() == *other.asString();
+        case Type::Data: return *asData() == *other.asData();
+        case Type::Array: return *asArray() == *other.asArray();
+        case Type::Dictionary: return *asDictionary() == *other.asDictionary();
+        case Type::Object: break;
+    }
+    return false;
 }
 
 std::size_t Value::hash() const {
     switch (type()) {
         case Type::Null: return 0;
-        case Type::Bool: return std::get<bool>(v_) ? 1 : 2;
-        case Type::Integer: return Decimal::fromInt64(std::get<std::int64_t>(v_)).hash();
+        case Type::Bool: return u_.b ? 1 : 2;
+        case Type::Integer: return Decimal::fromInt64(u_.i).hash();
         case Type::Double: return decimalValue().hash();  // as equality compares it with other numbers
-        case Type::Decimal: return std::get<Decimal>(v_).hash();
-        case Type::String: return std::hash<std::string>()(std::get<std::string>(v_));
-        case Type::Data: return std::hash<std::string_view>()(std::get<Data>(v_).view());
-        case Type::Date: return std::hash<double>()(std::get<Date>(v_).timeIntervalSince1970());
+        case Type::Decimal: return (*asDecimal()).hash();
+        case Type::String: return std::hash<std::string>()((*asString()));
+        case Type::Data: return std::hash<std::string_view>()((*asData()).view());
+        case Type::Date: return std::hash<double>()(Date(u_.d).timeIntervalSince1970());
         case Type::Array: {
             std::size_t h = 3;
-            for (const auto& e : std::get<Array>(v_)) h = combine(h, e.hash());
+            for (const auto& e : (*asArray())) h = combine(h, e.hash());
             return h;
         }
         case Type::Dictionary: {
             std::size_t h = 5;  // order-insensitive, like equality
-            for (const auto& [k, v] : std::get<Dictionary>(v_)) h += combine(std::hash<std::string>()(k), v.hash());
+            for (const auto& [k, v] : (*asDictionary())) h += combine(std::hash<std::string>()(k), v.hash());
             return h;
         }
-        case Type::Object: return std::get<std::shared_ptr<Object>>(v_)->hash();
+        case Type::Object: return (*box<std::shared_ptr<Object>>(Type::Object))->hash();
     }
     return 0;
 }

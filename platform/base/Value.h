@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,9 @@
 namespace base {
 
 class Value;
+namespace detail {
+struct DictionaryAccess;
+}
 using Array = std::vector<Value>;
 
 // String-keyed dictionary that keeps insertion order (query strings and JSON come out stable).
@@ -31,12 +35,12 @@ public:
     Dictionary(std::initializer_list<Entry> entries);
     Dictionary(const Dictionary& other);
     Dictionary& operator=(const Dictionary& other);
-    Dictionary(Dictionary&&) noexcept = default;
-    Dictionary& operator=(Dictionary&&) noexcept = default;
+    Dictionary(Dictionary&& other) noexcept { take(other); }
+    Dictionary& operator=(Dictionary&& other) noexcept;
     ~Dictionary();
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
     // Absent key: nullptr.
@@ -51,51 +55,93 @@ public:
     Value& operator[](const std::string& key);  // inserts a null Value when absent
     bool remove(std::string_view key);
     void clear();
-    void reserve(std::size_t count) { entries_.reserve(count); }
+    void reserve(std::size_t count);
 
     std::vector<std::string> keys() const;
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    const std::vector<Entry>& entries() const { return entries_; }
+    const Entry* begin() const { return entries_; }
+    const Entry* end() const;
+    std::span<const Entry> entries() const;
 
     bool operator==(const Dictionary& other) const;  // order-insensitive, deep
 
 private:
+    friend struct detail::DictionaryAccess;
+    friend class Value;
+    // Appends a key known to be absent.
+    void append(std::string_view key, Value&& value);
     std::size_t indexOf(std::string_view key) const;  // npos when absent
+    void grow(std::size_t capacity);
     void reindex();
+    void indexInsert(std::uint32_t position);
+    void take(Dictionary& other) noexcept;
+    void release() noexcept;
+    Entry* inlineEntries() { return reinterpret_cast<Entry*>(this + 1); }
+    bool usesInlineEntries() { return inlineCapacity_ != 0 && entries_ == inlineEntries(); }
 
-    std::vector<Entry> entries_;
-    // Built once the dictionary grows past a few entries; small ones are searched in order.
-    // Held by pointer so that a small dictionary (and every Value) stays small.
-    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
+    // Entries in blocks of the value pool; small dictionaries are searched in order, larger ones
+    // through an open-addressed table of entry positions (plus one; 0 is empty). A dictionary read
+    // from JSON shares one block with its first entries (inlineCapacity_ of them, right after it).
+    Entry* entries_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+    std::uint32_t* index_ = nullptr;
+    std::uint32_t indexSlots_ = 0;  // a power of two, or 0
+    std::uint32_t inlineCapacity_ = 0;
 };
 
+// Sixteen bytes: a type tag and a payload that is the scalar itself (booleans, integers, doubles,
+// dates) or a pointer to the rest, kept in blocks of the value pool.
 class Value {
 public:
     enum class Type { Null, Bool, Integer, Double, Decimal, String, Data, Date, Array, Dictionary, Object };
 
     Value() = default;
     Value(std::nullptr_t) {}
-    Value(bool b) : v_(b) {}
+    Value(bool b) : tag_(Type::Bool) { u_.b = b; }
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    Value(T i) : v_(static_cast<std::int64_t>(i)) {}
-    Value(double d) : v_(d) {}
-    Value(float d) : v_(static_cast<double>(d)) {}
-    Value(base::Decimal d) : v_(std::move(d)) {}
-    Value(std::string s) : v_(std::move(s)) {}
-    Value(std::string_view s) : v_(std::string(s)) {}
-    Value(const char* s) : v_(std::string(s)) {}
-    Value(base::Data d) : v_(std::move(d)) {}
-    Value(base::Date d) : v_(d) {}
-    Value(base::Array a) : v_(std::move(a)) {}
-    Value(base::Dictionary d) : v_(std::move(d)) {}
+    Value(T i) : tag_(Type::Integer) {
+        u_.i = static_cast<std::int64_t>(i);
+    }
+    Value(double d) : tag_(Type::Double) { u_.d = d; }
+    Value(float d) : tag_(Type::Double) { u_.d = static_cast<double>(d); }
+    Value(base::Decimal d);
+    Value(std::string s);
+    Value(std::string_view s);
+    Value(const char* s) : Value(std::string_view(s)) {}
+    Value(base::Data d);
+    Value(base::Date d) : tag_(Type::Date) { u_.d = d.timeIntervalSince1970(); }
+    Value(base::Array a);
+    Value(base::Dictionary d);
     Value(std::shared_ptr<Object> o);
     template <class T>
         requires std::derived_from<T, Object>
     Value(std::shared_ptr<T> o) : Value(std::static_pointer_cast<Object>(std::move(o))) {}
 
-    Type type() const { return static_cast<Type>(v_.index()); }
+    Value(const Value& other) : u_(other.u_), tag_(other.tag_) {
+        if (boxed()) copyBox(other);
+    }
+    Value(Value&& other) noexcept : u_(other.u_), tag_(std::exchange(other.tag_, Type::Null)) {}
+    Value& operator=(const Value& other) {
+        if (this != &other) *this = Value(other);
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            // Taken first: `other` may live inside this value.
+            const Payload u = other.u_;
+            const Type tag = std::exchange(other.tag_, Type::Null);
+            if (boxed()) releaseBox();
+            u_ = u;
+            tag_ = tag;
+        }
+        return *this;
+    }
+    ~Value() {
+        if (boxed()) releaseBox();
+    }
+
+    Type type() const { return tag_; }
     bool isNull() const { return type() == Type::Null; }
     bool isBool() const { return type() == Type::Bool; }
     bool isInteger() const { return type() == Type::Integer; }
@@ -110,17 +156,29 @@ public:
     bool isObject() const { return type() == Type::Object; }
 
     // Typed accessors: absent on a type mismatch.
-    std::optional<bool> asBool() const;
-    std::optional<std::int64_t> asInteger() const;
-    std::optional<double> asDouble() const;
-    const base::Decimal* asDecimal() const { return std::get_if<base::Decimal>(&v_); }
-    const std::string* asString() const { return std::get_if<std::string>(&v_); }
-    const base::Data* asData() const { return std::get_if<base::Data>(&v_); }
-    std::optional<base::Date> asDate() const;
-    const base::Array* asArray() const { return std::get_if<base::Array>(&v_); }
-    base::Array* asArray() { return std::get_if<base::Array>(&v_); }
-    const base::Dictionary* asDictionary() const { return std::get_if<base::Dictionary>(&v_); }
-    base::Dictionary* asDictionary() { return std::get_if<base::Dictionary>(&v_); }
+    std::optional<bool> asBool() const {
+        if (isBool()) return u_.b;
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> asInteger() const {
+        if (isInteger()) return u_.i;
+        return std::nullopt;
+    }
+    std::optional<double> asDouble() const {
+        if (isDouble()) return u_.d;
+        return std::nullopt;
+    }
+    const base::Decimal* asDecimal() const { return box<base::Decimal>(Type::Decimal); }
+    const std::string* asString() const { return box<std::string>(Type::String); }
+    const base::Data* asData() const { return box<base::Data>(Type::Data); }
+    std::optional<base::Date> asDate() const {
+        if (isDate()) return base::Date(u_.d);
+        return std::nullopt;
+    }
+    const base::Array* asArray() const { return box<base::Array>(Type::Array); }
+    base::Array* asArray() { return box<base::Array>(Type::Array); }
+    const base::Dictionary* asDictionary() const { return box<base::Dictionary>(Type::Dictionary); }
+    base::Dictionary* asDictionary() { return box<base::Dictionary>(Type::Dictionary); }
     std::shared_ptr<Object> asObject() const;
     template <class T>
     std::shared_ptr<T> asObjectOf() const { return std::dynamic_pointer_cast<T>(asObject()); }
@@ -154,10 +212,28 @@ public:
     static const Value& null();
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, base::Decimal, std::string, base::Data, base::Date,
-                 base::Array, base::Dictionary, std::shared_ptr<Object>>
-        v_;
+    friend struct detail::DictionaryAccess;
+    union Payload {
+        bool b;
+        std::int64_t i;
+        double d;  // doubles and dates
+        void* p;   // everything from Decimal on except Date
+    };
+
+    bool boxed() const { return tag_ >= Type::Decimal && tag_ != Type::Date; }
+    template <class T>
+    T* box(Type tag) const {
+        return tag_ == tag ? static_cast<T*>(u_.p) : nullptr;
+    }
+    void copyBox(const Value& other);
+    void releaseBox() noexcept;
+
+    Payload u_{.i = 0};
+    Type tag_ = Type::Null;
 };
+
+inline const Dictionary::Entry* Dictionary::end() const { return entries_ + size_; }
+inline std::span<const Dictionary::Entry> Dictionary::entries() const { return {entries_, size_}; }
 
 }  // namespace base
 

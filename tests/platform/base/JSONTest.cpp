@@ -257,7 +257,7 @@ TEST(JSONTest, RoundTrips) {
     EXPECT_EQ(*JSON::write(*value), canonical);
     EXPECT_EQ(*JSON::read(*JSON::write(*value, true)), *value);
 
-    // Large enough to take the one-off parser.
+    // Many records of one shape (each dictionary sized like the one before it).
     Array many;
     for (int i = 0; i < 100000; ++i) many.push_back(Dictionary{{"i", i}, {"s", "text " + std::to_string(i)}});
     Value big = many;
@@ -265,4 +265,70 @@ TEST(JSONTest, RoundTrips) {
     ASSERT_TRUE(text);
     ASSERT_GT(text->size(), 1u << 20);
     EXPECT_EQ(*JSON::read(*text), big);
+}
+
+TEST(JSONTest, DecimalsReadFromTheirDigitsEqualTheirText) {
+    if (!exactDecimals()) GTEST_SKIP() << "exact decimals not built yet";
+    // Up to 18 digits without an exponent are built from the digits; the rest from the text.
+    for (const char* text : {"12.50", "-0.05", "0.0", "-0.0", "-123456789012.345678", "999999999999999999.0",
+                             "1234567890123456789.5", "0.000000000000000001", "1.5e2", "-7E-3"}) {
+        auto value = JSON::read(std::string("[") + text + "]");
+        ASSERT_TRUE(value) << text;
+        const Decimal* read = value->at(0).asDecimal();
+        ASSERT_NE(read, nullptr) << text;
+        const Decimal expected = Decimal::fromString(text);
+        EXPECT_EQ(read->mantissa(), expected.mantissa()) << text;
+        EXPECT_EQ(read->exponent(), expected.exponent()) << text;
+        EXPECT_EQ(read->isNegative(), expected.isNegative()) << text;
+    }
+}
+
+TEST(JSONTest, RecordsOfChangingShapeAndDuplicateKeys) {
+    // Each dictionary starts with room for as many entries as the one before it at its depth: fewer,
+    // more and duplicate keys must all come out right, also past the size where lookups use an index.
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    wide += "\"k7\":\"last\",\"k39\":{\"k39\":1,\"k39\":2}}";
+    const std::string text = "[{\"a\":1,\"b\":2,\"c\":3},{\"a\":\"x\"},{\"b\":1,\"a\":2,\"b\":3,\"c\":4,\"d\":5,\"e\":6}," + wide +
+                             ",{},{\"a\\u0041\":\"esc\\n\",\"aA\":\"plain\"}]";
+    auto value = JSON::read(text);
+    ASSERT_TRUE(value) << value.error().description();
+    EXPECT_EQ(value->at(0), Value(Dictionary{{"a", 1}, {"b", 2}, {"c", 3}}));
+    EXPECT_EQ(value->at(1), Value(Dictionary{{"a", "x"}}));
+    EXPECT_EQ(value->at(2).asDictionary()->keys(), (std::vector<std::string>{"b", "a", "c", "d", "e"}));
+    EXPECT_EQ(value->at(2)["b"], Value(3));
+    const Dictionary& w = *value->at(3).asDictionary();
+    EXPECT_EQ(w.size(), 40u);
+    EXPECT_EQ(w.keys()[7], "k7");
+    EXPECT_EQ(w["k7"], Value("last"));
+    EXPECT_EQ(w["k38"], Value(38));
+    EXPECT_EQ(w["k39"], Value(Dictionary{{"k39", 2}}));
+    EXPECT_EQ(value->at(4), Value(Dictionary{}));
+    // An escaped key equal to a plain one is the same key.
+    EXPECT_EQ(value->at(5), Value(Dictionary{{"aA", "plain"}}));
+}
+
+TEST(JSONTest, ReadDictionariesCanBeTakenApartAndChanged) {
+    auto value = JSON::read(R"({"outer":{"a":"one","b":[1,2],"c":{"d":"deep"}}})");
+    ASSERT_TRUE(value);
+    // Moved out of the read tree, grown, copied, and the tree freed before them.
+    Dictionary taken = std::move(*value->asDictionary()->find("outer")->asDictionary());
+    Value inner = std::move(*taken.find("c"));
+    Value copy = *value;
+    *value = Value();
+    for (int i = 0; i < 30; ++i) taken.set("n" + std::to_string(i), i);
+    EXPECT_TRUE(taken.remove("b"));
+    EXPECT_EQ(taken["a"], Value("one"));
+    EXPECT_EQ(taken["n29"], Value(29));
+    EXPECT_EQ(inner, Value(Dictionary{{"d", "deep"}}));
+    EXPECT_TRUE(copy["outer"].count() == 0);  // the moved-out dictionary was left empty
+
+    // A read dictionary assigned over and grown in place.
+    auto again = JSON::read(R"([{"x":1}])");
+    ASSERT_TRUE(again);
+    Dictionary& record = *(*again->asArray())[0].asDictionary();
+    for (int i = 0; i < 20; ++i) record.set("y" + std::to_string(i), "v");
+    EXPECT_EQ(record.size(), 21u);
+    record = Dictionary{{"z", 2}};
+    EXPECT_EQ(again->at(0), Value(Dictionary{{"z", 2}}));
 }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/TestHome.h"
 
@@ -204,4 +206,38 @@ TEST(ErrorTest, DescriptionAndUnderlyingError) {
     ASSERT_TRUE(e.underlyingError());
     EXPECT_EQ(e.underlyingError()->domain(), "Inner");
     EXPECT_EQ(base::Error("D", 3).localizedDescription(), "The operation couldn\u2019t be completed. (D error 3.)");
+}
+
+TEST(ValueTest, AssigningPartsOfAValueToItself) {
+    Value v(Dictionary{{"a", Array{"x", Dictionary{{"b", "inner"}}}}});
+    v = v["a"];  // a copy of a part replaces the whole
+    EXPECT_EQ(v, Value(Array{"x", Dictionary{{"b", "inner"}}}));
+    v = std::move((*v.asArray())[1]);  // so does a part moved out
+    EXPECT_EQ(v, Value(Dictionary{{"b", "inner"}}));
+    Value moved = std::move(v);
+    EXPECT_TRUE(v.isNull());
+    Dictionary d{{"k", Dictionary{{"k", 1}}}};
+    d = std::move(*d.find("k")->asDictionary());
+    EXPECT_EQ(d, (Dictionary{{"k", 1}}));
+}
+
+TEST(ValueTest, ValuesMadeOnOneThreadAndFreedOnAnother) {
+    // The parts of values are pooled per thread; handing trees between threads (and threads ending)
+    // loses and corrupts nothing.
+    std::vector<Value> made;
+    for (int round = 0; round < 4; ++round) {
+        std::thread maker([&] {
+            for (int i = 0; i < 20000; ++i)
+                made.emplace_back(Dictionary{{"name", "customer " + std::to_string(i) + " of many"}, {"n", i}});
+        });
+        maker.join();
+        std::thread freer([&] {
+            for (std::size_t i = 0; i < made.size(); ++i)
+                ASSERT_EQ(made[i]["n"], Value(static_cast<int>(i)));
+            made.clear();
+        });
+        freer.join();
+    }
+    Value here(Array{"still", "works"});
+    EXPECT_EQ(here.at(1), Value("works"));
 }
