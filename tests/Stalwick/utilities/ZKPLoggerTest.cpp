@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +100,25 @@ TEST_F(ZKPLoggerTest, MissingFileIsCreatedAndWrittenFromItsFirstByte) {
     const std::string expected = line("[ERROR] f one\n") + line("[ERROR] f two\n");
     EXPECT_EQ(readFile(logPath), expected);
     EXPECT_EQ(out, expected);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(logPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ZKPLoggerTest, ErrorLevelLinesAreWrittenBeforeTheCallReturns) {
+    StdoutCapture capture;
+    configure();
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        ZKPLogInfo("queued " + std::to_string(i), "f");
+        expected += line("[INFO] f queued " + std::to_string(i) + "\n");
+    }
+    ZKPLogError("now", "f");
+    expected += line("[ERROR] f now\n");
+    // Read before anything flushes: the error line and every line before it are there.
+    EXPECT_TRUE(readFile(logPath) == expected);
+    EXPECT_TRUE(capture.finish() == expected);
 }
 
 TEST_F(ZKPLoggerTest, UnopenableFileLeavesStandardOutputAlone) {
@@ -300,6 +322,80 @@ TEST_F(ZKPLoggerTest, NamesPathsAndObsoleteFiles) {
 
     ZKPLogger::cleanup();
     EXPECT_NE(ZKPLogger::sharedInstance(), logger);
+}
+
+// Queued lines reach the log file when the process ends other than by SIGKILL. The child process names
+// its log file after its parent, which reads it; its standard output is a pipe that nobody reads until
+// just before the end, so that lines are still queued then.
+class ZKPLoggerDeathTest : public ZKPLoggerTest {
+protected:
+    void SetUp() override {
+        ZKPLoggerTest::SetUp();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        std::filesystem::remove(childLogPath(::getpid()));
+    }
+    void TearDown() override {
+        std::filesystem::remove(childLogPath(::getpid()));
+        ZKPLoggerTest::TearDown();
+    }
+    static std::string childLogPath(pid_t parent) {
+        return (std::filesystem::temp_directory_path() / ("zk-logger-death-" + std::to_string(parent) + ".log")).string();
+    }
+    // In the child.
+    void logManyLines() {
+        int fds[2];
+        if (::pipe(fds) != 0) std::_Exit(5);
+        ::dup2(fds[1], STDOUT_FILENO);
+        logPath = childLogPath(::getppid());
+        configure();
+        for (int i = 0; i < kLines; ++i) ZKPLogInfo("line " + std::to_string(i), "f");
+        std::thread([fd = fds[0]] {
+            char buffer[65536];
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+        }).detach();
+    }
+    // In the parent.
+    void expectEveryLine() {
+        const std::vector<std::string> lines = linesOf(readFile(childLogPath(::getpid())));
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+        EXPECT_EQ(lines.back(), line("[INFO] f line " + std::to_string(kLines - 1)));
+    }
+    static constexpr int kLines = 5000;
+};
+
+TEST_F(ZKPLoggerDeathTest, ExitWritesTheQueuedLines) {
+    EXPECT_EXIT(
+        {
+            logManyLines();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    expectEveryLine();
+}
+
+TEST_F(ZKPLoggerDeathTest, TerminateWritesTheQueuedLines) {
+    EXPECT_DEATH(
+        {
+            logManyLines();
+            std::terminate();
+        },
+        "");
+    expectEveryLine();
+}
+
+TEST_F(ZKPLoggerDeathTest, FatalSignalsWriteTheQueuedLines) {
+    for (const int signal : {SIGSEGV, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        EXPECT_DEATH(
+            {
+                logManyLines();
+                std::raise(signal);
+            },
+            "");
+        expectEveryLine();
+        std::filesystem::remove(childLogPath(::getpid()));
+    }
 }
 
 }  // namespace
