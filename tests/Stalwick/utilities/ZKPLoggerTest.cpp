@@ -272,7 +272,9 @@ TEST_F(ZKPLoggerTest, ConcurrentLinesAreWholeAndInOneOrderInBothWriters) {
         threads.emplace_back([t] {
             const std::string padding(t * 50, 'x');  // lines of different lengths
             for (int i = 0; i < kLines; ++i) {
-                ZKPLogWarning("t" + std::to_string(t) + " n" + std::to_string(i) + " " + padding, "worker");
+                // Queued lines and lines written before the call returns, mixed.
+                const auto entry = i % 3 == 0 ? ZKPLogWarning : ZKPLogInfo;
+                entry("t" + std::to_string(t) + " n" + std::to_string(i) + " " + padding, "worker");
             }
         });
     }
@@ -285,13 +287,15 @@ TEST_F(ZKPLoggerTest, ConcurrentLinesAreWholeAndInOneOrderInBothWriters) {
     EXPECT_TRUE(fileLines == outLines);
 
     const std::regex pattern(
-        R"(2023-11-14 22:13:20\.250 \[<Thread: 0x[0-9a-f]+>\{number = \d+, name = \(null\)\}\] \[WARN\] worker t(\d) n(\d+) x*)");
+        R"(2023-11-14 22:13:20\.250 \[<Thread: 0x[0-9a-f]+>\{number = \d+, name = \(null\)\}\] \[(WARN|INFO)\] worker t(\d) n(\d+) x*)");
     int next[kThreads] = {};
     for (const std::string& l : fileLines) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(l, m, pattern)) << l;
-        const int t = std::stoi(m[1]);
-        EXPECT_EQ(std::stoi(m[2]), next[t]++) << l;
+        const int t = std::stoi(m[2]);
+        const int n = std::stoi(m[3]);
+        EXPECT_EQ(m[1], n % 3 == 0 ? "WARN" : "INFO") << l;
+        EXPECT_EQ(n, next[t]++) << l;
         EXPECT_EQ(l.size() - l.rfind(' ') - 1, static_cast<std::size_t>(t * 50)) << l;
     }
 }
