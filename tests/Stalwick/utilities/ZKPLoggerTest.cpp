@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -389,12 +390,21 @@ TEST_F(ZKPLoggerDeathTest, TerminateWritesTheQueuedLines) {
 }
 
 TEST_F(ZKPLoggerDeathTest, FatalSignalsWriteTheQueuedLines) {
-    for (const int signal : {SIGSEGV, SIGTERM}) {
-        SCOPED_TRACE(signal);
+    struct Case {
+        const char* name;
+        void (*die)();
+    };
+    const Case cases[] = {
+        {"SIGSEGV sent", [] { std::raise(SIGSEGV); }},
+        {"SIGTERM sent", [] { std::raise(SIGTERM); }},
+        {"a store to an unmapped page", [] { *reinterpret_cast<volatile int*>(std::uintptr_t{8}) = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_DEATH(
             {
                 logManyLines();
-                std::raise(signal);
+                c.die();
             },
             "");
         expectEveryLine();

@@ -244,14 +244,15 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTE
 struct sigaction gPreviousActions[std::size(kFatalSignals)];
 std::terminate_handler gPreviousTerminate = nullptr;
 
-void onFatalSignal(int signal) {
+void onFatalSignal(int signal, siginfo_t* info, void*) {
     const int savedErrno = errno;
     writeBeforeDying();
-    // The previous disposition takes the signal once this handler returns (the signal is blocked until then).
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
         if (kFatalSignals[i] == signal) ::sigaction(signal, &gPreviousActions[i], nullptr);
     }
-    ::raise(signal);
+    // The previous disposition takes the signal from here: a fault comes back when the faulting
+    // instruction runs again; a sent signal is sent again and arrives once this handler returns.
+    if (!info || info->si_code <= 0) ::raise(signal);
     errno = savedErrno;
 }
 
@@ -275,9 +276,9 @@ void installExitHandlers() {
             if (::sigaction(kFatalSignals[i], nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
             gPreviousActions[i] = previous;
             struct sigaction action {};
-            action.sa_handler = onFatalSignal;
+            action.sa_sigaction = onFatalSignal;
             sigemptyset(&action.sa_mask);
-            action.sa_flags = SA_ONSTACK;
+            action.sa_flags = SA_SIGINFO | SA_ONSTACK;
             (void)::sigaction(kFatalSignals[i], &action, nullptr);  // without it the lines are written all the same, unless the process dies
         }
     });
