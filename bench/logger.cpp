@@ -109,6 +109,8 @@ double median(std::vector<double> values) {
 // only aggregates are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(::isatty(STDERR_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -124,8 +126,7 @@ public:
         const double plain = medianOf("BM_Spdlog");
         if (ours <= 0 || plain <= 0) return;
         const double ratio = ours / plain;
-        GetOutputStream() << "ZKPLogger / spdlog (median of " << runsOf("BM_ZKPLogger") << " and "
-                          << runsOf("BM_Spdlog") << " runs): " << ratio << "x, target " << kTarget << "x "
+        GetOutputStream() << "ZKPLogger / spdlog: " << ratio << "x (" << source() << "), target " << kTarget << "x "
                           << (ratio <= kTarget ? "ok" : "over") << "\n";
     }
 
@@ -135,9 +136,11 @@ private:
         if (auto it = medians_.find(name); it != medians_.end()) return it->second;
         return 0;
     }
-    std::string runsOf(const std::string& name) const {
-        if (auto it = times_.find(name); it != times_.end() && !it->second.empty()) return std::to_string(it->second.size());
-        return "the";
+    std::string source() const {
+        const auto ours = times_.find("BM_ZKPLogger");
+        const auto plain = times_.find("BM_Spdlog");
+        if (ours == times_.end() || plain == times_.end()) return "median rows";
+        return "medians of " + std::to_string(ours->second.size()) + " and " + std::to_string(plain->second.size()) + " runs";
     }
 
     std::map<std::string, std::vector<double>> times_;
