@@ -397,7 +397,11 @@ TEST_F(ZKPLoggerDeathTest, FatalSignalsWriteTheQueuedLines) {
     const Case cases[] = {
         {"SIGSEGV sent", [] { std::raise(SIGSEGV); }},
         {"SIGTERM sent", [] { std::raise(SIGTERM); }},
-        {"a store to an unmapped page", [] { *reinterpret_cast<volatile int*>(std::uintptr_t{8}) = 1; }},
+        {"a store to an unmapped page",
+         [] {
+             volatile std::uintptr_t address = 8;  // unknown to the compiler
+             *reinterpret_cast<volatile int*>(address) = 1;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
