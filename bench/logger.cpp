@@ -1,17 +1,25 @@
-// One million log lines from four threads through the system's logger (log file and standard output,
-// the latter sent to /dev/null here) beside spdlog's own file sink with its default pattern.
+// One million log lines from four threads to a log file and standard output (sent to /dev/null here):
+// through ZKPLogger, and through spdlog's buffered file sinks (one on the log file, one on /dev/stdout, as
+// its standard-output sink flushes every line) with a pattern that gives the same line layout. Each run ends when every line has reached both places. Target: ZKPLogger within 1.5×
+// of spdlog (medians of the runs; --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Thread.h"
@@ -21,59 +29,122 @@ namespace {
 
 constexpr int kThreads = 4;
 constexpr int kLinesPerThread = 250000;
+constexpr double kTarget = 1.5;
 constexpr const char* kMessage = "Request 3F2A9C1D finished with status 200 after 0.42 s";
 constexpr const char* kFunction = "-[ZKPRESTService requestFinished:]";
 
 std::string gFolder;
 
+// Runs `body` on kThreads threads at once and answers the seconds until they and `finish` are done.
+double timeThreads(const std::function<void()>& body, const std::function<void()>& finish) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(body);
+    for (auto& thread : threads) thread.join();
+    finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void emptyFile(const std::string& path) {
+    if (::truncate(path.c_str(), 0) != 0) std::perror(path.c_str());
+}
+
 void BM_ZKPLogger(benchmark::State& state) {
-    if (state.thread_index() == 0) {
-        std::filesystem::remove(gFolder + "/Zelkara.log");
-        auto logger = ZKPLogger::sharedInstance();
-        logger->setLogFilePath(gFolder + "/Zelkara.log");
-        logger->configureLogger();
+    const std::string path = gFolder + "/Zelkara.log";
+    std::filesystem::remove(path);
+    auto logger = ZKPLogger::sharedInstance();
+    logger->setLogFilePath(path);
+    logger->configureLogger();
+    for (auto _ : state) {
+        emptyFile(path);
+        state.SetIterationTime(timeThreads(
+            [] {
+                for (int i = 0; i < kLinesPerThread; ++i) ZKPLogInfo(kMessage, kFunction);
+            },
+            [] { ZKPLogger::flush(); }));
     }
-    for (auto _ : state) ZKPLogInfo(kMessage, kFunction);
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kThreads * kLinesPerThread);
 }
-BENCHMARK(BM_ZKPLogger)->Threads(kThreads)->Iterations(kLinesPerThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZKPLogger)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-std::shared_ptr<spdlog::logger> gPlain;
+// The thread field of ZKPLogger's lines.
+class ThreadDescription final : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg&, const std::tm&, spdlog::memory_buf_t& dest) override {
+        thread_local const std::string text = base::Thread::current()->description();
+        dest.append(text.data(), text.data() + text.size());
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<ThreadDescription>(); }
+};
 
-void BM_SpdlogFileSink(benchmark::State& state) {
-    if (state.thread_index() == 0) {
-        std::filesystem::remove(gFolder + "/plain.log");
-        gPlain = spdlog::basic_logger_mt("plain", gFolder + "/plain.log");
+void BM_Spdlog(benchmark::State& state) {
+    const std::string path = gFolder + "/plain.log";
+    std::filesystem::remove(path);
+    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path);
+    auto out = std::make_shared<spdlog::sinks::basic_file_sink_mt>("/dev/stdout");
+    auto plain = std::make_shared<spdlog::logger>("plain", spdlog::sinks_init_list{file, out});
+    auto formatter = std::make_unique<spdlog::pattern_formatter>();
+    formatter->add_flag<ThreadDescription>('*').set_pattern("%Y-%m-%d %H:%M:%S.%e [%*] [INFO] %! %v");
+    plain->set_formatter(std::move(formatter));
+    for (auto _ : state) {
+        emptyFile(path);
+        state.SetIterationTime(timeThreads(
+            [&] {
+                for (int i = 0; i < kLinesPerThread; ++i)
+                    plain->log(spdlog::source_loc{__FILE__, __LINE__, kFunction}, spdlog::level::info, kMessage);
+            },
+            [&] { plain->flush(); }));
     }
-    for (auto _ : state) gPlain->info(kMessage);
-    if (state.thread_index() == 0) {
-        gPlain->flush();
-        spdlog::drop("plain");
-        gPlain.reset();
-    }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kThreads * kLinesPerThread);
 }
-BENCHMARK(BM_SpdlogFileSink)->Threads(kThreads)->Iterations(kLinesPerThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Spdlog)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The console report, plus the ratio of the two loggers' times per line.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The console report, then the ratio of the two medians: of the runs' times, or the median rows when
+// only aggregates are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(::isatty(STDERR_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            if (name.starts_with("BM_ZKPLogger")) ours_ = run.GetAdjustedRealTime();
-            if (name.starts_with("BM_SpdlogFileSink")) plain_ = run.GetAdjustedRealTime();
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration) times_[name].push_back(run.GetAdjustedRealTime());
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (ours_ > 0 && plain_ > 0) GetOutputStream() << "ZKPLogger / spdlog file sink: " << ours_ / plain_ << "x\n";
+        const double ours = medianOf("BM_ZKPLogger");
+        const double plain = medianOf("BM_Spdlog");
+        if (ours <= 0 || plain <= 0) return;
+        const double ratio = ours / plain;
+        GetOutputStream() << "ZKPLogger / spdlog: " << ratio << "x (" << source() << "), target " << kTarget << "x "
+                          << (ratio <= kTarget ? "ok" : "over") << "\n";
     }
 
 private:
-    double ours_ = 0;
-    double plain_ = 0;
+    double medianOf(const std::string& name) const {
+        if (auto it = times_.find(name); it != times_.end() && !it->second.empty()) return median(it->second);
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
+        return 0;
+    }
+    std::string source() const {
+        const auto ours = times_.find("BM_ZKPLogger");
+        const auto plain = times_.find("BM_Spdlog");
+        if (ours == times_.end() || plain == times_.end()) return "median rows";
+        return "medians of " + std::to_string(ours->second.size()) + " and " + std::to_string(plain->second.size()) + " runs";
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
 };
 
 }  // namespace
@@ -85,7 +156,7 @@ int main(int argc, char** argv) {
     gFolder = folder;
 
     benchmark::Initialize(&argc, argv);
-    // The logger's second writer is standard output: the lines go to /dev/null, the report to stderr.
+    // Both loggers' second place is standard output: the lines go to /dev/null, the report to stderr.
     std::fflush(stdout);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);

@@ -34,8 +34,10 @@ public:
     StdoutCapture(const StdoutCapture&) = delete;
     StdoutCapture& operator=(const StdoutCapture&) = delete;
 
+    // Writes the logger's queued lines first.
     std::string finish() {
         if (saved_ >= 0) {
+            ZKPLogger::flush();
             std::fflush(stdout);
             ::dup2(saved_, STDOUT_FILENO);
             ::close(saved_);
@@ -60,7 +62,10 @@ public:
         logger->configureLogger();
     }
     ~LogCapture() { ZKPLogger::cleanup(); }
-    std::string text() const { return readWholeFile(path_); }
+    std::string text() const {
+        ZKPLogger::flush();
+        return readWholeFile(path_);
+    }
 
 private:
     std::string path_;

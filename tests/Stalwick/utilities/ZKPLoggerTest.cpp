@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +101,25 @@ TEST_F(ZKPLoggerTest, MissingFileIsCreatedAndWrittenFromItsFirstByte) {
     const std::string expected = line("[ERROR] f one\n") + line("[ERROR] f two\n");
     EXPECT_EQ(readFile(logPath), expected);
     EXPECT_EQ(out, expected);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(logPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ZKPLoggerTest, ErrorLevelLinesAreWrittenBeforeTheCallReturns) {
+    StdoutCapture capture;
+    configure();
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        ZKPLogInfo("queued " + std::to_string(i), "f");
+        expected += line("[INFO] f queued " + std::to_string(i) + "\n");
+    }
+    ZKPLogError("now", "f");
+    expected += line("[ERROR] f now\n");
+    // Read before anything flushes: the error line and every line before it are there.
+    EXPECT_TRUE(readFile(logPath) == expected);
+    EXPECT_TRUE(capture.finish() == expected);
 }
 
 TEST_F(ZKPLoggerTest, UnopenableFileLeavesStandardOutputAlone) {
@@ -250,7 +273,9 @@ TEST_F(ZKPLoggerTest, ConcurrentLinesAreWholeAndInOneOrderInBothWriters) {
         threads.emplace_back([t] {
             const std::string padding(t * 50, 'x');  // lines of different lengths
             for (int i = 0; i < kLines; ++i) {
-                ZKPLogWarning("t" + std::to_string(t) + " n" + std::to_string(i) + " " + padding, "worker");
+                // Queued lines and lines written before the call returns, mixed.
+                const auto entry = i % 3 == 0 ? ZKPLogWarning : ZKPLogInfo;
+                entry("t" + std::to_string(t) + " n" + std::to_string(i) + " " + padding, "worker");
             }
         });
     }
@@ -263,13 +288,15 @@ TEST_F(ZKPLoggerTest, ConcurrentLinesAreWholeAndInOneOrderInBothWriters) {
     EXPECT_TRUE(fileLines == outLines);
 
     const std::regex pattern(
-        R"(2023-11-14 22:13:20\.250 \[<Thread: 0x[0-9a-f]+>\{number = \d+, name = \(null\)\}\] \[WARN\] worker t(\d) n(\d+) x*)");
+        R"(2023-11-14 22:13:20\.250 \[<Thread: 0x[0-9a-f]+>\{number = \d+, name = \(null\)\}\] \[(WARN|INFO)\] worker t(\d) n(\d+) x*)");
     int next[kThreads] = {};
     for (const std::string& l : fileLines) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(l, m, pattern)) << l;
-        const int t = std::stoi(m[1]);
-        EXPECT_EQ(std::stoi(m[2]), next[t]++) << l;
+        const int t = std::stoi(m[2]);
+        const int n = std::stoi(m[3]);
+        EXPECT_EQ(m[1], n % 3 == 0 ? "WARN" : "INFO") << l;
+        EXPECT_EQ(n, next[t]++) << l;
         EXPECT_EQ(l.size() - l.rfind(' ') - 1, static_cast<std::size_t>(t * 50)) << l;
     }
 }
@@ -300,6 +327,93 @@ TEST_F(ZKPLoggerTest, NamesPathsAndObsoleteFiles) {
 
     ZKPLogger::cleanup();
     EXPECT_NE(ZKPLogger::sharedInstance(), logger);
+}
+
+// Queued lines reach the log file when the process ends other than by SIGKILL. The child process names
+// its log file after its parent, which reads it; its standard output is a pipe that nobody reads until
+// just before the end, so that lines are still queued then.
+class ZKPLoggerDeathTest : public ZKPLoggerTest {
+protected:
+    void SetUp() override {
+        ZKPLoggerTest::SetUp();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        std::filesystem::remove(childLogPath(::getpid()));
+    }
+    void TearDown() override {
+        std::filesystem::remove(childLogPath(::getpid()));
+        ZKPLoggerTest::TearDown();
+    }
+    static std::string childLogPath(pid_t parent) {
+        return (std::filesystem::temp_directory_path() / ("zk-logger-death-" + std::to_string(parent) + ".log")).string();
+    }
+    // In the child.
+    void logManyLines() {
+        int fds[2];
+        if (::pipe(fds) != 0) std::_Exit(5);
+        ::dup2(fds[1], STDOUT_FILENO);
+        logPath = childLogPath(::getppid());
+        configure();
+        for (int i = 0; i < kLines; ++i) ZKPLogInfo("line " + std::to_string(i), "f");
+        std::thread([fd = fds[0]] {
+            char buffer[65536];
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+        }).detach();
+    }
+    // In the parent.
+    void expectEveryLine() {
+        const std::vector<std::string> lines = linesOf(readFile(childLogPath(::getpid())));
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+        EXPECT_EQ(lines.back(), line("[INFO] f line " + std::to_string(kLines - 1)));
+    }
+    static constexpr int kLines = 5000;
+};
+
+TEST_F(ZKPLoggerDeathTest, ExitWritesTheQueuedLines) {
+    EXPECT_EXIT(
+        {
+            logManyLines();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    expectEveryLine();
+}
+
+TEST_F(ZKPLoggerDeathTest, TerminateWritesTheQueuedLines) {
+    EXPECT_DEATH(
+        {
+            logManyLines();
+            std::terminate();
+        },
+        "");
+    expectEveryLine();
+}
+
+TEST_F(ZKPLoggerDeathTest, FatalSignalsWriteTheQueuedLines) {
+    struct Case {
+        const char* name;
+        void (*die)();
+    };
+    const Case cases[] = {
+        {"SIGSEGV sent", [] { std::raise(SIGSEGV); }},
+        {"SIGTERM sent", [] { std::raise(SIGTERM); }},
+        {"a store to an unmapped page",
+         [] {
+             volatile std::uintptr_t address = 8;  // unknown to the compiler
+             *reinterpret_cast<volatile int*>(address) = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                logManyLines();
+                c.die();
+            },
+            "");
+        expectEveryLine();
+        std::filesystem::remove(childLogPath(::getpid()));
+    }
 }
 
 }  // namespace

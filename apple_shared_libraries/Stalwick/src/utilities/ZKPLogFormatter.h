@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,10 +44,20 @@ public:
     // Throws base::InternalInconsistency when the date formatter is gone.
     std::string formatLogMessage(ZKPLogLevel level, const char* function, std::optional<std::string_view> formatText,
                                  std::span<const base::FormatArg> args) const;
+    // The same line appended to `out`.
+    void appendLogMessage(std::string& out, ZKPLogLevel level, const char* function,
+                          std::optional<std::string_view> formatText, std::span<const base::FormatArg> args) const;
 
-    // Shared with the logger's threads; its own lock guards every use.
-    const std::shared_ptr<base::DateFormatter>& dateFormatter() const { return dateFormatter_; }
-    void setDateFormatter(std::shared_ptr<base::DateFormatter> formatter) { dateFormatter_ = std::move(formatter); }
+    // Set at init; whoever holds the date formatter may change it from any thread (it locks itself), and
+    // the next line shows the change. Not to be replaced while other threads format.
+    const std::shared_ptr<base::DateFormatter>& dateFormatter() const {
+        dateFormatterShared_.store(true, std::memory_order_relaxed);
+        return dateFormatter_;
+    }
+    void setDateFormatter(std::shared_ptr<base::DateFormatter> formatter) {
+        dateFormatterShared_.store(true, std::memory_order_relaxed);
+        dateFormatter_ = std::move(formatter);
+    }
     // "NONE", "DEBUG", "INFO", "ERROR": the label of level n is element n.
     const std::vector<std::string>& logLevelNames() const { return logLevelNames_; }
 
@@ -53,10 +65,13 @@ public:
     static std::string currentThreadText();
 
 private:
-    struct StampCache;
-    std::string timeStamp(const base::DateFormatter& dates) const;
+    void appendTimeStamp(std::string& out, const base::DateFormatter& dates) const;
 
     std::shared_ptr<base::DateFormatter> dateFormatter_;
     std::vector<std::string> logLevelNames_;
-    std::unique_ptr<StampCache> stampCache_;
+    // Tells apart the formatters in the per-thread caches.
+    std::uint64_t id_;
+    // False while no one else holds the date formatter: its settings are then still those of init, and the
+    // time stamp needs no look at them.
+    mutable std::atomic<bool> dateFormatterShared_{false};
 };

@@ -3,13 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <spdlog/sinks/base_sink.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spdlog/sinks/sink.h>
 #include <spdlog/spdlog.h>
+#include <time.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "base/Format.h"
@@ -70,6 +78,7 @@ bool verboseSwitchIsOn() {
     return std::strtoll(s.c_str(), nullptr, 10) != 0;
 }
 
+// Kept here until base offers one.
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -83,58 +92,241 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// A writer: appends each finished line (the message's payload) and "\n" to a file descriptor in one
-// unbuffered write, under its own lock.
-class DescriptorWriter final : public spdlog::sinks::base_sink<std::mutex> {
+// Tries a lock until the deadline; usable from a signal handler (no allocation, no blocking wait).
+template <class Mutex>
+bool tryLockFor(Mutex& mutex, long milliseconds) {
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (mutex.try_lock()) return true;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (elapsed >= milliseconds) return false;
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+class LineQueue;
+std::atomic<LineQueue*> gQueueForSignals{nullptr};
+
+// The writers' file descriptors (the log file, then standard output) and the lines on their way to them.
+// Callers queue finished lines; one writer thread hands everything queued, in queue order, to each
+// descriptor in turn, so both receive the same lines in the same order, each line whole. Error-level
+// lines are written before their call returns. Once stopped (at exit), every caller writes its own line.
+class LineQueue {
 public:
-    DescriptorWriter(int fd, bool owned) : fd_(fd), owned_(owned) {}
-    ~DescriptorWriter() override {
-        if (owned_) ::close(fd_);
+    struct Writer {
+        int fd;
+        bool owned;
+    };
+
+    explicit LineQueue(std::vector<Writer> writers) : writers_(std::move(writers)) {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~LineQueue() {
+        LineQueue* self = this;
+        gQueueForSignals.compare_exchange_strong(self, nullptr);
+        stop();
+        for (const Writer& writer : writers_)
+            if (writer.owned) ::close(writer.fd);
+    }
+    LineQueue(const LineQueue&) = delete;
+    LineQueue& operator=(const LineQueue&) = delete;
+
+    // `line` ends with "\n". With `wait`, it has reached every writer when this returns.
+    void append(std::string_view line, bool wait) {
+        bool wake = false;
+        {
+            std::unique_lock lock(mutex_);
+            // A writer that falls behind holds the callers back rather than letting memory grow.
+            while (running_ && !wait && queued_.size() >= kMaxQueued) drained_.wait(lock);
+            queued_.append(line);
+            if (running_ && !wait) {
+                wake = writerIdle_;
+                writerIdle_ = false;
+            } else {
+                wait = true;
+            }
+        }
+        if (wake) wake_.notify_one();
+        if (wait) writeQueued();
     }
 
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        buffer_.assign(msg.payload.data(), msg.payload.size());
-        buffer_.push_back('\n');
-        writeAll(fd_, buffer_.data(), buffer_.size());
+    // Writes every line queued so far before returning.
+    void writeQueued() {
+        std::lock_guard writing(writeMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            if (queued_.empty()) return;
+            batch_.swap(queued_);
+        }
+        drained_.notify_all();
+        for (const Writer& writer : writers_) (void)writeAll(writer.fd, batch_.data(), batch_.size());  // never reported
+        batch_.clear();
     }
-    void flush_() override {}
+
+    // Writes what is queued and joins the writer thread; later lines are written by their callers.
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!running_) return;
+            running_ = false;
+        }
+        wake_.notify_one();
+        drained_.notify_all();
+        thread_.join();
+        writeQueued();
+    }
+
+    // For a dying process (a fatal signal or std::terminate): waits a moment for a batch on its way, then
+    // writes what is still queued with plain write() calls.
+    void writeBeforeDying() {
+        const bool onWriterThread = ::pthread_equal(writerThread_.load(), ::pthread_self()) != 0;
+        const bool writing = !onWriterThread && tryLockFor(writeMutex_, 500);
+        if (tryLockFor(mutex_, 500)) {
+            for (const Writer& writer : writers_) (void)writeAll(writer.fd, queued_.data(), queued_.size());
+            queued_.clear();
+            mutex_.unlock();
+        }
+        if (writing) writeMutex_.unlock();
+    }
 
 private:
-    int fd_;
-    bool owned_;
-    std::string buffer_;
+    static constexpr std::size_t kMaxQueued = 4 << 20;
+
+    void run() {
+        writerThread_.store(::pthread_self());
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            while (queued_.empty() && running_) {
+                writerIdle_ = true;
+                wake_.wait(lock);
+            }
+            writerIdle_ = false;
+            if (queued_.empty()) return;  // stopped, nothing left
+            lock.unlock();
+            writeQueued();
+            lock.lock();
+        }
+    }
+
+    const std::vector<Writer> writers_;
+    std::mutex mutex_;  // guards queued_, running_, writerIdle_
+    std::condition_variable wake_;     // the writer thread waits for lines
+    std::condition_variable drained_;  // callers wait for room
+    std::string queued_;
+    bool running_ = true;
+    bool writerIdle_ = false;
+    // Held while one batch goes to the writers; batches leave the queue under it, so they go out in order.
+    std::mutex writeMutex_;
+    std::string batch_;
+    std::atomic<pthread_t> writerThread_{};
+    std::thread thread_;
 };
 
-// The sink of the shared logger: builds the line with the formatter, applies the level filter, then hands
-// the line to every writer in order while holding its own lock, so that lines of different threads reach
-// all writers whole and in one order.
+// The queue of the current shared logger, for flush(), exit, std::terminate and fatal signals.
+std::mutex gQueueMutex;
+std::weak_ptr<LineQueue> gQueue;
+
+std::shared_ptr<LineQueue> currentQueue() {
+    std::lock_guard lock(gQueueMutex);
+    return gQueue.lock();
+}
+
+void writeBeforeDying() {
+    if (LineQueue* queue = gQueueForSignals.load(std::memory_order_acquire)) queue->writeBeforeDying();
+}
+
+// Signals that end the process, whose queued lines are written first; SIGKILL cannot be caught.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+struct sigaction gPreviousActions[std::size(kFatalSignals)];
+std::terminate_handler gPreviousTerminate = nullptr;
+
+void onFatalSignal(int signal, siginfo_t* info, void*) {
+    const int savedErrno = errno;
+    writeBeforeDying();
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        if (kFatalSignals[i] == signal) ::sigaction(signal, &gPreviousActions[i], nullptr);
+    }
+    // The previous disposition takes the signal from here: a fault comes back when the faulting
+    // instruction runs again; a sent signal is sent again and arrives once this handler returns.
+    if (!info || info->si_code <= 0) ::raise(signal);
+    errno = savedErrno;
+}
+
+[[noreturn]] void onTerminate() {
+    writeBeforeDying();
+    if (gPreviousTerminate) gPreviousTerminate();
+    std::abort();
+}
+
+// Once per process: exit joins the writer thread after writing what is queued; std::terminate and fatal
+// signals write what is queued. Signals the process ignores stay ignored.
+void installExitHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::atexit([] {
+            if (auto queue = currentQueue()) queue->stop();
+        });
+        gPreviousTerminate = std::set_terminate(onTerminate);
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+            struct sigaction previous {};
+            if (::sigaction(kFatalSignals[i], nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+            gPreviousActions[i] = previous;
+            struct sigaction action {};
+            action.sa_sigaction = onFatalSignal;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+            (void)::sigaction(kFatalSignals[i], &action, nullptr);  // without it the lines are written all the same, unless the process dies
+        }
+    });
+}
+
+// The sink of the shared logger: applies the level filter, builds the line with the formatter and queues
+// it for the writers.
 class WriterList final : public spdlog::sinks::sink {
 public:
     WriterList(std::shared_ptr<ZKPLogFormatter> formatter, bool levelFilter, bool verbose,
-               std::vector<std::shared_ptr<spdlog::sinks::sink>> writers)
-        : formatter_(std::move(formatter)), levelFilter_(levelFilter), verbose_(verbose), writers_(std::move(writers)) {}
+               std::shared_ptr<LineQueue> queue)
+        : formatter_(std::move(formatter)), levelFilter_(levelFilter), verbose_(verbose), queue_(std::move(queue)) {}
 
     void log(const spdlog::details::log_msg& msg) override {
         const ZKPLogLevel level = facilityLevel(msg.level);
+        if (!passes(level)) return;
         // ZKPLogger::log passes the format text in the source location's file field; the payload is its
         // one argument.
         const char* formatText = msg.source.filename ? msg.source.filename : kMessageFormat;
         const std::string_view argument(msg.payload.data(), msg.payload.size());
         const base::FormatArg args[] = {base::FormatArg(argument)};
-        const std::string line = formatter_->formatLogMessage(level, msg.source.funcname, formatText, args);
-        if (!passes(level)) return;
-
-        const spdlog::details::log_msg lineMessage(msg.time, msg.source, msg.logger_name, msg.level,
-                                                   spdlog::string_view_t(line.data(), line.size()));
-        std::lock_guard lock(mutex_);
-        for (const auto& writer : writers_) writer->log(lineMessage);
+        const bool wait = level >= ZKPLogLevel::Error;
+        if (tLineGone) {
+            std::string line;
+            formatter_->appendLogMessage(line, level, msg.source.funcname, formatText, args);
+            line.push_back('\n');
+            queue_->append(line, wait);
+            return;
+        }
+        tLine.text.clear();
+        formatter_->appendLogMessage(tLine.text, level, msg.source.funcname, formatText, args);
+        tLine.text.push_back('\n');
+        queue_->append(tLine.text, wait);
     }
-    void flush() override {}
+    void flush() override { queue_->writeQueued(); }
     void set_pattern(const std::string&) override {}
     void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
 
 private:
+    // Each thread's line buffer; lines logged after it is gone (by later destructors of an ending thread)
+    // use one of their own.
+    struct LineBuffer {
+        std::string text;
+        ~LineBuffer() { tLineGone = true; }
+    };
+    static thread_local bool tLineGone;
+    static thread_local LineBuffer tLine;
+
     bool passes(ZKPLogLevel level) const {
         if (!levelFilter_) return true;
         switch (level) {
@@ -147,9 +339,11 @@ private:
     std::shared_ptr<ZKPLogFormatter> formatter_;
     bool levelFilter_;
     bool verbose_;
-    std::vector<std::shared_ptr<spdlog::sinks::sink>> writers_;
-    std::mutex mutex_;
+    std::shared_ptr<LineQueue> queue_;
 };
+
+thread_local bool WriterList::tLineGone = false;
+thread_local WriterList::LineBuffer WriterList::tLine;
 
 // Keeps only the newest kTrimmedLogSize bytes of a file larger than kMaxLogSizeAtStart. What is kept
 // starts at a byte position, so its first line may be partial.
@@ -219,26 +413,39 @@ void ZKPLogger::configureLogger() {
     if (fd >= 0) {
         ZKPUtilities::addDefaultDataProtectionForFile(path);
         trimAtStart(fd);
-    } else if (ZKPUtilities::createFileWithDefaultProtection(path)) {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    } else if (errno == ENOENT) {
+        // Readable by the user only.
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ZKPUtilities::addDefaultDataProtectionForFile(path);
     }
 
-    std::vector<std::shared_ptr<spdlog::sinks::sink>> writers;
+    std::vector<LineQueue::Writer> writers;
     if (fd >= 0) {
         // Every new line goes to the end of the file.
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_APPEND);
-        writers.push_back(std::make_shared<DescriptorWriter>(fd, true));
+        writers.push_back({fd, true});
     }
-    writers.push_back(std::make_shared<DescriptorWriter>(STDOUT_FILENO, false));
+    writers.push_back({STDOUT_FILENO, false});
 
     const bool levelFilter = isTrueText(std::getenv("ZKLessLogging"));
+    auto queue = std::make_shared<LineQueue>(std::move(writers));
     auto sink = std::make_shared<WriterList>(std::make_shared<ZKPLogFormatter>(), levelFilter,
-                                             levelFilter && verboseSwitchIsOn(), std::move(writers));
+                                             levelFilter && verboseSwitchIsOn(), queue);
     auto logger = std::make_shared<spdlog::logger>("Zelkara", std::move(sink));
     logger->set_level(spdlog::level::trace);  // the writer list filters
     // Runs once at start, before other threads log.
     spdlog::set_default_logger(std::move(logger));
+    {
+        std::lock_guard lock(gQueueMutex);
+        gQueue = queue;
+        gQueueForSignals.store(queue.get(), std::memory_order_release);
+    }
+    installExitHandlers();
+}
+
+void ZKPLogger::flush() {
+    if (auto queue = currentQueue()) queue->writeQueued();
 }
 
 void ZKPLogger::log(ZKPLogLevel level, const char* formatText, std::string_view message, const char* function) {

@@ -27,8 +27,9 @@ public:
 
     std::string className() const override { return "ZKPLogger"; }
 
-    // Opens (trimming an oversized file) or creates the log file and installs writers, formatter and
-    // filter. The filter drops lines only when ZKLessLogging holds a true value.
+    // Opens (trimming an oversized file) or creates the log file (mode 0600) and installs writers,
+    // formatter and filter. The filter drops lines only when ZKLessLogging holds a true value; it runs
+    // before the line is formatted.
     void configureLogger();
 
     // The "tmp" folder of the user's home directory.
@@ -43,6 +44,11 @@ public:
     void setLogFileName(std::string name) { logFileName_ = std::move(name); }
     const std::optional<std::string>& logFilePath() const { return logFilePath_; }
     void setLogFilePath(std::optional<std::string> path) { logFilePath_ = std::move(path); }
+
+    // Writes every line logged so far to the writers before returning. Lines reach the writers from a
+    // writer thread soon after they are logged; error-level lines before their call returns; exit,
+    // std::terminate and fatal signals write what is queued.
+    static void flush();
 
     // Hands a message to the facility's shared logger: `formatText` ("%@" or a marker and "%@") with the
     // finished message as its argument, and the caller's function name (null when none).
