@@ -107,6 +107,18 @@ TEST_F(ZKPLoggerTest, MissingFileIsCreatedAndWrittenFromItsFirstByte) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(ZKPLoggerTest, ExistingFileReadableByOthersIsMadePrivate) {
+    writeFile(logPath, "old line\n");
+    ASSERT_EQ(::chmod(logPath.c_str(), 0644), 0);
+    StdoutCapture capture;
+    configure();
+    capture.finish();
+
+    struct stat info {};
+    ASSERT_EQ(::stat(logPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST_F(ZKPLoggerTest, ErrorLevelLinesAreWrittenBeforeTheCallReturns) {
     StdoutCapture capture;
     configure();

@@ -1,6 +1,7 @@
 #include "utilities/ZKPLogger.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -411,6 +414,8 @@ void ZKPLogger::configureLogger() {
 
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd >= 0) {
+        // A file left by an earlier version may be readable by others.
+        if (::fchmod(fd, 0600) != 0) std::fprintf(stderr, "log file %s stays readable by others: %s\n", path.c_str(), std::strerror(errno));
         ZKPUtilities::addDefaultDataProtectionForFile(path);
         trimAtStart(fd);
     } else if (errno == ENOENT) {
