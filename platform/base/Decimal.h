@@ -121,8 +121,8 @@ private:
 
     // bits_: the exponent as a signed byte in bits 63...56, the coefficient plus 2^55 in bits 55...0.
     // The exponent byte 0x80 (-128) marks a value not held in place: NaN when the low bits are zero,
-    // otherwise they hold the address of its Wide block (below 2^54, as every user-space address on
-    // 64-bit Linux short of 57-bit paging with high mappings asked for).
+    // otherwise they hold the address of its Wide block, which holdWide checks is below 2^54 (user-space
+    // addresses on 64-bit Linux are below 2^47, or above it only when a program asks for it).
     static constexpr int kCoefficientBits = 56;
     static constexpr std::uint64_t kCoefficientMask = (std::uint64_t(1) << kCoefficientBits) - 1;
     static constexpr std::uint64_t kExponentMask = ~kCoefficientMask;
