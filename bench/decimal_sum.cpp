@@ -116,15 +116,16 @@ BENCHMARK(BM_SumDecimal)->Apply(sizes);
 BENCHMARK(BM_SumDecimalInPlace)->Apply(sizes);
 BENCHMARK(BM_SumDecimalWithHandler)->Apply(sizes);
 
-// Keeps each benchmark's times per iteration (milliseconds), by function and size, beside the console
-// output: every repetition, and the median aggregate when only aggregates are reported.
+// Keeps each benchmark's CPU times per iteration (milliseconds; one thread, so a loaded machine's
+// preemption stays out), by function and size, beside the console output: every repetition, and the
+// median aggregate when only aggregates are reported.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
             if (r.error_occurred) continue;
             const std::string key = r.run_name.function_name + "/" + r.run_name.args;
-            const double ms = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+            const double ms = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                               benchmark::GetTimeUnitMultiplier(r.time_unit);
             if (r.run_type == Run::RT_Iteration)
                 iterations_[key].push_back(ms);
