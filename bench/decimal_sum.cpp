@@ -1,12 +1,16 @@
-// Summing 1,000,000 amounts with two decimal places: base::Decimal beside int64 cents, and beside
-// Python's decimal module (bench/decimal_sum_python.py, run once). Prints the two ratios at the end.
+// Summing 10^4, 10^6 and 10^7 amounts with two decimal places: base::Decimal beside int64 cents, and
+// beside Python's decimal module (bench/decimal_sum_python.py, at 10^4 and 10^6). The last lines give the
+// ratios, in every mode (with --benchmark_repetitions the medians of the repetitions):
 //
-//   build/bench/zk_bench_decimal_sum            (the script is found through $ZK_SOURCE_DIR or beside
-//                                                this source file)
+//   ratio decimal_sum_N MEASURED target 3.00 ok|over     Decimal::sum / int64 cents, at each size
+//   python decimal_sum_N MEASURED at least 20 ok|under   Python's decimal / Decimal::sum
+//
+//   build/bench/zk_bench_decimal_sum    (the script is found through $ZK_SOURCE_DIR or the source folder)
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,81 +26,137 @@
 
 namespace {
 
-constexpr std::size_t kCount = 1'000'000;
+constexpr std::int64_t kSizes[] = {10'000, 1'000'000, 10'000'000};
+constexpr std::int64_t kPythonSizes[] = {10'000, 1'000'000};
+constexpr double kTarget = 3.0;
+constexpr double kPythonAtLeast = 20.0;
 
 struct Amounts {
     std::vector<std::int64_t> cents;
     std::vector<base::Decimal> decimals;
 };
 
-// Amounts from -500.00 to 5,000.00, about one in ten negative, with a fixed seed.
+base::Decimal fromCents(std::int64_t c) {
+    return base::Decimal::fromParts(static_cast<unsigned __int128>(c < 0 ? -c : c), -2, c < 0);
+}
+
+// Amounts from -500.00 to 5,000.00, about one in ten negative, with a fixed seed; each size sums the
+// first amounts.
 const Amounts& amounts() {
     static const Amounts a = [] {
         Amounts out;
+        const auto count = static_cast<std::size_t>(*std::max_element(std::begin(kSizes), std::end(kSizes)));
         std::mt19937_64 rng(42);
-        out.cents.reserve(kCount);
-        out.decimals.reserve(kCount);
-        for (std::size_t i = 0; i < kCount; ++i) {
+        out.cents.reserve(count);
+        out.decimals.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
             const std::int64_t c = static_cast<std::int64_t>(rng() % 550'001) - 50'000;
             out.cents.push_back(c);
-            out.decimals.push_back(base::Decimal::fromParts(static_cast<unsigned __int128>(c < 0 ? -c : c), -2, c < 0));
+            out.decimals.push_back(fromCents(c));
         }
         return out;
     }();
     return a;
 }
 
+std::span<const std::int64_t> cents(std::int64_t n) { return {amounts().cents.data(), static_cast<std::size_t>(n)}; }
+std::span<const base::Decimal> decimals(std::int64_t n) {
+    return {amounts().decimals.data(), static_cast<std::size_t>(n)};
+}
+
 void BM_SumInt64Cents(benchmark::State& state) {
-    const auto& cents = amounts().cents;
+    const auto values = cents(state.range(0));
     for (auto _ : state) {
         std::int64_t sum = 0;
-        for (std::int64_t c : cents) sum += c;  // the fastest plain way: the compiler vectorises it
+        for (std::int64_t c : values) sum += c;  // the fastest plain way: the compiler vectorises it
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCount));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_SumDecimal(benchmark::State& state) {
-    const auto& decimals = amounts().decimals;
+    const auto values = decimals(state.range(0));
     for (auto _ : state) {
-        base::Decimal sum;
-        for (const auto& d : decimals) sum += d;
+        base::Decimal sum = base::Decimal::sum(values);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCount));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The same sum one amount at a time with +=.
+void BM_SumDecimalInPlace(benchmark::State& state) {
+    const auto values = decimals(state.range(0));
+    for (auto _ : state) {
+        base::Decimal sum;
+        for (const auto& d : values) sum += d;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // The same sum through the handler-taking operation (banker's rounding, nothing raises).
 void BM_SumDecimalWithHandler(benchmark::State& state) {
-    const auto& decimals = amounts().decimals;
+    const auto values = decimals(state.range(0));
     const base::DecimalHandler bankers(base::RoundingMode::Bankers, std::nullopt, false, false, false, false);
     for (auto _ : state) {
         base::Decimal sum;
-        for (const auto& d : decimals) sum = sum.adding(d, &bankers);
+        for (const auto& d : values) sum = sum.adding(d, &bankers);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCount));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_SumInt64Cents)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumDecimal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumDecimalWithHandler)->Unit(benchmark::kMillisecond);
+void sizes(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n : kSizes) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
 
-// Keeps each benchmark's time per iteration (milliseconds) beside the console output.
+BENCHMARK(BM_SumInt64Cents)->Apply(sizes);
+BENCHMARK(BM_SumDecimal)->Apply(sizes);
+BENCHMARK(BM_SumDecimalInPlace)->Apply(sizes);
+BENCHMARK(BM_SumDecimalWithHandler)->Apply(sizes);
+
+// Keeps each benchmark's CPU times per iteration (milliseconds; one thread, so a loaded machine's
+// preemption stays out), by function and size, beside the console output: every repetition, and the
+// median aggregate when only aggregates are reported.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> millis;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) millis[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
+            const double ms = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                              benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.run_type == Run::RT_Iteration)
+                iterations_[key].push_back(ms);
+            else if (r.aggregate_name == "median")
+                medians_[key] = ms;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+    // The median time of a benchmark at a size; 0 when it did not run.
+    double millis(const std::string& function, std::int64_t size) const {
+        const std::string key = function + "/" + std::to_string(size);
+        if (auto it = iterations_.find(key); it != iterations_.end() && !it->second.empty()) {
+            std::vector<double> v = it->second;
+            std::sort(v.begin(), v.end());
+            const std::size_t n = v.size();
+            return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        }
+        if (auto it = medians_.find(key); it != medians_.end()) return it->second;
+        return 0;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> iterations_;
+    std::map<std::string, double> medians_;
 };
 
 std::filesystem::path pythonScript() {
     if (const char* root = std::getenv("ZK_SOURCE_DIR"))
         return std::filesystem::path(root) / "bench/decimal_sum_python.py";
-    return std::filesystem::path(__FILE__).parent_path() / "decimal_sum_python.py";
+    return std::filesystem::path(ZK_BENCH_SOURCE_DIR) / "decimal_sum_python.py";
 }
 
 std::string shellQuoted(const std::string& s) {
@@ -104,16 +165,16 @@ std::string shellQuoted(const std::string& s) {
     return out + "'";
 }
 
-// Runs the Python sum once over the same amounts: milliseconds per sum and the sum's text, or a negative
-// time when Python cannot be run.
-std::pair<double, std::string> pythonSum() {
+// Runs the Python sum over the first n amounts: milliseconds per sum (best of five) and the sum's text,
+// or a negative time when Python cannot be run.
+std::pair<double, std::string> pythonSum(std::int64_t n) {
     std::string file = (std::filesystem::temp_directory_path() / "zk-decimal-sum-XXXXXX").string();
     const int fd = mkstemp(file.data());
     if (fd < 0) return {-1, ""};
     close(fd);
     {
         std::ofstream out(file);
-        for (const auto& d : amounts().decimals) out << d.toString() << '\n';
+        for (const auto& d : decimals(n)) out << d.toString() << '\n';
     }
     const std::string command = "python3 " + shellQuoted(pythonScript().string()) + " " + shellQuoted(file) + " 5";
     std::pair<double, std::string> result{-1, ""};
@@ -138,25 +199,44 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    base::Decimal sum;
-    for (const auto& d : amounts().decimals) sum += d;
-    std::int64_t cents = 0;
-    for (std::int64_t c : amounts().cents) cents += c;
-    const bool agree = sum == base::Decimal::fromParts(static_cast<unsigned __int128>(cents < 0 ? -cents : cents),
-                                                        -2, cents < 0);
-    std::printf("\nsum of %zu amounts: %s (int64 cents %s)\n", kCount, sum.toString().c_str(),
-                agree ? "agree" : "DISAGREE");
-
-    const double dec = reporter.millis["BM_SumDecimal"];
-    const double i64 = reporter.millis["BM_SumInt64Cents"];
-    if (dec > 0 && i64 > 0) std::printf("Decimal / int64 cents: %.2f\n", dec / i64);
-    const auto [python, pythonText] = pythonSum();
-    if (python > 0 && dec > 0) {
-        std::printf("Python decimal: %.3f ms per sum (sum %s, %s)\n", python, pythonText.c_str(),
-                    pythonText == sum.toString() ? "agrees" : "DISAGREES");
-        std::printf("Python decimal / Decimal: %.1f\n", python / dec);
-    } else if (dec > 0) {
-        std::printf("Python decimal: not run (python3 or %s missing)\n", pythonScript().c_str());
+    bool agree = true;
+    std::printf("\n");
+    for (std::int64_t n : kSizes) {
+        std::int64_t total = 0;
+        for (std::int64_t c : cents(n)) total += c;
+        base::Decimal inPlace;
+        for (const auto& d : decimals(n)) inPlace += d;
+        const base::Decimal sum = base::Decimal::sum(decimals(n));
+        const bool same = sum == fromCents(total) && inPlace == sum && inPlace.exponent() == sum.exponent();
+        agree = agree && same;
+        std::printf("sum of %lld amounts: %s (int64 cents %s)\n", static_cast<long long>(n), sum.toString().c_str(),
+                    same ? "agree" : "DISAGREE");
+    }
+    for (std::int64_t n : kSizes) {
+        const double i64 = reporter.millis("BM_SumInt64Cents", n);
+        const double dec = reporter.millis("BM_SumDecimal", n);
+        const double inPlace = reporter.millis("BM_SumDecimalInPlace", n);
+        if (i64 <= 0) continue;
+        if (inPlace > 0)
+            std::printf("Decimal += / int64 cents at %lld: %.2f\n", static_cast<long long>(n), inPlace / i64);
+        if (dec > 0)
+            std::printf("ratio decimal_sum_%lld %.2f target %.2f %s\n", static_cast<long long>(n), dec / i64, kTarget,
+                        dec / i64 <= kTarget ? "ok" : "over");
+    }
+    for (std::int64_t n : kPythonSizes) {
+        const double dec = reporter.millis("BM_SumDecimal", n);
+        if (dec <= 0) continue;
+        const auto [python, pythonText] = pythonSum(n);
+        if (python <= 0) {
+            std::printf("Python decimal: not run (python3 or %s missing)\n", pythonScript().c_str());
+            break;
+        }
+        const bool same = pythonText == base::Decimal::sum(decimals(n)).toString();
+        agree = agree && same;
+        std::printf("Python decimal at %lld: %.3f ms per sum (sum %s, %s)\n", static_cast<long long>(n), python,
+                    pythonText.c_str(), same ? "agrees" : "DISAGREES");
+        std::printf("python decimal_sum_%lld %.1f at least %.0f %s\n", static_cast<long long>(n), python / dec,
+                    kPythonAtLeast, python / dec >= kPythonAtLeast ? "ok" : "under");
     }
     return agree ? 0 : 1;
 }

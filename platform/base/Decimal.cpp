@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <functional>
 #include <limits>
@@ -271,32 +272,40 @@ struct DecimalMath {
         return exact;
     }
 
-    static Decimal add(const Decimal& a, const Decimal& b, bool negateB, const DecimalHandler* handler) {
-        if (a.nan_ || b.nan_) return Decimal::notANumber();
-        const bool bNegative = b.negative_ != negateB;
-        if (b.mantissa_ == 0) return withScale(a, handler);
-        if (a.mantissa_ == 0) return withScale(Decimal(b.mantissa_, b.exponent_, bNegative), handler);
-        if (a.exponent_ == b.exponent_) {
-            if (a.negative_ != bNegative) {
-                if (a.mantissa_ >= b.mantissa_)
-                    return withScale(Decimal(a.mantissa_ - b.mantissa_, a.exponent_, a.negative_), handler);
-                return withScale(Decimal(b.mantissa_ - a.mantissa_, a.exponent_, bNegative), handler);
+    using Parts = Decimal::Parts;
+
+    static Decimal make(const Parts& p) {
+        return p.nan ? Decimal::notANumber() : Decimal(p.mantissa, p.exponent, p.negative);
+    }
+
+    static Decimal add(const Decimal& x, const Decimal& y, bool negateB, const DecimalHandler* handler) {
+        const Parts a = x.parts(), b = y.parts();
+        if (a.nan || b.nan) return Decimal::notANumber();
+        const bool bNegative = b.negative != negateB;
+        if (b.mantissa == 0) return withScale(x, handler);
+        if (a.mantissa == 0) return withScale(Decimal(b.mantissa, b.exponent, bNegative), handler);
+        if (a.exponent == b.exponent) {
+            if (a.negative != bNegative) {
+                if (a.mantissa >= b.mantissa)
+                    return withScale(Decimal(a.mantissa - b.mantissa, a.exponent, a.negative), handler);
+                return withScale(Decimal(b.mantissa - a.mantissa, a.exponent, bNegative), handler);
             }
-            const u128 sum = a.mantissa_ + b.mantissa_;
-            if (sum < Decimal::kMantissaLimit) return withScale(Decimal(sum, a.exponent_, a.negative_), handler);
+            // Both below 10^38: the unsigned sum cannot wrap.
+            const u128 sum = a.mantissa + b.mantissa;
+            if (sum < Decimal::kMantissaLimit) return withScale(Decimal(sum, a.exponent, a.negative), handler);
         }
         // hi has the larger exponent.
-        const bool aHigh = a.exponent_ >= b.exponent_;
-        const Decimal& hi = aHigh ? a : b;
-        const Decimal& lo = aHigh ? b : a;
-        const bool hiNegative = aHigh ? a.negative_ : bNegative;
-        const bool loNegative = aHigh ? bNegative : a.negative_;
-        const int hiDigits = digitCount(hi.mantissa_), loDigits = digitCount(lo.mantissa_);
-        U256 sum(hi.mantissa_);
+        const bool aHigh = a.exponent >= b.exponent;
+        const Parts& hi = aHigh ? a : b;
+        const Parts& lo = aHigh ? b : a;
+        const bool hiNegative = aHigh ? a.negative : bNegative;
+        const bool loNegative = aHigh ? bNegative : a.negative;
+        const int hiDigits = digitCount(hi.mantissa), loDigits = digitCount(lo.mantissa);
+        U256 sum(hi.mantissa);
         std::int64_t exponent;
         bool negative = hiNegative;
         constexpr int kGuard = Decimal::kMaxDigits + 2;
-        if (lo.exponent_ + loDigits <= hi.exponent_ - (kGuard - hiDigits)) {
+        if (lo.exponent + loDigits <= hi.exponent - (kGuard - hiDigits)) {
             // lo lies wholly below the last digit of hi written with 40 digits: it only decides the
             // direction of rounding, so one unit one digit further down stands for it.
             const int shift = kGuard - hiDigits + 1;
@@ -305,11 +314,11 @@ struct DecimalMath {
                 sum.addSmall(1);
             else
                 sum.sub(U256(1));
-            exponent = static_cast<std::int64_t>(hi.exponent_) - shift;
+            exponent = static_cast<std::int64_t>(hi.exponent) - shift;
         } else {
-            const int shift = hi.exponent_ - lo.exponent_;
+            const int shift = hi.exponent - lo.exponent;
             for (int s = shift; s > 0; s -= 19) sum.mulSmall(s >= 19 ? kTen19 : static_cast<u64>(kPow10[s]));
-            const U256 low(lo.mantissa_);
+            const U256 low(lo.mantissa);
             if (loNegative == hiNegative) {
                 sum.add(low);
             } else if (sum >= low) {
@@ -320,71 +329,79 @@ struct DecimalMath {
                 sum = d;
                 negative = loNegative;
             }
-            exponent = lo.exponent_;
+            exponent = lo.exponent;
         }
         return settle(finish(sum, exponent, negative, false, modeOf(handler)), handler);
     }
 
-    static Decimal multiply(const Decimal& a, const Decimal& b, const DecimalHandler* handler) {
-        if (a.nan_ || b.nan_) return Decimal::notANumber();
-        const bool negative = a.negative_ != b.negative_;
-        const std::int64_t exponent = static_cast<std::int64_t>(a.exponent_) + b.exponent_;
-        if (a.mantissa_ == 0 || b.mantissa_ == 0) return withScale(Decimal(), handler);
-        if ((a.mantissa_ >> 64) == 0 && (b.mantissa_ >> 64) == 0) {
-            const u128 p = a.mantissa_ * b.mantissa_;
+    static Decimal multiply(const Decimal& x, const Decimal& y, const DecimalHandler* handler) {
+        const Parts a = x.parts(), b = y.parts();
+        if (a.nan || b.nan) return Decimal::notANumber();
+        const bool negative = a.negative != b.negative;
+        const std::int64_t exponent = static_cast<std::int64_t>(a.exponent) + b.exponent;
+        if (a.mantissa == 0 || b.mantissa == 0) return withScale(Decimal(), handler);
+        if ((a.mantissa >> 64) == 0 && (b.mantissa >> 64) == 0) {
+            const u128 p = a.mantissa * b.mantissa;
             if (p < Decimal::kMantissaLimit && exponent >= Decimal::kMinExponent &&
                 exponent <= Decimal::kMaxExponent)
                 return withScale(Decimal(p, static_cast<int>(exponent), negative), handler);
         }
-        return settle(finish(base::multiply(a.mantissa_, b.mantissa_), exponent, negative, false, modeOf(handler)),
+        return settle(finish(base::multiply(a.mantissa, b.mantissa), exponent, negative, false, modeOf(handler)),
                       handler);
     }
 
-    static Decimal divide(const Decimal& a, const Decimal& b, const DecimalHandler* handler) {
-        if (a.nan_ || b.nan_) return Decimal::notANumber();
-        if (b.mantissa_ == 0) return settle({Decimal::notANumber(), kDivideByZero}, handler);
-        if (a.mantissa_ == 0) return withScale(Decimal(), handler);
-        const bool negative = a.negative_ != b.negative_;
+    static Decimal divide(const Decimal& x, const Decimal& y, const DecimalHandler* handler) {
+        const Parts a = x.parts(), b = y.parts();
+        if (a.nan || b.nan) return Decimal::notANumber();
+        if (b.mantissa == 0) return settle({Decimal::notANumber(), kDivideByZero}, handler);
+        if (a.mantissa == 0) return withScale(Decimal(), handler);
+        const bool negative = a.negative != b.negative;
         // Enough digits that the quotient has at least 39: one more than can be kept.
-        const int shift = Decimal::kMaxDigits + 1 + digitCount(b.mantissa_) - digitCount(a.mantissa_);
-        U256 n(a.mantissa_);
+        const int shift = Decimal::kMaxDigits + 1 + digitCount(b.mantissa) - digitCount(a.mantissa);
+        U256 n(a.mantissa);
         for (int s = shift; s > 0; s -= 19) n.mulSmall(s >= 19 ? kTen19 : static_cast<u64>(kPow10[s]));
-        const bool remainder = base::divide(n, b.mantissa_);
-        const std::int64_t ideal = static_cast<std::int64_t>(a.exponent_) - b.exponent_;
+        const bool remainder = base::divide(n, b.mantissa);
+        const std::int64_t ideal = static_cast<std::int64_t>(a.exponent) - b.exponent;
         Result r = finish(n, ideal - shift, negative, remainder, modeOf(handler));
-        if (r.flags == 0 && r.value.mantissa_ != 0) {
-            // Exact quotient: drop the zeros the extra digits brought, down to the operands' exponent.
-            Decimal& v = r.value;
-            while (v.exponent_ < ideal && v.mantissa_ % 10 == 0) {
-                v.mantissa_ /= 10;
-                ++v.exponent_;
+        if (r.flags == 0 && !r.value.isZero()) {
+            // Exact quotient: drop the zeros the extra digits brought, down to the operands' exponent
+            // (or the largest one).
+            Parts v = r.value.parts();
+            const std::int32_t before = v.exponent;
+            while (v.exponent < ideal && v.exponent < Decimal::kMaxExponent && v.mantissa % 10 == 0) {
+                v.mantissa /= 10;
+                ++v.exponent;
             }
+            if (v.exponent != before) r.value = make(v);
         }
         return settle(r, handler);
     }
 
-    static Decimal scale(const Decimal& a, std::int32_t power, const DecimalHandler* handler) {
-        if (a.nan_) return a;
-        if (a.mantissa_ == 0) return withScale(Decimal(), handler);
-        const std::int64_t exponent = static_cast<std::int64_t>(a.exponent_) + power;
+    static Decimal scale(const Decimal& x, std::int32_t power, const DecimalHandler* handler) {
+        const Parts a = x.parts();
+        if (a.nan) return x;
+        if (a.mantissa == 0) return withScale(Decimal(), handler);
+        const std::int64_t exponent = static_cast<std::int64_t>(a.exponent) + power;
         if (exponent >= Decimal::kMinExponent && exponent <= Decimal::kMaxExponent)
-            return withScale(Decimal(a.mantissa_, static_cast<int>(exponent), a.negative_), handler);
-        return settle(finish(U256(a.mantissa_), exponent, a.negative_, false, modeOf(handler)), handler);
+            return withScale(Decimal(a.mantissa, static_cast<int>(exponent), a.negative), handler);
+        return settle(finish(U256(a.mantissa), exponent, a.negative, false, modeOf(handler)), handler);
     }
 
-    static Decimal round(const Decimal& a, int scale, RoundingMode mode) {
-        if (a.nan_ || a.mantissa_ == 0 || a.exponent_ >= -static_cast<std::int64_t>(scale)) return a;
-        const Result r = finish(U256(a.mantissa_), a.exponent_, a.negative_, false, mode, -static_cast<std::int64_t>(scale));
+    static Decimal round(const Decimal& x, int scale, RoundingMode mode) {
+        const Parts a = x.parts();
+        if (a.nan || a.mantissa == 0 || a.exponent >= -static_cast<std::int64_t>(scale)) return x;
+        const Result r =
+            finish(U256(a.mantissa), a.exponent, a.negative, false, mode, -static_cast<std::int64_t>(scale));
         return (r.flags & kOverflow) ? Decimal::notANumber() : r.value;
     }
 
-    static std::strong_ordering compareMagnitude(const Decimal& a, const Decimal& b) {
-        if (a.exponent_ == b.exponent_) return a.mantissa_ <=> b.mantissa_;
-        const int da = digitCount(a.mantissa_), db = digitCount(b.mantissa_);
-        if (da + a.exponent_ != db + b.exponent_) return da + a.exponent_ <=> db + b.exponent_;
+    static std::strong_ordering compareMagnitude(const Parts& a, const Parts& b) {
+        if (a.exponent == b.exponent) return a.mantissa <=> b.mantissa;
+        const int da = digitCount(a.mantissa), db = digitCount(b.mantissa);
+        if (da + a.exponent != db + b.exponent) return da + a.exponent <=> db + b.exponent;
         // Same leading position: the one with the larger exponent has fewer digits; line them up.
-        if (a.exponent_ > b.exponent_) return a.mantissa_ * kPow10[a.exponent_ - b.exponent_] <=> b.mantissa_;
-        return a.mantissa_ <=> b.mantissa_ * kPow10[b.exponent_ - a.exponent_];
+        if (a.exponent > b.exponent) return a.mantissa * kPow10[a.exponent - b.exponent] <=> b.mantissa;
+        return a.mantissa <=> b.mantissa * kPow10[b.exponent - a.exponent];
     }
 
     static Decimal parse(std::string_view text) {
@@ -453,6 +470,62 @@ struct DecimalMath {
     }
 };
 
+struct Decimal::Wide {
+    u128 mantissa;
+    std::int32_t exponent;
+    bool negative;
+};
+
+std::uint64_t Decimal::holdWide(Wide* wide) {
+    const auto address = reinterpret_cast<std::uintptr_t>(wide);
+    if (address >> 54) std::abort();  // the fast sum relies on it (see addsInPlace)
+    return kOutOfLine | address;
+}
+
+Decimal::Decimal(unsigned __int128 mantissa, int exponent, bool negative) {
+    negative = negative && mantissa != 0;
+    if (exponent != kMinExponent && mantissa <= (negative ? kBias : kBias - 1)) {
+        const std::uint64_t m = static_cast<std::uint64_t>(mantissa);
+        bits_ = (static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << kCoefficientBits) |
+                (negative ? kBias - m : kBias + m);
+    } else {
+        bits_ = holdWide(new Wide{mantissa, exponent, negative});
+    }
+}
+
+Decimal::Parts Decimal::parts() const {
+    if (isInline()) {
+        const std::int64_t c =
+            static_cast<std::int64_t>(bits_ & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+        const auto exponent = static_cast<std::int8_t>(static_cast<std::uint8_t>(bits_ >> kCoefficientBits));
+        return {static_cast<u128>(c < 0 ? -c : c), exponent, c < 0, false};
+    }
+    if (isNaN()) return {0, 0, false, true};
+    const Wide* w = reinterpret_cast<const Wide*>(static_cast<std::uintptr_t>(bits_ & kCoefficientMask));
+    return {w->mantissa, w->exponent, w->negative, false};
+}
+
+std::uint64_t Decimal::copiedWide(std::uint64_t bits) {
+    const Wide* w = reinterpret_cast<const Wide*>(static_cast<std::uintptr_t>(bits & kCoefficientMask));
+    return holdWide(new Wide(*w));
+}
+
+void Decimal::releaseWide(std::uint64_t bits) {
+    delete reinterpret_cast<Wide*>(static_cast<std::uintptr_t>(bits & kCoefficientMask));
+}
+
+std::uint64_t Decimal::addedSlowly(std::uint64_t a, std::uint64_t b) {
+    // Views of the operands that leave their blocks to their owners.
+    union Borrowed {
+        Decimal value;
+        explicit Borrowed(std::uint64_t bits) : value(fromBits(bits)) {}
+        ~Borrowed() {}
+    };
+    const Borrowed x(a), y(b);
+    Decimal sum = DecimalMath::add(x.value, y.value, false, nullptr);
+    return std::exchange(sum.bits_, kZeroBits);
+}
+
 Decimal Decimal::fromInt64(std::int64_t value) {
     const bool negative = value < 0;
     const u128 magnitude = negative ? static_cast<u128>(-(value + 1)) + 1 : static_cast<u128>(value);
@@ -476,24 +549,21 @@ Decimal Decimal::fromDouble(double value) {
     return fromString(std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
 
-Decimal Decimal::notANumber() {
-    Decimal d;
-    d.nan_ = true;
-    return d;
-}
+Decimal Decimal::notANumber() { return fromBits(kOutOfLine); }
 
 std::string Decimal::toString() const {
-    if (nan_) return "NaN";
-    if (mantissa_ == 0) return "0";
-    std::string digits = digitsText(mantissa_);
-    std::string out = negative_ ? "-" : "";
-    if (exponent_ >= 0) {
+    const Parts p = parts();
+    if (p.nan) return "NaN";
+    if (p.mantissa == 0) return "0";
+    std::string digits = digitsText(p.mantissa);
+    std::string out = p.negative ? "-" : "";
+    if (p.exponent >= 0) {
         out += digits;
-        out.append(static_cast<std::size_t>(exponent_), '0');
+        out.append(static_cast<std::size_t>(p.exponent), '0');
         return out;
     }
     // Fraction digits without their trailing zeros.
-    const std::size_t fraction = static_cast<std::size_t>(-exponent_);
+    const std::size_t fraction = static_cast<std::size_t>(-p.exponent);
     std::size_t last = digits.size();
     std::size_t cut = 0;
     while (cut < fraction && digits[last - 1] == '0') --last, ++cut;
@@ -513,21 +583,22 @@ std::string Decimal::toString() const {
 }
 
 std::int64_t Decimal::toInt64() const {
-    if (nan_ || mantissa_ == 0) return 0;
+    const Parts p = parts();
+    if (p.nan || p.mantissa == 0) return 0;
     constexpr u128 kLimit = static_cast<u128>(1) << 63;  // |INT64_MIN|
-    u128 m = mantissa_;
-    if (exponent_ < 0) {
-        m = -exponent_ > kMaxDigits ? 0 : m / kPow10[-exponent_];
+    u128 m = p.mantissa;
+    if (p.exponent < 0) {
+        m = -p.exponent > kMaxDigits ? 0 : m / kPow10[-p.exponent];
     } else {
-        for (int i = 0; i < exponent_ && m <= kLimit; ++i) m *= 10;
+        for (int i = 0; i < p.exponent && m <= kLimit; ++i) m *= 10;
     }
-    if (negative_) return m >= kLimit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(m);
+    if (p.negative) return m >= kLimit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(m);
     return m >= kLimit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(m);
 }
 
 double Decimal::toDouble() const {
-    if (nan_) return std::numeric_limits<double>::quiet_NaN();
-    if (mantissa_ == 0) return 0.0;
+    if (isNaN()) return std::numeric_limits<double>::quiet_NaN();
+    if (isZero()) return 0.0;
     const std::string text = toString();
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -555,8 +626,9 @@ Decimal Decimal::multiplyingByPowerOf10(std::int32_t power, const DecimalHandler
 }
 
 Decimal Decimal::negated() const {
-    if (nan_) return *this;
-    return Decimal(mantissa_, exponent_, !negative_);
+    const Parts p = parts();
+    if (p.nan) return *this;
+    return Decimal(p.mantissa, p.exponent, !p.negative);
 }
 
 Decimal Decimal::rounding(int scale, RoundingMode mode) const { return DecimalMath::round(*this, scale, mode); }
@@ -567,26 +639,88 @@ Decimal Decimal::rounding(const DecimalHandler& handler) const {
 }
 
 std::weak_ordering Decimal::compare(const Decimal& other) const {
-    if (nan_ || other.nan_) return nan_ == other.nan_ ? std::weak_ordering::equivalent
-                                   : nan_         ? std::weak_ordering::less
-                                                  : std::weak_ordering::greater;
-    const int sign = mantissa_ == 0 ? 0 : negative_ ? -1 : 1;
-    const int otherSign = other.mantissa_ == 0 ? 0 : other.negative_ ? -1 : 1;
+    // In place with one exponent: the biased coefficients order as the values.
+    if (isInline() && ((bits_ ^ other.bits_) & kExponentMask) == 0)
+        return (bits_ & kCoefficientMask) <=> (other.bits_ & kCoefficientMask);
+    const Parts a = parts(), b = other.parts();
+    if (a.nan || b.nan) return a.nan == b.nan ? std::weak_ordering::equivalent
+                               : a.nan        ? std::weak_ordering::less
+                                              : std::weak_ordering::greater;
+    const int sign = a.mantissa == 0 ? 0 : a.negative ? -1 : 1;
+    const int otherSign = b.mantissa == 0 ? 0 : b.negative ? -1 : 1;
     if (sign != otherSign || sign == 0) return sign <=> otherSign;
-    const auto magnitude = DecimalMath::compareMagnitude(*this, other);
+    const auto magnitude = DecimalMath::compareMagnitude(a, b);
     return sign > 0 ? magnitude : 0 <=> magnitude;
 }
 
 std::size_t Decimal::hash() const {
-    if (nan_) return 0x7ff8;
-    u128 m = mantissa_;
-    int e = exponent_;
+    const Parts p = parts();
+    if (p.nan) return 0x7ff8;
+    u128 m = p.mantissa;
+    int e = p.exponent;
     if (m == 0) return 0;
     while (m % 10 == 0) m /= 10, ++e;
     std::size_t h = std::hash<u64>()(static_cast<u64>(m));
     h ^= std::hash<u64>()(static_cast<u64>(m >> 64)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h ^= std::hash<int>()(e * 2 + (negative_ ? 1 : 0)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<int>()(e * 2 + (p.negative ? 1 : 0)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
+}
+
+Decimal Decimal::sum(std::span<const Decimal> values) {
+    // The total is a signed 128-bit coefficient with one exponent for as long as it stays below 10^38
+    // in magnitude. Blocks of in-place values with that exponent are added at once (their biased
+    // coefficients, each below 2^56, sum below 2^63); anything else goes through +=, so the result is
+    // the one of adding one by one.
+    constexpr std::size_t kBlock = 128;
+    constexpr __int128 kLimit = static_cast<__int128>(kMantissaLimit);
+    constexpr __int128 kRoomForBlock = kLimit - (static_cast<__int128>(1) << 62);
+    __int128 total = 0;
+    int exponent = 0;
+    const auto exponentBits = [&] {
+        return static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << kCoefficientBits;
+    };
+    const auto totalValue = [&] {
+        return Decimal(static_cast<u128>(total < 0 ? -total : total), exponent, total < 0);
+    };
+    // Adds one value; false once the total is NaN.
+    const auto addOne = [&](const Decimal& d) {
+        if ((d.bits_ & kExponentMask) == exponentBits() && exponent != kMinExponent) {
+            const __int128 next = total + (static_cast<std::int64_t>(d.bits_ & kCoefficientMask) -
+                                           static_cast<std::int64_t>(kBias));
+            if (next < kLimit && next > -kLimit) {
+                total = next;
+                return true;
+            }
+        }
+        Decimal t = totalValue();
+        t += d;
+        if (t.isNaN()) return false;
+        const Parts p = t.parts();
+        total = p.negative ? -static_cast<__int128>(p.mantissa) : static_cast<__int128>(p.mantissa);
+        exponent = p.exponent;
+        return true;
+    };
+    const std::size_t n = values.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (n - i >= kBlock && exponent != kMinExponent && total < kRoomForBlock && total > -kRoomForBlock) {
+            const std::uint64_t want = exponentBits();
+            std::uint64_t sum = 0, differ = 0;
+            for (const Decimal& d : values.subspan(i, kBlock)) {
+                const std::uint64_t x = d.bits_ ^ want;
+                differ |= x;
+                sum += x;
+            }
+            if ((differ & kExponentMask) == 0) {
+                total += static_cast<std::int64_t>(sum) - static_cast<std::int64_t>(kBlock * kBias);
+                i += kBlock;
+                continue;
+            }
+        }
+        for (const std::size_t end = std::min(n, i + kBlock); i < end; ++i)
+            if (!addOne(values[i])) return notANumber();
+    }
+    return totalValue();
 }
 
 }  // namespace base

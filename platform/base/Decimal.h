@@ -3,8 +3,10 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/DecimalHandler.h"
 
@@ -15,6 +17,9 @@ namespace base {
 // digits below 10^-128 are rounded away too, and a nonzero result that rounds to zero underflows.
 // Zero is never negative. Values keep the exponent they were computed with (2.50 stays 250 × 10^-2);
 // equality, ordering and hashing look at the value only.
+//
+// A Decimal is eight bytes. Values whose signed coefficient fits 56 bits (about 16 digits) and whose
+// exponent is above -128 are held in place; wider values live in a heap block that each copy owns.
 class Decimal {
 public:
     static constexpr int kMaxDigits = 38;
@@ -22,6 +27,23 @@ public:
     static constexpr int kMaxExponent = 127;
 
     Decimal() = default;  // zero
+    Decimal(const Decimal& other) : bits_(other.isWide() ? copiedWide(other.bits_) : other.bits_) {}
+    Decimal(Decimal&& other) noexcept : bits_(std::exchange(other.bits_, kZeroBits)) {}
+    Decimal& operator=(const Decimal& other) {
+        if (this != &other) *this = Decimal(other);
+        return *this;
+    }
+    Decimal& operator=(Decimal&& other) noexcept {
+        if (this != &other) {
+            if (isWide()) releaseWide(bits_);
+            bits_ = std::exchange(other.bits_, kZeroBits);
+        }
+        return *this;
+    }
+    ~Decimal() {
+        if (isWide()) releaseWide(bits_);
+    }
+
     static Decimal fromInt64(std::int64_t value);
     // mantissa × 10^exponent, negative when asked; rounded plainly to 38 digits, NaN when out of range.
     static Decimal fromParts(unsigned __int128 mantissa, std::int64_t exponent, bool negative);
@@ -34,11 +56,11 @@ public:
     static Decimal fromDouble(double value);
     static Decimal notANumber();
 
-    bool isNaN() const { return nan_; }
-    bool isZero() const { return !nan_ && mantissa_ == 0; }
-    bool isNegative() const { return !nan_ && negative_ && mantissa_ != 0; }
-    unsigned __int128 mantissa() const { return mantissa_; }
-    int exponent() const { return exponent_; }
+    bool isNaN() const { return bits_ == kOutOfLine; }
+    bool isZero() const { return isInline() ? (bits_ & kCoefficientMask) == kBias : parts().isZero(); }
+    bool isNegative() const { return isInline() ? (bits_ & kCoefficientMask) < kBias : parts().negative; }
+    unsigned __int128 mantissa() const { return parts().mantissa; }
+    int exponent() const { return parts().exponent; }
 
     // Plain POSIX text, no exponent, no trailing zeros ("12.5", "0.00001", "-3"); NaN prints "NaN".
     std::string toString() const;
@@ -73,6 +95,9 @@ public:
     Decimal operator-() const { return negated(); }
     Decimal& operator+=(const Decimal& other);
 
+    // The sum of the values in order, as if added one by one with +=.
+    static Decimal sum(std::span<const Decimal> values);
+
     // Equal values compare equal whatever their scale (2.0 == 2). NaN equals only NaN.
     bool operator==(const Decimal& other) const { return compare(other) == 0; }
     std::weak_ordering operator<=>(const Decimal& other) const { return compare(other); }
@@ -80,54 +105,81 @@ public:
 
 private:
     friend struct DecimalMath;
+    struct Wide;
+
+    // The decoded value; NaN has no other meaningful field.
+    struct Parts {
+        unsigned __int128 mantissa = 0;
+        std::int32_t exponent = 0;
+        bool negative = false;
+        bool nan = false;
+        bool isZero() const { return !nan && mantissa == 0; }
+    };
+
     static constexpr unsigned __int128 kMantissaLimit =
         static_cast<unsigned __int128>(10'000'000'000'000'000'000ULL) * 10'000'000'000'000'000'000ULL;  // 10^38
 
-    Decimal addingSlowly(const Decimal& other, const DecimalHandler* handler) const;
-    Decimal(unsigned __int128 mantissa, int exponent, bool negative)
-        : mantissa_(mantissa), exponent_(exponent), negative_(negative && mantissa != 0) {}
+    // bits_: the exponent as a signed byte in bits 63...56, the coefficient plus 2^55 in bits 55...0.
+    // The exponent byte 0x80 (-128) marks a value not held in place: NaN when the low bits are zero,
+    // otherwise they hold the address of its Wide block, which holdWide checks is below 2^54 (user-space
+    // addresses on 64-bit Linux are below 2^47, or above it only when a program asks for it).
+    static constexpr int kCoefficientBits = 56;
+    static constexpr std::uint64_t kCoefficientMask = (std::uint64_t(1) << kCoefficientBits) - 1;
+    static constexpr std::uint64_t kExponentMask = ~kCoefficientMask;
+    static constexpr std::uint64_t kBias = std::uint64_t(1) << (kCoefficientBits - 1);
+    static constexpr std::uint64_t kOutOfLine = std::uint64_t(0x80) << kCoefficientBits;
+    static constexpr std::uint64_t kZeroBits = kBias;
 
-    unsigned __int128 mantissa_ = 0;
-    std::int32_t exponent_ = 0;
-    bool negative_ = false;
-    bool nan_ = false;
+    static Decimal fromBits(std::uint64_t bits) {
+        Decimal d;
+        d.bits_ = bits;
+        return d;
+    }
+    // mantissa < 10^38, exponent within range: in place when it fits, else in a new Wide block.
+    Decimal(unsigned __int128 mantissa, int exponent, bool negative);
+
+    bool isInline() const { return (bits_ & kExponentMask) != kOutOfLine; }
+    bool isWide() const { return !isInline() && bits_ != kOutOfLine; }
+    Parts parts() const;
+    // The slow paths take and answer bits by value, so that a running total stays in a register.
+    static std::uint64_t holdWide(Wide* wide);
+    static std::uint64_t copiedWide(std::uint64_t bits);
+    static void releaseWide(std::uint64_t bits);
+    // The bits of a + b under the default handler; a and b stay with their owners.
+    static std::uint64_t addedSlowly(std::uint64_t a, std::uint64_t b);
+    static bool addsInPlace(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
+    Decimal addingSlowly(const Decimal& other, const DecimalHandler* handler) const;
+
+    std::uint64_t bits_ = kZeroBits;
 };
 
-// Sums with equal exponents (amounts of one currency) take this path without a call: both magnitudes are
-// below 10^38, so their signed sum fits a signed 128-bit integer.
+// Sums of in-place values with equal exponents (amounts of one currency) take this path without a call.
+// Adding b's coefficient to a's bits leaves the exponent byte alone exactly when the sum fits in place;
+// otherwise the carry or borrow changes it. Two values not in place have low bits below 2^54 (zero or
+// an address), so their sum always borrows.
+inline bool Decimal::addsInPlace(std::uint64_t a, std::uint64_t b, std::uint64_t& sum) {
+    sum = a + ((b & kCoefficientMask) - kBias);
+    return (((sum ^ a) | (a ^ b)) & kExponentMask) == 0;
+}
+
 inline Decimal Decimal::adding(const Decimal& other, const DecimalHandler* handler) const {
-    if (exponent_ == other.exponent_ && !(nan_ | other.nan_) && !(handler && handler->scale())) {
-        const __int128 x = negative_ ? -static_cast<__int128>(mantissa_) : static_cast<__int128>(mantissa_);
-        const __int128 y =
-            other.negative_ ? -static_cast<__int128>(other.mantissa_) : static_cast<__int128>(other.mantissa_);
-        const __int128 sum = x + y;
-        const bool negative = sum < 0;
-        const unsigned __int128 magnitude = static_cast<unsigned __int128>(negative ? -sum : sum);
-        if (magnitude < kMantissaLimit) return Decimal(magnitude, exponent_, negative);
-    }
+    std::uint64_t sum;
+    if (addsInPlace(bits_, other.bits_, sum) && !(handler && handler->scale())) return fromBits(sum);
     return addingSlowly(other, handler);
 }
 
 // A running total of amounts with one exponent is updated in place.
 inline Decimal& Decimal::operator+=(const Decimal& other) {
-    if (exponent_ == other.exponent_ && !(nan_ | other.nan_)) {
-        if (negative_ == other.negative_) {
-            const unsigned __int128 sum = mantissa_ + other.mantissa_;
-            if (sum < kMantissaLimit) {
-                mantissa_ = sum;
-                return *this;
-            }
-        } else if (mantissa_ >= other.mantissa_) {
-            mantissa_ -= other.mantissa_;
-            negative_ = negative_ && mantissa_ != 0;
-            return *this;
-        } else {
-            mantissa_ = other.mantissa_ - mantissa_;
-            negative_ = other.negative_;
-            return *this;
-        }
+    const std::uint64_t a = bits_, b = other.bits_;
+    std::uint64_t sum;
+    if (addsInPlace(a, b, sum)) {
+        bits_ = sum;
+        return *this;
     }
-    return *this = adding(other);
+    sum = addedSlowly(a, b);
+    if (isWide()) releaseWide(a);
+    bits_ = sum;
+    return *this;
 }
 
 }  // namespace base

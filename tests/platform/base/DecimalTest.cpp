@@ -296,6 +296,13 @@ TEST(DecimalTest, ArithmeticEdgeTable) {
         {'+', k38Nines, "0.4", RoundingMode::Plain, k38Nines},
         {'-', "-" + k38Nines, "0.5", RoundingMode::Down, "-1" + std::string(38, '0')},
         {'-', "-" + k38Nines, "0.5", RoundingMode::Up, "-" + k38Nines},
+        // Two 38-digit mantissas: their sum needs 39 digits (and more than a signed 128-bit integer).
+        {'+', k38Nines, k38Nines, RoundingMode::Plain, "2" + std::string(38, '0')},
+        {'+', k38Nines, k38Nines, RoundingMode::Down, "1" + std::string(37, '9') + "0"},
+        {'+', "-" + k38Nines, "-" + k38Nines, RoundingMode::Plain, "-2" + std::string(38, '0')},
+        {'+', "-" + k38Nines, "-" + k38Nines, RoundingMode::Down, "-2" + std::string(38, '0')},
+        {'-', k38Nines, "-" + k38Nines, RoundingMode::Bankers, "2" + std::string(38, '0')},
+        {'-', "-" + k38Nines, k38Nines, RoundingMode::Up, "-1" + std::string(37, '9') + "0"},
         // Ties at the 39th digit.
         {'+', "1" + std::string(37, '0'), "0.5", RoundingMode::Plain, "1" + std::string(36, '0') + "1"},
         {'+', "1" + std::string(37, '0'), "0.5", RoundingMode::Bankers, "1" + std::string(37, '0')},
@@ -467,6 +474,10 @@ TEST(DecimalTest, PowerOfTenNegateAndCompare) {
         {"2.50", "2", 1},      {"2.00", "2", 0},       {"-0", "0", 0},          {"-1", "0", -1},
         {"-1", "-2", 1},       {"0.1", "0.10000", 0},  {"1e127", "1e-128", 1},  {"-1e127", "-1e126", -1},
         {"123e2", "12300", 0}, {"12299.9", "123e2", -1}, {"1", "1.0000000000000000000000000000000000001", -1},
+        // Either side of the widest coefficient held in place (2^55 - 1), and the exponent -128.
+        {"36028797018963968", "36028797018963967", 1},   {"-36028797018963968", "-36028797018963969", 1},
+        {"36028797018963968", "360287970189639.68e2", 0}, {"-360287970189639.69", "-36028797018963969e-2", 0},
+        {"10e-128", "1e-127", 0},                        {"1e-128", "2e-128", -1},
     };
     for (const auto& c : cases) {
         const auto order = D(c.a).compare(D(c.b));
@@ -624,6 +635,8 @@ TEST(DecimalTest, KeepsTheExponentOfSums) {
         {"1.00", "2.00"},  {"1.00", "-3.00"}, {"-1.00", "1.00"}, {"-1.00", "-2.50"}, {"-5.00", "3.00"},
         {"0", "1.25"},     {"1.5", "0.25"},   {"NaN", "1"},      {"1", "NaN"},
         {"99999999999999999999999999999999999999", "1"},
+        {"99999999999999999999999999999999999999", "99999999999999999999999999999999999999"},
+        {"-99999999999999999999999999999999999999", "-99999999999999999999999999999999999999"},
     };
     for (const auto& [x, y] : pairs) {
         Decimal total = D(x);
@@ -633,6 +646,101 @@ TEST(DecimalTest, KeepsTheExponentOfSums) {
     }
     EXPECT_EQ((D("0.10") + D("0.20") + D("0.30")).toString(), "0.6");
     EXPECT_EQ((D("10") + D("-0.5")).toString(), "9.5");
+    EXPECT_EQ((D(k38Nines.c_str()) + D(k38Nines.c_str())).toString(), "2" + std::string(38, '0'));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The compact form: values held in place and values in their own block behave alike.
+
+TEST(DecimalTest, CopiesAndMovesEveryForm) {
+    static_assert(sizeof(Decimal) == 8);
+    // In place, the edges of the in-place range, wide mantissas, the exponent -128, NaN.
+    const char* texts[] = {"0",   "2.50", "-36028797018963968", "36028797018963967", "36028797018963968",
+                           "-36028797018963969", "99999999999999999999999999999999999999", "1e-128",
+                           "-5e-128", "NaN"};
+    for (const char* text : texts) {
+        const Decimal original = D(text);
+        const std::string expected = original.toString();
+        Decimal copy(original);
+        EXPECT_EQ(copy.toString(), expected) << text;
+        EXPECT_EQ(copy.hash(), original.hash()) << text;
+        for (const char* other : texts) {
+            Decimal target = D(other);
+            target = copy;
+            EXPECT_EQ(target.toString(), expected) << other << " = " << text;
+            Decimal moved = D(other);
+            moved = std::move(target);
+            EXPECT_EQ(moved.toString(), expected) << other << " = move " << text;
+            target = D(other);  // a moved-from value takes a new one
+            EXPECT_EQ(target.toString(), D(other).toString());
+        }
+        Decimal moved(std::move(copy));
+        EXPECT_EQ(moved.toString(), expected) << text;
+        auto& self = moved;
+        moved = self;
+        EXPECT_EQ(moved.toString(), expected) << text;
+        std::vector<Decimal> many(50, original);
+        many.insert(many.begin(), D("1e-128"));
+        for (std::size_t i = 1; i < many.size(); ++i) EXPECT_EQ(many[i].toString(), expected) << text;
+    }
+    // Sums move across the edge of the in-place range and back.
+    Decimal edge = D("36028797018963967");
+    edge += D("1");
+    EXPECT_EQ(edge.toString(), "36028797018963968");
+    edge += D("-1");
+    EXPECT_EQ(edge.toString(), "36028797018963967");
+    EXPECT_EQ(D("-36028797018963968").adding(D("-1")).toString(), "-36028797018963969");
+    EXPECT_EQ(D("-36028797018963969").adding(D("1")).toString(), "-36028797018963968");
+    EXPECT_EQ(D("36028797018963968").mantissa(), static_cast<unsigned __int128>(36028797018963968ULL));
+    EXPECT_EQ(D("-7e-128").exponent(), -128);
+    EXPECT_TRUE(D("-7e-128").isNegative());
+}
+
+TEST(DecimalTest, SumOfASpanAddsOneByOne) {
+    // Long runs of two-place amounts with, in some runs, other exponents, wide values, totals that pass
+    // 10^38 and round, and NaN; the sum and its exponent are those of += in order.
+    struct Run {
+        const char* name;
+        std::size_t count;
+        int otherEvery;  // one amount in this many has another form (0: none)
+    } runs[] = {{"empty", 0, 0},        {"short", 100, 0},       {"amounts", 5000, 0},
+                {"some 3-place", 5000, 700}, {"some wide", 5000, 300}, {"mixed often", 2000, 5}};
+    const std::string bigs[] = {"123.456", "-0.001", "36028797018963968.00", "-9e20", "1e-128",
+                                "99999999999999999999999999999999999999", "-7.5e30", "0.10"};
+    std::mt19937_64 rng(7);
+    for (const auto& run : runs) {
+        for (int round = 0; round < 4; ++round) {
+            std::vector<Decimal> values;
+            for (std::size_t i = 0; i < run.count; ++i) {
+                if (run.otherEvery && rng() % static_cast<std::uint64_t>(run.otherEvery) == 0) {
+                    values.push_back(D(bigs[rng() % std::size(bigs)].c_str()));
+                } else {
+                    const auto cents = static_cast<std::int64_t>(rng() % 1'000'001) - 100'000;
+                    const auto magnitude = static_cast<unsigned __int128>(std::abs(cents));
+                    values.push_back(Decimal::fromParts(magnitude, -2, cents < 0));
+                }
+            }
+            if (round == 3 && !values.empty()) values[values.size() / 2] = Decimal::notANumber();
+            Decimal expected;
+            for (const auto& v : values) expected += v;
+            const Decimal sum = Decimal::sum(values);
+            EXPECT_EQ(sum.toString(), expected.toString()) << run.name << " " << round;
+            EXPECT_EQ(sum.exponent(), expected.exponent()) << run.name << " " << round;
+        }
+    }
+    // Totals past 38 digits keep rounding as += does, and overflow raises as += does.
+    std::vector<Decimal> large(300, D("99999999999999999999999999999999999.99"));
+    large.push_back(D("0.01"));
+    Decimal expected;
+    for (const auto& v : large) expected += v;
+    EXPECT_EQ(Decimal::sum(large).toString(), expected.toString());
+    const std::vector<Decimal> huge(200, D((k38Nines + "e127").c_str()));
+    try {
+        (void)Decimal::sum(huge);
+        ADD_FAILURE() << "no overflow";
+    } catch (const DecimalException& e) {
+        EXPECT_EQ(e.condition(), DecimalCondition::Overflow);
+    }
 }
 
 }  // namespace
