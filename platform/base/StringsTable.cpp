@@ -1,4 +1,5 @@
 #include "base/StringsTable.h"
+#include "base/Ascii.h"
 #include "base/Strings.h"
 
 #include <cctype>
@@ -64,7 +65,7 @@ int invalidUTF8Line(std::string_view s) {
 }
 
 bool isUnquotedChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '+' || c == '-' ||
+    return isAsciiAlnum(c) || c == '_' || c == '$' || c == '+' || c == '-' ||
            c == '/' || c == ':' || c == '.';
 }
 

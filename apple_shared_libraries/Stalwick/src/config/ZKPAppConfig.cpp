@@ -7,6 +7,7 @@
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
 #include "base/ProcessInfo.h"
+#include "base/Strings.h"
 #include "base/StringsTable.h"
 #include "config/OAuthManagerInterface.h"
 #include "utilities/ZKPUtilities.h"
@@ -35,18 +36,6 @@ OptionalString nonEmpty(std::string text) {
 std::string replacingUnderscores(std::string text) {
     std::ranges::replace(text, '_', '-');
     return text;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return parts;
 }
 
 // Moves `value` to the end of `list`, dropping earlier copies.
@@ -83,7 +72,7 @@ OptionalString bundleLocalizedString(const base::Bundle& bundle, const OptionalS
     };
     for (const auto& language : base::Locale::preferredLanguages()) {
         addFolder(language + ".lproj");
-        addFolder(split(replacingUnderscores(language), '-').front() + ".lproj");
+        addFolder(std::string(base::split(replacingUnderscores(language), '-').front()) + ".lproj");
     }
     addFolder("en.lproj");
     addFolder("Base.lproj");
@@ -448,8 +437,9 @@ void ZKPAppConfig::addLanguage(const OptionalString& language) {
     const std::vector<std::string> snapshot = actualPreferredLanguages_;
     std::vector<bool> remove(snapshot.size(), false);
     std::string prefix;
-    for (const auto& part : split(replacingUnderscores(*language), '-')) {
-        prefix = prefix.empty() ? part : prefix + "-" + part;
+    const std::string tag = replacingUnderscores(*language);
+    for (const auto part : base::split(tag, '-')) {
+        prefix = prefix.empty() ? std::string(part) : prefix + "-" + std::string(part);
         for (std::size_t i = 0; i < snapshot.size(); ++i)
             if (snapshot[i] == prefix) remove[i] = true;
         actualPreferredLanguages_.push_back(prefix);
@@ -535,9 +525,9 @@ std::string ZKPAppConfig::supportedLanguageForLanguage(const OptionalString& lan
     };
 
     if (tag.empty()) return defaultLanguage;
-    auto parts = split(tag, '-');
-    const std::string& baseLanguage = parts[0];
-    const std::string region = parts.size() > 1 ? parts[1] : std::string();
+    const auto parts = base::split(tag, '-');
+    const std::string baseLanguage(parts[0]);
+    const std::string region = parts.size() > 1 ? std::string(parts[1]) : std::string();
 
     std::string result = defaultLanguage;
     if (contains(tag))
