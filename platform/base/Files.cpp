@@ -75,9 +75,9 @@ std::expected<Data, Error> Files::readFile(const std::string& path) {
     return Data(std::move(bytes));
 }
 
-std::optional<Error> Files::writeAtomically(const std::string& path, const Data& data,
-                                            std::optional<unsigned> mode) {
-    if (path.empty() || path.back() == '/') return posixError(EISDIR, path);
+std::expected<void, Error> Files::writeAtomically(const std::string& path, const Data& data,
+                                                  std::optional<unsigned> mode) {
+    if (path.empty() || path.back() == '/') return std::unexpected(posixError(EISDIR, path));
     std::string folder = parentOf(path);
     auto slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -91,23 +91,23 @@ std::optional<Error> Files::writeAtomically(const std::string& path, const Data&
     // then); a new file takes 0644 less the umask, as files the user makes do.
     std::string temporary;
     FileDescriptor fd(createTemporary(folder + "/." + name + ".", mode ? 0600 : 0644, temporary));
-    if (fd.get() < 0) return posixError(errno, path);
+    if (fd.get() < 0) return std::unexpected(posixError(errno, path));
 
     auto fail = [&](int code) {
-        ::unlink(temporary.c_str());
+        (void)::unlink(temporary.c_str());  // best effort: the error reported is the first one
         return posixError(code, path);
     };
-    if (!writeAll(fd.get(), data.bytes(), data.length())) return fail(errno);
-    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) return fail(errno);
-    if (::fsync(fd.get()) != 0) return fail(errno);
-    if (fd.close() != 0) return fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+    if (!writeAll(fd.get(), data.bytes(), data.length())) return std::unexpected(fail(errno));
+    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) return std::unexpected(fail(errno));
+    if (::fsync(fd.get()) != 0) return std::unexpected(fail(errno));
+    if (fd.close() != 0) return std::unexpected(fail(errno));
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return std::unexpected(fail(errno));
 
     // The rename is durable once the folder itself is synced; a folder that cannot be opened for that
     // (no read permission) still holds the new file, so this step reports nothing.
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-    return std::nullopt;
+    if (dir.get() >= 0) (void)::fsync(dir.get());  // see above: nothing to report
+    return {};
 }
 
 bool Files::exists(const std::string& path) {
@@ -120,12 +120,12 @@ bool Files::isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<Error> Files::createDirectory(const std::string& path, bool withIntermediates, unsigned mode) {
+std::expected<void, Error> Files::createDirectory(const std::string& path, bool withIntermediates, unsigned mode) {
     if (!withIntermediates) {
-        if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return posixError(errno, path);
-        return std::nullopt;
+        if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return std::unexpected(posixError(errno, path));
+        return {};
     }
-    if (path.empty()) return posixError(ENOENT, path);
+    if (path.empty()) return std::unexpected(posixError(ENOENT, path));
     // Make each component in turn; components that exist must be folders.
     std::size_t position = 0;
     while (position != std::string::npos) {
@@ -135,25 +135,25 @@ std::optional<Error> Files::createDirectory(const std::string& path, bool withIn
         if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) == 0) continue;
         int code = errno;
         if (code == EEXIST && isDirectory(prefix)) continue;
-        return posixError(code == EEXIST ? ENOTDIR : code, path);
+        return std::unexpected(posixError(code == EEXIST ? ENOTDIR : code, path));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> Files::remove(const std::string& path) {
+std::expected<void, Error> Files::remove(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return std::nullopt;
-        return posixError(errno, path);
+        if (errno == ENOENT) return {};
+        return std::unexpected(posixError(errno, path));
     }
     if (!S_ISDIR(info.st_mode)) {
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return posixError(errno, path);
-        return std::nullopt;
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return std::unexpected(posixError(errno, path));
+        return {};
     }
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
-    if (ec) return posixError(ec.value(), path);
-    return std::nullopt;
+    if (ec) return std::unexpected(posixError(ec.value(), path));
+    return {};
 }
 
 std::expected<std::vector<std::string>, Error> Files::list(const std::string& directory) {
@@ -178,10 +178,10 @@ std::expected<std::uint64_t, Error> Files::size(const std::string& path) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::optional<Error> Files::setXattr(const std::string& path, std::string_view name, const Data& value) {
+std::expected<void, Error> Files::setXattr(const std::string& path, std::string_view name, const Data& value) {
     if (::setxattr(path.c_str(), attributeName(name).c_str(), value.bytes(), value.length(), 0) != 0)
-        return posixError(errno, path);
-    return std::nullopt;
+        return std::unexpected(posixError(errno, path));
+    return {};
 }
 
 std::expected<Data, Error> Files::getXattr(const std::string& path, std::string_view name) {
@@ -200,9 +200,9 @@ std::expected<Data, Error> Files::getXattr(const std::string& path, std::string_
     }
 }
 
-std::optional<Error> Files::removeXattr(const std::string& path, std::string_view name) {
-    if (::removexattr(path.c_str(), attributeName(name).c_str()) != 0) return posixError(errno, path);
-    return std::nullopt;
+std::expected<void, Error> Files::removeXattr(const std::string& path, std::string_view name) {
+    if (::removexattr(path.c_str(), attributeName(name).c_str()) != 0) return std::unexpected(posixError(errno, path));
+    return {};
 }
 
 bool Files::staysInside(std::string_view relative) {

@@ -45,7 +45,7 @@ bool isUnsignedBeyondInt64(plist_t node) {
     return !negative;
 }
 
-std::expected<Value, Error> toValue(plist_t node, int depth) {
+[[nodiscard]] std::expected<Value, Error> toValue(plist_t node, int depth) {
     if (depth > kMaximumDepth) return std::unexpected(corrupt("The property list is nested too deeply."));
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
@@ -133,7 +133,7 @@ class BinaryReader {
 public:
     explicit BinaryReader(std::string_view bytes) : bytes_(bytes) {}
 
-    std::expected<Value, Error> read() {
+    [[nodiscard]] std::expected<Value, Error> read() {
         if (bytes_.size() < 8 + 32 + 2) return std::unexpected(corrupt("The binary property list is truncated."));
         std::size_t trailer = bytes_.size() - 32;
         offsetSize_ = byte(trailer + 6);
@@ -220,7 +220,7 @@ private:
         return at >= 8 && at < tableOffset_;
     }
 
-    std::expected<Value, Error> object(std::uint64_t ref, int depth) {
+    [[nodiscard]] std::expected<Value, Error> object(std::uint64_t ref, int depth) {
         if (depth > kMaximumDepth) return std::unexpected(corrupt("The property list is nested too deeply."));
         if (budget_ == 0) return std::unexpected(corrupt("The binary property list expands too far."));
         --budget_;
@@ -309,7 +309,7 @@ private:
         return d;
     }
 
-    std::expected<Value, Error> array(std::uint64_t at, std::uint64_t length, int depth) {
+    [[nodiscard]] std::expected<Value, Error> array(std::uint64_t at, std::uint64_t length, int depth) {
         Array array;
         array.reserve(length);
         for (std::uint64_t i = 0; i < length; ++i) {
@@ -320,7 +320,7 @@ private:
         return Value(std::move(array));
     }
 
-    std::expected<Value, Error> dictionary(std::uint64_t at, std::uint64_t length, int depth) {
+    [[nodiscard]] std::expected<Value, Error> dictionary(std::uint64_t at, std::uint64_t length, int depth) {
         Dictionary dictionary;
         for (std::uint64_t i = 0; i < length; ++i) {
             if (budget_ == 0) return std::unexpected(corrupt("The binary property list expands too far."));
@@ -369,7 +369,7 @@ bool nestsTooDeeply(std::string_view xml) {
 
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-std::expected<PlistPtr, Error> toNode(const Value& value, int depth) {
+[[nodiscard]] std::expected<PlistPtr, Error> toNode(const Value& value, int depth) {
     if (depth > kMaximumDepth) return std::unexpected(invalid("The value is nested too deeply."));
     switch (value.type()) {
         case Value::Type::Null:
@@ -483,9 +483,9 @@ std::expected<Value, Error> PropertyList::readFile(const std::string& path) {
     return value;
 }
 
-std::optional<Error> PropertyList::writeFile(const std::string& path, const Value& value, Format format) {
+std::expected<void, Error> PropertyList::writeFile(const std::string& path, const Value& value, Format format) {
     auto data = write(value, format);
-    if (!data) return data.error();
+    if (!data) return std::unexpected(data.error());
     return Files::writeAtomically(path, *data);
 }
 

@@ -346,7 +346,7 @@ TEST(ZKPUtilitiesTest, BackupExclusionLogsFailures) {
     }
     {
         zktest::LogCapture log;
-        if (base::Files::setXattr(file, "probe", base::Data::fromString("1"))) GTEST_SKIP() << "no extended attributes";
+        if (!base::Files::setXattr(file, "probe", base::Data::fromString("1"))) GTEST_SKIP() << "no extended attributes";
         EXPECT_TRUE(ZKPUtilities::setiOS501SkipBackupAttribute(file));
         const auto value = base::Files::getXattr(file, "com.apple.MobileBackup");
         ASSERT_TRUE(value.has_value());

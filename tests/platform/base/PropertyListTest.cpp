@@ -231,13 +231,13 @@ TEST(PropertyListTest, FuzzedInputNeverCrashes) {
 
 TEST(PropertyListTest, Files) {
     std::string path = zktest::testHome() + "/prefs.plist";
-    ASSERT_FALSE(PropertyList::writeFile(path, sample(), Format::Binary));
+    ASSERT_TRUE(PropertyList::writeFile(path, sample(), Format::Binary));
     EXPECT_EQ(*PropertyList::readFile(path), sample());
-    ASSERT_FALSE(base::Files::writeAtomically(path, Data::fromString("not a plist")));
+    ASSERT_TRUE(base::Files::writeAtomically(path, Data::fromString("not a plist")));
     auto damaged = PropertyList::readFile(path);
     ASSERT_FALSE(damaged);
     EXPECT_EQ(*damaged.error().userInfo()[base::kFilePathErrorKey].asString(), path);
     EXPECT_EQ(PropertyList::readFile(path + ".missing").error().domain(), base::kPOSIXErrorDomain);
-    EXPECT_TRUE(PropertyList::writeFile(path, Value(), Format::XML));
+    EXPECT_FALSE(PropertyList::writeFile(path, Value(), Format::XML));
     EXPECT_FALSE(PropertyList::readFile(path));  // the old file is still there
 }

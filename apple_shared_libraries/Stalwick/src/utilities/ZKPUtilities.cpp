@@ -260,7 +260,8 @@ std::shared_ptr<base::DateFormatter> ZKPUtilities::serviceUnavailableFormatter()
 
 std::string ZKPUtilities::getDocumentsPath() {
     const std::string path = base::Paths::documents();
-    base::Files::createDirectory(path, true);
+    // A folder that cannot be made shows up as the error of the first file written into it.
+    (void)base::Files::createDirectory(path, true);
     return path;
 }
 
@@ -290,7 +291,7 @@ bool ZKPUtilities::copyFileIfNeededAtPath(const std::string& source, const std::
 }
 
 bool ZKPUtilities::createFileWithDefaultProtection(const std::string& path) {
-    return !base::Files::writeAtomically(path, base::Data()).has_value();
+    return base::Files::writeAtomically(path, base::Data()).has_value();
 }
 
 bool ZKPUtilities::addSkipBackupAttributeToFile(const std::optional<std::string>& path) {
@@ -309,7 +310,7 @@ bool ZKPUtilities::setSkipBackupAttribute(const std::string& path) {
 
 bool ZKPUtilities::setiOS501SkipBackupAttribute(const std::string& path) {
     const std::uint8_t one = 1;
-    if (!base::Files::setXattr(path, "com.apple.MobileBackup", base::Data(&one, 1))) return true;
+    if (base::Files::setXattr(path, "com.apple.MobileBackup", base::Data(&one, 1))) return true;
     ZKP_LOG_ERROR(base::format("Error excluding %@ from backup.", lastPathComponent(path)));
     return false;
 }
@@ -322,10 +323,13 @@ void ZKPUtilities::deleteInsecureFiles() {
     auto entries = base::Files::list(folder);
     if (!entries || entries->empty()) return;
     for (const std::string& name : *entries) {
-        if (name.find("Cache.db") != std::string::npos) base::Files::remove(folder + "/" + name);
+        if (name.find("Cache.db") == std::string::npos) continue;
+        if (auto removed = base::Files::remove(folder + "/" + name); !removed)
+            ZKP_LOG_ERROR(base::format("Error removing %@: %@", name, removed.error().description()));
     }
     auto left = base::Files::list(folder);
-    if (left && left->empty()) base::Files::remove(folder);
+    // An empty folder left behind holds nothing insecure.
+    if (left && left->empty()) (void)base::Files::remove(folder);
 }
 
 // ---- Alerts
