@@ -28,6 +28,9 @@ public:
 
     // Reads either format (told apart by the binary header). Damaged input gives kReadCorruptError.
     [[nodiscard]] static std::expected<Value, Error> read(const Data& data);
+    // The same, telling what the binary reader charged for the tree it built (or had built when it
+    // refused to go on): the bytes of its values, entries, texts and data. XML input reports 0.
+    [[nodiscard]] static std::expected<Value, Error> read(const Data& data, std::uint64_t* decodedBytes);
     [[nodiscard]] static std::expected<Data, Error> write(const Value& value, Format format);
 
     [[nodiscard]] static std::expected<Value, Error> readFile(const std::string& path);

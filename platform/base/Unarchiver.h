@@ -55,6 +55,10 @@ public:
     double decodeDoubleForKey(std::string_view key) override;
     std::optional<Data> decodeDataObject() override;
 
+    // What the values decoded so far were charged in bytes (their slots, texts and data). It is bounded
+    // by a fixed allowance plus a multiple of the archive's size; past it the read fails.
+    std::uint64_t decodedBytes() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
