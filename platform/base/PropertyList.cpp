@@ -3,6 +3,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -198,6 +199,9 @@ private:
         std::string out;
         if ((marker & 0xF0) == 0x50) {  // 8-bit text: ASCII, taken as Latin-1 beyond it
             if (!fits(at, length)) return std::nullopt;
+            const std::string_view raw = bytes_.substr(at, length);
+            if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return std::string(raw);
             out.reserve(length);
             for (std::uint64_t i = 0; i < length; ++i) appendUtf8(out, byte(at + i));
             return out;
