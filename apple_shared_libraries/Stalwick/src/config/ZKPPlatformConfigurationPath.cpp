@@ -109,5 +109,8 @@ bool ZKPPlatformConfigurationPath::hasMoreComponents(std::string_view filename) 
 
 std::optional<std::string> ZKPPlatformConfigurationPath::nextComponentForPath(std::string_view filename) {
     if (!hasMoreComponents(filename)) return std::nullopt;
+    // A name without a "." has no first component to remove: absent, so that a walk over the
+    // components ends.
+    if (filename.find('.') == std::string_view::npos) return std::nullopt;
     return stringByRemovingFirstComponentWithSeparator(filename, ".");
 }
