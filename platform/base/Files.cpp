@@ -1,6 +1,7 @@
 #include "base/Files.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "base/FileDescriptor.h"
 #include "base/Random.h"
@@ -33,6 +36,39 @@ int createTemporary(const std::string& prefix, mode_t createMode, std::string& t
     }
     errno = EEXIST;
     return -1;
+}
+
+// Temporary files of a target are named ".<name>.tmp-<pid>-<random>" after the process that writes them.
+std::string temporaryPrefix(const std::string& name) { return "." + name + ".tmp-"; }
+
+// Removes the temporary files of a target that a process left behind when it died mid-write. A file
+// whose writer still runs (this process or another) is left alone, so concurrent writers keep theirs.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;  // the write itself reports the folder's trouble
+    const std::string prefix = temporaryPrefix(name);
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view file(entry->d_name);
+        if (!file.starts_with(prefix)) continue;
+        file.remove_prefix(prefix.size());
+        const auto dash = file.find('-');
+        if (dash == 0 || dash == std::string_view::npos || file.size() - dash - 1 != 6) continue;
+        pid_t pid = 0;
+        bool digits = true;
+        for (char c : file.substr(0, dash)) {
+            if (c < '0' || c > '9' || pid > 100000000) {
+                digits = false;
+                break;
+            }
+            pid = pid * 10 + (c - '0');
+        }
+        if (!digits || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive (or not ours to signal): in use
+        stale.emplace_back(entry->d_name);
+    }
+    for (const auto& file : stale) (void)::unlinkat(::dirfd(dir), file.c_str(), 0);  // gone already is fine
+    ::closedir(dir);
 }
 
 std::string parentOf(const std::string& path) {
@@ -89,8 +125,10 @@ std::expected<void, Error> Files::writeAtomically(const std::string& path, const
 
     // A mode given or kept is set exactly once the bytes are written (the file stays private until
     // then); a new file takes 0644 less the umask, as files the user makes do.
+    removeStaleTemporaries(folder, name);
     std::string temporary;
-    FileDescriptor fd(createTemporary(folder + "/." + name + ".", mode ? 0600 : 0644, temporary));
+    FileDescriptor fd(createTemporary(folder + "/" + temporaryPrefix(name) + std::to_string(::getpid()) + "-",
+                                      mode ? 0600 : 0644, temporary));
     if (fd.get() < 0) return std::unexpected(posixError(errno, path));
 
     auto fail = [&](int code) {

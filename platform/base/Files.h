@@ -22,7 +22,8 @@ class Files {
 public:
     [[nodiscard]] static std::expected<Data, Error> readFile(const std::string& path);
     // Writes a temporary file in the same folder, syncs it, renames it over `path` and syncs the folder.
-    // On failure the old file stays whole and the temporary file is removed. The new file takes `mode`
+    // On failure the old file stays whole and the temporary file is removed. Temporary files of the same
+    // target left by a process that died mid-write are removed first; those of live writers stay. The new file takes `mode`
     // when given, else the old file's permissions, else 0644 less the umask. A symbolic link at `path`
     // is replaced by the file; what it pointed to is left alone.
     [[nodiscard]] static std::expected<void, Error> writeAtomically(const std::string& path, const Data& data,

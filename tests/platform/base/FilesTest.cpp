@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/TestHome.h"
 
@@ -177,4 +179,60 @@ TEST(FilesTest, ExtendedAttributes) {
     ASSERT_TRUE(Files::removeXattr(path, "com.zelkara.test"));
     EXPECT_EQ(Files::getXattr(path, "com.zelkara.test").error().code(), ENODATA);
     EXPECT_FALSE(Files::removeXattr(path, "com.zelkara.test"));
+}
+
+namespace {
+
+std::vector<std::string> temporariesOf(const std::string& name) {
+    std::vector<std::string> found;
+    const auto entries = Files::list(zktest::testHome());
+    for (const auto& entry : *entries)
+        if (entry.starts_with("." + name + ".")) found.push_back(entry);
+    return found;
+}
+
+}  // namespace
+
+// A writer killed mid-write (here by the file-size limit's signal) leaves its temporary file; the next
+// write of the same target removes it. A temporary file of a writer that still runs is left alone.
+TEST(FilesTest, WriteAtomicallySweepsTemporariesOfDeadWriters) {
+    const std::string path = inHome("state.plist");
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("old")));
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        (void)Files::writeAtomically(path, Data::fromString(std::string(1 << 20, 'n')));  // killed inside
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_EQ(temporariesOf("state.plist").size(), 1u);
+
+    // A live writer: a child that waits on a pipe.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t live = ::fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::close(fds[1]);
+        char c;
+        (void)!::read(fds[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(fds[0]);
+    const std::string liveTemporary = ".state.plist.tmp-" + std::to_string(live) + "-Ab3dE9";
+    ASSERT_TRUE(Files::writeAtomically(inHome(liveTemporary), Data::fromString("partial")));
+
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("new")));
+    EXPECT_EQ(Files::readFile(path)->toString(), "new");
+    EXPECT_EQ(temporariesOf("state.plist"), std::vector<std::string>{liveTemporary});
+
+    ::close(fds[1]);
+    ASSERT_EQ(::waitpid(live, &status, 0), live);
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("newer")));
+    EXPECT_TRUE(temporariesOf("state.plist").empty());
 }
