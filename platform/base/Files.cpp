@@ -16,6 +16,7 @@
 
 #include "base/FileDescriptor.h"
 #include "base/Random.h"
+#include "base/Strings.h"
 
 namespace base {
 namespace {
@@ -241,6 +242,16 @@ std::expected<Data, Error> Files::getXattr(const std::string& path, std::string_
 std::expected<void, Error> Files::removeXattr(const std::string& path, std::string_view name) {
     if (::removexattr(path.c_str(), attributeName(name).c_str()) != 0) return std::unexpected(posixError(errno, path));
     return {};
+}
+
+std::string Files::insideRelativePath(std::string_view name) {
+    std::string out;
+    for (std::string_view part : split(name, '/')) {
+        if (part.empty() || part == "." || part == "..") continue;
+        if (!out.empty()) out += '/';
+        out += part;
+    }
+    return out;
 }
 
 bool Files::staysInside(std::string_view relative) {

@@ -32,6 +32,9 @@ public:
     static bool exists(const std::string& path);
     // A relative path that cannot leave the folder it is joined to: not absolute, no ".." component.
     static bool staysInside(std::string_view relative);
+    // The name made into such a path: leading "/", empty, "." and ".." components are left out, so
+    // "/a.txt" gives "a.txt" and "../x/../y" gives "x/y".
+    static std::string insideRelativePath(std::string_view name);
     static bool isDirectory(const std::string& path);
     // With intermediates, missing parents are made and an existing folder is no error.
     [[nodiscard]] static std::expected<void, Error> createDirectory(const std::string& path, bool withIntermediates = true,

@@ -266,13 +266,14 @@ std::string ZKPUtilities::getDocumentsPath() {
 }
 
 std::string ZKPUtilities::getDocumentsAbsolutePath(std::string_view fileName) {
-    return (std::filesystem::path(getDocumentsPath()) / fileName).string();
+    // The name stays inside the folder: a leading "/" or a ".." part does not lead elsewhere.
+    return getDocumentsPath() + "/" + base::Files::insideRelativePath(fileName);
 }
 
 std::string ZKPUtilities::getCachesPath() { return base::Paths::caches(); }
 
 std::string ZKPUtilities::getCachesAbsolutePath(std::string_view name) {
-    return (std::filesystem::path(getCachesPath()) / name).string();
+    return getCachesPath() + "/" + base::Files::insideRelativePath(name);
 }
 
 std::optional<std::string> ZKPUtilities::getResourceFullPath(std::string_view fileName) {

@@ -109,10 +109,11 @@ public:
 
     // The Documents folder, created with its parents when missing.
     static std::string getDocumentsPath();
+    // The name inside the folder: leading "/", "." and ".." parts are left out.
     static std::string getDocumentsAbsolutePath(std::string_view fileName);
     // The Caches folder (not created).
     static std::string getCachesPath();
-    static std::string getCachesAbsolutePath(std::string_view name);
+    static std::string getCachesAbsolutePath(std::string_view name);  // as getDocumentsAbsolutePath
     // The main bundle's resource of that file name; absent when there is none.
     static std::optional<std::string> getResourceFullPath(std::string_view fileName);
     // "demo/US/" in a US locale, else "demo/AU/".
