@@ -140,3 +140,26 @@ TEST(BundleTest, FindsResourcesAboveTheProgramWithoutTheVariable) {
         GTEST_SKIP() << "the build folder is outside the source tree";
     EXPECT_EQ(found, std::filesystem::canonical(std::string(source) + "/resources").string());
 }
+
+TEST(BundleTest, PathsAndTablesStayInsideTheResources) {
+    TemporaryResources resources;
+    resources.add("fr.lproj/Localizable.strings", "\"SAVE\" = \"Enregistrer\";\n");
+    ASSERT_TRUE(Files::writeAtomically(resources.path() + "/../Outside.strings", Data::fromString("\"A\" = \"B\";\n")));
+    Bundle bundle(resources.path());
+    struct Case {
+        std::string relative;
+        bool inside;
+    } cases[] = {
+        {"fr.lproj/Localizable.strings", true}, {"a..b/c", true},  {"/etc/passwd", false},
+        {"../Outside.strings", false},          {"x/../../y", false}, {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Bundle::staysInside(c.relative), c.inside) << c.relative;
+        EXPECT_EQ(bundle.pathInside(c.relative).has_value(), c.inside) << c.relative;
+    }
+    auto table = bundle.stringsTable("fr.lproj/Localizable.strings");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(*table->get("SAVE").asString(), "Enregistrer");
+    EXPECT_FALSE(bundle.stringsTable("../Outside.strings"));
+    EXPECT_FALSE(bundle.stringsTable("fr.lproj/Missing.strings"));
+}
