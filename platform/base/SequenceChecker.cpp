@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/DispatchQueue.h"
+#include "base/Thread.h"
 
 namespace base {
 
@@ -41,6 +42,8 @@ void SequenceChecker::detach() {
 }
 
 namespace detail {
+bool onMainThread() { return Thread::isMainThread(); }
+
 void checkFailed(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
     std::fflush(stderr);

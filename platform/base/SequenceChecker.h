@@ -74,6 +74,7 @@ private:
 
 namespace detail {
 [[noreturn]] void checkFailed(const char* what, const char* file, int line);
+bool onMainThread();
 }
 
 }  // namespace base
@@ -83,7 +84,10 @@ namespace detail {
     ((checker).isCurrent() ? (void)0 : ::base::detail::checkFailed("called off the sequence of " #checker, __FILE__, __LINE__))
 #define ZK_DCHECK_HELD(mutex) \
     ((mutex).isHeldByCurrentThread() ? (void)0 : ::base::detail::checkFailed(#mutex " is not held", __FILE__, __LINE__))
+#define ZK_DCHECK_MAIN_THREAD() \
+    (::base::detail::onMainThread() ? (void)0 : ::base::detail::checkFailed("called off the main thread", __FILE__, __LINE__))
 #else
 #define ZK_DCHECK_ON_SEQUENCE(checker) ((void)0)
 #define ZK_DCHECK_HELD(mutex) ((void)0)
+#define ZK_DCHECK_MAIN_THREAD() ((void)0)
 #endif

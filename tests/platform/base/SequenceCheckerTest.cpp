@@ -67,6 +67,8 @@ TEST(SequenceCheckerDeathTest, ChecksAbortWithTheirSite) {
     std::lock_guard lock(mutex);
     ZK_DCHECK_HELD(mutex);
     ZK_DCHECK_ON_SEQUENCE(checker);
+    ZK_DCHECK_MAIN_THREAD();  // the test body runs on the main thread
+    EXPECT_DEATH(std::thread([] { ZK_DCHECK_MAIN_THREAD(); }).join(), "called off the main thread");
 }
 #endif
 

@@ -19,6 +19,7 @@
 #include "base/Paths.h"
 #include "base/ProcessInfo.h"
 #include "base/Random.h"
+#include "base/SequenceChecker.h"
 #include "base/TimeZone.h"
 #include "base/UserDefaults.h"
 #include "sys/SystemInfo.h"
@@ -122,7 +123,10 @@ std::string ZKPUtilities::getIPAddress() {
     return "0.0.0.0";
 }
 
-bool ZKPUtilities::isAppActive() { return ui::Application::shared().isActive(); }
+bool ZKPUtilities::isAppActive() {
+    ZK_DCHECK_MAIN_THREAD();
+    return ui::Application::shared().isActive();
+}
 
 void ZKPUtilities::terminateApplication() { ui::Application::shared().terminate(); }
 

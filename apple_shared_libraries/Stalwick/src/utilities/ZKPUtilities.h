@@ -47,7 +47,7 @@ public:
     static base::Value getValueFromProperties(std::string_view key);
     // The last IPv4 address of "en0", else of "pdp_ip0", else "0.0.0.0".
     static std::string getIPAddress();
-    // Main thread only.
+    // Main thread only (checked).
     static bool isAppActive();
     static void terminateApplication();
     static bool openURL(const std::string& url);
