@@ -1,5 +1,11 @@
 # Warnings are errors on our own code only.
 set(ZK_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# At -O3 GCC 12 reports -Wrestrict inside libstdc++'s string concatenation ("literal" + std::string,
+# GCC bug 105329) and -Wstringop-overread inside the comparison of two byte vectors, where neither can
+# happen; they stop Release builds of ordinary code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ZK_WARNINGS -Wno-restrict -Wno-stringop-overread)
+endif()
 
 # zk_library(<target> <STATIC|SHARED> <source-dir> [recurse])
 # Every .cpp below <source-dir> belongs to the target; new files need no CMake edit.

@@ -187,9 +187,9 @@ std::expected<Data, Error> Archiver::archivedData(const Value& rootObject) {
     return archiver.finishEncoding();
 }
 
-std::optional<Error> Archiver::archiveRootObjectToFile(const Value& rootObject, const std::string& path) {
+std::expected<void, Error> Archiver::archiveRootObjectToFile(const Value& rootObject, const std::string& path) {
     auto data = archivedData(rootObject);
-    if (!data) return data.error();
+    if (!data) return std::unexpected(data.error());
     return Files::writeAtomically(path, *data);
 }
 

@@ -32,9 +32,9 @@ public:
     Archiver& operator=(const Archiver&) = delete;
 
     // An archive whose "$top" holds the object under "root".
-    static std::expected<Data, Error> archivedData(const Value& rootObject);
+    [[nodiscard]] static std::expected<Data, Error> archivedData(const Value& rootObject);
     // The same, written to a file atomically.
-    static std::optional<Error> archiveRootObjectToFile(const Value& rootObject, const std::string& path);
+    [[nodiscard]] static std::expected<void, Error> archiveRootObjectToFile(const Value& rootObject, const std::string& path);
 
     // Keyed calls write to the top level, or, inside encodeWithCoder, to the object being written. An
     // object that adopts no Coding fails the archive (kCoderInvalidValueError).
@@ -48,7 +48,7 @@ public:
     void encodeDataObject(const Data& data) override;
 
     // The archive's bytes; the first failure of the encoding instead. Later encoding calls are ignored.
-    std::expected<Data, Error> finishEncoding();
+    [[nodiscard]] std::expected<Data, Error> finishEncoding();
 
 private:
     struct Impl;

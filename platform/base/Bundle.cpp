@@ -8,6 +8,7 @@
 
 #include "base/Files.h"
 #include "base/PropertyList.h"
+#include "base/StringsTable.h"
 
 namespace base {
 namespace {
@@ -76,7 +77,8 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
     }
     std::string language = localization.empty() ? std::string("en") : std::string(localization);
     // Names may hold a relative path ("demo/US/demo.sqlite") but never reach outside the resources.
-    if (!Files::staysInside(file) || !Files::staysInside(directory) || language.find('/') != std::string::npos)
+    if (!staysInside(file) || !staysInside(directory) || language.find('/') != std::string::npos ||
+        !staysInside(language))
         return std::nullopt;
     std::string base = resourcePath_;
     if (!directory.empty()) base += "/" + std::string(directory);
@@ -85,6 +87,25 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
         if (Files::exists(path) && !Files::isDirectory(path)) return path;
     }
     return std::nullopt;
+}
+
+bool Bundle::staysInside(std::string_view relative) {
+    return relative.find('\0') == std::string_view::npos && Files::staysInside(relative);
+}
+
+std::optional<std::string> Bundle::pathInside(std::string_view relative) const {
+    if (!staysInside(relative)) return std::nullopt;
+    return resourcePath_ + "/" + std::string(relative);
+}
+
+std::optional<Dictionary> Bundle::stringsTable(std::string_view relative) const {
+    auto path = pathInside(relative);
+    if (!path || !Files::exists(*path) || Files::isDirectory(*path)) return std::nullopt;
+    auto data = Files::readFile(*path);
+    if (!data) return std::nullopt;
+    auto table = StringsTable::parse(*data);
+    if (!table) return std::nullopt;
+    return std::move(*table);
 }
 
 }  // namespace base

@@ -33,6 +33,16 @@ public:
                                                std::string_view directory = {},
                                                std::string_view localization = {}) const;
 
+    // A relative path that stays inside the resources folder: not absolute, no ".." component, no NUL.
+    // Every path built from a name that comes from outside (a page, the service, a setting) is checked
+    // with it.
+    static bool staysInside(std::string_view relative);
+    // "<resourcePath>/<relative>" when `relative` stays inside; absent otherwise.
+    std::optional<std::string> pathInside(std::string_view relative) const;
+    // The strings table at `relative` ("fr.lproj/Localizable.strings"), read from disk; absent when
+    // missing, damaged or outside. Callers that look texts up often keep what they read.
+    std::optional<Dictionary> stringsTable(std::string_view relative) const;
+
     // Where main() looks: $ZK_RESOURCES_DIR, else the first "resources" folder from the program's folder up.
     static std::string findMainResourcePath();
 

@@ -6,12 +6,13 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "base/detail/TimeDriver.h"
 
 namespace base {
 
 struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimerSource::Private> {
-    mutable std::mutex mutex;
+    mutable Mutex mutex;
     std::shared_ptr<DispatchQueue> queue;
     std::function<void()> handler;
     std::function<void()> cancelHandler;
@@ -27,8 +28,8 @@ struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimer
     unsigned long delivering = 0;
     bool handlerBusy = false;  // a handler call is queued or running
 
-    // Under the lock.
     void scheduleLocked() {
+        ZK_DCHECK_HELD(mutex);
         std::weak_ptr<Private> weak = shared_from_this();
         std::uint64_t gen = generation;
         detail::addDispatchTimer(deadline, [weak, gen] {

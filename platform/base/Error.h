@@ -34,7 +34,7 @@ public:
     // The description key's text, else "The operation couldn't be completed. (<domain> error <code>.)".
     std::string localizedDescription() const;
     std::optional<std::string> localizedFailureReason() const;
-    std::optional<Error> underlyingError() const;
+    [[nodiscard]] std::optional<Error> underlyingError() const;
     void setUnderlyingError(const Error& error);
     // "Error Domain=<domain> Code=<code> "<description>" UserInfo={...}"
     std::string description() const;

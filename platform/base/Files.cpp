@@ -1,6 +1,7 @@
 #include "base/Files.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -10,47 +11,17 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
+#include "base/FileDescriptor.h"
 #include "base/Random.h"
+#include "base/Strings.h"
 
 namespace base {
 namespace {
 
 std::string attributeName(std::string_view name) { return "user." + std::string(name); }
-
-// Closes a descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the close's own failure (a late write error shows up here).
-    int close() {
-        int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t written = ::write(fd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Creates "<prefix>" followed by six random characters, exclusively. Like any new file it takes
 // `createMode` less the process's umask.
@@ -66,6 +37,39 @@ int createTemporary(const std::string& prefix, mode_t createMode, std::string& t
     }
     errno = EEXIST;
     return -1;
+}
+
+// Temporary files of a target are named ".<name>.tmp-<pid>-<random>" after the process that writes them.
+std::string temporaryPrefix(const std::string& name) { return "." + name + ".tmp-"; }
+
+// Removes the temporary files of a target that a process left behind when it died mid-write. A file
+// whose writer still runs (this process or another) is left alone, so concurrent writers keep theirs.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;  // the write itself reports the folder's trouble
+    const std::string prefix = temporaryPrefix(name);
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view file(entry->d_name);
+        if (!file.starts_with(prefix)) continue;
+        file.remove_prefix(prefix.size());
+        const auto dash = file.find('-');
+        if (dash == 0 || dash == std::string_view::npos || file.size() - dash - 1 != 6) continue;
+        pid_t pid = 0;
+        bool digits = true;
+        for (char c : file.substr(0, dash)) {
+            if (c < '0' || c > '9' || pid > 100000000) {
+                digits = false;
+                break;
+            }
+            pid = pid * 10 + (c - '0');
+        }
+        if (!digits || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive (or not ours to signal): in use
+        stale.emplace_back(entry->d_name);
+    }
+    for (const auto& file : stale) (void)::unlinkat(::dirfd(dir), file.c_str(), 0);  // gone already is fine
+    ::closedir(dir);
 }
 
 std::string parentOf(const std::string& path) {
@@ -108,9 +112,9 @@ std::expected<Data, Error> Files::readFile(const std::string& path) {
     return Data(std::move(bytes));
 }
 
-std::optional<Error> Files::writeAtomically(const std::string& path, const Data& data,
-                                            std::optional<unsigned> mode) {
-    if (path.empty() || path.back() == '/') return posixError(EISDIR, path);
+std::expected<void, Error> Files::writeAtomically(const std::string& path, const Data& data,
+                                                  std::optional<unsigned> mode) {
+    if (path.empty() || path.back() == '/') return std::unexpected(posixError(EISDIR, path));
     std::string folder = parentOf(path);
     auto slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -122,25 +126,27 @@ std::optional<Error> Files::writeAtomically(const std::string& path, const Data&
 
     // A mode given or kept is set exactly once the bytes are written (the file stays private until
     // then); a new file takes 0644 less the umask, as files the user makes do.
+    removeStaleTemporaries(folder, name);
     std::string temporary;
-    FileDescriptor fd(createTemporary(folder + "/." + name + ".", mode ? 0600 : 0644, temporary));
-    if (fd.get() < 0) return posixError(errno, path);
+    FileDescriptor fd(createTemporary(folder + "/" + temporaryPrefix(name) + std::to_string(::getpid()) + "-",
+                                      mode ? 0600 : 0644, temporary));
+    if (fd.get() < 0) return std::unexpected(posixError(errno, path));
 
     auto fail = [&](int code) {
-        ::unlink(temporary.c_str());
+        (void)::unlink(temporary.c_str());  // best effort: the error reported is the first one
         return posixError(code, path);
     };
-    if (!writeAll(fd.get(), data.bytes(), data.length())) return fail(errno);
-    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) return fail(errno);
-    if (::fsync(fd.get()) != 0) return fail(errno);
-    if (fd.close() != 0) return fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+    if (!writeAll(fd.get(), data.bytes(), data.length())) return std::unexpected(fail(errno));
+    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) return std::unexpected(fail(errno));
+    if (::fsync(fd.get()) != 0) return std::unexpected(fail(errno));
+    if (fd.close() != 0) return std::unexpected(fail(errno));
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return std::unexpected(fail(errno));
 
     // The rename is durable once the folder itself is synced; a folder that cannot be opened for that
     // (no read permission) still holds the new file, so this step reports nothing.
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-    return std::nullopt;
+    if (dir.get() >= 0) (void)::fsync(dir.get());  // see above: nothing to report
+    return {};
 }
 
 bool Files::exists(const std::string& path) {
@@ -153,12 +159,12 @@ bool Files::isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<Error> Files::createDirectory(const std::string& path, bool withIntermediates, unsigned mode) {
+std::expected<void, Error> Files::createDirectory(const std::string& path, bool withIntermediates, unsigned mode) {
     if (!withIntermediates) {
-        if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return posixError(errno, path);
-        return std::nullopt;
+        if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return std::unexpected(posixError(errno, path));
+        return {};
     }
-    if (path.empty()) return posixError(ENOENT, path);
+    if (path.empty()) return std::unexpected(posixError(ENOENT, path));
     // Make each component in turn; components that exist must be folders.
     std::size_t position = 0;
     while (position != std::string::npos) {
@@ -168,25 +174,25 @@ std::optional<Error> Files::createDirectory(const std::string& path, bool withIn
         if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) == 0) continue;
         int code = errno;
         if (code == EEXIST && isDirectory(prefix)) continue;
-        return posixError(code == EEXIST ? ENOTDIR : code, path);
+        return std::unexpected(posixError(code == EEXIST ? ENOTDIR : code, path));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> Files::remove(const std::string& path) {
+std::expected<void, Error> Files::remove(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return std::nullopt;
-        return posixError(errno, path);
+        if (errno == ENOENT) return {};
+        return std::unexpected(posixError(errno, path));
     }
     if (!S_ISDIR(info.st_mode)) {
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return posixError(errno, path);
-        return std::nullopt;
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return std::unexpected(posixError(errno, path));
+        return {};
     }
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
-    if (ec) return posixError(ec.value(), path);
-    return std::nullopt;
+    if (ec) return std::unexpected(posixError(ec.value(), path));
+    return {};
 }
 
 std::expected<std::vector<std::string>, Error> Files::list(const std::string& directory) {
@@ -211,10 +217,10 @@ std::expected<std::uint64_t, Error> Files::size(const std::string& path) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::optional<Error> Files::setXattr(const std::string& path, std::string_view name, const Data& value) {
+std::expected<void, Error> Files::setXattr(const std::string& path, std::string_view name, const Data& value) {
     if (::setxattr(path.c_str(), attributeName(name).c_str(), value.bytes(), value.length(), 0) != 0)
-        return posixError(errno, path);
-    return std::nullopt;
+        return std::unexpected(posixError(errno, path));
+    return {};
 }
 
 std::expected<Data, Error> Files::getXattr(const std::string& path, std::string_view name) {
@@ -233,9 +239,19 @@ std::expected<Data, Error> Files::getXattr(const std::string& path, std::string_
     }
 }
 
-std::optional<Error> Files::removeXattr(const std::string& path, std::string_view name) {
-    if (::removexattr(path.c_str(), attributeName(name).c_str()) != 0) return posixError(errno, path);
-    return std::nullopt;
+std::expected<void, Error> Files::removeXattr(const std::string& path, std::string_view name) {
+    if (::removexattr(path.c_str(), attributeName(name).c_str()) != 0) return std::unexpected(posixError(errno, path));
+    return {};
+}
+
+std::string Files::insideRelativePath(std::string_view name) {
+    std::string out;
+    for (std::string_view part : split(name, '/')) {
+        if (part.empty() || part == "." || part == "..") continue;
+        if (!out.empty()) out += '/';
+        out += part;
+    }
+    return out;
 }
 
 bool Files::staysInside(std::string_view relative) {

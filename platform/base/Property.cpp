@@ -1,8 +1,8 @@
 #include "base/Property.h"
 
-#include <cctype>
-
+#include "base/Ascii.h"
 #include "base/Class.h"
+#include "base/Strings.h"
 
 namespace base {
 
@@ -10,21 +10,7 @@ namespace {
 
 std::string capitalised(std::string_view s) {
     std::string out(s);
-    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    return out;
-}
-
-// The attributes of a text, split at ",". A quoted class name may not hold a comma, so a plain split
-// is the runtime's own reading.
-std::vector<std::string_view> splitAttributes(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto comma = text.find(',', start);
-        if (comma == std::string_view::npos) comma = text.size();
-        out.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
+    if (!out.empty()) out[0] = toAsciiUpper(out[0]);
     return out;
 }
 
@@ -32,7 +18,7 @@ std::vector<std::string_view> splitAttributes(std::string_view text) {
 
 void Property::parseAttributeOverride() {
     if (!attributeOverride_) return;
-    auto parts = splitAttributes(*attributeOverride_);
+    auto parts = split(*attributeOverride_, ',');  // a quoted class name holds no comma
     scalarEncoding_.clear();
     objectClassName_.clear();
     objectType_.reset();

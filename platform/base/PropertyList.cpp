@@ -3,6 +3,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/Files.h"
+#include "base/detail/DecodeBudget.h"
 
 namespace base {
 namespace {
@@ -45,7 +47,7 @@ bool isUnsignedBeyondInt64(plist_t node) {
     return !negative;
 }
 
-std::expected<Value, Error> toValue(plist_t node, int depth) {
+[[nodiscard]] std::expected<Value, Error> toValue(plist_t node, int depth) {
     if (depth > kMaximumDepth) return std::unexpected(corrupt("The property list is nested too deeply."));
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
@@ -127,13 +129,16 @@ std::expected<Value, Error> toValue(plist_t node, int depth) {
 }
 
 // Reader of the binary format ("bplist00"). Every offset, count and reference is checked against the
-// buffer, references may not form cycles, and shared sub-objects may not expand the result without bound,
-// so damaged input gives an error (the library's own reader aborts on some damaged files).
+// buffer, references may not form cycles, and the bytes of the tree it builds are charged to a budget
+// proportional to the input, so shared sub-objects cannot expand the result without bound; damaged input
+// gives an error (the library's own reader aborts on some damaged files).
 class BinaryReader {
 public:
-    explicit BinaryReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit BinaryReader(std::string_view bytes) : bytes_(bytes), budget_(bytes.size()) {}
 
-    std::expected<Value, Error> read() {
+    std::uint64_t decodedBytes() const { return budget_.used(); }
+
+    [[nodiscard]] std::expected<Value, Error> read() {
         if (bytes_.size() < 8 + 32 + 2) return std::unexpected(corrupt("The binary property list is truncated."));
         std::size_t trailer = bytes_.size() - 32;
         offsetSize_ = byte(trailer + 6);
@@ -146,12 +151,16 @@ public:
             return std::unexpected(corrupt("The binary property list has a damaged trailer."));
         objectCount_ = count;
         active_.assign(count, false);
-        budget_ = 65536 + 16 * static_cast<std::uint64_t>(bytes_.size());
+        if (!budget_.charge(detail::DecodeBudget::kValueCost)) return tooLarge();
         return object(top, 0);
     }
 
 private:
     std::uint8_t byte(std::size_t at) const { return static_cast<std::uint8_t>(bytes_[at]); }
+
+    static std::unexpected<Error> tooLarge() {
+        return std::unexpected(corrupt("The binary property list expands too far."));
+    }
 
     // Big-endian unsigned number of `size` (1...8) bytes; the caller checked the bounds.
     std::uint64_t number(std::size_t at, std::size_t size) const {
@@ -190,6 +199,9 @@ private:
         std::string out;
         if ((marker & 0xF0) == 0x50) {  // 8-bit text: ASCII, taken as Latin-1 beyond it
             if (!fits(at, length)) return std::nullopt;
+            const std::string_view raw = bytes_.substr(at, length);
+            if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return std::string(raw);
             out.reserve(length);
             for (std::uint64_t i = 0; i < length; ++i) appendUtf8(out, byte(at + i));
             return out;
@@ -220,10 +232,8 @@ private:
         return at >= 8 && at < tableOffset_;
     }
 
-    std::expected<Value, Error> object(std::uint64_t ref, int depth) {
+    [[nodiscard]] std::expected<Value, Error> object(std::uint64_t ref, int depth) {
         if (depth > kMaximumDepth) return std::unexpected(corrupt("The property list is nested too deeply."));
-        if (budget_ == 0) return std::unexpected(corrupt("The binary property list expands too far."));
-        --budget_;
         std::uint64_t at = 0;
         if (!offsetOf(ref, at)) return std::unexpected(corrupt("The binary property list has a bad reference."));
         std::uint8_t marker = byte(at++);
@@ -266,12 +276,14 @@ private:
             case 0x4: {
                 std::uint64_t length = 0;
                 if (!count(at, low, length) || !fits(at, length)) return damaged();
+                if (!budget_.charge(length)) return tooLarge();
                 return Value(Data(bytes_.data() + at, length));
             }
             case 0x5:
             case 0x6: {
                 auto text = string(ref);
                 if (!text) return damaged();
+                if (!budget_.charge(text->size())) return tooLarge();
                 return Value(std::move(*text));
             }
             case 0x8: {
@@ -279,6 +291,7 @@ private:
                 if (size > 8 || !fits(at, size)) return damaged();
                 std::uint64_t uid = number(at, size);
                 if (uid > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return damaged();
+                if (!budget_.charge(detail::DecodeBudget::kEntryCost)) return tooLarge();
                 Dictionary d;
                 d.set(std::string(kUIDKey), Value(static_cast<std::int64_t>(uid)));
                 return Value(std::move(d));
@@ -309,7 +322,8 @@ private:
         return d;
     }
 
-    std::expected<Value, Error> array(std::uint64_t at, std::uint64_t length, int depth) {
+    [[nodiscard]] std::expected<Value, Error> array(std::uint64_t at, std::uint64_t length, int depth) {
+        if (!budget_.chargeEach(length, detail::DecodeBudget::kValueCost)) return tooLarge();
         Array array;
         array.reserve(length);
         for (std::uint64_t i = 0; i < length; ++i) {
@@ -320,13 +334,13 @@ private:
         return Value(std::move(array));
     }
 
-    std::expected<Value, Error> dictionary(std::uint64_t at, std::uint64_t length, int depth) {
+    [[nodiscard]] std::expected<Value, Error> dictionary(std::uint64_t at, std::uint64_t length, int depth) {
+        if (!budget_.chargeEach(length, detail::DecodeBudget::kEntryCost)) return tooLarge();
         Dictionary dictionary;
         for (std::uint64_t i = 0; i < length; ++i) {
-            if (budget_ == 0) return std::unexpected(corrupt("The binary property list expands too far."));
-            --budget_;
             auto key = string(number(at + i * refSize_, refSize_));
             if (!key) return std::unexpected(corrupt("The binary property list has a dictionary key that is no string."));
+            if (!budget_.charge(key->size())) return tooLarge();
             auto item = object(number(at + (length + i) * refSize_, refSize_), depth + 1);
             if (!item) return item;
             dictionary.set(std::move(*key), std::move(*item));
@@ -339,7 +353,7 @@ private:
     std::uint8_t refSize_ = 0;
     std::uint64_t objectCount_ = 0;
     std::uint64_t tableOffset_ = 0;
-    std::uint64_t budget_ = 0;
+    detail::DecodeBudget budget_;
     std::vector<bool> active_;
 };
 
@@ -369,7 +383,7 @@ bool nestsTooDeeply(std::string_view xml) {
 
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-std::expected<PlistPtr, Error> toNode(const Value& value, int depth) {
+[[nodiscard]] std::expected<PlistPtr, Error> toNode(const Value& value, int depth) {
     if (depth > kMaximumDepth) return std::unexpected(invalid("The value is nested too deeply."));
     switch (value.type()) {
         case Value::Type::Null:
@@ -439,11 +453,19 @@ std::expected<PlistPtr, Error> toNode(const Value& value, int depth) {
 
 }  // namespace
 
-std::expected<Value, Error> PropertyList::read(const Data& data) {
+std::expected<Value, Error> PropertyList::read(const Data& data) { return read(data, nullptr); }
+
+std::expected<Value, Error> PropertyList::read(const Data& data, std::uint64_t* decodedBytes) {
+    if (decodedBytes) *decodedBytes = 0;
     if (data.empty()) return std::unexpected(corrupt("The property list is empty."));
     if (data.length() > std::numeric_limits<std::uint32_t>::max())
         return std::unexpected(corrupt("The property list is too large."));
-    if (data.view().starts_with("bplist00")) return BinaryReader(data.view()).read();
+    if (data.view().starts_with("bplist00")) {
+        BinaryReader reader(data.view());
+        auto value = reader.read();
+        if (decodedBytes) *decodedBytes = reader.decodedBytes();
+        return value;
+    }
     if (nestsTooDeeply(data.view())) return std::unexpected(corrupt("The property list is nested too deeply."));
     plist_t root = nullptr;
     plist_from_xml(reinterpret_cast<const char*>(data.bytes()), static_cast<std::uint32_t>(data.length()), &root);
@@ -483,9 +505,9 @@ std::expected<Value, Error> PropertyList::readFile(const std::string& path) {
     return value;
 }
 
-std::optional<Error> PropertyList::writeFile(const std::string& path, const Value& value, Format format) {
+std::expected<void, Error> PropertyList::writeFile(const std::string& path, const Value& value, Format format) {
     auto data = write(value, format);
-    if (!data) return data.error();
+    if (!data) return std::unexpected(data.error());
     return Files::writeAtomically(path, *data);
 }
 

@@ -27,12 +27,15 @@ public:
     static constexpr std::int64_t kWriteInvalidError = 3851;
 
     // Reads either format (told apart by the binary header). Damaged input gives kReadCorruptError.
-    static std::expected<Value, Error> read(const Data& data);
-    static std::expected<Data, Error> write(const Value& value, Format format);
+    [[nodiscard]] static std::expected<Value, Error> read(const Data& data);
+    // The same, telling what the binary reader charged for the tree it built (or had built when it
+    // refused to go on): the bytes of its values, entries, texts and data. XML input reports 0.
+    [[nodiscard]] static std::expected<Value, Error> read(const Data& data, std::uint64_t* decodedBytes);
+    [[nodiscard]] static std::expected<Data, Error> write(const Value& value, Format format);
 
-    static std::expected<Value, Error> readFile(const std::string& path);
+    [[nodiscard]] static std::expected<Value, Error> readFile(const std::string& path);
     // Written atomically (Files::writeAtomically).
-    static std::optional<Error> writeFile(const std::string& path, const Value& value, Format format);
+    [[nodiscard]] static std::expected<void, Error> writeFile(const std::string& path, const Value& value, Format format);
 };
 
 }  // namespace base

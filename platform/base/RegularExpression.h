@@ -25,8 +25,8 @@ public:
     // The error of a pattern that does not compile.
     static constexpr std::int64_t kInvalidPatternError = 2048;
 
-    static std::expected<RegularExpression, Error> make(std::string_view pattern, Options options);
-    static std::expected<RegularExpression, Error> make(std::string_view pattern) {
+    [[nodiscard]] static std::expected<RegularExpression, Error> make(std::string_view pattern, Options options);
+    [[nodiscard]] static std::expected<RegularExpression, Error> make(std::string_view pattern) {
         return make(pattern, Options{});
     }
 

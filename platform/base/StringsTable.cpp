@@ -1,4 +1,5 @@
 #include "base/StringsTable.h"
+#include "base/Ascii.h"
 #include "base/Strings.h"
 
 #include <cctype>
@@ -64,7 +65,7 @@ int invalidUTF8Line(std::string_view s) {
 }
 
 bool isUnquotedChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '+' || c == '-' ||
+    return isAsciiAlnum(c) || c == '_' || c == '$' || c == '+' || c == '-' ||
            c == '/' || c == ':' || c == '.';
 }
 
@@ -79,7 +80,7 @@ class Parser {
 public:
     explicit Parser(std::string_view text) : s_(text) {}
 
-    std::expected<Dictionary, Error> run() {
+    [[nodiscard]] std::expected<Dictionary, Error> run() {
         Dictionary table;
         while (true) {
             if (auto e = skipSpace()) return std::unexpected(*e);
@@ -141,7 +142,7 @@ private:
         return std::nullopt;
     }
 
-    std::expected<std::string, Error> token() {
+    [[nodiscard]] std::expected<std::string, Error> token() {
         if (s_[i_] == '"') return quoted();
         std::size_t start = i_;
         while (i_ < s_.size() && isUnquotedChar(s_[i_])) ++i_;
@@ -149,7 +150,7 @@ private:
         return std::string(s_.substr(start, i_ - start));
     }
 
-    std::expected<std::string, Error> quoted() {
+    [[nodiscard]] std::expected<std::string, Error> quoted() {
         int start = line_;
         ++i_;
         std::string out;

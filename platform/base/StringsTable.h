@@ -24,7 +24,7 @@ class StringsTable {
 public:
     // Key to text, in the table's order; a later entry of the same key replaces the earlier value. A
     // damaged table fails with an error whose description names the line.
-    static std::expected<Dictionary, Error> parse(const Data& data);
+    [[nodiscard]] static std::expected<Dictionary, Error> parse(const Data& data);
 };
 
 }  // namespace base

@@ -8,12 +8,22 @@
 #include "base/Coding.h"
 #include "base/Files.h"
 #include "base/PropertyList.h"
+#include "base/detail/DecodeBudget.h"
 
 namespace base {
 
 namespace {
 
-constexpr std::uint64_t kMinimumBudget = 1u << 16;
+// What one decode step and one object of a Coding class are charged beyond their value slot.
+constexpr std::uint64_t kStepCost = 16;
+constexpr std::uint64_t kObjectCost = 256;
+
+// The bytes a copy of a plain value holds beyond its slot.
+std::uint64_t payloadOf(const Value& v) {
+    if (const std::string* s = v.asString()) return s->size();
+    if (const Data* d = v.asData()) return d->length();
+    return 0;
+}
 
 Error coderError(std::int64_t code, std::string text) {
     return Error(std::string(kCoderErrorDomain), code, Dictionary{{std::string(kLocalizedDescriptionKey), Value(text)}});
@@ -53,10 +63,23 @@ struct Unarchiver::Impl {
     const Array* objects = nullptr;
     std::vector<Frame> frames;
     std::unordered_map<std::uint64_t, Value> decodedObjects;  // objects of Coding classes, by entry
-    std::uint64_t budget = 0;
+    // What the decoded values take, bounded by the archive's size: value containers that refer to one
+    // entry over and over are refused instead of being copied out without end.
+    detail::DecodeBudget budget;
     int depth = 0;
 
-    explicit Impl(Unarchiver& u) : owner(u) {}
+    Impl(Unarchiver& u, std::uint64_t inputBytes) : owner(u), budget(inputBytes) {}
+
+    bool charge(std::uint64_t bytes) {
+        if (budget.charge(bytes)) return true;
+        fail(corrupt("the object graph expands too far."));
+        return false;
+    }
+    bool chargeEach(std::uint64_t count, std::uint64_t each) {
+        if (budget.chargeEach(count, each)) return true;
+        fail(corrupt("the object graph expands too far."));
+        return false;
+    }
 
     bool failed() const { return owner.error_.has_value(); }
     Value fail(Error e) {
@@ -117,8 +140,7 @@ struct Unarchiver::Impl {
         if (failed()) return Value();
         if (index == 0) return Value();
         if (index >= objects->size()) return fail(corrupt("an object reference points outside the object table."));
-        if (budget == 0) return fail(corrupt("the object graph expands too far."));
-        --budget;
+        if (!charge(kStepCost)) return Value();
         if (depth >= kCoderMaximumDepth) return fail(corrupt("the object graph is nested too deeply."));
         ++depth;
         Value v = decodeEntry(index, expected);
@@ -139,6 +161,7 @@ struct Unarchiver::Impl {
                 return fail(corrupt("an entry of the object table is not an object."));
             const Class& c = Class::forValue(entry);
             if (expected && !c.isSubclassOf(*expected)) return wrongClass(c.name(), *expected);
+            if (!charge(payloadOf(entry))) return Value();
             return entry;
         }
         auto resolved = resolve(*dict);
@@ -150,6 +173,7 @@ struct Unarchiver::Impl {
     }
 
     Value decodeObject(std::uint64_t index, const Dictionary& dict, const Class& cls) {
+        if (!charge(kObjectCost)) return Value();
         auto object = cls.makeInstance();
         auto* coding = dynamic_cast<Coding*>(object.get());
         if (!coding)
@@ -174,6 +198,7 @@ struct Unarchiver::Impl {
         if (name == Class::kArray) {
             const Array* refs = dict.get("NS.objects").asArray();
             if (!refs) return fail(corrupt("an array has no element list."));
+            if (!chargeEach(refs->size(), detail::DecodeBudget::kValueCost)) return Value();
             Array out;
             out.reserve(refs->size());
             for (const Value& r : *refs) {
@@ -187,6 +212,7 @@ struct Unarchiver::Impl {
             const Array* refs = dict.get("NS.objects").asArray();
             if (!keys || !refs || keys->size() != refs->size())
                 return fail(corrupt("a dictionary's keys and values do not match."));
+            if (!chargeEach(keys->size(), detail::DecodeBudget::kEntryCost)) return Value();
             Dictionary out;
             for (std::size_t i = 0; i < keys->size(); ++i) {
                 Value k = decodeRef((*keys)[i], nullptr);
@@ -210,12 +236,14 @@ struct Unarchiver::Impl {
         }
         if (name == Class::kString) {
             const Value& s = dict.get("NS.string");
+            if (!charge(payloadOf(s))) return Value();
             if (s.isString()) return s;
             if (s.isData()) return Value(s.asData()->toString());
             return fail(corrupt("a string has no text."));
         }
         if (name == Class::kData) {
             const Value& d = dict.contains("NS.bytes") ? dict.get("NS.bytes") : dict.get("NS.data");
+            if (!charge(payloadOf(d))) return Value();
             if (d.isData()) return d;
             return fail(corrupt("a data object has no bytes."));
         }
@@ -232,7 +260,7 @@ struct Unarchiver::Impl {
     }
 };
 
-Unarchiver::Unarchiver(const Data& data) : impl_(std::make_unique<Impl>(*this)) {
+Unarchiver::Unarchiver(const Data& data) : impl_(std::make_unique<Impl>(*this, data.length())) {
     auto plist = PropertyList::read(data);
     if (!plist) {
         Error e = corrupt("it is no property list.");
@@ -251,11 +279,9 @@ Unarchiver::Unarchiver(const Data& data) : impl_(std::make_unique<Impl>(*this)) 
     }
     impl_->objects = objects;
     impl_->frames.push_back(Impl::Frame{top});
-    // Every reference that an archive holds takes at least one byte of it, so a graph read without
-    // re-reading a container makes at most that many decodes; only containers that refer to each other
-    // over and over (an expansion bomb) go beyond.
-    impl_->budget = std::max<std::uint64_t>({kMinimumBudget, objects->size() * 64, std::uint64_t{data.length()} * 2});
 }
+
+std::uint64_t Unarchiver::decodedBytes() const { return impl_->budget.used(); }
 
 Unarchiver::~Unarchiver() = default;
 

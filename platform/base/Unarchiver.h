@@ -27,11 +27,11 @@ public:
     Unarchiver& operator=(const Unarchiver&) = delete;
 
     // The object under "root" (kCoderValueNotFoundError when there is none).
-    static std::expected<Value, Error> unarchivedObject(const Data& data);
+    [[nodiscard]] static std::expected<Value, Error> unarchivedObject(const Data& data);
     // The same, type-checked: an object of another class fails.
-    static std::expected<Value, Error> unarchivedObjectOfClass(std::string_view className, const Data& data);
+    [[nodiscard]] static std::expected<Value, Error> unarchivedObjectOfClass(std::string_view className, const Data& data);
     template <class T>
-    static std::expected<std::shared_ptr<T>, Error> unarchivedObjectOfClass(const Data& data) {
+    [[nodiscard]] static std::expected<std::shared_ptr<T>, Error> unarchivedObjectOfClass(const Data& data) {
         const Class* c = Class::of<T>();
         if (!c) throw InternalInconsistency("unarchivedObjectOfClass of an unregistered class");
         auto v = unarchivedObjectOfClass(c->name(), data);
@@ -39,8 +39,8 @@ public:
         return v->template asObjectOf<T>();
     }
     // From a file; a missing or unreadable file fails with the file error.
-    static std::expected<Value, Error> unarchiveObjectWithFile(const std::string& path);
-    static std::expected<Value, Error> unarchivedObjectOfClassFromFile(std::string_view className,
+    [[nodiscard]] static std::expected<Value, Error> unarchiveObjectWithFile(const std::string& path);
+    [[nodiscard]] static std::expected<Value, Error> unarchivedObjectOfClassFromFile(std::string_view className,
                                                                         const std::string& path);
 
     // Keyed calls read the top level, or, inside initWithCoder, the object being read.
@@ -54,6 +54,10 @@ public:
     float decodeFloatForKey(std::string_view key) override;
     double decodeDoubleForKey(std::string_view key) override;
     std::optional<Data> decodeDataObject() override;
+
+    // What the values decoded so far were charged in bytes (their slots, texts and data). It is bounded
+    // by a fixed allowance plus a multiple of the archive's size; past it the read fails.
+    std::uint64_t decodedBytes() const;
 
 private:
     struct Impl;

@@ -240,8 +240,8 @@ bool UserDefaults::synchronize() {
         snapshot = persistent_;
         dirty_ = false;
     }
-    bool ok = !Files::createDirectory(folder_) &&
-              !PropertyList::writeFile(path_, Value(std::move(snapshot)), PropertyList::Format::Binary);
+    bool ok = Files::createDirectory(folder_) &&
+              PropertyList::writeFile(path_, Value(std::move(snapshot)), PropertyList::Format::Binary);
     if (!ok) {
         std::lock_guard lock(mutex_);
         dirty_ = true;

@@ -1,6 +1,7 @@
 #include "net/CookieStorage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,7 +107,8 @@ void CookieStorage::saveLocked() const {
             << escapeField(c.sameSite_.value_or("")) << '\t' << c.created_.timeIntervalSince1970() << '\n';
     }
     // Owner-only from the first byte: the file holds session tokens.
-    base::Files::writeAtomically(*path, base::Data::fromString(out.str()), 0600);
+    if (auto saved = base::Files::writeAtomically(*path, base::Data::fromString(out.str()), 0600); !saved)
+        std::fprintf(stderr, "Cookies not saved: %s\n", saved.error().description().c_str());
 }
 
 void CookieStorage::purgeExpiredLocked() const {

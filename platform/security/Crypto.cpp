@@ -88,7 +88,7 @@ const EVP_CIPHER* gcmCipher(std::size_t keyLength) {
     }
 }
 
-std::expected<base::Data, base::Error> cbc(bool encrypt, const base::Data& input, const base::Data& key,
+[[nodiscard]] std::expected<base::Data, base::Error> cbc(bool encrypt, const base::Data& input, const base::Data& key,
                                            const base::Data& iv) {
     const EVP_CIPHER* cipher = cbcCipher(key.length());
     if (!cipher || iv.length() != Crypto::kAESBlockSize) return std::unexpected(cryptorError(encrypt, kCryptorParamError));

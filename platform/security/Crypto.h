@@ -47,7 +47,7 @@ public:
     static base::Data hmacSHA256(const base::Data& key, const base::Data& data);
 
     // PBKDF2 with HMAC-SHA256 as the pseudo-random function. rounds must be at least 1.
-    static std::expected<base::Data, base::Error> pbkdf2SHA256(std::string_view password, const base::Data& salt,
+    [[nodiscard]] static std::expected<base::Data, base::Error> pbkdf2SHA256(std::string_view password, const base::Data& salt,
                                                                 std::uint32_t rounds, std::size_t keyLength);
     // PBKDF2 with HMAC-SHA1 (the PKCS #5 default), for formats that name it. rounds must be at least 1.
     static std::expected<base::Data, base::Error> pbkdf2SHA1(std::string_view password, const base::Data& salt,
@@ -59,9 +59,9 @@ public:
 
     // AES in CBC mode with PKCS#7 padding; the key's length (16, 24, 32) chooses AES-128/192/256, the IV is
     // one block. Failures carry kCryptoEncryptErrorDomain / kCryptoDecryptErrorDomain and a cryptor status.
-    static std::expected<base::Data, base::Error> aesCBCEncrypt(const base::Data& plain, const base::Data& key,
+    [[nodiscard]] static std::expected<base::Data, base::Error> aesCBCEncrypt(const base::Data& plain, const base::Data& key,
                                                                  const base::Data& iv);
-    static std::expected<base::Data, base::Error> aesCBCDecrypt(const base::Data& cipher, const base::Data& key,
+    [[nodiscard]] static std::expected<base::Data, base::Error> aesCBCDecrypt(const base::Data& cipher, const base::Data& key,
                                                                  const base::Data& iv);
 
     struct Sealed {
@@ -69,10 +69,10 @@ public:
         base::Data tag;  // kGCMTagLength bytes
     };
     // AES-GCM with a 12-byte nonce and a 16-byte tag over the cipher text and the additional data.
-    static std::expected<Sealed, base::Error> aesGCMEncrypt(const base::Data& plain, const base::Data& key,
+    [[nodiscard]] static std::expected<Sealed, base::Error> aesGCMEncrypt(const base::Data& plain, const base::Data& key,
                                                              const base::Data& nonce, const base::Data& aad = {});
     // A wrong key, nonce, tag, additional data or altered cipher text fails with kCryptorDecodeError.
-    static std::expected<base::Data, base::Error> aesGCMDecrypt(const base::Data& cipher, const base::Data& key,
+    [[nodiscard]] static std::expected<base::Data, base::Error> aesGCMDecrypt(const base::Data& cipher, const base::Data& key,
                                                                  const base::Data& nonce, const base::Data& tag,
                                                                  const base::Data& aad = {});
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/FileDescriptor.h"
 #include "base/Paths.h"
 #include "security/Crypto.h"
 #include "security/Keychain.h"
@@ -48,20 +49,7 @@ enum Field : std::uint8_t {
     kModified,
 };
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
+using Fd = base::FileDescriptor;
 
 void putU32(base::Data& out, std::uint32_t v) {
     std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
@@ -230,20 +218,7 @@ ReadResult readFile(const std::string& path, base::Data& out) {
     return ReadResult::Ok;
 }
 
-bool writeAll(int fd, const base::Data& data) {
-    const std::uint8_t* p = data.bytes();
-    std::size_t left = data.length();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+bool writeAll(int fd, const base::Data& data) { return base::writeAll(fd, data.bytes(), data.length()); }
 
 void syncFolder(const std::string& folder) {
     Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

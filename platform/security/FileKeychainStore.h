@@ -34,7 +34,7 @@ public:
     std::string storePath() const;
     std::string keyPath() const;
 
-    std::int32_t transact(const Body& body) override;
+    [[nodiscard]] std::int32_t transact(const Body& body) override;
 
     // Called for every damaged store found (after it was moved aside). The default writes one line to
     // standard error.
@@ -46,7 +46,7 @@ public:
     void setStopBeforeRenameForTesting(bool stop);
 
 private:
-    std::int32_t transactLocked(const Body& body, std::optional<KeychainStoreDamage>& damage);
+    [[nodiscard]] std::int32_t transactLocked(const Body& body, std::optional<KeychainStoreDamage>& damage);
 
     std::optional<std::string> folder_;
     mutable std::mutex mutex_;

@@ -41,35 +41,35 @@ public:
 
     // Adds the item; the creation and modification dates are set now. Duplicate: same class and same
     // service/account (generic), server/protocol/account (internet) or tag/size (key), in the same group.
-    std::expected<void, base::Error> add(KeychainItem item);
+    [[nodiscard]] std::expected<void, base::Error> add(KeychainItem item);
     // The first match's attributes (its data left empty).
-    std::expected<KeychainItem, base::Error> findAttributes(const KeychainQuery& query);
+    [[nodiscard]] std::expected<KeychainItem, base::Error> findAttributes(const KeychainQuery& query);
     // The first match's data.
-    std::expected<base::Data, base::Error> findData(const KeychainQuery& query);
+    [[nodiscard]] std::expected<base::Data, base::Error> findData(const KeychainQuery& query);
     // The matches (one or all, by the query's limit), with or without their data.
-    std::expected<std::vector<KeychainItem>, base::Error> findItems(const KeychainQuery& query, bool withData);
+    [[nodiscard]] std::expected<std::vector<KeychainItem>, base::Error> findItems(const KeychainQuery& query, bool withData);
     // Changes every match; nothing changes when a change would make two items collide.
-    std::expected<void, base::Error> update(const KeychainQuery& query, const KeychainChanges& changes);
+    [[nodiscard]] std::expected<void, base::Error> update(const KeychainQuery& query, const KeychainChanges& changes);
     // Deletes the first match, or every match when the query's limit is All.
-    std::expected<void, base::Error> deleteItems(const KeychainQuery& query);
+    [[nodiscard]] std::expected<void, base::Error> deleteItems(const KeychainQuery& query);
 
     // The AES-256 key kept under this tag and label (an empty one matches any); made from the random
     // generator and stored when absent. Both empty: kStatusParam.
-    std::expected<base::Data, base::Error> symmetricKey(std::string_view applicationTag, std::string_view label);
+    [[nodiscard]] std::expected<base::Data, base::Error> symmetricKey(std::string_view applicationTag, std::string_view label);
 
     // The text of a status, as "Keychain error: %ld, '%@' in %@" quotes it.
     static std::string messageForStatus(std::int32_t status);
-    static base::Error errorForStatus(std::int32_t status);
+    [[nodiscard]] static base::Error errorForStatus(std::int32_t status);
     // The status of an operation's answer: 0 on success, else the error's code.
     template <class T>
-    static std::int32_t statusOf(const std::expected<T, base::Error>& result) {
+    [[nodiscard]] static std::int32_t statusOf(const std::expected<T, base::Error>& result) {
         return result ? kStatusSuccess : static_cast<std::int32_t>(result.error().code());
     }
 
     std::shared_ptr<KeychainStore> store() const;
 
 private:
-    std::int32_t run(const KeychainStore::Body& body, std::int32_t& bodyStatus);
+    [[nodiscard]] std::int32_t run(const KeychainStore::Body& body, std::int32_t& bodyStatus);
 
     mutable std::mutex mutex_;
     std::shared_ptr<KeychainStore> store_;

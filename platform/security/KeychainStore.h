@@ -18,7 +18,7 @@ public:
     // Runs body on the stored items; when body answers true the changed list is saved. Answers the store's
     // own status: 0, or the keychain status that reading or saving failed with (body then did not run, or
     // its changes were not kept).
-    virtual std::int32_t transact(const Body& body) = 0;
+    [[nodiscard]] virtual std::int32_t transact(const Body& body) = 0;
 };
 
 }  // namespace security

@@ -12,7 +12,7 @@ namespace security {
 // Items held in memory, for tests; can be told to fail.
 class MemoryKeychainStore : public KeychainStore {
 public:
-    std::int32_t transact(const Body& body) override;
+    [[nodiscard]] std::int32_t transact(const Body& body) override;
 
     // The next count calls answer status without touching the items.
     void failNextCalls(std::size_t count, std::int32_t status);

@@ -70,6 +70,7 @@ std::optional<std::size_t> Alert::indexOfButton(const std::string& title) const 
 }
 
 void Alert::present(bool asSheet) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (shown_) throw base::InternalInconsistency("The alert is already shown.");
     if (buttons_.empty()) addButton("OK");
     shown_ = true;
@@ -91,6 +92,7 @@ void Alert::present(bool asSheet) {
 }
 
 std::int64_t Alert::runModal() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     base::assertMainThread("Alert");
     auto self = shared_from_this();
     Application::shared().state().modal.push_back(self);
@@ -112,6 +114,7 @@ void Alert::beginSheetModalForWindow(const std::shared_ptr<Window>& window,
 }
 
 void Alert::pressButton(std::size_t index) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (!shown_) return;
     if (index >= buttons_.size()) throw base::InternalInconsistency("Index out of bounds!");
     auto self = shared_from_this();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SequenceChecker.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,7 @@ public:
     std::string describe() const;
 
 private:
+    base::SequenceChecker sequence_;  // main thread only
     Alert() = default;
     void present(bool asSheet);
 

@@ -28,6 +28,7 @@ void User::reset() {
 void User::willAnswer(Answer answer) { answers_.push_back(std::move(answer)); }
 
 void User::willClick(std::string title, std::optional<std::string> typing) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     answers_.push_back(Answer::click(std::move(title), std::move(typing)));
 }
 
@@ -41,6 +42,7 @@ void User::unexpected(const std::string& what) {
 }
 
 std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& windowTitle) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     Record record;
     record.kind = asSheet ? "sheet" : "alert";
     record.messageText = alert.messageText();

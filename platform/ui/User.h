@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/SequenceChecker.h"
+
 namespace ui {
 
 class Alert;
@@ -66,6 +68,7 @@ private:
     User() = default;
     void unexpected(const std::string& what);
 
+    base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};  // main thread only
     std::deque<Answer> answers_;
     std::vector<Record> records_;
     std::function<void(const std::string&)> unexpectedHandler_;

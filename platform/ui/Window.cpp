@@ -20,6 +20,7 @@ bool Window::isKeyWindow() const { return Application::shared().keyWindow().get(
 bool Window::isMainWindow() const { return Application::shared().mainWindow().get() == this; }
 
 void Window::orderFront() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     base::assertMainThread("Window");
     auto& windows = Application::shared().state().windows;
     auto self = shared_from_this();
@@ -29,6 +30,7 @@ void Window::orderFront() {
 }
 
 void Window::makeKeyAndOrderFront() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     orderFront();
     auto& state = Application::shared().state();
     state.key = weak_from_this();
@@ -36,6 +38,7 @@ void Window::makeKeyAndOrderFront() {
 }
 
 void Window::orderOut() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     base::assertMainThread("Window");
     auto& state = Application::shared().state();
     auto self = shared_from_this();
@@ -48,6 +51,7 @@ void Window::orderOut() {
 }
 
 bool Window::performClose() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     base::assertMainThread("Window");
     if (auto delegate = this->delegate(); delegate && !delegate->windowShouldClose(*this)) return false;
     close();
@@ -55,6 +59,7 @@ bool Window::performClose() {
 }
 
 void Window::close() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     base::assertMainThread("Window");
     auto self = shared_from_this();  // alive until the end, whoever lets go of it meanwhile
     if (auto delegate = this->delegate()) delegate->windowWillClose(*this);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/SequenceChecker.h"
 #include "ui/Rect.h"
 #include "ui/WindowDelegate.h"
 
@@ -45,6 +46,7 @@ public:
     void setAttachedSheet(const std::shared_ptr<Alert>& sheet) { sheet_ = sheet; }
 
 private:
+    base::SequenceChecker sequence_;  // main thread only
     Window() = default;
     std::string title_;
     Rect frame_;

@@ -32,7 +32,7 @@ class TemporaryResources {
 public:
     TemporaryResources() : path_(zktest::testHome() + "/resources") {
         if (const char* previous = std::getenv("ZK_RESOURCES_DIR")) previous_ = previous;
-        base::Files::createDirectory(path_);
+        EXPECT_TRUE(base::Files::createDirectory(path_));
         setenv("ZK_RESOURCES_DIR", path_.c_str(), 1);
         base::Bundle::resetMain();
     }
@@ -50,17 +50,17 @@ public:
 
     void write(const std::string& relative, const std::string& content) const {
         std::string full = path_ + "/" + relative;
-        base::Files::createDirectory(full.substr(0, full.find_last_of('/')));
-        ASSERT_FALSE(base::Files::writeAtomically(full, base::Data::fromString(content)));
+        ASSERT_TRUE(base::Files::createDirectory(full.substr(0, full.find_last_of('/'))));
+        ASSERT_TRUE(base::Files::writeAtomically(full, base::Data::fromString(content)));
     }
     void writePlist(const std::string& relative, const base::Dictionary& dictionary) const {
-        ASSERT_FALSE(base::PropertyList::writeFile(path_ + "/" + relative, base::Value(dictionary),
+        ASSERT_TRUE(base::PropertyList::writeFile(path_ + "/" + relative, base::Value(dictionary),
                                                    base::PropertyList::Format::XML));
     }
     void makeFolder(const std::string& relative) const {
-        base::Files::createDirectory(path_ + "/" + relative);
+        ASSERT_TRUE(base::Files::createDirectory(path_ + "/" + relative));
     }
-    void remove(const std::string& relative) const { base::Files::remove(path_ + "/" + relative); }
+    void remove(const std::string& relative) const { ASSERT_TRUE(base::Files::remove(path_ + "/" + relative)); }
 
 private:
     std::string path_;

@@ -265,6 +265,13 @@ TEST_F(ZKPAppConfigLookupTest, TablesAreReadOnceAndMissingOnesAgain) {
     EXPECT_EQ(text("SAVE"), OptionalString("Sauver"));
 }
 
+// A table name never leads out of the resources folder.
+TEST_F(ZKPAppConfigLookupTest, TableNamesStayInsideTheResources) {
+    resources->write("../Outside.strings", "\"SAVE\" = \"Outside\";\n");
+    for (const char* table : {"../../Outside", "/Outside", "en.lproj/../../../Outside"})
+        EXPECT_EQ(text("SAVE", std::nullopt, table), OptionalString("SAVE")) << table;
+}
+
 TEST_F(ZKPAppConfigLookupTest, CachesAreSharedByAllBundles) {
     EXPECT_EQ(text("SAVE"), OptionalString("Enregistrer"));
     auto other = std::make_shared<base::Bundle>(zktest::testHome() + "/nowhere");

@@ -52,10 +52,19 @@ TEST(ZKPPlatformConfigurationPathTest, ComponentsShrinkToTheTail) {
         {"D.PlatformConfiguration.plist", true, "PlatformConfiguration.plist"},
         {"PlatformConfiguration.plist", false, std::nullopt},
         {"Configuration.plist", false, std::nullopt},  // shorter than the tail
+        {std::string(27, 'x'), true, std::nullopt},    // no "." to shrink at: the walk ends
+        {std::string(40, 'x') + ".", true, ""},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(ZKPPlatformConfigurationPath::hasMoreComponents(c.name), c.more) << c.name;
         EXPECT_EQ(ZKPPlatformConfigurationPath::nextComponentForPath(c.name), c.next) << c.name;
+    }
+    // A walk as the configuration reader makes it ends for any name.
+    for (std::string name : {std::string(27, 'x'), std::string(60, 'y'), std::string("a.b.") + std::string(30, 'z')}) {
+        int steps = 0;
+        for (std::optional<std::string> n = name; n && ZKPPlatformConfigurationPath::hasMoreComponents(*n);
+             n = ZKPPlatformConfigurationPath::nextComponentForPath(*n))
+            ASSERT_LT(++steps, 10) << name;
     }
 }
 

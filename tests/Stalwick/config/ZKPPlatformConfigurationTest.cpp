@@ -93,7 +93,7 @@ TEST_F(ZKPPlatformConfigurationTest, NamesFromOutsideStayInTheResourceFolder) {
     // Files beside the resource folder, which a data source or a country with "../" would reach.
     const std::string outside = datasource() + "-outside";
     for (const std::string& name : {outside, "evil." + datasource()}) {
-        ASSERT_FALSE(base::PropertyList::writeFile(zktest::testHome() + "/" + name + ".PlatformConfiguration.plist",
+        ASSERT_TRUE(base::PropertyList::writeFile(zktest::testHome() + "/" + name + ".PlatformConfiguration.plist",
                                                    base::Value(base::Dictionary{{"maximumAmount", "1"}}),
                                                    base::PropertyList::Format::XML));
     }

@@ -284,6 +284,16 @@ TEST(ZKPUtilitiesTest, FoldersAndResources) {
     EXPECT_FALSE(fs::exists(base::Paths::caches()));
     EXPECT_EQ(ZKPUtilities::getCachesAbsolutePath("ZKCache"), base::Paths::caches() + "/ZKCache");
 
+    // A name never leads out of its folder.
+    const std::pair<const char*, const char*> kNames[] = {
+        {"/a.txt", "a.txt"}, {"../a.txt", "a.txt"}, {"sub/../../x", "sub/x"}, {"./db//b.db", "db/b.db"},
+        {"..", ""}, {"a..b", "a..b"},
+    };
+    for (const auto& [name, inside] : kNames) {
+        EXPECT_EQ(ZKPUtilities::getDocumentsAbsolutePath(name), documents + "/" + inside) << name;
+        EXPECT_EQ(ZKPUtilities::getCachesAbsolutePath(name), base::Paths::caches() + "/" + inside) << name;
+    }
+
     const auto info = ZKPUtilities::getResourceFullPath("Info.plist");
     ASSERT_TRUE(info.has_value());
     EXPECT_TRUE(fs::exists(*info));
@@ -346,7 +356,7 @@ TEST(ZKPUtilitiesTest, BackupExclusionLogsFailures) {
     }
     {
         zktest::LogCapture log;
-        if (base::Files::setXattr(file, "probe", base::Data::fromString("1"))) GTEST_SKIP() << "no extended attributes";
+        if (!base::Files::setXattr(file, "probe", base::Data::fromString("1"))) GTEST_SKIP() << "no extended attributes";
         EXPECT_TRUE(ZKPUtilities::setiOS501SkipBackupAttribute(file));
         const auto value = base::Files::getXattr(file, "com.apple.MobileBackup");
         ASSERT_TRUE(value.has_value());

@@ -224,12 +224,12 @@ TEST(ArchiverTest, WhatIsWrittenReadsBackAtAnyDepthOrIsRefused) {
 TEST(ArchiverTest, FilesAreWrittenAndReadWhole) {
     std::string path = zktest::testHome() + "/graph.archive";
     auto root = node("on disk");
-    ASSERT_FALSE(base::Archiver::archiveRootObjectToFile(base::Value(root), path));
+    ASSERT_TRUE(base::Archiver::archiveRootObjectToFile(base::Value(root), path));
     auto back = base::Unarchiver::unarchivedObjectOfClassFromFile("ArchNode", path);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->asObjectOf<ArchNode>()->name, "on disk");
     // Replacing keeps one whole file and no temporary beside it.
-    ASSERT_FALSE(base::Archiver::archiveRootObjectToFile(base::Value("text"), path));
+    ASSERT_TRUE(base::Archiver::archiveRootObjectToFile(base::Value("text"), path));
     EXPECT_EQ(*base::Unarchiver::unarchiveObjectWithFile(path), base::Value("text"));
     EXPECT_EQ(base::Files::list(zktest::testHome())->size(), 1u);
     auto missing = base::Unarchiver::unarchiveObjectWithFile(zktest::testHome() + "/none.archive");

@@ -21,7 +21,7 @@ public:
     TemporaryResources() : path_(zktest::testHome() + "/resources") {
         const char* previous = std::getenv("ZK_RESOURCES_DIR");
         if (previous) previous_ = previous;
-        Files::createDirectory(path_);
+        EXPECT_TRUE(Files::createDirectory(path_));
         setenv("ZK_RESOURCES_DIR", path_.c_str(), 1);
         Bundle::resetMain();
     }
@@ -35,8 +35,8 @@ public:
     }
     void add(const std::string& relative, const std::string& content = "x") {
         std::string full = path_ + "/" + relative;
-        Files::createDirectory(full.substr(0, full.find_last_of('/')));
-        ASSERT_FALSE(Files::writeAtomically(full, Data::fromString(content)));
+        ASSERT_TRUE(Files::createDirectory(full.substr(0, full.find_last_of('/'))));
+        ASSERT_TRUE(Files::writeAtomically(full, Data::fromString(content)));
     }
     const std::string& path() const { return path_; }
 
@@ -59,7 +59,7 @@ TEST(BundleTest, ShippedInfoPlistHasTheKeysTheClientReads) {
 TEST(BundleTest, MainFollowsTheEnvironment) {
     TemporaryResources resources;
     base::Dictionary info{{"CFBundleIdentifier", "com.example.test"}, {"Channel", "Retail"}};
-    ASSERT_FALSE(base::PropertyList::writeFile(resources.path() + "/Info.plist", info, base::PropertyList::Format::XML));
+    ASSERT_TRUE(base::PropertyList::writeFile(resources.path() + "/Info.plist", info, base::PropertyList::Format::XML));
     Bundle::resetMain();
     auto bundle = Bundle::main();
     EXPECT_EQ(bundle->resourcePath(), resources.path());
@@ -87,11 +87,11 @@ TEST(BundleTest, ResourcePathsByLocalization) {
     resources.add("de.lproj/both.strings");
     resources.add("sql/setup.sql");
     resources.add("sql/en.lproj/setup.sql");
-    Files::createDirectory(resources.path() + "/folder.txt");
+    ASSERT_TRUE(Files::createDirectory(resources.path() + "/folder.txt"));
     // Files just outside the resources folder.
-    ASSERT_FALSE(Files::writeAtomically(resources.path() + "/../outside.txt", base::Data()));
-    ASSERT_FALSE(Files::createDirectory(resources.path() + "/../evil.lproj"));
-    ASSERT_FALSE(Files::writeAtomically(resources.path() + "/../evil.lproj/outside.txt", base::Data()));
+    ASSERT_TRUE(Files::writeAtomically(resources.path() + "/../outside.txt", base::Data()));
+    ASSERT_TRUE(Files::createDirectory(resources.path() + "/../evil.lproj"));
+    ASSERT_TRUE(Files::writeAtomically(resources.path() + "/../evil.lproj/outside.txt", base::Data()));
     const std::string& r = resources.path();
     Bundle bundle(r);
     struct Case {
@@ -139,4 +139,27 @@ TEST(BundleTest, FindsResourcesAboveTheProgramWithoutTheVariable) {
     if (!source || !program.starts_with(std::filesystem::canonical(source).string() + "/"))
         GTEST_SKIP() << "the build folder is outside the source tree";
     EXPECT_EQ(found, std::filesystem::canonical(std::string(source) + "/resources").string());
+}
+
+TEST(BundleTest, PathsAndTablesStayInsideTheResources) {
+    TemporaryResources resources;
+    resources.add("fr.lproj/Localizable.strings", "\"SAVE\" = \"Enregistrer\";\n");
+    ASSERT_TRUE(Files::writeAtomically(resources.path() + "/../Outside.strings", Data::fromString("\"A\" = \"B\";\n")));
+    Bundle bundle(resources.path());
+    struct Case {
+        std::string relative;
+        bool inside;
+    } cases[] = {
+        {"fr.lproj/Localizable.strings", true}, {"a..b/c", true},  {"/etc/passwd", false},
+        {"../Outside.strings", false},          {"x/../../y", false}, {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Bundle::staysInside(c.relative), c.inside) << c.relative;
+        EXPECT_EQ(bundle.pathInside(c.relative).has_value(), c.inside) << c.relative;
+    }
+    auto table = bundle.stringsTable("fr.lproj/Localizable.strings");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(*table->get("SAVE").asString(), "Enregistrer");
+    EXPECT_FALSE(bundle.stringsTable("../Outside.strings"));
+    EXPECT_FALSE(bundle.stringsTable("fr.lproj/Missing.strings"));
 }

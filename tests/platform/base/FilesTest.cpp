@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/TestHome.h"
 
@@ -43,8 +45,8 @@ private:
 
 TEST(FilesTest, WriteAtomicallyThenRead) {
     std::string path = inHome("a.txt");
-    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("first")));
-    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("second, longer")));
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("first")));
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("second, longer")));
     auto read = Files::readFile(path);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->toString(), "second, longer");
@@ -55,11 +57,11 @@ TEST(FilesTest, WriteAtomicallyThenRead) {
 
 TEST(FilesTest, WriteAtomicallyKeepsOrSetsPermissions) {
     std::string path = inHome("secret");
-    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("x"), 0600));
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("x"), 0600));
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("y")));
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("y")));
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -81,7 +83,7 @@ TEST(FilesTest, WriteAtomicallyNewFileFollowsTheUmask) {
         const mode_t previous = ::umask(c.umask);
         const auto error = Files::writeAtomically(path, Data::fromString("x"), c.mode);
         ::umask(previous);
-        ASSERT_FALSE(error);
+        ASSERT_TRUE(error);
         struct stat info {};
         ASSERT_EQ(stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << c.umask;
@@ -91,9 +93,9 @@ TEST(FilesTest, WriteAtomicallyNewFileFollowsTheUmask) {
 TEST(FilesTest, WriteAtomicallyOverASymbolicLinkLeavesItsTargetAlone) {
     const std::string target = inHome("target.txt");
     const std::string link = inHome("link.txt");
-    ASSERT_FALSE(Files::writeAtomically(target, Data::fromString("target"), 0640));
+    ASSERT_TRUE(Files::writeAtomically(target, Data::fromString("target"), 0640));
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    ASSERT_FALSE(Files::writeAtomically(link, Data::fromString("new")));
+    ASSERT_TRUE(Files::writeAtomically(link, Data::fromString("new")));
     EXPECT_EQ(Files::readFile(target)->toString(), "target");
     EXPECT_EQ(Files::readFile(link)->toString(), "new");
     struct stat info {};
@@ -104,16 +106,16 @@ TEST(FilesTest, WriteAtomicallyOverASymbolicLinkLeavesItsTargetAlone) {
 
 TEST(FilesTest, FailedWriteLeavesOldFileWholeAndNoTemporary) {
     std::string path = inHome("keep.txt");
-    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("old content")));
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("old content")));
     std::string big(1 << 20, 'n');
-    std::optional<base::Error> error;
+    std::expected<void, base::Error> result;
     {
         FileSizeLimit limit(4096);
-        error = Files::writeAtomically(path, Data::fromString(big));
+        result = Files::writeAtomically(path, Data::fromString(big));
     }
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->domain(), base::kPOSIXErrorDomain);
-    EXPECT_EQ(error->code(), EFBIG);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().domain(), base::kPOSIXErrorDomain);
+    EXPECT_EQ(result.error().code(), EFBIG);
     EXPECT_EQ(Files::readFile(path)->toString(), "old content");
     EXPECT_EQ(*Files::list(zktest::testHome()), std::vector<std::string>{"keep.txt"});
 }
@@ -121,12 +123,12 @@ TEST(FilesTest, FailedWriteLeavesOldFileWholeAndNoTemporary) {
 TEST(FilesTest, WriteErrors) {
     // Missing folder; a folder in the way.
     auto missing = Files::writeAtomically(inHome("no/such/file"), Data::fromString("x"));
-    ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->code(), ENOENT);
-    EXPECT_EQ(*missing->userInfo()[base::kFilePathErrorKey].asString(), inHome("no/such/file"));
-    ASSERT_FALSE(Files::createDirectory(inHome("dir")));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code(), ENOENT);
+    EXPECT_EQ(*missing.error().userInfo()[base::kFilePathErrorKey].asString(), inHome("no/such/file"));
+    ASSERT_TRUE(Files::createDirectory(inHome("dir")));
     auto folder = Files::writeAtomically(inHome("dir"), Data::fromString("x"));
-    ASSERT_TRUE(folder);
+    ASSERT_FALSE(folder);
     EXPECT_TRUE(Files::isDirectory(inHome("dir")));
     EXPECT_TRUE(Files::list(inHome("dir"))->empty());
     EXPECT_EQ(*Files::list(zktest::testHome()), std::vector<std::string>{"dir"});
@@ -146,35 +148,91 @@ TEST(FilesTest, ReadErrors) {
 TEST(FilesTest, DirectoriesExistRemoveAndList) {
     std::string deep = inHome("a/b/c");
     EXPECT_FALSE(Files::exists(deep));
-    ASSERT_TRUE(Files::createDirectory(deep, false));  // no parents without intermediates
-    ASSERT_FALSE(Files::createDirectory(deep, true, 0700));
-    ASSERT_FALSE(Files::createDirectory(deep, true));  // existing is fine
+    ASSERT_FALSE(Files::createDirectory(deep, false));  // no parents without intermediates
+    ASSERT_TRUE(Files::createDirectory(deep, true, 0700));
+    ASSERT_TRUE(Files::createDirectory(deep, true));  // existing is fine
     EXPECT_TRUE(Files::isDirectory(deep));
-    ASSERT_FALSE(Files::writeAtomically(inHome("a/file"), Data::fromString("1")));
+    ASSERT_TRUE(Files::writeAtomically(inHome("a/file"), Data::fromString("1")));
     EXPECT_TRUE(Files::exists(inHome("a/file")));
     EXPECT_FALSE(Files::isDirectory(inHome("a/file")));
-    EXPECT_EQ(Files::createDirectory(inHome("a/file/sub"))->code(), ENOTDIR);
-    ASSERT_FALSE(Files::writeAtomically(inHome("a/b/z"), Data::fromString("2")));
+    EXPECT_EQ(Files::createDirectory(inHome("a/file/sub")).error().code(), ENOTDIR);
+    ASSERT_TRUE(Files::writeAtomically(inHome("a/b/z"), Data::fromString("2")));
     EXPECT_EQ(*Files::list(inHome("a/b")), (std::vector<std::string>{"c", "z"}));
 
-    EXPECT_FALSE(Files::remove(inHome("a/file")));
+    EXPECT_TRUE(Files::remove(inHome("a/file")));
     EXPECT_FALSE(Files::exists(inHome("a/file")));
-    EXPECT_FALSE(Files::remove(inHome("a")));  // recursive
+    EXPECT_TRUE(Files::remove(inHome("a")));  // recursive
     EXPECT_FALSE(Files::exists(inHome("a")));
-    EXPECT_FALSE(Files::remove(inHome("a")));  // missing is no error
+    EXPECT_TRUE(Files::remove(inHome("a")));  // missing is no error
 }
 
 TEST(FilesTest, ExtendedAttributes) {
     std::string path = inHome("x");
-    ASSERT_FALSE(Files::writeAtomically(path, Data::fromString("body")));
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("body")));
     auto set = Files::setXattr(path, "com.zelkara.test", Data::fromString("value"));
-    if (set && (set->code() == ENOTSUP || set->code() == EPERM))
+    if (!set && (set.error().code() == ENOTSUP || set.error().code() == EPERM))
         GTEST_SKIP() << "no user extended attributes here";
-    ASSERT_FALSE(set) << set->description();
+    ASSERT_TRUE(set) << set.error().description();
     EXPECT_EQ(Files::getXattr(path, "com.zelkara.test")->toString(), "value");
-    ASSERT_FALSE(Files::setXattr(path, "com.zelkara.test", Data()));
+    ASSERT_TRUE(Files::setXattr(path, "com.zelkara.test", Data()));
     EXPECT_TRUE(Files::getXattr(path, "com.zelkara.test")->empty());
-    ASSERT_FALSE(Files::removeXattr(path, "com.zelkara.test"));
+    ASSERT_TRUE(Files::removeXattr(path, "com.zelkara.test"));
     EXPECT_EQ(Files::getXattr(path, "com.zelkara.test").error().code(), ENODATA);
-    EXPECT_TRUE(Files::removeXattr(path, "com.zelkara.test"));
+    EXPECT_FALSE(Files::removeXattr(path, "com.zelkara.test"));
+}
+
+namespace {
+
+std::vector<std::string> temporariesOf(const std::string& name) {
+    std::vector<std::string> found;
+    const auto entries = Files::list(zktest::testHome());
+    for (const auto& entry : *entries)
+        if (entry.starts_with("." + name + ".")) found.push_back(entry);
+    return found;
+}
+
+}  // namespace
+
+// A writer killed mid-write (here by the file-size limit's signal) leaves its temporary file; the next
+// write of the same target removes it. A temporary file of a writer that still runs is left alone.
+TEST(FilesTest, WriteAtomicallySweepsTemporariesOfDeadWriters) {
+    const std::string path = inHome("state.plist");
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("old")));
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        (void)Files::writeAtomically(path, Data::fromString(std::string(1 << 20, 'n')));  // killed inside
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_EQ(temporariesOf("state.plist").size(), 1u);
+
+    // A live writer: a child that waits on a pipe.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t live = ::fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::close(fds[1]);
+        char c;
+        (void)!::read(fds[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(fds[0]);
+    const std::string liveTemporary = ".state.plist.tmp-" + std::to_string(live) + "-Ab3dE9";
+    ASSERT_TRUE(Files::writeAtomically(inHome(liveTemporary), Data::fromString("partial")));
+
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("new")));
+    EXPECT_EQ(Files::readFile(path)->toString(), "new");
+    EXPECT_EQ(temporariesOf("state.plist"), std::vector<std::string>{liveTemporary});
+
+    ::close(fds[1]);
+    ASSERT_EQ(::waitpid(live, &status, 0), live);
+    ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("newer")));
+    EXPECT_TRUE(temporariesOf("state.plist").empty());
 }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "base/Files.h"
+#include "support/BinaryPropertyList.h"
 #include "support/TestHome.h"
 
 using base::Array;
@@ -231,13 +232,50 @@ TEST(PropertyListTest, FuzzedInputNeverCrashes) {
 
 TEST(PropertyListTest, Files) {
     std::string path = zktest::testHome() + "/prefs.plist";
-    ASSERT_FALSE(PropertyList::writeFile(path, sample(), Format::Binary));
+    ASSERT_TRUE(PropertyList::writeFile(path, sample(), Format::Binary));
     EXPECT_EQ(*PropertyList::readFile(path), sample());
-    ASSERT_FALSE(base::Files::writeAtomically(path, Data::fromString("not a plist")));
+    ASSERT_TRUE(base::Files::writeAtomically(path, Data::fromString("not a plist")));
     auto damaged = PropertyList::readFile(path);
     ASSERT_FALSE(damaged);
     EXPECT_EQ(*damaged.error().userInfo()[base::kFilePathErrorKey].asString(), path);
     EXPECT_EQ(PropertyList::readFile(path + ".missing").error().domain(), base::kPOSIXErrorDomain);
-    EXPECT_TRUE(PropertyList::writeFile(path, Value(), Format::XML));
+    EXPECT_FALSE(PropertyList::writeFile(path, Value(), Format::XML));
     EXPECT_FALSE(PropertyList::readFile(path));  // the old file is still there
+}
+
+namespace {
+
+// An array of `fanOut` references to an array of `fanOut` references to one text of `textLength` bytes:
+// fanOut² copies of the text if every reference were expanded.
+Data sharedTextArrays(std::size_t fanOut, std::size_t textLength) {
+    zktest::BinaryPropertyList plist;
+    const auto text = plist.string(std::string(textLength, 'x'));
+    const auto inner = plist.array(std::vector<zktest::BinaryPropertyList::Ref>(fanOut, text));
+    const auto outer = plist.array(std::vector<zktest::BinaryPropertyList::Ref>(fanOut, inner));
+    return plist.build(outer);
+}
+
+}  // namespace
+
+// 7.6 KB that would expand to 960 MB, and 32 KB to 16 GB: refused after work and memory proportional to
+// the input. A moderately shared list within the bound still reads.
+TEST(PropertyListTest, SharedReferencesCannotExpandBeyondTheInput) {
+    struct Case {
+        std::size_t fanOut, textLength;
+    } bombs[] = {{400, 6000}, {1000, 28000}};
+    for (const auto& c : bombs) {
+        const Data input = sharedTextArrays(c.fanOut, c.textLength);
+        std::uint64_t decoded = 0;
+        auto value = PropertyList::read(input, &decoded);
+        ASSERT_FALSE(value) << input.length();
+        EXPECT_EQ(value.error().code(), PropertyList::kReadCorruptError);
+        EXPECT_LE(decoded, (1u << 20) + 256 * input.length()) << input.length();
+    }
+    const Data shared = sharedTextArrays(20, 100);
+    std::uint64_t decoded = 0;
+    auto value = PropertyList::read(shared, &decoded);
+    ASSERT_TRUE(value) << value.error().description();
+    ASSERT_EQ(value->asArray()->size(), 20u);
+    EXPECT_EQ((*(*value->asArray())[19].asArray())[19], Value(std::string(100, 'x')));
+    EXPECT_GE(decoded, 400u * 100u);
 }

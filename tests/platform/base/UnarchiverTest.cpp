@@ -6,6 +6,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Coding.h"
 #include "base/PropertyList.h"
+#include "support/BinaryPropertyList.h"
 
 namespace {
 
@@ -198,3 +199,51 @@ TEST(UnarchiverTest, ManyReferencesToOneEntryAreNoExpansion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A keyed archive whose root array holds `fanOut` references to an array of `fanOut` references to one
+// text of `textLength` bytes.
+base::Data sharedTextArchive(std::size_t fanOut, std::size_t textLength) {
+    using Ref = zktest::BinaryPropertyList::Ref;
+    zktest::BinaryPropertyList p;
+    const Ref nsObjects = p.string("NS.objects"), classKey = p.string("$class");
+    // $objects: 0 "$null", 1 the text, 2 the inner array, 3 the outer array, 4 the class entry.
+    const Ref null = p.string("$null");
+    const Ref text = p.string(std::string(textLength, 'x'));
+    const Ref classUid = p.uid(4);
+    const Ref inner = p.dictionary({{nsObjects, p.array(std::vector<Ref>(fanOut, p.uid(1)))}, {classKey, classUid}});
+    const Ref outer = p.dictionary({{nsObjects, p.array(std::vector<Ref>(fanOut, p.uid(2)))}, {classKey, classUid}});
+    const Ref arrayClass = p.dictionary({{p.string("$classname"), p.string("Array")}});
+    const Ref objects = p.array({null, text, inner, outer, arrayClass});
+    const Ref top = p.dictionary({{p.string("root"), p.uid(3)}});
+    const Ref archive = p.dictionary({{p.string("$archiver"), p.string("NSKeyedArchiver")},
+                                      {p.string("$version"), p.integer(100000)},
+                                      {p.string("$top"), top},
+                                      {p.string("$objects"), objects}});
+    return p.build(archive);
+}
+
+}  // namespace
+
+// 8.6 KB whose references would decode to 2 GB, and 60 KB to 14 GB: refused with the decoded bytes bounded
+// by the input's size. A modest amount of sharing still decodes.
+TEST(UnarchiverTest, SharedReferencesCannotExpandBeyondTheInput) {
+    struct Case {
+        std::size_t fanOut, textLength;
+    } bombs[] = {{600, 6000}, {1000, 56000}};
+    for (const auto& c : bombs) {
+        const base::Data input = sharedTextArchive(c.fanOut, c.textLength);
+        base::Unarchiver u(input);
+        ASSERT_FALSE(u.error()) << u.error()->description();
+        const base::Value root = u.decodeObjectForKey("root");
+        EXPECT_TRUE(root.isNull());
+        ASSERT_TRUE(u.error()) << input.length();
+        EXPECT_EQ(u.error()->code(), base::kCoderReadCorruptError);
+        EXPECT_LE(u.decodedBytes(), (1u << 20) + 256 * input.length()) << input.length();
+    }
+    auto modest = base::Unarchiver::unarchivedObject(sharedTextArchive(20, 100));
+    ASSERT_TRUE(modest) << modest.error().description();
+    ASSERT_EQ(modest->asArray()->size(), 20u);
+    EXPECT_EQ((*(*modest->asArray())[19].asArray())[19], base::Value(std::string(100, 'x')));
+}

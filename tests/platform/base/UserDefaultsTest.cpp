@@ -54,8 +54,8 @@ TEST_F(UserDefaultsTest, RoundTripThroughTheFileWithoutTheRegistrationDomain) {
 
 TEST_F(UserDefaultsTest, DomainIsTheMainBundlesIdentifier) {
     std::string resources = zktest::testHome() + "/resources";
-    ASSERT_FALSE(base::Files::createDirectory(resources));
-    ASSERT_FALSE(base::PropertyList::writeFile(resources + "/Info.plist",
+    ASSERT_TRUE(base::Files::createDirectory(resources));
+    ASSERT_TRUE(base::PropertyList::writeFile(resources + "/Info.plist",
                                                base::Value(base::Dictionary{{"CFBundleIdentifier", base::Value("com.example.app")}}),
                                                base::PropertyList::Format::XML));
     const char* previous = std::getenv("ZK_RESOURCES_DIR");
@@ -121,8 +121,8 @@ TEST_F(UserDefaultsTest, DomainsRemovalAndOtherApplications) {
 
     // Another application's file in the same folder.
     std::string other = zktest::testHome() + "/.config/com.example.other.plist";
-    ASSERT_FALSE(base::Files::createDirectory(zktest::testHome() + "/.config"));
-    ASSERT_FALSE(base::PropertyList::writeFile(other, base::Value(base::Dictionary{{"theirs", base::Value(true)}}),
+    ASSERT_TRUE(base::Files::createDirectory(zktest::testHome() + "/.config"));
+    ASSERT_TRUE(base::PropertyList::writeFile(other, base::Value(base::Dictionary{{"theirs", base::Value(true)}}),
                                                base::PropertyList::Format::XML));
     auto theirs = d.persistentDomain("com.example.other");
     ASSERT_TRUE(theirs);
@@ -147,7 +147,7 @@ TEST_F(UserDefaultsTest, ConfigHomeAndUnwrittenChanges) {
     unsetenv("XDG_CONFIG_HOME");
 
     // A damaged file reads as an empty domain and is replaced by the next write.
-    ASSERT_FALSE(base::Files::writeAtomically(config + "/com.example.broken.plist", base::Data::fromString("garbage")));
+    ASSERT_TRUE(base::Files::writeAtomically(config + "/com.example.broken.plist", base::Data::fromString("garbage")));
     base::UserDefaults broken("com.example.broken", config);
     EXPECT_TRUE(broken.dictionaryRepresentation().empty());
     broken.setBool(true, "fresh");

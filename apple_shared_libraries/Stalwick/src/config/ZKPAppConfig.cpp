@@ -7,6 +7,7 @@
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
 #include "base/ProcessInfo.h"
+#include "base/Strings.h"
 #include "base/StringsTable.h"
 #include "config/OAuthManagerInterface.h"
 #include "utilities/ZKPUtilities.h"
@@ -37,18 +38,6 @@ std::string replacingUnderscores(std::string text) {
     return text;
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return parts;
-}
-
 // Moves `value` to the end of `list`, dropping earlier copies.
 void moveToEnd(std::vector<std::string>& list, const std::string& value) {
     std::erase(list, value);
@@ -60,20 +49,13 @@ void persist(std::string_view key, const OptionalString& value) {
     ZKPUtilities::addPersistentDataWithKey(key, value ? base::Value(*value) : base::Value());
 }
 
-std::optional<base::Dictionary> readStringsTable(const std::string& path) {
-    if (!base::Files::exists(path)) return std::nullopt;
-    auto data = base::Files::readFile(path);
-    if (!data) return std::nullopt;
-    auto table = base::StringsTable::parse(*data);
-    if (!table) return std::nullopt;
-    return std::move(*table);
-}
 
 // The bundle's own lookup: the system's preferred languages (each tag, then its bare language), then
 // English, then the unlocalized tables; the value (or, when it is absent or empty, the key) otherwise.
-// Tables read here are kept for the process, by file path.
-OptionalString bundleLocalizedString(const base::Bundle& bundle, const OptionalString& key,
-                                     const OptionalString& value, const OptionalString& table) {
+// Tables come through `lookup` (folder, table name, key), the one table cache.
+template <class Lookup>
+OptionalString bundleLocalizedString(const OptionalString& key, const OptionalString& value,
+                                     const OptionalString& table, const Lookup& lookup) {
     if (!key) return value ? value : OptionalString("");
     std::string tableName = table && !table->empty() ? *table : std::string(kDefaultTable);
 
@@ -83,20 +65,13 @@ OptionalString bundleLocalizedString(const base::Bundle& bundle, const OptionalS
     };
     for (const auto& language : base::Locale::preferredLanguages()) {
         addFolder(language + ".lproj");
-        addFolder(split(replacingUnderscores(language), '-').front() + ".lproj");
+        addFolder(std::string(base::split(replacingUnderscores(language), '-').front()) + ".lproj");
     }
     addFolder("en.lproj");
     addFolder("Base.lproj");
 
-    static std::mutex lock;
-    static auto* cache = new std::map<std::string, std::optional<base::Dictionary>, std::less<>>();
     for (const auto& folder : folders) {
-        std::string path = bundle.resourcePath() + "/" + folder + "/" + tableName + ".strings";
-        std::lock_guard guard(lock);
-        auto it = cache->find(path);
-        if (it == cache->end()) it = cache->emplace(path, readStringsTable(path)).first;
-        if (!it->second) continue;
-        if (const std::string* text = it->second->get(*key).asString()) return *text;
+        if (auto text = lookup(folder, tableName, *key)) return text;
     }
     if (value && !value->empty()) return value;
     return key;
@@ -355,10 +330,26 @@ OptionalString ZKPAppConfig::companyCountry() const {
     return std::nullopt;
 }
 
+OptionalString ZKPAppConfig::tableText(const base::Bundle& bundle, const std::string& folder,
+                                       const std::string& table, const std::string& key) const {
+    std::lock_guard lock(tableCacheLock_);
+    auto& byFolder = localizedTableCache_[table];
+    auto strings = byFolder.find(folder);
+    if (strings == byFolder.end()) {
+        auto loaded = bundle.stringsTable(folder + "/" + table + ".strings");
+        if (!loaded) return std::nullopt;  // tried again next time
+        strings = byFolder.emplace(folder, std::move(*loaded)).first;
+    }
+    if (const std::string* text = strings->second.get(key).asString()) return *text;
+    return std::nullopt;
+}
+
 bool ZKPAppConfig::localizedPathExists(const std::string& language, const base::Bundle& bundle) const {
+    ZK_DCHECK_HELD(pathExistsLock_);
     auto it = localizedPathExistsCache_.find(language);
     if (it == localizedPathExistsCache_.end()) {
-        bool exists = base::Files::isDirectory(bundle.resourcePath() + "/" + language + ".lproj");
+        const auto folder = bundle.pathInside(language + ".lproj");
+        bool exists = folder && base::Files::isDirectory(*folder);
         it = localizedPathExistsCache_.emplace(language, exists).first;
     }
     return it->second;
@@ -374,35 +365,26 @@ OptionalString ZKPAppConfig::localizedStringForKey(const OptionalString& key, co
 
     OptionalString answer;
     bool found = false;
-    {
-        std::lock_guard tableLock(tableCacheLock_);
-        for (auto language = languages.rbegin(); language != languages.rend() && !found; ++language) {
-            auto& tableEntry = localizedTableCache_[tableName];
-            if (!key) {
-                answer = value;
-                found = true;
-                break;
-            }
-            auto strings = tableEntry.find(*language);
-            if (strings == tableEntry.end()) {
-                bool exists;
-                {
-                    std::lock_guard pathLock(pathExistsLock_);
-                    exists = localizedPathExists(*language, *bundle);
-                }
-                if (!exists) continue;
-                auto loaded = readStringsTable(bundle->resourcePath() + "/" + *language + ".lproj/" +
-                                               tableName + ".strings");
-                if (!loaded) continue;
-                strings = tableEntry.emplace(*language, std::move(*loaded)).first;
-            }
-            if (const std::string* text = strings->second.get(*key).asString()) {
-                answer = *text;
-                found = true;
-            }
+    for (auto language = languages.rbegin(); language != languages.rend() && !found; ++language) {
+        if (!key) {
+            answer = value;
+            found = true;
+            break;
+        }
+        {
+            std::lock_guard pathLock(pathExistsLock_);
+            if (!localizedPathExists(*language, *bundle)) continue;
+        }
+        if (auto text = tableText(*bundle, *language + ".lproj", tableName, *key)) {
+            answer = std::move(text);
+            found = true;
         }
     }
-    if (!found) answer = bundleLocalizedString(*bundle, key, value, adjusted);
+    if (!found)
+        answer = bundleLocalizedString(key, value, adjusted,
+                                       [&](const std::string& folder, const std::string& name, const std::string& k) {
+                                           return tableText(*bundle, folder, name, k);
+                                       });
     if (doubleLocalizedStrings_ && answer && !answer->starts_with("http://") &&
         !answer->starts_with("https://"))
         *answer += base::format(" %@", *answer);
@@ -423,9 +405,9 @@ OptionalString ZKPAppConfig::pathForResource(std::string_view name, std::string_
     std::vector<std::string> languages = preferredLanguages();
 
     // Names may come from the page or the service: none may lead out of the resources.
-    if (!base::Files::staysInside(directory) || !base::Files::staysInside(name)) return std::nullopt;
+    if (!base::Bundle::staysInside(directory) || !base::Bundle::staysInside(name)) return std::nullopt;
     if (!directory.empty()) {
-        std::string folder = bundle->resourcePath() + "/" + std::string(directory);
+        const std::string folder = *bundle->pathInside(directory);
         if (base::Files::isDirectory(folder)) {
             std::string path = folder + "/" + std::string(name);
             if (!type.empty()) path += (type.front() == '.' ? "" : ".") + std::string(type);
@@ -448,8 +430,9 @@ void ZKPAppConfig::addLanguage(const OptionalString& language) {
     const std::vector<std::string> snapshot = actualPreferredLanguages_;
     std::vector<bool> remove(snapshot.size(), false);
     std::string prefix;
-    for (const auto& part : split(replacingUnderscores(*language), '-')) {
-        prefix = prefix.empty() ? part : prefix + "-" + part;
+    const std::string tag = replacingUnderscores(*language);
+    for (const auto part : base::split(tag, '-')) {
+        prefix = prefix.empty() ? std::string(part) : prefix + "-" + std::string(part);
         for (std::size_t i = 0; i < snapshot.size(); ++i)
             if (snapshot[i] == prefix) remove[i] = true;
         actualPreferredLanguages_.push_back(prefix);
@@ -535,9 +518,9 @@ std::string ZKPAppConfig::supportedLanguageForLanguage(const OptionalString& lan
     };
 
     if (tag.empty()) return defaultLanguage;
-    auto parts = split(tag, '-');
-    const std::string& baseLanguage = parts[0];
-    const std::string region = parts.size() > 1 ? parts[1] : std::string();
+    const auto parts = base::split(tag, '-');
+    const std::string baseLanguage(parts[0]);
+    const std::string region = parts.size() > 1 ? std::string(parts[1]) : std::string();
 
     std::string result = defaultLanguage;
     if (contains(tag))

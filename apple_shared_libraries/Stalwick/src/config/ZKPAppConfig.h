@@ -13,6 +13,7 @@
 #include "base/Object.h"
 #include "base/ObserverToken.h"
 #include "base/RecursiveLock.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "config/ZKPEndpointTable.h"
@@ -207,8 +208,12 @@ private:
     // The company country: defaultZKCountryCode, else the configuration path's country.
     OptionalString companyCountry() const;
     // Whether "<language>.lproj" exists in the bundle; the answer is cached per language. Call with
-    // pathExistsLock_ held.
+    // pathExistsLock_ held (checked).
     bool localizedPathExists(const std::string& language, const base::Bundle& bundle) const;
+    // The text of `key` in "<folder>/<table>.strings" of the bundle, through the table cache (a table is
+    // read once until setupDefaults; a missing one is tried again).
+    OptionalString tableText(const base::Bundle& bundle, const std::string& folder, const std::string& table,
+                             const std::string& key) const;
     void storeEndpoint(OptionalString& field, OptionalString value, std::string_view key);
 
     OptionalString serverUrl_;
@@ -250,9 +255,9 @@ private:
     std::vector<std::string> actualPreferredTaxModels_;
 
     mutable std::mutex tableCacheLock_;
-    // table → language → key → text
+    // The one cache of strings tables: table → "<language>.lproj" → key → text. Read through tableText.
     mutable std::map<std::string, std::map<std::string, base::Dictionary>, std::less<>> localizedTableCache_;
-    mutable std::mutex pathExistsLock_;
+    mutable base::Mutex pathExistsLock_;
     mutable std::map<std::string, bool, std::less<>> localizedPathExistsCache_;
 
     base::ObserverToken countryObservation_;

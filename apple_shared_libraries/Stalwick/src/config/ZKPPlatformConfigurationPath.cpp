@@ -1,8 +1,8 @@
 #include "config/ZKPPlatformConfigurationPath.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "base/Ascii.h"
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
@@ -10,12 +10,6 @@
 #include "framework_extensions/String+YVExtensions.h"
 
 namespace {
-
-std::string lowercased(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 void postCountryChanged(const std::shared_ptr<ZKPPlatformConfigurationPath>& path) {
     auto post = [path] { base::NotificationCenter::defaultCenter().post(ZKP_COMPANY_COUNTRY_CHANGED, path); };
@@ -98,7 +92,7 @@ std::string ZKPPlatformConfigurationPath::filename() const {
     auto append = [&name](const std::string& component) {
         name = base::format("%@%@", name, component) + ".";
     };
-    std::optional<std::string> country = country_ ? std::optional(lowercased(*country_)) : std::nullopt;
+    std::optional<std::string> country = country_ ? std::optional(base::asciiLowercased(*country_)) : std::nullopt;
     if (country) append(*country);
     if (application_) append(*application_);
     if (country && splitUSAndGlobal_ && *country != "us") append("global");
@@ -115,5 +109,8 @@ bool ZKPPlatformConfigurationPath::hasMoreComponents(std::string_view filename) 
 
 std::optional<std::string> ZKPPlatformConfigurationPath::nextComponentForPath(std::string_view filename) {
     if (!hasMoreComponents(filename)) return std::nullopt;
+    // A name without a "." has no first component to remove: absent, so that a walk over the
+    // components ends.
+    if (filename.find('.') == std::string_view::npos) return std::nullopt;
     return stringByRemovingFirstComponentWithSeparator(filename, ".");
 }

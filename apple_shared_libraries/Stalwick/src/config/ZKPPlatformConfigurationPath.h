@@ -46,7 +46,7 @@ public:
     // NO for exactly "PlatformConfiguration.plist"; otherwise whether the name is at least that long.
     static bool hasMoreComponents(std::string_view filename);
     // The name without its first component (up to and including the first "."); absent when
-    // hasMoreComponents() is NO.
+    // hasMoreComponents() is NO or the name holds no ".".
     static std::optional<std::string> nextComponentForPath(std::string_view filename);
 
     std::string className() const override { return "ZKPPlatformConfigurationPath"; }

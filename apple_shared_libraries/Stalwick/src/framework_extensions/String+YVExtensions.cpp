@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/Format.h"
+#include "base/Strings.h"
 #include "base/JSON.h"
 #include "framework_extensions/String+YVExtensions.h"
 
@@ -77,20 +78,6 @@ std::optional<base::Date> parseServiceDate(std::string_view text, std::int64_t e
     return base::Date(static_cast<double>(total - epochJulianSeconds) + fraction);
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
 base::RegularExpression compiled(const char* pattern) {
     auto regex = base::RegularExpression::make(pattern);
     if (!regex) throw base::InternalInconsistency(std::string("Invalid built-in pattern ") + pattern);
@@ -153,8 +140,8 @@ std::expected<base::Value, base::Error> parseJSONStringWithError(std::string_vie
 }
 
 std::weak_ordering compareToVersionString(std::string_view version, std::string_view other) {
-    const auto mine = split(version, '.');
-    const auto theirs = split(other, '.');
+    const auto mine = base::split(version, '.');
+    const auto theirs = base::split(other, '.');
     const std::size_t count = std::max(mine.size(), theirs.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view a = i < mine.size() ? mine[i] : "0";

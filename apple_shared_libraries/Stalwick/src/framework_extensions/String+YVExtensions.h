@@ -28,7 +28,7 @@ std::optional<base::Date> parseV3DataServicesTxnDate(std::string_view text);
 
 // The text read as JSON; the top level must be an object or an array.
 std::optional<base::Value> parseJSONString(std::string_view text);
-std::expected<base::Value, base::Error> parseJSONStringWithError(std::string_view text);
+[[nodiscard]] std::expected<base::Value, base::Error> parseJSONStringWithError(std::string_view text);
 
 // Dot-separated versions compared component by component, missing components counting as "0" and digit
 // runs by value: "1.10" > "1.9", "2.0" == "2".

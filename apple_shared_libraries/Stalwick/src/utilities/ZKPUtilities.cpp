@@ -19,6 +19,7 @@
 #include "base/Paths.h"
 #include "base/ProcessInfo.h"
 #include "base/Random.h"
+#include "base/SequenceChecker.h"
 #include "base/TimeZone.h"
 #include "base/UserDefaults.h"
 #include "sys/SystemInfo.h"
@@ -122,7 +123,10 @@ std::string ZKPUtilities::getIPAddress() {
     return "0.0.0.0";
 }
 
-bool ZKPUtilities::isAppActive() { return ui::Application::shared().isActive(); }
+bool ZKPUtilities::isAppActive() {
+    ZK_DCHECK_MAIN_THREAD();
+    return ui::Application::shared().isActive();
+}
 
 void ZKPUtilities::terminateApplication() { ui::Application::shared().terminate(); }
 
@@ -260,18 +264,20 @@ std::shared_ptr<base::DateFormatter> ZKPUtilities::serviceUnavailableFormatter()
 
 std::string ZKPUtilities::getDocumentsPath() {
     const std::string path = base::Paths::documents();
-    base::Files::createDirectory(path, true);
+    // A folder that cannot be made shows up as the error of the first file written into it.
+    (void)base::Files::createDirectory(path, true);
     return path;
 }
 
 std::string ZKPUtilities::getDocumentsAbsolutePath(std::string_view fileName) {
-    return (std::filesystem::path(getDocumentsPath()) / fileName).string();
+    // The name stays inside the folder: a leading "/" or a ".." part does not lead elsewhere.
+    return getDocumentsPath() + "/" + base::Files::insideRelativePath(fileName);
 }
 
 std::string ZKPUtilities::getCachesPath() { return base::Paths::caches(); }
 
 std::string ZKPUtilities::getCachesAbsolutePath(std::string_view name) {
-    return (std::filesystem::path(getCachesPath()) / name).string();
+    return getCachesPath() + "/" + base::Files::insideRelativePath(name);
 }
 
 std::optional<std::string> ZKPUtilities::getResourceFullPath(std::string_view fileName) {
@@ -290,7 +296,7 @@ bool ZKPUtilities::copyFileIfNeededAtPath(const std::string& source, const std::
 }
 
 bool ZKPUtilities::createFileWithDefaultProtection(const std::string& path) {
-    return !base::Files::writeAtomically(path, base::Data()).has_value();
+    return base::Files::writeAtomically(path, base::Data()).has_value();
 }
 
 bool ZKPUtilities::addSkipBackupAttributeToFile(const std::optional<std::string>& path) {
@@ -309,7 +315,7 @@ bool ZKPUtilities::setSkipBackupAttribute(const std::string& path) {
 
 bool ZKPUtilities::setiOS501SkipBackupAttribute(const std::string& path) {
     const std::uint8_t one = 1;
-    if (!base::Files::setXattr(path, "com.apple.MobileBackup", base::Data(&one, 1))) return true;
+    if (base::Files::setXattr(path, "com.apple.MobileBackup", base::Data(&one, 1))) return true;
     ZKP_LOG_ERROR(base::format("Error excluding %@ from backup.", lastPathComponent(path)));
     return false;
 }
@@ -322,10 +328,13 @@ void ZKPUtilities::deleteInsecureFiles() {
     auto entries = base::Files::list(folder);
     if (!entries || entries->empty()) return;
     for (const std::string& name : *entries) {
-        if (name.find("Cache.db") != std::string::npos) base::Files::remove(folder + "/" + name);
+        if (name.find("Cache.db") == std::string::npos) continue;
+        if (auto removed = base::Files::remove(folder + "/" + name); !removed)
+            ZKP_LOG_ERROR(base::format("Error removing %@: %@", name, removed.error().description()));
     }
     auto left = base::Files::list(folder);
-    if (left && left->empty()) base::Files::remove(folder);
+    // An empty folder left behind holds nothing insecure.
+    if (left && left->empty()) (void)base::Files::remove(folder);
 }
 
 // ---- Alerts

@@ -47,7 +47,7 @@ public:
     static base::Value getValueFromProperties(std::string_view key);
     // The last IPv4 address of "en0", else of "pdp_ip0", else "0.0.0.0".
     static std::string getIPAddress();
-    // Main thread only.
+    // Main thread only (checked).
     static bool isAppActive();
     static void terminateApplication();
     static bool openURL(const std::string& url);
@@ -109,10 +109,11 @@ public:
 
     // The Documents folder, created with its parents when missing.
     static std::string getDocumentsPath();
+    // The name inside the folder: leading "/", "." and ".." parts are left out.
     static std::string getDocumentsAbsolutePath(std::string_view fileName);
     // The Caches folder (not created).
     static std::string getCachesPath();
-    static std::string getCachesAbsolutePath(std::string_view name);
+    static std::string getCachesAbsolutePath(std::string_view name);  // as getDocumentsAbsolutePath
     // The main bundle's resource of that file name; absent when there is none.
     static std::optional<std::string> getResourceFullPath(std::string_view fileName);
     // "demo/US/" in a US locale, else "demo/AU/".
