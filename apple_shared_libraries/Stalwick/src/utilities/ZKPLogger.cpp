@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/FileDescriptor.h"
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
@@ -79,20 +80,6 @@ bool verboseSwitchIsOn() {
     const char c = s.front();
     if (c == 'Y' || c == 'y' || c == 'T' || c == 't') return true;
     return std::strtoll(s.c_str(), nullptr, 10) != 0;
-}
-
-// Kept here until base offers one.
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Tries a lock until the deadline; usable from a signal handler (no allocation, no blocking wait).
@@ -166,7 +153,7 @@ public:
             batch_.swap(queued_);
         }
         drained_.notify_all();
-        for (const Writer& writer : writers_) (void)writeAll(writer.fd, batch_.data(), batch_.size());  // never reported
+        for (const Writer& writer : writers_) (void)base::writeAll(writer.fd, batch_.data(), batch_.size());  // never reported
         batch_.clear();
     }
 
@@ -189,7 +176,7 @@ public:
         const bool onWriterThread = ::pthread_equal(writerThread_.load(), ::pthread_self()) != 0;
         const bool writing = !onWriterThread && tryLockFor(writeMutex_, 500);
         if (tryLockFor(mutex_, 500)) {
-            for (const Writer& writer : writers_) (void)writeAll(writer.fd, queued_.data(), queued_.size());
+            for (const Writer& writer : writers_) (void)base::writeAll(writer.fd, queued_.data(), queued_.size());
             queued_.clear();
             mutex_.unlock();
         }
