@@ -9,7 +9,7 @@
 #include <set>
 
 #include "net/HTTPURLResponse.h"
-#include "net/TrustSettings.h"
+#include "net/LoadingContext.h"
 #include "net/URLSession.h"
 #include "support/TestService.h"
 
@@ -37,8 +37,11 @@ std::size_t connectionsUsed(std::size_t fromRequest) {
 }
 
 void SessionGets(benchmark::State& state) {
-    net::TrustSettings::setExtraCAFile(service().caFile());
-    auto session = net::URLSession::make();
+    auto context = net::LoadingContext::make();
+    context->trustSettings().setExtraCAFile(service().caFile());
+    auto config = net::URLSessionConfiguration::defaultConfiguration();
+    config.setLoadingContext(context);
+    auto session = net::URLSession::make(config);
     net::URLRequest request(*net::URL::parse(service().url("/ping")));
     std::size_t first = service().requestCount();
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "net/HTTPCookie.h"
 
+#include <libpsl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -31,6 +33,22 @@ bool domainMatches(std::string_view host, std::string_view domain) {
     if (host == domain) return true;
     if (isIPAddress(host)) return false;
     return host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.';
+}
+
+// The public suffix list: the system's file when it is newer than the library's own copy.
+const psl_ctx_t* publicSuffixes() {
+    static const psl_ctx_t* list = [] {
+        const psl_ctx_t* latest = psl_latest(nullptr);
+        return latest ? latest : psl_builtin();
+    }();
+    return list;
+}
+
+// A suffix under which anyone may register names ("org", "co.uk", "github.io"). Without the list a
+// name of one label counts as one.
+bool isPublicSuffix(const std::string& domain) {
+    if (const psl_ctx_t* list = publicSuffixes()) return psl_is_public_suffix(list, domain.c_str()) != 0;
+    return domain.find('.') == std::string::npos;
 }
 
 // RFC 6265 section 5.1.4 default-path.
@@ -136,6 +154,12 @@ std::optional<HTTPCookie> HTTPCookie::parse(std::string_view text, const URL& ur
     }
     c.expires_ = maxAge ? maxAge : expires;
     std::string h = lower(*host);
+    // RFC 6265 section 5.3 step 5: a cookie for a public suffix is refused, unless the host is that
+    // suffix itself (it then stays with the host).
+    if (!domainAttr.empty() && !isIPAddress(h) && isPublicSuffix(domainAttr)) {
+        if (domainAttr != h) return std::nullopt;
+        domainAttr.clear();
+    }
     if (!domainAttr.empty()) {
         if (!domainMatches(h, domainAttr)) return std::nullopt;
         c.hostOnly_ = false;

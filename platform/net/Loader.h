@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "base/Error.h"
 #include "net/AuthenticationChallenge.h"
 #include "net/CachedURLResponse.h"
+#include "net/LoadingContext.h"
 #include "net/URLRequest.h"
 #include "net/URLResponse.h"
 
@@ -52,7 +54,13 @@ public:
         virtual void didFailWithError(const base::Error&) {}
     };
 
-    Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client);
+    struct Options {
+        std::shared_ptr<LoadingContext> context = LoadingContext::shared();
+        // The whole load, from start to the last byte, redirects and challenges included.
+        double resourceTimeout = 7 * 24 * 3600.0;
+    };
+
+    Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options);
     ~Loader();
 
     // Starts on the executor.
@@ -72,6 +80,8 @@ private:
     // `attempt`; while a challenge waits, holdable steps are kept for later.
     static void dispatch(const std::weak_ptr<Loader>& loader, const Executor& executor, std::uint64_t attempt,
                          std::function<void(Loader&)> step, bool holdable = true);
+    // The same, on the executor already.
+    static void run(const std::weak_ptr<Loader>& loader, std::uint64_t attempt, std::function<void(Loader&)> step, bool holdable);
 
     class Sink;
     class ProtocolClient;
@@ -95,10 +105,19 @@ private:
     void stopAttempt();
     void end();
 
+    // Lets go of the client an ended load has retired, after the step that ended it (the client may own
+    // the loader; `self` keeps it alive until then).
+    static void releaseRetired(const std::shared_ptr<Loader>& self);
+    void storeCookies(const std::shared_ptr<URLResponse>& response);
+
     URLRequest original_;
     URLRequest request_;
     Executor executor_;
     std::shared_ptr<Client> client_;
+    std::shared_ptr<Client> retired_;
+    std::shared_ptr<LoadingContext> context_;
+    double resourceTimeout_;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     std::atomic<bool> cancelled_{false};
 
     std::uint64_t attempt_ = 0;

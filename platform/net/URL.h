@@ -48,6 +48,8 @@ public:
     // query and fragment are kept.
     URL appendingPathComponent(std::string_view component) const;
     URL withQuery(std::optional<std::string> query) const;
+    // The same URL without a user name and password.
+    URL withoutUserInfo() const;
 
     static std::string percentDecode(std::string_view text);
     // Escapes every byte outside unreserved characters and `keep`.
