@@ -89,4 +89,10 @@ std::string foldCase(std::string_view s);
 
 std::weak_ordering compareNumeric(std::string_view a, std::string_view b, bool caseInsensitive = false);
 
+// ---- Splitting
+
+// The pieces between separators, empty ones included: "a..b" gives "a", "", "b"; "" gives one empty piece.
+// The views point into `text`.
+std::vector<std::string_view> split(std::string_view text, char separator);
+
 }  // namespace base

@@ -234,3 +234,15 @@ TEST(StringsTest, Utf8Validity) {
         EXPECT_FALSE(base::isValidUtf8(bad)) << bad;
     }
 }
+
+namespace {
+
+TEST(StringsSplitTest, KeepsEmptyPieces) {
+    using V = std::vector<std::string_view>;
+    EXPECT_EQ(base::split("a.b.c", '.'), (V{"a", "b", "c"}));
+    EXPECT_EQ(base::split("a..b.", '.'), (V{"a", "", "b", ""}));
+    EXPECT_EQ(base::split("", '.'), (V{""}));
+    EXPECT_EQ(base::split("abc", '-'), (V{"abc"}));
+}
+
+}  // namespace
