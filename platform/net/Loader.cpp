@@ -1,13 +1,13 @@
 #include "net/Loader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <vector>
 
+#include "base/Ascii.h"
 #include "base/Base64.h"
 #include "net/CookieStorage.h"
 #include "net/CredentialStorage.h"
@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kMaximumRedirects = 16;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 std::optional<std::string> mimeTypeForExtension(const std::string& extension) {
     static const std::pair<const char*, const char*> kTypes[] = {
         {"json", "application/json"}, {"xml", "application/xml"}, {"pdf", "application/pdf"},
@@ -36,7 +31,7 @@ std::optional<std::string> mimeTypeForExtension(const std::string& extension) {
         {"htm", "text/html"},         {"css", "text/css"},        {"js", "application/javascript"},
         {"csv", "text/csv"},          {"zip", "application/zip"},
     };
-    std::string ext = lower(extension);
+    std::string ext = base::asciiLowercased(extension);
     for (const auto& [e, type] : kTypes)
         if (ext == e) return std::string(type);
     return std::string("application/octet-stream");
@@ -46,7 +41,7 @@ std::optional<std::string> mimeTypeForExtension(const std::string& extension) {
 std::pair<std::string, std::optional<std::string>> parseChallenge(const std::string& value) {
     std::string scheme = value.substr(0, value.find(' '));
     std::optional<std::string> realm;
-    auto pos = lower(value).find("realm=");
+    auto pos = base::asciiLowercased(value).find("realm=");
     if (pos != std::string::npos) {
         std::string rest = value.substr(pos + 6);
         if (!rest.empty() && rest[0] == '"') {
@@ -61,7 +56,7 @@ std::pair<std::string, std::optional<std::string>> parseChallenge(const std::str
 
 bool requestForbidsStore(const URLRequest& r) {
     auto cc = r.valueForHTTPHeaderField("Cache-Control");
-    return cc && lower(*cc).find("no-store") != std::string::npos;
+    return cc && base::asciiLowercased(*cc).find("no-store") != std::string::npos;
 }
 
 }  // namespace
@@ -160,7 +155,9 @@ Loader::~Loader() {
 
 void Loader::run(const std::weak_ptr<Loader>& loader, std::uint64_t attempt, std::function<void(Loader&)> step, bool holdable) {
     auto self = loader.lock();
-    if (!self || self->cancelled_ || self->ended_ || self->attempt_ != attempt) return;
+    if (!self) return;
+    ZK_DCHECK_ON_SEQUENCE(self->sequence_);
+    if (self->cancelled_ || self->ended_ || self->attempt_ != attempt) return;
     if (holdable && self->waitingForChallenge_) {
         self->held_.push_back(std::move(step));
         return;
@@ -181,6 +178,7 @@ void Loader::releaseRetired(const std::shared_ptr<Loader>& self) {
 
 void Loader::start() {
     executor_([self = shared_from_this()] {
+        ZK_DCHECK_ON_SEQUENCE(self->sequence_);
         if (self->cancelled_ || self->started_) return;
         self->started_ = true;
         // Longer intervals (infinity too) would not fit the clock: a year is as good as never.
@@ -200,6 +198,7 @@ void Loader::start() {
 void Loader::cancel() {
     if (cancelled_.exchange(true)) return;
     executor_([self = shared_from_this()] {
+        ZK_DCHECK_ON_SEQUENCE(self->sequence_);
         if (self->ended_) return;
         self->stopAttempt();
         self->end();
@@ -335,7 +334,7 @@ void Loader::deliverResponse(const std::shared_ptr<URLResponse>& response, URLCa
         bool storable = status == 200 || status == 203 || status == 300 || status == 301 || status == 410;
         if (http) {
             auto cc = http->valueForHTTPHeaderField("Cache-Control");
-            if (cc && lower(*cc).find("no-store") != std::string::npos) storable = false;
+            if (cc && base::asciiLowercased(*cc).find("no-store") != std::string::npos) storable = false;
         }
         cacheable_ = storable && policy != URLCacheStoragePolicy::NotAllowed;
     }
@@ -405,9 +404,9 @@ void Loader::followRedirect(const std::shared_ptr<URLResponse>& redirect) {
     if (authorization_) proposed.setValue(std::nullopt, authorizationField());
     // Credentials do not travel to another origin (those for the proxy do): another host, another port,
     // or the same ones without TLS.
-    auto host = [](const std::optional<URL>& u) { return u && u->host() ? lower(*u->host()) : std::string(); };
+    auto host = [](const std::optional<URL>& u) { return u && u->host() ? base::asciiLowercased(*u->host()) : std::string(); };
     bool sameOrigin = host(request_.url()) == host(target) && request_.url()->effectivePort() == target->effectivePort() &&
-                      lower(request_.url()->scheme()) == lower(target->scheme());
+                      base::asciiLowercased(request_.url()->scheme()) == base::asciiLowercased(target->scheme());
     if (!sameOrigin) {
         proposed.setValue(std::nullopt, "Authorization");
         if (!authorizationForProxy_) authorization_.reset();
@@ -429,10 +428,10 @@ void Loader::challenge(const std::shared_ptr<URLResponse>& response) {
     auto header = http->valueForHTTPHeaderField(proxy ? "Proxy-Authenticate" : "WWW-Authenticate").value_or("");
     auto [scheme, realm] = parseChallenge(header);
     auto method = ProtectionSpace::AuthenticationMethod::Default;
-    if (lower(scheme) == "basic") method = ProtectionSpace::AuthenticationMethod::HTTPBasic;
-    else if (lower(scheme) == "digest") method = ProtectionSpace::AuthenticationMethod::HTTPDigest;
+    if (base::asciiLowercased(scheme) == "basic") method = ProtectionSpace::AuthenticationMethod::HTTPBasic;
+    else if (base::asciiLowercased(scheme) == "digest") method = ProtectionSpace::AuthenticationMethod::HTTPDigest;
     const URL& url = *request_.url();
-    ProtectionSpace space(lower(url.host().value_or("")), url.effectivePort(), lower(url.scheme()), realm, method, proxy);
+    ProtectionSpace space(base::asciiLowercased(url.host().value_or("")), url.effectivePort(), base::asciiLowercased(url.scheme()), realm, method, proxy);
 
     waitingForChallenge_ = true;
     challengeResponse_ = response;

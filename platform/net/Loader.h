@@ -12,6 +12,7 @@
 
 #include "base/Data.h"
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "net/AuthenticationChallenge.h"
 #include "net/CachedURLResponse.h"
 #include "net/LoadingContext.h"
@@ -71,9 +72,15 @@ public:
     bool isCancelled() const { return cancelled_.load(); }
 
     const URLRequest& originalRequest() const { return original_; }
-    // Executor thread only.
-    const URLRequest& currentRequest() const { return request_; }
-    const std::shared_ptr<URLResponse>& response() const { return response_; }
+    // On the executor only.
+    const URLRequest& currentRequest() const {
+        ZK_DCHECK_ON_SEQUENCE(sequence_);
+        return request_;
+    }
+    const std::shared_ptr<URLResponse>& response() const {
+        ZK_DCHECK_ON_SEQUENCE(sequence_);
+        return response_;
+    }
 
 private:
     // Runs step on the executor when the loader still lives, is not cancelled or ended and is still in
@@ -119,6 +126,8 @@ private:
     double resourceTimeout_;
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     std::atomic<bool> cancelled_{false};
+    // The executor's: everything below is touched from its tasks only.
+    base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};
 
     std::uint64_t attempt_ = 0;
     std::uint64_t transferId_ = 0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "net/URLError.h"
 
 namespace net {
@@ -282,7 +283,9 @@ struct Transport::Private {
     std::vector<std::unique_ptr<Transfer>> pendingAdds;
     std::vector<std::uint64_t> pendingCancels;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active;
-    // Easy handles of ended transfers, reset and used again (I/O thread only).
+    // What follows the checker is the I/O thread's alone: the transfers it runs and the easy handles of
+    // ended ones, reset and used again.
+    base::SequenceChecker ioThread{base::SequenceChecker::Bind::OnFirstUse};
     std::vector<CURL*> idleHandles;
     std::thread thread;
     std::atomic<bool> stopping{false};
@@ -353,6 +356,7 @@ void Transport::cancel(std::uint64_t transferId) {
 }
 
 std::expected<void, base::Error> Transport::Private::configure(Transfer& t) {
+    ZK_DCHECK_ON_SEQUENCE(ioThread);
     CURL* e = t.easy;
     const URLRequest& r = t.request;
     t.urlText = t.url.stringWithoutFragment();
@@ -440,6 +444,7 @@ std::expected<void, base::Error> Transport::Private::configure(Transfer& t) {
 }
 
 void Transport::Private::release(Transfer& t) {
+    ZK_DCHECK_ON_SEQUENCE(ioThread);
     constexpr std::size_t kKeptHandles = 8;
     if (t.easy) {
         // A handle the multi handle would not let go of is not used again.
@@ -457,6 +462,7 @@ void Transport::Private::release(Transfer& t) {
 }
 
 void Transport::Private::drop(std::uint64_t id) {
+    ZK_DCHECK_ON_SEQUENCE(ioThread);
     auto it = active.find(id);
     if (it == active.end()) return;
     release(*it->second);
@@ -464,6 +470,7 @@ void Transport::Private::drop(std::uint64_t id) {
 }
 
 void Transport::Private::finish(std::uint64_t id, std::optional<base::Error> error) {
+    ZK_DCHECK_ON_SEQUENCE(ioThread);
     auto it = active.find(id);
     if (it == active.end()) return;
     std::unique_ptr<Transfer> t = std::move(it->second);
@@ -476,6 +483,7 @@ void Transport::Private::finish(std::uint64_t id, std::optional<base::Error> err
 }
 
 void Transport::Private::begin(std::unique_ptr<Transfer> t) {
+    ZK_DCHECK_ON_SEQUENCE(ioThread);
     std::uint64_t id = t->id;
     Transfer& ref = *t;
     active.emplace(id, std::move(t));

@@ -1,7 +1,8 @@
 #include "net/URL.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/Ascii.h"
 
 namespace net {
 namespace {
@@ -15,7 +16,7 @@ bool isPChar(char c) { return isUnreserved(c) || isSubDelim(c) || c == ':' || c 
 
 int hexValue(char c) {
     if (isDigit(c)) return c - '0';
-    return (std::tolower(static_cast<unsigned char>(c)) - 'a') + 10;
+    return (base::toAsciiLower(c) - 'a') + 10;
 }
 
 // Every character is one of `allowed` or a complete percent escape.
@@ -221,7 +222,7 @@ void URL::rebuild() {
 bool URL::hasScheme(std::string_view scheme) const {
     return scheme_.size() == scheme.size() &&
            std::equal(scheme_.begin(), scheme_.end(), scheme.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return base::toAsciiLower(a) == base::toAsciiLower(b);
            });
 }
 
