@@ -67,12 +67,13 @@ bool Loader::Client::canAuthenticateAgainstProtectionSpace(const ProtectionSpace
            m != ProtectionSpace::AuthenticationMethod::ClientCertificate;
 }
 
-// Wire events, from the I/O thread to the executor. Events that come while earlier ones still wait
-// go with them in one executor task: a small reply's response, body and end cost one hop.
+// Wire events, from the I/O thread to the executor: kept until the transport's flush, then handed on in
+// one executor task (a small reply's response, body and end cost one hop), or run on the I/O thread
+// at once when the executor is idle.
 class Loader::Sink : public TransferSink, public std::enable_shared_from_this<Sink> {
 public:
-    Sink(std::weak_ptr<Loader> loader, Executor executor, std::uint64_t attempt)
-        : loader_(std::move(loader)), executor_(std::move(executor)), attempt_(attempt) {}
+    Sink(std::weak_ptr<Loader> loader, Executor executor, InlineRunner runInline, std::uint64_t attempt)
+        : loader_(std::move(loader)), executor_(std::move(executor)), runInline_(std::move(runInline)), attempt_(attempt) {}
 
     void transferDidSendBodyData(std::int64_t sent, std::int64_t total, std::int64_t expected) override {
         post([=](Loader& l) { l.handleSent(sent, total, expected); });
@@ -90,30 +91,38 @@ public:
         });
     }
 
-private:
-    void post(std::function<void(Loader&)> step) {
-        bool first;
+    void transferFlush(bool mayRunHere) override {
         {
             std::lock_guard lock(mutex_);
-            first = pending_.empty();
-            pending_.push_back(std::move(step));
+            if (pending_.empty() || scheduled_) return;
+            scheduled_ = true;
         }
-        if (first) executor_([self = shared_from_this()] { self->drain(); });
+        std::function<void()> task = [self = shared_from_this()] { self->drain(); };
+        if (!mayRunHere || !runInline_ || !runInline_(task)) executor_(std::move(task));
+    }
+
+private:
+    void post(std::function<void(Loader&)> step) {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(step));
     }
     void drain() {
         std::vector<std::function<void(Loader&)>> steps;
         {
             std::lock_guard lock(mutex_);
             steps.swap(pending_);
+            scheduled_ = false;
         }
         for (auto& step : steps) run(loader_, attempt_, std::move(step), true);
     }
 
     std::weak_ptr<Loader> loader_;
     Executor executor_;
+    InlineRunner runInline_;
     std::uint64_t attempt_;
     std::mutex mutex_;
     std::vector<std::function<void(Loader&)>> pending_;
+    bool scheduled_ = false;  // a drain is on its way
 };
 
 // What a protocol handler reports, from any thread to the executor.
@@ -145,7 +154,8 @@ private:
 };
 
 Loader::Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options)
-    : original_(request), request_(std::move(request)), executor_(std::move(executor)), client_(std::move(client)),
+    : original_(request), request_(std::move(request)), executor_(std::move(executor)), runInline_(std::move(options.runInline)),
+      client_(std::move(client)),
       context_(options.context ? std::move(options.context) : LoadingContext::shared()),
       resourceTimeout_(options.resourceTimeout) {}
 
@@ -245,7 +255,7 @@ void Loader::beginAttempt(URLRequest request) {
                  request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData &&
                  !requestForbidsStore(request_);
     TransferOptions options{context_->trustSettings().readableExtraCAFile(), deadline_};
-    auto sink = std::make_shared<Sink>(weak_from_this(), executor_, attempt_);
+    auto sink = std::make_shared<Sink>(weak_from_this(), executor_, runInline_, attempt_);
     // Cookies go on the wire only: the request the client sees (and a redirect copies) stays without them.
     if (request_.httpShouldHandleCookies() && !request_.allHTTPHeaderFields().contains("Cookie")) {
         auto cookies = context_->cookieStorage().cookiesForURL(*request_.url());

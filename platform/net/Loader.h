@@ -55,8 +55,14 @@ public:
         virtual void didFailWithError(const base::Error&) {}
     };
 
+    // Runs a task at once when the executor is idle (taking it), else answers false.
+    using InlineRunner = std::function<bool(std::function<void()>&)>;
+
     struct Options {
         std::shared_ptr<LoadingContext> context = LoadingContext::shared();
+        // For wire events: the executor's idle fast path, so that the I/O thread delivers a reply
+        // itself instead of waking a thread for it.
+        InlineRunner runInline;
         // The whole load, from start to the last byte, redirects and challenges included.
         double resourceTimeout = 7 * 24 * 3600.0;
     };
@@ -120,6 +126,7 @@ private:
     URLRequest original_;
     URLRequest request_;
     Executor executor_;
+    InlineRunner runInline_;
     std::shared_ptr<Client> client_;
     std::shared_ptr<Client> retired_;
     std::shared_ptr<LoadingContext> context_;

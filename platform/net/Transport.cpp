@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <expected>
@@ -52,6 +53,8 @@ struct Transfer {
     // The field being read: an obsolete line folding may still continue its value.
     std::optional<HTTPHeaders::Field> pendingField;
     bool responseDelivered = false;
+    // The sink heard of something since the last flush.
+    bool dirty = false;
 
     double timeoutSeconds = 60;
     SteadyClock::time_point lastActivity = SteadyClock::now();
@@ -67,6 +70,7 @@ struct Transfer {
             std::int64_t delta = sent - reportedSent;
             reportedSent = sent;
             sink->transferDidSendBodyData(delta, reportedSent, bodyLength);
+            dirty = true;
         }
     }
 
@@ -82,6 +86,7 @@ struct Transfer {
         flushField();
         reportSent();
         sink->transferDidReceiveResponse(std::make_shared<HTTPURLResponse>(url, status, std::move(headers)));
+        dirty = true;
         headers = HTTPHeaders();
     }
 };
@@ -175,7 +180,10 @@ size_t onWrite(char* buffer, size_t size, size_t count, void* user) {
     if (!t->responseDelivered) {
         t->deliverResponseIfNeeded();
     }
-    if (n) t->sink->transferDidReceiveData(base::Data(buffer, n));
+    if (n) {
+        t->sink->transferDidReceiveData(base::Data(buffer, n));
+        t->dirty = true;
+    }
     return n;
 }
 
@@ -283,12 +291,31 @@ struct Transport::Private {
     std::vector<std::unique_ptr<Transfer>> pendingAdds;
     std::vector<std::uint64_t> pendingCancels;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active;
-    // What follows the checker is the I/O thread's alone: the transfers it runs and the easy handles of
-    // ended ones, reset and used again.
-    base::SequenceChecker ioThread{base::SequenceChecker::Bind::OnFirstUse};
+    // The transfers, the easy handles of ended ones (reset and used again) and the list below belong to
+    // whoever holds `driver`.
     std::vector<CURL*> idleHandles;
     std::thread thread;
     std::atomic<bool> stopping{false};
+    // Sinks to flush at the end of the round (I/O thread only).
+    std::vector<std::shared_ptr<TransferSink>> toFlush;
+
+    // Whoever drives the multi handle holds `driver`: the I/O thread, but for while it runs receivers
+    // itself (a flush with mayRunHere); if that takes longer than kTakeOver (a receiver that waits for
+    // another load, say), the standby thread drives meanwhile.
+    static constexpr auto kTakeOver = std::chrono::milliseconds(20);
+    base::Mutex driver;
+    std::atomic<std::int64_t> runningHereSince{0};  // steady-clock ticks, 0: not running receivers
+    std::mutex standbyMutex;
+    std::condition_variable standbyWake;
+    std::thread standby;
+    bool standbyRunning = false;                 // under standbyMutex
+    SteadyClock::time_point lastRunHere;         // under standbyMutex
+    void standbyRun();
+    void ensureStandby();
+    // One round: starts and cancels, moves bytes, ends transfers, time-outs, then waits for the wire
+    // at most maxWait. Answers what to flush.
+    void round(std::chrono::milliseconds maxWait);
+    void flush(std::unique_lock<base::Mutex>* baton);
     bool closed = false;  // under mutex: the multi handle is gone
 
     void run();
@@ -317,7 +344,13 @@ Transport::Transport() : d_(new Private) {
     std::atexit([] { instance->stop(); });
 }
 
+namespace {
+// On the I/O thread while it runs receivers: it looks at what they started before it waits again.
+thread_local bool tRunningHere = false;
+}  // namespace
+
 void Transport::Private::wakeUp() {
+    if (tRunningHere) return;
     std::lock_guard lock(mutex);
     // A failed wake-up leaves the I/O thread to its next poll time-out (at most a second).
     if (!closed && multi) (void)curl_multi_wakeup(multi);
@@ -326,8 +359,73 @@ void Transport::Private::wakeUp() {
 void Transport::Private::stop() {
     if (!thread.joinable() || thread.get_id() == std::this_thread::get_id()) return;
     stopping = true;
-    wakeUp();
+    {
+        std::lock_guard lock(mutex);
+        if (!closed && multi) (void)curl_multi_wakeup(multi);
+    }
+    {
+        std::lock_guard lock(standbyMutex);
+        standbyWake.notify_all();
+    }
     thread.join();
+    if (standby.joinable() && standby.get_id() != std::this_thread::get_id()) standby.join();
+}
+
+void Transport::Private::ensureStandby() {
+    std::lock_guard lock(standbyMutex);
+    lastRunHere = SteadyClock::now();
+    if (standbyRunning || stopping) return;
+    if (standby.joinable()) standby.join();  // ended: it found nothing to do for a while
+    standbyRunning = true;
+    standby = std::thread([this] { standbyRun(); });
+}
+
+void Transport::Private::standbyRun() {
+    pthread_setname_np(pthread_self(), "zk.net.standby");
+    std::unique_lock lock(standbyMutex);
+    while (!stopping) {
+        standbyWake.wait_for(lock, kTakeOver, [&] { return stopping.load(); });
+        if (stopping) break;
+        auto now = SteadyClock::now();
+        std::int64_t since = runningHereSince.load();
+        if (since == 0) {
+            // Idle for a second: ends; the next flush that runs receivers starts it again.
+            if (now - lastRunHere > std::chrono::seconds(1)) break;
+            continue;
+        }
+        if (now - SteadyClock::time_point(SteadyClock::duration(since)) < kTakeOver) continue;
+        lock.unlock();
+        {
+            std::unique_lock baton(driver, std::try_to_lock);
+            // Drives until the I/O thread is back from its receivers; events meanwhile go to their
+            // executors, never run here.
+            while (baton.owns_lock() && !stopping && runningHereSince.load() != 0) {
+                round(std::chrono::milliseconds(10));
+                flush(nullptr);
+            }
+        }
+        lock.lock();
+    }
+    standbyRunning = false;
+}
+
+void Transport::Private::flush(std::unique_lock<base::Mutex>* baton) {
+    if (toFlush.empty()) return;
+    std::vector<std::shared_ptr<TransferSink>> sinks;
+    sinks.swap(toFlush);
+    if (!baton) {
+        for (auto& sink : sinks) sink->transferFlush(false);
+        return;
+    }
+    ensureStandby();
+    runningHereSince = SteadyClock::now().time_since_epoch().count();
+    baton->unlock();
+    tRunningHere = true;
+    for (auto& sink : sinks) sink->transferFlush(true);
+    sinks.clear();
+    tRunningHere = false;
+    runningHereSince = 0;
+    baton->lock();
 }
 
 std::uint64_t Transport::start(const URLRequest& request, TransferOptions options, std::shared_ptr<TransferSink> sink) {
@@ -356,7 +454,7 @@ void Transport::cancel(std::uint64_t transferId) {
 }
 
 std::expected<void, base::Error> Transport::Private::configure(Transfer& t) {
-    ZK_DCHECK_ON_SEQUENCE(ioThread);
+    ZK_DCHECK_HELD(driver);
     CURL* e = t.easy;
     const URLRequest& r = t.request;
     t.urlText = t.url.stringWithoutFragment();
@@ -444,7 +542,7 @@ std::expected<void, base::Error> Transport::Private::configure(Transfer& t) {
 }
 
 void Transport::Private::release(Transfer& t) {
-    ZK_DCHECK_ON_SEQUENCE(ioThread);
+    ZK_DCHECK_HELD(driver);
     constexpr std::size_t kKeptHandles = 8;
     if (t.easy) {
         // A handle the multi handle would not let go of is not used again.
@@ -462,7 +560,7 @@ void Transport::Private::release(Transfer& t) {
 }
 
 void Transport::Private::drop(std::uint64_t id) {
-    ZK_DCHECK_ON_SEQUENCE(ioThread);
+    ZK_DCHECK_HELD(driver);
     auto it = active.find(id);
     if (it == active.end()) return;
     release(*it->second);
@@ -470,7 +568,7 @@ void Transport::Private::drop(std::uint64_t id) {
 }
 
 void Transport::Private::finish(std::uint64_t id, std::optional<base::Error> error) {
-    ZK_DCHECK_ON_SEQUENCE(ioThread);
+    ZK_DCHECK_HELD(driver);
     auto it = active.find(id);
     if (it == active.end()) return;
     std::unique_ptr<Transfer> t = std::move(it->second);
@@ -479,11 +577,12 @@ void Transport::Private::finish(std::uint64_t id, std::optional<base::Error> err
     if (!error && !t->responseDelivered) t->deliverResponseIfNeeded();
     if (!error) t->reportSent();
     t->sink->transferDidComplete(std::move(error));
+    toFlush.push_back(t->sink);
     release(*t);
 }
 
 void Transport::Private::begin(std::unique_ptr<Transfer> t) {
-    ZK_DCHECK_ON_SEQUENCE(ioThread);
+    ZK_DCHECK_HELD(driver);
     std::uint64_t id = t->id;
     Transfer& ref = *t;
     active.emplace(id, std::move(t));
@@ -511,7 +610,28 @@ void Transport::Private::begin(std::unique_ptr<Transfer> t) {
 
 void Transport::Private::run() {
     pthread_setname_np(pthread_self(), kThreadName);
+    std::unique_lock baton(driver);
     while (!stopping) {
+        round(std::chrono::milliseconds(1000));
+        flush(&baton);
+    }
+    std::vector<std::uint64_t> ids;
+    for (const auto& entry : active) ids.push_back(entry.first);
+    for (auto id : ids) drop(id);
+    toFlush.clear();
+    for (CURL* easy : idleHandles) curl_easy_cleanup(easy);
+    idleHandles.clear();
+    std::vector<std::unique_ptr<Transfer>> unstarted;
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+        unstarted.swap(pendingAdds);
+    }
+    if (multi) (void)curl_multi_cleanup(multi);  // at exit: nothing is left to tell
+}
+
+void Transport::Private::round(std::chrono::milliseconds maxWait) {
+    {
         std::vector<std::unique_ptr<Transfer>> adds;
         std::vector<std::uint64_t> cancels;
         {
@@ -525,6 +645,11 @@ void Transport::Private::run() {
         if (multi) {
             int running = 0;
             (void)curl_multi_perform(multi, &running);  // per-transfer failures arrive as messages below
+            for (auto& [id, t] : active) {
+                if (!t->dirty) continue;
+                t->dirty = false;
+                toFlush.push_back(t->sink);
+            }
             int queued = 0;
             while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
                 if (msg->msg != CURLMSG_DONE) continue;
@@ -544,7 +669,7 @@ void Transport::Private::run() {
 
         // Time-outs: no byte moved for the request's interval, or the transfer's deadline passed.
         auto now = SteadyClock::now();
-        long waitMs = 1000;
+        long waitMs = static_cast<long>(maxWait.count());
         std::vector<std::uint64_t> expired;
         for (auto& [id, t] : active) {
             auto limit = std::min(t->options.deadline,
@@ -562,7 +687,11 @@ void Transport::Private::run() {
             t->timedOut = true;
             finish(id, URLError::make(URLErrorTimedOut, t->url));
         }
-        if (!expired.empty()) continue;
+        if (!expired.empty() || !toFlush.empty()) return;
+        {
+            std::lock_guard lock(mutex);
+            if (!pendingAdds.empty() || !pendingCancels.empty()) return;
+        }
         if (multi) {
             if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK)
                 std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long>(waitMs, 10)));
@@ -570,18 +699,6 @@ void Transport::Private::run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    std::vector<std::uint64_t> ids;
-    for (const auto& entry : active) ids.push_back(entry.first);
-    for (auto id : ids) drop(id);
-    for (CURL* easy : idleHandles) curl_easy_cleanup(easy);
-    idleHandles.clear();
-    std::vector<std::unique_ptr<Transfer>> unstarted;
-    {
-        std::lock_guard lock(mutex);
-        closed = true;
-        unstarted.swap(pendingAdds);
-    }
-    if (multi) (void)curl_multi_cleanup(multi);  // at exit: nothing is left to tell
 }
 
 }  // namespace net

@@ -22,6 +22,10 @@ public:
     virtual void transferDidReceiveData(base::Data data) = 0;
     // Last event: success (no error) or a URL-loading error.
     virtual void transferDidComplete(std::optional<base::Error> error) = 0;
+    // After a round of events, outside libcurl: a sink that keeps events hands them on now. With
+    // `mayRunHere` it may run their receivers on the I/O thread itself; the transport goes on without
+    // it if they take long.
+    virtual void transferFlush(bool /*mayRunHere*/) {}
 };
 
 // What a transfer needs beside its request.

@@ -117,8 +117,11 @@ void URLSessionTask::resume() {
     if (!config.httpShouldSetCookies()) request.setHTTPShouldHandleCookies(false);
     auto queue = session_->delegateQueue();
     Loader::Executor executor = [queue](std::function<void()> task) { queue->async(std::move(task)); };
+    Loader::InlineRunner runInline = [queue](std::function<void()>& task) { return queue->runIfIdle(task); };
     auto loader = std::make_shared<Loader>(std::move(request), std::move(executor), std::make_shared<Client>(shared_from_this()),
-                                           Loader::Options{.context = config.loadingContext(), .resourceTimeout = config.timeoutIntervalForResource()});
+                                           Loader::Options{.context = config.loadingContext(),
+                                                           .runInline = std::move(runInline),
+                                                           .resourceTimeout = config.timeoutIntervalForResource()});
     {
         std::lock_guard lock(mutex_);
         loader_ = loader;

@@ -13,6 +13,7 @@
 #include "base/Thread.h"
 #include "net/HTTPURLResponse.h"
 #include "net/MultipartFormData.h"
+#include "net/URLConnection.h"
 #include "net/LoadingContext.h"
 #include "net/URLError.h"
 #include "RawReplyServer.h"
@@ -289,6 +290,23 @@ TEST_F(URLSessionTest, TheResourceTimeOutEndsATaskThatKeepsTrickling) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), URLErrorTimedOut);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(URLSessionTest, AHandlerThatWaitsForAnotherLoadDoesNotHoldUpTheWire) {
+    // Replies may be handed to an idle session queue on the wire's own thread; a handler there that
+    // waits for a second load must still see it arrive.
+    service.reply("GET", "/first", TestService::Reply::text("one"));
+    service.reply("GET", "/second", TestService::Reply::text("two"));
+    auto session = URLSession::make(configuration());
+    std::atomic<bool> done{false};
+    std::string second;
+    session->dataTask(request("/first"), [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error>) {
+        auto reply = URLConnection::sendSynchronousRequest(request("/second"), context);
+        second = reply.data.toString();
+        done = true;
+    })->resume();
+    zktest::pumpUntil([&] { return done.load(); }, 10);
+    EXPECT_EQ(second, "two");
 }
 
 TEST_F(URLSessionTest, ConfigurationHeadersAreAddedUnlessTheRequestSetsThem) {
