@@ -25,7 +25,7 @@ constexpr double kTarget = 1.3;
 
 zktest::TestService& service() {
     static auto* s = [] {
-        auto* svc = new zktest::TestService(zktest::TestService::Options{.tls = true, .keepAlive = true});
+        auto* svc = new zktest::TestService(zktest::TestService::Options{.tls = true, .keepAlive = true, .keepAliveSeconds = 30});
         svc->reply("GET", "/ping", zktest::TestService::Reply::text("{\"ok\":true}", 200, "application/json"));
         return svc;
     }();
@@ -171,7 +171,7 @@ void AlternatingGets(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AlternatingGets)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(AlternatingGets)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

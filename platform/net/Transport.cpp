@@ -34,8 +34,14 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::shared_ptr<TransferSink> sink;
+    explicit Transfer(const URLRequest& r) : request(r), url(r.url() ? *r.url() : placeholder()) {}
+    static const URL& placeholder() {
+        static const URL url = *URL::parse("http://localhost/");
+        return url;
+    }
+
     URLRequest request;
-    URL url = *URL::parse("http://localhost/");
+    URL url;
     TransferOptions options;
     std::string urlText;
 
@@ -429,10 +435,8 @@ void Transport::Private::flush(std::unique_lock<base::Mutex>* baton) {
 }
 
 std::uint64_t Transport::start(const URLRequest& request, TransferOptions options, std::shared_ptr<TransferSink> sink) {
-    auto t = std::make_unique<Transfer>();
+    auto t = std::make_unique<Transfer>(request);
     t->sink = std::move(sink);
-    t->request = request;
-    if (request.url()) t->url = *request.url();
     t->options = std::move(options);
     std::uint64_t id;
     {
