@@ -363,18 +363,21 @@ void Transport::Private::wakeUp() {
 }
 
 void Transport::Private::stop() {
-    if (!thread.joinable() || thread.get_id() == std::this_thread::get_id()) return;
     stopping = true;
     {
         std::lock_guard lock(mutex);
         if (!closed && multi) (void)curl_multi_wakeup(multi);
     }
+    std::thread standbyThread;
     {
         std::lock_guard lock(standbyMutex);
         standbyWake.notify_all();
+        standbyThread = std::move(standby);
     }
-    thread.join();
-    if (standby.joinable() && standby.get_id() != std::this_thread::get_id()) standby.join();
+    // Also when exit comes from a receiver running on the I/O thread: the standby must not go on
+    // driving the wire while the libraries clean up.
+    if (standbyThread.joinable()) standbyThread.join();
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
 }
 
 void Transport::Private::ensureStandby() {
