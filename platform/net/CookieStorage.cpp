@@ -64,6 +64,7 @@ std::optional<std::string> CookieStorage::filePath() const {
 }
 
 void CookieStorage::loadLocked() const {
+    ZK_DCHECK_HELD(mutex_);
     if (loaded_) return;
     loaded_ = true;
     auto path = filePath();
@@ -91,6 +92,7 @@ void CookieStorage::loadLocked() const {
 }
 
 std::expected<void, base::Error> CookieStorage::saveLocked() const {
+    ZK_DCHECK_HELD(mutex_);
     auto path = filePath();
     if (!path) return {};
     std::error_code ec;
@@ -112,6 +114,7 @@ std::expected<void, base::Error> CookieStorage::saveLocked() const {
 }
 
 void CookieStorage::purgeExpiredLocked() const {
+    ZK_DCHECK_HELD(mutex_);
     base::Date now = base::Clock::now();
     std::erase_if(cookies_, [&](const HTTPCookie& c) { return c.isExpired(now); });
 }

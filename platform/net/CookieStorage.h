@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "net/HTTPCookie.h"
 #include "net/HTTPHeaders.h"
 #include "net/URL.h"
@@ -47,7 +48,7 @@ private:
     [[nodiscard]] std::expected<void, base::Error> saveLocked() const;
     void purgeExpiredLocked() const;
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     mutable std::vector<HTTPCookie> cookies_;
     mutable bool loaded_ = false;
     bool followsAppSupport_ = false;

@@ -39,7 +39,7 @@ public:
     State state() const { return state_.load(); }
     // On the session's queue: the latest response, the final error, byte counts.
     std::shared_ptr<URLResponse> response() const;
-    std::optional<base::Error> error() const;
+    [[nodiscard]] std::optional<base::Error> error() const;
     std::int64_t countOfBytesReceived() const { return received_.load(); }
     std::int64_t countOfBytesSent() const { return sent_.load(); }
 
