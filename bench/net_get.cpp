@@ -1,33 +1,36 @@
 // 2,000 small GET requests over one kept-alive HTTPS connection to the local test service: through
-// net::URLSession, and with libcurl's easy interface directly. The last lines give the ratio.
+// net::URLSession, and with libcurl's easy interface directly. Each iteration runs one batch of each
+// side, in turns (curl first, then the session first), so that load on the machine hits both alike.
+// The last line gives the ratio of the medians, whatever the flags.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "net/HTTPURLResponse.h"
-#include "net/TrustSettings.h"
+#include "net/LoadingContext.h"
 #include "net/URLSession.h"
 #include "support/TestService.h"
 
 namespace {
 
 constexpr int kRequests = 2000;
+constexpr double kTarget = 1.3;
 
 zktest::TestService& service() {
     static auto* s = [] {
-        auto* svc = new zktest::TestService(zktest::TestService::Options{.tls = true, .keepAlive = true});
+        auto* svc = new zktest::TestService(zktest::TestService::Options{.tls = true, .keepAlive = true, .keepAliveSeconds = 30});
         svc->reply("GET", "/ping", zktest::TestService::Reply::text("{\"ok\":true}", 200, "application/json"));
         return svc;
     }();
     return *s;
 }
-
-double gSessionSeconds = 0;
-double gCurlSeconds = 0;
 
 std::size_t connectionsUsed(std::size_t fromRequest) {
     auto requests = service().requests();
@@ -36,92 +39,150 @@ std::size_t connectionsUsed(std::size_t fromRequest) {
     return ports.size();
 }
 
-void SessionGets(benchmark::State& state) {
-    net::TrustSettings::setExtraCAFile(service().caFile());
-    auto session = net::URLSession::make();
-    net::URLRequest request(*net::URL::parse(service().url("/ping")));
-    std::size_t first = service().requestCount();
-    for (auto _ : state) {
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+class SessionSide {
+public:
+    SessionSide() : request_(*net::URL::parse(service().url("/ping"))) {
+        auto context = net::LoadingContext::make();
+        context->trustSettings().setExtraCAFile(service().caFile());
+        auto config = net::URLSessionConfiguration::defaultConfiguration();
+        config.setLoadingContext(context);
+        session_ = net::URLSession::make(config);
+    }
+
+    // Seconds for one batch; negative when a request failed.
+    double batch() {
+        auto start = std::chrono::steady_clock::now();
         std::mutex mutex;
         std::condition_variable done;
         int completed = 0;
         bool failed = false;
         std::function<void()> next;
         next = [&] {
-            session->dataTask(request, [&](base::Data data, std::shared_ptr<net::URLResponse> response, std::optional<base::Error> error) {
-                if (error || !net::asHTTP(response) || net::asHTTP(response)->statusCode() != 200 || data.length() != 11) failed = true;
-                std::lock_guard lock(mutex);
-                if (++completed == kRequests || failed) done.notify_one();
+            session_->dataTask(request_, [&](base::Data data, std::shared_ptr<net::URLResponse> response, std::optional<base::Error> error) {
+                bool bad = error || !net::asHTTP(response) || net::asHTTP(response)->statusCode() != 200 || data.length() != 11;
+                bool last;
+                {
+                    std::lock_guard lock(mutex);
+                    failed |= bad;
+                    last = ++completed == kRequests || failed;
+                }
+                if (last) done.notify_one();
                 else next();
             })->resume();
         };
         next();
         std::unique_lock lock(mutex);
         done.wait(lock, [&] { return completed == kRequests || failed; });
-        if (failed) state.SkipWithError("a request failed");
+        return failed ? -1 : secondsSince(start);
     }
-    state.counters["connections"] = static_cast<double>(connectionsUsed(first));
-    state.SetItemsProcessed(state.iterations() * kRequests);
-}
+
+private:
+    net::URLRequest request_;
+    std::shared_ptr<net::URLSession> session_;
+};
 
 size_t collect(char* p, size_t size, size_t n, void* user) {
     static_cast<std::string*>(user)->append(p, size * n);
     return size * n;
 }
 
-void CurlEasyGets(benchmark::State& state) {
-    CURL* easy = curl_easy_init();
-    std::string url = service().url("/ping");
-    std::string body;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_CAINFO, service().caFile().c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    std::size_t first = service().requestCount();
-    for (auto _ : state) {
-        for (int i = 0; i < kRequests; ++i) {
-            body.clear();
-            long status = 0;
-            if (curl_easy_perform(easy) != CURLE_OK ||
-                (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status), status != 200) || body.size() != 11) {
-                state.SkipWithError("a request failed");
-                break;
-            }
-        }
+class CurlSide {
+public:
+    CurlSide() : easy_(curl_easy_init()), url_(service().url("/ping")) {
+        curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+        curl_easy_setopt(easy_, CURLOPT_CAINFO, service().caFile().c_str());
+        curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_);
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     }
-    curl_easy_cleanup(easy);
-    state.counters["connections"] = static_cast<double>(connectionsUsed(first));
-    state.SetItemsProcessed(state.iterations() * kRequests);
+    ~CurlSide() { curl_easy_cleanup(easy_); }
+
+    double batch() {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRequests; ++i) {
+            body_.clear();
+            long status = 0;
+            if (curl_easy_perform(easy_) != CURLE_OK ||
+                (curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status), status != 200) || body_.size() != 11)
+                return -1;
+        }
+        return secondsSince(start);
+    }
+
+private:
+    CURL* easy_;
+    std::string url_;
+    std::string body_;
+};
+
+std::vector<double> gSession;
+std::vector<double> gCurl;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Keeps each benchmark's mean time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.benchmark_name().starts_with("SessionGets")) gSessionSeconds = seconds;
-            if (run.benchmark_name().starts_with("CurlEasyGets")) gCurlSeconds = seconds;
-        }
+void AlternatingGets(benchmark::State& state) {
+    static CurlSide curl;
+    static SessionSide session;
+    static bool warm = false;
+    std::size_t first = service().requestCount();
+    if (!warm) {
+        // The first batch of each side makes its connection and TLS session.
+        warm = curl.batch() > 0 && session.batch() > 0;
+        if (!warm) state.SkipWithError("a request failed");
     }
-};
+    std::vector<double> curlRun, sessionRun;
+    bool curlFirst = true;
+    for (auto _ : state) {
+        if (!warm) break;
+        double c, s;
+        if (curlFirst) {
+            c = curl.batch();
+            s = session.batch();
+        } else {
+            s = session.batch();
+            c = curl.batch();
+        }
+        curlFirst = !curlFirst;
+        if (c < 0 || s < 0) {
+            state.SkipWithError("a request failed");
+            break;
+        }
+        curlRun.push_back(c);
+        sessionRun.push_back(s);
+        gCurl.push_back(c);
+        gSession.push_back(s);
+    }
+    state.counters["curl_ms"] = median(curlRun) * 1e3;
+    state.counters["session_ms"] = median(sessionRun) * 1e3;
+    state.counters["ratio"] = median(curlRun) > 0 ? median(sessionRun) / median(curlRun) : 0;
+    // Both sides kept one connection each (the warm-up made them).
+    state.counters["connections"] = static_cast<double>(connectionsUsed(first));
+    state.SetItemsProcessed(state.iterations() * kRequests * 2);
+}
 
 }  // namespace
 
-BENCHMARK(CurlEasyGets)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(SessionGets)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(AlternatingGets)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gSessionSeconds > 0 && gCurlSeconds > 0)
-        std::printf("net::URLSession / curl easy, %d GETs: %.1f ms / %.1f ms = %.2fx\n", kRequests, gSessionSeconds * 1e3,
-                    gCurlSeconds * 1e3, gSessionSeconds / gCurlSeconds);
+    benchmark::RunSpecifiedBenchmarks();
+    if (!gSession.empty() && !gCurl.empty()) {
+        double s = median(gSession), c = median(gCurl);
+        double ratio = s / c;
+        std::printf("net::URLSession / curl easy, %d GETs, median of %zu batches each: %.1f ms / %.1f ms = %.2fx\n",
+                    kRequests, gSession.size(), s * 1e3, c * 1e3, ratio);
+        std::printf("ratio net_get %.2f target %.2f %s\n", ratio, kTarget, ratio <= kTarget ? "ok" : "over");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,8 @@ find_package(simdjson REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(GTest REQUIRED)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+# Cookie domains are checked against the public suffix list.
+pkg_check_modules(PSL REQUIRED IMPORTED_TARGET libpsl)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 if(ZK_BENCH)
   find_package(benchmark REQUIRED)

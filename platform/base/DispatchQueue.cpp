@@ -311,6 +311,39 @@ void DispatchQueue::async(std::function<void()> task) {
     }
 }
 
+bool DispatchQueue::runIfIdle(std::function<void()>& task, int budget) {
+    if (kind_ != Kind::Serial) return false;
+    {
+        std::lock_guard lock(d_->mutex);
+        if (d_->draining) return false;
+        d_->draining = true;
+    }
+    auto self = shared_from_this();
+    {
+        QueueScope scope(this);
+        auto run = std::move(task);
+        task = nullptr;
+        run();
+    }
+    for (int n = 1;; ++n) {
+        std::function<void()> next;
+        {
+            std::lock_guard lock(d_->mutex);
+            if (d_->tasks.empty()) {
+                d_->draining = false;
+                return true;
+            }
+            if (n >= budget) break;
+            next = std::move(d_->tasks.front());
+            d_->tasks.pop_front();
+        }
+        QueueScope scope(this);
+        next();
+    }
+    WorkerPool::shared().enqueue(d_->priority, [self] { Private::drain(self); });
+    return true;
+}
+
 void DispatchQueue::sync(std::function<void()> task) {
     if (kind_ == Kind::Global) {
         QueueScope scope(this);

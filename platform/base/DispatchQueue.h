@@ -55,6 +55,10 @@ public:
     void syncReentrant(std::function<void()> task);
     // `async` when the caller is elsewhere, inline when it already runs on this queue.
     void asyncReentrant(std::function<void()> task);
+    // A serial queue with no task running or waiting runs `task` now on the calling thread, as its own
+    // task (isCurrent() holds meanwhile), then the tasks queued meanwhile, up to `budget` in all; what is
+    // left goes to the pool. Answers false, leaving `task` alone, when the queue is busy or not serial.
+    bool runIfIdle(std::function<void()>& task, int budget = 16);
     // Queues `task` after `seconds` of base::Clock time (virtual clock included).
     void after(double seconds, std::function<void()> task);
 

@@ -65,6 +65,7 @@ std::optional<std::string> CookieStorage::filePath() const {
 }
 
 void CookieStorage::loadLocked() const {
+    ZK_DCHECK_HELD(mutex_);
     if (loaded_) return;
     loaded_ = true;
     auto path = filePath();
@@ -91,10 +92,12 @@ void CookieStorage::loadLocked() const {
     }
 }
 
-void CookieStorage::saveLocked() const {
+std::expected<void, base::Error> CookieStorage::saveLocked() const {
+    ZK_DCHECK_HELD(mutex_);
     auto path = filePath();
-    if (!path) return;
+    if (!path) return {};
     std::error_code ec;
+    // A folder that cannot be made fails the write below.
     fs::create_directories(fs::path(*path).parent_path(), ec);
     std::ostringstream out;
     out << kFileHeader << '\n';
@@ -107,11 +110,11 @@ void CookieStorage::saveLocked() const {
             << escapeField(c.sameSite_.value_or("")) << '\t' << c.created_.timeIntervalSince1970() << '\n';
     }
     // Owner-only from the first byte: the file holds session tokens.
-    if (auto saved = base::Files::writeAtomically(*path, base::Data::fromString(out.str()), 0600); !saved)
-        std::fprintf(stderr, "Cookies not saved: %s\n", saved.error().description().c_str());
+    return base::Files::writeAtomically(*path, base::Data::fromString(out.str()), 0600);
 }
 
 void CookieStorage::purgeExpiredLocked() const {
+    ZK_DCHECK_HELD(mutex_);
     base::Date now = base::Clock::now();
     std::erase_if(cookies_, [&](const HTTPCookie& c) { return c.isExpired(now); });
 }
@@ -126,6 +129,7 @@ std::vector<HTTPCookie> CookieStorage::cookies() const {
 std::vector<HTTPCookie> CookieStorage::cookiesForURL(const URL& url) const {
     std::lock_guard lock(mutex_);
     loadLocked();
+    if (cookies_.empty()) return {};
     purgeExpiredLocked();
     std::vector<HTTPCookie> out;
     for (const auto& c : cookies_)
@@ -137,10 +141,10 @@ std::vector<HTTPCookie> CookieStorage::cookiesForURL(const URL& url) const {
     return out;
 }
 
-void CookieStorage::setCookie(const HTTPCookie& cookie) { setCookies({cookie}); }
+std::expected<void, base::Error> CookieStorage::setCookie(const HTTPCookie& cookie) { return setCookies({cookie}); }
 
-void CookieStorage::setCookies(const std::vector<HTTPCookie>& cookies) {
-    if (cookies.empty()) return;
+std::expected<void, base::Error> CookieStorage::setCookies(const std::vector<HTTPCookie>& cookies) {
+    if (cookies.empty()) return {};
     std::lock_guard lock(mutex_);
     loadLocked();
     base::Date now = base::Clock::now();
@@ -164,28 +168,30 @@ void CookieStorage::setCookies(const std::vector<HTTPCookie>& cookies) {
             cookies_.push_back(incoming);
         }
     }
-    if (persistentChange) saveLocked();
+    if (persistentChange) return saveLocked();
+    return {};
 }
 
-void CookieStorage::storeCookiesFromResponse(const HTTPHeaders& headers, const URL& url) {
-    setCookies(HTTPCookie::cookiesWithResponseHeaderFields(headers, url));
+std::expected<void, base::Error> CookieStorage::storeCookiesFromResponse(const HTTPHeaders& headers, const URL& url) {
+    return setCookies(HTTPCookie::cookiesWithResponseHeaderFields(headers, url));
 }
 
-void CookieStorage::deleteCookie(const HTTPCookie& cookie) {
+std::expected<void, base::Error> CookieStorage::deleteCookie(const HTTPCookie& cookie) {
     std::lock_guard lock(mutex_);
     loadLocked();
     auto it = std::find_if(cookies_.begin(), cookies_.end(), [&](const HTTPCookie& c) { return c.sameIdentity(cookie); });
-    if (it == cookies_.end()) return;
+    if (it == cookies_.end()) return {};
     bool persistent = !it->isSessionOnly();
     cookies_.erase(it);
-    if (persistent) saveLocked();
+    if (persistent) return saveLocked();
+    return {};
 }
 
-void CookieStorage::removeAllCookies() {
+std::expected<void, base::Error> CookieStorage::removeAllCookies() {
     std::lock_guard lock(mutex_);
     loadLocked();
     cookies_.clear();
-    saveLocked();
+    return saveLocked();
 }
 
 }  // namespace net

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <expected>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "net/HTTPCookie.h"
 #include "net/HTTPHeaders.h"
 #include "net/URL.h"
@@ -26,13 +29,14 @@ public:
     // The cookies to send to url: longer paths first, then older ones.
     std::vector<HTTPCookie> cookiesForURL(const URL& url) const;
     // Stores or replaces (same name, domain and path; the first creation date is kept). An expired
-    // cookie deletes its namesake.
-    void setCookie(const HTTPCookie& cookie);
-    void setCookies(const std::vector<HTTPCookie>& cookies);
+    // cookie deletes its namesake. The changes below always take effect in memory; their result says
+    // whether the file, when a persistent cookie changed, could be written.
+    [[nodiscard]] std::expected<void, base::Error> setCookie(const HTTPCookie& cookie);
+    [[nodiscard]] std::expected<void, base::Error> setCookies(const std::vector<HTTPCookie>& cookies);
     // Stores the Set-Cookie fields of a reply from url.
-    void storeCookiesFromResponse(const HTTPHeaders& headers, const URL& url);
-    void deleteCookie(const HTTPCookie& cookie);
-    void removeAllCookies();
+    [[nodiscard]] std::expected<void, base::Error> storeCookiesFromResponse(const HTTPHeaders& headers, const URL& url);
+    [[nodiscard]] std::expected<void, base::Error> deleteCookie(const HTTPCookie& cookie);
+    [[nodiscard]] std::expected<void, base::Error> removeAllCookies();
 
     // The file the store is kept in (the shared store follows the current Application Support).
     std::optional<std::string> filePath() const;
@@ -41,10 +45,10 @@ private:
     struct SharedTag {};
     explicit CookieStorage(SharedTag);
     void loadLocked() const;
-    void saveLocked() const;
+    [[nodiscard]] std::expected<void, base::Error> saveLocked() const;
     void purgeExpiredLocked() const;
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     mutable std::vector<HTTPCookie> cookies_;
     mutable bool loaded_ = false;
     bool followsAppSupport_ = false;

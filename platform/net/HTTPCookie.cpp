@@ -1,10 +1,12 @@
 #include "net/HTTPCookie.h"
 
+#include <libpsl.h>
+
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <ctime>
 
+#include "base/Ascii.h"
 #include "base/Clock.h"
 
 namespace net {
@@ -16,21 +18,31 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
 bool isIPAddress(std::string_view host) {
     if (host.find(':') != std::string_view::npos) return true;
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) { return base::isAsciiDigit(c) || c == '.'; });
 }
 
 bool domainMatches(std::string_view host, std::string_view domain) {
     if (host == domain) return true;
     if (isIPAddress(host)) return false;
     return host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.';
+}
+
+// The public suffix list: the system's file when it is newer than the library's own copy.
+const psl_ctx_t* publicSuffixes() {
+    static const psl_ctx_t* list = [] {
+        const psl_ctx_t* latest = psl_latest(nullptr);
+        return latest ? latest : psl_builtin();
+    }();
+    return list;
+}
+
+// A suffix under which anyone may register names ("org", "co.uk", "github.io"). Without the list a
+// name of one label counts as one.
+bool isPublicSuffix(const std::string& domain) {
+    if (const psl_ctx_t* list = publicSuffixes()) return psl_is_public_suffix(list, domain.c_str()) != 0;
+    return domain.find('.') == std::string::npos;
 }
 
 // RFC 6265 section 5.1.4 default-path.
@@ -63,7 +75,7 @@ bool HTTPCookie::sameIdentity(const HTTPCookie& other) const {
 bool HTTPCookie::matches(const URL& url) const {
     auto host = url.host();
     if (!host) return false;
-    std::string h = lower(*host);
+    std::string h = base::asciiLowercased(*host);
     if (hostOnly_ ? h != domain_ : !domainMatches(h, domain_)) return false;
     std::string_view path = url.percentEncodedPath();
     if (path.empty()) path = "/";
@@ -78,7 +90,7 @@ std::optional<HTTPCookie> HTTPCookie::make(const Properties& p) {
     c.name_ = p.name;
     c.value_ = p.value;
     c.hostOnly_ = p.domain[0] != '.';
-    c.domain_ = lower(c.hostOnly_ ? p.domain : p.domain.substr(1));
+    c.domain_ = base::asciiLowercased(c.hostOnly_ ? p.domain : p.domain.substr(1));
     c.path_ = p.path.empty() || p.path[0] != '/' ? "/" : p.path;
     c.expires_ = p.expires;
     c.secure_ = p.secure;
@@ -109,12 +121,12 @@ std::optional<HTTPCookie> HTTPCookie::parse(std::string_view text, const URL& ur
         std::string_view av = text.substr(pos + 1, next == std::string_view::npos ? std::string_view::npos : next - pos - 1);
         pos = next;
         auto aeq = av.find('=');
-        std::string key = lower(trim(av.substr(0, aeq)));
+        std::string key = base::asciiLowercased(trim(av.substr(0, aeq)));
         std::string_view val = aeq == std::string_view::npos ? std::string_view() : trim(av.substr(aeq + 1));
         if (key == "expires") {
             if (auto d = parseDate(val)) expires = d;
         } else if (key == "max-age") {
-            if (val.empty() || !(std::isdigit(static_cast<unsigned char>(val[0])) || val[0] == '-')) continue;
+            if (val.empty() || !(base::isAsciiDigit(val[0]) || val[0] == '-')) continue;
             std::int64_t seconds = 0;
             auto [p, ec] = std::from_chars(val.data(), val.data() + val.size(), seconds);
             if (ec != std::errc() || p != val.data() + val.size()) continue;
@@ -122,7 +134,7 @@ std::optional<HTTPCookie> HTTPCookie::parse(std::string_view text, const URL& ur
         } else if (key == "domain") {
             std::string_view d = val;
             if (d.starts_with('.')) d.remove_prefix(1);
-            if (!d.empty()) domainAttr = lower(d);
+            if (!d.empty()) domainAttr = base::asciiLowercased(d);
         } else if (key == "path") {
             if (!val.empty() && val[0] == '/') pathAttr = std::string(val);
             else pathAttr.reset();
@@ -135,7 +147,13 @@ std::optional<HTTPCookie> HTTPCookie::parse(std::string_view text, const URL& ur
         }
     }
     c.expires_ = maxAge ? maxAge : expires;
-    std::string h = lower(*host);
+    std::string h = base::asciiLowercased(*host);
+    // RFC 6265 section 5.3 step 5: a cookie for a public suffix is refused, unless the host is that
+    // suffix itself (it then stays with the host).
+    if (!domainAttr.empty() && !isIPAddress(h) && isPublicSuffix(domainAttr)) {
+        if (domainAttr != h) return std::nullopt;
+        domainAttr.clear();
+    }
     if (!domainAttr.empty()) {
         if (!domainMatches(h, domainAttr)) return std::nullopt;
         c.hostOnly_ = false;
@@ -182,7 +200,7 @@ std::optional<base::Date> HTTPCookie::parseDate(std::string_view text) {
         auto digitsAt = [&](std::string_view t, std::size_t& p, int minDigits, int maxDigits, int& value) {
             int n = 0;
             value = 0;
-            while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p])) && n < maxDigits) {
+            while (p < t.size() && base::isAsciiDigit(t[p]) && n < maxDigits) {
                 value = value * 10 + (t[p] - '0');
                 ++p;
                 ++n;
@@ -194,7 +212,7 @@ std::optional<base::Date> HTTPCookie::parseDate(std::string_view text) {
             int h, m, s;
             if (digitsAt(token, p, 1, 2, h) && p < token.size() && token[p] == ':' && digitsAt(token, ++p, 1, 2, m) &&
                 p < token.size() && token[p] == ':' && digitsAt(token, ++p, 1, 2, s) &&
-                (p == token.size() || !std::isdigit(static_cast<unsigned char>(token[p])))) {
+                (p == token.size() || !base::isAsciiDigit(token[p]))) {
                 hour = h; minute = m; second = s;
                 continue;
             }
@@ -202,13 +220,13 @@ std::optional<base::Date> HTTPCookie::parseDate(std::string_view text) {
         if (!day) {
             std::size_t p = 0;
             int d;
-            if (digitsAt(token, p, 1, 2, d) && (p == token.size() || !std::isdigit(static_cast<unsigned char>(token[p])))) {
+            if (digitsAt(token, p, 1, 2, d) && (p == token.size() || !base::isAsciiDigit(token[p]))) {
                 day = d;
                 continue;
             }
         }
         if (!month && token.size() >= 3) {
-            std::string m = lower(token.substr(0, 3));
+            std::string m = base::asciiLowercased(token.substr(0, 3));
             auto it = std::find(std::begin(kMonths), std::end(kMonths), m);
             if (it != std::end(kMonths)) {
                 month = static_cast<int>(it - std::begin(kMonths)) + 1;
@@ -218,7 +236,7 @@ std::optional<base::Date> HTTPCookie::parseDate(std::string_view text) {
         if (!year) {
             std::size_t p = 0;
             int y;
-            if (digitsAt(token, p, 2, 4, y) && (p == token.size() || !std::isdigit(static_cast<unsigned char>(token[p])))) {
+            if (digitsAt(token, p, 2, 4, y) && (p == token.size() || !base::isAsciiDigit(token[p]))) {
                 year = y;
                 continue;
             }

@@ -47,17 +47,17 @@ public:
         bool httpOnly = false;
         std::optional<std::string> sameSite;
     };
-    static std::optional<HTTPCookie> make(const Properties& properties);
+    [[nodiscard]] static std::optional<HTTPCookie> make(const Properties& properties);
 
     // One Set-Cookie value for a reply from url (RFC 6265 section 5.2, 5.3); absent when it must be
     // ignored (no name, a Domain the host does not match). `now` dates Max-Age and creation.
-    static std::optional<HTTPCookie> parse(std::string_view setCookie, const URL& url, base::Date now);
+    [[nodiscard]] static std::optional<HTTPCookie> parse(std::string_view setCookie, const URL& url, base::Date now);
     // Every Set-Cookie field of a reply.
     static std::vector<HTTPCookie> cookiesWithResponseHeaderFields(const HTTPHeaders& headers, const URL& url);
     // {"Cookie": "a=1; b=2"}, empty for no cookies.
     static HTTPHeaders requestHeaderFields(const std::vector<HTTPCookie>& cookies);
     // RFC 6265 section 5.1.1 cookie date.
-    static std::optional<base::Date> parseDate(std::string_view text);
+    [[nodiscard]] static std::optional<base::Date> parseDate(std::string_view text);
 
     bool operator==(const HTTPCookie& other) const = default;
 

@@ -1,7 +1,8 @@
 #include "net/HTTPHeaders.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/Ascii.h"
 
 namespace net {
 
@@ -11,7 +12,7 @@ HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields) {
 
 bool HTTPHeaders::equalNames(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return base::toAsciiLower(x) == base::toAsciiLower(y);
            });
 }
 

@@ -1,22 +1,19 @@
 #include "net/HTTPURLResponse.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+
+#include "base/Ascii.h"
 
 namespace net {
 namespace {
 
 std::string trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && base::isAsciiSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && base::isAsciiSpace(s.back())) s.remove_suffix(1);
     return std::string(s);
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 std::string unquote(std::string s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
@@ -40,7 +37,7 @@ std::optional<std::string> parameter(std::string_view header, std::string_view n
 std::optional<std::string> mimeTypeOf(const HTTPHeaders& headers) {
     auto type = headers.value("Content-Type");
     if (!type) return std::nullopt;
-    std::string t = lower(trim(std::string_view(*type).substr(0, type->find(';'))));
+    std::string t = base::asciiLowercased(trim(std::string_view(*type).substr(0, type->find(';'))));
     if (t.empty()) return std::nullopt;
     return t;
 }

@@ -1,12 +1,17 @@
 #include "net/Loader.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <vector>
 
+#include "base/Ascii.h"
 #include "base/Base64.h"
+#include "net/CookieStorage.h"
 #include "net/CredentialStorage.h"
+#include "net/HTTPCookie.h"
 #include "net/HTTPURLResponse.h"
 #include "net/Transport.h"
 #include "net/URLCache.h"
@@ -18,11 +23,6 @@ namespace {
 
 constexpr int kMaximumRedirects = 16;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 std::optional<std::string> mimeTypeForExtension(const std::string& extension) {
     static const std::pair<const char*, const char*> kTypes[] = {
         {"json", "application/json"}, {"xml", "application/xml"}, {"pdf", "application/pdf"},
@@ -31,7 +31,7 @@ std::optional<std::string> mimeTypeForExtension(const std::string& extension) {
         {"htm", "text/html"},         {"css", "text/css"},        {"js", "application/javascript"},
         {"csv", "text/csv"},          {"zip", "application/zip"},
     };
-    std::string ext = lower(extension);
+    std::string ext = base::asciiLowercased(extension);
     for (const auto& [e, type] : kTypes)
         if (ext == e) return std::string(type);
     return std::string("application/octet-stream");
@@ -41,7 +41,7 @@ std::optional<std::string> mimeTypeForExtension(const std::string& extension) {
 std::pair<std::string, std::optional<std::string>> parseChallenge(const std::string& value) {
     std::string scheme = value.substr(0, value.find(' '));
     std::optional<std::string> realm;
-    auto pos = lower(value).find("realm=");
+    auto pos = base::asciiLowercased(value).find("realm=");
     if (pos != std::string::npos) {
         std::string rest = value.substr(pos + 6);
         if (!rest.empty() && rest[0] == '"') {
@@ -56,7 +56,7 @@ std::pair<std::string, std::optional<std::string>> parseChallenge(const std::str
 
 bool requestForbidsStore(const URLRequest& r) {
     auto cc = r.valueForHTTPHeaderField("Cache-Control");
-    return cc && lower(*cc).find("no-store") != std::string::npos;
+    return cc && base::asciiLowercased(*cc).find("no-store") != std::string::npos;
 }
 
 }  // namespace
@@ -67,32 +67,62 @@ bool Loader::Client::canAuthenticateAgainstProtectionSpace(const ProtectionSpace
            m != ProtectionSpace::AuthenticationMethod::ClientCertificate;
 }
 
-// Wire events, from the I/O thread to the executor.
-class Loader::Sink : public TransferSink {
+// Wire events, from the I/O thread to the executor: kept until the transport's flush, then handed on in
+// one executor task (a small reply's response, body and end cost one hop), or run on the I/O thread
+// at once when the executor is idle.
+class Loader::Sink : public TransferSink, public std::enable_shared_from_this<Sink> {
 public:
-    Sink(std::weak_ptr<Loader> loader, Executor executor, std::uint64_t attempt)
-        : loader_(std::move(loader)), executor_(std::move(executor)), attempt_(attempt) {}
+    Sink(std::weak_ptr<Loader> loader, Executor executor, InlineRunner runInline, std::uint64_t attempt)
+        : loader_(std::move(loader)), executor_(std::move(executor)), runInline_(std::move(runInline)), attempt_(attempt) {}
 
     void transferDidSendBodyData(std::int64_t sent, std::int64_t total, std::int64_t expected) override {
-        dispatch(loader_, executor_, attempt_, [=](Loader& l) { l.handleSent(sent, total, expected); });
+        post([=](Loader& l) { l.handleSent(sent, total, expected); });
     }
     void transferDidReceiveResponse(std::shared_ptr<HTTPURLResponse> response) override {
-        dispatch(loader_, executor_, attempt_, [r = std::move(response)](Loader& l) { l.handleResponse(r, false); });
+        post([r = std::move(response)](Loader& l) { l.handleResponse(r, false); });
     }
     void transferDidReceiveData(base::Data data) override {
-        dispatch(loader_, executor_, attempt_, [d = std::move(data)](Loader& l) { l.handleData(d); });
+        post([d = std::move(data)](Loader& l) { l.handleData(d); });
     }
     void transferDidComplete(std::optional<base::Error> error) override {
-        dispatch(loader_, executor_, attempt_, [e = std::move(error)](Loader& l) {
+        post([e = std::move(error)](Loader& l) {
             l.transferId_ = 0;
             l.handleComplete(e);
         });
     }
 
+    void transferFlush(bool mayRunHere) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty() || scheduled_) return;
+            scheduled_ = true;
+        }
+        std::function<void()> task = [self = shared_from_this()] { self->drain(); };
+        if (!mayRunHere || !runInline_ || !runInline_(task)) executor_(std::move(task));
+    }
+
 private:
+    void post(std::function<void(Loader&)> step) {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(step));
+    }
+    void drain() {
+        std::vector<std::function<void(Loader&)>> steps;
+        {
+            std::lock_guard lock(mutex_);
+            steps.swap(pending_);
+            scheduled_ = false;
+        }
+        for (auto& step : steps) run(loader_, attempt_, std::move(step), true);
+    }
+
     std::weak_ptr<Loader> loader_;
     Executor executor_;
+    InlineRunner runInline_;
     std::uint64_t attempt_;
+    std::mutex mutex_;
+    std::vector<std::function<void(Loader&)>> pending_;
+    bool scheduled_ = false;  // a drain is on its way
 };
 
 // What a protocol handler reports, from any thread to the executor.
@@ -123,46 +153,66 @@ private:
     std::uint64_t attempt_;
 };
 
-Loader::Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client)
-    : original_(request), request_(std::move(request)), executor_(std::move(executor)), client_(std::move(client)) {}
+Loader::Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options)
+    : original_(request), request_(std::move(request)), executor_(std::move(executor)), runInline_(std::move(options.runInline)),
+      client_(std::move(client)),
+      context_(options.context ? std::move(options.context) : LoadingContext::shared()),
+      resourceTimeout_(options.resourceTimeout) {}
 
 Loader::~Loader() {
-    if (transferId_) Transport::shared().cancel(transferId_);
+    if (transferId_) context_->transport().cancel(transferId_);
+}
+
+void Loader::run(const std::weak_ptr<Loader>& loader, std::uint64_t attempt, std::function<void(Loader&)> step, bool holdable) {
+    auto self = loader.lock();
+    if (!self) return;
+    ZK_DCHECK_ON_SEQUENCE(self->sequence_);
+    if (self->cancelled_ || self->ended_ || self->attempt_ != attempt) return;
+    if (holdable && self->waitingForChallenge_) {
+        self->held_.push_back(std::move(step));
+        return;
+    }
+    step(*self);
+    releaseRetired(self);
 }
 
 void Loader::dispatch(const std::weak_ptr<Loader>& loader, const Executor& executor, std::uint64_t attempt,
                       std::function<void(Loader&)> step, bool holdable) {
-    executor([loader, attempt, step = std::move(step), holdable]() mutable {
-        auto self = loader.lock();
-        if (!self || self->cancelled_ || self->ended_ || self->attempt_ != attempt) return;
-        if (holdable && self->waitingForChallenge_) {
-            self->held_.push_back(std::move(step));
-            return;
-        }
-        step(*self);
-    });
+    executor([loader, attempt, step = std::move(step), holdable]() mutable { run(loader, attempt, std::move(step), holdable); });
+}
+
+void Loader::releaseRetired(const std::shared_ptr<Loader>& self) {
+    auto retired = std::move(self->retired_);
+    self->retired_.reset();
 }
 
 void Loader::start() {
     executor_([self = shared_from_this()] {
+        ZK_DCHECK_ON_SEQUENCE(self->sequence_);
         if (self->cancelled_ || self->started_) return;
         self->started_ = true;
+        // Longer intervals (infinity too) would not fit the clock: a year is as good as never.
+        constexpr double kLongestInterval = 365.0 * 24 * 3600;
+        double limit = self->resourceTimeout_ > 0 ? std::min(self->resourceTimeout_, kLongestInterval) : 7 * 24 * 3600.0;
+        self->deadline_ = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(limit));
         auto first = self->client_->willSendRequest(self->original_, nullptr);
-        if (self->cancelled_ || self->ended_) return;
-        if (!first) {
-            self->end();
-            return;
+        if (!self->cancelled_ && !self->ended_) {
+            if (first) self->beginAttempt(std::move(*first));
+            else self->end();
         }
-        self->beginAttempt(std::move(*first));
+        releaseRetired(self);
     });
 }
 
 void Loader::cancel() {
     if (cancelled_.exchange(true)) return;
     executor_([self = shared_from_this()] {
+        ZK_DCHECK_ON_SEQUENCE(self->sequence_);
         if (self->ended_) return;
         self->stopAttempt();
         self->end();
+        releaseRetired(self);
     });
 }
 
@@ -179,7 +229,7 @@ void Loader::beginAttempt(URLRequest request) {
         std::optional<CachedURLResponse> cached;
         if (request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalCacheData &&
             request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData)
-            cached = URLCache::shared()->cachedResponseForRequest(request_);
+            cached = context_->urlCache()->cachedResponseForRequest(request_);
         protocol_ = protocolClass->make(request_, std::move(cached), std::move(client));
         if (protocol_) {
             cacheable_ = request_.httpMethod() == "GET" && !requestForbidsStore(request_);
@@ -204,14 +254,34 @@ void Loader::beginAttempt(URLRequest request) {
     cacheable_ = request_.httpMethod() == "GET" &&
                  request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData &&
                  !requestForbidsStore(request_);
-    transferId_ = Transport::shared().start(request_, std::make_shared<Sink>(weak_from_this(), executor_, attempt_));
+    TransferOptions options{context_->trustSettings().readableExtraCAFile(), deadline_};
+    auto sink = std::make_shared<Sink>(weak_from_this(), executor_, runInline_, attempt_);
+    // Cookies go on the wire only: the request the client sees (and a redirect copies) stays without them.
+    if (request_.httpShouldHandleCookies() && !request_.allHTTPHeaderFields().contains("Cookie")) {
+        auto cookies = context_->cookieStorage().cookiesForURL(*request_.url());
+        if (!cookies.empty()) {
+            URLRequest wire = request_;
+            wire.setValue(HTTPCookie::requestHeaderFields(cookies).value("Cookie"), "Cookie");
+            transferId_ = context_->transport().start(wire, std::move(options), std::move(sink));
+            return;
+        }
+    }
+    transferId_ = context_->transport().start(request_, std::move(options), std::move(sink));
+}
+
+void Loader::storeCookies(const std::shared_ptr<URLResponse>& response) {
+    auto http = asHTTP(response);
+    if (!http || !request_.httpShouldHandleCookies() || !http->allHeaderFields().contains("Set-Cookie")) return;
+    auto stored = context_->cookieStorage().storeCookiesFromResponse(http->allHeaderFields(), http->url());
+    // The load goes on: the cookies are kept for the process even when the file could not be written.
+    if (!stored) std::fprintf(stderr, "Cookies not saved: %s\n", stored.error().localizedDescription().c_str());
 }
 
 bool Loader::serveFromCache() {
     auto policy = request_.cachePolicy();
     if (policy != URLRequestCachePolicy::ReturnCacheDataElseLoad && policy != URLRequestCachePolicy::ReturnCacheDataDontLoad)
         return false;
-    auto cached = URLCache::shared()->cachedResponseForRequest(request_);
+    auto cached = context_->urlCache()->cachedResponseForRequest(request_);
     if (!cached) {
         if (policy == URLRequestCachePolicy::ReturnCacheDataElseLoad) return false;
         fail(URLError::make(URLErrorResourceUnavailable, request_.url()));
@@ -249,6 +319,7 @@ void Loader::loadFromFile() {
 void Loader::handleResponse(std::shared_ptr<URLResponse> response, bool fromProtocol, URLCacheStoragePolicy policy) {
     auto http = asHTTP(response);
     if (!fromProtocol && http) {
+        storeCookies(response);
         int status = http->statusCode();
         bool challenged = (status == 401 && http->allHeaderFields().contains("WWW-Authenticate")) ||
                           (status == 407 && http->allHeaderFields().contains("Proxy-Authenticate"));
@@ -273,7 +344,7 @@ void Loader::deliverResponse(const std::shared_ptr<URLResponse>& response, URLCa
         bool storable = status == 200 || status == 203 || status == 300 || status == 301 || status == 410;
         if (http) {
             auto cc = http->valueForHTTPHeaderField("Cache-Control");
-            if (cc && lower(*cc).find("no-store") != std::string::npos) storable = false;
+            if (cc && base::asciiLowercased(*cc).find("no-store") != std::string::npos) storable = false;
         }
         cacheable_ = storable && policy != URLCacheStoragePolicy::NotAllowed;
     }
@@ -341,9 +412,11 @@ void Loader::followRedirect(const std::shared_ptr<URLResponse>& redirect) {
     }
     // The answer to a challenge is added again by the next attempt.
     if (authorization_) proposed.setValue(std::nullopt, authorizationField());
-    // Credentials do not travel to another host (those for the proxy do).
-    auto host = [](const std::optional<URL>& u) { return u && u->host() ? lower(*u->host()) : std::string(); };
-    bool sameOrigin = host(request_.url()) == host(target) && request_.url()->effectivePort() == target->effectivePort();
+    // Credentials do not travel to another origin (those for the proxy do): another host, another port,
+    // or the same ones without TLS.
+    auto host = [](const std::optional<URL>& u) { return u && u->host() ? base::asciiLowercased(*u->host()) : std::string(); };
+    bool sameOrigin = host(request_.url()) == host(target) && request_.url()->effectivePort() == target->effectivePort() &&
+                      base::asciiLowercased(request_.url()->scheme()) == base::asciiLowercased(target->scheme());
     if (!sameOrigin) {
         proposed.setValue(std::nullopt, "Authorization");
         if (!authorizationForProxy_) authorization_.reset();
@@ -365,10 +438,10 @@ void Loader::challenge(const std::shared_ptr<URLResponse>& response) {
     auto header = http->valueForHTTPHeaderField(proxy ? "Proxy-Authenticate" : "WWW-Authenticate").value_or("");
     auto [scheme, realm] = parseChallenge(header);
     auto method = ProtectionSpace::AuthenticationMethod::Default;
-    if (lower(scheme) == "basic") method = ProtectionSpace::AuthenticationMethod::HTTPBasic;
-    else if (lower(scheme) == "digest") method = ProtectionSpace::AuthenticationMethod::HTTPDigest;
+    if (base::asciiLowercased(scheme) == "basic") method = ProtectionSpace::AuthenticationMethod::HTTPBasic;
+    else if (base::asciiLowercased(scheme) == "digest") method = ProtectionSpace::AuthenticationMethod::HTTPDigest;
     const URL& url = *request_.url();
-    ProtectionSpace space(lower(url.host().value_or("")), url.effectivePort(), lower(url.scheme()), realm, method, proxy);
+    ProtectionSpace space(base::asciiLowercased(url.host().value_or("")), url.effectivePort(), base::asciiLowercased(url.scheme()), realm, method, proxy);
 
     waitingForChallenge_ = true;
     challengeResponse_ = response;
@@ -376,7 +449,7 @@ void Loader::challenge(const std::shared_ptr<URLResponse>& response) {
         answerChallenge(AuthenticationChallenge::Disposition::PerformDefaultHandling, std::nullopt);
         return;
     }
-    auto proposed = CredentialStorage::shared().defaultCredential(space);
+    auto proposed = context_->credentialStorage().defaultCredential(space);
     auto weak = weak_from_this();
     auto executor = executor_;
     auto attempt = attempt_;
@@ -399,9 +472,9 @@ void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, s
             if (url.user() && url.password()) {
                 credential = URLCredential(*url.user(), *url.password(), URLCredential::Persistence::None);
             } else if (url.user()) {
-                credential = CredentialStorage::shared().credential(*url.user(), space);
+                credential = context_->credentialStorage().credential(*url.user(), space);
             } else {
-                credential = CredentialStorage::shared().defaultCredential(space);
+                credential = context_->credentialStorage().defaultCredential(space);
             }
         }
         disposition = credential ? D::UseCredential : D::ContinueWithoutCredential;
@@ -421,7 +494,7 @@ void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, s
             waitingForChallenge_ = false;
             held_.clear();
             ++authFailures_;
-            CredentialStorage::shared().setCredential(*credential, space);
+            context_->credentialStorage().setCredential(*credential, space);
             authorization_ = "Basic " + base::base64Encode(credential->user() + ":" + credential->password());
             authorizationForProxy_ = space.isProxy();
             stopAttempt();
@@ -464,7 +537,7 @@ void Loader::finish() {
         auto result = client_->willCacheResponse(std::move(proposed));
         if (cancelled_ || ended_) return;
         if (result && result->storagePolicy() != URLCacheStoragePolicy::NotAllowed)
-            URLCache::shared()->storeCachedResponse(*result, request_);
+            context_->urlCache()->storeCachedResponse(*result, request_);
     }
     cacheData_ = base::Data();
     stopAttempt();
@@ -474,7 +547,7 @@ void Loader::finish() {
 
 void Loader::stopAttempt() {
     if (transferId_) {
-        Transport::shared().cancel(transferId_);
+        context_->transport().cancel(transferId_);
         transferId_ = 0;
     }
     if (protocol_) {
@@ -487,10 +560,8 @@ void Loader::end() {
     if (ended_) return;
     ended_ = true;
     held_.clear();
-    auto client = std::move(client_);
+    retired_ = std::move(client_);
     client_.reset();
-    // `client` may own this loader; it goes after the caller's own reference (dispatch holds one).
-    executor_([client = std::move(client)] {});
 }
 
 }  // namespace net

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,8 +12,10 @@
 
 #include "base/Data.h"
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "net/AuthenticationChallenge.h"
 #include "net/CachedURLResponse.h"
+#include "net/LoadingContext.h"
 #include "net/URLRequest.h"
 #include "net/URLResponse.h"
 
@@ -52,7 +55,19 @@ public:
         virtual void didFailWithError(const base::Error&) {}
     };
 
-    Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client);
+    // Runs a task at once when the executor is idle (taking it), else answers false.
+    using InlineRunner = std::function<bool(std::function<void()>&)>;
+
+    struct Options {
+        std::shared_ptr<LoadingContext> context = LoadingContext::shared();
+        // For wire events: the executor's idle fast path, so that the I/O thread delivers a reply
+        // itself instead of waking a thread for it.
+        InlineRunner runInline;
+        // The whole load, from start to the last byte, redirects and challenges included.
+        double resourceTimeout = 7 * 24 * 3600.0;
+    };
+
+    Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options);
     ~Loader();
 
     // Starts on the executor.
@@ -63,15 +78,23 @@ public:
     bool isCancelled() const { return cancelled_.load(); }
 
     const URLRequest& originalRequest() const { return original_; }
-    // Executor thread only.
-    const URLRequest& currentRequest() const { return request_; }
-    const std::shared_ptr<URLResponse>& response() const { return response_; }
+    // On the executor only.
+    const URLRequest& currentRequest() const {
+        ZK_DCHECK_ON_SEQUENCE(sequence_);
+        return request_;
+    }
+    const std::shared_ptr<URLResponse>& response() const {
+        ZK_DCHECK_ON_SEQUENCE(sequence_);
+        return response_;
+    }
 
 private:
     // Runs step on the executor when the loader still lives, is not cancelled or ended and is still in
     // `attempt`; while a challenge waits, holdable steps are kept for later.
     static void dispatch(const std::weak_ptr<Loader>& loader, const Executor& executor, std::uint64_t attempt,
                          std::function<void(Loader&)> step, bool holdable = true);
+    // The same, on the executor already.
+    static void run(const std::weak_ptr<Loader>& loader, std::uint64_t attempt, std::function<void(Loader&)> step, bool holdable);
 
     class Sink;
     class ProtocolClient;
@@ -95,11 +118,23 @@ private:
     void stopAttempt();
     void end();
 
+    // Lets go of the client an ended load has retired, after the step that ended it (the client may own
+    // the loader; `self` keeps it alive until then).
+    static void releaseRetired(const std::shared_ptr<Loader>& self);
+    void storeCookies(const std::shared_ptr<URLResponse>& response);
+
     URLRequest original_;
     URLRequest request_;
     Executor executor_;
+    InlineRunner runInline_;
     std::shared_ptr<Client> client_;
+    std::shared_ptr<Client> retired_;
+    std::shared_ptr<LoadingContext> context_;
+    double resourceTimeout_;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     std::atomic<bool> cancelled_{false};
+    // The executor's: everything below is touched from its tasks only.
+    base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};
 
     std::uint64_t attempt_ = 0;
     std::uint64_t transferId_ = 0;

@@ -3,22 +3,24 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <expected>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
-#include "net/CookieStorage.h"
-#include "net/HTTPCookie.h"
-#include "net/TrustSettings.h"
+#include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "net/URLError.h"
 
 namespace net {
@@ -32,9 +34,16 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::shared_ptr<TransferSink> sink;
+    explicit Transfer(const URLRequest& r) : request(r), url(r.url() ? *r.url() : placeholder()) {}
+    static const URL& placeholder() {
+        static const URL url = *URL::parse("http://localhost/");
+        return url;
+    }
+
     URLRequest request;
-    URL url = *URL::parse("http://localhost/");
-    std::optional<std::string> extraCAFile;
+    URL url;
+    TransferOptions options;
+    std::string urlText;
 
     // request body
     std::shared_ptr<BodyStream> bodyStream;
@@ -50,6 +59,8 @@ struct Transfer {
     // The field being read: an obsolete line folding may still continue its value.
     std::optional<HTTPHeaders::Field> pendingField;
     bool responseDelivered = false;
+    // The sink heard of something since the last flush.
+    bool dirty = false;
 
     double timeoutSeconds = 60;
     SteadyClock::time_point lastActivity = SteadyClock::now();
@@ -60,11 +71,12 @@ struct Transfer {
 
     void reportSent() {
         curl_off_t sent = 0;
-        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        if (curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent) != CURLE_OK) return;
         if (sent > reportedSent) {
             std::int64_t delta = sent - reportedSent;
             reportedSent = sent;
             sink->transferDidSendBodyData(delta, reportedSent, bodyLength);
+            dirty = true;
         }
     }
 
@@ -79,8 +91,9 @@ struct Transfer {
         responseDelivered = true;
         flushField();
         reportSent();
-        if (request.httpShouldHandleCookies()) CookieStorage::shared().storeCookiesFromResponse(headers, url);
-        sink->transferDidReceiveResponse(std::make_shared<HTTPURLResponse>(url, status, headers));
+        sink->transferDidReceiveResponse(std::make_shared<HTTPURLResponse>(url, status, std::move(headers)));
+        dirty = true;
+        headers = HTTPHeaders();
     }
 };
 
@@ -110,15 +123,15 @@ std::int64_t mapCurlError(CURLcode code, long osErrno, bool timedOut) {
         case CURLE_HTTP2:
         case CURLE_HTTP2_STREAM:
             return URLErrorNetworkConnectionLost;
+        // The loader sends only http and https: an unsupported protocol here is a reply curl could not
+        // read as HTTP (a status line of another protocol, HTTP/0.9).
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return URLErrorUnsupportedURL;
+        case CURLE_WEIRD_SERVER_REPLY:
+            return URLErrorBadServerResponse;
         case CURLE_URL_MALFORMAT:
             return URLErrorBadURL;
         case CURLE_BAD_CONTENT_ENCODING:
             return URLErrorCannotDecodeContentData;
-        case CURLE_READ_ERROR:
-        case CURLE_ABORTED_BY_CALLBACK:
-            return URLErrorUnknown;
         case CURLE_FILE_COULDNT_READ_FILE:
             return URLErrorFileDoesNotExist;
         default:
@@ -173,7 +186,10 @@ size_t onWrite(char* buffer, size_t size, size_t count, void* user) {
     if (!t->responseDelivered) {
         t->deliverResponseIfNeeded();
     }
-    if (n) t->sink->transferDidReceiveData(base::Data(buffer, n));
+    if (n) {
+        t->sink->transferDidReceiveData(base::Data(buffer, n));
+        t->dirty = true;
+    }
     return n;
 }
 
@@ -223,11 +239,14 @@ struct SystemCAs {
         static const SystemCAs cas = [] {
             SystemCAs out;
             CURL* probe = curl_easy_init();
+            if (!probe) return out;
             char* text = nullptr;
             if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &text) == CURLE_OK && text && *text) out.file = text;
             text = nullptr;
             if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &text) == CURLE_OK && text && *text) out.directory = text;
             curl_easy_cleanup(probe);
+            // A system without a CA bundle trusts the extra file alone.
+            if (out.file && ::access(out.file->c_str(), R_OK) != 0) out.file.reset();
             return out;
         }();
         return cas;
@@ -235,14 +254,39 @@ struct SystemCAs {
 };
 
 // With an extra CA file as libcurl's CA file and no system CA directory: adds the system's CA file to
-// the store of the TLS context, so the system's CAs stay trusted.
+// the store of the TLS context, so the system's CAs stay trusted. A failure fails the handshake.
 CURLcode onSSLContext(CURL*, void* sslContext, void*) {
     if (const auto& file = SystemCAs::get().file) {
         X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-        X509_STORE_load_file(store, file->c_str());
+        if (!store || X509_STORE_load_file(store, file->c_str()) != 1) return CURLE_SSL_CACERT_BADFILE;
     }
     return CURLE_OK;
 }
+
+// Sets options in turn; the first that libcurl refuses is kept and the rest are skipped.
+class OptionSetter {
+public:
+    explicit OptionSetter(CURL* easy) : easy_(easy) {}
+    template <class T>
+    OptionSetter& operator()(CURLoption option, T value) {
+        if (failed_ == CURLE_OK) {
+            failed_ = curl_easy_setopt(easy_, option, value);
+            if (failed_ != CURLE_OK) option_ = option;
+        }
+        return *this;
+    }
+    [[nodiscard]] std::expected<void, base::Error> result(const URL& url) const {
+        if (failed_ == CURLE_OK) return {};
+        return std::unexpected(URLError::make(URLErrorUnknown, url,
+                                              base::format("libcurl refused option %d: %@", static_cast<int>(option_),
+                                                           std::string(curl_easy_strerror(failed_)))));
+    }
+
+private:
+    CURL* easy_;
+    CURLcode failed_ = CURLE_OK;
+    CURLoption option_{};
+};
 
 }  // namespace
 
@@ -253,8 +297,31 @@ struct Transport::Private {
     std::vector<std::unique_ptr<Transfer>> pendingAdds;
     std::vector<std::uint64_t> pendingCancels;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active;
+    // The transfers, the easy handles of ended ones (reset and used again) and the list below belong to
+    // whoever holds `driver`.
+    std::vector<CURL*> idleHandles;
     std::thread thread;
     std::atomic<bool> stopping{false};
+    // Sinks to flush at the end of the round (I/O thread only).
+    std::vector<std::shared_ptr<TransferSink>> toFlush;
+
+    // Whoever drives the multi handle holds `driver`: the I/O thread, but for while it runs receivers
+    // itself (a flush with mayRunHere); if that takes longer than kTakeOver (a receiver that waits for
+    // another load, say), the standby thread drives meanwhile.
+    static constexpr auto kTakeOver = std::chrono::milliseconds(20);
+    base::Mutex driver;
+    std::atomic<std::int64_t> runningHereSince{0};  // steady-clock ticks, 0: not running receivers
+    std::mutex standbyMutex;
+    std::condition_variable standbyWake;
+    std::thread standby;
+    bool standbyRunning = false;                 // under standbyMutex
+    SteadyClock::time_point lastRunHere;         // under standbyMutex
+    void standbyRun();
+    void ensureStandby();
+    // One round: starts and cancels, moves bytes, ends transfers, time-outs, then waits for the wire
+    // at most maxWait. Answers what to flush.
+    void round(std::chrono::milliseconds maxWait);
+    void flush(std::unique_lock<base::Mutex>* baton);
     bool closed = false;  // under mutex: the multi handle is gone
 
     void run();
@@ -262,9 +329,11 @@ struct Transport::Private {
     // libraries it uses clean up.
     void stop();
     void wakeUp();
-    void configure(Transfer& t);
+    [[nodiscard]] std::expected<void, base::Error> configure(Transfer& t);
+    void begin(std::unique_ptr<Transfer> t);
     void finish(std::uint64_t id, std::optional<base::Error> error);
     void drop(std::uint64_t id);
+    void release(Transfer& t);
 };
 
 Transport& Transport::shared() {
@@ -273,34 +342,105 @@ Transport& Transport::shared() {
 }
 
 Transport::Transport() : d_(new Private) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    d_->multi = curl_multi_init();
+    // Without libcurl every transfer fails at its start (see begin).
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) d_->multi = curl_multi_init();
     d_->thread = std::thread([p = d_] { p->run(); });
     // Registered after libcurl (and OpenSSL) set up their own exit handlers, so it runs before them.
     static Private* instance = d_;
     std::atexit([] { instance->stop(); });
 }
 
+namespace {
+// On the I/O thread while it runs receivers: it looks at what they started before it waits again.
+thread_local bool tRunningHere = false;
+}  // namespace
+
 void Transport::Private::wakeUp() {
+    if (tRunningHere) return;
     std::lock_guard lock(mutex);
-    if (!closed) curl_multi_wakeup(multi);
+    // A failed wake-up leaves the I/O thread to its next poll time-out (at most a second).
+    if (!closed && multi) (void)curl_multi_wakeup(multi);
 }
 
 void Transport::Private::stop() {
-    if (!thread.joinable() || thread.get_id() == std::this_thread::get_id()) return;
     stopping = true;
-    wakeUp();
-    thread.join();
+    {
+        std::lock_guard lock(mutex);
+        if (!closed && multi) (void)curl_multi_wakeup(multi);
+    }
+    std::thread standbyThread;
+    {
+        std::lock_guard lock(standbyMutex);
+        standbyWake.notify_all();
+        standbyThread = std::move(standby);
+    }
+    // Also when exit comes from a receiver running on the I/O thread: the standby must not go on
+    // driving the wire while the libraries clean up.
+    if (standbyThread.joinable()) standbyThread.join();
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
 }
 
-std::uint64_t Transport::start(const URLRequest& request, std::shared_ptr<TransferSink> sink) {
-    auto t = std::make_unique<Transfer>();
+void Transport::Private::ensureStandby() {
+    std::lock_guard lock(standbyMutex);
+    lastRunHere = SteadyClock::now();
+    if (standbyRunning || stopping) return;
+    if (standby.joinable()) standby.join();  // ended: it found nothing to do for a while
+    standbyRunning = true;
+    standby = std::thread([this] { standbyRun(); });
+}
+
+void Transport::Private::standbyRun() {
+    pthread_setname_np(pthread_self(), "zk.net.standby");
+    std::unique_lock lock(standbyMutex);
+    while (!stopping) {
+        standbyWake.wait_for(lock, kTakeOver, [&] { return stopping.load(); });
+        if (stopping) break;
+        auto now = SteadyClock::now();
+        std::int64_t since = runningHereSince.load();
+        if (since == 0) {
+            // Idle for a second: ends; the next flush that runs receivers starts it again.
+            if (now - lastRunHere > std::chrono::seconds(1)) break;
+            continue;
+        }
+        if (now - SteadyClock::time_point(SteadyClock::duration(since)) < kTakeOver) continue;
+        lock.unlock();
+        {
+            std::unique_lock baton(driver, std::try_to_lock);
+            // Drives until the I/O thread is back from its receivers; events meanwhile go to their
+            // executors, never run here.
+            while (baton.owns_lock() && !stopping && runningHereSince.load() != 0) {
+                round(std::chrono::milliseconds(10));
+                flush(nullptr);
+            }
+        }
+        lock.lock();
+    }
+    standbyRunning = false;
+}
+
+void Transport::Private::flush(std::unique_lock<base::Mutex>* baton) {
+    if (toFlush.empty()) return;
+    std::vector<std::shared_ptr<TransferSink>> sinks;
+    sinks.swap(toFlush);
+    if (!baton) {
+        for (auto& sink : sinks) sink->transferFlush(false);
+        return;
+    }
+    ensureStandby();
+    runningHereSince = SteadyClock::now().time_since_epoch().count();
+    baton->unlock();
+    tRunningHere = true;
+    for (auto& sink : sinks) sink->transferFlush(true);
+    sinks.clear();
+    tRunningHere = false;
+    runningHereSince = 0;
+    baton->lock();
+}
+
+std::uint64_t Transport::start(const URLRequest& request, TransferOptions options, std::shared_ptr<TransferSink> sink) {
+    auto t = std::make_unique<Transfer>(request);
     t->sink = std::move(sink);
-    t->request = request;
-    if (request.url()) t->url = *request.url();
-    t->extraCAFile = TrustSettings::extraCAFile();
-    // A file that is not there adds nothing: the system's CAs alone are trusted.
-    if (t->extraCAFile && ::access(t->extraCAFile->c_str(), R_OK) != 0) t->extraCAFile.reset();
+    t->options = std::move(options);
     std::uint64_t id;
     {
         std::lock_guard lock(d_->mutex);
@@ -320,115 +460,185 @@ void Transport::cancel(std::uint64_t transferId) {
     d_->wakeUp();
 }
 
-void Transport::Private::configure(Transfer& t) {
+std::expected<void, base::Error> Transport::Private::configure(Transfer& t) {
+    ZK_DCHECK_HELD(driver);
     CURL* e = t.easy;
     const URLRequest& r = t.request;
-    std::string urlText = t.url.stringWithoutFragment();
-    curl_easy_setopt(e, CURLOPT_URL, urlText.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+    t.urlText = t.url.stringWithoutFragment();
+    OptionSetter set(e);
+    set(CURLOPT_URL, t.urlText.c_str())
+       (CURLOPT_PRIVATE, &t)
+       (CURLOPT_NOSIGNAL, 1L)
+       (CURLOPT_ERRORBUFFER, t.errorBuffer)
+       (CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
+       (CURLOPT_FOLLOWLOCATION, 0L)
+       (CURLOPT_PROTOCOLS_STR, "http,https")
+       (CURLOPT_SSL_VERIFYPEER, 1L)
+       (CURLOPT_SSL_VERIFYHOST, 2L)
+       (CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
+       (CURLOPT_HEADERFUNCTION, onHeader)
+       (CURLOPT_HEADERDATA, &t)
+       (CURLOPT_WRITEFUNCTION, onWrite)
+       (CURLOPT_WRITEDATA, &t)
+       (CURLOPT_NOPROGRESS, 0L)
+       (CURLOPT_XFERINFOFUNCTION, onProgress)
+       (CURLOPT_XFERINFODATA, &t)
+       (CURLOPT_TCP_KEEPALIVE, 1L);
     // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the TLS
     // settings that a kept connection or TLS session must match, so none made under one trust is reused
     // under another.
-    if (t.extraCAFile) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, t.extraCAFile->c_str());
-        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-        if (!SystemCAs::get().directory) curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
+    if (const auto& ca = t.options.extraCAFile) {
+        set(CURLOPT_CAINFO, ca->c_str())(CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        if (!SystemCAs::get().directory) set(CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
     }
 
     // Longer intervals (infinity too) would not fit the clocks: a year is as good as never.
     constexpr double kLongestInterval = 365.0 * 24 * 3600;
     t.timeoutSeconds = r.timeoutInterval() > 0 ? std::min(r.timeoutInterval(), kLongestInterval) : 60;
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.timeoutSeconds * 1000));
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.timeoutSeconds * 1000));
 
     const std::string& method = r.httpMethod();
     bool hasBody = r.httpBody().has_value() || r.httpBodyStream() != nullptr;
     if (method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        set(CURLOPT_NOBODY, 1L);
     } else if (hasBody) {
         if (r.httpBodyStream()) {
             t.bodyStream = r.httpBodyStream();
-            t.bodyStream->rewind();
+            if (!t.bodyStream->rewind()) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "the body stream cannot start over"));
             t.bodyLength = t.bodyStream->length().value_or(-1);
         } else {
             t.bodyData = *r.httpBody();
             t.bodyLength = static_cast<std::int64_t>(t.bodyData.length());
         }
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_READFUNCTION, onRead);
-        curl_easy_setopt(e, CURLOPT_READDATA, &t);
-        curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, onSeek);
-        curl_easy_setopt(e, CURLOPT_SEEKDATA, &t);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.bodyLength));
-        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        set(CURLOPT_POST, 1L)
+           (CURLOPT_READFUNCTION, onRead)
+           (CURLOPT_READDATA, &t)
+           (CURLOPT_SEEKFUNCTION, onSeek)
+           (CURLOPT_SEEKDATA, &t)
+           (CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.bodyLength));
+        if (method != "POST") set(CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (method != "GET") {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        set(CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
     // A line break or NUL in a field would write further fields (or a body) of its own: not sent.
-    HTTPHeaders headers;
+    constexpr std::string_view kBreaks("\r\n\0", 3);
+    bool hasContentType = false, hasExpect = false;
+    auto append = [&](const std::string& line) {
+        curl_slist* longer = curl_slist_append(t.headerList, line.c_str());
+        if (longer) t.headerList = longer;
+        return longer != nullptr;
+    };
+    bool listed = true;
     for (const auto& [name, value] : r.allHTTPHeaderFields().fields()) {
-        constexpr std::string_view kBreaks("\r\n\0", 3);
-        if (name.find_first_of(kBreaks) == std::string::npos && value.find_first_of(kBreaks) == std::string::npos)
-            headers.append(name, value);
-    }
-    if (auto encoding = headers.value("Accept-Encoding")) {
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, encoding->c_str());
-        headers.remove("Accept-Encoding");
-    }
-    if (r.httpShouldHandleCookies() && !headers.contains("Cookie")) {
-        auto cookies = HTTPCookie::requestHeaderFields(CookieStorage::shared().cookiesForURL(t.url));
-        if (auto c = cookies.value("Cookie")) headers.set("Cookie", *c);
-    }
-    for (const auto& [name, value] : headers.fields()) {
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t.headerList = curl_slist_append(t.headerList, line.c_str());
+        if (name.find_first_of(kBreaks) != std::string::npos || value.find_first_of(kBreaks) != std::string::npos) continue;
+        if (HTTPHeaders::equalNames(name, "Accept-Encoding")) {
+            set(CURLOPT_ACCEPT_ENCODING, value.c_str());
+            continue;
+        }
+        hasContentType |= HTTPHeaders::equalNames(name, "Content-Type");
+        hasExpect |= HTTPHeaders::equalNames(name, "Expect");
+        listed &= append(value.empty() ? name + ";" : name + ": " + value);
     }
     // Only the headers the caller chose: no form content type, no 100-continue round trip.
-    if (hasBody && !headers.contains("Content-Type")) t.headerList = curl_slist_append(t.headerList, "Content-Type:");
-    if (!headers.contains("Expect")) t.headerList = curl_slist_append(t.headerList, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    if (hasBody && !hasContentType) listed &= append("Content-Type:");
+    if (!hasExpect) listed &= append("Expect:");
+    if (!listed) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "cannot list the header fields"));
+    set(CURLOPT_HTTPHEADER, t.headerList);
+    return set.result(t.url);
+}
+
+void Transport::Private::release(Transfer& t) {
+    ZK_DCHECK_HELD(driver);
+    constexpr std::size_t kKeptHandles = 8;
+    if (t.easy) {
+        // A handle the multi handle would not let go of is not used again.
+        bool removed = !multi || curl_multi_remove_handle(multi, t.easy) == CURLM_OK;
+        if (removed && idleHandles.size() < kKeptHandles) {
+            curl_easy_reset(t.easy);
+            idleHandles.push_back(t.easy);
+        } else {
+            curl_easy_cleanup(t.easy);
+        }
+        t.easy = nullptr;
+    }
+    curl_slist_free_all(t.headerList);
+    t.headerList = nullptr;
 }
 
 void Transport::Private::drop(std::uint64_t id) {
+    ZK_DCHECK_HELD(driver);
     auto it = active.find(id);
     if (it == active.end()) return;
-    curl_multi_remove_handle(multi, it->second->easy);
-    curl_easy_cleanup(it->second->easy);
-    curl_slist_free_all(it->second->headerList);
+    release(*it->second);
     active.erase(it);
 }
 
 void Transport::Private::finish(std::uint64_t id, std::optional<base::Error> error) {
+    ZK_DCHECK_HELD(driver);
     auto it = active.find(id);
     if (it == active.end()) return;
     std::unique_ptr<Transfer> t = std::move(it->second);
-    curl_multi_remove_handle(multi, t->easy);
+    active.erase(it);
+    if (t->easy && multi) (void)curl_multi_remove_handle(multi, t->easy);  // again in release: a no-op then
     if (!error && !t->responseDelivered) t->deliverResponseIfNeeded();
     if (!error) t->reportSent();
     t->sink->transferDidComplete(std::move(error));
-    curl_easy_cleanup(t->easy);
-    curl_slist_free_all(t->headerList);
-    active.erase(id);
+    toFlush.push_back(t->sink);
+    release(*t);
+}
+
+void Transport::Private::begin(std::unique_ptr<Transfer> t) {
+    ZK_DCHECK_HELD(driver);
+    std::uint64_t id = t->id;
+    Transfer& ref = *t;
+    active.emplace(id, std::move(t));
+    if (!multi) {
+        finish(id, URLError::make(URLErrorUnknown, ref.url, "libcurl did not start"));
+        return;
+    }
+    if (!idleHandles.empty()) {
+        ref.easy = idleHandles.back();
+        idleHandles.pop_back();
+    } else {
+        ref.easy = curl_easy_init();
+    }
+    if (!ref.easy) {
+        finish(id, URLError::make(URLErrorUnknown, ref.url, "cannot make a transfer"));
+        return;
+    }
+    if (auto configured = configure(ref); !configured) {
+        finish(id, configured.error());
+        return;
+    }
+    ref.touch();
+    if (curl_multi_add_handle(multi, ref.easy) != CURLM_OK) finish(id, URLError::make(URLErrorUnknown, ref.url, "cannot start the transfer"));
 }
 
 void Transport::Private::run() {
+    pthread_setname_np(pthread_self(), kThreadName);
+    std::unique_lock baton(driver);
     while (!stopping) {
+        round(std::chrono::milliseconds(1000));
+        flush(&baton);
+    }
+    std::vector<std::uint64_t> ids;
+    for (const auto& entry : active) ids.push_back(entry.first);
+    for (auto id : ids) drop(id);
+    toFlush.clear();
+    for (CURL* easy : idleHandles) curl_easy_cleanup(easy);
+    idleHandles.clear();
+    std::vector<std::unique_ptr<Transfer>> unstarted;
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+        unstarted.swap(pendingAdds);
+    }
+    if (multi) (void)curl_multi_cleanup(multi);  // at exit: nothing is left to tell
+}
+
+void Transport::Private::round(std::chrono::milliseconds maxWait) {
+    {
         std::vector<std::unique_ptr<Transfer>> adds;
         std::vector<std::uint64_t> cancels;
         {
@@ -436,44 +646,42 @@ void Transport::Private::run() {
             adds.swap(pendingAdds);
             cancels.swap(pendingCancels);
         }
-        for (auto& t : adds) {
-            t->easy = curl_easy_init();
-            std::uint64_t id = t->id;
-            Transfer& ref = *t;
-            active.emplace(id, std::move(t));
-            configure(ref);
-            ref.touch();
-            if (curl_multi_add_handle(multi, ref.easy) != CURLM_OK)
-                finish(id, URLError::make(URLErrorUnknown, ref.url, "cannot start the transfer"));
-        }
+        for (auto& t : adds) begin(std::move(t));
         for (auto id : cancels) drop(id);
 
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-            if (!t) continue;
-            CURLcode code = msg->data.result;
-            if (code == CURLE_OK) {
-                finish(t->id, std::nullopt);
-            } else {
-                long osErrno = 0;
-                curl_easy_getinfo(t->easy, CURLINFO_OS_ERRNO, &osErrno);
-                std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
-                finish(t->id, URLError::make(mapCurlError(code, osErrno, t->timedOut), t->url, detail));
+        if (multi) {
+            int running = 0;
+            (void)curl_multi_perform(multi, &running);  // per-transfer failures arrive as messages below
+            for (auto& [id, t] : active) {
+                if (!t->dirty) continue;
+                t->dirty = false;
+                toFlush.push_back(t->sink);
+            }
+            int queued = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                Transfer* t = nullptr;
+                if (curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t)) != CURLE_OK || !t) continue;
+                CURLcode code = msg->data.result;
+                if (code == CURLE_OK) {
+                    finish(t->id, std::nullopt);
+                } else {
+                    long osErrno = 0;
+                    if (curl_easy_getinfo(t->easy, CURLINFO_OS_ERRNO, &osErrno) != CURLE_OK) osErrno = 0;
+                    std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+                    finish(t->id, URLError::make(mapCurlError(code, osErrno, t->timedOut), t->url, detail));
+                }
             }
         }
 
-        // Idle time-outs: no byte moved for the request's interval.
+        // Time-outs: no byte moved for the request's interval, or the transfer's deadline passed.
         auto now = SteadyClock::now();
-        long waitMs = 1000;
+        long waitMs = static_cast<long>(maxWait.count());
         std::vector<std::uint64_t> expired;
         for (auto& [id, t] : active) {
-            auto limit = t->lastActivity + std::chrono::duration_cast<SteadyClock::duration>(
-                                               std::chrono::duration<double>(t->timeoutSeconds));
+            auto limit = std::min(t->options.deadline,
+                                  t->lastActivity + std::chrono::duration_cast<SteadyClock::duration>(
+                                                        std::chrono::duration<double>(t->timeoutSeconds)));
             if (limit <= now) {
                 expired.push_back(id);
             } else {
@@ -486,19 +694,18 @@ void Transport::Private::run() {
             t->timedOut = true;
             finish(id, URLError::make(URLErrorTimedOut, t->url));
         }
-        if (!expired.empty()) continue;
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+        if (!expired.empty() || !toFlush.empty()) return;
+        {
+            std::lock_guard lock(mutex);
+            if (!pendingAdds.empty() || !pendingCancels.empty()) return;
+        }
+        if (multi) {
+            if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK)
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long>(waitMs, 10)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
-    std::vector<std::uint64_t> ids;
-    for (const auto& entry : active) ids.push_back(entry.first);
-    for (auto id : ids) drop(id);
-    std::vector<std::unique_ptr<Transfer>> unstarted;
-    {
-        std::lock_guard lock(mutex);
-        closed = true;
-        unstarted.swap(pendingAdds);
-    }
-    curl_multi_cleanup(multi);
 }
 
 }  // namespace net

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/Data.h"
 #include "base/Error.h"
@@ -20,18 +22,32 @@ public:
     virtual void transferDidReceiveData(base::Data data) = 0;
     // Last event: success (no error) or a URL-loading error.
     virtual void transferDidComplete(std::optional<base::Error> error) = 0;
+    // After a round of events, outside libcurl: a sink that keeps events hands them on now. With
+    // `mayRunHere` it may run their receivers on the I/O thread itself; the transport goes on without
+    // it if they take long.
+    virtual void transferFlush(bool /*mayRunHere*/) {}
 };
 
-// The wire: one libcurl multi handle driven by one internal I/O thread. Redirects are not followed
-// (the loader decides), cookies are handled by CookieStorage (sent and stored here when the request
-// handles cookies), TLS verification is always on (TrustSettings names an extra CA), content is
-// decoded only when the request carries Accept-Encoding, proxies come from the environment.
+// What a transfer needs beside its request.
+struct TransferOptions {
+    // Trusted beside the system's CAs.
+    std::shared_ptr<const std::string> extraCAFile;
+    // The transfer fails with a time-out at this point, whatever moves meanwhile.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+};
+
+// The wire: one libcurl multi handle driven by one internal I/O thread (named "zk.net.io"). It only
+// moves bytes: redirects are not followed, cookies and the cache are the loader's, the request's header
+// fields are sent as they stand (fields with line breaks dropped). TLS verification is always on,
+// content is decoded only when the request carries Accept-Encoding, proxies come from the environment.
 class Transport {
 public:
+    static constexpr const char* kThreadName = "zk.net.io";
+
     static Transport& shared();
 
     // Starts a transfer; the sink gets every event until completion unless the transfer is cancelled.
-    std::uint64_t start(const URLRequest& request, std::shared_ptr<TransferSink> sink);
+    std::uint64_t start(const URLRequest& request, TransferOptions options, std::shared_ptr<TransferSink> sink);
     // Stops a transfer; its sink gets no further event once the I/O thread has seen the cancel.
     void cancel(std::uint64_t transferId);
 

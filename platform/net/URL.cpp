@@ -1,7 +1,8 @@
 #include "net/URL.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/Ascii.h"
 
 namespace net {
 namespace {
@@ -15,7 +16,7 @@ bool isPChar(char c) { return isUnreserved(c) || isSubDelim(c) || c == ':' || c 
 
 int hexValue(char c) {
     if (isDigit(c)) return c - '0';
-    return (std::tolower(static_cast<unsigned char>(c)) - 'a') + 10;
+    return (base::toAsciiLower(c) - 'a') + 10;
 }
 
 // Every character is one of `allowed` or a complete percent escape.
@@ -150,6 +151,8 @@ std::optional<URL> URL::parse(std::string_view text) {
         rest = rest.substr(end);
     }
     if (!validComponent(rest, [](char c) { return isPChar(c) || c == '/'; })) return std::nullopt;
+    // "/." before "//" is how a path that starts with two slashes is written without an authority.
+    if (!url.authority_ && rest.starts_with("/.//")) rest.remove_prefix(2);
     url.path_ = std::string(rest);
     url.rebuild();
     return url;
@@ -209,6 +212,8 @@ void URL::rebuild() {
     text_.clear();
     if (!scheme_.empty()) text_ += scheme_ + ":";
     if (authority_) text_ += "//" + *authority_;
+    // Without an authority a path that starts with "//" would read back as one: "/." keeps it a path.
+    else if (path_.starts_with("//")) text_ += "/.";
     text_ += path_;
     if (query_) text_ += "?" + *query_;
     if (fragment_) text_ += "#" + *fragment_;
@@ -217,7 +222,7 @@ void URL::rebuild() {
 bool URL::hasScheme(std::string_view scheme) const {
     return scheme_.size() == scheme.size() &&
            std::equal(scheme_.begin(), scheme_.end(), scheme.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return base::toAsciiLower(a) == base::toAsciiLower(b);
            });
 }
 
@@ -309,6 +314,17 @@ URL URL::appendingPathComponent(std::string_view component) const {
         url.path_ += "/" + encoded;
     }
     url.rebuild();
+    return url;
+}
+
+URL URL::withoutUserInfo() const {
+    URL url = *this;
+    if (authority_) {
+        if (auto at = authority_->rfind('@'); at != std::string::npos) {
+            url.authority_ = authority_->substr(at + 1);
+            url.rebuild();
+        }
+    }
     return url;
 }
 

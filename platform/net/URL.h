@@ -11,9 +11,9 @@ namespace net {
 // components decode them. Text that is not a valid URI reference (a space, a bad escape) gives absent.
 class URL {
 public:
-    static std::optional<URL> parse(std::string_view text);
+    [[nodiscard]] static std::optional<URL> parse(std::string_view text);
     // The reference resolved against base (RFC 3986 section 5.2); absent when text is no URI reference.
-    static std::optional<URL> parse(std::string_view text, const URL& base);
+    [[nodiscard]] static std::optional<URL> parse(std::string_view text, const URL& base);
     // file:// URL for an absolute file-system path (percent-encoding what needs it).
     static URL fileURL(std::string_view path);
 
@@ -43,11 +43,13 @@ public:
     // scheme://authority/path?query, without the fragment.
     std::string stringWithoutFragment() const;
 
-    std::optional<URL> resolve(std::string_view reference) const { return parse(reference, *this); }
+    [[nodiscard]] std::optional<URL> resolve(std::string_view reference) const { return parse(reference, *this); }
     // Appends one path component (escaped as needed) with exactly one "/" between; the authority,
     // query and fragment are kept.
     URL appendingPathComponent(std::string_view component) const;
     URL withQuery(std::optional<std::string> query) const;
+    // The same URL without a user name and password.
+    URL withoutUserInfo() const;
 
     static std::string percentDecode(std::string_view text);
     // Escapes every byte outside unreserved characters and `keep`.

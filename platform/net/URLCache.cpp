@@ -100,6 +100,7 @@ std::uint64_t URLCache::currentMemoryUsage() const {
 }
 
 void URLCache::trimLocked() {
+    ZK_DCHECK_HELD(mutex_);
     while (usage_ > memoryCapacity_ && !lru_.empty()) {
         usage_ -= lru_.back().cost;
         index_.erase(lru_.back().key);

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/SequenceChecker.h"
 #include "net/CachedURLResponse.h"
 #include "net/URLRequest.h"
 
@@ -55,7 +56,7 @@ private:
     };
     void trimLocked();
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::uint64_t memoryCapacity_;
     std::uint64_t diskCapacity_;
     std::optional<std::string> diskPath_;

@@ -48,16 +48,17 @@ private:
     std::shared_ptr<URLConnectionDelegate> delegate_;
 };
 
-URLConnection::URLConnection(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate)
-    : original_(std::move(request)), delegate_(std::move(delegate)) {
+URLConnection::URLConnection(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate,
+                             std::shared_ptr<LoadingContext> context)
+    : original_(std::move(request)), context_(std::move(context)), delegate_(std::move(delegate)) {
     if (!delegate_) delegate_ = std::make_shared<URLConnectionDelegate>();
 }
 
 URLConnection::~URLConnection() = default;
 
 std::shared_ptr<URLConnection> URLConnection::make(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate,
-                                                   bool startImmediately) {
-    std::shared_ptr<URLConnection> connection(new URLConnection(std::move(request), std::move(delegate)));
+                                                   bool startImmediately, std::shared_ptr<LoadingContext> context) {
+    std::shared_ptr<URLConnection> connection(new URLConnection(std::move(request), std::move(delegate), std::move(context)));
     if (startImmediately) connection->start();
     return connection;
 }
@@ -69,7 +70,8 @@ void URLConnection::start() {
     Loader::Executor executor = [loop](std::function<void()> task) { loop->perform(std::move(task)); };
     // The load owns the delegate from now on and lets go of it when it ends, so a delegate that keeps
     // its connection does not keep itself alive.
-    loader_ = std::make_shared<Loader>(original_, std::move(executor), std::make_shared<Client>(shared_from_this(), std::move(delegate_)));
+    loader_ = std::make_shared<Loader>(original_, std::move(executor), std::make_shared<Client>(shared_from_this(), std::move(delegate_)),
+                                       Loader::Options{.context = context_});
     loader_->start();
 }
 
@@ -131,13 +133,15 @@ private:
 
 }  // namespace
 
-URLConnection::SynchronousResult URLConnection::sendSynchronousRequest(const URLRequest& request) {
+URLConnection::SynchronousResult URLConnection::sendSynchronousRequest(const URLRequest& request,
+                                                                       std::shared_ptr<LoadingContext> context) {
     auto state = std::make_shared<SynchronousState>();
     auto queue = std::make_shared<LocalQueue>();
     Loader::Executor executor = [weak = std::weak_ptr<LocalQueue>(queue)](std::function<void()> task) {
         if (auto q = weak.lock()) q->push(std::move(task));
     };
-    auto loader = std::make_shared<Loader>(request, executor, std::make_shared<SynchronousClient>(state));
+    auto loader = std::make_shared<Loader>(request, executor, std::make_shared<SynchronousClient>(state),
+                                           Loader::Options{.context = std::move(context)});
     loader->start();
     while (!state->done) queue->pop()();
     return state->result;

@@ -14,6 +14,7 @@ std::string_view URLError::describe(std::int64_t code) {
         case URLErrorHTTPTooManyRedirects: return "too many HTTP redirects";
         case URLErrorResourceUnavailable: return "The requested resource is not available.";
         case URLErrorNotConnectedToInternet: return "The Internet connection appears to be offline.";
+        case URLErrorBadServerResponse: return "bad server response";
         case URLErrorUserCancelledAuthentication: return "The operation couldn't be completed. (authentication cancelled)";
         case URLErrorCannotDecodeContentData: return "cannot decode raw data";
         case URLErrorCannotWriteToFile: return "The file could not be written.";
@@ -29,8 +30,9 @@ base::Error URLError::make(std::int64_t code, const std::optional<URL>& failingU
     info.set(std::string(base::kLocalizedDescriptionKey), std::string(describe(code)));
     if (!detail.empty()) info.set(std::string(base::kLocalizedFailureReasonKey), std::string(detail));
     if (failingURL) {
-        info.set(std::string(base::kFailingURLKey), failingURL->absoluteString());
-        info.set(std::string(base::kFailingURLStringKey), failingURL->absoluteString());
+        std::string text = failingURL->withoutUserInfo().absoluteString();
+        info.set(std::string(base::kFailingURLKey), text);
+        info.set(std::string(base::kFailingURLStringKey), std::move(text));
     }
     return base::Error(std::string(kURLErrorDomain), code, std::move(info));
 }

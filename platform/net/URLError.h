@@ -25,6 +25,7 @@ enum URLErrorCode : std::int64_t {
     URLErrorHTTPTooManyRedirects = -1007,
     URLErrorResourceUnavailable = -1008,
     URLErrorNotConnectedToInternet = -1009,
+    URLErrorBadServerResponse = -1011,
     URLErrorUserCancelledAuthentication = -1012,
     URLErrorCannotDecodeContentData = -1016,
     URLErrorCannotWriteToFile = -3003,
@@ -34,12 +35,13 @@ enum URLErrorCode : std::int64_t {
 };
 
 // Builds URL-loading errors: the code, a description and the failing URL under base::kFailingURLKey and
-// base::kFailingURLStringKey (both its absolute text).
+// base::kFailingURLStringKey (both its absolute text without a user name or password: errors are shown
+// and logged).
 class URLError {
 public:
-    static base::Error make(std::int64_t code, const std::optional<URL>& failingURL, std::string_view detail = {});
-    static std::string_view describe(std::int64_t code);
-    static bool is(const base::Error& error, std::int64_t code) {
+    [[nodiscard]] static base::Error make(std::int64_t code, const std::optional<URL>& failingURL, std::string_view detail = {});
+    [[nodiscard]] static std::string_view describe(std::int64_t code);
+    [[nodiscard]] static bool is(const base::Error& error, std::int64_t code) {
         return error.domain() == kURLErrorDomain && error.code() == code;
     }
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/DispatchQueue.h"
+#include "base/FileDescriptor.h"
 #include "base/Paths.h"
 #include "net/HTTPURLResponse.h"
 #include "net/Loader.h"
@@ -26,6 +27,7 @@ public:
         return delegate->willPerformHTTPRedirection(*task_->session_, *task_, http, std::move(request));
     }
     void didReceiveResponse(const std::shared_ptr<URLResponse>& response) override {
+        ZK_DCHECK_ON_SEQUENCE(task_->queue_);
         {
             std::lock_guard lock(task_->mutex_);
             task_->response_ = response;
@@ -36,6 +38,7 @@ public:
             if (auto& d = task_->session_->delegate()) d->didReceiveResponse(*task_->session_, *task_, response);
     }
     void didReceiveData(const base::Data& data) override {
+        ZK_DCHECK_ON_SEQUENCE(task_->queue_);
         task_->received_ += static_cast<std::int64_t>(data.length());
         if (task_->kind_ == Kind::Download) {
             writeDownload(data);
@@ -77,17 +80,7 @@ private:
     void writeDownload(const base::Data& data) {
         auto& t = *task_;
         if (t.downloadFile_ < 0) return;
-        const std::uint8_t* p = data.bytes();
-        std::size_t left = data.length();
-        while (left > 0) {
-            ssize_t n = ::write(t.downloadFile_, p, left);
-            if (n <= 0) {
-                t.downloadFailed_ = true;
-                return;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        if (!base::writeAll(t.downloadFile_, data.bytes(), data.length())) t.downloadFailed_ = true;
     }
 
     std::shared_ptr<URLSessionTask> task_;
@@ -124,7 +117,11 @@ void URLSessionTask::resume() {
     if (!config.httpShouldSetCookies()) request.setHTTPShouldHandleCookies(false);
     auto queue = session_->delegateQueue();
     Loader::Executor executor = [queue](std::function<void()> task) { queue->async(std::move(task)); };
-    auto loader = std::make_shared<Loader>(std::move(request), std::move(executor), std::make_shared<Client>(shared_from_this()));
+    Loader::InlineRunner runInline = [queue](std::function<void()>& task) { return queue->runIfIdle(task); };
+    auto loader = std::make_shared<Loader>(std::move(request), std::move(executor), std::make_shared<Client>(shared_from_this()),
+                                           Loader::Options{.context = config.loadingContext(),
+                                                           .runInline = std::move(runInline),
+                                                           .resourceTimeout = config.timeoutIntervalForResource()});
     {
         std::lock_guard lock(mutex_);
         loader_ = loader;
@@ -151,6 +148,7 @@ void URLSessionTask::cancel() {
 }
 
 void URLSessionTask::complete(std::optional<base::Error> error) {
+    ZK_DCHECK_ON_SEQUENCE(queue_);
     if (completed_) return;
     completed_ = true;
     auto self = shared_from_this();

@@ -10,6 +10,7 @@
 
 #include "base/Data.h"
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "net/URLRequest.h"
 #include "net/URLResponse.h"
 
@@ -38,7 +39,7 @@ public:
     State state() const { return state_.load(); }
     // On the session's queue: the latest response, the final error, byte counts.
     std::shared_ptr<URLResponse> response() const;
-    std::optional<base::Error> error() const;
+    [[nodiscard]] std::optional<base::Error> error() const;
     std::int64_t countOfBytesReceived() const { return received_.load(); }
     std::int64_t countOfBytesSent() const { return sent_.load(); }
 
@@ -67,7 +68,8 @@ private:
     std::atomic<std::int64_t> received_{0};
     std::atomic<std::int64_t> sent_{0};
 
-    // Queue-only state.
+    // The session queue's: the state below is touched from its tasks only.
+    base::SequenceChecker queue_{base::SequenceChecker::Bind::OnFirstUse};
     bool completed_ = false;
     base::Data body_;
     std::string downloadPath_;

@@ -218,7 +218,7 @@ TestService::TestService(Options options) : options_(options), server_(std::make
     }
     auto& svr = *server_->http;
     svr.set_keep_alive_max_count(options_.keepAlive ? 100000 : 1);
-    svr.set_keep_alive_timeout(1);
+    svr.set_keep_alive_timeout(options_.keepAliveSeconds);
     svr.set_tcp_nodelay(true);
     svr.set_read_timeout(10, 0);
     svr.set_write_timeout(10, 0);

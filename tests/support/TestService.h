@@ -70,7 +70,8 @@ public:
 
     struct Options {
         bool tls = true;
-        bool keepAlive = false;  // off: one request per connection; on: kept until 1 s idle (stopping waits that long)
+        bool keepAlive = false;  // off: one request per connection; on: kept until idle for keepAliveSeconds
+        int keepAliveSeconds = 1;  // stopping waits that long
     };
 
     TestService();

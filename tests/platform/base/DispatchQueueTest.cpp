@@ -88,6 +88,39 @@ TEST(DispatchQueueTest, SerialQueueRunsOneTaskAtATimeInOrder) {
     EXPECT_FALSE(queue->isCurrent());
 }
 
+TEST(DispatchQueueTest, RunIfIdleRunsHereOnlyWhenTheSerialQueueIsIdle) {
+    auto queue = DispatchQueue::serial("com.zelkara.test.inline");
+    std::vector<std::string> order;
+    auto here = std::this_thread::get_id();
+    bool onQueueHere = false;
+    std::function<void()> first = [&] {
+        onQueueHere = queue->isCurrent() && std::this_thread::get_id() == here;
+        order.push_back("first");
+        // Queued meanwhile: runs after this one, still here and in order.
+        queue->async([&] { order.push_back("queued"); });
+    };
+    EXPECT_TRUE(queue->runIfIdle(first));
+    EXPECT_TRUE(onQueueHere);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "queued"}));
+    EXPECT_FALSE(queue->isCurrent());
+
+    // Busy: the task is left to the caller.
+    base::DispatchSemaphore entered, release;
+    queue->async([&] {
+        entered.signal();
+        EXPECT_TRUE(release.wait(10));
+    });
+    ASSERT_TRUE(entered.wait(10));
+    bool ran = false;
+    std::function<void()> second = [&] { ran = true; };
+    EXPECT_FALSE(queue->runIfIdle(second));
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(ran);
+    release.signal();
+    std::function<void()> onMain = [] {};
+    EXPECT_FALSE(DispatchQueue::main()->runIfIdle(onMain));
+}
+
 TEST(DispatchQueueTest, GlobalQueueRunsTasksConcurrently) {
     // Two tasks that each wait for the other can only finish when they run at the same time.
     base::DispatchSemaphore a, b;

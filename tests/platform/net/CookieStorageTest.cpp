@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "base/Clock.h"
@@ -19,12 +20,12 @@ std::vector<std::string> names(const std::vector<HTTPCookie>& cookies) {
 TEST(CookieStorageTest, StoresInOrderReplacesAndDeletes) {
     CookieStorage store(std::nullopt);
     auto url = *URL::parse("https://example.com/app/page");
-    store.storeCookiesFromResponse(HTTPHeaders{}, url);
+    EXPECT_TRUE(store.storeCookiesFromResponse(HTTPHeaders{}, url));
     HTTPHeaders headers;
     headers.append("Set-Cookie", "b=1; Path=/");
     headers.append("Set-Cookie", "a=1; Path=/app");
     headers.append("Set-Cookie", "c=1; Path=/");
-    store.storeCookiesFromResponse(headers, url);
+    EXPECT_TRUE(store.storeCookiesFromResponse(headers, url));
     EXPECT_EQ(names(store.cookies()), (std::vector<std::string>{"b", "a", "c"}));
     // Longer paths first, then older ones.
     EXPECT_EQ(names(store.cookiesForURL(url)), (std::vector<std::string>{"a", "b", "c"}));
@@ -33,14 +34,14 @@ TEST(CookieStorageTest, StoresInOrderReplacesAndDeletes) {
     HTTPHeaders replace;
     replace.append("Set-Cookie", "b=2; Path=/");
     replace.append("Set-Cookie", "c=gone; Path=/; Max-Age=0");
-    store.storeCookiesFromResponse(replace, url);
+    EXPECT_TRUE(store.storeCookiesFromResponse(replace, url));
     auto cookies = store.cookies();
     EXPECT_EQ(names(cookies), (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(cookies[0].value(), "2");
 
-    store.deleteCookie(cookies[0]);
+    EXPECT_TRUE(store.deleteCookie(cookies[0]));
     EXPECT_EQ(names(store.cookies()), (std::vector<std::string>{"a"}));
-    store.removeAllCookies();
+    EXPECT_TRUE(store.removeAllCookies());
     EXPECT_TRUE(store.cookies().empty());
 }
 
@@ -51,7 +52,7 @@ TEST(CookieStorageTest, ExpiredCookiesDisappear) {
     HTTPHeaders headers;
     headers.append("Set-Cookie", "short=1; Max-Age=60");
     headers.append("Set-Cookie", "long=1; Max-Age=3600");
-    store.storeCookiesFromResponse(headers, url);
+    EXPECT_TRUE(store.storeCookiesFromResponse(headers, url));
     EXPECT_EQ(store.cookiesForURL(url).size(), 2u);
     base::Clock::advance(61);
     EXPECT_EQ(names(store.cookiesForURL(url)), (std::vector<std::string>{"long"}));
@@ -65,7 +66,7 @@ TEST(CookieStorageTest, PersistentCookiesSurviveInTheFile) {
         HTTPHeaders headers;
         headers.append("Set-Cookie", "kept=v\tx; Max-Age=3600; Secure; HttpOnly");
         headers.append("Set-Cookie", "session=1");
-        store.storeCookiesFromResponse(headers, url);
+        EXPECT_TRUE(store.storeCookiesFromResponse(headers, url));
     }
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -87,11 +88,29 @@ TEST(CookieStorageTest, SavingDoesNotDependOnAFixedTemporaryName) {
         CookieStorage store(path);
         HTTPHeaders headers;
         headers.append("Set-Cookie", "kept=1; Max-Age=3600");
-        store.storeCookiesFromResponse(headers, *URL::parse("https://example.com/"));
+        EXPECT_TRUE(store.storeCookiesFromResponse(headers, *URL::parse("https://example.com/")));
     }
     EXPECT_EQ(names(CookieStorage(path).cookies()), (std::vector<std::string>{"kept"}));
     for (const auto& entry : std::filesystem::directory_iterator(zktest::testHome() + "/cookies"))
         EXPECT_TRUE(entry.path().filename() == "Cookies.txt" || entry.path().filename() == "Cookies.txt.tmp") << entry.path();
+}
+
+TEST(CookieStorageTest, AFileThatCannotBeWrittenIsReported) {
+    // The folder the file would go in is a file.
+    std::string blocker = zktest::testHome() + "/blocker";
+    std::FILE* f = std::fopen(blocker.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    CookieStorage store(blocker + "/Cookies.txt");
+    HTTPHeaders headers;
+    headers.append("Set-Cookie", "kept=1; Max-Age=3600");
+    auto url = *URL::parse("https://example.com/");
+    EXPECT_FALSE(store.storeCookiesFromResponse(headers, url));
+    // Kept for the process all the same; session cookies need no file.
+    EXPECT_EQ(names(store.cookies()), (std::vector<std::string>{"kept"}));
+    HTTPHeaders session;
+    session.append("Set-Cookie", "session=1");
+    EXPECT_TRUE(store.storeCookiesFromResponse(session, url));
 }
 
 TEST(CookieStorageTest, TheSharedStoreLivesUnderApplicationSupport) {

@@ -35,6 +35,34 @@ TEST(HTTPCookieTest, IgnoresWhatMustBeIgnored) {
         EXPECT_FALSE(HTTPCookie::parse(text, url, kNow)) << text;
 }
 
+TEST(HTTPCookieTest, CookiesForAPublicSuffixAreRefusedUnlessTheHostIsIt) {
+    struct Case {
+        const char* host;
+        const char* setCookie;
+        std::optional<std::string> domain;  // absent: refused
+        bool hostOnly;
+    };
+    const Case cases[] = {
+        {"books.example.org", "a=1; Domain=.org", std::nullopt, false},
+        {"books.example.org", "a=1; Domain=org", std::nullopt, false},
+        {"www.example.co.uk", "a=1; Domain=co.uk", std::nullopt, false},
+        {"books.example.org", "a=1; Domain=example.org", "example.org", false},
+        {"www.example.co.uk", "a=1; Domain=example.co.uk", "example.co.uk", false},
+        // The suffix's own host keeps the cookie to itself.
+        {"co.uk", "a=1; Domain=co.uk", "co.uk", true},
+    };
+    for (const auto& c : cases) {
+        auto url = *URL::parse(std::string("https://") + c.host + "/");
+        auto cookie = HTTPCookie::parse(c.setCookie, url, kNow);
+        ASSERT_EQ(cookie.has_value(), c.domain.has_value()) << c.host << " " << c.setCookie;
+        if (!cookie) continue;
+        EXPECT_EQ(cookie->domain(), *c.domain) << c.setCookie;
+        EXPECT_EQ(cookie->isHostOnly(), c.hostOnly) << c.setCookie;
+    }
+    auto suffixOnly = *HTTPCookie::parse("a=1; Domain=co.uk", *URL::parse("https://co.uk/"), kNow);
+    EXPECT_FALSE(suffixOnly.matches(*URL::parse("https://example.co.uk/")));
+}
+
 TEST(HTTPCookieTest, MaxAgeWinsOverExpiresAndZeroExpires) {
     auto url = *URL::parse("http://h/");
     auto both = HTTPCookie::parse("a=1; Max-Age=10; Expires=Wed, 09 Jun 2021 10:18:14 GMT", url, kNow);

@@ -18,9 +18,12 @@
 #include "net/CookieStorage.h"
 #include "net/CredentialStorage.h"
 #include "net/HTTPURLResponse.h"
+#include "net/LoadingContext.h"
 #include "net/TrustSettings.h"
+#include "net/URLSessionConfiguration.h"
 #include "net/URLCache.h"
 #include "net/URLError.h"
+#include "RawReplyServer.h"
 #include "support/RunLoopPump.h"
 #include "support/TestHome.h"
 #include "support/TestService.h"
@@ -29,47 +32,6 @@ namespace net {
 namespace {
 
 using zktest::TestService;
-
-// Plain HTTP on loopback answering one connection with bytes as they stand: for replies the test
-// service's HTTP library will not write (folded header lines).
-class RawReplyServer {
-public:
-    explicit RawReplyServer(std::string reply) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 1) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            ADD_FAILURE() << "cannot listen";
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this, reply = std::move(reply)] {
-            int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            std::string head;
-            char buffer[4096];
-            while (head.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                head.append(buffer, static_cast<std::size_t>(n));
-            }
-            ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
-            ::close(c);
-        });
-    }
-    ~RawReplyServer() {
-        ::shutdown(fd_, SHUT_RDWR);
-        thread_.join();
-        ::close(fd_);
-    }
-    std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 // Writes every callback as a line, and checks each runs on the main thread.
 class RecordingDelegate : public URLConnectionDelegate {
@@ -144,26 +106,33 @@ private:
     }
 };
 
+// A context of the test's own that trusts the service's CA.
+std::shared_ptr<LoadingContext> trusting(const TestService& service) {
+    auto context = LoadingContext::make();
+    context->trustSettings().setExtraCAFile(service.caFile());
+    return context;
+}
+
 class URLConnectionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TrustSettings::setExtraCAFile(service.caFile());
-        CookieStorage::shared().removeAllCookies();
-        URLCache::shared()->removeAllCachedResponses();
-    }
-    void TearDown() override { TrustSettings::setExtraCAFile(std::nullopt); }
-
     URLRequest request(std::string_view path) { return URLRequest(*URL::parse(service.url(path))); }
 
+    std::shared_ptr<URLConnection> start(URLRequest r, std::shared_ptr<URLConnectionDelegate> delegate) {
+        return URLConnection::make(std::move(r), std::move(delegate), true, context);
+    }
     std::shared_ptr<RecordingDelegate> load(URLRequest r, double timeout = 10) {
+        return load(std::move(r), context, timeout);
+    }
+    std::shared_ptr<RecordingDelegate> load(URLRequest r, std::shared_ptr<LoadingContext> through, double timeout = 10) {
         auto delegate = std::make_shared<RecordingDelegate>();
-        auto connection = URLConnection::make(std::move(r), delegate);
+        auto connection = URLConnection::make(std::move(r), delegate, true, std::move(through));
         zktest::pumpUntil([&] { return delegate->done(); }, timeout);
         EXPECT_FALSE(delegate->offMainThread);
         return delegate;
     }
 
     TestService service;
+    std::shared_ptr<LoadingContext> context = trusting(service);
 };
 
 TEST_F(URLConnectionTest, CallbacksArriveInOrderOnTheSchedulingThread) {
@@ -221,7 +190,7 @@ TEST_F(URLConnectionTest, CallbacksRunOnTheRunLoopOfAnotherSchedulingThread) {
     std::atomic<bool> started{false};
     worker = base::Thread::detach("loader", [&, delegate, url] {
         while (!started) std::this_thread::yield();
-        auto connection = URLConnection::make(URLRequest(url), delegate);
+        auto connection = URLConnection::make(URLRequest(url), delegate, true, context);
         base::RunLoop::current().runUntil([&] { return done.load(); }, 10);
     });
     started = true;
@@ -246,7 +215,7 @@ TEST_F(URLConnectionTest, FollowsRedirectsAndLetsTheDelegateChangeThem) {
         r.setURL(URL::parse(service.url("/elsewhere")));
         return std::optional<URLRequest>(r);
     };
-    auto c = URLConnection::make(request("/start"), changed);
+    auto c = start(request("/start"), changed);
     zktest::pumpUntil([&] { return changed->done(); });
     EXPECT_EQ(changed->body.toString(), "changed");
 }
@@ -256,7 +225,7 @@ TEST_F(URLConnectionTest, ARefusedRedirectDeliversTheRedirectReply) {
     service.reply("GET", "/end", TestService::Reply::text("arrived"));
     auto d = std::make_shared<RecordingDelegate>();
     d->onRedirect = [](URLRequest, const std::shared_ptr<URLResponse>&) { return std::optional<URLRequest>(); };
-    auto c = URLConnection::make(request("/start"), d);
+    auto c = start(request("/start"), d);
     zktest::pumpUntil([&] { return d->done(); });
     EXPECT_EQ(d->events, (std::vector<std::string>{"willSend", "redirect 302 /end", "response 302", "data", "finish"}));
     EXPECT_EQ(d->body.toString(), "redirecting");
@@ -299,6 +268,47 @@ TEST_F(URLConnectionTest, AuthorizationDoesNotFollowARedirectToAnotherHost) {
     }
 }
 
+TEST_F(URLConnectionTest, AuthorizationDoesNotFollowARedirectFromHTTPSToHTTP) {
+    // The same host and port without TLS: what the redirect would send is seen, then refused.
+    std::string plain = "http://127.0.0.1:" + std::to_string(service.port());
+    service.reply("GET", "/down", TestService::Reply::redirect(plain + "/end", 302));
+    service.reply("GET", "/up", TestService::Reply::redirect(service.url("/end"), 302));
+    struct Case {
+        const char* path;
+        std::optional<std::string> authorization;
+    };
+    const Case cases[] = {{"/down", std::nullopt}, {"/up", "Bearer token"}};
+    for (const auto& c : cases) {
+        auto d = std::make_shared<RecordingDelegate>();
+        std::optional<std::string> proposed = "unset";
+        d->onRedirect = [&](URLRequest r, const std::shared_ptr<URLResponse>&) {
+            proposed = r.valueForHTTPHeaderField("Authorization");
+            return std::optional<URLRequest>();
+        };
+        auto r = request(c.path);
+        r.setValue("Bearer token", "Authorization");
+        auto connection = start(r, d);
+        zktest::pumpUntil([&] { return d->done(); });
+        EXPECT_EQ(proposed, c.authorization) << c.path;
+    }
+}
+
+TEST_F(URLConnectionTest, MalformedRepliesAreBadServerResponses) {
+    const char* replies[] = {
+        "garbage without a status line\r\n\r\n",
+        "HTTP/1.1 abc OK\r\nContent-Length: 2\r\n\r\nok",
+        "HTTP/7.0 200 OK\r\nContent-Length: 2\r\n\r\nok",
+        "HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nok",
+    };
+    for (const char* reply : replies) {
+        RawReplyServer raw(reply);
+        auto d = load(URLRequest(*URL::parse(raw.url("/x"))));
+        ASSERT_TRUE(d->error) << reply;
+        EXPECT_EQ(d->error->code(), URLErrorBadServerResponse) << reply << d->error->description();
+        EXPECT_EQ(d->error->localizedDescription(), "bad server response");
+    }
+}
+
 TEST_F(URLConnectionTest, ProxyCredentialsGoOnlyToTheProxy) {
     // The plain-HTTP test service plays a proxy that wants credentials.
     TestService proxy(TestService::Options{.tls = false});
@@ -315,7 +325,7 @@ TEST_F(URLConnectionTest, ProxyCredentialsGoOnlyToTheProxy) {
         if (c->previousFailureCount() == 0) c->useCredential(URLCredential("user", "secret", URLCredential::Persistence::None));
         else c->cancel();
     };
-    auto c = URLConnection::make(URLRequest(*URL::parse("http://origin.invalid/books")), d);
+    auto c = start(URLRequest(*URL::parse("http://origin.invalid/books")), d);
     zktest::pumpUntil([&] { return d->done(); });
     unsetenv("http_proxy");
     EXPECT_EQ(d->body.toString(), "through");
@@ -361,7 +371,7 @@ TEST_F(URLConnectionTest, FoldedAndRepeatedHeaderLinesAreJoined) {
     EXPECT_EQ(http->valueForHTTPHeaderField("X-Repeated"), "a, b");
     EXPECT_EQ(http->expectedContentLength(), 2);
     EXPECT_EQ(d->body.toString(), "ok");
-    auto cookies = CookieStorage::shared().cookies();
+    auto cookies = context->cookieStorage().cookies();
     ASSERT_EQ(cookies.size(), 2u);
     EXPECT_EQ(cookies[1].name(), "two");
     EXPECT_EQ(cookies[1].path(), "/");
@@ -373,7 +383,7 @@ TEST_F(URLConnectionTest, ADelegateThatKeepsItsConnectionIsReleasedWhenTheLoadEn
         std::shared_ptr<URLConnection> connection;
     };
     auto owner = std::make_shared<Owner>();
-    owner->connection = URLConnection::make(request("/x"), owner);
+    owner->connection = start(request("/x"), owner);
     std::weak_ptr<Owner> weak = owner;
     std::weak_ptr<URLConnection> weakConnection = owner->connection;
     zktest::pumpUntil([&] { return owner->done(); });
@@ -393,11 +403,11 @@ TEST_F(URLConnectionTest, CookiesFromARedirectNotFollowedAreStoredAndSentBack) {
 
     auto d = std::make_shared<RecordingDelegate>();
     d->onRedirect = [](URLRequest, const std::shared_ptr<URLResponse>&) { return std::optional<URLRequest>(); };
-    auto c = URLConnection::make(request("/login"), d);
+    auto c = start(request("/login"), d);
     zktest::pumpUntil([&] { return d->done(); });
     EXPECT_FALSE(service.lastRequest("/next"));
 
-    auto stored = CookieStorage::shared().cookies();
+    auto stored = context->cookieStorage().cookies();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].name(), "ticket");
     EXPECT_TRUE(stored[0].isSecure());
@@ -448,7 +458,7 @@ TEST_F(URLConnectionTest, CancelMidBodyEndsTheCallbacks) {
     service.reply("GET", "/slow", slow);
     auto d = std::make_shared<RecordingDelegate>();
     d->onData = [](URLConnection& c) { c.cancel(); };
-    auto c = URLConnection::make(request("/slow"), d);
+    auto c = start(request("/slow"), d);
     zktest::pumpUntil([&] { return !d->body.empty(); });
     zktest::pumpPending(0.5);
     EXPECT_EQ(d->events, (std::vector<std::string>{"willSend", "response 200", "data"}));
@@ -457,25 +467,25 @@ TEST_F(URLConnectionTest, CancelMidBodyEndsTheCallbacks) {
 
 TEST_F(URLConnectionTest, ServerCertificateFromAnUnknownCAIsRefused) {
     service.reply("GET", "/x", TestService::Reply::text("secret"));
-    TrustSettings::setExtraCAFile(std::nullopt);
     unsetenv("ZK_EXTRA_CA_FILE");
-    auto d = load(request("/x"));
+    auto d = load(request("/x"), LoadingContext::make());
     ASSERT_TRUE(d->error);
     EXPECT_EQ(d->error->code(), URLErrorServerCertificateUntrusted);
     EXPECT_EQ(service.requestCount(), 0u);
 
     // A CA file that is not there adds nothing.
-    TrustSettings::setExtraCAFile(zktest::testHome() + "/missing-ca.pem");
-    auto missing = load(request("/x"));
+    auto missingCA = LoadingContext::make();
+    missingCA->trustSettings().setExtraCAFile(zktest::testHome() + "/missing-ca.pem");
+    auto missing = load(request("/x"), missingCA);
     ASSERT_TRUE(missing->error);
     EXPECT_EQ(missing->error->code(), URLErrorServerCertificateUntrusted);
-    TrustSettings::setExtraCAFile(std::nullopt);
 
     // The environment variable names the CA when no setting does.
     setenv("ZK_EXTRA_CA_FILE", service.caFile().c_str(), 1);
-    auto trusted = load(request("/x"));
+    auto fromEnvironment = LoadingContext::make();
     unsetenv("ZK_EXTRA_CA_FILE");
-    EXPECT_EQ(trusted->body.toString(), "secret");
+    EXPECT_EQ(fromEnvironment->trustSettings().extraCAFile(), service.caFile());
+    EXPECT_EQ(load(request("/x"), fromEnvironment)->body.toString(), "secret");
 }
 
 TEST_F(URLConnectionTest, GzipIsDecodedOnlyWhenTheRequestAsksForIt) {
@@ -551,7 +561,7 @@ TEST_F(URLConnectionTest, AuthenticationChallengesAreAnsweredByTheDelegate) {
         if (c->previousFailureCount() == 0) c->useCredential(URLCredential("user", "wrong", URLCredential::Persistence::None));
         else c->useCredential(URLCredential("user", "secret", URLCredential::Persistence::None));
     };
-    auto c1 = URLConnection::make(request("/private"), answered);
+    auto c1 = start(request("/private"), answered);
     zktest::pumpUntil([&] { return answered->done(); });
     EXPECT_EQ(answered->events, (std::vector<std::string>{"willSend", "challenge books 0", "challenge books 1",
                                                           "response 200", "data", "willCache", "finish"}));
@@ -559,7 +569,7 @@ TEST_F(URLConnectionTest, AuthenticationChallengesAreAnsweredByTheDelegate) {
 
     auto refused = std::make_shared<RecordingDelegate>();
     refused->onChallenge = [](const std::shared_ptr<AuthenticationChallenge>& c) { c->cancel(); };
-    auto c2 = URLConnection::make(request("/private"), refused);
+    auto c2 = start(request("/private"), refused);
     zktest::pumpUntil([&] { return refused->done(); });
     EXPECT_EQ(refused->events.back(), "fail -1012");
 
@@ -569,7 +579,7 @@ TEST_F(URLConnectionTest, AuthenticationChallengesAreAnsweredByTheDelegate) {
 
 TEST_F(URLConnectionTest, SynchronousSendReturnsRepliesAndTransportErrors) {
     service.reply("GET", "/boom", TestService::Reply::text("broken", 500));
-    auto reply = URLConnection::sendSynchronousRequest(request("/boom"));
+    auto reply = URLConnection::sendSynchronousRequest(request("/boom"), context);
     EXPECT_FALSE(reply.error);
     ASSERT_TRUE(asHTTP(reply.response));
     EXPECT_EQ(asHTTP(reply.response)->statusCode(), 500);
@@ -582,7 +592,7 @@ TEST_F(URLConnectionTest, SynchronousSendReturnsRepliesAndTransportErrors) {
     auto token = request("/token");
     token.setHTTPMethod("POST");
     token.setHTTPBody(base::Data::fromString("grant_type=x"));
-    auto refused = URLConnection::sendSynchronousRequest(token);
+    auto refused = URLConnection::sendSynchronousRequest(token, context);
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code(), URLErrorUserCancelledAuthentication);
     EXPECT_FALSE(refused.response);
@@ -593,7 +603,7 @@ TEST_F(URLConnectionTest, SynchronousSendReturnsRepliesAndTransportErrors) {
     slow.delaySeconds = 5;
     service.reply("GET", "/never", slow);
     timeout.setTimeoutInterval(0.2);
-    auto timedOut = URLConnection::sendSynchronousRequest(timeout);
+    auto timedOut = URLConnection::sendSynchronousRequest(timeout, context);
     ASSERT_TRUE(timedOut.error);
     EXPECT_EQ(timedOut.error->code(), URLErrorTimedOut);
 }
@@ -606,9 +616,9 @@ TEST_F(URLConnectionTest, SynchronousSendsInARowEachGetTheirOwnOutcome) {
     service.reply("GET", "/c", challenge);
     int wrong = 0;
     for (int i = 0; i < 150; ++i) {
-        auto reply = URLConnection::sendSynchronousRequest(request("/n"));
+        auto reply = URLConnection::sendSynchronousRequest(request("/n"), context);
         if (!reply.response || reply.data.toString() != "reply") ++wrong;
-        auto refused = URLConnection::sendSynchronousRequest(request("/c"));
+        auto refused = URLConnection::sendSynchronousRequest(request("/c"), context);
         if (!refused.error || refused.data.toString() != "denied") ++wrong;
     }
     EXPECT_EQ(wrong, 0);
@@ -617,7 +627,7 @@ TEST_F(URLConnectionTest, SynchronousSendsInARowEachGetTheirOwnOutcome) {
 TEST_F(URLConnectionTest, RepliesGoToTheSharedCacheUnlessTheDelegateSaysNo) {
     service.reply("GET", "/page", TestService::Reply::text("page"));
     load(request("/page"));
-    auto cached = URLCache::shared()->cachedResponseForRequest(request("/page"));
+    auto cached = context->urlCache()->cachedResponseForRequest(request("/page"));
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->data().toString(), "page");
 
@@ -633,25 +643,51 @@ TEST_F(URLConnectionTest, RepliesGoToTheSharedCacheUnlessTheDelegateSaysNo) {
     service.reply("GET", "/other", TestService::Reply::text("other"));
     ignoring.setCachePolicy(URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData);
     load(ignoring);
-    EXPECT_FALSE(URLCache::shared()->cachedResponseForRequest(request("/other")));
+    EXPECT_FALSE(context->urlCache()->cachedResponseForRequest(request("/other")));
 }
 
 TEST(URLConnectionTrustTest, AConnectionMadeUnderEarlierTrustIsNotReused) {
     // A kept-alive connection (and its TLS session) was verified against the trust of its time.
     TestService service(TestService::Options{.tls = true, .keepAlive = true});
     service.reply("GET", "/x", TestService::Reply::text("secret"));
+    auto context = LoadingContext::make();
     auto load = [&] {
         auto d = std::make_shared<RecordingDelegate>();
-        auto c = URLConnection::make(URLRequest(*URL::parse(service.url("/x"))), d);
+        auto c = URLConnection::make(URLRequest(*URL::parse(service.url("/x"))), d, true, context);
         zktest::pumpUntil([&] { return d->done(); });
         return d;
     };
-    TrustSettings::setExtraCAFile(service.caFile());
+    context->trustSettings().setExtraCAFile(service.caFile());
     EXPECT_EQ(load()->body.toString(), "secret");
-    TrustSettings::setExtraCAFile(std::nullopt);
+    context->trustSettings().setExtraCAFile(std::nullopt);
     auto refused = load();
     ASSERT_TRUE(refused->error);
     EXPECT_EQ(refused->error->code(), URLErrorServerCertificateUntrusted);
+}
+
+TEST(URLConnectionContextTest, LoadsGoThroughTheSharedContextUnlessGivenOne) {
+    TestService service;
+    auto reply = TestService::Reply::text("ok");
+    reply.headers.emplace_back("Set-Cookie", "shared=1");
+    service.reply("GET", "/x", reply);
+    const auto& shared = LoadingContext::shared();
+    EXPECT_EQ(&shared->cookieStorage(), &CookieStorage::shared());
+    EXPECT_EQ(&shared->credentialStorage(), &CredentialStorage::shared());
+    EXPECT_EQ(&shared->trustSettings(), &TrustSettings::shared());
+    EXPECT_EQ(shared->urlCache(), URLCache::shared());
+    EXPECT_EQ(URLSessionConfiguration::defaultConfiguration().loadingContext(), shared);
+
+    TrustSettings::shared().setExtraCAFile(service.caFile());
+    auto d = std::make_shared<RecordingDelegate>();
+    auto c = URLConnection::make(URLRequest(*URL::parse(service.url("/x"))), d);
+    zktest::pumpUntil([&] { return d->done(); });
+    TrustSettings::shared().setExtraCAFile(std::nullopt);
+    EXPECT_EQ(d->body.toString(), "ok");
+    auto cookies = CookieStorage::shared().cookies();
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_EQ(cookies[0].name(), "shared");
+    EXPECT_TRUE(CookieStorage::shared().removeAllCookies());
+    URLCache::shared()->removeAllCachedResponses();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/HTTPURLResponse.h"
-#include "net/TrustSettings.h"
+#include "net/LoadingContext.h"
 #include "net/URLConnection.h"
 #include "support/RunLoopPump.h"
 #include "support/TestService.h"
@@ -39,7 +39,6 @@ public:
 class URLProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TrustSettings::setExtraCAFile(service.caFile());
         URLProtocol::registerClass({"Canned",
                                     [](const URLRequest& r) { return r.url() && r.url()->host() == "canned.test"; },
                                     [](const URLRequest& r, std::optional<CachedURLResponse> cached, std::shared_ptr<URLProtocolClient> client) {
@@ -50,13 +49,17 @@ protected:
     }
     void TearDown() override {
         URLProtocol::unregisterClass("Canned");
-        TrustSettings::setExtraCAFile(std::nullopt);
     }
     zktest::TestService service;
+    std::shared_ptr<LoadingContext> context = [this] {
+        auto c = LoadingContext::make();
+        c->trustSettings().setExtraCAFile(service.caFile());
+        return c;
+    }();
 };
 
 TEST_F(URLProtocolTest, ARegisteredHandlerAnswersBeforeTheWire) {
-    auto reply = URLConnection::sendSynchronousRequest(URLRequest(*URL::parse("https://canned.test/v3/company")));
+    auto reply = URLConnection::sendSynchronousRequest(URLRequest(*URL::parse("https://canned.test/v3/company")), context);
     EXPECT_FALSE(reply.error);
     EXPECT_EQ(asHTTP(reply.response)->statusCode(), 200);
     EXPECT_EQ(reply.data.toString(), "{\"canned\":true}");
@@ -79,7 +82,7 @@ TEST_F(URLProtocolTest, AHandlerRedirectGoesThroughTheDelegateToTheWire) {
         void didFailWithError(URLConnection&, const base::Error&) override { done = true; }
     };
     auto delegate = std::make_shared<Delegate>();
-    auto connection = URLConnection::make(URLRequest(*URL::parse("https://canned.test/old")), delegate);
+    auto connection = URLConnection::make(URLRequest(*URL::parse("https://canned.test/old")), delegate, true, context);
     zktest::pumpUntil([&] { return delegate->done; });
     EXPECT_EQ(delegate->redirects, (std::vector<std::string>{service.url("/new")}));
     EXPECT_EQ(delegate->body.toString(), "from the wire");

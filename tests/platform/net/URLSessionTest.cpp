@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -12,8 +13,10 @@
 #include "base/Thread.h"
 #include "net/HTTPURLResponse.h"
 #include "net/MultipartFormData.h"
-#include "net/TrustSettings.h"
+#include "net/URLConnection.h"
+#include "net/LoadingContext.h"
 #include "net/URLError.h"
+#include "RawReplyServer.h"
 #include "support/RunLoopPump.h"
 #include "support/TestService.h"
 
@@ -24,17 +27,26 @@ using zktest::TestService;
 
 class URLSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override { TrustSettings::setExtraCAFile(service.caFile()); }
-    void TearDown() override { TrustSettings::setExtraCAFile(std::nullopt); }
     URLRequest request(std::string_view path) { return URLRequest(*URL::parse(service.url(path))); }
+    // Loads through a context of the test's own that trusts the service.
+    URLSessionConfiguration configuration() {
+        auto config = URLSessionConfiguration::defaultConfiguration();
+        config.setLoadingContext(context);
+        return config;
+    }
 
     TestService service;
+    std::shared_ptr<LoadingContext> context = [this] {
+        auto c = LoadingContext::make();
+        c->trustSettings().setExtraCAFile(service.caFile());
+        return c;
+    }();
 };
 
 TEST_F(URLSessionTest, CompletionHandlersRunOnTheNamedQueue) {
     service.reply("GET", "/a", TestService::Reply::text("alpha"));
     auto queue = base::DispatchQueue::serial("com.zelkara.tests.net");
-    auto session = URLSession::make(URLSessionConfiguration::defaultConfiguration(), nullptr, queue);
+    auto session = URLSession::make(configuration(), nullptr, queue);
     std::atomic<bool> done{false};
     bool onQueue = false;
     std::string body;
@@ -56,7 +68,7 @@ TEST_F(URLSessionTest, CompletionHandlersRunOnTheNamedQueue) {
     EXPECT_EQ(task->state(), URLSessionTask::State::Completed);
 
     // The main queue works as a delegate queue too.
-    auto mainSession = URLSession::make(URLSessionConfiguration::defaultConfiguration(), nullptr, base::DispatchQueue::main());
+    auto mainSession = URLSession::make(configuration(), nullptr, base::DispatchQueue::main());
     bool onMain = false;
     done = false;
     mainSession->dataTask(request("/a"), [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error>) {
@@ -93,7 +105,7 @@ TEST_F(URLSessionTest, CancelMidBodyCompletesWithCancelledExactlyOnce) {
         }
     };
     auto delegate = std::make_shared<Delegate>();
-    auto session = URLSession::make(URLSessionConfiguration::defaultConfiguration(), delegate);
+    auto session = URLSession::make(configuration(), delegate);
     auto task = session->dataTask(request("/slow"));
     task->resume();
     zktest::pumpUntil([&] { return delegate->completions.load() > 0; });
@@ -109,7 +121,7 @@ TEST_F(URLSessionTest, CancelMidBodyCompletesWithCancelledExactlyOnce) {
 }
 
 TEST_F(URLSessionTest, CancellingASuspendedTaskCompletesItWithCancelled) {
-    auto session = URLSession::make();
+    auto session = URLSession::make(configuration());
     std::atomic<int> calls{0};
     std::optional<base::Error> error;
     auto task = session->dataTask(request("/never"), [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error> e) {
@@ -127,7 +139,7 @@ TEST_F(URLSessionTest, CancellingASuspendedTaskCompletesItWithCancelled) {
 
 TEST_F(URLSessionTest, DownloadFileIsRemovedAfterTheCompletionReturns) {
     service.reply("GET", "/file.pdf", TestService::Reply::text(std::string(50000, 'p'), 200, "application/pdf"));
-    auto session = URLSession::make();
+    auto session = URLSession::make(configuration());
     std::atomic<bool> done{false};
     std::string path;
     std::string contents;
@@ -155,7 +167,7 @@ TEST_F(URLSessionTest, FailedDownloadLeavesNoFile) {
     TestService::Reply cut = TestService::Reply::text(std::string(10000, 'a'));
     cut.closeAfter = 10;
     service.reply("GET", "/cut", cut);
-    auto session = URLSession::make();
+    auto session = URLSession::make(configuration());
     std::atomic<bool> done{false};
     std::optional<std::string> location;
     std::optional<base::Error> error;
@@ -188,7 +200,7 @@ TEST_F(URLSessionTest, MultipartUploadIsParsedBackByTheService) {
         void didSendBodyData(URLSession&, URLSessionTask&, std::int64_t, std::int64_t t, std::int64_t) override { total = t; }
     };
     auto progress = std::make_shared<Progress>();
-    auto session = URLSession::make(URLSessionConfiguration::defaultConfiguration(), progress);
+    auto session = URLSession::make(configuration(), progress);
     std::atomic<bool> done{false};
     auto body = *r.httpBody();
     session->uploadTask(r, body, [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error> e) {
@@ -221,7 +233,7 @@ TEST_F(URLSessionTest, UploadFromAFileStreamsItsBytes) {
     auto r = request("/put");
     r.setHTTPMethod("PUT");
     r.setValue("application/octet-stream", "Content-Type");
-    auto session = URLSession::make();
+    auto session = URLSession::make(configuration());
     std::atomic<bool> done{false};
     int status = 0;
     session->uploadTaskFromFile(r, path, [&](base::Data, std::shared_ptr<URLResponse> response, std::optional<base::Error>) {
@@ -233,7 +245,7 @@ TEST_F(URLSessionTest, UploadFromAFileStreamsItsBytes) {
     EXPECT_EQ(status, 201);
     EXPECT_EQ(service.lastRequest("/put")->body, std::string(300000, 'u'));
     EXPECT_EQ(service.lastRequest("/put")->header("Content-Length"), "300000");
-    EXPECT_FALSE(URLSession::make()->uploadTaskFromFile(r, "/nonexistent/file", {}));
+    EXPECT_FALSE(URLSession::make(configuration())->uploadTaskFromFile(r, "/nonexistent/file", {}));
 }
 
 TEST_F(URLSessionTest, RedirectsCanBeRefusedByTheSessionDelegate) {
@@ -244,7 +256,7 @@ TEST_F(URLSessionTest, RedirectsCanBeRefusedByTheSessionDelegate) {
             return std::nullopt;
         }
     };
-    auto session = URLSession::make(URLSessionConfiguration::defaultConfiguration(), std::make_shared<Refuse>());
+    auto session = URLSession::make(configuration(), std::make_shared<Refuse>());
     std::atomic<bool> done{false};
     int status = 0;
     session->dataTask(request("/hydrate"), [&](base::Data, std::shared_ptr<URLResponse> response, std::optional<base::Error>) {
@@ -256,9 +268,50 @@ TEST_F(URLSessionTest, RedirectsCanBeRefusedByTheSessionDelegate) {
     EXPECT_FALSE(service.lastRequest("/app"));
 }
 
+TEST_F(URLSessionTest, TheResourceTimeOutEndsATaskThatKeepsTrickling) {
+    // One header line every 0.1 s: never idle for the request's interval, but never done either.
+    std::vector<std::string> lines{"HTTP/1.1 200 OK\r\n"};
+    for (int i = 0; i < 200; ++i) lines.push_back("X-Line-" + std::to_string(i) + ": 1\r\n");
+    RawReplyServer raw(lines, 0.1);
+    EXPECT_EQ(URLSessionConfiguration::defaultConfiguration().timeoutIntervalForResource(), 7 * 24 * 3600.0);
+    auto config = configuration();
+    config.setTimeoutIntervalForResource(0.5);
+    auto session = URLSession::make(config);
+    auto r = URLRequest(*URL::parse(raw.url("/drip")));
+    r.setTimeoutInterval(30);
+    std::atomic<bool> done{false};
+    std::optional<base::Error> failure;
+    auto started = std::chrono::steady_clock::now();
+    session->dataTask(r, [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error> error) {
+        failure = error;
+        done = true;
+    })->resume();
+    zktest::pumpUntil([&] { return done.load(); }, 10);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), URLErrorTimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(URLSessionTest, AHandlerThatWaitsForAnotherLoadDoesNotHoldUpTheWire) {
+    // Replies may be handed to an idle session queue on the wire's own thread; a handler there that
+    // waits for a second load must still see it arrive.
+    service.reply("GET", "/first", TestService::Reply::text("one"));
+    service.reply("GET", "/second", TestService::Reply::text("two"));
+    auto session = URLSession::make(configuration());
+    std::atomic<bool> done{false};
+    std::string second;
+    session->dataTask(request("/first"), [&](base::Data, std::shared_ptr<URLResponse>, std::optional<base::Error>) {
+        auto reply = URLConnection::sendSynchronousRequest(request("/second"), context);
+        second = reply.data.toString();
+        done = true;
+    })->resume();
+    zktest::pumpUntil([&] { return done.load(); }, 10);
+    EXPECT_EQ(second, "two");
+}
+
 TEST_F(URLSessionTest, ConfigurationHeadersAreAddedUnlessTheRequestSetsThem) {
     service.reply("GET", "/h", TestService::Reply::text("ok"));
-    URLSessionConfiguration config;
+    URLSessionConfiguration config = configuration();
     config.setHTTPAdditionalHeaders({{"User-Agent", "Zelkara/1"}, {"Accept-Language", "en-US"}});
     auto session = URLSession::make(config);
     auto r = request("/h");

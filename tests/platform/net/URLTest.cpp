@@ -72,6 +72,22 @@ TEST(URLTest, ResolvesReferences) {
     EXPECT_FALSE(URL::parse("a b", base));
 }
 
+TEST(URLTest, AResolvedPathThatStartsWithTwoSlashesDoesNotBecomeAnAuthority) {
+    auto base = *URL::parse("http://a/b/c/d;p?q");
+    for (const char* ref : {"http:/..//a:b", "http:/.//evil.example/x", "/..//evil.example/x"}) {
+        auto resolved = URL::parse(ref, base);
+        ASSERT_TRUE(resolved) << ref;
+        auto reread = URL::parse(resolved->absoluteString());
+        ASSERT_TRUE(reread) << resolved->absoluteString();
+        EXPECT_EQ(reread->host(), resolved->host()) << ref;
+        EXPECT_EQ(reread->path(), resolved->path()) << ref;
+    }
+    auto resolved = *URL::parse("http:/..//a:b", base);
+    EXPECT_FALSE(resolved.host());
+    EXPECT_EQ(resolved.absoluteString(), "http:/.//a:b");
+    EXPECT_EQ(URL::parse("/..//evil.example/x", base)->host(), "a");
+}
+
 TEST(URLTest, AppendsPathComponentsWithoutCollapsingTheScheme) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"https://host", "v3", "https://host/v3"},
