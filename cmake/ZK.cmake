@@ -1,5 +1,11 @@
 # Warnings are errors on our own code only.
 set(ZK_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 at -O2/-O3 reports -Wrestrict inside libstdc++ for every `"text" + std::string` (the string is
+# inserted at position 0; GCC bug 105329, fixed in GCC 13). Real overlapping copies are still caught at
+# run time by the sanitizer build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ZK_WARNINGS -Wno-restrict)
+endif()
 
 # zk_library(<target> <STATIC|SHARED> <source-dir> [recurse])
 # Every .cpp below <source-dir> belongs to the target; new files need no CMake edit.
