@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/Decimal.h"
+#include "Ratio.h"
 
 namespace {
 
@@ -81,17 +82,6 @@ BENCHMARK(BM_SumInt64Cents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumDecimal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumDecimalWithHandler)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration (milliseconds) beside the console output.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> millis;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) millis[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 std::filesystem::path pythonScript() {
     if (const char* root = std::getenv("ZK_SOURCE_DIR"))
         return std::filesystem::path(root) / "bench/decimal_sum_python.py";
@@ -134,7 +124,7 @@ std::pair<double, std::string> pythonSum() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
+    bench::TimeRecorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -147,9 +137,10 @@ int main(int argc, char** argv) {
     std::printf("\nsum of %zu amounts: %s (int64 cents %s)\n", kCount, sum.toString().c_str(),
                 agree ? "agree" : "DISAGREE");
 
-    const double dec = reporter.millis["BM_SumDecimal"];
-    const double i64 = reporter.millis["BM_SumInt64Cents"];
+    const double dec = reporter.seconds("BM_SumDecimal") * 1e3;
+    const double i64 = reporter.seconds("BM_SumInt64Cents") * 1e3;
     if (dec > 0 && i64 > 0) std::printf("Decimal / int64 cents: %.2f\n", dec / i64);
+    bench::printRatio(stdout, "decimal_sum", reporter.ratio("BM_SumDecimal", "BM_SumInt64Cents"), 3.0);
     const auto [python, pythonText] = pythonSum();
     if (python > 0 && dec > 0) {
         std::printf("Python decimal: %.3f ms per sum (sum %s, %s)\n", python, pythonText.c_str(),

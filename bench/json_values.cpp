@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/JSON.h"
+#include "Ratio.h"
 
 namespace {
 
@@ -110,4 +111,12 @@ BENCHMARK(BM_SimdjsonDOMParseAndVisit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JSONReadValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JSONReadValuesAsDoubles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JSONWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::TimeRecorder reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    bench::printRatio(stdout, "json_read", reporter.ratio("BM_JSONReadValues", "BM_SimdjsonDOMParseAndVisit"), 2.0);
+    return 0;
+}

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Ratio.h"
 #include "base/Thread.h"
 #include "utilities/ZKPLogger.h"
 
@@ -55,27 +56,6 @@ void BM_SpdlogFileSink(benchmark::State& state) {
 }
 BENCHMARK(BM_SpdlogFileSink)->Threads(kThreads)->Iterations(kLinesPerThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The console report, plus the ratio of the two loggers' times per line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            if (name.starts_with("BM_ZKPLogger")) ours_ = run.GetAdjustedRealTime();
-            if (name.starts_with("BM_SpdlogFileSink")) plain_ = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (ours_ > 0 && plain_ > 0) GetOutputStream() << "ZKPLogger / spdlog file sink: " << ours_ / plain_ << "x\n";
-    }
-
-private:
-    double ours_ = 0;
-    double plain_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,11 +70,12 @@ int main(int argc, char** argv) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::close(null);
-    RatioReporter reporter;
+    bench::TimeRecorder reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    bench::printRatio(stderr, "logger", reporter.ratio("BM_ZKPLogger", "BM_SpdlogFileSink"), 1.5);
     std::filesystem::remove_all(gFolder);
     return 0;
 }

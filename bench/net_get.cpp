@@ -1,5 +1,5 @@
 // 2,000 small GET requests over one kept-alive HTTPS connection to the local test service: through
-// net::URLSession, and with libcurl's easy interface directly. The last lines give the ratio.
+// net::URLSession, and with libcurl's easy interface directly. The last line gives the ratio.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -10,6 +10,7 @@
 
 #include "net/HTTPURLResponse.h"
 #include "net/TrustSettings.h"
+#include "Ratio.h"
 #include "net/URLSession.h"
 #include "support/TestService.h"
 
@@ -26,8 +27,6 @@ zktest::TestService& service() {
     return *s;
 }
 
-double gSessionSeconds = 0;
-double gCurlSeconds = 0;
 
 std::size_t connectionsUsed(std::size_t fromRequest) {
     auto requests = service().requests();
@@ -96,20 +95,6 @@ void CurlEasyGets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
-// Keeps each benchmark's mean time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.benchmark_name().starts_with("SessionGets")) gSessionSeconds = seconds;
-            if (run.benchmark_name().starts_with("CurlEasyGets")) gCurlSeconds = seconds;
-        }
-    }
-};
-
 }  // namespace
 
 BENCHMARK(CurlEasyGets)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -117,11 +102,9 @@ BENCHMARK(SessionGets)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTim
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimeRecorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gSessionSeconds > 0 && gCurlSeconds > 0)
-        std::printf("net::URLSession / curl easy, %d GETs: %.1f ms / %.1f ms = %.2fx\n", kRequests, gSessionSeconds * 1e3,
-                    gCurlSeconds * 1e3, gSessionSeconds / gCurlSeconds);
     benchmark::Shutdown();
+    bench::printRatio(stdout, "net_get", reporter.ratio("SessionGets", "CurlEasyGets"), 1.3);
     return 0;
 }
