@@ -231,6 +231,8 @@ put("regress/unarchiver", "shared_uids_1gb.archive", shared_archive(8000, [250, 
 put("regress/url", "resolve_empty_host.txt", "http://example.com/a/b\nhttp:/..//a:b")
 # Found by the fuzzer: dot segments leave a path starting with "//" and no authority.
 put("regress/url", "resolve_dot_segments_authority.txt", "file:\n.///0lie:///2Fd")
+# Found by the fuzzer: ICU 72 divides by zero reading a fraction of 35 or more digits.
+put("regress/date", "fraction_digits.txt", "\x00yyyy-MM-dd'T'HH:mm:ss.SSSZ\n2014-03-05T17:20:00." + "1" * 40 + "+0000")
 put("regress/config_name", "long_name_without_dot.txt", "abcdefghijklmnopqrstuvwxyz0123")
 put("regress/decimal", "max_mantissa_sum.txt", "9" * 38 + "\n" + "9" * 38)
 put("regress/cookies", "public_suffix_domain.txt", "https://example.org/\na=b; Domain=.org\nc=d; Domain=org")
