@@ -126,8 +126,9 @@ public:
         const double plain = medianOf("BM_Spdlog");
         if (ours <= 0 || plain <= 0) return;
         const double ratio = ours / plain;
-        GetOutputStream() << "ZKPLogger / spdlog: " << ratio << "x (" << source() << "), target " << kTarget << "x "
-                          << (ratio <= kTarget ? "ok" : "over") << "\n";
+        GetOutputStream() << "ZKPLogger / spdlog (" << source() << ")\n";
+        GetOutputStream().flush();
+        std::fprintf(stderr, "ratio logger %.3f target %.3g %s\n", ratio, kTarget, ratio <= kTarget ? "ok" : "over");
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "base/DateFormatter.h"
 
+#include "base/Ascii.h"
+
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -176,7 +178,25 @@ std::string DateFormatter::stringFromDate(Date date) const {
     return toUtf8(out);
 }
 
+namespace {
+
+// ICU's field reader overflows its scale on a very long run of digits (a fraction of 35 digits divides by
+// zero); no date text has a run this long.
+constexpr std::size_t kLongestDigitRun = 30;
+
+bool hasOverlongDigitRun(std::string_view text) {
+    std::size_t run = 0;
+    for (char c : text) {
+        run = isAsciiDigit(c) ? run + 1 : 0;
+        if (run > kLongestDigitRun) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
+    if (hasOverlongDigitRun(text)) return std::nullopt;
     std::lock_guard lock(mutex_);
     auto* format = impl_->ensure();
     if (!format) return std::nullopt;

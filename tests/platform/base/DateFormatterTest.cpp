@@ -136,6 +136,8 @@ TEST(DateFormatterTest, RejectsMismatchesAndTrailingText) {
         {kDateTimeOffset, "2014-05-06T10:00:00"},
         {kHttpDate, "Tue, 06 May 2014 10:00:00"},
         {kLogStamp, "2014-05-06 10:00:00.000 extra"},
+        // A fraction this long made ICU divide by zero.
+        {"yyyy-MM-dd'T'HH:mm:ss.SSSZ", "2014-03-05T17:20:00.1111111111111111111111111111111111111111+0000"},
     };
     for (const auto& c : cases) {
         DateFormatter formatter(c.pattern, Locale("en_US_POSIX"), TimeZone::utc());

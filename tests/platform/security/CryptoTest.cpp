@@ -357,8 +357,11 @@ TEST(CryptoTest, AesGcmRejectsAnyAlteration) {
 
 TEST(CryptoTest, RandomBytesAndComparison) {
     EXPECT_EQ(Crypto::randomBytes(0).length(), 0u);
-    std::set<std::vector<std::uint8_t>> seen;
-    for (int i = 0; i < 16; ++i) seen.insert(Crypto::randomBytes(16).vector());
+    std::set<std::string> seen;
+    for (int i = 0; i < 16; ++i) {
+        const auto bytes = Crypto::randomBytes(16);
+        seen.insert(std::string(reinterpret_cast<const char*>(bytes.bytes()), bytes.length()));
+    }
     EXPECT_EQ(seen.size(), 16u);
 
     const auto a = base::Data::fromString("abcdef");

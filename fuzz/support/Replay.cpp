@@ -1,0 +1,194 @@
+// Replays inputs through a fuzz target without the fuzzing engine: each file runs in a child process with
+// a time limit and a heap limit, so a crash, a hang or a runaway allocation fails that file alone.
+//
+//   zk_fuzz_NAME [--pending FILE] [--timeout SECONDS] [--memory MB] PATH...
+//
+// A PATH is a file or a folder (read recursively). The pending file lists regression inputs whose fix
+// has not landed yet, one "<target>/<file> <branch>" a line: those are expected to fail; one that
+// passes fails the replay until its line is removed.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Fuzz.h"
+
+extern "C" {
+// Present when a sanitizer runtime is linked in.
+__attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                                    void (*)(const volatile void*));
+__attribute__((weak)) std::size_t __sanitizer_get_allocated_size(const volatile void*);
+__attribute__((weak)) void __lsan_do_leak_check();
+__attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+}
+
+namespace {
+
+constexpr int kOverMemory = 86;
+
+std::atomic<std::size_t> liveBytes{0};
+std::size_t memoryLimit = 0;
+
+void onMalloc(const volatile void*, std::size_t size) {
+    if (liveBytes.fetch_add(size, std::memory_order_relaxed) + size > memoryLimit) _exit(kOverMemory);
+}
+
+void onFree(const volatile void* p) {
+    if (p) liveBytes.fetch_sub(__sanitizer_get_allocated_size(p), std::memory_order_relaxed);
+}
+
+void limitMemory(std::size_t megabytes) {
+    memoryLimit = megabytes << 20;
+    if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size) {
+        __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
+        return;
+    }
+    // Without a sanitizer the address space stands in for the heap (plus room for code and stacks): a
+    // loose guard only, which is why the replay tests run in sanitizer builds.
+    rlimit r{};
+    r.rlim_cur = r.rlim_max = memoryLimit + (std::size_t{1} << 30);
+    setrlimit(RLIMIT_AS, &r);
+}
+
+[[noreturn]] void runChild(const std::string& path, unsigned timeout, std::size_t memoryMB, char* argv0) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        _exit(2);
+    }
+    alarm(timeout);
+    if (LLVMFuzzerInitialize) {
+        int argc = 1;
+        char* args[] = {argv0, nullptr};
+        char** argv = args;
+        LLVMFuzzerInitialize(&argc, &argv);
+    }
+    limitMemory(memoryMB);
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (__lsan_do_leak_check) __lsan_do_leak_check();
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+// Empty when the child passed, else what went wrong.
+std::string outcome(int status, unsigned timeout, std::size_t memoryMB) {
+    if (WIFEXITED(status)) {
+        int code = WEXITSTATUS(status);
+        if (code == 0) return {};
+        if (code == kOverMemory) return "used more than " + std::to_string(memoryMB) + " MB of heap";
+        return "exit status " + std::to_string(code);
+    }
+    if (WIFSIGNALED(status)) {
+        int sig = WTERMSIG(status);
+        if (sig == SIGALRM) return "did not finish within " + std::to_string(timeout) + " s";
+        return std::string("killed by signal ") + strsignal(sig);
+    }
+    return "stopped";
+}
+
+// "<folder>/<file>", the form the pending list uses.
+std::string shortName(const std::filesystem::path& p) {
+    return (p.parent_path().filename() / p.filename()).string();
+}
+
+std::map<std::string, std::string> readPending(const std::string& path) {
+    std::map<std::string, std::string> pending;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto sp = line.find_first_of(" \t");
+        std::string name = line.substr(0, sp);
+        std::string note = sp == std::string::npos ? "" : line.substr(line.find_first_not_of(" \t", sp));
+        pending[name] = note;
+    }
+    return pending;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: zk_fuzz_NAME [--pending FILE] [--timeout SECONDS] [--memory MB] PATH...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned timeout = 20;
+    std::size_t memoryMB = 128;
+    std::map<std::string, std::string> pending;
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if ((arg == "--pending" || arg == "--timeout" || arg == "--memory") && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (arg == "--pending") pending = readPending(value);
+            else if (arg == "--timeout") timeout = static_cast<unsigned>(std::stoul(value));
+            else memoryMB = std::stoul(value);
+            continue;
+        }
+        if (arg.starts_with("-")) return usage();
+        std::error_code ec;
+        if (std::filesystem::is_directory(arg, ec)) {
+            for (const auto& e : std::filesystem::recursive_directory_iterator(arg))
+                if (e.is_regular_file() && !e.path().filename().string().starts_with(".")) files.push_back(e.path());
+        } else if (std::filesystem::is_regular_file(arg, ec)) {
+            files.emplace_back(arg);
+        } else {
+            std::fprintf(stderr, "no such input: %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (files.empty()) return usage();
+    std::sort(files.begin(), files.end());
+
+    int failed = 0, expected = 0;
+    for (const auto& file : files) {
+        auto p = pending.find(shortName(file));
+        bool isPending = p != pending.end();
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("fork");
+            return 1;
+        }
+        if (pid == 0) {
+            // A pending input is known to fail: keep its report out of the log.
+            if (isPending && std::freopen("/dev/null", "w", stderr) == nullptr) _exit(2);
+            // It only has to show that it still fails: a shorter time limit keeps a hang cheap.
+            runChild(file.string(), isPending ? std::min(timeout, 5u) : timeout, memoryMB, argv[0]);
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        std::string what = outcome(status, isPending ? std::min(timeout, 5u) : timeout, memoryMB);
+        if (isPending) {
+            if (what.empty()) {
+                std::printf("FIXED   %s passes now: remove its line from the pending list\n", file.c_str());
+                ++failed;
+            } else {
+                std::printf("pending %s: %s (until %s)\n", file.c_str(), what.c_str(), p->second.c_str());
+                ++expected;
+            }
+        } else if (!what.empty()) {
+            std::printf("FAILED  %s: %s\n", file.c_str(), what.c_str());
+            ++failed;
+        }
+    }
+    std::printf("%zu inputs: %zu passed, %d failed, %d pending\n", files.size(), files.size() - failed - expected,
+                failed, expected);
+    return failed ? 1 : 0;
+}
