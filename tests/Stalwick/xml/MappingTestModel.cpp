@@ -74,7 +74,7 @@ const bool kMappings[] = {
                                 node.addChildElement("Address", "address");
                                 node.addChildElementOfType(&kPhone, "phones");
                                 node.addChildElementOfType(&kFax, "phones");
-                                node.addArrayWithName("Notes", "notes", {&kNote});
+                                node.addArrayWithName("Notes", "notes", {&kNote, &kPhone});
                             }}),
     registerXMLMapping("ZKWMapVendor", {.fillXMLMetaData =
                                             [](XMLComplexElementMetaData& node) {

@@ -34,6 +34,7 @@ std::shared_ptr<base::Object> XMLParserDelegate::parseXML(const std::optional<st
 
 void XMLParserDelegate::reset() {
     metaDataStack_.clear();
+    elementNames_.clear();
     objectStack_.clear();
     elementSubtreeToIgnore_.reset();
     documentMetaData_.reset();
@@ -70,6 +71,7 @@ void XMLParserDelegate::parserDidStartElement(XMLParser&, std::string_view eleme
         return;
     }
     metaDataStack_.push_back(node);
+    elementNames_.emplace_back(elementName);
     elementSimpleInnerText_.clear();
 }
 
@@ -79,10 +81,13 @@ void XMLParserDelegate::parserDidEndElement(XMLParser&, std::string_view element
         if (*elementSubtreeToIgnore_ == elementName) elementSubtreeToIgnore_.reset();
         return;
     }
-    if (metaDataStack_.empty()) return;
+    // A skip ended early by a nested element of the same name leaves the outer end tag over; it closes no
+    // mapped element.
+    if (metaDataStack_.empty() || elementNames_.back() != elementName) return;
     const XMLSimpleElementMetaData* node = metaDataStack_.back();
     if (!objectStack_.empty()) node->setXMLText(elementSimpleInnerText_, objectStack_.back().object);
     metaDataStack_.pop_back();
+    elementNames_.pop_back();
     if (!node->isObjectValued() || objectStack_.size() <= 1 || metaDataStack_.empty()) return;
 
     Frame child = std::move(objectStack_.back());

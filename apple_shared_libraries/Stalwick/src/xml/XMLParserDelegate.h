@@ -53,6 +53,8 @@ private:
 
     std::shared_ptr<XMLManagedObjectContext> context_;
     std::vector<const XMLSimpleElementMetaData*> metaDataStack_;
+    // The element names of the open mapped elements, beside metaDataStack_.
+    std::vector<std::string> elementNames_;
     std::vector<Frame> objectStack_;
     std::optional<std::string> elementSubtreeToIgnore_;
     std::shared_ptr<XMLSimpleElementMetaData> documentMetaData_;
