@@ -5,15 +5,10 @@
 
 ChildElementInfo::ChildElementInfo(bool isArray, std::string propertyName,
                                    std::shared_ptr<XMLSimpleElementMetaData> metaData)
-    : isArray_(isArray), propertyName_(std::move(propertyName)), metaData_(std::move(metaData)) {}
-
-bool ChildElementInfo::isWrappedArray() const {
-    return isArray_ && dynamic_cast<const XMLArrayElementMetaData*>(metaData_.get()) != nullptr;
-}
-
-bool ChildElementInfo::isFlatArray() const {
-    return isArray_ && dynamic_cast<const XMLArrayElementMetaData*>(metaData_.get()) == nullptr;
-}
+    : isArray_(isArray),
+      wrapper_(dynamic_cast<const XMLArrayElementMetaData*>(metaData.get()) != nullptr),
+      propertyName_(std::move(propertyName)),
+      metaData_(std::move(metaData)) {}
 
 std::string ChildElementInfo::description() const {
     return base::format("propertyName=%@; isPropertyArray=%d; XML element name=%@", propertyName_, isArray_ ? 1 : 0,

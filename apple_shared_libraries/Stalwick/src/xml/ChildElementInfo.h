@@ -16,8 +16,8 @@ public:
     bool isArray() const { return isArray_; }
     const std::string& propertyName() const { return propertyName_; }
     const std::shared_ptr<XMLSimpleElementMetaData>& metaData() const { return metaData_; }
-    bool isWrappedArray() const;
-    bool isFlatArray() const;
+    bool isWrappedArray() const { return isArray_ && wrapper_; }
+    bool isFlatArray() const { return isArray_ && !wrapper_; }
 
     std::string className() const override { return "ChildElementInfo"; }
     // "propertyName=%@; isPropertyArray=%d; XML element name=%@"
@@ -25,6 +25,7 @@ public:
 
 private:
     bool isArray_;
+    bool wrapper_;  // metaData_ is an XMLArrayElementMetaData
     std::string propertyName_;
     std::shared_ptr<XMLSimpleElementMetaData> metaData_;
 };

@@ -127,6 +127,12 @@ void XMLComplexElementMetaData::setIsOrdered(bool ordered) {
 }
 
 const ChildElementInfo* XMLComplexElementMetaData::childInfo(std::string_view elementName) const {
+    // Most tables are small: a scan beats hashing the name.
+    if (children_.size() <= 16) {
+        for (const auto& [name, info] : children_)
+            if (name.size() == elementName.size() && name == elementName) return info.get();
+        return nullptr;
+    }
     auto it = childIndex_.find(elementName);
     return it == childIndex_.end() ? nullptr : children_[it->second].second.get();
 }

@@ -50,7 +50,7 @@ public:
     const std::vector<std::pair<std::string, std::shared_ptr<ChildElementInfo>>>& childEntries() const {
         return children_;
     }
-    const ChildElementInfo* childInfo(std::string_view elementName) const;
+    const ChildElementInfo* childInfo(std::string_view elementName) const override;
     // One entry per distinct property name (the first entry of the table for that property).
     std::vector<const ChildElementInfo*> getUniqueChildProperties() const;
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <typeinfo>
 
 #include "base/Class.h"
 #include "base/Format.h"
@@ -129,8 +130,28 @@ std::shared_ptr<XMLNodeMetaData> XMLNodeMetaData::copy() const {
                                              klass_);
 }
 
-const base::Property* XMLNodeMetaData::propertyFor(const base::Object& object) const {
+namespace {
+
+// The registered class of an object's dynamic type, remembered per thread for the last few types.
+const base::Class* classOf(const base::Object& object) {
+    struct Entry {
+        const std::type_info* type;
+        const base::Class* cls;
+    };
+    thread_local Entry cache[4] = {};
+    thread_local unsigned next = 0;
+    const std::type_info* type = &typeid(object);
+    for (const Entry& e : cache)
+        if (e.type == type) return e.cls;
     const base::Class* cls = object.objectClass();
+    if (cls) cache[next++ % 4] = {type, cls};  // registrations are never removed
+    return cls;
+}
+
+}  // namespace
+
+const base::Property* XMLNodeMetaData::propertyFor(const base::Object& object) const {
+    const base::Class* cls = classOf(object);
     if (!cls) return nullptr;
     if (property_ && cls->isSubclassOf(property_->declaringClass())) return property_;
     return propertyName_.empty() ? nullptr : cls->property(propertyName_);

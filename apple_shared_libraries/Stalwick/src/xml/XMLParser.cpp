@@ -5,6 +5,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -161,7 +162,17 @@ bool XMLParser::parse() {
         return false;
     }
     context_ = context.get();
-    const int rc = xmlParseChunk(context.get(), data_.data(), static_cast<int>(data_.size()), 1);
+    // Fed in chunks: the push parser refuses a single chunk past its lookup limit (10 MB).
+    constexpr std::size_t kChunk = 1 << 20;
+    int rc = 0;
+    std::size_t offset = 0;
+    do {
+        const std::size_t n = std::min(kChunk, data_.size() - offset);
+        const bool last = offset + n == data_.size();
+        rc = xmlParseChunk(context.get(), data_.data() + offset, static_cast<int>(n), last ? 1 : 0);
+        offset += n;
+        if (last) break;
+    } while (rc == 0 && !error_ && !aborted_ && !context->disableSAX);
     context_ = nullptr;
     const bool wellFormed = context->wellFormed != 0;
     if (context->myDoc) {

@@ -95,9 +95,8 @@ void XMLParserDelegate::parserDidEndElement(XMLParser&, std::string_view element
     flushFlatArrays(child);
     const XMLSimpleElementMetaData* parentNode = metaDataStack_.back();
     Frame& parent = objectStack_.back();
-    const auto* complex = dynamic_cast<const XMLComplexElementMetaData*>(parentNode);
-    if (complex && !dynamic_cast<const XMLArrayElementMetaData*>(parentNode)) {
-        const ChildElementInfo* info = complex->childInfo(elementName);
+    {
+        const ChildElementInfo* info = parentNode->childInfo(elementName);
         if (info && info->isFlatArray()) {
             // Collected here and set once: appending through the property would copy the array each time.
             for (auto& [pendingInfo, items] : parent.pendingFlatArrays) {

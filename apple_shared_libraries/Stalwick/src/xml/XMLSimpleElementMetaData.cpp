@@ -99,6 +99,8 @@ std::string XMLSimpleElementMetaData::toXML(const base::Value& object) const {
 
 const XMLSimpleElementMetaData* XMLSimpleElementMetaData::getChildElement(std::string_view) const { return nullptr; }
 
+const ChildElementInfo* XMLSimpleElementMetaData::childInfo(std::string_view) const { return nullptr; }
+
 base::Value XMLSimpleElementMetaData::makeObjectInContext(XMLManagedObjectContext* context) const {
     if (type() != kObject || !elementClass_) return {};
     if (context && elementClass_->isKindOf(XMLManagedObjectContext::kManagedObjectClassName))

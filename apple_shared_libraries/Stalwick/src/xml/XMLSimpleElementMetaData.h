@@ -10,6 +10,7 @@
 #include "xml/XMLAttributeMetaData.h"
 #include "xml/XMLNodeMetaData.h"
 
+class ChildElementInfo;
 class XMLAttributes;
 class XMLManagedObjectContext;
 
@@ -53,6 +54,8 @@ public:
     // ---- Reading
     // The child node for an element name; none for a simple element.
     virtual const XMLSimpleElementMetaData* getChildElement(std::string_view elementName) const;
+    // The child table's entry for an element name; none for a simple element.
+    virtual const ChildElementInfo* childInfo(std::string_view elementName) const;
     // A new object for the element: an instance of the element class for a node of type kObject; none
     // otherwise.
     virtual base::Value makeObjectInContext(XMLManagedObjectContext* context) const;
