@@ -44,7 +44,7 @@ public:
     std::shared_ptr<FaultDTO> fault;
 
     // The envelope read from a reply body; null when nothing could be read.
-    static std::shared_ptr<TavrikResponseDTO> parseSerializedTavrikResponse(std::string_view data);
+    [[nodiscard]] static std::shared_ptr<TavrikResponseDTO> parseSerializedTavrikResponse(std::string_view data);
 
     // "<#TavrikResponseDTO requestId=%@; time=%@; status=%@; fault=%@;"
     std::string description() const override;

@@ -52,14 +52,14 @@ std::shared_ptr<XMLSimpleElementMetaData> getXMLMetaData(const base::Class& cls)
 // Every registered class that conforms to the protocol, in registration order.
 std::vector<const base::Class*> classesConformingToProtocol(std::string_view protocol);
 // A new object of the class read from XML data; null for absent data or when nothing could be read.
-std::shared_ptr<base::Object> parseXMLData(const base::Class& cls, const std::optional<std::string_view>& data);
+[[nodiscard]] std::shared_ptr<base::Object> parseXMLData(const base::Class& cls, const std::optional<std::string_view>& data);
 
 // ---- Instance operations
 
 // The XML text of the object by its class's mapping.
 std::string getXMLString(const std::shared_ptr<base::Object>& object);
 // Pretty-printed JSON text of a JSON value tree; absent for anything else.
-std::optional<std::string> getJSONString(const base::Value& value);
+[[nodiscard]] std::optional<std::string> getJSONString(const base::Value& value);
 // The named operation's result when the object answers it; null otherwise.
 base::Value performIfPossibleSelector(base::Object& object, std::string_view selector);
 base::Value performIfPossibleSelector(base::Object& object, std::string_view selector, const base::Value& argument);

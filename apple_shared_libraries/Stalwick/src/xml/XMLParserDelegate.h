@@ -27,7 +27,7 @@ public:
 
     // The root object, or null for absent data, no class, a class without mapping or a document that
     // is not well formed.
-    std::shared_ptr<base::Object> parseXML(const std::optional<std::string_view>& data, const base::Class* cls);
+    [[nodiscard]] std::shared_ptr<base::Object> parseXML(const std::optional<std::string_view>& data, const base::Class* cls);
 
     std::string className() const override { return "XMLParserDelegate"; }
 

@@ -15,7 +15,7 @@
 class XMLPrettyPrinter : public base::Object, private XMLParserDelegateInterface {
 public:
     // Absent for absent data; the input as text when nothing could be printed.
-    static std::optional<std::string> prettyFormattedXMLData(const std::optional<std::string_view>& data);
+    [[nodiscard]] static std::optional<std::string> prettyFormattedXMLData(const std::optional<std::string_view>& data);
     static std::optional<std::string> prettyFormattedXMLString(const std::optional<std::string_view>& text);
 
     static std::string numTabs(std::int32_t count);

@@ -26,7 +26,7 @@ void zkpAppendEscapedJSON(std::string& out, std::string_view text);
 std::string zkpZuluDateString(base::Date date);
 // A date-time in UTC ending in "Z", with or without three fraction digits; any other text is taken as a
 // date alone ("yyyy-MM-dd") at 12:00 UTC. Absent when the text does not parse.
-std::optional<base::Date> parseDateString(std::string_view text);
+[[nodiscard]] std::optional<base::Date> parseDateString(std::string_view text);
 // "yyyy-MM-dd'T'HH:mm:ss'.'SSS" in UTC with the POSIX locale, made once.
 std::shared_ptr<base::DateFormatter> getZuluDateFormatter();
 // "yyyy-MM-dd" with the POSIX locale, made once.
