@@ -1,0 +1,200 @@
+#include "xml/XMLParser.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "base/Error.h"
+
+namespace {
+
+std::string_view view(const xmlChar* s) {
+    return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+}
+
+std::string qualified(const xmlChar* prefix, const xmlChar* localName) {
+    if (!prefix) return std::string(view(localName));
+    std::string out(view(prefix));
+    out += ':';
+    out += view(localName);
+    return out;
+}
+
+}  // namespace
+
+base::Dictionary XMLAttributes::dictionary() const {
+    base::Dictionary out;
+    out.reserve(entries_.size());
+    for (const auto& [name, value] : entries_) out.set(std::string(name), base::Value(value));
+    return out;
+}
+
+struct XMLParser::Callbacks {
+    static XMLParser& self(void* ctx) {
+        auto* context = static_cast<xmlParserCtxtPtr>(ctx);
+        return *static_cast<XMLParser*>(context->_private);
+    }
+
+    static void startDocument(void* ctx) {
+        // The default handler makes the document that entity declarations of an internal subset go into.
+        xmlSAX2StartDocument(ctx);
+        XMLParser& p = self(ctx);
+        if (p.delegate_) p.delegate_->parserDidStartDocument(p);
+    }
+
+    static void endDocument(void* ctx) {
+        XMLParser& p = self(ctx);
+        if (p.delegate_) p.delegate_->parserDidEndDocument(p);
+    }
+
+    static void startElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                             int /*namespaceCount*/, const xmlChar** /*namespaces*/, int attributeCount,
+                             int /*defaulted*/, const xmlChar** attributes) {
+        XMLParser& p = self(ctx);
+        if (!p.delegate_) return;
+        p.attributes_.clear();
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar** a = attributes + 5 * i;  // local name, prefix, URI, value, end of value
+            p.attributes_.add(view(a[0]), std::string_view(reinterpret_cast<const char*>(a[3]),
+                                                           static_cast<std::size_t>(a[4] - a[3])));
+        }
+        if (prefix) {
+            const std::string qName = qualified(prefix, localName);
+            p.delegate_->parserDidStartElement(p, view(localName), view(uri), qName, p.attributes_);
+        } else {
+            p.delegate_->parserDidStartElement(p, view(localName), view(uri), view(localName), p.attributes_);
+        }
+    }
+
+    static void endElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
+        XMLParser& p = self(ctx);
+        if (!p.delegate_) return;
+        if (prefix) {
+            const std::string qName = qualified(prefix, localName);
+            p.delegate_->parserDidEndElement(p, view(localName), view(uri), qName);
+        } else {
+            p.delegate_->parserDidEndElement(p, view(localName), view(uri), view(localName));
+        }
+    }
+
+    static void characters(void* ctx, const xmlChar* ch, int length) {
+        XMLParser& p = self(ctx);
+        if (p.delegate_)
+            p.delegate_->parserFoundCharacters(
+                p, std::string_view(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(length)));
+    }
+
+    static void ignorableWhitespace(void* ctx, const xmlChar* ch, int length) {
+        XMLParser& p = self(ctx);
+        if (p.delegate_)
+            p.delegate_->parserFoundIgnorableWhitespace(
+                p, std::string_view(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(length)));
+    }
+
+    static void cdataBlock(void*, const xmlChar*, int) {}
+
+    static void structuredError(void* ctx, xmlErrorPtr error) {
+        if (!error || error->level < XML_ERR_ERROR) return;
+        XMLParser& p = self(ctx);
+        if (p.error_) return;
+        std::string message = error->message ? error->message : "";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        base::Dictionary info{{std::string(base::kLocalizedDescriptionKey), base::Value(message)},
+                              {std::string(kLineKey), base::Value(static_cast<std::int64_t>(error->line))},
+                              {std::string(kColumnKey), base::Value(static_cast<std::int64_t>(error->int2))}};
+        p.error_ = base::Error(std::string(kErrorDomain), error->code, std::move(info));
+        const bool validation = error->domain == XML_FROM_VALID || error->domain == XML_FROM_DTD;
+        if (p.delegate_) {
+            if (validation)
+                p.delegate_->parserValidationErrorOccurred(p, *p.error_);
+            else
+                p.delegate_->parserParseErrorOccurred(p, *p.error_);
+        }
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    }
+};
+
+bool XMLParser::parse() {
+    error_.reset();
+    aborted_ = false;
+    if (data_.size() > static_cast<std::size_t>(INT_MAX)) {
+        error_ = base::Error(std::string(kErrorDomain), XML_ERR_NO_MEMORY,
+                             {{std::string(base::kLocalizedDescriptionKey), base::Value("Document too large")}});
+        return false;
+    }
+    xmlSAXHandler handler{};
+    xmlSAXVersion(&handler, 2);  // the SAX2 defaults keep an internal subset's entity declarations
+    handler.startDocument = &Callbacks::startDocument;
+    handler.endDocument = &Callbacks::endDocument;
+    handler.startElementNs = &Callbacks::startElement;
+    handler.endElementNs = &Callbacks::endElement;
+    handler.startElement = nullptr;
+    handler.endElement = nullptr;
+    handler.characters = &Callbacks::characters;
+    handler.ignorableWhitespace = &Callbacks::ignorableWhitespace;
+    handler.cdataBlock = &Callbacks::cdataBlock;
+    handler.comment = nullptr;
+    handler.processingInstruction = nullptr;
+    handler.reference = nullptr;
+    handler.externalSubset = nullptr;  // never load an external DTD
+    handler.warning = nullptr;
+    handler.error = nullptr;
+    handler.fatalError = nullptr;
+    handler.serror = &Callbacks::structuredError;
+
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
+        xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr), &xmlFreeParserCtxt);
+    if (!context) {
+        error_ = base::Error(std::string(kErrorDomain), XML_ERR_NO_MEMORY);
+        return false;
+    }
+    // The callbacks receive the context; the parser is found through it.
+    context->_private = this;
+    context->userData = context.get();
+    // No network, no DTD loading or validation, entities not substituted (so external ones are never read).
+    if (xmlCtxtUseOptions(context.get(), XML_PARSE_NONET) != 0) {
+        error_ = base::Error(std::string(kErrorDomain), XML_ERR_INTERNAL_ERROR);
+        return false;
+    }
+    context_ = context.get();
+    // Fed in chunks: the push parser refuses a single chunk past its lookup limit (10 MB).
+    constexpr std::size_t kChunk = 1 << 20;
+    int rc = 0;
+    std::size_t offset = 0;
+    do {
+        const std::size_t n = std::min(kChunk, data_.size() - offset);
+        const bool last = offset + n == data_.size();
+        rc = xmlParseChunk(context.get(), data_.data() + offset, static_cast<int>(n), last ? 1 : 0);
+        offset += n;
+        if (last) break;
+    } while (rc == 0 && !error_ && !aborted_ && !context->disableSAX);
+    context_ = nullptr;
+    const bool wellFormed = context->wellFormed != 0;
+    if (context->myDoc) {
+        xmlFreeDoc(context->myDoc);
+        context->myDoc = nullptr;
+    }
+    if (!error_ && (rc != 0 || !wellFormed) && !aborted_)
+        error_ = base::Error(std::string(kErrorDomain), rc != 0 ? rc : XML_ERR_INTERNAL_ERROR);
+    return !error_ && !aborted_ && rc == 0 && wellFormed;
+}
+
+void XMLParser::abortParsing() {
+    aborted_ = true;
+    if (context_) xmlStopParser(static_cast<xmlParserCtxtPtr>(context_));
+}
+
+std::int64_t XMLParser::lineNumber() const {
+    if (context_) return xmlSAX2GetLineNumber(context_);
+    return error_ ? error_->userInfo().get(kLineKey).integerValue() : 0;
+}
+
+std::int64_t XMLParser::columnNumber() const {
+    if (context_) return xmlSAX2GetColumnNumber(context_);
+    return error_ ? error_->userInfo().get(kColumnKey).integerValue() : 0;
+}
