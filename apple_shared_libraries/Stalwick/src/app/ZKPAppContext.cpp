@@ -662,15 +662,14 @@ std::optional<std::string> ZKPAppContext::generateContextualKey(std::string_view
                                                                 bool useRealm, bool useUser) {
     auto context = sharedInstance();
     const std::optional<std::string> none = "NONE";
-    return generateContextualKey(key, useApp ? base::Bundle::main()->bundleIdentifier() : none,
-                                 useRealm ? context->currentRealmId() : none,
-                                 useUser ? context->currentAuthId() : none);
+    return generateContextualKeyForAppBundleId(key, useApp ? base::Bundle::main()->bundleIdentifier() : none,
+                                               useRealm ? context->currentRealmId() : none,
+                                               useUser ? context->currentAuthId() : none);
 }
 
-std::optional<std::string> ZKPAppContext::generateContextualKey(std::string_view key,
-                                                                const std::optional<std::string>& bundleId,
-                                                                const std::optional<std::string>& realmId,
-                                                                const std::optional<std::string>& authId) {
+std::optional<std::string> ZKPAppContext::generateContextualKeyForAppBundleId(
+    std::string_view key, const std::optional<std::string>& bundleId,
+    const std::optional<std::string>& realmId, const std::optional<std::string>& authId) {
     if (key.empty() || !nonEmpty(bundleId) || !nonEmpty(realmId) || !nonEmpty(authId)) return std::nullopt;
     return base::format("%@:%@:%@:%@", bundleId, realmId, authId, key);
 }

@@ -246,10 +246,9 @@ public:
     static std::optional<std::string> generateContextualKey(std::string_view key, bool useApp, bool useRealm,
                                                             bool useUser);
     // "<bundle id>:<realm id>:<auth id>:<key>"; none when any part is missing or empty.
-    static std::optional<std::string> generateContextualKey(std::string_view key,
-                                                            const std::optional<std::string>& bundleId,
-                                                            const std::optional<std::string>& realmId,
-                                                            const std::optional<std::string>& authId);
+    static std::optional<std::string> generateContextualKeyForAppBundleId(
+        std::string_view key, const std::optional<std::string>& bundleId,
+        const std::optional<std::string>& realmId, const std::optional<std::string>& authId);
 
     // The company folder of an auth id and realm id: the user part is the auth id's SHA-1 hex in
     // production, else the auth id. Names that would leave their folder are refused and logged.
