@@ -157,6 +157,7 @@ std::shared_ptr<OAuthRealmInfo> ZKPAppContext::currentRealm() const {
 }
 
 void ZKPAppContext::setCurrentRealm(std::shared_ptr<OAuthRealmInfo> realm) {
+    std::lock_guard write(writeMutex_);
     {
         std::lock_guard lock(mutex_);
         if (realm == currentRealm_) return;
@@ -181,6 +182,7 @@ std::optional<std::string> ZKPAppContext::currentUserName() const {
 }
 
 void ZKPAppContext::setCurrentUserName(std::optional<std::string> name) {
+    std::lock_guard write(writeMutex_);
     const std::string persisted = stringOrEmpty(name);
     {
         std::lock_guard lock(mutex_);
@@ -195,6 +197,7 @@ std::optional<std::string> ZKPAppContext::currentAuthId() const {
 }
 
 void ZKPAppContext::setCurrentAuthId(std::optional<std::string> authId) {
+    std::lock_guard write(writeMutex_);
     const std::string persisted = stringOrEmpty(authId);
     {
         std::lock_guard lock(mutex_);

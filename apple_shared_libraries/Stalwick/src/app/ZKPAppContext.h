@@ -271,6 +271,9 @@ private:
     std::optional<std::string> entitlement(std::string_view name) const;
     bool settingIsPresentAndNo(std::string_view name) const;
 
+    // Held across a setter's store and persist, so that the persisted keys of one realm or user never mix
+    // with another's; taken before mutex_.
+    std::recursive_mutex writeMutex_;
     mutable std::mutex mutex_;  // the fields below up to the atomics
     std::shared_ptr<OAuthRealmInfo> currentRealm_;
     std::optional<std::string> currentUserName_;
