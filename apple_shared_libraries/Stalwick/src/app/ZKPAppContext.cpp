@@ -40,13 +40,6 @@ std::shared_ptr<std::mutex> lockForFile(const std::string& path) {
     return entry;
 }
 
-// File writes answer either an optional error or an expected; both read as "the error, if any".
-std::optional<base::Error> failure(const std::optional<base::Error>& result) { return result; }
-[[maybe_unused]] std::optional<base::Error> failure(const std::expected<void, base::Error>& result) {
-    if (result) return std::nullopt;
-    return result.error();
-}
-
 base::Error storageError(ZKPAppContextError code, std::string description) {
     base::Dictionary info;
     info.set("NSLocalizedDescription", base::Value(std::move(description)));
@@ -575,9 +568,9 @@ std::optional<std::string> ZKPAppContext::applicationSupportDirectory() {
     const std::string support = base::Paths::applicationSupport();
     if (support.empty()) return std::nullopt;
     const std::string path = support + "/" + executable.stringValue();
-    if (auto error = failure(base::Files::createDirectory(path, true))) {
+    if (auto created = base::Files::createDirectory(path, true); !created) {
         ZKP_LOG_ERROR(base::format("Unable to create application support directory %@: %@", path,
-                                   error->description()));
+                                   created.error().description()));
         return std::nullopt;
     }
     return path;
@@ -603,10 +596,10 @@ std::expected<std::string, base::Error> ZKPAppContext::supportDirectoryForAuthId
     if (!application)
         return std::unexpected(storageError(kZKPAppContextNoFolder, "No application support folder"));
     const std::string path = *application + "/" + userPart + "/" + *realmId;
-    if (auto error = failure(base::Files::createDirectory(path, true))) {
+    if (auto created = base::Files::createDirectory(path, true); !created) {
         ZKP_LOG_ERROR(base::format("Unable to create application support realm directory within %@: %@",
-                                   *application, error->description()));
-        return std::unexpected(*error);
+                                   *application, created.error().description()));
+        return std::unexpected(created.error());
     }
     return path;
 }
@@ -636,10 +629,7 @@ std::expected<void, base::Error> ZKPAppContext::writeAppDataAtPath(const std::st
         data.remove(key);
     else
         data.set(std::string(key), value);
-    if (auto error = failure(base::PropertyList::writeFile(path, base::Value(std::move(data)),
-                                                           base::PropertyList::Format::XML)))
-        return std::unexpected(*error);
-    return {};
+    return base::PropertyList::writeFile(path, base::Value(std::move(data)), base::PropertyList::Format::XML);
 }
 
 base::Value ZKPAppContext::readAppDataAtPath(const std::string& path, std::string_view key) {
