@@ -9,6 +9,8 @@
 #include <set>
 
 #include "LogCapture.h"
+#include "Stalwick/app/AppContextTestSupport.h"
+#include "base/NotificationCenter.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
@@ -501,6 +503,69 @@ TEST(ZKPUtilitiesTest, RegexExtractFirst) {
     for (const Case& c : cases) {
         EXPECT_EQ(ZKPUtilities::regexExtractFirst(c.pattern, c.value), c.expected) << c.pattern << " / " << c.value;
     }
+}
+
+// ---- Service versions
+
+class ZKWVersionTest : public apptest::AppContextTest {
+protected:
+    void SetUp() override {
+        AppContextTest::SetUp();
+        observation = base::NotificationCenter::defaultCenter().addObserver(
+            ZKPN_ZKW_VERSION_CHANGED, nullptr,
+            [this](const base::Notification& n) { changes.push_back(*n.objectAs<base::Dictionary>()); });
+    }
+    static base::Dictionary headers(const char* version) {
+        base::Dictionary headers;
+        headers.set("Content-Type", base::Value("text/xml"));
+        if (version) headers.set("ZKW-VERSION", base::Value(version));
+        return headers;
+    }
+
+    base::ObserverToken observation;
+    std::vector<base::Dictionary> changes;
+};
+
+TEST_F(ZKWVersionTest, WithoutARealmOnlyTheOverallVersionIsKept) {
+    context()->setCurrentRealm(nullptr);
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0")));
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("2.0")));
+    EXPECT_EQ(ZKPUtilities::getZKWVersion(), "2.0");
+    EXPECT_EQ(ZKPUtilities::getZKWVersionForCurrentCompany(), std::nullopt);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(ZKWVersionTest, AChangeIsPostedOnlyForTheCurrentCompany) {
+    context()->setCurrentRealm(apptest::makeRealm("111", "First"));
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0")));  // first sighting
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0")));
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers(nullptr)));  // no header
+    EXPECT_FALSE(
+        ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0"), "zkw-version"));  // exact name
+    EXPECT_TRUE(changes.empty());
+
+    // Another company sees 2.0 first: its own first sighting, and the first company is not told.
+    context()->setCurrentRealm(apptest::makeRealm("222", "Second"));
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("2.0")));
+    EXPECT_EQ(ZKPUtilities::getZKWVersion(), "2.0");
+    EXPECT_TRUE(changes.empty());
+
+    context()->setCurrentRealm(apptest::makeRealm("111", "First"));
+    EXPECT_EQ(ZKPUtilities::getZKWVersionForCurrentCompany(), "1.0");
+    EXPECT_TRUE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("2.0")));
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("2.0")));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].get("previousZKWVersion"), base::Value("1.0"));
+    EXPECT_EQ(changes[0].get("currentZKWVersion"), base::Value("2.0"));
+    EXPECT_EQ(ZKPUtilities::getPersistentStringWithKey("111-ZKWVersion"), "2.0");
+    EXPECT_EQ(ZKPUtilities::getPersistentStringWithKey("222-ZKWVersion"), "2.0");
+}
+
+TEST_F(ZKWVersionTest, UniqueUserKey) {
+    EXPECT_EQ(ZKPUtilities::uniqueUserKey("sort", "invoices"), "(null).(null).invoices.sort");
+    context()->setCurrentAuthId("a1");
+    context()->setCurrentRealm(apptest::makeRealm("111", "First"));
+    EXPECT_EQ(ZKPUtilities::uniqueUserKey("sort", "invoices"), "a1.111.invoices.sort");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ZKPAppContext.h"
 #include "base/Ascii.h"
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
@@ -48,6 +49,12 @@ std::optional<std::string> ZKPPlatformConfigurationPath::country() const {
 std::optional<std::string> ZKPPlatformConfigurationPath::application() const {
     std::lock_guard lock(mutex_);
     return application_;
+}
+
+bool ZKPPlatformConfigurationPath::isGlobal() const {
+    if (!ZKPAppContext::sharedInstance()->usingV3DataServices()) return false;
+    const auto country = this->country();
+    return country && !base::asciiEqualsIgnoringCase(*country, "us");
 }
 
 bool ZKPPlatformConfigurationPath::splitUSAndGlobal() const {

@@ -32,6 +32,8 @@ public:
     std::optional<std::string> country() const;
     std::optional<std::string> application() const;
     bool splitUSAndGlobal() const;
+    // The data layer uses the V3 services and the country is set and not "us" in any case.
+    bool isGlobal() const;
 
     // A different country posts ZKP_COMPANY_COUNTRY_CHANGED: at once on the main thread, otherwise handed
     // to the main queue without waiting.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "app/ZKPAppContext.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/Data.h"
@@ -16,6 +17,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Locale.h"
+#include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/ProcessInfo.h"
 #include "base/Random.h"
@@ -383,4 +385,50 @@ std::optional<std::string> ZKPUtilities::regexExtractFirst(const char* pattern, 
     regmatch_t match{};
     if (::regexec(regex.get(), text.c_str(), 1, &match, REG_NOTBOL) != 0 || match.rm_so < 0) return std::nullopt;
     return text.substr(static_cast<std::size_t>(match.rm_so), static_cast<std::size_t>(match.rm_eo - match.rm_so));
+}
+
+// ---- Service version and per-user keys
+
+namespace {
+
+std::optional<std::string> companyVersionKey() {
+    auto realmId = ZKPAppContext::sharedInstance()->currentRealmId();
+    if (!realmId) return std::nullopt;
+    return base::format("%@-%@", *realmId, kZKWVersionKey);
+}
+
+}  // namespace
+
+bool ZKPUtilities::saveZKWVersionFromResponseHeaders(const base::Dictionary& headers) {
+    return saveZKWVersionFromResponseHeaders(headers, kZKWVersionHeader);
+}
+
+bool ZKPUtilities::saveZKWVersionFromResponseHeaders(const base::Dictionary& headers, std::string_view key) {
+    const base::Value* found = headers.find(key);
+    if (!found || found->isNull()) return false;
+    const std::string version = found->stringValue();
+    addPersistentDataWithKey(kZKWVersionKey, base::Value(version));
+    const auto companyKey = companyVersionKey();
+    const auto previous = companyKey ? getPersistentStringWithKey(*companyKey) : std::nullopt;
+    if (companyKey) addPersistentDataWithKey(*companyKey, base::Value(version));
+    if (!previous || *previous == version) return false;
+    auto change = std::make_shared<base::Dictionary>();
+    change->set(std::string(kPreviousZKWVersionKey), base::Value(*previous));
+    change->set(std::string(kCurrentZKWVersionKey), base::Value(version));
+    base::NotificationCenter::defaultCenter().post(ZKPN_ZKW_VERSION_CHANGED, std::move(change));
+    return true;
+}
+
+std::optional<std::string> ZKPUtilities::getZKWVersion() {
+    return getPersistentStringWithKey(kZKWVersionKey);
+}
+
+std::optional<std::string> ZKPUtilities::getZKWVersionForCurrentCompany() {
+    const auto companyKey = companyVersionKey();
+    return companyKey ? getPersistentStringWithKey(*companyKey) : std::nullopt;
+}
+
+std::string ZKPUtilities::uniqueUserKey(std::string_view key, std::string_view screen) {
+    auto context = ZKPAppContext::sharedInstance();
+    return base::format("%@.%@.%@.%@", context->currentAuthId(), context->currentRealmId(), screen, key);
 }

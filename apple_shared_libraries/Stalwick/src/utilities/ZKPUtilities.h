@@ -21,6 +21,16 @@ namespace ui {
 class Alert;
 }
 
+// Posted on the default centre, on the saving thread, when the current company's service version changes;
+// the object is a base::Dictionary {"previousZKWVersion": previous, "currentZKWVersion": new}.
+inline constexpr std::string_view ZKPN_ZKW_VERSION_CHANGED = "ZKPN_ZKW_VERSION_CHANGED";
+// The response header that carries the service version, and the persisted key of the last one seen (per
+// company: "<realm id>-ZKWVersion").
+inline constexpr std::string_view kZKWVersionHeader = "ZKW-VERSION";
+inline constexpr std::string_view kZKWVersionKey = "ZKWVersion";
+inline constexpr std::string_view kPreviousZKWVersionKey = "previousZKWVersion";
+inline constexpr std::string_view kCurrentZKWVersionKey = "currentZKWVersion";
+
 // The framework's toolbox: identity texts, the persistent store over the standard user defaults, shared
 // formatters, identifiers, paths, alerts, POSIX regular expressions and the file-protection hooks. Every
 // operation is static and may be called from any thread unless marked otherwise.
@@ -160,4 +170,17 @@ public:
     static bool regexMatch(const char* pattern, std::string_view value);
     // The first match, with "^" not anchoring at the value's start; absent when there is none.
     static std::optional<std::string> regexExtractFirst(const char* pattern, std::string_view value);
+
+    // ---- Service version and per-user keys (they read the application context's realm and user)
+
+    // saveZKWVersionFromResponseHeaders(headers, "ZKW-VERSION").
+    static bool saveZKWVersionFromResponseHeaders(const base::Dictionary& headers);
+    // Stores the header's value overall and for the current company; true, after posting
+    // ZKPN_ZKW_VERSION_CHANGED, when the company had another version before.
+    static bool saveZKWVersionFromResponseHeaders(const base::Dictionary& headers, std::string_view key);
+    static std::optional<std::string> getZKWVersion();
+    // None when no realm is current.
+    static std::optional<std::string> getZKWVersionForCurrentCompany();
+    // "<auth id>.<realm id>.<screen>.<key>".
+    static std::string uniqueUserKey(std::string_view key, std::string_view screen);
 };
