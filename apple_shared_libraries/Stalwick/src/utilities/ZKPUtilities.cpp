@@ -21,6 +21,7 @@
 #include "base/Random.h"
 #include "base/TimeZone.h"
 #include "base/UserDefaults.h"
+#include "framework_extensions/Bundle+ZKPBundleExtensions.h"
 #include "sys/SystemInfo.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
@@ -275,7 +276,7 @@ std::string ZKPUtilities::getCachesAbsolutePath(std::string_view name) {
 }
 
 std::optional<std::string> ZKPUtilities::getResourceFullPath(std::string_view fileName) {
-    return base::Bundle::main()->pathForResource(fileName, "");
+    return zkpGetResourceFullPath(*base::Bundle::main(), fileName);
 }
 
 std::string ZKPUtilities::demoDBBundlePath() {
