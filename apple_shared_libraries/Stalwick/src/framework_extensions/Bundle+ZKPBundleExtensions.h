@@ -8,4 +8,4 @@
 
 // The bundle's path of the resource named with its extension ("Config.json", "demo/US/demo.sqlite");
 // absent when the bundle has no such file.
-std::optional<std::string> zkpGetResourceFullPath(const base::Bundle& bundle, std::string_view name);
+[[nodiscard]] std::optional<std::string> zkpGetResourceFullPath(const base::Bundle& bundle, std::string_view name);

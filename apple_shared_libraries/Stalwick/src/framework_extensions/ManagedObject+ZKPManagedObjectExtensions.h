@@ -13,7 +13,7 @@
 void copyPropertiesTo(const base::ManagedObject& source, base::ManagedObject& target);
 // A new object of the same entity in the same context, with every property copied; null when the object's
 // context is gone.
-std::shared_ptr<base::ManagedObject> cloneObject(const base::ManagedObject& object);
+[[nodiscard]] std::shared_ptr<base::ManagedObject> cloneObject(const base::ManagedObject& object);
 // A clone of each distinct object of the collection.
 std::vector<std::shared_ptr<base::ManagedObject>> cloneCollection(
     const std::vector<std::shared_ptr<base::ManagedObject>>& objects);

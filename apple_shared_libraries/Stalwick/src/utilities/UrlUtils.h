@@ -11,7 +11,7 @@ class UrlUtils {
 public:
     // Percent escapes replaced by their bytes, read as UTF-8; a plus sign stays a plus sign. Absent for a
     // malformed escape or bytes that are not UTF-8.
-    static std::optional<std::string> urlDecode(std::string_view text);
+    [[nodiscard]] static std::optional<std::string> urlDecode(std::string_view text);
 
     // The decoded key/value pairs of a query ("a=1&b=&c"): "key=" and a bare "key" map to the empty string,
     // parts that are empty, begin with "=", hold more than one "=" or do not decode are skipped, and a

@@ -23,13 +23,13 @@ public:
     const std::string& callbackPath() const { return callbackPath_; }
 
     // Evaluates the call and answers the page's result; absent when refused or when there is no web view.
-    std::optional<std::string> sendCallback(std::string_view callbackIndex, std::string_view status,
+    [[nodiscard]] std::optional<std::string> sendCallback(std::string_view callbackIndex, std::string_view status,
                                             std::string_view data);
     // The call of the data function, without argument: the page's answer is the request's payload.
-    std::optional<std::string> sendDataCallback(std::string_view callbackIndex);
-    std::optional<std::string> sendDataCallbackWithRequest(const ZKNWebRequest& request);
+    [[nodiscard]] std::optional<std::string> sendDataCallback(std::string_view callbackIndex);
+    [[nodiscard]] std::optional<std::string> sendDataCallbackWithRequest(const ZKNWebRequest& request);
     // The call of the function named by the response's status with the response's data as a string.
-    std::optional<std::string> sendCallbackWithResponse(const ZKNWebResponse& response);
+    [[nodiscard]] std::optional<std::string> sendCallbackWithResponse(const ZKNWebResponse& response);
 
     // Letters, digits and "_", at least one.
     static bool isPlainIdentifier(std::string_view text);

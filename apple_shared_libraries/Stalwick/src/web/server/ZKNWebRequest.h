@@ -43,7 +43,7 @@ public:
 
     // The payload read as JSON, parsed on the first successful call and kept; absent for an empty payload
     // or one that is not JSON (the next call tries again). Not synchronised.
-    const std::optional<base::Value>& getJson();
+    [[nodiscard]] const std::optional<base::Value>& getJson();
 
 private:
     std::string command_;

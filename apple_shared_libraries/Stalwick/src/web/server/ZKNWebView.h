@@ -20,7 +20,7 @@ public:
     const std::shared_ptr<web::ScriptEvaluator>& webView() const { return webView_; }
 
     // The script's string result; absent when there is no web view to evaluate it.
-    std::optional<std::string> executeJavaScript(std::string_view script);
+    [[nodiscard]] std::optional<std::string> executeJavaScript(std::string_view script);
     // The URL of the main frame's current request.
     std::optional<net::URL> sourceURL() const;
 
