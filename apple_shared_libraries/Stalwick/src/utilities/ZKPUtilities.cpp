@@ -24,6 +24,7 @@
 #include "base/SequenceChecker.h"
 #include "base/TimeZone.h"
 #include "base/UserDefaults.h"
+#include "framework_extensions/Bundle+ZKPBundleExtensions.h"
 #include "sys/SystemInfo.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
@@ -283,7 +284,7 @@ std::string ZKPUtilities::getCachesAbsolutePath(std::string_view name) {
 }
 
 std::optional<std::string> ZKPUtilities::getResourceFullPath(std::string_view fileName) {
-    return base::Bundle::main()->pathForResource(fileName, "");
+    return zkpGetResourceFullPath(*base::Bundle::main(), fileName);
 }
 
 std::string ZKPUtilities::demoDBBundlePath() {

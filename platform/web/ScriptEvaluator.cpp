@@ -1,0 +1,7 @@
+#include "web/ScriptEvaluator.h"
+
+namespace web {
+
+ScriptEvaluator::~ScriptEvaluator() = default;
+
+}  // namespace web

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/URL.h"
+
+namespace web {
+
+// What page-facing code needs of a web view: script evaluation in the main frame and the main frame's URL.
+// Both are called on the main thread only.
+class ScriptEvaluator {
+public:
+    virtual ~ScriptEvaluator();
+
+    // Evaluates `script` in the main frame and answers its result as a string (the empty string when the
+    // result is not a string or the script fails). Synchronous.
+    virtual std::string evaluateScript(std::string_view script) = 0;
+    // The URL of the main frame's current request; absent when the frame has none.
+    virtual std::optional<net::URL> mainFrameURL() const = 0;
+};
+
+}  // namespace web
