@@ -20,6 +20,14 @@ constexpr const char* kSectionNil = "Section should not be nil.";
 constexpr const char* kObjectNil = "Object should not be nil.";
 constexpr const char* kBlockNil = "Block cannot be nil.";
 
+// Value equality, with the common case of text section objects taken first.
+bool equalSections(const base::Value& a, const base::Value& b) {
+    const std::string* x = a.asString();
+    const std::string* y = b.asString();
+    if (x && y) return *x == *y;
+    return a == b;
+}
+
 // Runs block calls on a worker queue of their own; waits for all of them when it goes, also when the
 // enumeration ends by a failure.
 class ConcurrentCalls {
@@ -156,7 +164,7 @@ std::uint64_t TAVRGroupedArray::indexOfSection(const base::Value& section) const
     if (section.isNull()) fail(kSectionNil);
     if (!fetchesOnRead()) {
         for (std::size_t i = 0; i < sectionContainers_.size(); ++i)
-            if (sectionContainers_[i]->section_ == section) return i;
+            if (equalSections(sectionContainers_[i]->section_, section)) return i;
         return base::kNotFound;
     }
     const std::uint64_t n = countAllSections();
