@@ -32,7 +32,12 @@ bool equalSections(const base::Value& a, const base::Value& b) {
 // enumeration ends by a failure.
 class ConcurrentCalls {
 public:
-    ConcurrentCalls() : queue_(base::OperationQueue::make("TAVRGroupedArray enumeration")) {}
+    // Objects a sorted array has not merged into order yet are merged now, before any block runs, so that
+    // reads made from the blocks change nothing.
+    explicit ConcurrentCalls(const std::vector<TAVRSectionContainerRef>& records)
+        : queue_(base::OperationQueue::make("TAVRGroupedArray enumeration")) {
+        for (const auto& r : records) (void)r->objects();  // (read for the merge)
+    }
     ~ConcurrentCalls() { queue_->waitUntilAllOperationsAreFinished(); }
     ConcurrentCalls(const ConcurrentCalls&) = delete;
     ConcurrentCalls& operator=(const ConcurrentCalls&) = delete;
@@ -341,7 +346,7 @@ void TAVRGroupedArray::enumerateSectionsWithOptions(std::uint64_t options, const
     const std::uint64_t n = countAllSections();
     const bool reverse = options & base::EnumerationReverse;
     std::optional<ConcurrentCalls> concurrent;
-    if (options & base::EnumerationConcurrent) concurrent.emplace();
+    if (options & base::EnumerationConcurrent) concurrent.emplace(sectionContainers_);
     for (std::uint64_t k = 0; k < n; ++k) {
         checkMutations(start);
         const std::uint64_t i = reverse ? n - 1 - k : k;
@@ -370,7 +375,7 @@ void TAVRGroupedArray::enumerateObjectsWithOptions(std::uint64_t options, const 
     const bool reverse = options & base::EnumerationReverse;
     const bool copies = fetchesOnRead();
     std::optional<ConcurrentCalls> concurrent;
-    if (options & base::EnumerationConcurrent) concurrent.emplace();
+    if (options & base::EnumerationConcurrent) concurrent.emplace(sectionContainers_);
     for (std::uint64_t k = 0; k < n; ++k) {
         checkMutations(start);
         const std::uint64_t s = reverse ? n - 1 - k : k;
@@ -410,7 +415,7 @@ void TAVRGroupedArray::enumerateObjectsInSectionAtIndex(std::uint64_t sectionInd
     const std::uint64_t count = countObjectsInSectionAtIndex(sectionIndex);
     const bool reverse = options & base::EnumerationReverse;
     std::optional<ConcurrentCalls> concurrent;
-    if (options & base::EnumerationConcurrent) concurrent.emplace();
+    if (options & base::EnumerationConcurrent) concurrent.emplace(sectionContainers_);
     for (std::uint64_t j = 0; j < count; ++j) {
         checkMutations(start);
         const std::uint64_t r = reverse ? count - 1 - j : j;

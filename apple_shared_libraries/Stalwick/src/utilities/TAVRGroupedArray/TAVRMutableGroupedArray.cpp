@@ -87,8 +87,9 @@ void TAVRMutableGroupedArray::addObjectToSectionAtIndex(base::Value object, std:
 
 void TAVRMutableGroupedArray::addObjectsFromArray(const base::Array& objects, const base::Value& section) {
     const std::uint64_t hint = indexOfSection(section);
-    const base::Array copies = objects;  // the list may be part of this array
-    for (const auto& o : copies) addObject(o, section, hint);
+    // By position up to the size at the start: the list may be one of this array's own.
+    const std::size_t count = objects.size();
+    for (std::size_t i = 0; i < count; ++i) addObject(base::Value(objects[i]), section, hint);
 }
 
 void TAVRMutableGroupedArray::insertObject(base::Value object, std::uint64_t row, const base::Value& section) {
