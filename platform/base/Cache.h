@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+namespace base {
+
+// A discardable key-value cache, safe to use from several threads. Entries may disappear at any time
+// (holders must be ready to make them again); this one drops them only when told to.
+template <class Key, class V, class Hash = std::hash<Key>>
+class Cache {
+public:
+    std::optional<V> objectForKey(const Key& key) const {
+        std::lock_guard lock(mutex_);
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return std::nullopt;
+        return it->second;
+    }
+    void setObject(V object, const Key& key) {
+        std::lock_guard lock(mutex_);
+        entries_.insert_or_assign(key, std::move(object));
+    }
+    void removeObjectForKey(const Key& key) {
+        std::lock_guard lock(mutex_);
+        entries_.erase(key);
+    }
+    void removeAllObjects() {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+    }
+    std::size_t count() const {
+        std::lock_guard lock(mutex_);
+        return entries_.size();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<Key, V, Hash> entries_;
+};
+
+}  // namespace base

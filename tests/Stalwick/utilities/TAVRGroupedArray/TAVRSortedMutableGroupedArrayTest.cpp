@@ -1,0 +1,194 @@
+#include "utilities/TAVRGroupedArray/TAVRSortedMutableGroupedArray.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "GroupedArrayTestSupport.h"
+#include "base/Archiver.h"
+#include "base/ClassBuilder.h"
+#include "base/Unarchiver.h"
+
+namespace {
+
+using base::IndexPath;
+using base::Value;
+
+// A row with a sort key and an identity that the key does not see.
+Value row(int key, const char* id) { return Value(base::Dictionary{{"k", Value(key)}, {"id", Value(id)}}); }
+
+const TAVRComparator byKey = [](const Value& a, const Value& b) { return a["k"].integerValue() <=> b["k"].integerValue(); };
+const TAVRComparator byText = [](const Value& a, const Value& b) { return a.stringValue() <=> b.stringValue(); };
+
+std::vector<std::string> ids(const base::Array& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r["id"].stringValue());
+    return out;
+}
+
+// An object class that orders itself through a registered operation.
+class Ranked : public base::Object {
+public:
+    explicit Ranked(int rank = 0) : rank(rank) {}
+    int rank;
+};
+const base::Class& kRanked = base::ClassBuilder<Ranked>("TAVRTestRanked").operation(
+    "compareRank:", [](Ranked& self, const std::vector<Value>& args) {
+        auto other = args.at(0).asObjectOf<Ranked>();
+        return Value(self.rank < other->rank ? -1 : (self.rank > other->rank ? 1 : 0));
+    });
+
+TEST(TAVRSortedMutableGroupedArrayTest, EqualObjectsStayInArrivalOrder) {
+    auto a = TAVRSortedMutableGroupedArray::groupedArray();
+    a->setObjectSortComparator(byKey);
+    a->addObject(row(2, "x1"), "S");
+    a->addObject(row(1, "y"), "S");
+    a->addObject(row(2, "x2"), "S");
+    a->addObject(row(3, "z"), "S");
+    a->addObject(row(2, "x3"), "S");
+    a->addObjectToSectionAtIndex(row(1, "y2"), 0);
+    EXPECT_EQ(ids(*a->objectsInSection("S")), (std::vector<std::string>{"y", "y2", "x1", "x2", "x3", "z"}));
+    a->addObject(row(2, "x4"), "S");  // after a read, too
+    EXPECT_EQ(ids(a->allObjects()), (std::vector<std::string>{"y", "y2", "x1", "x2", "x3", "x4", "z"}));
+}
+
+// Adding in bulk, with reads at random moments, gives what inserting each object after the last equal one
+// gives.
+TEST(TAVRSortedMutableGroupedArrayTest, AddingMatchesOneByOneInsertion) {
+    std::mt19937 random(7);
+    auto a = TAVRSortedMutableGroupedArray::groupedArray();
+    a->setObjectSortComparator(byKey);
+    a->setSectionSortComparator(byText);
+    std::map<std::string, base::Array> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string section(1, static_cast<char>('A' + random() % 5));
+        Value r = row(static_cast<int>(random() % 40), std::to_string(i).c_str());
+        auto& list = expected[section];
+        list.insert(std::upper_bound(list.begin(), list.end(), r, [](const Value& x, const Value& y) { return byKey(x, y) < 0; }), r);
+        a->addObject(r, section);
+        if (random() % 97 == 0) (void)a->objectAtIndexPath(IndexPath{0, 0});
+        if (random() % 331 == 0) (void)a->lastObject();
+    }
+    ASSERT_EQ(a->countAllSections(), expected.size());
+    std::uint64_t s = 0;
+    for (const auto& [section, list] : expected) {
+        EXPECT_EQ(a->sectionAtIndex(s), Value(section));
+        EXPECT_EQ(ids(a->objectsInSectionAtIndex(s)), ids(list)) << section;
+        ++s;
+    }
+}
+
+TEST(TAVRSortedMutableGroupedArrayTest, ObjectComparatorAloneKeepsSectionsInArrivalOrder) {
+    auto a = TAVRSortedMutableGroupedArray::groupedArray();
+    a->setObjectSortComparator(byText);
+    a->addObjectsFromArray(strings({"Wyoming", "Alabama"}), "States");
+    a->addObjectsFromArray(strings({"Yukon", "Alberta"}), "Provinces");
+    a->addObject("Texas", "States");
+    EXPECT_EQ(texts(a->allSections()), (std::vector<std::string>{"States", "Provinces"}));
+    EXPECT_EQ(texts(a->allObjects()), (std::vector<std::string>{"Alabama", "Texas", "Wyoming", "Alberta", "Yukon"}));
+    EXPECT_TRUE(a->sortsObjects());
+    EXPECT_FALSE(a->sortsSections());
+}
+
+TEST(TAVRSortedMutableGroupedArrayTest, RuleChangesReSortAtOnce) {
+    auto a = TAVRSortedMutableGroupedArray::literal(base::Array{"B", strings({"b2", "b1"}), "A", strings({"a1"})});
+    EXPECT_EQ(texts(a->allSections()), (std::vector<std::string>{"B", "A"}));  // no rule yet
+    a->setSectionSortComparator(byText);
+    EXPECT_EQ(texts(a->allSections()), (std::vector<std::string>{"A", "B"}));
+    const std::uint64_t before = *a->_mutationsPtr();
+    a->setSectionSortComparator(a->sectionSortComparator());  // the same comparator: no re-sort
+    EXPECT_EQ(*a->_mutationsPtr(), before);
+    const TAVRComparator descending = [](const Value& x, const Value& y) { return y.stringValue() <=> x.stringValue(); };
+    a->setSectionSortSelector("compare:");  // a selector wins over a comparator
+    a->setSectionSortComparator(descending);
+    EXPECT_NE(*a->_mutationsPtr(), before);
+    EXPECT_EQ(texts(a->allSections()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(a->usesComparatorForSections());
+    a->setSectionSortSelector(std::nullopt);  // back to the comparator
+    EXPECT_EQ(texts(a->allSections()), (std::vector<std::string>{"B", "A"}));
+    a->setObjectSortSelector("compare:");
+    EXPECT_EQ(texts(a->allObjects()), (std::vector<std::string>{"b1", "b2", "a1"}));
+    a->addObject("a0", "A");
+    a->addObject("c", "C");
+    EXPECT_EQ(texts(a->allSections()), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(texts(*a->objectsInSection("A")), (std::vector<std::string>{"a0", "a1"}));
+}
+
+TEST(TAVRSortedMutableGroupedArrayTest, Selectors) {
+    auto a = TAVRSortedMutableGroupedArray::groupedArray();
+    a->setObjectSortSelector("compare:");
+    for (Value v : {Value(10), Value(2.5), Value(base::Decimal::fromInt64(-1)), Value(3)}) a->addObject(v, "n");
+    EXPECT_EQ(texts(a->allObjects()), (std::vector<std::string>{"-1", "2.5", "3", "10"}));
+
+    auto c = TAVRSortedMutableGroupedArray::groupedArray();
+    c->setObjectSortSelector("caseInsensitiveCompare:");
+    c->addObjectsFromArray(strings({"b", "A", "a", "C"}), "s");
+    EXPECT_EQ(texts(c->allObjects()), (std::vector<std::string>{"A", "a", "b", "C"}));
+
+    auto r = TAVRSortedMutableGroupedArray::groupedArray();
+    r->setObjectSortSelector("compareRank:");
+    for (int rank : {3, 1, 2}) r->addObject(Value(std::make_shared<Ranked>(rank)), "r");
+    std::vector<int> ranks;
+    for (const auto& v : r->allObjects()) ranks.push_back(v.asObjectOf<Ranked>()->rank);
+    EXPECT_EQ(ranks, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(TAVRSortedMutableGroupedArrayTest, PlacingOperationsAreRefused) {
+    auto a = TAVRSortedMutableGroupedArray::literal(base::Array{"A", strings({"a1", "a2"})});
+    const std::string kind = "TAVRSortedMutableGroupedArray does not support ";
+    const struct {
+        std::function<void()> call;
+        std::string message;
+    } cases[] = {
+        {[&] { a->insertObject("x", 0, "A"); }, kind + "insertObject:atIndex:inSection:."},
+        {[&] { a->insertObject("x", IndexPath{0, 0}); }, kind + "insertObject:atIndexPath:."},
+        {[&] { a->replaceSectionAtIndex(0, "B"); }, kind + "replaceSectionAtIndex:withSection:."},
+        {[&] { a->replaceObjectAtIndexPath(IndexPath{0, 0}, "x"); }, kind + "replaceObjectAtIndexPath:withObject:."},
+        {[&] { a->moveSectionAtIndex(0, 0); }, kind + "moveSectionAtIndex:toIndex:."},
+        {[&] { a->moveObjectAtIndexPath(IndexPath{0, 0}, IndexPath{0, 1}); }, kind + "moveObjectAtIndexPath:toIndexPath:."},
+        {[&] { a->exchangeSectionAtIndex(0, 0); }, kind + "exchangeSectionAtIndex:withSectionAtIndex:."},
+        {[&] { a->exchangeObjectAtIndexPath(IndexPath{0, 0}, IndexPath{0, 1}); },
+         kind + "exchangeObjectAtIndexPath:withObjectAtIndexPath:."},
+        {[&] { a->sortUsingSectionComparator(byText, byText); },
+         kind + "sortUsingSectionComparator:objectComparator:. Use the sort selector & comparator properties instead."},
+        {[&] { a->_insertObject(Value(), nullptr); }, "Object should not be nil."},
+        {[&] { a->_insertObject("x", nullptr); }, "Array should not be nil."},
+        {[&] { (void)a->_insertSortedSection(Value()); }, "Section should not be nil."},
+    };
+    for (const auto& c : cases) expectFailure(c.call, c.message);
+    EXPECT_EQ(texts(a->allObjects()), (std::vector<std::string>{"a1", "a2"}));
+    a->setObjectSortComparator(byText);
+    expectFailure([&] { a->addObjectToSectionAtIndex(Value(), 0); }, "Object should not be nil.");
+}
+
+TEST(TAVRSortedMutableGroupedArrayTest, CopiesAndArchives) {
+    auto a = TAVRSortedMutableGroupedArray::groupedArray();
+    a->setSectionSortSelector("compare:");
+    a->setObjectSortComparator(byText);
+    a->addObjectsFromArray(strings({"b", "a"}), "Y");
+    a->addObject("x", "X");
+
+    auto copy = std::dynamic_pointer_cast<TAVRGroupedArray>(a->copy());
+    EXPECT_EQ(copy->className(), "TAVRGroupedArray");
+    EXPECT_TRUE(copy->isEqual(*a));
+
+    auto again = std::dynamic_pointer_cast<TAVRSortedMutableGroupedArray>(a->mutableCopy());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->objectSortComparator(), a->objectSortComparator());
+    again->addObject("aa", "Y");
+    again->addObject("w", "W");
+    EXPECT_EQ(texts(again->allObjects()), (std::vector<std::string>{"w", "x", "a", "aa", "b"}));
+
+    auto data = base::Archiver::archivedData(Value(a));
+    ASSERT_TRUE(data.has_value()) << data.error().description();
+    auto back = base::Unarchiver::unarchivedObjectOfClass<TAVRSortedMutableGroupedArray>(*data);
+    ASSERT_TRUE(back.has_value() && *back);
+    EXPECT_EQ((*back)->sectionSortSelector(), std::optional<std::string>("compare:"));
+    EXPECT_FALSE((*back)->objectSortSelector().has_value());
+    EXPECT_FALSE((*back)->objectSortComparator());  // comparators are not archived
+    EXPECT_TRUE((*back)->sortsSections());
+    EXPECT_TRUE((*back)->isEqual(*a));
+}
+
+}  // namespace
