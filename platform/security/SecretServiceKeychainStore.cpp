@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -571,7 +572,9 @@ std::int32_t SecretServiceKeychainStore::transact(const Body& body) {
     std::lock_guard lock(impl_->mutex);
     if (std::int32_t status = impl_->connect(); status != kStatusSuccess) return status;
     if (impl_->moveFrom && !impl_->moveDone) {
-        if (std::int32_t status = impl_->move(); status != kStatusSuccess) return status;
+        std::error_code ec;
+        if (std::filesystem::exists(impl_->moveFrom->storePath(), ec) || ec)
+            if (std::int32_t status = impl_->move(); status != kStatusSuccess) return status;
         impl_->moveDone = true;
     }
     std::vector<Stored> stored;
