@@ -13,6 +13,8 @@ find_package(GTest REQUIRED)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 # Cookie domains are checked against the public suffix list.
 pkg_check_modules(PSL REQUIRED IMPORTED_TARGET libpsl)
+# The keychain keeps its items in the desktop's Secret Service.
+pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 if(ZK_BENCH)
   find_package(benchmark REQUIRED)

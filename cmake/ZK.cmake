@@ -26,16 +26,25 @@ function(zk_program target output dir)
   target_compile_options(${target} PRIVATE ${ZK_WARNINGS})
 endfunction()
 
-# zk_test(<target> <source-dir> <libraries...>): one GoogleTest program per library.
+# zk_test(<target> <source-dir> [WRAP <script> [FILTER <gtest filter>]] <libraries...>): one GoogleTest
+# program per library; WRAP runs it through a script of tests/support (the script takes the command line).
 function(zk_test target dir)
+  cmake_parse_arguments(T "" "WRAP;FILTER" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${ZK_WARNINGS})
-  target_link_libraries(${target} PRIVATE zk_test_support ${ARGN} GTest::gtest GTest::gmock)
-  add_test(NAME ${target} COMMAND ${target} --gtest_color=no)
+  target_link_libraries(${target} PRIVATE zk_test_support ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock)
+  set(command $<TARGET_FILE:${target}> --gtest_color=no)
+  if(T_WRAP)
+    set(command ${PROJECT_SOURCE_DIR}/tests/support/${T_WRAP} ${command})
+  endif()
+  if(T_FILTER)
+    list(APPEND command "--gtest_filter=${T_FILTER}")
+  endif()
+  add_test(NAME ${target} COMMAND ${command})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "ZK_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources;ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 1200)

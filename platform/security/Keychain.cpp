@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "security/Crypto.h"
 #include "security/FileKeychainStore.h"
+#include "security/SecretServiceKeychainStore.h"
 
 namespace security {
 namespace {
@@ -60,6 +61,21 @@ bool matches(const KeychainItem& item, const KeychainQuery& q) {
            (!q.keySizeInBits || *q.keySizeInBits == item.keySizeInBits);
 }
 
+bool hasCollision(const std::vector<KeychainItem>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size(); ++j)
+            if (samePrimaryKey(items[i], items[j])) return true;
+    return false;
+}
+
+std::shared_ptr<KeychainStore> loginStore() {
+    if (SecretServiceKeychainStore::sessionOffersService())
+        return std::make_shared<SecretServiceKeychainStore>(std::make_shared<FileKeychainStore>());
+    return std::make_shared<FileKeychainStore>();
+}
+
+}  // namespace
+
 bool samePrimaryKey(const KeychainItem& a, const KeychainItem& b) {
     if (a.itemClass != b.itemClass || a.accessGroup != b.accessGroup) return false;
     switch (a.itemClass) {
@@ -72,26 +88,17 @@ bool samePrimaryKey(const KeychainItem& a, const KeychainItem& b) {
     return false;
 }
 
-bool hasCollision(const std::vector<KeychainItem>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-        for (std::size_t j = i + 1; j < items.size(); ++j)
-            if (samePrimaryKey(items[i], items[j])) return true;
-    return false;
-}
-
-}  // namespace
-
 Keychain::Keychain(std::shared_ptr<KeychainStore> store) : store_(std::move(store)) {}
 
 Keychain& Keychain::defaultKeychain() {
-    static Keychain keychain(std::make_shared<FileKeychainStore>());
+    static Keychain keychain(loginStore());
     return keychain;
 }
 
 void Keychain::setDefaultStore(std::shared_ptr<KeychainStore> store) {
     Keychain& keychain = defaultKeychain();
     std::lock_guard lock(keychain.mutex_);
-    keychain.store_ = store ? std::move(store) : std::make_shared<FileKeychainStore>();
+    keychain.store_ = store ? std::move(store) : loginStore();
 }
 
 std::shared_ptr<KeychainStore> Keychain::store() const {
@@ -272,6 +279,8 @@ std::string Keychain::messageForStatus(std::int32_t status) {
         case kStatusNotAvailable: return "No keychain is available.";
         case kStatusAuthFailed: return "The keychain failed its authentication check.";
         case kStatusParam: return "A parameter passed to the keychain was not valid.";
+        case kStatusUserCanceled: return "User canceled the operation.";
+        case kStatusInteractionNotAllowed: return "The keychain's unlock prompt was not answered in time.";
         default: return "Unknown keychain status " + std::to_string(status) + ".";
     }
 }

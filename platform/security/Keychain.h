@@ -24,19 +24,23 @@ inline constexpr std::int32_t kStatusDuplicateItem = -25299;
 inline constexpr std::int32_t kStatusNotAvailable = -25291;  // the store cannot be read or written
 inline constexpr std::int32_t kStatusAuthFailed = -25293;    // the store failed its authentication check
 inline constexpr std::int32_t kStatusParam = -50;
+inline constexpr std::int32_t kStatusUserCanceled = -128;            // the unlock prompt was refused
+inline constexpr std::int32_t kStatusInteractionNotAllowed = -25308;  // the unlock prompt was not answered in time
 
 // Domain of the keychain's errors; the code is the status.
 inline constexpr std::string_view kKeychainErrorDomain = "KeychainErrorDomain";
 
-// Generic-password, internet-password and symmetric-key items over a store (the login keychain's file, or
-// memory in tests). Every operation is one transaction of the store; any thread.
+// Generic-password, internet-password and symmetric-key items over a store (the desktop's Secret Service, the
+// login keychain's file, or memory in tests). Every operation is one transaction of the store; any thread.
 class Keychain {
 public:
     explicit Keychain(std::shared_ptr<KeychainStore> store);
 
-    // The user's login keychain: the file store below Application Support unless a test installed another.
+    // The user's login keychain, its store chosen at the first call: the Secret Service when the session bus
+    // offers one (the file store's items move there), else the file store below Application Support; or the
+    // store a test installed.
     static Keychain& defaultKeychain();
-    // Installs the store of the default keychain; nullptr puts the file store back.
+    // Installs the store of the default keychain; nullptr chooses the login store anew.
     static void setDefaultStore(std::shared_ptr<KeychainStore> store);
 
     // Adds the item; the creation and modification dates are set now. Duplicate: same class and same

@@ -32,4 +32,8 @@ struct KeychainItem {
     bool operator==(const KeychainItem&) const = default;
 };
 
+// Whether two items would be duplicates: same class and same service/account (generic), server/protocol/
+// account (internet) or tag/size (key), in the same access group.
+bool samePrimaryKey(const KeychainItem& a, const KeychainItem& b);
+
 }  // namespace security

@@ -41,6 +41,11 @@ const std::string& testHome() { return gHome; }
 }  // namespace zktest
 
 int main(int argc, char** argv) {
+    // Tests reach a session bus only when tests/support/with-keyring made a private one; never the user's.
+    if (const char* keyring = std::getenv("ZK_TEST_SECRET_SERVICE"); !keyring || std::string(keyring) != "1") {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("XDG_RUNTIME_DIR");
+    }
     base::Thread::claimMain();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new zktest::FreshHome);

@@ -9,6 +9,7 @@
 #include "security/FileKeychainStore.h"
 #include "security/MemoryKeychainStore.h"
 #include "support/TestHome.h"
+#include "TestKeyring.h"
 
 namespace {
 
@@ -37,11 +38,16 @@ KeychainItem internet(std::string server, std::string protocol, std::string acco
 struct Backend {
     const char* name;
     std::function<std::shared_ptr<KeychainStore>()> make;
+    bool needsKeyring = false;
 };
 
 class KeychainSemanticsTest : public ::testing::TestWithParam<Backend> {
 protected:
-    void SetUp() override { keychain = std::make_unique<Keychain>(GetParam().make()); }
+    void SetUp() override {
+        if (GetParam().needsKeyring && !zktest::keyringAbsence().empty())
+            GTEST_SKIP() << "no Secret Service: " << zktest::keyringAbsence();
+        keychain = std::make_unique<Keychain>(GetParam().make());
+    }
     std::unique_ptr<Keychain> keychain;
 };
 
@@ -198,7 +204,8 @@ TEST_P(KeychainSemanticsTest, SymmetricKeyIsMadeOnceByTagAndLabel) {
 INSTANTIATE_TEST_SUITE_P(
     Backends, KeychainSemanticsTest,
     ::testing::Values(Backend{"Memory", [] { return std::make_shared<MemoryKeychainStore>(); }},
-                      Backend{"File", [] { return std::make_shared<FileKeychainStore>(); }}),
+                      Backend{"File", [] { return std::make_shared<FileKeychainStore>(); }},
+                      Backend{"SecretService", [] { return zktest::emptySecretServiceStore(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeychainTest, FailureInjectionAnswersTheGivenStatus) {
@@ -248,7 +255,12 @@ TEST(KeychainTest, DefaultKeychainUsesTheLoginStoreUnlessReplaced) {
     ASSERT_TRUE(Keychain::defaultKeychain().add(generic("S", "a", "x")));
     EXPECT_EQ(memory->items().size(), 1u);
 
+    // Without a session bus the login store is the file.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string busAddress = bus ? bus : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     Keychain::setDefaultStore(nullptr);
+    if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.c_str(), 1);
     auto file = std::dynamic_pointer_cast<FileKeychainStore>(Keychain::defaultKeychain().store());
     ASSERT_TRUE(file);
     EXPECT_EQ(file->storePath(), zktest::testHome() + "/.local/share/Keychains/login.keychain");
