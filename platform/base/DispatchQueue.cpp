@@ -195,7 +195,7 @@ struct QueueScope {
 
 }  // namespace
 
-struct DispatchQueue::Private {
+struct DispatchQueue::Impl {
     std::weak_ptr<DispatchQueue> self;
     Priority priority = Priority::Default;
     std::mutex mutex;
@@ -203,7 +203,7 @@ struct DispatchQueue::Private {
     bool draining = false;
 
     static void drain(const std::shared_ptr<DispatchQueue>& queue) {
-        auto& p = *queue->d_;
+        auto& p = *queue->impl_;
         for (int n = 0; n < 64; ++n) {
             std::function<void()> task;
             {
@@ -224,7 +224,7 @@ struct DispatchQueue::Private {
 };
 
 DispatchQueue::DispatchQueue(Kind kind, std::string label)
-    : kind_(kind), label_(std::move(label)), d_(std::make_shared<Private>()) {}
+    : kind_(kind), label_(std::move(label)), impl_(std::make_shared<Impl>()) {}
 
 DispatchQueue::~DispatchQueue() = default;
 
@@ -243,7 +243,7 @@ std::shared_ptr<DispatchQueue> makeQueue(DispatchQueue::Kind kind, std::string l
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
     static auto* queue = new std::shared_ptr<DispatchQueue>([] {
         auto q = makeQueue(Kind::Main, "com.zelkara.main-queue");
-        q->d_->self = q;
+        q->impl_->self = q;
         return q;
     }());
     return *queue;
@@ -256,8 +256,8 @@ std::shared_ptr<DispatchQueue> DispatchQueue::global(Priority priority) {
                                 "com.zelkara.global.low", "com.zelkara.global.background"};
         for (std::size_t i = 0; i < 4; ++i) {
             a[i] = makeQueue(Kind::Global, labels[i]);
-            a[i]->d_->priority = static_cast<Priority>(i);
-            a[i]->d_->self = a[i];
+            a[i]->impl_->priority = static_cast<Priority>(i);
+            a[i]->impl_->self = a[i];
         }
         return a;
     }());
@@ -266,7 +266,7 @@ std::shared_ptr<DispatchQueue> DispatchQueue::global(Priority priority) {
 
 std::shared_ptr<DispatchQueue> DispatchQueue::serial(std::string label) {
     auto q = makeQueue(Kind::Serial, std::move(label));
-    q->d_->self = q;
+    q->impl_->self = q;
     return q;
 }
 
@@ -293,7 +293,7 @@ void DispatchQueue::async(std::function<void()> task) {
                 kCommonRunLoopModes);
             return;
         case Kind::Global:
-            WorkerPool::shared().enqueue(d_->priority, [self, task = std::move(task)] {
+            WorkerPool::shared().enqueue(impl_->priority, [self, task = std::move(task)] {
                 QueueScope scope(self.get());
                 task();
             });
@@ -301,11 +301,11 @@ void DispatchQueue::async(std::function<void()> task) {
         case Kind::Serial: {
             bool start = false;
             {
-                std::lock_guard lock(d_->mutex);
-                d_->tasks.push_back(std::move(task));
-                if (!d_->draining) start = d_->draining = true;
+                std::lock_guard lock(impl_->mutex);
+                impl_->tasks.push_back(std::move(task));
+                if (!impl_->draining) start = impl_->draining = true;
             }
-            if (start) WorkerPool::shared().enqueue(d_->priority, [self] { Private::drain(self); });
+            if (start) WorkerPool::shared().enqueue(impl_->priority, [self] { Impl::drain(self); });
             return;
         }
     }
@@ -314,9 +314,9 @@ void DispatchQueue::async(std::function<void()> task) {
 bool DispatchQueue::runIfIdle(std::function<void()>& task, int budget) {
     if (kind_ != Kind::Serial) return false;
     {
-        std::lock_guard lock(d_->mutex);
-        if (d_->draining) return false;
-        d_->draining = true;
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->draining) return false;
+        impl_->draining = true;
     }
     auto self = shared_from_this();
     {
@@ -328,19 +328,19 @@ bool DispatchQueue::runIfIdle(std::function<void()>& task, int budget) {
     for (int n = 1;; ++n) {
         std::function<void()> next;
         {
-            std::lock_guard lock(d_->mutex);
-            if (d_->tasks.empty()) {
-                d_->draining = false;
+            std::lock_guard lock(impl_->mutex);
+            if (impl_->tasks.empty()) {
+                impl_->draining = false;
                 return true;
             }
             if (n >= budget) break;
-            next = std::move(d_->tasks.front());
-            d_->tasks.pop_front();
+            next = std::move(impl_->tasks.front());
+            impl_->tasks.pop_front();
         }
         QueueScope scope(this);
         next();
     }
-    WorkerPool::shared().enqueue(d_->priority, [self] { Private::drain(self); });
+    WorkerPool::shared().enqueue(impl_->priority, [self] { Impl::drain(self); });
     return true;
 }
 

@@ -66,16 +66,15 @@ public:
     // that throws does not count: the exception reaches its caller and the next caller runs its own task.
     static void once(OnceFlag& flag, const std::function<void()>& task);
 
-    struct Private;
-
 protected:
     DispatchQueue(Kind kind, std::string label);
 
 private:
-    friend struct Private;
+    struct Impl;
+    friend struct Impl;
     const Kind kind_;
     const std::string label_;
-    std::shared_ptr<Private> d_;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace base

@@ -11,7 +11,7 @@
 
 namespace base {
 
-struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimerSource::Private> {
+struct DispatchTimerSource::Impl : std::enable_shared_from_this<DispatchTimerSource::Impl> {
     mutable Mutex mutex;
     std::shared_ptr<DispatchQueue> queue;
     std::function<void()> handler;
@@ -30,7 +30,7 @@ struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimer
 
     void scheduleLocked() {
         ZK_DCHECK_HELD(mutex);
-        std::weak_ptr<Private> weak = shared_from_this();
+        std::weak_ptr<Impl> weak = shared_from_this();
         std::uint64_t gen = generation;
         detail::addDispatchTimer(deadline, [weak, gen] {
             if (auto p = weak.lock()) p->onDeadline(gen);
@@ -107,88 +107,88 @@ struct DispatchTimerSource::Private : std::enable_shared_from_this<DispatchTimer
 std::shared_ptr<DispatchTimerSource> DispatchTimerSource::make(std::shared_ptr<DispatchQueue> queue) {
     if (!queue) throw InternalInconsistency("A timer source needs a queue");
     auto source = std::shared_ptr<DispatchTimerSource>(new DispatchTimerSource);
-    source->d_ = std::make_shared<Private>();
-    source->d_->queue = std::move(queue);
+    source->impl_ = std::make_shared<Impl>();
+    source->impl_->queue = std::move(queue);
     return source;
 }
 
 DispatchTimerSource::~DispatchTimerSource() {
-    if (d_) cancel();
+    if (impl_) cancel();
 }
 
 void DispatchTimerSource::setTimer(double startSeconds, double intervalSeconds, double leewaySeconds) {
-    std::lock_guard lock(d_->mutex);
-    if (d_->cancelled) return;
-    ++d_->generation;
-    d_->interval = intervalSeconds;
-    d_->leeway = std::max(leewaySeconds, 0.0);
-    d_->deadline = Clock::now().addingTimeInterval(startSeconds > 0 ? startSeconds : 0.0);
-    d_->armed = true;
-    d_->missed = false;
-    if (d_->suspendCount == 0) d_->scheduleLocked();
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->cancelled) return;
+    ++impl_->generation;
+    impl_->interval = intervalSeconds;
+    impl_->leeway = std::max(leewaySeconds, 0.0);
+    impl_->deadline = Clock::now().addingTimeInterval(startSeconds > 0 ? startSeconds : 0.0);
+    impl_->armed = true;
+    impl_->missed = false;
+    if (impl_->suspendCount == 0) impl_->scheduleLocked();
 }
 
 void DispatchTimerSource::setEventHandler(std::function<void()> handler) {
-    std::lock_guard lock(d_->mutex);
-    if (!d_->cancelled) d_->handler = std::move(handler);
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->cancelled) impl_->handler = std::move(handler);
 }
 
 void DispatchTimerSource::setCancelHandler(std::function<void()> handler) {
-    std::lock_guard lock(d_->mutex);
-    if (!d_->cancelled) d_->cancelHandler = std::move(handler);
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->cancelled) impl_->cancelHandler = std::move(handler);
 }
 
 void DispatchTimerSource::resume() {
-    std::lock_guard lock(d_->mutex);
-    if (d_->suspendCount == 0) throw InternalInconsistency("Over-resume of a DispatchTimerSource");
-    if (--d_->suspendCount > 0 || d_->cancelled || !d_->armed) return;
-    ++d_->generation;
-    if (d_->missed) {
-        d_->missed = false;
-        d_->deliverLocked();
-        if (d_->deadline <= Clock::now()) d_->advanceDeadlineLocked();
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->suspendCount == 0) throw InternalInconsistency("Over-resume of a DispatchTimerSource");
+    if (--impl_->suspendCount > 0 || impl_->cancelled || !impl_->armed) return;
+    ++impl_->generation;
+    if (impl_->missed) {
+        impl_->missed = false;
+        impl_->deliverLocked();
+        if (impl_->deadline <= Clock::now()) impl_->advanceDeadlineLocked();
     }
-    if (d_->armed) d_->scheduleLocked();
+    if (impl_->armed) impl_->scheduleLocked();
 }
 
 void DispatchTimerSource::suspend() {
-    std::lock_guard lock(d_->mutex);
-    ++d_->suspendCount;
+    std::lock_guard lock(impl_->mutex);
+    ++impl_->suspendCount;
 }
 
 void DispatchTimerSource::cancel() {
     std::function<void()> cancelHandler;
     std::function<void()> handler;
     {
-        std::lock_guard lock(d_->mutex);
-        if (d_->cancelled) return;
-        d_->cancelled = true;
-        ++d_->generation;
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->cancelled) return;
+        impl_->cancelled = true;
+        ++impl_->generation;
         // The cancel handler runs after the last handler call: now, or when the queued or running one ends.
-        if (!d_->handlerBusy) cancelHandler = std::move(d_->cancelHandler);
-        handler = std::move(d_->handler);
+        if (!impl_->handlerBusy) cancelHandler = std::move(impl_->cancelHandler);
+        handler = std::move(impl_->handler);
     }
-    if (cancelHandler) d_->queue->async(std::move(cancelHandler));
+    if (cancelHandler) impl_->queue->async(std::move(cancelHandler));
 }
 
 bool DispatchTimerSource::isCancelled() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->cancelled;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->cancelled;
 }
 
 double DispatchTimerSource::interval() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->interval;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->interval;
 }
 
 double DispatchTimerSource::leeway() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->leeway;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->leeway;
 }
 
 unsigned long DispatchTimerSource::pendingEvents() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->delivering;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->delivering;
 }
 
 }  // namespace base

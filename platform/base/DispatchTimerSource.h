@@ -32,11 +32,10 @@ public:
     // Events merged into the running handler call (1 or more while it runs).
     unsigned long pendingEvents() const;
 
-    struct Private;
-
 private:
+    struct Impl;
     DispatchTimerSource() = default;
-    std::shared_ptr<Private> d_;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace base

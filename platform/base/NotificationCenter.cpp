@@ -35,7 +35,7 @@ struct Observer {
 
 }  // namespace
 
-struct NotificationCenter::Private {
+struct NotificationCenter::Impl {
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<Observer>> observers;
     std::uint64_t nextId = 1;
@@ -60,7 +60,7 @@ struct NotificationCenter::Private {
     }
 };
 
-NotificationCenter::NotificationCenter() : d_(std::make_shared<Private>()) {}
+NotificationCenter::NotificationCenter() : impl_(std::make_shared<Impl>()) {}
 NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter& NotificationCenter::defaultCenter() {
@@ -81,8 +81,8 @@ ObserverToken NotificationCenter::addObserver(std::string_view name, const std::
     o->sender = sender;
     o->queue = queue;
     o->block = std::move(block);
-    d_->add(o);
-    std::weak_ptr<Private> weakCenter = d_;
+    impl_->add(o);
+    std::weak_ptr<Impl> weakCenter = impl_;
     std::weak_ptr<Observer> weakObserver = o;
     return ObserverToken([weakCenter, weakObserver] {
         auto observer = weakObserver.lock();
@@ -105,15 +105,15 @@ void NotificationCenter::addObserver(const std::shared_ptr<const void>& observer
     o->hasOwner = true;
     o->ownerIdentity = observer.get();
     o->owner = observer;
-    d_->add(o);
+    impl_->add(o);
 }
 
 void NotificationCenter::removeObserver(const void* observer) {
-    d_->removeIf([&](const Observer& o) { return o.hasOwner && o.ownerIdentity == observer; });
+    impl_->removeIf([&](const Observer& o) { return o.hasOwner && o.ownerIdentity == observer; });
 }
 
 void NotificationCenter::removeObserver(const void* observer, std::string_view name, const void* sender) {
-    d_->removeIf([&](const Observer& o) {
+    impl_->removeIf([&](const Observer& o) {
         return o.hasOwner && o.ownerIdentity == observer && (name.empty() || o.name == name) &&
                (!sender || o.senderIdentity == sender);
     });
@@ -123,8 +123,8 @@ void NotificationCenter::post(const Notification& notification) {
     std::vector<std::shared_ptr<Observer>> snapshot;
     bool prune = false;
     {
-        std::lock_guard lock(d_->mutex);
-        for (const auto& o : d_->observers) {
+        std::lock_guard lock(impl_->mutex);
+        for (const auto& o : impl_->observers) {
             if (o->gone()) {
                 prune = true;
                 continue;
@@ -132,7 +132,7 @@ void NotificationCenter::post(const Notification& notification) {
             if (o->matches(notification)) snapshot.push_back(o);
         }
     }
-    if (prune) d_->removeIf([](const Observer& o) { return o.gone(); });
+    if (prune) impl_->removeIf([](const Observer& o) { return o.gone(); });
     for (const auto& o : snapshot) {
         // An owner-tied observer's owner is held for the call, so that it cannot end on another thread
         // while its block runs.
@@ -154,9 +154,9 @@ void NotificationCenter::post(std::string_view name, std::shared_ptr<void> sende
 }
 
 std::size_t NotificationCenter::observerCount() const {
-    std::lock_guard lock(d_->mutex);
+    std::lock_guard lock(impl_->mutex);
     return static_cast<std::size_t>(
-        std::count_if(d_->observers.begin(), d_->observers.end(), [](const auto& o) { return !o->gone(); }));
+        std::count_if(impl_->observers.begin(), impl_->observers.end(), [](const auto& o) { return !o->gone(); }));
 }
 
 }  // namespace base

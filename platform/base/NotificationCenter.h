@@ -53,11 +53,10 @@ public:
     // Registered observers (for tests and diagnostics).
     std::size_t observerCount() const;
 
-    struct Private;
-
 private:
+    struct Impl;
     NotificationCenter();
-    std::shared_ptr<Private> d_;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace base

@@ -19,7 +19,7 @@ bool coalesces(const Notification& a, const Notification& b, unsigned mask) {
 
 }  // namespace
 
-struct NotificationQueue::Private : std::enable_shared_from_this<NotificationQueue::Private> {
+struct NotificationQueue::Impl : std::enable_shared_from_this<NotificationQueue::Impl> {
     struct Waiting {
         std::uint64_t id;
         Notification notification;
@@ -73,11 +73,11 @@ NotificationQueue& NotificationQueue::defaultQueue() {
     return queue;
 }
 
-NotificationQueue::NotificationQueue(NotificationCenter& center) : d_(std::make_shared<Private>()) {
-    d_->center = &center;
-    d_->loop = RunLoop::current().shared_from_this();
-    std::weak_ptr<Private> weak = d_;
-    d_->idleObserver = d_->loop->addObserver(RunLoop::kBeforeWaiting, [weak](RunLoop::Activity) {
+NotificationQueue::NotificationQueue(NotificationCenter& center) : impl_(std::make_shared<Impl>()) {
+    impl_->center = &center;
+    impl_->loop = RunLoop::current().shared_from_this();
+    std::weak_ptr<Impl> weak = impl_;
+    impl_->idleObserver = impl_->loop->addObserver(RunLoop::kBeforeWaiting, [weak](RunLoop::Activity) {
         if (auto p = weak.lock()) p->postIdle();
     });
 }
@@ -88,45 +88,45 @@ void NotificationQueue::enqueue(Notification notification, PostingStyle style, u
                                 std::vector<std::string> modes) {
     if (style == PostingStyle::Now) {
         dequeueNotificationsMatching(notification, coalesce);
-        d_->center->post(notification);
+        impl_->center->post(notification);
         return;
     }
     std::uint64_t id;
     {
-        std::lock_guard lock(d_->mutex);
-        for (const auto& w : d_->waiting)
+        std::lock_guard lock(impl_->mutex);
+        for (const auto& w : impl_->waiting)
             if (coalesces(w.notification, notification, coalesce)) return;  // absorbed by the waiting one
-        id = d_->nextId++;
-        d_->waiting.push_back(Private::Waiting{id, std::move(notification), style, modes});
+        id = impl_->nextId++;
+        impl_->waiting.push_back(Impl::Waiting{id, std::move(notification), style, modes});
     }
     if (style == PostingStyle::ASAP) {
-        std::weak_ptr<Private> weak = d_;
+        std::weak_ptr<Impl> weak = impl_;
         auto task = [weak, id] {
             if (auto p = weak.lock()) p->postWaiting(id);
         };
         if (modes.empty()) {
-            d_->loop->perform(std::move(task), kDefaultRunLoopMode);
+            impl_->loop->perform(std::move(task), kDefaultRunLoopMode);
         } else {
-            d_->loop->perform(std::move(task), modes);
+            impl_->loop->perform(std::move(task), modes);
         }
     } else {
-        d_->loop->wakeUp();
+        impl_->loop->wakeUp();
     }
 }
 
 void NotificationQueue::dequeueNotificationsMatching(const Notification& notification, unsigned coalesce) {
-    std::deque<Private::Waiting> dropped;
-    std::lock_guard lock(d_->mutex);
-    auto it = std::stable_partition(d_->waiting.begin(), d_->waiting.end(), [&](const Private::Waiting& w) {
+    std::deque<Impl::Waiting> dropped;
+    std::lock_guard lock(impl_->mutex);
+    auto it = std::stable_partition(impl_->waiting.begin(), impl_->waiting.end(), [&](const Impl::Waiting& w) {
         return !coalesces(w.notification, notification, coalesce);
     });
-    std::move(it, d_->waiting.end(), std::back_inserter(dropped));
-    d_->waiting.erase(it, d_->waiting.end());
+    std::move(it, impl_->waiting.end(), std::back_inserter(dropped));
+    impl_->waiting.erase(it, impl_->waiting.end());
 }
 
 std::size_t NotificationQueue::waitingCount() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->waiting.size();
+    std::lock_guard lock(impl_->mutex);
+    return impl_->waiting.size();
 }
 
 }  // namespace base

@@ -35,10 +35,9 @@ public:
     void dequeueNotificationsMatching(const Notification& notification, unsigned coalesce);
     std::size_t waitingCount() const;
 
-    struct Private;
-
 private:
-    std::shared_ptr<Private> d_;
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace base

@@ -8,7 +8,7 @@
 
 namespace base {
 
-struct Operation::Private {
+struct Operation::Impl {
     std::atomic<bool> executing{false};
     std::atomic<bool> finished{false};
     std::atomic<bool> cancelled{false};
@@ -32,46 +32,46 @@ struct Operation::Private {
     std::condition_variable finishedCv;
 };
 
-Operation::Operation() : d_(std::make_unique<Private>()) {}
+Operation::Operation() : impl_(std::make_unique<Impl>()) {}
 
 Operation::~Operation() {
     // The tokens on dependencies go first, while this object is still whole.
     std::vector<std::pair<Operation*, ObserverToken>> tokens;
     {
-        std::lock_guard lock(d_->mutex);
-        tokens.swap(d_->dependencyTokens);
+        std::lock_guard lock(impl_->mutex);
+        tokens.swap(impl_->dependencyTokens);
     }
 }
 
 void Operation::start() {
-    if (isExecuting() || isFinished() || d_->started.exchange(true))
+    if (isExecuting() || isFinished() || impl_->started.exchange(true))
         throw InternalInconsistency("Operation is already executing or finished");
     if (!isCancelled() && !isReady()) {
-        d_->started = false;
+        impl_->started = false;
         throw InternalInconsistency("Operation is not ready");
     }
     if (isCancelled()) {
         willChangeValueForKey(kOperationIsFinishedKey);
-        d_->finished = true;
+        impl_->finished = true;
         didChangeValueForKey(kOperationIsFinishedKey);
         return;
     }
     willChangeValueForKey(kOperationIsExecutingKey);
-    d_->executing = true;
+    impl_->executing = true;
     didChangeValueForKey(kOperationIsExecutingKey);
     main();
     willChangeValueForKey(kOperationIsExecutingKey);
     willChangeValueForKey(kOperationIsFinishedKey);
-    d_->executing = false;
-    d_->finished = true;
+    impl_->executing = false;
+    impl_->finished = true;
     didChangeValueForKey(kOperationIsExecutingKey);
     didChangeValueForKey(kOperationIsFinishedKey);
 }
 
 void Operation::cancel() {
-    if (d_->cancelled.load()) return;
+    if (impl_->cancelled.load()) return;
     willChangeValueForKey(kOperationIsCancelledKey);
-    bool was = d_->cancelled.exchange(true);
+    bool was = impl_->cancelled.exchange(true);
     didChangeValueForKey(kOperationIsCancelledKey);
     if (!was && !isExecuting() && !isFinished()) {
         willChangeValueForKey(kOperationIsReadyKey);
@@ -83,15 +83,15 @@ bool Operation::isReady() const {
     if (isCancelled()) return true;
     std::vector<std::shared_ptr<Operation>> deps;
     {
-        std::lock_guard lock(d_->mutex);
-        deps = d_->dependencies;
+        std::lock_guard lock(impl_->mutex);
+        deps = impl_->dependencies;
     }
     return std::all_of(deps.begin(), deps.end(), [](const auto& dep) { return dep->isFinished(); });
 }
 
-bool Operation::isExecuting() const { return d_->executing.load(); }
-bool Operation::isFinished() const { return d_->finished.load(); }
-bool Operation::isCancelled() const { return d_->cancelled.load(); }
+bool Operation::isExecuting() const { return impl_->executing.load(); }
+bool Operation::isFinished() const { return impl_->finished.load(); }
+bool Operation::isCancelled() const { return impl_->cancelled.load(); }
 
 void Operation::addDependency(const std::shared_ptr<Operation>& dependency) {
     if (!dependency || dependency.get() == this) return;
@@ -110,11 +110,11 @@ void Operation::addDependency(const std::shared_ptr<Operation>& dependency) {
             }
         });
     {
-        std::lock_guard lock(d_->mutex);
-        if (std::find(d_->dependencies.begin(), d_->dependencies.end(), dependency) != d_->dependencies.end())
+        std::lock_guard lock(impl_->mutex);
+        if (std::find(impl_->dependencies.begin(), impl_->dependencies.end(), dependency) != impl_->dependencies.end())
             return;
-        d_->dependencies.push_back(dependency);
-        d_->dependencyTokens.emplace_back(dependency.get(), std::move(token));
+        impl_->dependencies.push_back(dependency);
+        impl_->dependencyTokens.emplace_back(dependency.get(), std::move(token));
     }
     willChangeValueForKey(kOperationIsReadyKey);
     didChangeValueForKey(kOperationIsReadyKey);
@@ -123,15 +123,15 @@ void Operation::addDependency(const std::shared_ptr<Operation>& dependency) {
 void Operation::removeDependency(const std::shared_ptr<Operation>& dependency) {
     ObserverToken token;
     {
-        std::lock_guard lock(d_->mutex);
-        auto it = std::find(d_->dependencies.begin(), d_->dependencies.end(), dependency);
-        if (it == d_->dependencies.end()) return;
-        d_->dependencies.erase(it);
-        auto t = std::find_if(d_->dependencyTokens.begin(), d_->dependencyTokens.end(),
+        std::lock_guard lock(impl_->mutex);
+        auto it = std::find(impl_->dependencies.begin(), impl_->dependencies.end(), dependency);
+        if (it == impl_->dependencies.end()) return;
+        impl_->dependencies.erase(it);
+        auto t = std::find_if(impl_->dependencyTokens.begin(), impl_->dependencyTokens.end(),
                               [&](const auto& p) { return p.first == dependency.get(); });
-        if (t != d_->dependencyTokens.end()) {
+        if (t != impl_->dependencyTokens.end()) {
             token = std::move(t->second);
-            d_->dependencyTokens.erase(t);
+            impl_->dependencyTokens.erase(t);
         }
     }
     willChangeValueForKey(kOperationIsReadyKey);
@@ -139,47 +139,47 @@ void Operation::removeDependency(const std::shared_ptr<Operation>& dependency) {
 }
 
 std::vector<std::shared_ptr<Operation>> Operation::dependencies() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->dependencies;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->dependencies;
 }
 
 void Operation::setCompletionBlock(std::function<void()> block) {
-    std::lock_guard lock(d_->mutex);
-    d_->completion = std::move(block);
+    std::lock_guard lock(impl_->mutex);
+    impl_->completion = std::move(block);
 }
 
 bool Operation::hasCompletionBlock() const {
-    std::lock_guard lock(d_->mutex);
-    return static_cast<bool>(d_->completion);
+    std::lock_guard lock(impl_->mutex);
+    return static_cast<bool>(impl_->completion);
 }
 
 void Operation::waitUntilFinished() {
-    std::unique_lock lock(d_->finishedMutex);
-    while (!isFinished()) d_->finishedCv.wait_for(lock, std::chrono::milliseconds(50));
+    std::unique_lock lock(impl_->finishedMutex);
+    while (!isFinished()) impl_->finishedCv.wait_for(lock, std::chrono::milliseconds(50));
 }
 
 std::string Operation::name() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->name;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->name;
 }
 
 void Operation::setName(std::string name) {
-    std::lock_guard lock(d_->mutex);
-    d_->name = std::move(name);
+    std::lock_guard lock(impl_->mutex);
+    impl_->name = std::move(name);
 }
 
 ObserverToken Operation::addStateObserver(StateObserver observer) {
-    auto entry = std::make_shared<Private::Observer>();
+    auto entry = std::make_shared<Impl::Observer>();
     entry->fn = std::move(observer);
     {
-        std::lock_guard lock(d_->mutex);
-        entry->id = d_->nextId++;
-        d_->observers.push_back(entry);
+        std::lock_guard lock(impl_->mutex);
+        entry->id = impl_->nextId++;
+        impl_->observers.push_back(entry);
     }
     // The operation outlives its tokens only when owned by a shared_ptr; otherwise guard by a weak entry.
     std::weak_ptr<Operation> weakSelf = weak_from_this();
-    std::weak_ptr<Private::Observer> weakEntry = entry;
-    Private* p = d_.get();
+    std::weak_ptr<Impl::Observer> weakEntry = entry;
+    Impl* p = impl_.get();
     bool owned = !weakSelf.expired();
     return ObserverToken([weakSelf, weakEntry, p, owned] {
         auto e = weakEntry.lock();
@@ -190,7 +190,7 @@ ObserverToken Operation::addStateObserver(StateObserver observer) {
             self = weakSelf.lock();
             if (!self) return;
         }
-        std::shared_ptr<Private::Observer> dropped;
+        std::shared_ptr<Impl::Observer> dropped;
         std::lock_guard lock(p->mutex);
         auto it = std::find(p->observers.begin(), p->observers.end(), e);
         if (it != p->observers.end()) {
@@ -201,10 +201,10 @@ ObserverToken Operation::addStateObserver(StateObserver observer) {
 }
 
 void Operation::notifyObservers(std::string_view key, bool prior) {
-    std::vector<std::shared_ptr<Private::Observer>> snapshot;
+    std::vector<std::shared_ptr<Impl::Observer>> snapshot;
     {
-        std::lock_guard lock(d_->mutex);
-        snapshot = d_->observers;
+        std::lock_guard lock(impl_->mutex);
+        snapshot = impl_->observers;
     }
     for (const auto& o : snapshot)
         if (!o->removed.load()) o->fn(*this, key, prior);
@@ -216,14 +216,14 @@ void Operation::didChangeValueForKey(std::string_view key) {
     if (key == kOperationIsFinishedKey && isFinished()) {
         std::function<void()> completion;
         {
-            std::lock_guard lock(d_->mutex);
-            completion = std::move(d_->completion);
-            d_->completion = nullptr;
+            std::lock_guard lock(impl_->mutex);
+            completion = std::move(impl_->completion);
+            impl_->completion = nullptr;
         }
         if (completion) completion();
         {
-            std::lock_guard lock(d_->finishedMutex);
-            d_->finishedCv.notify_all();
+            std::lock_guard lock(impl_->finishedMutex);
+            impl_->finishedCv.notify_all();
         }
     }
     notifyObservers(key, false);
@@ -234,6 +234,6 @@ void Operation::dependencyFinished() {
     didChangeValueForKey(kOperationIsReadyKey);
 }
 
-bool Operation::markEnqueued() { return !d_->enqueued.exchange(true); }
+bool Operation::markEnqueued() { return !impl_->enqueued.exchange(true); }
 
 }  // namespace base

@@ -73,15 +73,14 @@ public:
     void willChangeValueForKey(std::string_view key);
     void didChangeValueForKey(std::string_view key);
 
-    struct Private;
-
 private:
+    struct Impl;
     friend class OperationQueue;
     // Marks the operation as queued; false when it already was.
     bool markEnqueued();
     void dependencyFinished();
     void notifyObservers(std::string_view key, bool prior);
-    std::unique_ptr<Private> d_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace base

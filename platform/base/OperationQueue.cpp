@@ -36,7 +36,7 @@ struct Entry {
 
 }  // namespace
 
-struct OperationQueue::Private : std::enable_shared_from_this<OperationQueue::Private> {
+struct OperationQueue::Impl : std::enable_shared_from_this<OperationQueue::Impl> {
     bool isMain = false;
     std::weak_ptr<OperationQueue> owner;
 
@@ -190,23 +190,23 @@ struct OperationQueue::Private : std::enable_shared_from_this<OperationQueue::Pr
     }
 };
 
-OperationQueue::OperationQueue(bool isMain, std::string name) : d_(std::make_shared<Private>()) {
-    d_->isMain = isMain;
-    d_->name = std::move(name);
+OperationQueue::OperationQueue(bool isMain, std::string name) : impl_(std::make_shared<Impl>()) {
+    impl_->isMain = isMain;
+    impl_->name = std::move(name);
 }
 
 OperationQueue::~OperationQueue() = default;
 
 std::shared_ptr<OperationQueue> OperationQueue::make(std::string name) {
     auto q = std::shared_ptr<OperationQueue>(new OperationQueue(false, std::move(name)));
-    q->d_->owner = q;
+    q->impl_->owner = q;
     return q;
 }
 
 std::shared_ptr<OperationQueue> OperationQueue::mainQueue() {
     static auto* queue = new std::shared_ptr<OperationQueue>([] {
         auto q = std::shared_ptr<OperationQueue>(new OperationQueue(true, "Main Queue"));
-        q->d_->owner = q;
+        q->impl_->owner = q;
         return q;
     }());
     return *queue;
@@ -225,7 +225,7 @@ void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation) {
     if (!operation->markEnqueued()) throw InternalInconsistency("The operation is already in a queue");
     auto entry = std::make_shared<Entry>();
     entry->op = operation;
-    std::weak_ptr<Private> weakQueue = d_;
+    std::weak_ptr<Impl> weakQueue = impl_;
     std::weak_ptr<Entry> weakEntry = entry;
     auto token =
         operation->addStateObserver([weakQueue, weakEntry](Operation&, std::string_view key, bool prior) {
@@ -240,11 +240,11 @@ void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation) {
             }
         });
     {
-        std::lock_guard lock(d_->mutex);
+        std::lock_guard lock(impl_->mutex);
         entry->token = std::move(token);
-        d_->entries.push_back(entry);
+        impl_->entries.push_back(entry);
     }
-    d_->evaluateReady(entry);
+    impl_->evaluateReady(entry);
 }
 
 void OperationQueue::addOperations(const std::vector<std::shared_ptr<Operation>>& operations,
@@ -261,28 +261,28 @@ std::shared_ptr<BlockOperation> OperationQueue::addOperationWithBlock(std::funct
 }
 
 std::int64_t OperationQueue::maxConcurrentOperationCount() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->isMain ? 1 : d_->width;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->isMain ? 1 : impl_->width;
 }
 
 void OperationQueue::setMaxConcurrentOperationCount(std::int64_t count) {
     {
-        std::lock_guard lock(d_->mutex);
-        if (d_->isMain) return;
-        d_->width = count < 1 ? kDefaultMaxConcurrentOperationCount : count;
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->isMain) return;
+        impl_->width = count < 1 ? kDefaultMaxConcurrentOperationCount : count;
     }
-    d_->schedule();
+    impl_->schedule();
 }
 
 std::uint64_t OperationQueue::operationCount() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->entries.size();
+    std::lock_guard lock(impl_->mutex);
+    return impl_->entries.size();
 }
 
 std::vector<std::shared_ptr<Operation>> OperationQueue::operations() const {
-    std::lock_guard lock(d_->mutex);
+    std::lock_guard lock(impl_->mutex);
     std::vector<std::shared_ptr<Operation>> ops;
-    for (const auto& e : d_->entries) ops.push_back(e->op);
+    for (const auto& e : impl_->entries) ops.push_back(e->op);
     return ops;
 }
 
@@ -291,31 +291,31 @@ void OperationQueue::cancelAllOperations() {
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
-    std::unique_lock lock(d_->mutex);
-    d_->idleCv.wait(lock, [&] { return d_->entries.empty(); });
+    std::unique_lock lock(impl_->mutex);
+    impl_->idleCv.wait(lock, [&] { return impl_->entries.empty(); });
 }
 
 void OperationQueue::setSuspended(bool suspended) {
     {
-        std::lock_guard lock(d_->mutex);
-        d_->suspended = suspended;
+        std::lock_guard lock(impl_->mutex);
+        impl_->suspended = suspended;
     }
-    if (!suspended) d_->schedule();
+    if (!suspended) impl_->schedule();
 }
 
 bool OperationQueue::isSuspended() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->suspended;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->suspended;
 }
 
 std::string OperationQueue::name() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->name;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->name;
 }
 
 void OperationQueue::setName(std::string name) {
-    std::lock_guard lock(d_->mutex);
-    d_->name = std::move(name);
+    std::lock_guard lock(impl_->mutex);
+    impl_->name = std::move(name);
 }
 
 }  // namespace base

@@ -49,11 +49,10 @@ public:
     std::string name() const;
     void setName(std::string name);
 
-    struct Private;
-
 private:
+    struct Impl;
     OperationQueue(bool isMain, std::string name);
-    std::shared_ptr<Private> d_;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace base

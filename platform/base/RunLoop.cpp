@@ -57,7 +57,7 @@ constexpr int kMaxTurnsPerPass = 100000;
 
 }  // namespace
 
-struct RunLoop::Private {
+struct RunLoop::Impl {
     std::weak_ptr<Thread> thread;
     const Thread* owner = nullptr;  // identity only
     std::atomic<bool> threadEnded{false};
@@ -144,7 +144,7 @@ struct RunLoop::Private {
 
 // Used by Thread.
 std::shared_ptr<RunLoop> makeRunLoop(const std::shared_ptr<Thread>& thread) {
-    auto p = std::make_unique<RunLoop::Private>();
+    auto p = std::make_unique<RunLoop::Impl>();
     p->thread = thread;
     p->owner = thread.get();
     auto loop = std::make_shared<RunLoop>(std::move(p));
@@ -159,7 +159,7 @@ void runLoopThreadEnded(RunLoop& loop);
 
 // Loop internals shared by the run operations and by the virtual clock's stepping.
 struct RunLoopDriver {
-    static RunLoop::Private& d(RunLoop& loop) { return *loop.d_; }
+    static RunLoop::Impl& d(RunLoop& loop) { return *loop.impl_; }
 
     static std::string normalized(std::string_view mode) {
         if (mode.empty() || mode == kCommonRunLoopModes) return std::string(kDefaultRunLoopMode);
@@ -449,7 +449,7 @@ RunLoop::Source::~Source() { reset(); }
 void RunLoop::Source::reset() {
     if (!loop_) return;
     auto loop = std::move(loop_);
-    auto& p = *loop->d_;
+    auto& p = *loop->impl_;
     std::lock_guard lock(p.mutex);
     std::erase_if(p.sources, [&](const SourceEntry& s) { return s.id == id_; });
     p.wake = true;
@@ -458,17 +458,17 @@ void RunLoop::Source::reset() {
 
 // RunLoop
 
-RunLoop::RunLoop(std::unique_ptr<Private> p) : d_(std::move(p)) {}
+RunLoop::RunLoop(std::unique_ptr<Impl> p) : impl_(std::move(p)) {}
 RunLoop::~RunLoop() = default;
 
 RunLoop& RunLoop::current() { return Thread::current()->runLoop(); }
 
 RunLoop& RunLoop::main() { return Thread::main()->runLoop(); }
 
-std::shared_ptr<Thread> RunLoop::thread() const { return d_->thread.lock(); }
+std::shared_ptr<Thread> RunLoop::thread() const { return impl_->thread.lock(); }
 
 bool RunLoop::isMain() const {
-    auto t = d_->thread.lock();
+    auto t = impl_->thread.lock();
     return t && t->isMain();
 }
 
@@ -477,12 +477,12 @@ void RunLoop::perform(std::function<void()> task, std::string_view mode) {
 }
 
 void RunLoop::perform(std::function<void()> task, const std::vector<std::string>& modes) {
-    std::lock_guard lock(d_->mutex);
+    std::lock_guard lock(impl_->mutex);
     // Checked under the lock that the ending thread takes, so no task slips in after its loop is drained.
-    if (d_->threadEnded) return;
-    d_->tasks.push_back(TaskEntry{std::move(task), modes, d_->taskSeq++});
-    d_->wake = true;
-    d_->cv.notify_all();
+    if (impl_->threadEnded) return;
+    impl_->tasks.push_back(TaskEntry{std::move(task), modes, impl_->taskSeq++});
+    impl_->wake = true;
+    impl_->cv.notify_all();
 }
 
 void RunLoop::performOnThread(const std::shared_ptr<Thread>& thread, std::function<void()> task,
@@ -527,26 +527,26 @@ void RunLoop::performOnMainThread(std::function<void()> task, bool waitUntilDone
 void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, std::string_view mode) {
     if (!timer || !timer->isValid()) return;
     timer->attach(shared_from_this());
-    std::lock_guard lock(d_->mutex);
-    auto it = std::find_if(d_->timers.begin(), d_->timers.end(),
+    std::lock_guard lock(impl_->mutex);
+    auto it = std::find_if(impl_->timers.begin(), impl_->timers.end(),
                            [&](const TimerEntry& e) { return e.timer == timer; });
-    if (it == d_->timers.end()) {
-        d_->timers.push_back(TimerEntry{timer, {std::string(mode)}, d_->timerSeq++});
+    if (it == impl_->timers.end()) {
+        impl_->timers.push_back(TimerEntry{timer, {std::string(mode)}, impl_->timerSeq++});
     } else if (std::find(it->modes.begin(), it->modes.end(), mode) == it->modes.end()) {
         it->modes.emplace_back(mode);
     }
-    d_->wake = true;
-    d_->cv.notify_all();
+    impl_->wake = true;
+    impl_->cv.notify_all();
 }
 
 RunLoop::Source RunLoop::addSource(std::vector<std::string> modes) {
     std::uint64_t id;
     {
-        std::lock_guard lock(d_->mutex);
-        id = d_->nextId++;
-        d_->sources.push_back(SourceEntry{id, std::move(modes)});
-        d_->wake = true;
-        d_->cv.notify_all();
+        std::lock_guard lock(impl_->mutex);
+        id = impl_->nextId++;
+        impl_->sources.push_back(SourceEntry{id, std::move(modes)});
+        impl_->wake = true;
+        impl_->cv.notify_all();
     }
     return Source(shared_from_this(), id);
 }
@@ -583,45 +583,45 @@ Date RunLoop::limitDateForMode(std::string_view mode) {
     RunLoopDriver::checkThread(*this);
     std::string m = RunLoopDriver::normalized(mode);
     RunLoopDriver::fireDueTimers(*this, m);
-    std::lock_guard lock(d_->mutex);
-    return d_->nextFireDateLocked(m).value_or(Date::distantFuture());
+    std::lock_guard lock(impl_->mutex);
+    return impl_->nextFireDateLocked(m).value_or(Date::distantFuture());
 }
 
 void RunLoop::stop() {
-    if (d_->depth.load() == 0) return;
-    std::lock_guard lock(d_->mutex);
-    d_->stopRequested = true;
-    d_->wake = true;
-    d_->cv.notify_all();
+    if (impl_->depth.load() == 0) return;
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopRequested = true;
+    impl_->wake = true;
+    impl_->cv.notify_all();
 }
 
 void RunLoop::wakeUp() {
-    std::lock_guard lock(d_->mutex);
-    d_->wake = true;
-    d_->cv.notify_all();
+    std::lock_guard lock(impl_->mutex);
+    impl_->wake = true;
+    impl_->cv.notify_all();
 }
 
 std::optional<std::string> RunLoop::currentMode() const {
-    if (d_->modeStack.empty()) return std::nullopt;
-    return d_->modeStack.back();
+    if (impl_->modeStack.empty()) return std::nullopt;
+    return impl_->modeStack.back();
 }
 
 void RunLoop::addCommonMode(std::string mode) {
-    std::lock_guard lock(d_->mutex);
-    if (!d_->isCommonLocked(mode)) d_->commonModes.push_back(std::move(mode));
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->isCommonLocked(mode)) impl_->commonModes.push_back(std::move(mode));
 }
 
 bool RunLoop::isCommonMode(std::string_view mode) const {
-    std::lock_guard lock(d_->mutex);
-    return d_->isCommonLocked(mode);
+    std::lock_guard lock(impl_->mutex);
+    return impl_->isCommonLocked(mode);
 }
 
 ObserverToken RunLoop::addObserver(unsigned activities, std::function<void(Activity)> callback) {
     std::uint64_t id;
     {
-        std::lock_guard lock(d_->mutex);
-        id = d_->nextId++;
-        d_->observers.push_back(
+        std::lock_guard lock(impl_->mutex);
+        id = impl_->nextId++;
+        impl_->observers.push_back(
             std::make_shared<ObserverEntry>(ObserverEntry{id, activities, std::move(callback)}));
     }
     std::weak_ptr<RunLoop> weak = shared_from_this();
@@ -629,8 +629,8 @@ ObserverToken RunLoop::addObserver(unsigned activities, std::function<void(Activ
         auto loop = weak.lock();
         if (!loop) return;
         std::shared_ptr<ObserverEntry> removed;
-        std::lock_guard lock(loop->d_->mutex);
-        auto& obs = loop->d_->observers;
+        std::lock_guard lock(loop->impl_->mutex);
+        auto& obs = loop->impl_->observers;
         auto it = std::find_if(obs.begin(), obs.end(), [&](const auto& o) { return o->id == id; });
         if (it != obs.end()) {
             removed = std::move(*it);
@@ -643,8 +643,8 @@ void Timer::cancelPreviousPerformRequests(const std::weak_ptr<const void>& owner
     auto& loop = RunLoop::current();
     std::vector<std::shared_ptr<Timer>> matching;
     {
-        std::lock_guard lock(loop.d_->mutex);
-        for (const auto& e : loop.d_->timers) {
+        std::lock_guard lock(loop.impl_->mutex);
+        for (const auto& e : loop.impl_->timers) {
             const auto& o = e.timer->owner_;
             if (o && !o->owner_before(owner) && !owner.owner_before(*o)) matching.push_back(e.timer);
         }
@@ -654,8 +654,8 @@ void Timer::cancelPreviousPerformRequests(const std::weak_ptr<const void>& owner
 
 bool RunLoop::hasSources(std::string_view mode) const {
     bool isMainLoop = isMain();
-    std::lock_guard lock(d_->mutex);
-    return d_->hasSourcesLocked(RunLoopDriver::normalized(mode), isMainLoop, true);
+    std::lock_guard lock(impl_->mutex);
+    return impl_->hasSourcesLocked(RunLoopDriver::normalized(mode), isMainLoop, true);
 }
 
 }  // namespace base

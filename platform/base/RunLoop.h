@@ -121,14 +121,14 @@ public:
     // True when the mode has a timer, a queued task or a keep-alive source.
     bool hasSources(std::string_view mode) const;
 
-    struct Private;
+    struct Impl;
     // Made by Thread.
-    explicit RunLoop(std::unique_ptr<Private> p);
+    explicit RunLoop(std::unique_ptr<Impl> p);
 
 private:
     friend class Timer;
     friend struct RunLoopDriver;
-    std::unique_ptr<Private> d_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace base

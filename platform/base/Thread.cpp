@@ -12,7 +12,7 @@
 
 namespace base {
 
-struct Thread::Private {
+struct Thread::Impl {
     mutable std::mutex mutex;
     std::string name;
     std::atomic<std::uint64_t> number{0};
@@ -55,31 +55,31 @@ void setSystemName(const std::string& name) {
 
 }  // namespace
 
-Thread::Thread(std::unique_ptr<Private> p) : d_(std::move(p)) {}
+Thread::Thread(std::unique_ptr<Impl> p) : impl_(std::move(p)) {}
 Thread::~Thread() = default;
 
 // Reaches the private parts of Thread for the helpers of this file.
 struct ThreadFactory {
     static std::shared_ptr<Thread> make(std::string name) {
-        auto p = std::make_unique<Thread::Private>();
+        auto p = std::make_unique<Thread::Impl>();
         p->name = std::move(name);
         p->number = gNextNumber.fetch_add(1);
         return std::shared_ptr<Thread>(new Thread(std::move(p)));
     }
     static void markFinished(Thread& thread) {
-        thread.d_->finished = true;
+        thread.impl_->finished = true;
         std::shared_ptr<RunLoop> loop;
         {
-            std::lock_guard lock(thread.d_->mutex);
-            loop = thread.d_->runLoop;
+            std::lock_guard lock(thread.impl_->mutex);
+            loop = thread.impl_->runLoop;
         }
         if (loop) runLoopThreadEnded(*loop);
     }
     static void makeMain(Thread& thread) {
-        thread.d_->isMain = true;
-        thread.d_->number = 1;
-        std::lock_guard lock(thread.d_->mutex);
-        thread.d_->name = "main";
+        thread.impl_->isMain = true;
+        thread.impl_->number = 1;
+        std::lock_guard lock(thread.impl_->mutex);
+        thread.impl_->name = "main";
     }
 };
 
@@ -123,7 +123,7 @@ void Thread::claimMain() {
 
 bool Thread::isMainThread() {
     if (!tCurrent.thread) return false;  // the main thread got its object when it was claimed
-    return tCurrent.thread->d_->isMain.load(std::memory_order_relaxed);
+    return tCurrent.thread->impl_->isMain.load(std::memory_order_relaxed);
 }
 
 std::shared_ptr<Thread> Thread::detach(std::string name, std::function<void()> body) {
@@ -138,19 +138,19 @@ std::shared_ptr<Thread> Thread::detach(std::string name, std::function<void()> b
 }
 
 std::string Thread::name() const {
-    std::lock_guard lock(d_->mutex);
-    return d_->name;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->name;
 }
 
 void Thread::setName(std::string name) {
     {
-        std::lock_guard lock(d_->mutex);
-        d_->name = name;
+        std::lock_guard lock(impl_->mutex);
+        impl_->name = name;
     }
     if (tCurrent.thread.get() == this) setSystemName(name);
 }
 
-std::uint64_t Thread::number() const { return d_->number.load(std::memory_order_relaxed); }
+std::uint64_t Thread::number() const { return impl_->number.load(std::memory_order_relaxed); }
 
 std::string Thread::description() const {
     std::string n = name();
@@ -160,18 +160,18 @@ std::string Thread::description() const {
            ", name = " + (n.empty() ? "(null)" : n) + "}";
 }
 
-Dictionary& Thread::threadDictionary() { return d_->dictionary; }
+Dictionary& Thread::threadDictionary() { return impl_->dictionary; }
 
-bool Thread::isMain() const { return d_->isMain.load(std::memory_order_relaxed); }
+bool Thread::isMain() const { return impl_->isMain.load(std::memory_order_relaxed); }
 
-bool Thread::isFinished() const { return d_->finished.load(); }
+bool Thread::isFinished() const { return impl_->finished.load(); }
 
 RunLoop& Thread::runLoop() { return *runLoopShared(); }
 
 std::shared_ptr<RunLoop> Thread::runLoopShared() {
-    std::lock_guard lock(d_->mutex);
-    if (!d_->runLoop) d_->runLoop = makeRunLoop(shared_from_this());
-    return d_->runLoop;
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->runLoop) impl_->runLoop = makeRunLoop(shared_from_this());
+    return impl_->runLoop;
 }
 
 void assertMainThread([[maybe_unused]] std::string_view what) {

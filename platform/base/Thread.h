@@ -49,12 +49,11 @@ public:
     RunLoop& runLoop();
     std::shared_ptr<RunLoop> runLoopShared();
 
-    struct Private;
-
 private:
+    struct Impl;
     friend struct ThreadFactory;
-    explicit Thread(std::unique_ptr<Private> p);
-    std::unique_ptr<Private> d_;
+    explicit Thread(std::unique_ptr<Impl> p);
+    std::unique_ptr<Impl> impl_;
 };
 
 // In debug builds throws InternalInconsistency "<what> must be used on the main thread" when called off the

@@ -56,8 +56,6 @@ public:
     // The owner of a perform request; none for plain timers.
     bool hasOwner() const { return owner_.has_value(); }
 
-    struct Private;
-
 private:
     friend class RunLoop;
     friend struct RunLoopDriver;
