@@ -1,10 +1,10 @@
 #include "framework_extensions/ZKPObjectExtensions.h"
 
-#include <cctype>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "base/Ascii.h"
 #include "base/Class.h"
 #include "base/Format.h"
 #include "base/JSON.h"
@@ -68,7 +68,7 @@ std::string getXMLElementName(const base::Class& cls) {
     if (const auto* hook = inheritedHook(cls, &ZKPXMLMappingHooks::getXMLElementName)) return (*hook)(cls);
     std::string name = cls.name();
     if (name.starts_with("ZKP") || name.starts_with("ZKW")) name.erase(0, 3);
-    if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    if (!name.empty()) name[0] = base::toAsciiLower(name[0]);
     return name;
 }
 

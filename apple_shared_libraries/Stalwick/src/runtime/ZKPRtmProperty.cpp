@@ -1,8 +1,8 @@
 #include "runtime/ZKPRtmProperty.h"
 
 #include <array>
-#include <cctype>
 
+#include "base/Ascii.h"
 #include "base/Class.h"
 #include "base/Format.h"
 #include "base/Property.h"
@@ -54,7 +54,7 @@ std::string ZKPRtmProperty::setterNameFor(std::string_view name) {
     if (name.starts_with("_")) name.remove_prefix(1);
     std::string out = "set";
     if (!name.empty()) {
-        out += static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        out += base::toAsciiUpper(name[0]);
         out += name.substr(1);
     }
     out += ':';
