@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ActionTarget.h"
+
 namespace ui {
 
 class Application;
@@ -8,7 +10,8 @@ class Application;
 enum class TerminateReply { Cancel = 0, Now = 1, Later = 2 };
 
 // The application's delegate; every operation is optional.
-class ApplicationDelegate {
+// Delegates are in the responder chain after their window or application.
+class ApplicationDelegate : public ActionTarget {
 public:
     virtual ~ApplicationDelegate() = default;
     // Later: the application waits for replyToApplicationShouldTerminate.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,28 @@ struct Application::Private {
     std::function<bool(const std::string&)> opener;
     std::vector<std::string> opened;
     std::size_t beeps = 0;
+    bool ignoredOtherApps = false;
+    std::optional<ProcessTransform> processType;
+    std::map<ProcessTransform, int> transformStatus;
+    std::vector<std::weak_ptr<Window>> all;  // every window made
+    std::shared_ptr<Menu> mainMenu;
+    std::optional<Event> currentEvent;
+    std::uint64_t heldFlags = 0;
+    struct Monitor {
+        std::uint64_t token;
+        std::uint64_t mask;
+        EventMonitor handler;
+    };
+    std::vector<Monitor> monitors;
+    std::uint64_t nextToken = 1;
+    struct Modal {
+        std::uint64_t session;
+        std::weak_ptr<Window> window;
+        std::optional<std::int64_t> stopCode;
+    };
+    std::vector<Modal> modalSessions;  // innermost last
+    std::optional<std::map<std::string, std::string>> aboutPanel;
+    DockTile dockTile;
 };
 
 }  // namespace ui

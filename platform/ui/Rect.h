@@ -2,6 +2,18 @@
 
 namespace ui {
 
+struct Point {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+struct Size {
+    double width = 0;
+    double height = 0;
+    bool operator==(const Size&) const = default;
+};
+
 // A frame in screen points; the origin is the bottom-left corner.
 struct Rect {
     double x = 0;
@@ -10,6 +22,14 @@ struct Rect {
     double height = 0;
 
     bool operator==(const Rect&) const = default;
+
+    Point origin() const { return {x, y}; }
+    Size size() const { return {width, height}; }
+    double maxX() const { return x + width; }
+    double maxY() const { return y + height; }
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    // Bottom and left edges inside, top and right edges outside.
+    bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
 };
 
 }  // namespace ui

@@ -1,7 +1,13 @@
 #include "ui/User.h"
 
 #include "base/Error.h"
+#include "base/Strings.h"
 #include "ui/Alert.h"
+#include "ui/Application.h"
+#include "ui/Menu.h"
+#include "ui/MenuItem.h"
+#include "ui/View.h"
+#include "ui/Window.h"
 
 namespace ui {
 namespace {
@@ -94,6 +100,89 @@ void User::recordPressed(const Alert& alert, std::size_t index) {
         open.erase(it);
         return;
     }
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void User::click(const std::shared_ptr<View>& view, std::uint64_t flags) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto window = view ? view->window() : nullptr;
+    if (!window || !window->isVisible() || view->isHiddenOrHasHiddenAncestor()) {
+        unexpected("a click on a view that is not on screen: " + (view ? view->describe() : std::string("none")));
+        return;
+    }
+    Point at = view->centerInWindow();
+    Application& app = Application::shared();
+    app.dispatchEvent(Event::mouse(EventType::LeftMouseDown, at, window, 1, flags));
+    app.dispatchEvent(Event::mouse(EventType::LeftMouseUp, at, window, 1, flags));
+}
+
+void User::hover(const std::shared_ptr<View>& view) {
+    auto window = view ? view->window() : nullptr;
+    if (!window) return;
+    Application::shared().dispatchEvent(Event::mouse(EventType::MouseMoved, view->centerInWindow(), window, 0));
+}
+
+void User::moveOut(const std::shared_ptr<View>& view) {
+    auto window = view ? view->window() : nullptr;
+    if (!window) return;
+    Application::shared().dispatchEvent(Event::mouse(EventType::MouseMoved, {-1, -1}, window, 0));
+}
+
+void User::pressKey(std::string characters, std::uint64_t flags) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    Application& app = Application::shared();
+    Event down = Event::keyDown(characters, flags, app.keyWindow());
+    app.dispatchEvent(down);
+    Event up = down;
+    up.type = EventType::KeyUp;
+    app.dispatchEvent(up);
+}
+
+void User::typeText(const std::string& text) {
+    auto bounds = base::composedCharacterBoundaries(text);
+    for (std::size_t i = 1; i < bounds.size(); ++i) pressKey(text.substr(bounds[i - 1], bounds[i] - bounds[i - 1]));
+}
+
+bool User::chooseMenuItem(const std::vector<std::string>& path, std::shared_ptr<Menu> menu) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (!menu) menu = Application::shared().mainMenu();
+    std::string walked;
+    std::vector<std::shared_ptr<Menu>> opened;
+    auto closeAll = [&] {
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->closeMenu();
+    };
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (!menu) {
+            closeAll();
+            unexpected("no menu to choose \"" + path[i] + "\" from" + walked);
+            return false;
+        }
+        menu->openMenu();
+        opened.push_back(menu);
+        auto item = menu->itemWithTitle(path[i]);
+        walked += (walked.empty() ? " in " : " > ") + path[i];
+        if (!item || item->isHidden()) {
+            closeAll();
+            unexpected("no menu item" + walked);
+            return false;
+        }
+        if (!item->isEnabled()) {
+            closeAll();
+            unexpected("a disabled menu item" + walked);
+            return false;
+        }
+        if (i + 1 < path.size()) {
+            menu = item->submenu();
+            continue;
+        }
+        closeAll();
+        return menu->performActionForItemAtIndex(static_cast<std::size_t>(menu->indexOfItem(*item)));
+    }
+    closeAll();
+    return false;
 }
 
 }  // namespace ui

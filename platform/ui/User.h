@@ -14,6 +14,8 @@
 namespace ui {
 
 class Alert;
+class Menu;
+class View;
 
 // The person at the screen, scripted: a queue of answers for what the application shows, a record of
 // everything shown, and a report when something is shown that nobody expected. Main thread only.
@@ -56,6 +58,20 @@ public:
     // Called with a description of anything shown that no answer was queued for (or that the answer does
     // not fit). The default throws base::InternalInconsistency with "Unexpected: " and the description.
     void setUnexpectedHandler(std::function<void(const std::string&)> handler);
+
+    // A click (mouse down and up) at the centre of view in its window, through the application's dispatch.
+    void click(const std::shared_ptr<View>& view, std::uint64_t modifierFlags = 0);
+    // The pointer moves to the centre of view (tracking areas see it enter), or out of the window.
+    void hover(const std::shared_ptr<View>& view);
+    void moveOut(const std::shared_ptr<View>& view);
+    // A key press (down and up) with modifiers, through the application's dispatch: monitors, key
+    // equivalents, the key window's first responder.
+    void pressKey(std::string characters, std::uint64_t modifierFlags = 0);
+    // Key presses, one per composed character.
+    void typeText(const std::string& text);
+    // Chooses an item by the titles on the way ("Edit", "Copy") in menu (the main menu when none): each
+    // menu is validated as it opens. A missing or disabled item is reported; answers whether the action went.
+    bool chooseMenuItem(const std::vector<std::string>& path, std::shared_ptr<Menu> menu = nullptr);
 
     // The toolkit's side: alert was just shown (as a sheet on windowTitle when asSheet). Answers the index
     // of the button to press, and types the queued text into its field. Without an answer that fits, the

@@ -1,0 +1,15 @@
+#include "sys/PDFView.h"
+
+#include "sys/PrintOperation.h"
+
+namespace sys {
+
+std::shared_ptr<PDFView> PDFView::make(ui::Rect frame) { return std::make_shared<PDFView>(frame); }
+
+void PDFView::print(const std::string& jobName) {
+    (void)PrintOperation::printOperationWithDocument(path_, jobName)->runOperation();  // recorded, always taken
+}
+
+std::string PDFView::describe() const { return "PDF \"" + path_ + "\" page " + std::to_string(page_ + 1); }
+
+}  // namespace sys

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+class View;
+}
+
+namespace sys {
+
+// Printing as recorded requests: what would go to the printer (a view or a PDF document) with its job
+// name; a desktop backend hands them to the print dialog.
+class PrintOperation {
+public:
+    struct Request {
+        std::string jobName;
+        std::string source;  // "view: <description>" or "pdf: <path>"
+        bool showsPrintPanel = true;
+    };
+
+    static std::shared_ptr<PrintOperation> printOperationWithView(const std::shared_ptr<ui::View>& view, std::string jobName = {});
+    static std::shared_ptr<PrintOperation> printOperationWithDocument(std::string pdfPath, std::string jobName = {});
+    void setShowsPrintPanel(bool shows) { request_.showsPrintPanel = shows; }
+    // Records the request; answers true (the headless printer takes everything).
+    bool runOperation();
+    const Request& request() const { return request_; }
+
+    static const std::vector<Request>& recordedRequests();
+    static void clearRecordedRequests();
+
+private:
+    Request request_;
+};
+
+}  // namespace sys

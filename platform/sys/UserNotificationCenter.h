@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/SequenceChecker.h"
+#include "base/Timer.h"
+#include "sys/UserNotification.h"
+
+namespace sys {
+
+class UserNotificationCenter;
+
+// The centre's delegate; every operation is optional.
+class UserNotificationCenterDelegate {
+public:
+    virtual ~UserNotificationCenterDelegate() = default;
+    virtual void userNotificationCenterDidDeliverNotification(UserNotificationCenter&, const std::shared_ptr<UserNotification>&) {}
+    // A click on a banner.
+    virtual void userNotificationCenterDidActivateNotification(UserNotificationCenter&, const std::shared_ptr<UserNotification>&) {}
+    // Asked while the application is in front: whether to show the banner anyway (default no).
+    virtual bool userNotificationCenterShouldPresentNotification(UserNotificationCenter&, const std::shared_ptr<UserNotification>&) {
+        return false;
+    }
+};
+
+// The user notification centre, in memory: delivered notifications (oldest first) and scheduled ones,
+// which are delivered when their date comes on the main run loop. Main thread only.
+class UserNotificationCenter {
+public:
+    static UserNotificationCenter& defaultCenter();
+    // Empties both lists and drops the delegate (tests).
+    void reset();
+
+    void setDelegate(const std::shared_ptr<UserNotificationCenterDelegate>& delegate) { delegate_ = delegate; }  // weakly
+    std::shared_ptr<UserNotificationCenterDelegate> delegate() const { return delegate_.lock(); }
+
+    // Delivers at once: presented unless the application is active and the delegate declines.
+    void deliverNotification(const std::shared_ptr<UserNotification>& notification);
+    void scheduleNotification(const std::shared_ptr<UserNotification>& notification);
+    const std::vector<std::shared_ptr<UserNotification>>& deliveredNotifications() const { return delivered_; }
+    std::vector<std::shared_ptr<UserNotification>> scheduledNotifications() const;
+    void removeDeliveredNotification(const std::shared_ptr<UserNotification>& notification);
+    void removeAllDeliveredNotifications();
+    void removeScheduledNotification(const std::shared_ptr<UserNotification>& notification);
+    // A person clicks the delivered banner: the delegate's did-activate.
+    bool activate(const std::shared_ptr<UserNotification>& notification);
+
+private:
+    UserNotificationCenter() = default;
+    base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};  // main thread only
+    std::weak_ptr<UserNotificationCenterDelegate> delegate_;
+    std::vector<std::shared_ptr<UserNotification>> delivered_;
+    struct Scheduled {
+        std::shared_ptr<UserNotification> notification;
+        std::shared_ptr<base::Timer> timer;
+    };
+    std::vector<Scheduled> scheduled_;
+};
+
+}  // namespace sys

@@ -1,0 +1,50 @@
+#include "ui/GraphicsContext.h"
+
+#include <cstdio>
+
+namespace ui {
+
+std::string formatNumber(double v) {
+    if (v == 0) v = 0;  // no "-0"
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string formatRect(const Rect& r) {
+    return "{" + formatNumber(r.x) + ", " + formatNumber(r.y) + ", " + formatNumber(r.width) + ", " +
+           formatNumber(r.height) + "}";
+}
+
+void GraphicsContext::fillRect(const Rect& rect, const Color& color) {
+    lines_.push_back("fill " + formatRect(moved(rect)) + " " + color.describe());
+}
+
+void GraphicsContext::strokeRect(const Rect& rect, const Color& color, double lineWidth) {
+    lines_.push_back("stroke " + formatRect(moved(rect)) + " " + color.describe() + " width " + formatNumber(lineWidth));
+}
+
+void GraphicsContext::fillPath(const BezierPath& path, const Color& color) {
+    lines_.push_back("fill path " + formatRect(moved(path.bounds())) + " " + color.describe());
+}
+
+void GraphicsContext::strokePath(const BezierPath& path, const Color& color) {
+    lines_.push_back("stroke path " + formatRect(moved(path.bounds())) + " " + color.describe() + " width " +
+                     formatNumber(path.lineWidth()));
+}
+
+void GraphicsContext::drawImage(const std::string& name, const Rect& rect, double opacity) {
+    lines_.push_back("image \"" + name + "\" " + formatRect(moved(rect)) + " opacity " + formatNumber(opacity));
+}
+
+void GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
+    const TextAttributes first = text.empty() ? TextAttributes{} : text.runs().front().attributes;
+    lines_.push_back("text \"" + text.string() + "\" " + formatRect(moved(rect)) + " " + first.font.name + " " +
+                     formatNumber(first.font.size) + " " + first.foreground.describe());
+}
+
+void GraphicsContext::drawText(const std::string& text, const Rect& rect, const TextAttributes& attributes) {
+    drawText(AttributedString(text, attributes), rect);
+}
+
+}  // namespace ui

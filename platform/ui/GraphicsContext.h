@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/AttributedString.h"
+#include "ui/BezierPath.h"
+#include "ui/Color.h"
+#include "ui/Rect.h"
+
+namespace ui {
+
+// "%g" of a number, as the screen and the recorder write coordinates.
+std::string formatNumber(double v);
+// "{x, y, w, h}".
+std::string formatRect(const Rect& r);
+
+// The drawing recorder: views draw into it and tests read what was drawn, one line per operation, in
+// the coordinates of the view that display() was called on:
+//   fill {x, y, w, h} #RRGGBBAA          stroke {x, y, w, h} #RRGGBBAA width 1
+//   fill path <path> #RRGGBBAA           stroke path <path> #RRGGBBAA width 1
+//   image "name" {x, y, w, h} opacity 1  text "…" {x, y, w, h} System 13 #RRGGBBAA
+class GraphicsContext {
+public:
+    void fillRect(const Rect& rect, const Color& color);
+    void strokeRect(const Rect& rect, const Color& color, double lineWidth = 1);
+    void fillPath(const BezierPath& path, const Color& color);
+    void strokePath(const BezierPath& path, const Color& color);
+    void drawImage(const std::string& name, const Rect& rect, double opacity = 1);
+    void drawText(const AttributedString& text, const Rect& rect);
+    void drawText(const std::string& text, const Rect& rect, const TextAttributes& attributes = {});
+    // A free-form line, for drawing that has no operation of its own (the status bar's background).
+    void note(std::string line) { lines_.push_back(std::move(line)); }
+
+    // Offsets later operations (views' origins while displaying a hierarchy).
+    void translate(double dx, double dy) {
+        dx_ += dx;
+        dy_ += dy;
+    }
+    Point offset() const { return {dx_, dy_}; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+
+private:
+    Rect moved(const Rect& r) const { return {r.x + dx_, r.y + dy_, r.width, r.height}; }
+    std::vector<std::string> lines_;
+    double dx_ = 0;
+    double dy_ = 0;
+};
+
+}  // namespace ui

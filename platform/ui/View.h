@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/SequenceChecker.h"
+#include "ui/Event.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Rect.h"
+#include "ui/Responder.h"
+
+namespace ui {
+
+class Window;
+
+// Tracking-area options.
+inline constexpr std::uint64_t kTrackingMouseEnteredAndExited = 0x01;
+inline constexpr std::uint64_t kTrackingMouseMoved = 0x02;
+inline constexpr std::uint64_t kTrackingActiveAlways = 0x80;
+inline constexpr std::uint64_t kTrackingInVisibleRect = 0x200;
+
+struct TrackingArea {
+    std::uint64_t identifier = 0;
+    Rect rect;  // in the view's bounds; the visible rect with kTrackingInVisibleRect
+    std::uint64_t options = 0;
+};
+
+enum class WindowOrderingPosition { Below = -1, Above = 1 };
+
+// A rectangle of a window: frame in the superview, bounds, hierarchy, hidden, alpha, tracking areas,
+// drawing into a GraphicsContext. Main thread only.
+class View : public Responder, public std::enable_shared_from_this<View> {
+public:
+    static std::shared_ptr<View> make(Rect frame = {});
+    explicit View(Rect frame = {});
+    ~View() override;
+
+    const Rect& frame() const { return frame_; }
+    virtual void setFrame(const Rect& frame);
+    void setFrameOrigin(Point origin) { setFrame({origin.x, origin.y, frame_.width, frame_.height}); }
+    void setFrameSize(Size size) { setFrame({frame_.x, frame_.y, size.width, size.height}); }
+    // The view's own coordinates: origin (0, 0) and the frame's size unless set.
+    const Rect& bounds() const { return bounds_; }
+    void setBounds(const Rect& bounds) { bounds_ = bounds; }
+
+    std::shared_ptr<View> superview() const { return superview_.lock(); }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    std::shared_ptr<Window> window() const;
+    void addSubview(const std::shared_ptr<View>& view);
+    void addSubview(const std::shared_ptr<View>& view, WindowOrderingPosition place, const std::shared_ptr<View>& other);
+    void removeFromSuperview();
+    bool isDescendantOf(const View& ancestor) const;
+    // Called when the view (or an ancestor) is put into or taken out of a window.
+    virtual void viewDidMoveToWindow() {}
+
+    bool isHidden() const { return hidden_; }
+    virtual void setHidden(bool hidden);
+    bool isHiddenOrHasHiddenAncestor() const;
+    double alphaValue() const { return alpha_; }
+    void setAlphaValue(double alpha) { alpha_ = alpha; }
+    const std::string& identifier() const { return identifier_; }
+    void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+    const std::string& toolTip() const { return toolTip_; }
+    void setToolTip(std::string toolTip) { toolTip_ = std::move(toolTip); }
+
+    bool needsDisplay() const { return needsDisplay_; }
+    void setNeedsDisplay(bool needs = true) { needsDisplay_ = needs; }
+    // Draws the view into context (in its bounds), then its visible subviews; clears needsDisplay.
+    void display(GraphicsContext& context);
+    virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
+
+    // The deepest visible view under point (in the superview's coordinates), or none.
+    virtual std::shared_ptr<View> hitTest(Point point);
+    Point convertPointToWindow(Point local) const;
+    Point convertPointFromWindow(Point inWindow) const;
+    Rect frameInWindow() const;
+    // The centre of the view in window coordinates (where a person clicks).
+    Point centerInWindow() const;
+
+    std::uint64_t addTrackingArea(const Rect& rect, std::uint64_t options);
+    void removeTrackingArea(std::uint64_t identifier);
+    const std::vector<TrackingArea>& trackingAreas() const { return trackingAreas_; }
+    // Called when the view's tracking areas should be recomputed (the view moved or resized).
+    virtual void updateTrackingAreas() {}
+
+    // Changes made through the animator inside an animation group animate for the group's duration; the
+    // model values are set at once, the presentation values move on the (virtual) clock.
+    class Animator {
+    public:
+        explicit Animator(View& view) : view_(view) {}
+        void setAlphaValue(double alpha);
+        void setFrame(const Rect& frame);
+        void setFrameOrigin(Point origin);
+
+    private:
+        View& view_;
+    };
+    Animator animator() { return Animator(*this); }
+    bool isAnimating() const;
+    double presentationAlphaValue() const;
+    Rect presentationFrame() const;
+
+    // Key equivalents of the view and its subviews; true when one fired.
+    virtual bool performKeyEquivalent(const Event& event);
+
+    // What the view is, for the screen ("View", "Button "OK"" ...), and its hierarchy one view a line.
+    virtual std::string describe() const;
+    std::string describeTree(int indent = 0) const;
+
+    // AnimationContext is the only caller: the group's animations of this view end.
+    void endAnimationsOfGroup(std::uint64_t group);
+    // Window is the only caller: sets the window of the view and its subviews.
+    void setWindowForHierarchy(const std::shared_ptr<Window>& window);
+
+protected:
+    std::shared_ptr<Responder> naturalNextResponder() const override;
+    base::SequenceChecker sequence_;  // main thread only
+
+private:
+    struct Animation {
+        std::uint64_t group;
+        double start;
+        double duration;
+        std::optional<double> fromAlpha, toAlpha;
+        std::optional<Rect> fromFrame, toFrame;
+    };
+    Rect frame_;
+    Rect bounds_;
+    std::weak_ptr<View> superview_;
+    std::vector<std::shared_ptr<View>> subviews_;
+    std::weak_ptr<Window> window_;
+    bool hidden_ = false;
+    double alpha_ = 1;
+    std::string identifier_;
+    std::string toolTip_;
+    bool needsDisplay_ = true;
+    std::vector<TrackingArea> trackingAreas_;
+    std::uint64_t nextTrackingId_ = 1;
+    std::vector<Animation> animations_;
+};
+
+}  // namespace ui
