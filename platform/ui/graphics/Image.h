@@ -7,8 +7,8 @@
 #include "base/Data.h"
 #include "base/Error.h"
 #include "ui/Rect.h"
-#include "ui/Size.h"
-#include "ui/graphics/Color.h"
+#include "ui/Rect.h"
+#include "ui/Color.h"
 
 namespace ui {
 

@@ -6,8 +6,8 @@
 #include "base/Data.h"
 #include "base/Error.h"
 #include "ui/Rect.h"
-#include "ui/Size.h"
-#include "ui/graphics/Color.h"
+#include "ui/Rect.h"
+#include "ui/Color.h"
 #include "ui/graphics/Image.h"
 
 // Image operations: cropping to an aspect ratio, scaling, filling, PNG and JPEG data. Sizes are in points,
