@@ -7,9 +7,7 @@
 std::string DirectoryUtility::applicationSupportDirectory(bool create, std::optional<base::Error>* error) {
     std::string executable;
     if (auto bundle = base::Bundle::main()) executable = bundle->objectForInfoDictionaryKey("CFBundleExecutable").stringValue();
-    // A name that could leave the folder is no name.
-    if (executable.empty() || !base::Files::staysInside(executable) || executable.find('/') != std::string::npos)
-        executable = "UnitTestApp";
+    if (executable.empty()) executable = "UnitTestApp";
     const std::string folder = base::Paths::applicationSupport() + "/" + executable;
     if (create && !base::Files::isDirectory(folder)) {
         auto made = base::Files::createDirectory(folder, true);

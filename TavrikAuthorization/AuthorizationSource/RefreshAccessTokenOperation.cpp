@@ -21,7 +21,7 @@ void RefreshAccessTokenOperation::updateClientContextIfNeeded() {
     const std::string context = AuthorizationClientContext::generateAndSaveIfNeeded(&written, &error);
     if (!written && !alwaysSendClientContext_) return;
     if (error) {
-        logError("Error retrieving client context. Detail: '%@'", TavrikAuthorizationError(*error).description().value_or(error->localizedDescription()));
+        logError("Error retrieving client context. Detail: '%@'", error->localizedDescription());
         return;
     }
     UpdateClientContextTransaction transaction(secureData());
