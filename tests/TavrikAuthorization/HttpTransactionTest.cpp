@@ -339,7 +339,7 @@ TEST_F(HttpTransactionTest, SimulatedDelayRunsOnTheClock) {
     queue->addOperation(operation);
     // Time moves only when the test moves it; the request leaves once 5 s have gone by.
     zktest::pumpUntil([&] {
-        if (!operation->isFinished()) base::Clock::advance(1);
+        if (arrived.load() == 0) base::Clock::advance(1);
         return operation->isFinished();
     });
     EXPECT_GE(arrived.load() - start.timeIntervalSince1970(), 5.0);

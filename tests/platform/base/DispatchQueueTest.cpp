@@ -117,6 +117,7 @@ TEST(DispatchQueueTest, RunIfIdleRunsHereOnlyWhenTheSerialQueueIsIdle) {
     EXPECT_TRUE(second);
     EXPECT_FALSE(ran);
     release.signal();
+    queue->sync([] {});  // the busy task is done with the semaphores on this frame
     std::function<void()> onMain = [] {};
     EXPECT_FALSE(DispatchQueue::main()->runIfIdle(onMain));
 }
