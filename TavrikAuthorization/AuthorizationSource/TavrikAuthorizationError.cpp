@@ -8,6 +8,7 @@
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "base/StringsTable.h"
+#include "Redaction.h"
 #include "security/Keychain.h"
 
 const std::string_view AuthorizationClientErrorDomain = "com.zelkara.tavrik.AuthorizationClientErrorDomain";
@@ -85,7 +86,9 @@ TavrikAuthorizationError TavrikAuthorizationError::makeWithKeychainError(std::st
 TavrikAuthorizationError TavrikAuthorizationError::makeWithHttpUrlResponse(
     std::shared_ptr<const net::HTTPURLResponse> response) {
     const std::int64_t status = response ? response->statusCode() : 0;
-    base::Dictionary headers = response ? response->allHeaderFields().dictionary() : base::Dictionary{};
+    // Cookies and credentials stay out of the user info, which hosts log and show.
+    base::Dictionary headers =
+        response ? Redaction::maskedHeaderFields(response->allHeaderFields()) : base::Dictionary{};
     TavrikAuthorizationError e(std::string(AuthorizationServerErrorDomain), status, std::move(headers));
     e.httpUrlResponse_ = std::move(response);
     return e;

@@ -1,6 +1,8 @@
 #include "base/CharacterSet.h"
 #include "base/Strings.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -48,6 +50,12 @@ CharacterSet CharacterSet::newlineCharacterSet() {
 
 CharacterSet CharacterSet::whitespaceAndNewlineCharacterSet() {
     return CharacterSet([](char32_t c) { return isWhiteSpaceOrNewline(c); });
+}
+
+CharacterSet CharacterSet::alphanumericCharacterSet() {
+    return CharacterSet([](char32_t c) {
+        return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+    });
 }
 
 CharacterSet CharacterSet::invertedSet() const {

@@ -23,6 +23,8 @@ public:
     static CharacterSet newlineCharacterSet();
     // Both of the above.
     static CharacterSet whitespaceAndNewlineCharacterSet();
+    // Letters, marks and digits of every script (Unicode general categories L, M and N).
+    static CharacterSet alphanumericCharacterSet();
 
     CharacterSet invertedSet() const;
     bool characterIsMember(char32_t c) const;

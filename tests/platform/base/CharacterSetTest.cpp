@@ -35,3 +35,11 @@ TEST(CharacterSetTest, RangesAreByteRangesOfWholeCharacters) {
     EXPECT_EQ(CharacterSet::characterSetWithCharactersInString("\uFFFD").rangeOfCharacterFromSet("a\xff"),
               (TextRange{1, 1}));
 }
+
+TEST(CharacterSetTest, AlphanumericsOfEveryScript) {
+    const CharacterSet set = CharacterSet::alphanumericCharacterSet();
+    for (char32_t c : {U'a', U'Z', U'7', U'\u00e9', U'\u0416', U'\u4e2d', U'\u0663', U'\u0301'})
+        EXPECT_TRUE(set.characterIsMember(c)) << static_cast<std::uint32_t>(c);
+    for (char32_t c : {U' ', U'-', U'_', U'=', U'"', U'\u00a0', U'\U0001F600'})
+        EXPECT_FALSE(set.characterIsMember(c)) << static_cast<std::uint32_t>(c);
+}
