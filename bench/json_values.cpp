@@ -2,7 +2,7 @@
 // four document sizes. Prints one ratio per size at the end, in every mode: with repetitions the median
 // of the repetitions' times is taken on each side.
 //
-//   build/bench/zk_bench_json_values [--benchmark_repetitions=5] [--benchmark_filter=...]
+//   build/bench/zk_bench_json_values [--benchmark_repetitions=N (5 when not given)] [--benchmark_filter=...]
 //
 // Times are CPU times of the one benchmark thread, so that other load on the machine does not decide the
 // ratio. The process exits with 1 when a ratio is over its target.
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/JSON.h"
@@ -174,6 +175,14 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Five repetitions unless told otherwise: one run of each side is at the mercy of the machine's load.
+    std::vector<char*> args(argv, argv + argc);
+    char fiveRepetitions[] = "--benchmark_repetitions=5";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string_view(a).starts_with("--benchmark_repetitions"); }))
+        args.insert(args.begin() + 1, fiveRepetitions);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerAll();

@@ -62,22 +62,42 @@ struct DictionaryAccess {
         return value;
     }
     // A null value appended under a key known to be absent, to be read into in place.
-    static Value& emplace(Dictionary& d, std::string_view key) {
+    static Value& emplace(Dictionary& d, std::string_view key, bool padded) {
         if (d.size_ == d.capacity_ || d.size_ >= kIndexedSize) [[unlikely]] {
             d.append(key, Value());
             return d.entries_[d.size_ - 1].second;
         }
-        Dictionary::Entry* entry = ::new (d.entries_ + d.size_)
-            Dictionary::Entry(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+        Dictionary::Entry* entry = ::new (d.entries_ + d.size_) Dictionary::Entry();
         ++d.size_;
+        assignText(entry->first, key, padded);
         return entry->second;
     }
-    static void setString(Value& out, std::string_view text) {
-        std::string* s = poolNew<std::string>(text);
+    static void setString(Value& out, std::string_view text, bool padded) {
+        std::string* s = poolNew<std::string>();
+        try {
+            assignText(*s, text, padded);
+        } catch (...) {
+            poolDelete(s);
+            throw;
+        }
         out.~Value();
         out.u_.p = s;
         out.tag_ = Value::Type::String;
     }
+    // When `padded` (the text lies in the padded document), the 16 bytes from its start may be read:
+    // short text goes into the string's own 16-byte buffer with one fixed-size copy instead of a call.
+    static void assignText(std::string& s, std::string_view text, bool padded) {
+        static_assert(sizeof(std::string) >= 32);
+        if (padded && text.size() < kLocalCapacity) {
+            s.resize_and_overwrite(text.size(), [&](char* p, std::size_t n) {
+                std::memcpy(p, text.data(), kLocalCapacity);
+                return n;
+            });
+        } else {
+            s.assign(text);
+        }
+    }
+    static constexpr std::size_t kLocalCapacity = 16;  // libstdc++'s in-place buffer, terminator included
     // Past this many entries a dictionary keeps an index, which append() maintains.
     static constexpr std::uint32_t kIndexedSize = 16;
 };
@@ -88,12 +108,23 @@ namespace {
 // What one read needs besides the tree: the parser, the padded copy of the input and the stacks
 // of members not yet in their container. Kept from one document to the next.
 struct Workspace {
+    static constexpr std::uintptr_t kPageSize = 4096;  // the smallest page of the machines we run on
     od::parser parser;
     std::unique_ptr<char[]> buffer;
     std::size_t bufferSize = 0;
     std::vector<Value> values;
 
     simdjson::padded_string_view pad(std::string_view text) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // The parser reads into the padding but ignores what it holds; bytes up to the end of the page
+        // of the last byte can be read whatever owns them, so text that ends that far from a page end
+        // is read where it is. (Sanitizers would report those reads.)
+        if (!text.empty()) {
+            const auto last = reinterpret_cast<std::uintptr_t>(text.data() + text.size() - 1);
+            if (last % kPageSize + simdjson::SIMDJSON_PADDING < kPageSize)
+                return simdjson::padded_string_view(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING);
+        }
+#endif
         const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
         if (bufferSize < needed) {
             buffer.reset();
@@ -158,12 +189,12 @@ public:
                 const char* raw = v.raw_json_token().data() + 1;
                 const char* end = stringEnd(raw);
                 if (*end == '"') {
-                    detail::DictionaryAccess::setString(out, std::string_view(raw, static_cast<std::size_t>(end - raw)));
+                    detail::DictionaryAccess::setString(out, std::string_view(raw, static_cast<std::size_t>(end - raw)), true);
                     return simdjson::SUCCESS;
                 }
                 std::string_view s;
                 if (auto e = v.get_string().get(s)) return e;
-                detail::DictionaryAccess::setString(out, s);
+                detail::DictionaryAccess::setString(out, s, false);
                 return simdjson::SUCCESS;
             }
             case od::json_type::number:
@@ -252,7 +283,7 @@ private:
             Value* slot = (seen & bit) ? dictionary->find(key) : nullptr;
             if (!slot) {
                 seen |= bit;
-                slot = &detail::DictionaryAccess::emplace(*dictionary, key);
+                slot = &detail::DictionaryAccess::emplace(*dictionary, key, key.data() == raw);
             }
             if (auto e = value(field.value(), *slot, depth)) return e;
         }

@@ -315,7 +315,6 @@ bool Dictionary::operator==(const Dictionary& other) const {
 
 // ---- Value ----
 
-Value::Value(Decimal d) : tag_(Type::Decimal) { u_.p = detail::poolNew<Decimal>(std::move(d)); }
 Value::Value(std::string s) : tag_(Type::String) { u_.p = detail::poolNew<std::string>(std::move(s)); }
 Value::Value(std::string_view s) : tag_(Type::String) { u_.p = detail::poolNew<std::string>(s); }
 Value::Value(Data d) : tag_(Type::Data) { u_.p = detail::poolNew<Data>(std::move(d)); }
@@ -332,9 +331,13 @@ Value::Value(std::shared_ptr<Object> o) {
 void Value::copyBox(const Value& other) {
     // Until the copy succeeds this holds nothing of its own.
     tag_ = Type::Null;
+    if (other.tag_ == Type::Decimal) {
+        ::new (static_cast<void*>(u_.decimal)) Decimal(*other.asDecimal());
+        tag_ = Type::Decimal;
+        return;
+    }
     void* p = nullptr;
     switch (other.tag_) {
-        case Type::Decimal: p = detail::poolNew<Decimal>(*other.asDecimal()); break;
         case Type::String: p = detail::poolNew<std::string>(*other.asString()); break;
         case Type::Data: p = detail::poolNew<Data>(*other.asData()); break;
         case Type::Array: p = detail::poolNew<Array>(*other.asArray()); break;
@@ -348,7 +351,7 @@ void Value::copyBox(const Value& other) {
 
 void Value::releaseBox() noexcept {
     switch (tag_) {
-        case Type::Decimal: detail::poolDelete(static_cast<Decimal*>(u_.p)); break;
+        case Type::Decimal: std::destroy_at(std::launder(reinterpret_cast<Decimal*>(u_.decimal))); break;
         case Type::String: detail::poolDelete(static_cast<std::string*>(u_.p)); break;
         case Type::Data: detail::poolDelete(static_cast<Data*>(u_.p)); break;
         case Type::Array: detail::poolDelete(static_cast<Array*>(u_.p)); break;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,7 +91,7 @@ private:
 };
 
 // Sixteen bytes: a type tag and a payload that is the scalar itself (booleans, integers, doubles,
-// dates) or a pointer to the rest, kept in blocks of the value pool.
+// dates, decimals) or a pointer to the rest, kept in blocks of the value pool.
 class Value {
 public:
     enum class Type { Null, Bool, Integer, Double, Decimal, String, Data, Date, Array, Dictionary, Object };
@@ -105,7 +106,7 @@ public:
     }
     Value(double d) : tag_(Type::Double) { u_.d = d; }
     Value(float d) : tag_(Type::Double) { u_.d = static_cast<double>(d); }
-    Value(base::Decimal d);
+    Value(base::Decimal d) : tag_(Type::Decimal) { ::new (static_cast<void*>(u_.decimal)) base::Decimal(std::move(d)); }
     Value(std::string s);
     Value(std::string_view s);
     Value(const char* s) : Value(std::string_view(s)) {}
@@ -168,7 +169,9 @@ public:
         if (isDouble()) return u_.d;
         return std::nullopt;
     }
-    const base::Decimal* asDecimal() const { return box<base::Decimal>(Type::Decimal); }
+    const base::Decimal* asDecimal() const {
+        return isDecimal() ? std::launder(reinterpret_cast<const base::Decimal*>(u_.decimal)) : nullptr;
+    }
     const std::string* asString() const { return box<std::string>(Type::String); }
     const base::Data* asData() const { return box<base::Data>(Type::Data); }
     std::optional<base::Date> asDate() const {
@@ -217,9 +220,13 @@ private:
         bool b;
         std::int64_t i;
         double d;  // doubles and dates
-        void* p;   // everything from Decimal on except Date
+        // A decimal in place: it owns its wide form's block, and is moved by copying these bytes.
+        alignas(base::Decimal) unsigned char decimal[sizeof(base::Decimal)];
+        void* p;  // everything from String on except Date
     };
+    static_assert(sizeof(base::Decimal) <= sizeof(void*));
 
+    // Not plain bits: copying and destroying take work.
     bool boxed() const { return tag_ >= Type::Decimal && tag_ != Type::Date; }
     template <class T>
     T* box(Type tag) const {

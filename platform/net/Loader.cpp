@@ -246,7 +246,7 @@ void Loader::beginAttempt(URLRequest request) {
         loadFromFile();
         return;
     }
-    if (!request_.url()->isHTTP() || !request_.url()->host() || request_.url()->host()->empty()) {
+    if (const auto host = request_.url()->isHTTP() ? request_.url()->host() : std::nullopt; !host || host->empty()) {
         fail(URLError::make(URLErrorUnsupportedURL, request_.url()));
         return;
     }

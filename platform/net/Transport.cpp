@@ -63,6 +63,8 @@ struct Transfer {
     bool dirty = false;
 
     double timeoutSeconds = 60;
+    // Configured as a plain GET (no body, no content decoding): a next plain GET may keep the options.
+    bool plainGet = false;
     SteadyClock::time_point lastActivity = SteadyClock::now();
     bool timedOut = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -139,10 +141,10 @@ std::int64_t mapCurlError(CURLcode code, long osErrno, bool timedOut) {
     }
 }
 
-std::string trimmed(std::string_view s) {
+std::string_view trimmedView(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-    return std::string(s);
+    return s;
 }
 
 size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
@@ -160,14 +162,15 @@ size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
     }
     // A line that starts with white space continues the previous field (RFC 7230 obs-fold).
     if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && t->pendingField) {
-        std::string more = trimmed(line);
+        std::string_view more = trimmedView(line);
         if (!more.empty()) {
             std::string& value = t->pendingField->second;
-            value += value.empty() ? more : " " + more;
+            if (!value.empty()) value += ' ';
+            value += more;
         }
         return n;
     }
-    std::string text = trimmed(line);
+    std::string_view text = trimmedView(line);
     t->flushField();
     if (text.empty()) {
         // End of a header block; interim (1xx) replies are skipped.
@@ -175,7 +178,8 @@ size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
         return n;
     }
     auto colon = text.find(':');
-    if (colon != std::string::npos) t->pendingField.emplace(trimmed(text.substr(0, colon)), trimmed(text.substr(colon + 1)));
+    if (colon != std::string_view::npos)
+        t->pendingField.emplace(std::string(trimmedView(text.substr(0, colon))), std::string(trimmedView(text.substr(colon + 1))));
     return n;
 }
 
@@ -299,7 +303,13 @@ struct Transport::Private {
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active;
     // The transfers, the easy handles of ended ones (reset and used again) and the list below belong to
     // whoever holds `driver`.
-    std::vector<CURL*> idleHandles;
+    struct IdleHandle {
+        CURL* easy;
+        // Still holds the options of a plain GET under this extra CA file (else it was reset).
+        bool plainGet;
+        std::shared_ptr<const std::string> extraCAFile;
+    };
+    std::vector<IdleHandle> idleHandles;
     std::thread thread;
     std::atomic<bool> stopping{false};
     // Sinks to flush at the end of the round (I/O thread only).
@@ -329,7 +339,8 @@ struct Transport::Private {
     // libraries it uses clean up.
     void stop();
     void wakeUp();
-    [[nodiscard]] std::expected<void, base::Error> configure(Transfer& t);
+    // `kept`: the handle holds the options of a plain GET under the same trust, and `t` is one too.
+    [[nodiscard]] std::expected<void, base::Error> configure(Transfer& t, bool kept);
     void begin(std::unique_ptr<Transfer> t);
     void finish(std::uint64_t id, std::optional<base::Error> error);
     void drop(std::uint64_t id);
@@ -460,7 +471,21 @@ void Transport::cancel(std::uint64_t transferId) {
     d_->wakeUp();
 }
 
-std::expected<void, base::Error> Transport::Private::configure(Transfer& t) {
+namespace {
+// No body, no content decoding: the options of one such GET serve the next under the same trust.
+bool isPlainGet(const URLRequest& r) {
+    if (r.httpMethod() != "GET" || r.httpBody() || r.httpBodyStream()) return false;
+    for (const auto& field : r.allHTTPHeaderFields().fields())
+        if (HTTPHeaders::equalNames(field.first, "Accept-Encoding")) return false;
+    return true;
+}
+
+bool sameFile(const std::shared_ptr<const std::string>& a, const std::shared_ptr<const std::string>& b) {
+    return a == b || (a && b && *a == *b);
+}
+}  // namespace
+
+std::expected<void, base::Error> Transport::Private::configure(Transfer& t, bool kept) {
     ZK_DCHECK_HELD(driver);
     CURL* e = t.easy;
     const URLRequest& r = t.request;
@@ -468,28 +493,30 @@ std::expected<void, base::Error> Transport::Private::configure(Transfer& t) {
     OptionSetter set(e);
     set(CURLOPT_URL, t.urlText.c_str())
        (CURLOPT_PRIVATE, &t)
-       (CURLOPT_NOSIGNAL, 1L)
        (CURLOPT_ERRORBUFFER, t.errorBuffer)
-       (CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
-       (CURLOPT_FOLLOWLOCATION, 0L)
-       (CURLOPT_PROTOCOLS_STR, "http,https")
-       (CURLOPT_SSL_VERIFYPEER, 1L)
-       (CURLOPT_SSL_VERIFYHOST, 2L)
-       (CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
-       (CURLOPT_HEADERFUNCTION, onHeader)
        (CURLOPT_HEADERDATA, &t)
-       (CURLOPT_WRITEFUNCTION, onWrite)
        (CURLOPT_WRITEDATA, &t)
-       (CURLOPT_NOPROGRESS, 0L)
-       (CURLOPT_XFERINFOFUNCTION, onProgress)
-       (CURLOPT_XFERINFODATA, &t)
-       (CURLOPT_TCP_KEEPALIVE, 1L);
-    // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the TLS
-    // settings that a kept connection or TLS session must match, so none made under one trust is reused
-    // under another.
-    if (const auto& ca = t.options.extraCAFile) {
-        set(CURLOPT_CAINFO, ca->c_str())(CURLOPT_CA_CACHE_TIMEOUT, 0L);
-        if (!SystemCAs::get().directory) set(CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
+       (CURLOPT_XFERINFODATA, &t);
+    if (!kept) {
+        set(CURLOPT_NOSIGNAL, 1L)
+           (CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
+           (CURLOPT_FOLLOWLOCATION, 0L)
+           (CURLOPT_PROTOCOLS_STR, "http,https")
+           (CURLOPT_SSL_VERIFYPEER, 1L)
+           (CURLOPT_SSL_VERIFYHOST, 2L)
+           (CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
+           (CURLOPT_HEADERFUNCTION, onHeader)
+           (CURLOPT_WRITEFUNCTION, onWrite)
+           (CURLOPT_NOPROGRESS, 0L)
+           (CURLOPT_XFERINFOFUNCTION, onProgress)
+           (CURLOPT_TCP_KEEPALIVE, 1L);
+        // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the
+        // TLS settings that a kept connection or TLS session must match, so none made under one trust
+        // is reused under another.
+        if (const auto& ca = t.options.extraCAFile) {
+            set(CURLOPT_CAINFO, ca->c_str())(CURLOPT_CA_CACHE_TIMEOUT, 0L);
+            if (!SystemCAs::get().directory) set(CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
+        }
     }
 
     // Longer intervals (infinity too) would not fit the clocks: a year is as good as never.
@@ -545,7 +572,9 @@ std::expected<void, base::Error> Transport::Private::configure(Transfer& t) {
     if (!hasExpect) listed &= append("Expect:");
     if (!listed) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "cannot list the header fields"));
     set(CURLOPT_HTTPHEADER, t.headerList);
-    return set.result(t.url);
+    auto result = set.result(t.url);
+    t.plainGet = result && isPlainGet(r);
+    return result;
 }
 
 void Transport::Private::release(Transfer& t) {
@@ -555,8 +584,15 @@ void Transport::Private::release(Transfer& t) {
         // A handle the multi handle would not let go of is not used again.
         bool removed = !multi || curl_multi_remove_handle(multi, t.easy) == CURLM_OK;
         if (removed && idleHandles.size() < kKeptHandles) {
-            curl_easy_reset(t.easy);
-            idleHandles.push_back(t.easy);
+            if (t.plainGet) {
+                // Kept as it is, but for what points into the transfer being freed.
+                (void)curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, nullptr);
+                (void)curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, nullptr);
+                (void)curl_easy_setopt(t.easy, CURLOPT_PRIVATE, nullptr);
+            } else {
+                curl_easy_reset(t.easy);
+            }
+            idleHandles.push_back({t.easy, t.plainGet, t.options.extraCAFile});
         } else {
             curl_easy_cleanup(t.easy);
         }
@@ -597,9 +633,15 @@ void Transport::Private::begin(std::unique_ptr<Transfer> t) {
         finish(id, URLError::make(URLErrorUnknown, ref.url, "libcurl did not start"));
         return;
     }
+    bool kept = false;
     if (!idleHandles.empty()) {
-        ref.easy = idleHandles.back();
+        IdleHandle idle = std::move(idleHandles.back());
         idleHandles.pop_back();
+        ref.easy = idle.easy;
+        if (idle.plainGet) {
+            kept = isPlainGet(ref.request) && sameFile(idle.extraCAFile, ref.options.extraCAFile);
+            if (!kept) curl_easy_reset(ref.easy);
+        }
     } else {
         ref.easy = curl_easy_init();
     }
@@ -607,7 +649,7 @@ void Transport::Private::begin(std::unique_ptr<Transfer> t) {
         finish(id, URLError::make(URLErrorUnknown, ref.url, "cannot make a transfer"));
         return;
     }
-    if (auto configured = configure(ref); !configured) {
+    if (auto configured = configure(ref, kept); !configured) {
         finish(id, configured.error());
         return;
     }
@@ -626,7 +668,7 @@ void Transport::Private::run() {
     for (const auto& entry : active) ids.push_back(entry.first);
     for (auto id : ids) drop(id);
     toFlush.clear();
-    for (CURL* easy : idleHandles) curl_easy_cleanup(easy);
+    for (const IdleHandle& idle : idleHandles) curl_easy_cleanup(idle.easy);
     idleHandles.clear();
     std::vector<std::unique_ptr<Transfer>> unstarted;
     {

@@ -37,12 +37,20 @@ void URLCache::storeCachedResponse(const CachedURLResponse& response, const URLR
     std::lock_guard lock(mutex_);
     if (auto it = index_.find(key); it != index_.end()) {
         usage_ -= it->second->cost;
-        lru_.erase(it->second);
-        index_.erase(it);
+        if (cost > memoryCapacity_) {
+            lru_.erase(it->second);
+            index_.erase(it);
+            return;
+        }
+        // Replaced in place, as the most recently used.
+        it->second->response = response;
+        it->second->cost = cost;
+        lru_.splice(lru_.begin(), lru_, it->second);
+    } else {
+        if (cost > memoryCapacity_) return;
+        lru_.push_front(Entry{key, response, cost});
+        index_.emplace(std::move(key), lru_.begin());
     }
-    if (cost > memoryCapacity_) return;
-    lru_.push_front(Entry{key, response, cost});
-    index_[key] = lru_.begin();
     usage_ += cost;
     trimLocked();
 }

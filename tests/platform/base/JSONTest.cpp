@@ -1,8 +1,11 @@
 #include "base/JSON.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -331,4 +334,51 @@ TEST(JSONTest, ReadDictionariesCanBeTakenApartAndChanged) {
     EXPECT_EQ(record.size(), 21u);
     record = Dictionary{{"z", 2}};
     EXPECT_EQ(again->at(0), Value(Dictionary{{"z", 2}}));
+}
+
+TEST(JSONTest, ReadsOnlyTheGivenText) {
+    // Documents taken from a larger buffer: what follows them (which the reader may see, unread, past
+    // their end) changes nothing.
+    struct Case {
+        std::string_view document;
+        Value expected;
+    };
+    const Case cases[] = {
+        {R"({"a":[1,"xy"],"b":"k"})", Value(Dictionary{{"a", Array{1, "xy"}}, {"b", "k"}})},
+        {R"(["customer 1234567","z"])", Value(Array{"customer 1234567", "z"})},
+        {R"([12])", Value(Array{12})},
+    };
+    const std::string_view tails[] = {"", "34\"\\", "]}x", std::string_view("\0\0\"", 3)};
+    for (const auto& c : cases) {
+        for (std::string_view tail : tails) {
+            std::string buffer = std::string(c.document) + std::string(tail);
+            SCOPED_TRACE(buffer);
+            auto v = JSON::read(std::string_view(buffer.data(), c.document.size()));
+            ASSERT_TRUE(v) << v.error().description();
+            EXPECT_EQ(*v, c.expected);
+        }
+        auto cut = JSON::read(c.document.substr(0, c.document.size() - 1));
+        EXPECT_FALSE(cut);
+    }
+    std::string number = "12345";
+    auto v = JSON::read(std::string_view(number.data(), 2), fragments());
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v, Value(12));
+}
+
+TEST(JSONTest, ReadsTextThatEndsAtAPageEnd) {
+    // The page after the text cannot be read: the reader must not look past the text there.
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(page) * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char* second = static_cast<char*>(map) + page;
+    ASSERT_EQ(::mprotect(second, static_cast<std::size_t>(page), PROT_NONE), 0);
+    for (std::string_view document : {std::string_view(R"({"name":"Customer 1","n":[1,2.50]})"), std::string_view("[1]")}) {
+        char* start = second - document.size();
+        std::memcpy(start, document.data(), document.size());
+        auto v = JSON::read(std::string_view(start, document.size()));
+        ASSERT_TRUE(v) << v.error().description();
+        EXPECT_EQ(*JSON::write(*v), *JSON::write(*JSON::read(std::string(document))));
+    }
+    ::munmap(map, static_cast<std::size_t>(page) * 2);
 }

@@ -241,3 +241,31 @@ TEST(ValueTest, ValuesMadeOnOneThreadAndFreedOnAnother) {
     Value here(Array{"still", "works"});
     EXPECT_EQ(here.at(1), Value("works"));
 }
+
+TEST(ValueTest, DecimalsInValuesCopyMoveAndFree) {
+    // Narrow decimals sit in the value itself, wide ones (38 digits) own a block: copies and moves
+    // keep the digits, and self-assignment or overwriting leaks and frees nothing twice.
+    using base::Decimal;
+    for (const char* text : {"12.34", "-0.5", "12345678901234567890123456789012345678", "-1.000000000000000000001"}) {
+        SCOPED_TRACE(text);
+        const Decimal d = Decimal::fromString(text);
+        Value v(d);
+        ASSERT_TRUE(v.asDecimal());
+        EXPECT_EQ(*v.asDecimal(), d);
+        Value copy = v;
+        EXPECT_EQ(*copy.asDecimal(), d);
+        Value moved = std::move(copy);
+        EXPECT_TRUE(copy.isNull());
+        EXPECT_EQ(*moved.asDecimal(), d);
+        moved = moved;
+        moved = Value(Decimal::fromString("98765432109876543210987654321098765432"));
+        moved = v;
+        EXPECT_EQ(moved, v);
+        Array items{v, v, Value(Dictionary{{"d", v}})};
+        Array copies = items;
+        EXPECT_EQ(copies, items);
+        EXPECT_EQ(*copies[2]["d"].asDecimal(), d);
+        v = Value("text");
+        EXPECT_EQ(*moved.asDecimal(), d);
+    }
+}
