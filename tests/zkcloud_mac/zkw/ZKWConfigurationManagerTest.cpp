@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/Bundle.h"
@@ -182,6 +185,35 @@ TEST_F(ZKWConfigurationManagerTest, PatternTests) {
         EXPECT_EQ(Manager::stringContainsPattern(c.text, c.key, "ZKWWebViewController"), c.contains);
         EXPECT_EQ(Manager::stringMatchesRegularExpression(c.text, c.key, "ZKWWebViewController"), c.regex);
     }
+}
+
+// Readers on other threads always see one whole document while the main thread replaces it.
+TEST_F(ZKWConfigurationManagerTest, LookupsFromOtherThreadsSeeWholeDocuments) {
+    auto manager = Manager::sharedInstance();
+    auto document = [](int generation) {
+        const std::string mark = "/gen" + std::to_string(generation);
+        return base::Dictionary{{"default", base::Dictionary{{"gen", mark}}},
+                                {"ZKWCommon", base::Dictionary{{"LIST", base::Array{mark}}, {"gen", mark}}}};
+    };
+    manager->setZkwConfigProperties(document(0));
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            while (!stop) {
+                const std::string gen = manager->configurationForKey("ZKWCommon").get("gen").stringValue();
+                if (gen.empty() || manager->configurationForKey("Other").get("gen").stringValue().empty()) ++torn;
+                (void)Manager::stringContainsPattern("https://x.example" + gen, "LIST", "ZKWCommon");
+                (void)Manager::stringMatchesRegularExpression(gen, "LIST", "ZKWCommon");
+            }
+        });
+    for (int generation = 1; generation <= 200; ++generation) manager->setZkwConfigProperties(document(generation));
+    stop = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_TRUE(Manager::stringContainsPattern("https://x.example/gen200", "LIST", "ZKWCommon"));
+    EXPECT_FALSE(Manager::stringContainsPattern("https://x.example/gen199", "LIST", "ZKWCommon"));
 }
 
 // At start: the shipped file, because the cache is not a record of this format; the download then

@@ -22,6 +22,7 @@
 #include "net/URL.h"
 #include "net/URLRequest.h"
 #include "net/URLSession.h"
+#include "net/URLSessionTask.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 
@@ -153,7 +154,10 @@ void ZKWConfigurationManager::cleanup() {
         std::lock_guard lock(gSharedLock);
         old = std::move(gShared);
     }
-    if (old) old->uninstallRefreshTimer();
+    if (old) {
+        old->uninstallRefreshTimer();
+        old->cancelDownload();
+    }
 }
 
 ZKWConfigurationManager::ZKWConfigurationManager()
@@ -162,6 +166,16 @@ ZKWConfigurationManager::ZKWConfigurationManager()
 
 ZKWConfigurationManager::~ZKWConfigurationManager() {
     if (refreshTimer_) refreshTimer_->invalidate();
+    cancelDownload();
+}
+
+void ZKWConfigurationManager::cancelDownload() {
+    std::shared_ptr<net::URLSessionTask> task;
+    {
+        std::lock_guard lock(downloadLock_);
+        task = std::move(download_);
+    }
+    if (task) task->cancel();
 }
 
 void ZKWConfigurationManager::start() {
@@ -376,16 +390,19 @@ void ZKWConfigurationManager::loadRemoteConfigProperties() {
     net::URLRequest request(*url, net::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kDownloadTimeout);
     std::weak_ptr<ZKWConfigurationManager> weak = weak_from_this();
     const std::string urlText = *text;
-    session_
-        ->dataTask(std::move(request),
-                   [weak, urlText](base::Data body, std::shared_ptr<net::URLResponse> response,
-                                   std::optional<base::Error> error) {
-                       auto self = weak.lock();
-                       if (!self) return;
-                       auto http = net::asHTTP(response);
-                       self->handleDownload(urlText, body, http ? http->statusCode() : 0, error);
-                   })
-        ->resume();
+    auto task = session_->dataTask(
+        std::move(request), [weak, urlText](base::Data body, std::shared_ptr<net::URLResponse> response,
+                                            std::optional<base::Error> error) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto http = net::asHTTP(response);
+            self->handleDownload(urlText, body, http ? http->statusCode() : 0, error);
+        });
+    {
+        std::lock_guard lock(downloadLock_);
+        download_ = task;
+    }
+    task->resume();
 }
 
 void ZKWConfigurationManager::handleDownload(const std::string& url, const base::Data& body, int status,

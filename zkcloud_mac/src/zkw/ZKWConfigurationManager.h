@@ -19,6 +19,7 @@ class Timer;
 namespace net {
 class HTTPURLResponse;
 class URLSession;
+class URLSessionTask;
 }
 
 // Posted on the main queue with the manager as object: the document changed / a download equal to it
@@ -97,6 +98,7 @@ private:
     double refreshPeriod() const;
     void installRefreshTimer();
     void uninstallRefreshTimer();
+    void cancelDownload();
     void postOnMainQueue(std::string_view name);
 
     std::shared_ptr<const Document> document() const;
@@ -107,5 +109,7 @@ private:
 
     std::shared_ptr<base::Timer> refreshTimer_;  // main thread
     std::shared_ptr<net::URLSession> session_;
+    std::mutex downloadLock_;
+    std::shared_ptr<net::URLSessionTask> download_;  // the latest download
     base::ObserverToken environmentObservation_;
 };
