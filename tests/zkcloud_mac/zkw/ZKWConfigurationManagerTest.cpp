@@ -216,6 +216,25 @@ TEST_F(ZKWConfigurationManagerTest, LookupsFromOtherThreadsSeeWholeDocuments) {
     EXPECT_FALSE(Manager::stringContainsPattern("https://x.example/gen199", "LIST", "ZKWCommon"));
 }
 
+TEST_F(ZKWConfigurationManagerTest, HelpersReplaceTheDocumentAndAnnounceIt) {
+    auto manager = Manager::sharedInstance();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return changed == 1; }));  // the start-up download
+    manager->setObject(base::Dictionary{{"origin", "set"}}, "ZKWCommon");
+    EXPECT_EQ(origin(), "set");
+    EXPECT_EQ(manager->objectForKey("ZKWCommon"), base::Value(base::Dictionary{{"origin", "set"}}));
+    manager->removeObjectForKey("ZKWCommon");
+    EXPECT_TRUE(manager->objectForKey("ZKWCommon").isNull());
+    ASSERT_TRUE(zktest::pumpUntil([&] { return changed == 3; }));
+
+    const std::string resources = zktest::testHome() + "/resources";
+    ASSERT_TRUE(base::Files::writeAtomically(resources + "/Other.json", base::Data::fromString(kCached)));
+    ASSERT_TRUE(base::Files::writeAtomically(zktest::testHome() + "/Outside.json", base::Data::fromString(kShipped)));
+    Manager::bootstrapFromFilePath("/../Outside.json");
+    EXPECT_EQ(origin(), "remote");  // the cache, written by the start-up download: nothing read from outside
+    Manager::bootstrapFromFilePath("/Other.json");
+    EXPECT_EQ(origin(), "cached");
+}
+
 // At start: the shipped file, because the cache is not a record of this format; the download then
 // replaces the document and rewrites the cache.
 TEST_F(ZKWConfigurationManagerTest, UnreadableCacheGivesShippedUntilTheDownloadRewritesIt) {

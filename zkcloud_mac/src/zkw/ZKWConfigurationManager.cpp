@@ -264,6 +264,8 @@ void ZKWConfigurationManager::removeObjectForKey(std::string_view key) {
 void ZKWConfigurationManager::bootstrapFromFilePath(std::string_view relativePath) {
     auto manager = sharedInstance();
     manager->loadConfigurationFromDisk();
+    // The text follows the resource path; it may not lead out of the resources folder.
+    while (relativePath.starts_with('/')) relativePath.remove_prefix(1);
     auto path = base::Bundle::main()->pathInside(relativePath);
     if (!path) return;
     auto contents = base::Files::readFile(*path);
