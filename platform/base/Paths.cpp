@@ -41,4 +41,13 @@ std::string Paths::documents() { return home() + "/Documents"; }
 std::string Paths::downloads() { return home() + "/Downloads"; }
 std::string Paths::temporary() { return home() + "/tmp"; }
 
+std::optional<std::string> Paths::groupContainer(std::string_view groupIdentifier) {
+    if (groupIdentifier.empty() || groupIdentifier == "." || groupIdentifier == ".." ||
+        groupIdentifier.find('/') != std::string_view::npos || groupIdentifier.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    return applicationSupport() + "/Group Containers/" + std::string(groupIdentifier);
+}
+
+std::string Paths::sharedGroupContainer() { return *groupContainer(kSharedApplicationGroupIdentifier); }
+
 }  // namespace base

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace base {
+
+// The application group that the client and its login-item launcher share.
+inline constexpr std::string_view kSharedApplicationGroupIdentifier = "com.zelkara.shared";
 
 // The user's standard folders, computed from the environment at each call (nothing is created):
 // Application Support = $XDG_DATA_HOME or ~/.local/share; Caches = $XDG_CACHE_HOME or ~/.cache;
@@ -16,6 +21,12 @@ public:
     static std::string documents();
     static std::string downloads();
     static std::string temporary();
+    // The folder that the programs of an application group share: "Group Containers/<identifier>" in
+    // Application Support. None for an identifier that is not one plain name (empty, "." or "..", or
+    // holding a "/").
+    static std::optional<std::string> groupContainer(std::string_view groupIdentifier);
+    // The group container of kSharedApplicationGroupIdentifier.
+    static std::string sharedGroupContainer();
 };
 
 }  // namespace base

@@ -1,9 +1,13 @@
-#include <cstdio>
+#include <memory>
 
+#include "ZKLauncherAppDelegate.h"
 #include "base/Thread.h"
+#include "ui/Application.h"
 
 int main() {
     base::Thread::claimMain();
-    std::puts("ZKW Launcher: not built yet.");
+    auto delegate = std::make_shared<ZKLauncherAppDelegate>();
+    ui::Application::shared().setDelegate(delegate);
+    delegate->applicationDidFinishLaunching(base::Notification("ApplicationDidFinishLaunchingNotification"));
     return 0;
 }

@@ -31,3 +31,11 @@ TEST(PathsTest, FoldersFollowHomeAndXdg) {
     EXPECT_EQ(Paths::documents(), "/elsewhere/Documents");
     setenv("HOME", home.c_str(), 1);
 }
+
+TEST(PathsTest, GroupContainerIsOneNamedFolderInApplicationSupport) {
+    const std::string support = zktest::testHome() + "/.local/share";
+    EXPECT_EQ(Paths::groupContainer("com.example.group"), support + "/Group Containers/com.example.group");
+    EXPECT_EQ(Paths::sharedGroupContainer(), support + "/Group Containers/" + std::string(base::kSharedApplicationGroupIdentifier));
+    for (std::string_view bad : std::initializer_list<std::string_view>{"", ".", "..", "../x", "a/b", "/abs", std::string_view("a\0b", 3)})
+        EXPECT_EQ(Paths::groupContainer(bad), std::nullopt) << bad;
+}
