@@ -141,11 +141,14 @@ void financialSumStep(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_value* x = argv[0];
     const int type = sqlite3_value_type(x);
     if (type == SQLITE_NULL || type == SQLITE_BLOB) return;
-    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(context, sizeof(SumState)));
-    if (!s) {
+    // SQLite's aggregate memory is 8-byte aligned: the state is copied in and out.
+    void* kept = sqlite3_aggregate_context(context, sizeof(SumState));
+    if (!kept) {
         sqlite3_result_error_nomem(context);
         return;
     }
+    SumState s;
+    std::memcpy(&s, kept, sizeof(s));
     Exact v;
     if (type == SQLITE_INTEGER) {
         const std::int64_t i = sqlite3_value_int64(x);
@@ -171,18 +174,24 @@ void financialSumStep(sqlite3_context* context, int, sqlite3_value** argv) {
             return;
         }
     }
-    if (!accumulate(*s, v)) sqlite3_result_error(context, "ZKP_financial_sum: the total exceeds 38 digits", -1);
+    if (!accumulate(s, v)) {
+        sqlite3_result_error(context, "ZKP_financial_sum: the total exceeds 38 digits", -1);
+        return;
+    }
+    std::memcpy(kept, &s, sizeof(s));
 }
 
 void financialSumFinal(sqlite3_context* context) {
-    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(context, 0));
-    if (!s || s->total == 0) {
+    void* kept = sqlite3_aggregate_context(context, 0);
+    SumState s{};
+    if (kept) std::memcpy(&s, kept, sizeof(s));
+    if (s.total == 0) {
         sqlite3_result_text(context, "0", 1, SQLITE_STATIC);
         return;
     }
-    const bool negative = s->total < 0;
-    const u128 magnitude = negative ? static_cast<u128>(-s->total) : static_cast<u128>(s->total);
-    const std::string text = base::Decimal::fromParts(magnitude, -s->scale, negative).toString();
+    const bool negative = s.total < 0;
+    const u128 magnitude = negative ? static_cast<u128>(-s.total) : static_cast<u128>(s.total);
+    const std::string text = base::Decimal::fromParts(magnitude, -s.scale, negative).toString();
     sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
