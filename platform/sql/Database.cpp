@@ -43,9 +43,9 @@ Statement::~Statement() {
 }
 
 void Statement::reset() {
-    // Both answer the last step's error again (already reported) or OK; neither can fail otherwise.
+    // Answers the last step's error again (already reported) or OK. The bindings stay: every run binds
+    // all parameters anew, and kept buffers spare SQLite an allocation per copied text.
     (void)sqlite3_reset(statement_);
-    (void)sqlite3_clear_bindings(statement_);
 }
 
 Database::Database(std::string path) : path_(std::move(path)) {}
@@ -178,11 +178,12 @@ int Database::bindObject(const base::Value& value, int index, sqlite3_stmt* stat
 std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, std::span<const base::Value> arguments,
                                                           std::unique_ptr<Statement>& uncached) {
     if (!db_) return std::unexpected(makeError(SQLITE_MISUSE, "database is not open"));
-    const bool cacheable = cacheStatements_ && !bypassesStatementCache(sql);
     Statement* statement = nullptr;
     std::vector<std::unique_ptr<Statement>>* slot = nullptr;
+    // A text found in the cache was cacheable when it was stored.
+    auto found = cacheStatements_ ? cache_.find(sql) : cache_.end();
+    const bool cacheable = found != cache_.end() || (cacheStatements_ && !bypassesStatementCache(sql));
     if (cacheable) {
-        auto found = cache_.find(sql);
         if (found != cache_.end()) {
             slot = &found->second;
             for (auto& s : found->second) {

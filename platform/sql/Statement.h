@@ -21,8 +21,7 @@ public:
     void setInUse(bool on) { inUse_ = on; }
     bool cached() const { return cached_; }
     void setCached(bool on) { cached_ = on; }
-    // Resets the statement and clears its bindings; results of both are SQLite's last error, which the
-    // step already reported.
+    // Resets the statement for its next run; every run binds all of its parameters.
     void reset();
 
 private:

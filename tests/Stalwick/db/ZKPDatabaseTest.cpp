@@ -15,6 +15,7 @@
 #include "base/BlockOperation.h"
 #include "base/Decimal.h"
 #include "db/ResultSet+ZKPExtensions.h"
+#include "framework_extensions/DecimalNumber+STWExtensions.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -43,6 +44,20 @@ TEST_F(DatabaseTest, DecimalsAreStoredAsTheirPOSIXTextAndReadBackExactly) {
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(read[i], values[i]) << i;
     EXPECT_EQ(read[4], base::Decimal::fromInt64(42));
     EXPECT_EQ(read[5], std::nullopt);
+}
+
+TEST_F(DatabaseTest, TheStoredTextIsThePOSIXDescription) {
+    const base::Decimal values[] = {
+        base::Decimal::fromParts(12, 3, false),        base::Decimal::fromParts(1, -5, false),
+        base::Decimal::fromParts(2500, -3, true),      base::Decimal::fromParts(1000, -3, false),
+        base::Decimal::fromParts(7, 0, true),          base::Decimal::fromString("99999999999999999999999999999999999999"),
+        base::Decimal::fromString("-0.00000000000000000000000000000000000001"),
+        base::Decimal::fromParts(5, 127, false),       base::Decimal::fromString("123456789012345678.9012345678901234567"),
+        base::Decimal(),                               base::Decimal::notANumber(),
+    };
+    for (const auto& d : values) {
+        EXPECT_EQ(scalar("SELECT ?", {base::Value(d)}).stringValue(), sqdb_getPOSIXDescription(d));
+    }
 }
 
 TEST_F(DatabaseTest, QueryArgumentsStayBoundWhileTheRowsAreRead) {

@@ -3,12 +3,13 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "base/Decimal.h"
 #include "base/Files.h"
 #include "base/Format.h"
-#include "framework_extensions/DecimalNumber+STWExtensions.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
@@ -24,14 +25,64 @@ std::string quotedIdentifier(std::string_view name) {
     return out;
 }
 
+// The POSIX description of a decimal (as sqdb_getPOSIXDescription writes it) into a buffer large enough
+// for 38 digits, the largest exponent, a sign and a point; answers its length.
+constexpr std::size_t kDecimalTextSize = 48 + base::Decimal::kMaxExponent;
+
+std::size_t writePOSIXDescription(const base::Decimal& d, char* out) {
+    if (d.isNaN()) {
+        std::memcpy(out, "NaN", 3);
+        return 3;
+    }
+    unsigned __int128 m = d.mantissa();
+    if (m == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    char digits[40];
+    std::size_t n = 0;
+    if (m <= UINT64_MAX) {
+        for (std::uint64_t v = static_cast<std::uint64_t>(m); v; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    } else {
+        for (; m; m /= 10) digits[n++] = static_cast<char>('0' + static_cast<unsigned>(m % 10));
+    }
+    // digits[] holds the digits lowest first.
+    std::size_t length = 0;
+    if (d.isNegative()) out[length++] = '-';
+    const int exponent = d.exponent();
+    if (exponent >= 0) {
+        while (n) out[length++] = digits[--n];
+        std::memset(out + length, '0', static_cast<std::size_t>(exponent));
+        return length + static_cast<std::size_t>(exponent);
+    }
+    const std::size_t fraction = static_cast<std::size_t>(-exponent);
+    std::size_t skip = 0;  // trailing fraction zeros
+    while (skip < fraction && skip < n && digits[skip] == '0') ++skip;
+    if (n > fraction) {
+        for (std::size_t i = n; i > fraction; --i) out[length++] = digits[i - 1];
+        if (skip < fraction) {
+            out[length++] = '.';
+            for (std::size_t i = fraction; i > skip; --i) out[length++] = digits[i - 1];
+        }
+    } else {
+        out[length++] = '0';
+        out[length++] = '.';
+        std::memset(out + length, '0', fraction - n);
+        length += fraction - n;
+        for (std::size_t i = n; i > skip; --i) out[length++] = digits[i - 1];
+    }
+    return length;
+}
+
 }  // namespace
 
 ZKPDatabase::ZKPDatabase(std::string path) : sql::Database(std::move(path)) {}
 
 int ZKPDatabase::bindObject(const base::Value& value, int index, sqlite3_stmt* statement) {
     if (const base::Decimal* d = value.asDecimal()) {
-        const std::string text = sqdb_getPOSIXDescription(*d);
-        return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        char text[kDecimalTextSize];
+        const std::size_t length = writePOSIXDescription(*d, text);
+        return sqlite3_bind_text64(statement, index, text, length, SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     if (const std::string* s = value.asString())
         return sqlite3_bind_text64(statement, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
