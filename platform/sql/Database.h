@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/SequenceChecker.h"
+#include "base/Value.h"
+#include "sql/ResultSet.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sql {
+
+// Domain of the errors the wrapper reports; the code is SQLite's result code.
+inline constexpr std::string_view kErrorDomain = "SQLite";
+
+class Statement;
+
+// One connection to an SQLite database file. Statements are prepared once per SQL text and kept in a
+// cache while statement caching is on; arguments are always bound as parameters. A connection is used
+// by one sequence at a time (checked in debug builds); the in-use flag only detects re-entrant use.
+class Database {
+public:
+    // A path, or ":memory:" for a private in-memory database.
+    explicit Database(std::string path);
+    virtual ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::string& databasePath() const { return path_; }
+
+    // Opens (creating the file when missing). Opening an open connection does nothing.
+    [[nodiscard]] std::expected<void, base::Error> open();
+    // Finalises every statement and closes the connection.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* sqliteHandle() const { return db_; }
+
+    // Switches. Busy retry limit N: a statement that meets a locked database is retried, giving up at the
+    // (N + 2)-th busy answer in a row; 0 retries until the database is free.
+    bool logsErrors() const { return logsErrors_; }
+    void setLogsErrors(bool on) { logsErrors_ = on; }
+    bool crashOnErrors() const { return crashOnErrors_; }
+    void setCrashOnErrors(bool on) { crashOnErrors_ = on; }
+    int busyRetryLimit() const { return busyRetryLimit_; }
+    void setBusyRetryLimit(int limit) { busyRetryLimit_ = limit < 0 ? 0 : limit; }
+    bool shouldCacheStatements() const { return cacheStatements_; }
+    void setShouldCacheStatements(bool on);
+    // Set while a statement runs on this connection.
+    bool inUse() const { return inUse_; }
+    void setInUse(bool on) { inUse_ = on; }
+    // Reports on the console that a statement was started while another one runs.
+    void warnInUse() const;
+
+    // Runs a statement that returns no rows, with the arguments bound to its parameters in order. An
+    // interrupted update is reported on the console and fails without a retry.
+    [[nodiscard]] std::expected<void, base::Error> executeUpdate(std::string_view sql,
+                                                                 std::span<const base::Value> arguments = {});
+    [[nodiscard]] std::expected<void, base::Error> executeUpdate(std::string_view sql,
+                                                                 std::initializer_list<base::Value> arguments) {
+        return executeUpdate(sql, std::span<const base::Value>(arguments.begin(), arguments.size()));
+    }
+    // Prepares a query; the result set owns the arguments and steps the statement row by row.
+    [[nodiscard]] std::expected<ResultSet, base::Error> executeQuery(std::string_view sql,
+                                                                    std::vector<base::Value> arguments = {});
+
+    [[nodiscard]] std::expected<void, base::Error> beginTransaction();
+    [[nodiscard]] std::expected<void, base::Error> commit();
+    [[nodiscard]] std::expected<void, base::Error> rollback();
+    bool inTransaction() const;
+
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+    int lastErrorCode() const;
+    std::string lastErrorMessage() const;
+
+    // Stops the running statement at its next step (from any thread).
+    void interrupt();
+    // Calls handler(context) every `steps` virtual-machine steps of a running statement; a nonzero answer
+    // interrupts it. A null handler removes it.
+    void setProgressHandler(int steps, int (*handler)(void*), void* context);
+
+    // How many statements this connection has prepared, and how many the cache holds.
+    std::size_t preparedStatementCount() const { return preparedCount_; }
+    std::size_t cachedStatementCount() const;
+    void clearCachedStatements();
+
+    // A query whose text holds " IN " (any case) is never cached: its parameter list changes with each call.
+    static bool bypassesStatementCache(std::string_view sql);
+
+protected:
+    // Binds one argument to the 1-based parameter index; answers SQLite's result code. The default binds
+    // null as NULL, booleans and integers as INTEGER, doubles and dates (seconds since 1970) as REAL,
+    // decimals and strings as TEXT (copied), data as BLOB and objects as the TEXT of their description.
+    virtual int bindObject(const base::Value& value, int index, sqlite3_stmt* statement);
+    // A line for the system console (standard error).
+    virtual void logToConsole(std::string_view line) const;
+    // An error line while error logging is on; the console by default.
+    virtual void logError(std::string_view line) const;
+    // The error of the last call on this connection, logged (and raised) as the switches say.
+    base::Error failure(int code, std::string_view sql) const;
+
+    base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};
+
+private:
+    friend class ResultSet;
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+
+    // A ready statement for the text with the arguments bound, from the cache or newly prepared.
+    std::expected<Statement*, base::Error> prepared(std::string_view sql, std::span<const base::Value> arguments,
+                                                   std::unique_ptr<Statement>& uncached);
+    void returnStatement(Statement* statement);
+    void dropStatement(Statement* statement);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    bool logsErrors_ = false;
+    bool crashOnErrors_ = false;
+    bool cacheStatements_ = false;
+    bool inUse_ = false;
+    int busyRetryLimit_ = 0;
+    std::size_t preparedCount_ = 0;
+    std::unordered_map<std::string, std::vector<std::unique_ptr<Statement>>, TextHash, std::equal_to<>> cache_;
+    // Statements handed to open result sets that are not in the cache.
+    std::vector<std::unique_ptr<Statement>> loose_;
+};
+
+}  // namespace sql

@@ -1,0 +1,173 @@
+#include "sql/ResultSet.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+#include "base/Ascii.h"
+#include "base/Format.h"
+#include "sql/Database.h"
+#include "sql/Statement.h"
+
+namespace sql {
+
+ResultSet::ResultSet(Database* db, Statement* statement, std::unique_ptr<Statement> owned,
+                     std::vector<base::Value> arguments)
+    : db_(db), statement_(statement), owned_(std::move(owned)), arguments_(std::move(arguments)),
+      columns_(sqlite3_column_count(statement->handle())) {}
+
+ResultSet::ResultSet(ResultSet&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), statement_(std::exchange(other.statement_, nullptr)),
+      owned_(std::move(other.owned_)), arguments_(std::move(other.arguments_)), names_(std::move(other.names_)),
+      columns_(std::exchange(other.columns_, 0)), done_(other.done_), error_(std::move(other.error_)) {}
+
+ResultSet& ResultSet::operator=(ResultSet&& other) noexcept {
+    if (this != &other) {
+        close();
+        db_ = std::exchange(other.db_, nullptr);
+        statement_ = std::exchange(other.statement_, nullptr);
+        owned_ = std::move(other.owned_);
+        arguments_ = std::move(other.arguments_);
+        names_ = std::move(other.names_);
+        columns_ = std::exchange(other.columns_, 0);
+        done_ = other.done_;
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+ResultSet::~ResultSet() { close(); }
+
+void ResultSet::close() {
+    if (!statement_) return;
+    if (owned_) {
+        owned_.reset();
+    } else if (statement_->cached()) {
+        db_->returnStatement(statement_);
+    } else {
+        db_->dropStatement(statement_);
+    }
+    statement_ = nullptr;
+    done_ = true;
+}
+
+bool ResultSet::next() {
+    if (!statement_ || done_) return false;
+    ZK_DCHECK_ON_SEQUENCE(db_->sequence_);
+    if (db_->inUse_) {
+        db_->warnInUse();
+        return false;
+    }
+    db_->inUse_ = true;
+    int busy = 0;
+    int rc;
+    for (;;) {
+        rc = sqlite3_step(statement_->handle());
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        const int limit = db_->busyRetryLimit();
+        if (limit != 0 && ++busy >= limit + 2) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    db_->inUse_ = false;
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc != SQLITE_DONE && rc != SQLITE_INTERRUPT) error_ = db_->failure(rc, statement_->sql());
+    // Releases the statement's read lock; the bindings stay.
+    (void)sqlite3_reset(statement_->handle());
+    return false;
+}
+
+int ResultSet::columnCount() const { return columns_; }
+
+std::string ResultSet::columnName(int index) const {
+    if (!statement_ || index < 0 || index >= columns_) return {};
+    const char* name = sqlite3_column_name(statement_->handle(), index);
+    return name ? name : "";
+}
+
+int ResultSet::columnIndexForName(std::string_view name) const {
+    if (!statement_) return -1;
+    if (names_.empty()) {
+        for (int i = 0; i < columns_; ++i) names_.try_emplace(base::asciiLowercased(columnName(i)), i);
+    }
+    auto found = names_.find(base::asciiLowercased(name));
+    return found == names_.end() ? -1 : found->second;
+}
+
+sqlite3_stmt* ResultSet::column(int index) const {
+    return statement_ && index >= 0 && index < columns_ ? statement_->handle() : nullptr;
+}
+
+sqlite3_stmt* ResultSet::statement() const { return statement_ ? statement_->handle() : nullptr; }
+
+const std::string& ResultSet::query() const {
+    static const std::string none;
+    return statement_ ? statement_->sql() : none;
+}
+
+ResultSet::ColumnType ResultSet::columnType(int index) const {
+    sqlite3_stmt* s = column(index);
+    return s ? static_cast<ColumnType>(sqlite3_column_type(s, index)) : ColumnType::Null;
+}
+
+std::int32_t ResultSet::intForColumnIndex(int index) const {
+    sqlite3_stmt* s = column(index);
+    return s ? sqlite3_column_int(s, index) : 0;
+}
+
+long ResultSet::longForColumnIndex(int index) const {
+    sqlite3_stmt* s = column(index);
+    return s ? static_cast<long>(sqlite3_column_int64(s, index)) : 0;
+}
+
+long long ResultSet::longLongIntForColumnIndex(int index) const {
+    sqlite3_stmt* s = column(index);
+    return s ? static_cast<long long>(sqlite3_column_int64(s, index)) : 0;
+}
+
+double ResultSet::doubleForColumnIndex(int index) const {
+    sqlite3_stmt* s = column(index);
+    return s ? sqlite3_column_double(s, index) : 0.0;
+}
+
+std::optional<std::string_view> ResultSet::textForColumnIndex(int index) const {
+    sqlite3_stmt* s = column(index);
+    if (!s || sqlite3_column_type(s, index) == SQLITE_NULL) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
+    if (!text) return std::string_view();  // out of memory while converting: read as empty
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, index)));
+}
+
+std::optional<std::string> ResultSet::stringForColumnIndex(int index) const {
+    auto text = textForColumnIndex(index);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::optional<base::Date> ResultSet::dateForColumnIndex(int index) const {
+    sqlite3_stmt* s = column(index);
+    if (!s || sqlite3_column_type(s, index) == SQLITE_NULL) return std::nullopt;
+    return base::Date(sqlite3_column_double(s, index));
+}
+
+std::optional<base::Data> ResultSet::dataForColumnIndex(int index) const {
+    sqlite3_stmt* s = column(index);
+    if (!s || sqlite3_column_type(s, index) == SQLITE_NULL) return std::nullopt;
+    const void* bytes = sqlite3_column_blob(s, index);
+    const int length = sqlite3_column_bytes(s, index);
+    return bytes ? base::Data(bytes, static_cast<std::size_t>(length)) : base::Data();
+}
+
+base::Value ResultSet::objectForColumnIndex(int index) const {
+    switch (columnType(index)) {
+        case ColumnType::Integer: return base::Value(static_cast<std::int64_t>(longLongIntForColumnIndex(index)));
+        case ColumnType::Float: return base::Value(doubleForColumnIndex(index));
+        case ColumnType::Text: return base::Value(*textForColumnIndex(index));
+        case ColumnType::Blob: return base::Value(*dataForColumnIndex(index));
+        case ColumnType::Null: break;
+    }
+    return base::Value();
+}
+
+}  // namespace sql

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace sql {
+
+// A prepared statement of one connection, with the flag that keeps the cache from handing it out twice.
+class Statement {
+public:
+    Statement(sqlite3_stmt* statement, std::string_view sql) : statement_(statement), sql_(sql) {}
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* handle() const { return statement_; }
+    const std::string& sql() const { return sql_; }
+    bool inUse() const { return inUse_; }
+    void setInUse(bool on) { inUse_ = on; }
+    bool cached() const { return cached_; }
+    void setCached(bool on) { cached_ = on; }
+    // Resets the statement for its next run; every run binds all of its parameters.
+    void reset();
+
+private:
+    sqlite3_stmt* statement_;
+    std::string sql_;
+    bool inUse_ = false;
+    bool cached_ = false;
+};
+
+}  // namespace sql

@@ -1,0 +1,208 @@
+#include "sql/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Error.h"
+#include "support/TestHome.h"
+
+namespace {
+
+constexpr int kBusy = 5;       // SQLite's busy code
+constexpr int kRange = 25;     // parameter index out of range
+constexpr int kInterrupt = 9;  // interrupted
+
+// Keeps what the connection writes to the console and to its error log.
+class RecordingDatabase : public sql::Database {
+public:
+    using sql::Database::Database;
+    mutable std::vector<std::string> console;
+    mutable std::vector<std::string> errors;
+
+protected:
+    void logToConsole(std::string_view line) const override { console.emplace_back(line); }
+    void logError(std::string_view line) const override { errors.emplace_back(line); }
+};
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.open());
+        db.setShouldCacheStatements(true);
+        ASSERT_TRUE(db.executeUpdate("CREATE TABLE t (i INTEGER, d REAL, s TEXT, b BLOB, n)"));
+    }
+    RecordingDatabase db{":memory:"};
+};
+
+TEST_F(DatabaseTest, BindsEachKindAndReadsItBackByIndexAndByName) {
+    const std::string bytes("\x01\x00\x02", 3);
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (?, ?, ?, ?, ?)",
+                                 {base::Value(std::int64_t(1) << 40), base::Value(2.5), base::Value("é text"),
+                                  base::Value(base::Data::fromString(bytes)), base::Value()}));
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i, d) VALUES (?, ?)", {base::Value(true), base::Value(base::Date(86400))}));
+    EXPECT_EQ(db.lastInsertRowId(), 2);
+    EXPECT_EQ(db.changes(), 1);
+
+    auto rs = db.executeQuery("SELECT i, d, s, b, n FROM t ORDER BY rowid");
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->longLongIntForColumnIndex(0), std::int64_t(1) << 40);
+    EXPECT_EQ(rs->doubleForColumn("D"), 2.5);
+    EXPECT_EQ(rs->stringForColumn("s"), "é text");
+    EXPECT_EQ(rs->dataForColumnIndex(3)->toString(), bytes);
+    EXPECT_TRUE(rs->columnIsNull(4));
+    EXPECT_EQ(rs->stringForColumnIndex(4), std::nullopt);
+    EXPECT_EQ(rs->columnIndexForName("missing"), -1);
+    EXPECT_EQ(rs->intForColumn("missing"), 0);
+    EXPECT_TRUE(rs->objectForColumn("missing").isNull());
+    EXPECT_EQ(rs->objectForColumnIndex(0).integerValue(), std::int64_t(1) << 40);
+    ASSERT_TRUE(rs->next());
+    EXPECT_TRUE(rs->boolForColumnIndex(0));
+    EXPECT_EQ(rs->dateForColumnIndex(1)->timeIntervalSince1970(), 86400);
+    EXPECT_FALSE(rs->next());
+    EXPECT_FALSE(rs->lastError());
+}
+
+TEST_F(DatabaseTest, CachesStatementsByTextExceptInQueries) {
+    struct Case {
+        const char* sql;
+        std::size_t prepares;  // for three runs
+    } cases[] = {
+        {"SELECT i FROM t WHERE i = ?", 1},
+        {"SELECT i FROM t WHERE i in (?)", 3},
+        {"SELECT i FROM t WHERE i IN (?)", 3},
+        {"SELECT i FROM t WHERE name_in = ?", 1},  // " in " only as a word
+    };
+    ASSERT_TRUE(db.executeUpdate("ALTER TABLE t ADD COLUMN name_in"));
+    for (const auto& c : cases) {
+        const std::size_t before = db.preparedStatementCount();
+        for (int run = 0; run < 3; ++run) {
+            auto rs = db.executeQuery(c.sql, {base::Value(1)});
+            ASSERT_TRUE(rs) << c.sql;
+            EXPECT_FALSE(rs->next());
+        }
+        EXPECT_EQ(db.preparedStatementCount() - before, c.prepares) << c.sql;
+    }
+}
+
+TEST_F(DatabaseTest, AStatementOfAnOpenResultSetIsNotHandedOutTwice) {
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (1), (2)"));
+    auto outer = db.executeQuery("SELECT i FROM t ORDER BY i");
+    ASSERT_TRUE(outer && outer->next());
+    auto inner = db.executeQuery("SELECT i FROM t ORDER BY i");
+    ASSERT_TRUE(inner && inner->next() && inner->next());
+    EXPECT_EQ(inner->intForColumnIndex(0), 2);
+    EXPECT_EQ(outer->intForColumnIndex(0), 1);
+    EXPECT_EQ(db.cachedStatementCount(), 4u);  // CREATE, INSERT and two of the SELECT
+    inner->close();
+    outer->close();
+    const std::size_t before = db.preparedStatementCount();
+    ASSERT_TRUE(db.executeQuery("SELECT i FROM t ORDER BY i"));
+    EXPECT_EQ(db.preparedStatementCount(), before);
+}
+
+TEST_F(DatabaseTest, WithoutCachingEveryCallPrepares) {
+    db.setShouldCacheStatements(false);
+    EXPECT_EQ(db.cachedStatementCount(), 0u);
+    const std::size_t before = db.preparedStatementCount();
+    for (int run = 0; run < 2; ++run) ASSERT_TRUE(db.executeUpdate("DELETE FROM t"));
+    EXPECT_EQ(db.preparedStatementCount() - before, 2u);
+}
+
+TEST_F(DatabaseTest, ArgumentsMustMatchTheParameters) {
+    auto r = db.executeUpdate("INSERT INTO t (i) VALUES (?)", {base::Value(1), base::Value(2)});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code(), kRange);
+    EXPECT_FALSE(db.executeQuery("SELECT ? + ?", {base::Value(1)}));
+    EXPECT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (?)", {base::Value(1)}));
+}
+
+TEST_F(DatabaseTest, ErrorsAreLoggedWhenAskedAndRaisedWhenAskedToCrash) {
+    auto quiet = db.executeUpdate("INSERT INTO nowhere VALUES (1)");
+    ASSERT_FALSE(quiet);
+    EXPECT_EQ(quiet.error().domain(), sql::kErrorDomain);
+    EXPECT_EQ(quiet.error().localizedDescription(), "no such table: nowhere");
+    EXPECT_TRUE(db.errors.empty());
+
+    db.setLogsErrors(true);
+    EXPECT_FALSE(db.executeUpdate("INSERT INTO nowhere VALUES (1)"));
+    EXPECT_EQ(db.errors, (std::vector<std::string>{"DB Error: 1 \"no such table: nowhere\"",
+                                                   "DB Query: INSERT INTO nowhere VALUES (1)"}));
+    db.setCrashOnErrors(true);
+    EXPECT_THROW((void)db.executeUpdate("INSERT INTO nowhere VALUES (1)"), base::InternalInconsistency);
+    EXPECT_FALSE(db.inUse());
+    EXPECT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (1)"));  // usable afterwards
+}
+
+TEST_F(DatabaseTest, ARunningConnectionRefusesAnotherStatement) {
+    db.setInUse(true);
+    EXPECT_FALSE(db.executeUpdate("DELETE FROM t"));
+    EXPECT_FALSE(db.executeQuery("SELECT 1"));
+    EXPECT_EQ(db.console.size(), 2u);
+    db.setInUse(false);
+    EXPECT_TRUE(db.executeUpdate("DELETE FROM t"));
+}
+
+TEST(DatabaseBusyTest, GivesUpAfterTheRetryLimit) {
+    const std::string path = zktest::testHome() + "/busy.sqlite";
+    RecordingDatabase holder(path), other(path);
+    ASSERT_TRUE(holder.open());
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(holder.executeUpdate("CREATE TABLE t (i)"));
+    ASSERT_TRUE(holder.executeUpdate("BEGIN EXCLUSIVE TRANSACTION"));
+    other.setBusyRetryLimit(2);
+    auto r = other.executeUpdate("INSERT INTO t VALUES (1)");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code(), kBusy);
+    ASSERT_TRUE(holder.commit());
+    EXPECT_TRUE(other.executeUpdate("INSERT INTO t VALUES (1)"));
+}
+
+int alwaysStop(void*) { return 1; }
+
+TEST_F(DatabaseTest, AnInterruptedUpdateFailsAndAnInterruptedQueryEndsItsRows) {
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (1)"));
+    auto rs = db.executeQuery(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c");
+    ASSERT_TRUE(rs && rs->next());
+    db.setProgressHandler(100, alwaysStop, nullptr);
+    int rows = 0;
+    while (rs->next() && rows < 1000) ++rows;
+    EXPECT_LT(rows, 1000);
+    EXPECT_FALSE(rs->lastError());
+    rs->close();
+
+    const std::string update = "UPDATE t SET i = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                               "LIMIT 100000) SELECT sum(x) FROM c)";
+    auto r = db.executeUpdate(update);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code(), kInterrupt);
+    EXPECT_EQ(db.console, std::vector<std::string>{"DB Update Operation Interrupted by user: " + update});
+    db.setProgressHandler(0, nullptr, nullptr);
+    EXPECT_TRUE(db.executeUpdate(update));
+}
+
+TEST_F(DatabaseTest, TransactionsCommitAndRollBack) {
+    ASSERT_TRUE(db.beginTransaction());
+    EXPECT_TRUE(db.inTransaction());
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (1)"));
+    ASSERT_TRUE(db.rollback());
+    ASSERT_TRUE(db.beginTransaction());
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (2)"));
+    ASSERT_TRUE(db.commit());
+    auto rs = db.executeQuery("SELECT group_concat(i) AS all_i FROM t");
+    ASSERT_TRUE(rs && rs->next());
+    EXPECT_EQ(rs->stringForColumn("all_i"), "2");
+}
+
+TEST(DatabaseOpenTest, ReportsAPathThatCannotBeOpened) {
+    sql::Database db(zktest::testHome() + "/no/such/folder/x.sqlite");
+    auto r = db.open();
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.executeUpdate("SELECT 1"));
+}
+
+}  // namespace
