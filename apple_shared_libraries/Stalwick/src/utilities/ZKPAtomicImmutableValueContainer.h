@@ -1,15 +1,20 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "base/Object.h"
 
-// One slot holding an immutable value, replaced by compare-and-set without a mutex. Values compare by
-// identity. A value read from the slot stays alive while the reader holds it, even when another thread
-// replaces it at the same moment. Thread-safe.
+// One slot holding an immutable value, replaced by compare-and-set. Values compare by identity. A value
+// read from the slot stays alive while the reader holds it, even when another thread replaces it at the
+// same moment. Thread-safe.
+//
+// The slot's lock is held only to copy or exchange one shared pointer (never while a block runs, and old
+// values are released outside it); the standard library's atomic shared pointer is not used because
+// libstdc++ 12 reads it under a bit lock released with relaxed ordering, which is a data race.
 template <class T>
 class ZKPAtomicImmutableValueContainer : public base::Object {
 public:
@@ -20,11 +25,15 @@ public:
     ZKPAtomicImmutableValueContainer() = default;
     std::string className() const override { return "ZKPAtomicImmutableValueContainer"; }
 
-    [[nodiscard]] ValuePtr value() const { return slot_.load(std::memory_order_seq_cst); }
+    [[nodiscard]] ValuePtr value() const {
+        std::lock_guard lock(mutex_);
+        return slot_;
+    }
 
     // Stores `newValue` only when the slot holds exactly `expectedOldValue`; answers whether it did.
-    [[nodiscard]] bool compareAndSetValue(ValuePtr newValue, ValuePtr expectedOldValue) {
-        return slot_.compare_exchange_strong(expectedOldValue, std::move(newValue), std::memory_order_seq_cst);
+    [[nodiscard]] bool compareAndSetValue(ValuePtr newValue, const ValuePtr& expectedOldValue) {
+        ValuePtr current = expectedOldValue;
+        return exchangeIfCurrent(current, std::move(newValue));
     }
 
     // Applies the block to the current value and stores its result, starting again with the then current
@@ -35,13 +44,30 @@ public:
             ValuePtr next = block(current);
             if (next == current) return next;
             // On failure `current` becomes the value that won.
-            if (slot_.compare_exchange_strong(current, next, std::memory_order_seq_cst)) return next;
+            if (exchangeIfCurrent(current, next)) return next;
         }
     }
 
     // The first value, before any other thread sees the container.
-    void nonLockedSetValue(ValuePtr value) { slot_.store(std::move(value), std::memory_order_relaxed); }
+    void nonLockedSetValue(ValuePtr value) {
+        std::lock_guard lock(mutex_);
+        slot_.swap(value);
+    }
 
 private:
-    std::atomic<std::shared_ptr<const T>> slot_;
+    // When the slot holds `expected` (same object and owner), stores `next`; otherwise `expected` becomes
+    // the current value. The replaced value is released after the lock.
+    bool exchangeIfCurrent(ValuePtr& expected, ValuePtr next) {
+        ValuePtr released;  // destroyed after the lock
+        std::lock_guard lock(mutex_);
+        if (slot_ == expected && !slot_.owner_before(expected) && !expected.owner_before(slot_)) {
+            released = std::exchange(slot_, std::move(next));
+            return true;
+        }
+        released = std::exchange(expected, slot_);
+        return false;
+    }
+
+    mutable std::mutex mutex_;
+    ValuePtr slot_;
 };
