@@ -1,12 +1,65 @@
 #include "base/Object.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "base/Class.h"
 #include "base/Value.h"
 
 namespace base {
+
+struct Object::Associations {
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> entries;
+};
+
+namespace {
+std::mutex& associationsLock() {
+    static std::mutex lock;
+    return lock;
+}
+}  // namespace
+
+Object::~Object() {
+    Associations* associations = nullptr;
+    {
+        std::lock_guard lock(associationsLock());
+        associations = std::exchange(associations_, nullptr);
+    }
+    // Released outside the lock: an associated object's destructor may touch associations of others.
+    delete associations;
+}
+
+void Object::setAssociatedObject(const void* key, std::shared_ptr<void> value) {
+    std::shared_ptr<void> previous;
+    {
+        std::lock_guard lock(associationsLock());
+        if (!associations_) {
+            if (!value) return;
+            associations_ = new Associations;
+        }
+        auto& entries = associations_->entries;
+        auto it = std::find_if(entries.begin(), entries.end(), [key](const auto& e) { return e.first == key; });
+        if (it != entries.end()) {
+            previous = std::move(it->second);
+            if (value) it->second = std::move(value);
+            else entries.erase(it);
+        } else if (value) {
+            entries.emplace_back(key, std::move(value));
+        }
+    }
+}
+
+std::shared_ptr<void> Object::associatedObject(const void* key) const {
+    std::lock_guard lock(associationsLock());
+    if (!associations_) return nullptr;
+    for (const auto& [k, v] : associations_->entries)
+        if (k == key) return v;
+    return nullptr;
+}
 
 std::string Object::className() const {
     const Class* c = objectClass();

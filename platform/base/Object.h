@@ -19,7 +19,11 @@ class Value;
 // entry of the object's dynamic type.
 class Object {
 public:
-    virtual ~Object() = default;
+    Object() = default;
+    // Associated objects belong to one object: copies start without any.
+    Object(const Object&) noexcept {}
+    Object& operator=(const Object&) noexcept { return *this; }
+    virtual ~Object();
     // The class's exact documented name; configuration and analytics read it as data.
     virtual std::string className() const;
     virtual std::string description() const;
@@ -47,6 +51,16 @@ public:
     // Dotted path; an array on the way answers the array of each element's value for the rest.
     Value valueForKeyPath(std::string_view keyPath) const;
     bool setValueForKeyPath(const Value& value, std::string_view keyPath);
+
+    // Associated objects: values attached to this object under a key (any address), kept until they are
+    // replaced or removed or this object is destroyed, then released after its own destructors ran.
+    // Setting a null value removes the key. Thread-safe.
+    void setAssociatedObject(const void* key, std::shared_ptr<void> value);
+    std::shared_ptr<void> associatedObject(const void* key) const;
+
+private:
+    struct Associations;
+    Associations* associations_ = nullptr;  // guarded by a process-wide lock
 };
 
 using ObjectRef = std::shared_ptr<Object>;
