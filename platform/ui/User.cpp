@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
+#include "ui/TableView.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -183,6 +184,46 @@ bool User::chooseMenuItem(const std::vector<std::string>& path, std::shared_ptr<
     }
     closeAll();
     return false;
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void User::clickRow(const std::shared_ptr<TableView>& table, std::int64_t row, std::uint64_t flags,
+                    std::int64_t clickCount) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto window = table ? table->window() : nullptr;
+    if (!window || !window->isVisible() || table->isHiddenOrHasHiddenAncestor()) {
+        unexpected("a click on a table that is not on screen: " + (table ? table->describe() : std::string("none")));
+        return;
+    }
+    if (row < 0 || row >= table->numberOfRows()) {
+        unexpected("a click on row " + std::to_string(row) + " of " + table->describe());
+        return;
+    }
+    Rect r = table->rectOfRow(row);
+    Point at = table->convertPointToWindow({r.x + r.width / 2, r.y + r.height / 2});
+    Application& app = Application::shared();
+    for (std::int64_t click = 1; click <= clickCount; ++click) {
+        app.dispatchEvent(Event::mouse(EventType::LeftMouseDown, at, window, click, flags));
+        app.dispatchEvent(Event::mouse(EventType::LeftMouseUp, at, window, click, flags));
+    }
+}
+
+std::uint64_t User::dragRows(const std::shared_ptr<TableView>& table, const std::set<std::int64_t>& rows,
+                             std::int64_t row, TableViewDropOperation dropOperation,
+                             std::shared_ptr<TableView> destination) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (!destination) destination = table;
+    for (const auto& view : {table, destination}) {
+        auto window = view ? view->window() : nullptr;
+        if (!window || !window->isVisible() || view->isHiddenOrHasHiddenAncestor()) {
+            unexpected("a drag on a table that is not on screen: " + (view ? view->describe() : std::string("none")));
+            return 0;
+        }
+    }
+    return table->dragRows(rows, *destination, row, dropOperation);
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace ui {
 
 class Alert;
 class Menu;
+class TableView;
 class View;
+enum class TableViewDropOperation;
 
 // The person at the screen, scripted: a queue of answers for what the application shows, a record of
 // everything shown, and a report when something is shown that nobody expected. Main thread only.
@@ -72,6 +75,15 @@ public:
     // Chooses an item by the titles on the way ("Edit", "Copy") in menu (the main menu when none): each
     // menu is validated as it opens. A missing or disabled item is reported; answers whether the action went.
     bool chooseMenuItem(const std::vector<std::string>& path, std::shared_ptr<Menu> menu = nullptr);
+    // A click at the centre of a table's row (Command toggles, Shift extends where the table allows several
+    // rows; two clicks send the double action). A row the table does not show is reported.
+    void clickRow(const std::shared_ptr<TableView>& table, std::int64_t row, std::uint64_t modifierFlags = 0,
+                  std::int64_t clickCount = 1);
+    // Drags rows of table and drops them on destination (the table itself when none) at row. Answers the
+    // drag operation done.
+    std::uint64_t dragRows(const std::shared_ptr<TableView>& table, const std::set<std::int64_t>& rows,
+                           std::int64_t row, TableViewDropOperation dropOperation,
+                           std::shared_ptr<TableView> destination = nullptr);
 
     // The toolkit's side: alert was just shown (as a sheet on windowTitle when asSheet). Answers the index
     // of the button to press, and types the queued text into its field. Without an answer that fits, the
