@@ -37,6 +37,9 @@ enum class ProcessTransform { ToForegroundApplication = 1, ToBackgroundApplicati
 inline constexpr std::int64_t kModalResponseStop = -1000;
 inline constexpr std::int64_t kModalResponseAbort = -1001;
 inline constexpr std::int64_t kModalResponseContinue = -1002;
+// Answers of open and save panels.
+inline constexpr std::int64_t kModalResponseOK = 1;
+inline constexpr std::int64_t kModalResponseCancel = 0;
 
 // Window levels: a window of a higher level stays in front of every window of a lower one.
 inline constexpr std::int64_t kNormalWindowLevel = 0;

@@ -1,11 +1,13 @@
 #include "ui/User.h"
 
 #include "base/Error.h"
+#include "base/Ascii.h"
 #include "base/Strings.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
+#include "ui/SavePanel.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -67,6 +69,10 @@ std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& win
     Answer answer = std::move(answers_.front());
     answers_.pop_front();
     std::size_t index = 0;
+    if (answer.paths) {
+        unexpected("a choice of paths for " + alert.describe());
+        return 0;
+    }
     if (answer.buttonTitle) {
         auto found = alert.indexOfButton(*answer.buttonTitle);
         if (!found) {
@@ -90,6 +96,50 @@ std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& win
         }
     }
     return index;
+}
+
+User::PanelChoice User::answerPanel(SavePanel& panel, const std::string& windowTitle) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    Record record;
+    record.kind = base::asciiLowercased(panel.kind());
+    record.messageText = panel.message();
+    record.buttons = {panel.prompt(), "Cancel"};
+    record.windowTitle = windowTitle;
+    records_.push_back(record);
+    PanelChoice cancel{kModalResponseCancel, {}};
+    auto cancelled = [&] {
+        records_.back().answer = "Cancel";
+        return cancel;
+    };
+    if (answers_.empty()) {
+        unexpected(panel.describe());
+        return cancelled();
+    }
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    std::optional<std::vector<std::string>> paths = answer.paths;
+    bool prompt = paths.has_value() || answer.buttonTitle == panel.prompt() || answer.buttonIndex == std::size_t{0};
+    if (!prompt) {
+        if (answer.buttonTitle == "Cancel" || answer.buttonIndex == std::size_t{1}) return cancelled();
+        unexpected("no button " + (answer.buttonTitle ? "\"" + *answer.buttonTitle + "\"" : std::string("that")) + " in " +
+                   panel.describe());
+        return cancelled();
+    }
+    if (!paths) {
+        auto own = panel.defaultChoice();
+        if (!own) {
+            unexpected("nothing chosen in " + panel.describe());
+            return cancelled();
+        }
+        paths = std::vector<std::string>{*own};
+    }
+    if (auto refused = panel.refusal(*paths)) {
+        unexpected(*refused + " in " + panel.describe());
+        return cancelled();
+    }
+    records_.back().answer = panel.prompt();
+    records_.back().chosen = *paths;
+    return {kModalResponseOK, std::move(*paths)};
 }
 
 void User::recordPressed(const Alert& alert, std::size_t index) {

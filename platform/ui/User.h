@@ -16,6 +16,7 @@ namespace ui {
 
 class Alert;
 class Menu;
+class SavePanel;
 class TableView;
 class View;
 enum class TableViewDropOperation;
@@ -29,24 +30,30 @@ public:
         std::optional<std::string> buttonTitle;
         std::optional<std::size_t> buttonIndex;
         std::optional<std::string> typedText;
+        std::optional<std::vector<std::string>> paths;  // open and save panels: what is chosen
 
         static Answer click(std::string title, std::optional<std::string> typing = std::nullopt) {
-            return {std::move(title), std::nullopt, std::move(typing)};
+            return {std::move(title), std::nullopt, std::move(typing), std::nullopt};
         }
         static Answer clickAt(std::size_t index, std::optional<std::string> typing = std::nullopt) {
-            return {std::nullopt, index, std::move(typing)};
+            return {std::nullopt, index, std::move(typing), std::nullopt};
+        }
+        // Chooses paths in an open panel (one in a save panel) and presses its prompt button.
+        static Answer choose(std::vector<std::string> paths) {
+            return {std::nullopt, std::nullopt, std::nullopt, std::move(paths)};
         }
     };
 
     // What was shown and what the person did.
     struct Record {
-        std::string kind;  // "alert" or "sheet"
+        std::string kind;  // "alert", "sheet", "open panel", "save panel"
         std::string messageText;
         std::string informativeText;
         std::vector<std::string> buttons;
         std::string windowTitle;          // sheets: the window's title
         std::string answer;               // the button pressed; empty while unanswered
         std::optional<std::string> typed;  // text typed into the field
+        std::vector<std::string> chosen;   // panels: the paths chosen
     };
 
     static User& shared();
@@ -55,6 +62,7 @@ public:
 
     void willAnswer(Answer answer);
     void willClick(std::string title, std::optional<std::string> typing = std::nullopt);
+    void willChoose(std::vector<std::string> paths) { willAnswer(Answer::choose(std::move(paths))); }
     std::size_t pendingAnswers() const { return answers_.size(); }
     const std::vector<Record>& records() const { return records_; }
 
@@ -89,6 +97,15 @@ public:
     // of the button to press, and types the queued text into its field. Without an answer that fits, the
     // report is made and the first button is pressed.
     std::size_t answerAlert(Alert& alert, bool asSheet, const std::string& windowTitle);
+    // The toolkit's side: panel was just shown in front (as a sheet on windowTitle when it has one).
+    // Answers OK with the chosen paths, or Cancel. A choice the panel cannot take, an answer that does
+    // not fit and no answer at all are reported and cancel the panel; the prompt button without a choice
+    // takes the panel's own (the name in the folder of a save panel).
+    struct PanelChoice {
+        std::int64_t response = 0;
+        std::vector<std::string> paths;
+    };
+    PanelChoice answerPanel(SavePanel& panel, const std::string& windowTitle);
     // The answer of the last record (called when the alert is pressed).
     void recordPressed(const Alert& alert, std::size_t index);
 
