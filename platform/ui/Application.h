@@ -107,7 +107,8 @@ public:
     std::uint64_t modifierFlags() const;
     void setHeldModifierFlags(std::uint64_t flags);
 
-    // The way an event comes in: the local monitors, then sendEvent with the event as current event.
+    // The way an event comes in: the local monitors, then sendEvent with the event as current event, then
+    // a validation pass over the toolbars of the visible windows.
     void dispatchEvent(Event event);
     // The application's dispatch: key equivalents of the key window and the main menu, then the key
     // window's first responder; mouse events to their window.
@@ -127,7 +128,8 @@ public:
     std::shared_ptr<ActionTarget> targetForAction(std::string_view action) const;
     // The chain of targetForAction, in order.
     std::vector<std::shared_ptr<ActionTarget>> responderChain() const;
-    // Whether an item with this action and target is enabled: validateMenuItem (for menu items) or
+    // Whether an item with this action and target is enabled: validateMenuItem (for menu items),
+    // validateToolbarItem (for toolbar items) or
     // validateUserInterfaceItem of the target that would receive it; enabled when it validates neither;
     // disabled when nobody receives it.
     bool validateItem(UserInterfaceItem& item, const std::shared_ptr<ActionTarget>& explicitTarget);

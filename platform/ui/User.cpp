@@ -9,6 +9,7 @@
 #include "ui/MenuItem.h"
 #include "ui/SavePanel.h"
 #include "ui/TableView.h"
+#include "ui/Toolbar.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -274,6 +275,31 @@ std::uint64_t User::dragRows(const std::shared_ptr<TableView>& table, const std:
         }
     }
     return table->dragRows(rows, *destination, row, dropOperation);
+}
+
+}  // namespace ui
+
+namespace ui {
+
+bool User::clickToolbarItem(const std::shared_ptr<Window>& window, const std::string& identifier) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto toolbar = window ? window->toolbar() : nullptr;
+    if (!toolbar || !window->isVisible() || !toolbar->isVisible()) {
+        unexpected("no toolbar on screen to click \"" + identifier + "\" in" +
+                   (window ? " " + window->describe() : std::string(" no window")));
+        return false;
+    }
+    auto item = toolbar->itemWithIdentifier(identifier);
+    if (!item) {
+        unexpected("no toolbar item \"" + identifier + "\" in " + toolbar->describe());
+        return false;
+    }
+    toolbar->validateVisibleItems();
+    if (!item->isEnabled()) {
+        unexpected("a disabled toolbar item \"" + identifier + "\" in " + toolbar->describe());
+        return false;
+    }
+    return item->performClick();
 }
 
 }  // namespace ui

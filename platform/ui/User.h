@@ -18,6 +18,7 @@ class Alert;
 class Menu;
 class SavePanel;
 class TableView;
+class Window;
 class View;
 enum class TableViewDropOperation;
 
@@ -83,6 +84,9 @@ public:
     // Chooses an item by the titles on the way ("Edit", "Copy") in menu (the main menu when none): each
     // menu is validated as it opens. A missing or disabled item is reported; answers whether the action went.
     bool chooseMenuItem(const std::vector<std::string>& path, std::shared_ptr<Menu> menu = nullptr);
+    // A click on the toolbar item of window with identifier. A missing or disabled item (after a
+    // validation pass) is reported; answers whether the action went.
+    bool clickToolbarItem(const std::shared_ptr<Window>& window, const std::string& identifier);
     // A click at the centre of a table's row (Command toggles, Shift extends where the table allows several
     // rows; two clicks send the double action). A row the table does not show is reported.
     void clickRow(const std::shared_ptr<TableView>& table, std::int64_t row, std::uint64_t modifierFlags = 0,
