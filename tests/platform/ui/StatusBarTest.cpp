@@ -11,7 +11,7 @@ namespace {
 
 using namespace ui;
 
-// A status item's view as the companion draws it: the bar's background, then its icon; each press
+// A custom status item view: the bar's background, then an icon; each press
 // toggles the highlight.
 class IconView : public View {
 public:
