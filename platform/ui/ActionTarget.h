@@ -10,6 +10,7 @@
 namespace ui {
 
 class MenuItem;
+class ToolbarItem;
 
 // What sends an action and can be validated: menu items, toolbar items, controls.
 class UserInterfaceItem {
@@ -32,6 +33,7 @@ public:
         if (auto it = handlers_.find(std::string(action)); it != handlers_.end()) it->second(sender);
     }
     virtual std::optional<bool> validateMenuItem(MenuItem&) { return std::nullopt; }
+    virtual std::optional<bool> validateToolbarItem(ToolbarItem&) { return std::nullopt; }
     virtual std::optional<bool> validateUserInterfaceItem(const UserInterfaceItem&) { return std::nullopt; }
 
     // Registers a handler for an action, for targets that are not subclasses of their own.

@@ -15,6 +15,7 @@
 #include "ui/ApplicationPrivate.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
+#include "ui/Toolbar.h"
 #include "ui/Window.h"
 
 extern char** environ;
@@ -209,6 +210,8 @@ void Application::dispatchEvent(Event event) {
     } restore{*d_, std::move(previous)};
     auto self = shared_from_this();  // a subclass's sendEvent may replace the shared application
     sendEvent(*d_->currentEvent);
+    for (const auto& window : windows())
+        if (auto toolbar = window->toolbar(); toolbar && toolbar->isVisible()) toolbar->validateVisibleItems();
 }
 
 void Application::sendEvent(const Event& event) {
@@ -291,6 +294,9 @@ bool Application::validateItem(UserInterfaceItem& item, const std::shared_ptr<Ac
     if (!receiver) return false;
     if (auto* menuItem = dynamic_cast<MenuItem*>(&item)) {
         if (auto answer = receiver->validateMenuItem(*menuItem)) return *answer;
+    }
+    if (auto* toolbarItem = dynamic_cast<ToolbarItem*>(&item)) {
+        if (auto answer = receiver->validateToolbarItem(*toolbarItem)) return *answer;
     }
     if (auto answer = receiver->validateUserInterfaceItem(item)) return *answer;
     return true;

@@ -37,6 +37,9 @@ enum class ProcessTransform { ToForegroundApplication = 1, ToBackgroundApplicati
 inline constexpr std::int64_t kModalResponseStop = -1000;
 inline constexpr std::int64_t kModalResponseAbort = -1001;
 inline constexpr std::int64_t kModalResponseContinue = -1002;
+// Answers of open and save panels.
+inline constexpr std::int64_t kModalResponseOK = 1;
+inline constexpr std::int64_t kModalResponseCancel = 0;
 
 // Window levels: a window of a higher level stays in front of every window of a lower one.
 inline constexpr std::int64_t kNormalWindowLevel = 0;
@@ -104,7 +107,8 @@ public:
     std::uint64_t modifierFlags() const;
     void setHeldModifierFlags(std::uint64_t flags);
 
-    // The way an event comes in: the local monitors, then sendEvent with the event as current event.
+    // The way an event comes in: the local monitors, then sendEvent with the event as current event, then
+    // a validation pass over the toolbars of the visible windows.
     void dispatchEvent(Event event);
     // The application's dispatch: key equivalents of the key window and the main menu, then the key
     // window's first responder; mouse events to their window.
@@ -124,7 +128,8 @@ public:
     std::shared_ptr<ActionTarget> targetForAction(std::string_view action) const;
     // The chain of targetForAction, in order.
     std::vector<std::shared_ptr<ActionTarget>> responderChain() const;
-    // Whether an item with this action and target is enabled: validateMenuItem (for menu items) or
+    // Whether an item with this action and target is enabled: validateMenuItem (for menu items),
+    // validateToolbarItem (for toolbar items) or
     // validateUserInterfaceItem of the target that would receive it; enabled when it validates neither;
     // disabled when nobody receives it.
     bool validateItem(UserInterfaceItem& item, const std::shared_ptr<ActionTarget>& explicitTarget);

@@ -13,6 +13,8 @@
 
 namespace ui {
 
+class StatusBar;
+
 // The application's state, shared with Window and Alert.
 struct Application::Private {
     std::weak_ptr<ApplicationDelegate> delegate;
@@ -52,6 +54,7 @@ struct Application::Private {
     std::vector<Modal> modalSessions;  // innermost last
     std::optional<std::map<std::string, std::string>> aboutPanel;
     DockTile dockTile;
+    std::shared_ptr<StatusBar> statusBar;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "ui/ScreenParts.h"
+#include "ui/Toolbar.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -33,6 +34,7 @@ std::string Screen::describe() {
     for (const auto& window : app.windows()) {
         if (app.isHidden() && window->canHide()) continue;
         out += window->describe() + "\n";
+        if (auto toolbar = window->toolbar(); toolbar && toolbar->isVisible()) out += "  " + toolbar->describe() + "\n";
         if (auto sheet = window->attachedSheet(); sheet && sheet->isShown()) out += "  Sheet " + sheet->describe() + "\n";
         if (auto sheet = window->attachedSheetWindow()) out += "  Sheet " + sheet->describe() + "\n";
         if (auto content = window->contentView(); content && !content->subviews().empty())

@@ -12,8 +12,9 @@ class Screen {
 public:
     // One line per visible window, front first ("Window "title" {x, y, w, h} key main"), its sheet and
     // content views on the next lines, indented, then the application-modal alerts ("Modal " and the
-    // alert's line), the menus and popovers that are open, the status bar's items, the Dock badge and the
-    // about panel. A hidden application shows "(application hidden)" before the windows that stay;
+    // alert's line), the menus that are open, the Dock badge and the about panel. Popovers, panels and
+    // status items show as the windows they are in (popovers and status items at their levels, panels as
+    // sheets of their windows). A hidden application shows "(application hidden)" before the windows that stay;
     // nothing open shows "(nothing on screen)".
     static std::string describe();
 

@@ -1,11 +1,15 @@
 #include "ui/User.h"
 
 #include "base/Error.h"
+#include "base/Ascii.h"
 #include "base/Strings.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
+#include "ui/SavePanel.h"
+#include "ui/TableView.h"
+#include "ui/Toolbar.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -66,6 +70,10 @@ std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& win
     Answer answer = std::move(answers_.front());
     answers_.pop_front();
     std::size_t index = 0;
+    if (answer.paths) {
+        unexpected("a choice of paths for " + alert.describe());
+        return 0;
+    }
     if (answer.buttonTitle) {
         auto found = alert.indexOfButton(*answer.buttonTitle);
         if (!found) {
@@ -89,6 +97,50 @@ std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& win
         }
     }
     return index;
+}
+
+User::PanelChoice User::answerPanel(SavePanel& panel, const std::string& windowTitle) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    Record record;
+    record.kind = base::asciiLowercased(panel.kind());
+    record.messageText = panel.message();
+    record.buttons = {panel.prompt(), "Cancel"};
+    record.windowTitle = windowTitle;
+    records_.push_back(record);
+    PanelChoice cancel{kModalResponseCancel, {}};
+    auto cancelled = [&] {
+        records_.back().answer = "Cancel";
+        return cancel;
+    };
+    if (answers_.empty()) {
+        unexpected(panel.describe());
+        return cancelled();
+    }
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    std::optional<std::vector<std::string>> paths = answer.paths;
+    bool prompt = paths.has_value() || answer.buttonTitle == panel.prompt() || answer.buttonIndex == std::size_t{0};
+    if (!prompt) {
+        if (answer.buttonTitle == "Cancel" || answer.buttonIndex == std::size_t{1}) return cancelled();
+        unexpected("no button " + (answer.buttonTitle ? "\"" + *answer.buttonTitle + "\"" : std::string("that")) + " in " +
+                   panel.describe());
+        return cancelled();
+    }
+    if (!paths) {
+        auto own = panel.defaultChoice();
+        if (!own) {
+            unexpected("nothing chosen in " + panel.describe());
+            return cancelled();
+        }
+        paths = std::vector<std::string>{*own};
+    }
+    if (auto refused = panel.refusal(*paths)) {
+        unexpected(*refused + " in " + panel.describe());
+        return cancelled();
+    }
+    records_.back().answer = panel.prompt();
+    records_.back().chosen = *paths;
+    return {kModalResponseOK, std::move(*paths)};
 }
 
 void User::recordPressed(const Alert& alert, std::size_t index) {
@@ -183,6 +235,71 @@ bool User::chooseMenuItem(const std::vector<std::string>& path, std::shared_ptr<
     }
     closeAll();
     return false;
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void User::clickRow(const std::shared_ptr<TableView>& table, std::int64_t row, std::uint64_t flags,
+                    std::int64_t clickCount) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto window = table ? table->window() : nullptr;
+    if (!window || !window->isVisible() || table->isHiddenOrHasHiddenAncestor()) {
+        unexpected("a click on a table that is not on screen: " + (table ? table->describe() : std::string("none")));
+        return;
+    }
+    if (row < 0 || row >= table->numberOfRows()) {
+        unexpected("a click on row " + std::to_string(row) + " of " + table->describe());
+        return;
+    }
+    Rect r = table->rectOfRow(row);
+    Point at = table->convertPointToWindow({r.x + r.width / 2, r.y + r.height / 2});
+    Application& app = Application::shared();
+    for (std::int64_t click = 1; click <= clickCount; ++click) {
+        app.dispatchEvent(Event::mouse(EventType::LeftMouseDown, at, window, click, flags));
+        app.dispatchEvent(Event::mouse(EventType::LeftMouseUp, at, window, click, flags));
+    }
+}
+
+std::uint64_t User::dragRows(const std::shared_ptr<TableView>& table, const std::set<std::int64_t>& rows,
+                             std::int64_t row, TableViewDropOperation dropOperation,
+                             std::shared_ptr<TableView> destination) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (!destination) destination = table;
+    for (const auto& view : {table, destination}) {
+        auto window = view ? view->window() : nullptr;
+        if (!window || !window->isVisible() || view->isHiddenOrHasHiddenAncestor()) {
+            unexpected("a drag on a table that is not on screen: " + (view ? view->describe() : std::string("none")));
+            return 0;
+        }
+    }
+    return table->dragRows(rows, *destination, row, dropOperation);
+}
+
+}  // namespace ui
+
+namespace ui {
+
+bool User::clickToolbarItem(const std::shared_ptr<Window>& window, const std::string& identifier) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto toolbar = window ? window->toolbar() : nullptr;
+    if (!toolbar || !window->isVisible() || !toolbar->isVisible()) {
+        unexpected("no toolbar on screen to click \"" + identifier + "\" in" +
+                   (window ? " " + window->describe() : std::string(" no window")));
+        return false;
+    }
+    auto item = toolbar->itemWithIdentifier(identifier);
+    if (!item) {
+        unexpected("no toolbar item \"" + identifier + "\" in " + toolbar->describe());
+        return false;
+    }
+    toolbar->validateVisibleItems();
+    if (!item->isEnabled()) {
+        unexpected("a disabled toolbar item \"" + identifier + "\" in " + toolbar->describe());
+        return false;
+    }
+    return item->performClick();
 }
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include "ui/ApplicationPrivate.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Screen.h"
+#include "ui/Toolbar.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -99,6 +100,14 @@ void Window::saveFrameUsingName(const std::string& name) const {
     base::UserDefaults::standard().setString(formatNumber(frame_.x) + " " + formatNumber(frame_.y) + " " +
                                                  formatNumber(frame_.width) + " " + formatNumber(frame_.height),
                                              frameKey(name));
+}
+
+void Window::setToolbar(const std::shared_ptr<Toolbar>& toolbar) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (toolbar_ == toolbar) return;
+    if (toolbar_) toolbar_->setWindow(nullptr);
+    toolbar_ = toolbar;
+    if (toolbar_) toolbar_->setWindow(shared_from_this());
 }
 
 void Window::setContentView(const std::shared_ptr<View>& view) {

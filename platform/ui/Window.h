@@ -16,6 +16,7 @@
 namespace ui {
 
 class Alert;
+class Toolbar;
 class View;
 
 inline constexpr std::string_view kWindowWillCloseNotification = "WindowWillCloseNotification";
@@ -84,6 +85,9 @@ public:
 
     void setDelegate(const std::shared_ptr<WindowDelegate>& delegate) { delegate_ = delegate; }  // weakly
     std::shared_ptr<WindowDelegate> delegate() const { return delegate_.lock(); }
+
+    void setToolbar(const std::shared_ptr<Toolbar>& toolbar);
+    std::shared_ptr<Toolbar> toolbar() const { return toolbar_; }
 
     void setContentView(const std::shared_ptr<View>& view);
     std::shared_ptr<View> contentView() const { return contentView_; }
@@ -171,6 +175,7 @@ private:
     std::string autosaveName_;
     std::weak_ptr<WindowDelegate> delegate_;
     std::shared_ptr<View> contentView_;
+    std::shared_ptr<Toolbar> toolbar_;
     std::weak_ptr<Responder> firstResponder_;
     std::shared_ptr<Alert> sheet_;
     struct PendingSheet {

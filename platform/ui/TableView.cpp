@@ -1,0 +1,323 @@
+#include "ui/TableView.h"
+
+#include <algorithm>
+
+#include "base/NotificationCenter.h"
+#include "ui/Application.h"
+#include "ui/TextField.h"
+
+namespace ui {
+
+std::shared_ptr<TableCellView> TableCellView::make(Rect frame) { return std::make_shared<TableCellView>(frame); }
+
+std::string TableCellView::describe() const {
+    std::string out = "Cell";
+    if (!identifier().empty()) out += " #" + identifier();
+    if (backgroundStyle_ == BackgroundStyle::Emphasized) out += " (selected)";
+    return out;
+}
+
+std::shared_ptr<TableView> TableView::make(Rect frame) { return std::make_shared<TableView>(frame); }
+
+void TableView::addTableColumn(TableColumn column) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    columns_.push_back(std::move(column));
+}
+
+std::int64_t TableView::columnWithIdentifier(std::string_view identifier) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].identifier == identifier) return static_cast<std::int64_t>(i);
+    return -1;
+}
+
+void TableView::setRowHeight(double height) {
+    rowHeight_ = height;
+    noteHeightOfRowsWithIndexesChanged({});
+}
+
+void TableView::registerViewFactory(const std::string& identifier, std::function<std::shared_ptr<View>()> factory) {
+    if (factory) factories_[identifier] = std::move(factory);
+    else factories_.erase(identifier);
+}
+
+std::shared_ptr<View> TableView::makeViewWithIdentifier(const std::string& identifier) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (auto it = reusable_.find(identifier); it != reusable_.end()) {
+        auto view = it->second;
+        reusable_.erase(it);
+        return view;
+    }
+    auto factory = factories_.find(identifier);
+    if (factory == factories_.end()) return nullptr;
+    auto view = factory->second();
+    if (view) view->setIdentifier(identifier);
+    return view;
+}
+
+void TableView::putAside(const std::shared_ptr<View>& view) {
+    view->removeFromSuperview();
+    if (!view->identifier().empty()) reusable_.emplace(view->identifier(), view);
+}
+
+std::int64_t TableView::rowCountFromSource() {
+    auto source = dataSource();
+    return source ? std::max<std::int64_t>(0, source->numberOfRowsInTableView(*this)) : 0;
+}
+
+std::shared_ptr<View> TableView::cellFromDelegate(const TableColumn* column, std::int64_t row) {
+    auto delegate = this->delegate();
+    return delegate ? delegate->viewForTableColumn(*this, column, row) : nullptr;
+}
+
+std::optional<double> TableView::heightFromDelegate(std::int64_t row) {
+    auto delegate = this->delegate();
+    return delegate ? delegate->heightOfRow(*this, row) : std::nullopt;
+}
+
+void TableView::reloadData() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto self = shared_from_this();
+    for (auto& [key, view] : cells_) putAside(view);
+    cells_.clear();
+    std::int64_t rows = rowCountFromSource();
+    heights_.assign(static_cast<std::size_t>(rows), rowHeight_);
+    for (std::int64_t row = 0; row < rows; ++row)
+        if (auto height = heightFromDelegate(row); height && *height > 0) heights_[static_cast<std::size_t>(row)] = *height;
+    tile();
+    std::size_t columns = std::max<std::size_t>(1, columns_.size());
+    for (std::int64_t row = 0; row < rows; ++row) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            auto view = cellFromDelegate(columns_.empty() ? nullptr : &columns_[c], row);
+            if (!view) continue;
+            cells_[{row, static_cast<std::int64_t>(c)}] = view;
+            addSubview(view);
+        }
+    }
+    layoutCells();
+    IndexSet kept;
+    for (auto row : selection_)
+        if (row < rows) kept.insert(row);
+    if (kept != selection_) {
+        selection_ = std::move(kept);
+        selectionChanged();
+    }
+    updateBackgroundStyles();
+    setNeedsDisplay();
+}
+
+void TableView::noteHeightOfRowsWithIndexesChanged(const IndexSet& rows) {
+    for (std::int64_t row = 0; row < numberOfRows(); ++row) {
+        if (!rows.empty() && !rows.contains(row)) continue;
+        auto height = heightFromDelegate(row);
+        heights_[static_cast<std::size_t>(row)] = height && *height > 0 ? *height : rowHeight_;
+    }
+    tile();
+    layoutCells();
+}
+
+void TableView::tile() {
+    double total = 0;
+    for (double h : heights_) total += h;
+    double width = frame().width;
+    if (!columns_.empty()) {
+        width = 0;
+        for (const auto& column : columns_) width += column.width;
+        width = std::max(width, frame().width);
+    }
+    // The table is as tall as its rows, or as it was made when that is taller (the empty area below).
+    if (!tiledOnce_) {
+        madeHeight_ = frame().height;
+        tiledOnce_ = true;
+    }
+    setFrameSize({width, std::max(total, madeHeight_)});
+    setBounds({0, 0, frame().width, frame().height});
+}
+
+void TableView::layoutCells() {
+    for (auto& [key, view] : cells_) view->setFrame(frameOfCellAtColumn(key.second, key.first));
+}
+
+Rect TableView::rectOfRow(std::int64_t row) const {
+    if (row < 0 || row >= numberOfRows()) return {};
+    double fromTop = 0;
+    for (std::int64_t r = 0; r < row; ++r) fromTop += heights_[static_cast<std::size_t>(r)];
+    double height = heights_[static_cast<std::size_t>(row)];
+    return {0, bounds().height - fromTop - height, bounds().width, height};
+}
+
+Rect TableView::frameOfCellAtColumn(std::int64_t column, std::int64_t row) const {
+    Rect r = rectOfRow(row);
+    if (r.height == 0) return {};
+    if (!columns_.empty()) {
+        if (column < 0 || column >= static_cast<std::int64_t>(columns_.size())) return {};
+        double x = 0;
+        for (std::int64_t c = 0; c < column; ++c) x += columns_[static_cast<std::size_t>(c)].width;
+        r.x = x;
+        r.width = columns_[static_cast<std::size_t>(column)].width;
+    }
+    if (column == 0) {
+        double indent = indentationOfRow(row);
+        r.x += indent;
+        r.width = std::max(0.0, r.width - indent);
+    }
+    return r;
+}
+
+std::int64_t TableView::rowAtPoint(Point point) const {
+    if (point.x < 0 || point.x >= bounds().width) return -1;
+    double top = bounds().height;
+    for (std::int64_t row = 0; row < numberOfRows(); ++row) {
+        double bottom = top - heights_[static_cast<std::size_t>(row)];
+        if (point.y < top && point.y >= bottom) return row;
+        top = bottom;
+    }
+    return -1;
+}
+
+std::shared_ptr<View> TableView::viewAtColumn(std::int64_t column, std::int64_t row, bool makeIfNecessary) {
+    if (auto it = cells_.find({row, column}); it != cells_.end()) return it->second;
+    if (!makeIfNecessary || row < 0 || row >= numberOfRows()) return nullptr;
+    if (column < 0 || column >= static_cast<std::int64_t>(std::max<std::size_t>(1, columns_.size()))) return nullptr;
+    auto view = cellFromDelegate(columns_.empty() ? nullptr : &columns_[static_cast<std::size_t>(column)], row);
+    if (!view) return nullptr;
+    cells_[{row, column}] = view;
+    addSubview(view);
+    view->setFrame(frameOfCellAtColumn(column, row));
+    updateBackgroundStyles();
+    return view;
+}
+
+std::int64_t TableView::rowForView(const View& view) const {
+    for (const auto& [key, cell] : cells_)
+        if (cell.get() == &view || view.isDescendantOf(*cell)) return key.first;
+    return -1;
+}
+
+void TableView::selectRowIndexes(const IndexSet& rows, bool extend) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    IndexSet next = extend ? selection_ : IndexSet{};
+    for (auto row : rows)
+        if (row >= 0 && row < numberOfRows()) next.insert(row);
+    if (!allowsMultipleSelection_ && next.size() > 1) {
+        std::int64_t last = rows.empty() ? *next.rbegin() : *rows.rbegin();
+        next = {last};
+    }
+    if (next == selection_) return;
+    selection_ = std::move(next);
+    updateBackgroundStyles();
+    selectionChanged();
+}
+
+void TableView::deselectRow(std::int64_t row) {
+    if (!selection_.erase(row)) return;
+    updateBackgroundStyles();
+    selectionChanged();
+}
+
+void TableView::deselectAll() {
+    if (selection_.empty()) return;
+    selection_.clear();
+    updateBackgroundStyles();
+    selectionChanged();
+}
+
+void TableView::selectionChanged() {
+    setNeedsDisplay();
+    auto self = shared_from_this();
+    if (auto delegate = this->delegate()) delegate->tableViewSelectionDidChange(*this);
+    base::NotificationCenter::defaultCenter().post(kTableViewSelectionDidChangeNotification, self);
+}
+
+void TableView::updateBackgroundStyles() {
+    for (auto& [key, view] : cells_)
+        if (auto* cell = dynamic_cast<TableCellView*>(view.get())) {
+            auto style = selection_.contains(key.first) ? BackgroundStyle::Emphasized : BackgroundStyle::Normal;
+            if (cell->backgroundStyle() != style) cell->setBackgroundStyle(style);
+        }
+}
+
+void TableView::mouseDown(const Event& event) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (!isEnabled()) return;
+    auto self = shared_from_this();
+    Point local = convertPointFromWindow(event.locationInWindow);
+    std::int64_t row = rowAtPoint(local);
+    clickedRow_ = row;
+    clickedColumn_ = -1;
+    if (row >= 0) {
+        double x = 0;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (local.x >= x && local.x < x + columns_[c].width) clickedColumn_ = static_cast<std::int64_t>(c);
+            x += columns_[c].width;
+        }
+        if (columns_.empty()) clickedColumn_ = 0;
+        auto delegate = this->delegate();
+        if (!delegate || delegate->shouldSelectRow(*this, row)) {
+            bool command = (event.modifierFlags & kEventModifierFlagCommand) != 0;
+            bool shift = (event.modifierFlags & kEventModifierFlagShift) != 0;
+            if (allowsMultipleSelection_ && command) {
+                if (isRowSelected(row) && (allowsEmptySelection_ || selection_.size() > 1)) deselectRow(row);
+                else selectRowIndexes({row}, true);
+            } else if (allowsMultipleSelection_ && shift && selectedRow() >= 0) {
+                IndexSet range;
+                for (auto r = std::min(selectedRow(), row); r <= std::max(selectedRow(), row); ++r) range.insert(r);
+                selectRowIndexes(range, true);
+            } else {
+                selectRowIndexes({row}, false);
+            }
+        }
+    } else if (allowsEmptySelection_) {
+        deselectAll();
+    }
+    if (event.clickCount >= 2 && !doubleAction_.empty())
+        (void)Application::shared().sendAction(doubleAction_, target(), this);  // nobody answering is no error
+    else if (!action().empty())
+        (void)sendAction();
+}
+
+std::uint64_t TableView::dragRows(const IndexSet& rows, TableView& destination, std::int64_t row,
+                                  TableViewDropOperation dropOperation) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto self = shared_from_this();
+    auto keepDestination = destination.shared_from_this();
+    auto source = dataSource();
+    if (!source || rows.empty() || *rows.begin() < 0 || *rows.rbegin() >= numberOfRows()) return kDragOperationNone;
+    auto pasteboard = Pasteboard::withName(kPasteboardNameDrag);
+    (void)pasteboard->clearContents();  // the new change count is not needed
+    if (!source->writeRowsWithIndexes(*this, rows, *pasteboard)) return kDragOperationNone;
+    source->draggingSessionWillBegin(*this, rows);
+    std::uint64_t operation = kDragOperationNone;
+    DraggingInfo info{pasteboard, weak_from_this(), kDragOperationEvery};
+    auto target = destination.dataSource();
+    bool fits = row >= 0 && (dropOperation == TableViewDropOperation::Above ? row <= destination.numberOfRows()
+                                                                             : row < destination.numberOfRows());
+    if (target && fits && pasteboard->availableTypeFromArray(destination.registeredDraggedTypes())) {
+        operation = target->validateDrop(destination, info, row, dropOperation) & info.sourceOperationMask;
+        if (operation != kDragOperationNone && !target->acceptDrop(destination, info, row, dropOperation))
+            operation = kDragOperationNone;
+    }
+    source->draggingSessionEnded(*this, operation);
+    return operation;
+}
+
+std::shared_ptr<View> TableView::hitTest(Point point) {
+    auto hit = View::hitTest(point);
+    if (!hit || hit.get() == this) return hit;
+    auto* field = dynamic_cast<TextField*>(hit.get());
+    bool control = dynamic_cast<Control*>(hit.get()) != nullptr;
+    if (!control || (field && !field->isEditable())) return shared_from_this();
+    return hit;
+}
+
+std::string TableView::describe() const {
+    std::string out = "Table " + formatRect(frame());
+    if (!identifier().empty()) out += " #" + identifier();
+    out += " rows " + std::to_string(numberOfRows());
+    if (!selection_.empty()) {
+        out += " selected";
+        for (auto row : selection_) out += " " + std::to_string(row);
+    }
+    return out;
+}
+
+}  // namespace ui
