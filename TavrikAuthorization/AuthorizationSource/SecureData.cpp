@@ -116,6 +116,18 @@ std::optional<base::Date> SecureData::retrieveDate(std::string_view key) {
     return utcDateTimeFormatter_.dateFromString(*text);
 }
 
+std::optional<std::string> SecureData::valueInRecord(const base::Dictionary& record, std::string_view key) {
+    const base::Value* value = record.find(key);
+    if (!value || !value->isString()) return std::nullopt;
+    return *value->asString();
+}
+
+std::optional<base::Date> SecureData::dateInRecord(const base::Dictionary& record, std::string_view key) const {
+    auto text = valueInRecord(record, key);
+    if (!text) return std::nullopt;
+    return utcDateTimeFormatter_.dateFromString(*text);
+}
+
 void SecureData::saveDataDictionary(const base::Dictionary& dictionary) {
     std::lock_guard lock(recordLock());
     writeRecord(dictionary);

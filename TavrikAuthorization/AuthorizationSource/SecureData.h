@@ -107,6 +107,10 @@ public:
     // Writes only when there is a record.
     void deleteValueForKey(std::string_view key);
 
+    // Fields of a record read once with retrieveDataDictionary, for callers that test several of them.
+    static std::optional<std::string> valueInRecord(const base::Dictionary& record, std::string_view key);
+    std::optional<base::Date> dateInRecord(const base::Dictionary& record, std::string_view key) const;
+
     void saveDataDictionary(const base::Dictionary& dictionary);
     std::optional<base::Dictionary> retrieveDataDictionary();
     // The item's raw data; nothing when there is no item or the lookup fails.
