@@ -16,7 +16,9 @@
 #include "ParamValidator.h"
 #include "Redaction.h"
 #include "RefreshAccessTokenOperation.h"
+#include "RequestAccessTokenFromAuthCodeOperation.h"
 #include "RequestAccessTokenOperation.h"
+#include "RequestSignInViaWebTransaction.h"
 #include "RevokeOperation.h"
 #include "SecureData.h"
 #include "TAErrorHandler.h"
@@ -703,5 +705,160 @@ void TavrikAuthorizationClient::signOutAsync(const Queue& queue, ErrorCompletion
     operation->setSignOutCompletionBlock([queue, completion](Error reported) {
         deliver(queue, bool(completion), [completion, reported] { completion(reported); });
     });
+    operationQueue_->addOperation(operation);
+}
+
+// ---- Browser sign-in --------------------------------------------------------------------------------
+
+std::optional<net::URLRequest> TavrikAuthorizationClient::createWebSignInRequest(
+    const std::optional<net::URL>& baseUrl, const std::optional<net::URL>& redirectUrl, const Scopes& scopes,
+    const std::optional<base::Dictionary>& extraParameters, Error* error) {
+    logger()->logMethod(
+        "-[TavrikAuthorizationClient createWebSignInRequestWithBaseUrl: redirectUrl: scopes: extraParameters: error:]",
+        {baseUrl ? baseUrl->absoluteString() : std::string(), redirectUrl ? redirectUrl->absoluteString() : std::string(),
+         scopesText(scopes), extraParameters ? base::Value(*extraParameters).description() : std::string(),
+         Logger::Argument::address(error)});
+    ParamValidator::checkIsNotNil(baseUrl, "baseUrl");
+    ParamValidator::checkIsNotNil(redirectUrl, "redirectUrl");
+    if (internalAuthorizationState() == AuthorizationStateActivationRequired) {
+        setError(error, invalidOperationError());
+        return std::nullopt;
+    }
+    auto transaction = std::make_shared<RequestSignInViaWebTransaction>(secureData_);
+    transaction->setScopes(scopes);
+    transaction->setExtraParameters(extraParameters);
+    net::URLRequest request = transaction->generateRequest(*baseUrl, *redirectUrl);
+    currentRequestSignInViaWebTransaction_ = std::move(transaction);
+    return request;
+}
+
+namespace {
+
+TavrikAuthorizationError noPendingRequestError() {
+    return TavrikAuthorizationError(std::string(AuthorizationClientErrorDomain),
+                                    kAuthorizationClientNoPendingRequestError);
+}
+
+}  // namespace
+
+TavrikAuthorizationClient::Scopes TavrikAuthorizationClient::signInWithWebAuthorizationResponse(
+    const std::optional<net::URL>& responseUrl, Error* error) {
+    logLine(base::format("%s responseUrl: '%@' error: '0x%@'",
+                         "-[TavrikAuthorizationClient signInWithWebAuthorizationResponse:error:]",
+                         responseUrl ? "**...**" : "", addressText(error)));
+    ParamValidator::checkIsNotNil(responseUrl, "responseUrl");
+    if (!currentRequestSignInViaWebTransaction_) {
+        setError(error, noPendingRequestError());
+        return std::nullopt;
+    }
+    std::optional<std::string> code, user;
+    std::optional<net::URL> redirect;
+    if (auto refused = currentRequestSignInViaWebTransaction_->handleResponse(*responseUrl, code, redirect, user)) {
+        setError(error, std::move(refused));
+        return std::nullopt;
+    }
+    currentRequestSignInViaWebTransaction_.reset();
+    return internalSignInWithAuthorizationCode(*code, *redirect, user, error);
+}
+
+void TavrikAuthorizationClient::signInAsyncWithWebAuthorizationResponse(const std::optional<net::URL>& responseUrl,
+                                                                        const Queue& queue,
+                                                                        SignInCompletion completion) {
+    logLine(base::format("%s responseUrl: '%@' queue: '%@'",
+                         "-[TavrikAuthorizationClient signInAsyncWithWebAuthorizationResponse:queue:completion:]",
+                         responseUrl ? "**...**" : "", queueText(queue)));
+    ParamValidator::checkIsNotNil(responseUrl, "responseUrl");
+    ParamValidator::checkIsNotNil(queue, "queue");
+    if (!currentRequestSignInViaWebTransaction_) {
+        deliver(queue, bool(completion),
+                [completion] { completion(std::nullopt, std::nullopt, noPendingRequestError()); });
+        return;
+    }
+    std::optional<std::string> code, user;
+    std::optional<net::URL> redirect;
+    if (auto refused = currentRequestSignInViaWebTransaction_->handleResponse(*responseUrl, code, redirect, user)) {
+        deliver(queue, bool(completion), [completion, refused] { completion(std::nullopt, std::nullopt, refused); });
+        return;
+    }
+    internalSignInAsyncWithAuthorizationCode(*code, *redirect, user, queue, std::move(completion));
+}
+
+TavrikAuthorizationClient::Scopes TavrikAuthorizationClient::signInWithAuthorizationCode(
+    const std::optional<std::string>& authorizationCode, const std::optional<net::URL>& redirectUrl, Error* error) {
+    logLine(base::format("%s authorizationCode: '%@' redirectUrl: '%@' error: '0x%@'",
+                         "-[TavrikAuthorizationClient signInWithAuthorizationCode:redirectUrl:error:]",
+                         authorizationCode ? "**...**" : "", redirectUrl ? redirectUrl->absoluteString() : "",
+                         addressText(error)));
+    ParamValidator::checkIsNotNilOrWhitespaceOnlyString(
+        authorizationCode ? std::optional<std::string_view>(*authorizationCode) : std::nullopt, "authorizationCode");
+    ParamValidator::checkIsNotNil(redirectUrl, "redirectUrl");
+    return internalSignInWithAuthorizationCode(*authorizationCode, *redirectUrl, std::nullopt, error);
+}
+
+void TavrikAuthorizationClient::signInAsyncWithAuthorizationCode(const std::optional<std::string>& authorizationCode,
+                                                                 const std::optional<net::URL>& redirectUrl,
+                                                                 const Queue& queue, SignInCompletion completion) {
+    logLine(base::format("%s authorizationCode: '%@' redirectUrl: '%@' queue: '%@'",
+                         "-[TavrikAuthorizationClient signInAsyncWithAuthorizationCode:redirectUrl:queue:completion:]",
+                         authorizationCode ? "**...**" : "", redirectUrl ? redirectUrl->absoluteString() : "",
+                         queueText(queue)));
+    ParamValidator::checkIsNotNilOrWhitespaceOnlyString(
+        authorizationCode ? std::optional<std::string_view>(*authorizationCode) : std::nullopt, "authorizationCode");
+    ParamValidator::checkIsNotNil(redirectUrl, "redirectUrl");
+    ParamValidator::checkIsNotNil(queue, "queue");
+    internalSignInAsyncWithAuthorizationCode(*authorizationCode, *redirectUrl, std::nullopt, queue,
+                                             std::move(completion));
+}
+
+TavrikAuthorizationClient::Scopes TavrikAuthorizationClient::internalSignInWithAuthorizationCode(
+    const std::string& code, const net::URL& redirectUrl, const std::optional<std::string>& username, Error* error) {
+    if (isBusy()) {
+        setError(error, invalidOperationError());
+        return std::nullopt;
+    }
+    struct Kept {
+        Scopes scopes;
+        Error error;
+    };
+    auto kept = std::make_shared<Kept>();
+    auto operation = prepare<RequestAccessTokenFromAuthCodeOperation>();
+    operation->setAuthorizationCode(code);
+    operation->setRedirectUrl(redirectUrl);
+    operation->setUsername(username);
+    operation->setAccessTokenExpirationOverride(__accessTokenExpirationOverride);
+    operation->setRefreshTokenExpirationOverride(__refreshTokenExpirationOverride);
+    std::weak_ptr<TavrikAuthorizationClient> weak = weak_from_this();
+    operation->setSignInCompletionBlock([kept, weak](std::optional<std::string>, Scopes granted, Error reported) {
+        kept->scopes = std::move(granted);
+        kept->error = std::move(reported);
+        if (auto self = weak.lock()) self->armRefreshTokenExpirationTimer();
+    });
+    runAndWait(operation);
+    setError(error, kept->error);
+    return kept->scopes;
+}
+
+void TavrikAuthorizationClient::internalSignInAsyncWithAuthorizationCode(const std::string& code,
+                                                                         const net::URL& redirectUrl,
+                                                                         const std::optional<std::string>& username,
+                                                                         const Queue& queue,
+                                                                         SignInCompletion completion) {
+    if (isBusy()) {
+        deliver(queue, bool(completion),
+                [completion] { completion(std::nullopt, std::nullopt, invalidOperationError()); });
+        return;
+    }
+    auto operation = prepare<RequestAccessTokenFromAuthCodeOperation>();
+    operation->setAuthorizationCode(code);
+    operation->setRedirectUrl(redirectUrl);
+    operation->setUsername(username);
+    operation->setAccessTokenExpirationOverride(__accessTokenExpirationOverride);
+    operation->setRefreshTokenExpirationOverride(__refreshTokenExpirationOverride);
+    std::weak_ptr<TavrikAuthorizationClient> weak = weak_from_this();
+    operation->setSignInCompletionBlock(
+        [weak, queue, completion](std::optional<std::string> user, Scopes granted, Error reported) {
+            deliver(queue, bool(completion), [completion, user, granted, reported] { completion(user, granted, reported); });
+            if (auto self = weak.lock()) self->armRefreshTokenExpirationTimer();
+        });
     operationQueue_->addOperation(operation);
 }
