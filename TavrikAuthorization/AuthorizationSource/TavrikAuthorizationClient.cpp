@@ -366,7 +366,8 @@ void TavrikAuthorizationClient::armRefreshTokenExpirationTimer() {
     // Armed from the queue's worker threads, which run no loop: the timer lives on the main run loop.
     const auto end = secureData_->refreshTokenValidEndDateTime();
     const base::Date now = base::Clock::now();
-    const base::Date due = end && *end > now ? *end : now;
+    // The refresh token is usable up to and including its end date: the timer fires just after it.
+    const base::Date due = end && *end > now ? end->addingTimeInterval(kExpiryTimerDelaySeconds) : now;
     std::weak_ptr<TavrikAuthorizationClient> weak = weak_from_this();
     auto timer = base::Timer::make(due, 0, false, [weak](base::Timer&) {
         if (auto self = weak.lock()) self->refreshTokenExpired();

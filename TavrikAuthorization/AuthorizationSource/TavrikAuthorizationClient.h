@@ -63,6 +63,7 @@ public:
         std::function<void(AuthorizationState state, std::optional<base::Dictionary> headers, Error error)>;
 
     static constexpr double kAccessTokenMarginSeconds = 30;
+    static constexpr double kExpiryTimerDelaySeconds = 0.001;
     static constexpr std::size_t kMinLength = 1;
     static constexpr std::size_t kMaxLength = 256;
 
