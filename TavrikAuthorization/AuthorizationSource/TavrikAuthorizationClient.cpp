@@ -136,26 +136,27 @@ void TavrikAuthorizationClient::deleteAllData() {
 
 // ---- State ------------------------------------------------------------------------------------------
 
+namespace {
+
+bool refreshTokenUsable(const SecureData::TokenFields& fields, base::Date now) {
+    const auto& start = fields.refreshTokenValidStartDateTime;
+    const auto& end = fields.refreshTokenValidEndDateTime;
+    return fields.hasRefreshToken && start && end && !(*start > now) && !(now > *end);
+}
+
+}  // namespace
+
 TavrikAuthorizationClient::Snapshot TavrikAuthorizationClient::snapshot() {
     // One read of the record answers every test of the rule.
-    const base::Dictionary record = secureData_->retrieveDataDictionary().value_or(base::Dictionary{});
-    const auto value = [&](std::string_view key) { return SecureData::valueInRecord(record, key); };
-    const auto date = [&](std::string_view key) { return secureData_->dateInRecord(record, key); };
-    if (!value(SecureData::kClientIdKey) || !value(SecureData::kClientSecretKey))
-        return {AuthorizationStateActivationRequired, {}};
+    const std::shared_ptr<const SecureData::TokenFields> fields = secureData_->tokenFields();
+    if (!fields->hasClientCredentials) return {AuthorizationStateActivationRequired, {}};
     const base::Date now = base::Clock::now();
-    auto accessToken = value(SecureData::kAccessTokenKey);
-    if (accessToken) {
-        auto start = date(SecureData::kAccessTokenValidStartDateTimeKey);
-        auto end = date(SecureData::kAccessTokenValidEndDateTimeKey);
-        if (start && end && !(*start > now) && !(now.addingTimeInterval(kAccessTokenMarginSeconds) > *end))
-            return {AuthorizationStateAuthorized, bearerHeaders(accessToken)};
-    }
-    if (value(SecureData::kRefreshTokenKey)) {
-        auto start = date(SecureData::kRefreshTokenValidStartDateTimeKey);
-        auto end = date(SecureData::kRefreshTokenValidEndDateTimeKey);
-        if (start && end && !(*start > now) && !(now > *end)) return {AuthorizationStateRefreshRequired, {}};
-    }
+    const auto& start = fields->accessTokenValidStartDateTime;
+    const auto& end = fields->accessTokenValidEndDateTime;
+    if (fields->accessToken && start && end && !(*start > now) &&
+        !(now.addingTimeInterval(kAccessTokenMarginSeconds) > *end))
+        return {AuthorizationStateAuthorized, bearerHeaders(fields->accessToken)};
+    if (refreshTokenUsable(*fields, now)) return {AuthorizationStateRefreshRequired, {}};
     return {AuthorizationStateSignedOut, {}};
 }
 
@@ -182,12 +183,7 @@ bool TavrikAuthorizationClient::hasValidAccessToken() {
 }
 
 bool TavrikAuthorizationClient::hasValidRefreshToken() {
-    const base::Dictionary record = secureData_->retrieveDataDictionary().value_or(base::Dictionary{});
-    if (!SecureData::valueInRecord(record, SecureData::kRefreshTokenKey)) return false;
-    auto start = secureData_->dateInRecord(record, SecureData::kRefreshTokenValidStartDateTimeKey);
-    auto end = secureData_->dateInRecord(record, SecureData::kRefreshTokenValidEndDateTimeKey);
-    const base::Date now = base::Clock::now();
-    return start && end && !(*start > now) && !(now > *end);
+    return refreshTokenUsable(*secureData_->tokenFields(), base::Clock::now());
 }
 
 AuthorizationState TavrikAuthorizationClient::checkAuthorization(std::optional<base::Dictionary>* headers,
