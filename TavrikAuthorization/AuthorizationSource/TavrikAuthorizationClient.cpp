@@ -114,8 +114,9 @@ TavrikAuthorizationClient::~TavrikAuthorizationClient() {
         timer = std::move(refreshTokenExpirationTimer_);
     }
     if (timer) timer->invalidate();
+    // Queued work holds the record and the client only weakly; the client may end on its own queue's
+    // thread, so it does not wait for the queue here.
     operationQueue_->cancelAllOperations();
-    operationQueue_->waitUntilAllOperationsAreFinished();
 }
 
 base::Data TavrikAuthorizationClient::generateEncryptionKey() {
