@@ -48,6 +48,8 @@ SecureData::SecureData(std::string authorizationServerHost, std::string appToken
     : authorizationServerHost_(std::move(authorizationServerHost)),
       appToken_(std::move(appToken)),
       authorizedIdentitySlot_(authorizedIdentitySlot),
+      serviceName_(base::format("Tavrik ID (%@-%ld)", appToken_, authorizedIdentitySlot_)),
+      serviceAccount_(base::format("%@-%@-%ld", authorizationServerHost_, appToken_, authorizedIdentitySlot_)),
       aesEncryptionKey_(std::move(aesEncryptionKey)),
       utcDateTimeFormatter_("yyyy-MM-dd HH:mm:ss", base::Locale(), base::TimeZone::utc()) {}
 
@@ -66,13 +68,9 @@ void SecureData::setKeychainItemAccessLevel(std::optional<std::string> accessLev
     keychainItemAccessLevel_ = std::move(accessLevel);
 }
 
-std::string SecureData::keychainItemServiceName() const {
-    return base::format("Tavrik ID (%@-%ld)", appToken_, authorizedIdentitySlot_);
-}
+std::string SecureData::keychainItemServiceName() const { return serviceName_; }
 
-std::string SecureData::keychainItemServiceAccount() const {
-    return base::format("%@-%@-%ld", authorizationServerHost_, appToken_, authorizedIdentitySlot_);
-}
+std::string SecureData::keychainItemServiceAccount() const { return serviceAccount_; }
 
 void SecureData::saveValue(std::optional<std::string> value, std::string_view key) {
     std::lock_guard lock(recordLock());
@@ -116,6 +114,18 @@ std::optional<base::Date> SecureData::retrieveDate(std::string_view key) {
     return utcDateTimeFormatter_.dateFromString(*text);
 }
 
+std::optional<std::string> SecureData::valueInRecord(const base::Dictionary& record, std::string_view key) {
+    const base::Value* value = record.find(key);
+    if (!value || !value->isString()) return std::nullopt;
+    return *value->asString();
+}
+
+std::optional<base::Date> SecureData::dateInRecord(const base::Dictionary& record, std::string_view key) const {
+    auto text = valueInRecord(record, key);
+    if (!text) return std::nullopt;
+    return utcDateTimeFormatter_.dateFromString(*text);
+}
+
 void SecureData::saveDataDictionary(const base::Dictionary& dictionary) {
     std::lock_guard lock(recordLock());
     writeRecord(dictionary);
@@ -149,6 +159,8 @@ void SecureData::changeAesEncryptionKey(std::optional<base::Data> newKey) {
     std::lock_guard lock(recordLock());
     auto record = readRecord();
     aesEncryptionKey_ = std::move(newKey);
+    tokenFields_.reset();
+    tokenFieldsSource_.reset();
     if (record && *record) writeRecord(**record);
 }
 
@@ -162,8 +174,34 @@ SecureData::ReadResult SecureData::readRecord() {
     auto found = KeychainItem::findByServiceName(keychainItemServiceName(), keychainItemServiceAccount());
     if (!found) return std::unexpected(found.error());
     if (!*found) return std::nullopt;
+    return decodeRecord((*found)->data());
+}
 
-    base::Unarchiver outer((*found)->data());
+std::shared_ptr<const SecureData::TokenFields> SecureData::tokenFields() {
+    std::lock_guard lock(recordLock());
+    auto found = KeychainItem::findByServiceName(keychainItemServiceName(), keychainItemServiceAccount());
+    if (!found || !*found) return std::make_shared<const TokenFields>();
+    const base::Data& data = (*found)->data();
+    if (tokenFields_ && tokenFieldsSource_ == data) return tokenFields_;
+
+    auto record = decodeRecord(data);
+    if (!record || !*record) return std::make_shared<const TokenFields>();
+    const base::Dictionary& fields = **record;
+    auto decoded = std::make_shared<TokenFields>();
+    decoded->hasClientCredentials = valueInRecord(fields, kClientIdKey) && valueInRecord(fields, kClientSecretKey);
+    decoded->accessToken = valueInRecord(fields, kAccessTokenKey);
+    decoded->accessTokenValidStartDateTime = dateInRecord(fields, kAccessTokenValidStartDateTimeKey);
+    decoded->accessTokenValidEndDateTime = dateInRecord(fields, kAccessTokenValidEndDateTimeKey);
+    decoded->hasRefreshToken = valueInRecord(fields, kRefreshTokenKey).has_value();
+    decoded->refreshTokenValidStartDateTime = dateInRecord(fields, kRefreshTokenValidStartDateTimeKey);
+    decoded->refreshTokenValidEndDateTime = dateInRecord(fields, kRefreshTokenValidEndDateTimeKey);
+    tokenFieldsSource_ = data;
+    tokenFields_ = decoded;
+    return decoded;
+}
+
+SecureData::ReadResult SecureData::decodeRecord(const base::Data& data) {
+    base::Unarchiver outer(data);
     if (outer.error()) return failRead(outer.error()->localizedDescription());
     const std::int32_t version = outer.decodeInt32ForKey(kVersionKey);
     if (outer.error()) return failRead(outer.error()->localizedDescription());

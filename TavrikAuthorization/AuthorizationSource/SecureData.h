@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +108,23 @@ public:
     // Writes only when there is a record.
     void deleteValueForKey(std::string_view key);
 
+    // What the authorization state and the bearer header need, from one read of the item. The item is
+    // read every time; its decoding is reused while the item's bytes (and the key) stay the same.
+    struct TokenFields {
+        bool hasClientCredentials = false;  // client id and client secret
+        std::optional<std::string> accessToken;
+        std::optional<base::Date> accessTokenValidStartDateTime;
+        std::optional<base::Date> accessTokenValidEndDateTime;
+        bool hasRefreshToken = false;
+        std::optional<base::Date> refreshTokenValidStartDateTime;
+        std::optional<base::Date> refreshTokenValidEndDateTime;
+    };
+    std::shared_ptr<const TokenFields> tokenFields();
+
+    // Fields of a record read once with retrieveDataDictionary, for callers that test several of them.
+    static std::optional<std::string> valueInRecord(const base::Dictionary& record, std::string_view key);
+    std::optional<base::Date> dateInRecord(const base::Dictionary& record, std::string_view key) const;
+
     void saveDataDictionary(const base::Dictionary& dictionary);
     std::optional<base::Dictionary> retrieveDataDictionary();
     // The item's raw data; nothing when there is no item or the lookup fails.
@@ -126,13 +144,18 @@ private:
     // lookup. A record that cannot be read is deleted and reads as nothing.
     using ReadResult = std::expected<std::optional<base::Dictionary>, TavrikAuthorizationError>;
     [[nodiscard]] ReadResult readRecord();
+    [[nodiscard]] ReadResult decodeRecord(const base::Data& data);
     std::optional<base::Dictionary> failRead(std::string_view reason);
     void writeRecord(const base::Dictionary& dictionary);
 
     const std::string authorizationServerHost_;
     const std::string appToken_;
     const std::uint64_t authorizedIdentitySlot_;
+    const std::string serviceName_;
+    const std::string serviceAccount_;
     std::optional<base::Data> aesEncryptionKey_;           // guarded by the record lock
     std::optional<std::string> keychainItemAccessLevel_;  // guarded by the record lock
     base::DateFormatter utcDateTimeFormatter_;
+    std::optional<base::Data> tokenFieldsSource_;      // guarded by the record lock
+    std::shared_ptr<const TokenFields> tokenFields_;  // guarded by the record lock
 };

@@ -32,12 +32,13 @@ std::vector<std::string> exportedSymbols() {
 
 bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The exported interface: the classes (with their vtables and type information), the error domains and the
-// version symbols.
+// The exported interface: the classes (with their vtables and type information), the error domains, the
+// version symbols and the process-wide test values.
 bool isInterface(const std::string& symbol) {
     static const std::set<std::string> data = {
         "AuthorizationClientErrorDomain", "NetworkCommunicationErrorDomain", "AuthorizationServerErrorDomain",
-        "TavrikAuthorizationVersionNumber", "TavrikAuthorizationVersionString"};
+        "TavrikAuthorizationVersionNumber", "TavrikAuthorizationVersionString", "__simulatedNetworkDelayInterval",
+        "__accessTokenExpirationOverride", "__refreshTokenExpirationOverride", "__alwaysSendClientContext"};
     if (data.contains(symbol)) return true;
     static const std::vector<std::string> classes = {
         "TavrikAuthorizationClient", "TavrikAuthorizationClientDelegate", "TavrikAuthorizationLogger",
@@ -63,7 +64,8 @@ TEST(ExportedSymbolsTest, LibraryExportsOnlyItsInterface) {
          {"AuthorizationClientErrorDomain", "NetworkCommunicationErrorDomain", "AuthorizationServerErrorDomain",
           "TavrikAuthorizationVersionNumber", "TavrikAuthorizationVersionString", "TavrikAuthorizationLogger::sharedLogger()",
           "typeinfo for TavrikAuthorizationLoggerDelegate", "TavrikAuthorizationError::isAccountLockoutError() const",
-          "vtable for EnvironmentInfo"}) {
+          "vtable for EnvironmentInfo", "__simulatedNetworkDelayInterval", "__alwaysSendClientContext",
+          "TavrikAuthorizationClient::~TavrikAuthorizationClient()"}) {
         EXPECT_TRUE(present.contains(required)) << "not exported: " << required;
     }
     // The library's own helpers stay inside.
