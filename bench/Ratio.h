@@ -12,8 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,31 +30,47 @@ inline bool printRatio(std::FILE* out, std::string_view name, double measured, d
     return ok;
 }
 
-// The console report, keeping each benchmark's real time per iteration: the median of its repetitions,
-// else the mean of its runs. Other aggregates (mean, standard deviation, coefficient of variation) are
-// not times of the benchmark and are not kept.
+// The median of `values`; 0 when there are none.
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The console report, keeping each benchmark's time per iteration, real or CPU as chosen: the median
+// aggregate of its repetitions, else the median of its runs. Other aggregates (mean, standard deviation,
+// coefficient of variation) are not times of the benchmark and are not kept. Benchmarks are keyed by
+// their run name ("BM_Sum/10000", "BM_Insert/real_time"), so those with arguments stay apart.
 class TimeRecorder : public benchmark::ConsoleReporter {
 public:
+    enum class Clock { Real, CPU };
+
+    explicit TimeRecorder(Clock clock = Clock::Real, OutputOptions options = OO_Defaults)
+        : ConsoleReporter(options), clock_(clock) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const std::string& name = run.run_name.function_name;
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            functions_[run.run_name.function_name].insert(name);
+            const double time = clock_ == Clock::CPU ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median") medians_[name] = seconds;
             } else {
-                auto& [sum, count] = runs_[name];
-                sum += seconds;
-                ++count;
+                runs_[name].push_back(seconds);
             }
         }
     }
 
-    // Seconds per iteration of the benchmark registered as `function`; 0 when it did not run.
-    double seconds(const std::string& function) const {
-        if (auto m = medians_.find(function); m != medians_.end()) return m->second;
-        if (auto r = runs_.find(function); r != runs_.end() && r->second.second) return r->second.first / r->second.second;
+    // Seconds per iteration of the benchmark `name`: its run name, or the function name of a benchmark
+    // registered once. 0 when it did not run.
+    double seconds(const std::string& name) const {
+        const std::string key = runName(name);
+        if (auto m = medians_.find(key); m != medians_.end()) return m->second;
+        if (auto r = runs_.find(key); r != runs_.end()) return median(r->second);
         return 0;
     }
 
@@ -62,9 +80,24 @@ public:
         return a > 0 && b > 0 ? a / b : 0;
     }
 
+    // How many runs (not aggregates) of the benchmark `name` were reported.
+    std::size_t runCount(const std::string& name) const {
+        const auto r = runs_.find(runName(name));
+        return r == runs_.end() ? 0 : r->second.size();
+    }
+
 private:
+    // The run name `name` stands for: itself, or the one run name of the function it names.
+    std::string runName(const std::string& name) const {
+        if (medians_.contains(name) || runs_.contains(name)) return name;
+        if (auto f = functions_.find(name); f != functions_.end() && f->second.size() == 1) return *f->second.begin();
+        return name;
+    }
+
+    Clock clock_;
+    std::map<std::string, std::set<std::string>> functions_;
     std::map<std::string, double> medians_;
-    std::map<std::string, std::pair<double, int>> runs_;
+    std::map<std::string, std::vector<double>> runs_;
 };
 
 }  // namespace bench

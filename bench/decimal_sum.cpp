@@ -16,12 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "Ratio.h"
 #include "base/Decimal.h"
 
 namespace {
@@ -116,42 +116,10 @@ BENCHMARK(BM_SumDecimal)->Apply(sizes);
 BENCHMARK(BM_SumDecimalInPlace)->Apply(sizes);
 BENCHMARK(BM_SumDecimalWithHandler)->Apply(sizes);
 
-// Keeps each benchmark's CPU times per iteration (milliseconds; one thread, so a loaded machine's
-// preemption stays out), by function and size, beside the console output: every repetition, and the
-// median aggregate when only aggregates are reported.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
-            const double ms = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                              benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (r.run_type == Run::RT_Iteration)
-                iterations_[key].push_back(ms);
-            else if (r.aggregate_name == "median")
-                medians_[key] = ms;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // The median time of a benchmark at a size; 0 when it did not run.
-    double millis(const std::string& function, std::int64_t size) const {
-        const std::string key = function + "/" + std::to_string(size);
-        if (auto it = iterations_.find(key); it != iterations_.end() && !it->second.empty()) {
-            std::vector<double> v = it->second;
-            std::sort(v.begin(), v.end());
-            const std::size_t n = v.size();
-            return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-        }
-        if (auto it = medians_.find(key); it != medians_.end()) return it->second;
-        return 0;
-    }
-
-private:
-    std::map<std::string, std::vector<double>> iterations_;
-    std::map<std::string, double> medians_;
-};
+// Milliseconds per iteration of a benchmark at a size; 0 when it did not run.
+double millis(const bench::TimeRecorder& reporter, const std::string& function, std::int64_t size) {
+    return reporter.seconds(function + "/" + std::to_string(size)) * 1e3;
+}
 
 std::filesystem::path pythonScript() {
     if (const char* root = std::getenv("ZK_SOURCE_DIR"))
@@ -195,7 +163,8 @@ std::pair<double, std::string> pythonSum(std::int64_t n) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
+    // CPU times: one thread, so a loaded machine's preemption stays out.
+    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -213,9 +182,9 @@ int main(int argc, char** argv) {
                     same ? "agree" : "DISAGREE");
     }
     for (std::int64_t n : kSizes) {
-        const double i64 = reporter.millis("BM_SumInt64Cents", n);
-        const double dec = reporter.millis("BM_SumDecimal", n);
-        const double inPlace = reporter.millis("BM_SumDecimalInPlace", n);
+        const double i64 = millis(reporter, "BM_SumInt64Cents", n);
+        const double dec = millis(reporter, "BM_SumDecimal", n);
+        const double inPlace = millis(reporter, "BM_SumDecimalInPlace", n);
         if (i64 <= 0) continue;
         if (inPlace > 0)
             std::printf("Decimal += / int64 cents at %lld: %.2f\n", static_cast<long long>(n), inPlace / i64);
@@ -224,7 +193,7 @@ int main(int argc, char** argv) {
                         dec / i64 <= kTarget ? "ok" : "over");
     }
     for (std::int64_t n : kPythonSizes) {
-        const double dec = reporter.millis("BM_SumDecimal", n);
+        const double dec = millis(reporter, "BM_SumDecimal", n);
         if (dec <= 0) continue;
         const auto [python, pythonText] = pythonSum(n);
         if (python <= 0) {

@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
-#include <map>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Ratio.h"
 #include "utilities/TAVRGroupedArray/TAVRSortedMutableGroupedArray.h"
 
 namespace {
@@ -85,56 +86,24 @@ void BM_VectorOfVectors(benchmark::State& state) {
 }
 BENCHMARK(BM_VectorOfVectors)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The console report, then the ratio of the medians of the two benchmarks' repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration) times_[name].push_back(run.GetAdjustedCPUTime());
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians_[name] = run.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double ours = medianOf("BM_SortedGroupedArray");
-        const double plain = medianOf("BM_VectorOfVectors");
-        if (ours <= 0 || plain <= 0) return;
-        const double ratio = ours / plain;
-        char line[160];
-        std::snprintf(line, sizeof line, "ratio grouped_array %.2f target %.1f %s\n", ratio, kTarget,
-                      ratio <= kTarget ? "ok" : "over");
-        GetOutputStream() << line;
-    }
-
-private:
-    double medianOf(const std::string& name) const {
-        if (auto it = times_.find(name); it != times_.end() && !it->second.empty()) return median(it->second);
-        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
-        return 0;
-    }
-
-    std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     (void)input();  // made before any timing
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU,
+                                 ::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                         : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.seconds("BM_SortedGroupedArray");
+    const double plain = reporter.seconds("BM_VectorOfVectors");
+    if (ours > 0 && plain > 0) {
+        const double ratio = ours / plain;
+        char line[160];
+        std::snprintf(line, sizeof line, "ratio grouped_array %.2f target %.1f %s\n", ratio, kTarget,
+                      ratio <= kTarget ? "ok" : "over");
+        reporter.GetOutputStream() << line;
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Ratio.h"
 #include "base/JSON.h"
 
 namespace {
@@ -141,37 +142,6 @@ void registerAll() {
     benchmark::RegisterBenchmark("BM_JSONWrite", BM_JSONWrite)->Arg(100'000)->Unit(benchmark::kMillisecond);
 }
 
-// Keeps each benchmark's CPU time per iteration (milliseconds): every repetition's, and the median
-// aggregate for when only aggregates are reported.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> runs;
-    std::map<std::string, double> medians;
-
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const auto& r : reports) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Iteration)
-                runs[r.run_name.str()].push_back(r.GetAdjustedCPUTime());
-            else if (r.aggregate_name == "median")
-                medians[r.run_name.str()] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    // The median over the repetitions; 0 when the benchmark did not run.
-    double millis(const std::string& name) const {
-        if (auto it = runs.find(name); it != runs.end() && !it->second.empty()) {
-            std::vector<double> v = it->second;
-            std::sort(v.begin(), v.end());
-            const std::size_t n = v.size();
-            return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-        }
-        if (auto it = medians.find(name); it != medians.end()) return it->second;
-        return 0;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +156,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerAll();
-    RecordingReporter reporter;
+    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -194,8 +164,8 @@ int main(int argc, char** argv) {
     bool over = false;
     for (const Size& size : kSizes) {
         const std::string arg = "/" + std::to_string(size.entities);
-        const double ours = reporter.millis("BM_JSONReadValues" + arg);
-        const double plain = reporter.millis("BM_SimdjsonDOMParseAndVisit" + arg);
+        const double ours = reporter.seconds("BM_JSONReadValues" + arg);
+        const double plain = reporter.seconds("BM_SimdjsonDOMParseAndVisit" + arg);
         if (ours <= 0 || plain <= 0) continue;
         const double ratio = ours / plain;
         over = over || ratio > kTarget;

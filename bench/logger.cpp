@@ -9,19 +9,18 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Ratio.h"
 #include "base/Thread.h"
 #include "utilities/ZKPLogger.h"
 
@@ -99,54 +98,14 @@ void BM_Spdlog(benchmark::State& state) {
 }
 BENCHMARK(BM_Spdlog)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+// What the ratio is of: the medians of the runs' times, or the median rows when only aggregates are
+// reported.
+std::string source(const bench::TimeRecorder& reporter) {
+    const std::size_t ours = reporter.runCount("BM_ZKPLogger");
+    const std::size_t plain = reporter.runCount("BM_Spdlog");
+    if (ours == 0 || plain == 0) return "median rows";
+    return "medians of " + std::to_string(ours) + " and " + std::to_string(plain) + " runs";
 }
-
-// The console report, then the ratio of the two medians: of the runs' times, or the median rows when
-// only aggregates are reported.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(::isatty(STDERR_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration) times_[name].push_back(run.GetAdjustedRealTime());
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double ours = medianOf("BM_ZKPLogger");
-        const double plain = medianOf("BM_Spdlog");
-        if (ours <= 0 || plain <= 0) return;
-        const double ratio = ours / plain;
-        GetOutputStream() << "ZKPLogger / spdlog (" << source() << ")\n";
-        GetOutputStream().flush();
-        std::fprintf(stderr, "ratio logger %.3f target %.3g %s\n", ratio, kTarget, ratio <= kTarget ? "ok" : "over");
-    }
-
-private:
-    double medianOf(const std::string& name) const {
-        if (auto it = times_.find(name); it != times_.end() && !it->second.empty()) return median(it->second);
-        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
-        return 0;
-    }
-    std::string source() const {
-        const auto ours = times_.find("BM_ZKPLogger");
-        const auto plain = times_.find("BM_Spdlog");
-        if (ours == times_.end() || plain == times_.end()) return "median rows";
-        return "medians of " + std::to_string(ours->second.size()) + " and " + std::to_string(plain->second.size()) + " runs";
-    }
-
-    std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> medians_;
-};
 
 }  // namespace
 
@@ -162,10 +121,20 @@ int main(int argc, char** argv) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::close(null);
-    RatioReporter reporter;
+    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::Real,
+                                 ::isatty(STDERR_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                         : benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.seconds("BM_ZKPLogger");
+    const double plain = reporter.seconds("BM_Spdlog");
+    if (ours > 0 && plain > 0) {
+        const double ratio = ours / plain;
+        std::cerr << "ZKPLogger / spdlog (" << source(reporter) << ")\n";
+        std::cerr.flush();
+        std::fprintf(stderr, "ratio logger %.3f target %.3g %s\n", ratio, kTarget, ratio <= kTarget ? "ok" : "over");
+    }
     benchmark::Shutdown();
     std::filesystem::remove_all(gFolder);
     return 0;

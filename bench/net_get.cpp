@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "Ratio.h"
 #include "net/HTTPURLResponse.h"
 #include "net/LoadingContext.h"
 #include "net/URLSession.h"
@@ -123,12 +123,6 @@ private:
 std::vector<double> gSession;
 std::vector<double> gCurl;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    if (v.empty()) return 0;
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 void AlternatingGets(benchmark::State& state) {
     static CurlSide curl;
     static SessionSide session;
@@ -161,9 +155,9 @@ void AlternatingGets(benchmark::State& state) {
         gCurl.push_back(c);
         gSession.push_back(s);
     }
-    state.counters["curl_ms"] = median(curlRun) * 1e3;
-    state.counters["session_ms"] = median(sessionRun) * 1e3;
-    state.counters["ratio"] = median(curlRun) > 0 ? median(sessionRun) / median(curlRun) : 0;
+    state.counters["curl_ms"] = bench::median(curlRun) * 1e3;
+    state.counters["session_ms"] = bench::median(sessionRun) * 1e3;
+    state.counters["ratio"] = bench::median(curlRun) > 0 ? bench::median(sessionRun) / bench::median(curlRun) : 0;
     // Both sides kept one connection each (the warm-up made them).
     state.counters["connections"] = static_cast<double>(connectionsUsed(first));
     state.SetItemsProcessed(state.iterations() * kRequests * 2);
@@ -177,7 +171,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (!gSession.empty() && !gCurl.empty()) {
-        double s = median(gSession), c = median(gCurl);
+        double s = bench::median(gSession), c = bench::median(gCurl);
         double ratio = s / c;
         std::printf("net::URLSession / curl easy, %d GETs, median of %zu batches each: %.1f ms / %.1f ms = %.2fx\n",
                     kRequests, gSession.size(), s * 1e3, c * 1e3, ratio);

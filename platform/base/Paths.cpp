@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/BundleIdentifier.h"
+
 namespace base {
 namespace {
 
@@ -42,9 +44,7 @@ std::string Paths::downloads() { return home() + "/Downloads"; }
 std::string Paths::temporary() { return home() + "/tmp"; }
 
 std::optional<std::string> Paths::groupContainer(std::string_view groupIdentifier) {
-    if (groupIdentifier.empty() || groupIdentifier == "." || groupIdentifier == ".." ||
-        groupIdentifier.find('/') != std::string_view::npos || groupIdentifier.find('\0') != std::string_view::npos)
-        return std::nullopt;
+    if (!isSafeBundleIdentifier(groupIdentifier)) return std::nullopt;
     return applicationSupport() + "/Group Containers/" + std::string(groupIdentifier);
 }
 

@@ -22,8 +22,7 @@ public:
     static std::string downloads();
     static std::string temporary();
     // The folder that the programs of an application group share: "Group Containers/<identifier>" in
-    // Application Support. None for an identifier that is not one plain name (empty, "." or "..", or
-    // holding a "/").
+    // Application Support. None for an identifier that isSafeBundleIdentifier refuses.
     static std::optional<std::string> groupContainer(std::string_view groupIdentifier);
     // The group container of kSharedApplicationGroupIdentifier.
     static std::string sharedGroupContainer();

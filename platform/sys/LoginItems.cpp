@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "base/Ascii.h"
+#include "base/BundleIdentifier.h"
 #include "base/Data.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -10,13 +10,6 @@
 
 namespace sys {
 namespace {
-
-bool safeIdentifier(const std::string& id) {
-    if (id.empty() || id.size() > 200 || id[0] == '.') return false;
-    for (char c : id)
-        if (!base::isAsciiAlnum(c) && c != '.' && c != '-' && c != '_') return false;
-    return true;
-}
 
 base::Error itemError(const std::string& what) {
     base::Dictionary info;
@@ -64,7 +57,7 @@ std::string LoginItems::execLine(const Item& item) {
 }
 
 std::expected<void, base::Error> LoginItems::setEnabled(const Item& item, bool enabled) {
-    if (!safeIdentifier(item.identifier)) return std::unexpected(itemError("Not a bundle identifier: " + item.identifier));
+    if (!base::isSafeBundleIdentifier(item.identifier)) return std::unexpected(itemError("Not a bundle identifier: " + item.identifier));
     std::string path = entryPath(item.identifier);
     if (!enabled) {
         if (!base::Files::exists(path)) return {};
@@ -82,7 +75,7 @@ std::expected<void, base::Error> LoginItems::setEnabled(const Item& item, bool e
 }
 
 bool LoginItems::isEnabled(const std::string& identifier) {
-    if (!safeIdentifier(identifier)) return false;
+    if (!base::isSafeBundleIdentifier(identifier)) return false;
     auto data = base::Files::readFile(entryPath(identifier));
     if (!data) return false;
     for (auto line : base::split(data->view(), '\n')) {

@@ -9,18 +9,11 @@
 #include <climits>
 #include <cstdlib>
 
-#include "base/Ascii.h"
+#include "base/BundleIdentifier.h"
 #include "base/Files.h"
 
 namespace sys {
 namespace {
-
-bool safeIdentifier(const std::string& id) {
-    if (id.empty() || id.size() > 200 || id[0] == '.') return false;
-    for (char c : id)
-        if (!base::isAsciiAlnum(c) && c != '.' && c != '-' && c != '_') return false;
-    return true;
-}
 
 base::Error lockError(std::int64_t code, const std::string& what) {
     base::Dictionary info;
@@ -64,7 +57,7 @@ std::string SingleInstanceLock::defaultDirectory() {
 
 std::expected<SingleInstanceLock, base::Error> SingleInstanceLock::acquire(const std::string& bundleIdentifier,
                                                                           const std::string& directory) {
-    if (!safeIdentifier(bundleIdentifier)) return std::unexpected(lockError(2, "Not a bundle identifier: " + bundleIdentifier));
+    if (!base::isSafeBundleIdentifier(bundleIdentifier)) return std::unexpected(lockError(2, "Not a bundle identifier: " + bundleIdentifier));
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         return std::unexpected(base::Files::posixError(errno, directory));
     struct stat st;
@@ -90,7 +83,7 @@ std::expected<SingleInstanceLock, base::Error> SingleInstanceLock::acquire(const
 }
 
 std::optional<pid_t> SingleInstanceLock::ownerOf(const std::string& bundleIdentifier, const std::string& directory) {
-    if (!safeIdentifier(bundleIdentifier)) return std::nullopt;
+    if (!base::isSafeBundleIdentifier(bundleIdentifier)) return std::nullopt;
     base::FileDescriptor fd(::open((directory + "/" + bundleIdentifier + ".lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd) return std::nullopt;
     // A file nobody holds is left over from a copy that ended.

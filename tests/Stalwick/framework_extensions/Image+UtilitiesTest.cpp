@@ -2,23 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ImageAssertions.h"
+
 namespace {
 
 using ui::Image;
 using ui::RGBA;
 
-constexpr RGBA kRed{255, 0, 0, 255};
-constexpr RGBA kGreen{0, 255, 0, 255};
-constexpr RGBA kBlue{0, 0, 255, 255};
-constexpr RGBA kClear{0, 0, 0, 0};
-
-::testing::AssertionResult regionIs(const Image& image, int left, int top, int right, int bottom, RGBA expected) {
-    for (int row = top; row < bottom; ++row)
-        for (int column = left; column < right; ++column)
-            if (image.pixel(column, row) != expected)
-                return ::testing::AssertionFailure() << "pixel (" << column << ", " << row << ") differs";
-    return ::testing::AssertionSuccess();
-}
+using zktest::kBlue;
+using zktest::kClear;
+using zktest::kGreen;
+using zktest::kRed;
+using zktest::regionIs;
 
 // 400 x 300: the top 200 rows red on the left half and green on the right, the bottom 100 rows blue.
 Image sample() {

@@ -4,23 +4,17 @@
 
 #include <cstdlib>
 
+#include "support/ImageAssertions.h"
+
 namespace {
 
 using ui::Image;
 using ui::RGBA;
 
-constexpr RGBA kRed{255, 0, 0, 255};
-constexpr RGBA kBlue{0, 0, 255, 255};
-constexpr RGBA kClear{0, 0, 0, 0};
-
-// Every pixel of the rows [top, bottom) and columns [left, right) equals `expected`.
-::testing::AssertionResult regionIs(const Image& image, int left, int top, int right, int bottom, RGBA expected) {
-    for (int row = top; row < bottom; ++row)
-        for (int column = left; column < right; ++column)
-            if (image.pixel(column, row) != expected)
-                return ::testing::AssertionFailure() << "pixel (" << column << ", " << row << ") differs";
-    return ::testing::AssertionSuccess();
-}
+using zktest::kBlue;
+using zktest::kClear;
+using zktest::kRed;
+using zktest::regionIs;
 
 // Top `split` rows red, the rest blue.
 Image twoBands(int width, int height, int split) {
