@@ -125,10 +125,10 @@ public:
             g_main_context_push_thread_default(context_);
             start();
             {
-                std::lock_guard lock(m);
+                std::lock_guard lock(m);  // notified under the lock: the constructor's `cv` goes once it wakes
                 ready = true;
+                cv.notify_all();
             }
-            cv.notify_all();
             g_main_loop_run(loop_);
             if (bus_) {
                 g_dbus_connection_unregister_object(bus_, object_);
