@@ -15,6 +15,8 @@ pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(PSL REQUIRED IMPORTED_TARGET libpsl)
 # The keychain keeps its items in the desktop's Secret Service.
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# Banners go to the desktop's notification service over D-Bus.
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 if(ZK_BENCH)
   find_package(benchmark REQUIRED)

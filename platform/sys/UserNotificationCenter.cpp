@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/RunLoop.h"
+#include "sys/DesktopNotifications.h"
 #include "ui/Application.h"
 
 namespace sys {
@@ -13,11 +14,43 @@ UserNotificationCenter& UserNotificationCenter::defaultCenter() {
     return centre;
 }
 
+UserNotificationCenter::UserNotificationCenter() = default;
+UserNotificationCenter::~UserNotificationCenter() = default;
+
 void UserNotificationCenter::reset() {
     for (auto& s : scheduled_) s.timer->invalidate();
     scheduled_.clear();
     delivered_.clear();
     delegate_.reset();
+    desktop_.reset();
+    desktopLooked_ = false;
+    tokens_.clear();
+}
+
+DesktopNotifications* UserNotificationCenter::desktop() {
+    if (!desktopLooked_) {
+        desktopLooked_ = true;
+        desktop_ = DesktopNotifications::connectToSessionBus([this](std::uint64_t token) { activateFromDesktop(token); });
+    }
+    return desktop_.get();
+}
+
+void UserNotificationCenter::closeOnDesktop(const UserNotification* notification) {
+    auto it = tokens_.find(notification);
+    if (it == tokens_.end()) return;
+    if (desktop_) desktop_->close(it->second);
+    tokens_.erase(it);
+}
+
+void UserNotificationCenter::activateFromDesktop(std::uint64_t token) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    for (const auto& n : delivered_) {
+        auto it = tokens_.find(n.get());
+        if (it != tokens_.end() && it->second == token) {
+            (void)activate(n);  // delivered, so it answers true
+            return;
+        }
+    }
 }
 
 void UserNotificationCenter::deliverNotification(const std::shared_ptr<UserNotification>& notification) {
@@ -29,6 +62,16 @@ void UserNotificationCenter::deliverNotification(const std::shared_ptr<UserNotif
     notification->presented = !ui::Application::shared().isActive() ||
                               (d && d->userNotificationCenterShouldPresentNotification(*this, notification));
     delivered_.push_back(notification);
+    if (!notification->presented) {
+        closeOnDesktop(notification.get());
+    } else if (DesktopNotifications* shown = desktop()) {
+        auto [it, added] = tokens_.try_emplace(notification.get(), nextToken_);
+        if (added) ++nextToken_;
+        std::string body = notification->subtitle;
+        if (!body.empty() && !notification->informativeText.empty()) body += "\n";
+        body += notification->informativeText;
+        shown->show(it->second, notification->title, body);
+    }
     if (d) d->userNotificationCenterDidDeliverNotification(*this, notification);
 }
 
@@ -56,12 +99,18 @@ std::vector<std::shared_ptr<UserNotification>> UserNotificationCenter::scheduled
 }
 
 void UserNotificationCenter::removeDeliveredNotification(const std::shared_ptr<UserNotification>& notification) {
-    std::erase(delivered_, notification);
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (std::erase(delivered_, notification)) closeOnDesktop(notification.get());
 }
 
-void UserNotificationCenter::removeAllDeliveredNotifications() { delivered_.clear(); }
+void UserNotificationCenter::removeAllDeliveredNotifications() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    for (const auto& n : delivered_) closeOnDesktop(n.get());
+    delivered_.clear();
+}
 
 void UserNotificationCenter::removeScheduledNotification(const std::shared_ptr<UserNotification>& notification) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     std::erase_if(scheduled_, [&](const auto& s) {
         if (s.notification != notification) return false;
         s.timer->invalidate();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/SequenceChecker.h"
@@ -9,6 +11,7 @@
 
 namespace sys {
 
+class DesktopNotifications;
 class UserNotificationCenter;
 
 // The centre's delegate; every operation is optional.
@@ -25,11 +28,14 @@ public:
 };
 
 // The user notification centre, in memory: delivered notifications (oldest first) and scheduled ones,
-// which are delivered when their date comes on the main run loop. Main thread only.
+// which are delivered when their date comes on the main run loop. When the session bus offers the
+// desktop's notification service, presented notifications are shown there too, and a click on one
+// reaches the delegate. Main thread only.
 class UserNotificationCenter {
 public:
     static UserNotificationCenter& defaultCenter();
-    // Empties both lists and drops the delegate (tests).
+    ~UserNotificationCenter();
+    // Empties both lists, drops the delegate and lets go of the desktop's service (tests).
     void reset();
 
     void setDelegate(const std::shared_ptr<UserNotificationCenterDelegate>& delegate) { delegate_ = delegate; }  // weakly
@@ -47,7 +53,11 @@ public:
     bool activate(const std::shared_ptr<UserNotification>& notification);
 
 private:
-    UserNotificationCenter() = default;
+    UserNotificationCenter();
+    DesktopNotifications* desktop();
+    void closeOnDesktop(const UserNotification* notification);
+    void activateFromDesktop(std::uint64_t token);
+
     base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};  // main thread only
     std::weak_ptr<UserNotificationCenterDelegate> delegate_;
     std::vector<std::shared_ptr<UserNotification>> delivered_;
@@ -56,6 +66,10 @@ private:
         std::shared_ptr<base::Timer> timer;
     };
     std::vector<Scheduled> scheduled_;
+    std::unique_ptr<DesktopNotifications> desktop_;
+    bool desktopLooked_ = false;
+    std::uint64_t nextToken_ = 1;
+    std::unordered_map<const UserNotification*, std::uint64_t> tokens_;  // delivered, shown on the desktop
 };
 
 }  // namespace sys

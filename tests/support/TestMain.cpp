@@ -41,8 +41,13 @@ const std::string& testHome() { return gHome; }
 }  // namespace zktest
 
 int main(int argc, char** argv) {
-    // Tests reach a session bus only when tests/support/with-keyring made a private one; never the user's.
-    if (const char* keyring = std::getenv("ZK_TEST_SECRET_SERVICE"); !keyring || std::string(keyring) != "1") {
+    // Tests reach a session bus only when tests/support/with-keyring or with-session-bus made a private
+    // one; never the user's.
+    auto privateBus = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && std::string(value) == "1";
+    };
+    if (!privateBus("ZK_TEST_SECRET_SERVICE") && !privateBus("ZK_TEST_SESSION_BUS")) {
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         unsetenv("XDG_RUNTIME_DIR");
     }
