@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -39,19 +40,22 @@ namespace {
 
 constexpr int kOverMemory = 86;
 
-std::atomic<std::size_t> liveBytes{0};
-std::size_t memoryLimit = 0;
+// Signed: blocks allocated before the hooks were installed are also freed through them, which takes the
+// count below zero instead of wrapping it round to "over the limit".
+std::atomic<std::int64_t> liveBytes{0};
+std::int64_t memoryLimit = 0;
 
 void onMalloc(const volatile void*, std::size_t size) {
-    if (liveBytes.fetch_add(size, std::memory_order_relaxed) + size > memoryLimit) _exit(kOverMemory);
+    const auto n = static_cast<std::int64_t>(size);
+    if (liveBytes.fetch_add(n, std::memory_order_relaxed) + n > memoryLimit) _exit(kOverMemory);
 }
 
 void onFree(const volatile void* p) {
-    if (p) liveBytes.fetch_sub(__sanitizer_get_allocated_size(p), std::memory_order_relaxed);
+    if (p) liveBytes.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(p)), std::memory_order_relaxed);
 }
 
 void limitMemory(std::size_t megabytes) {
-    memoryLimit = megabytes << 20;
+    memoryLimit = static_cast<std::int64_t>(megabytes) << 20;
     if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size) {
         __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
         return;
@@ -59,7 +63,7 @@ void limitMemory(std::size_t megabytes) {
     // Without a sanitizer the address space stands in for the heap (plus room for code and stacks): a
     // loose guard only, which is why the replay tests run in sanitizer builds.
     rlimit r{};
-    r.rlim_cur = r.rlim_max = memoryLimit + (std::size_t{1} << 30);
+    r.rlim_cur = r.rlim_max = static_cast<rlim_t>(memoryLimit) + (rlim_t{1} << 30);
     setrlimit(RLIMIT_AS, &r);
 }
 
