@@ -179,8 +179,8 @@ void BM_SumTotal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_InsertZKPDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InsertBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertZKPDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_InsertBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_SumFinancialSum)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SumTotal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
