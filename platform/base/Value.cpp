@@ -1,6 +1,5 @@
 #include "base/Value.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "base/Ascii.h"
 #include "base/detail/NumberText.h"
 #include "base/detail/ValuePool.h"
 
@@ -42,7 +42,7 @@ std::string doubleText(double d) {
 bool needsQuotes(const std::string& s) {
     if (s.empty()) return true;
     for (unsigned char c : s)
-        if (!(std::isalnum(c) || c == '_' || c == '.' || c == '$' || c == '/' || c >= 0x80)) return true;
+        if (!(isAsciiAlnum(static_cast<char>(c)) || c == '_' || c == '.' || c == '$' || c == '/' || c >= 0x80)) return true;
     return false;
 }
 
@@ -105,7 +105,7 @@ void describe(const Value& v, std::string& out, int indent) {
 // White space, an optional sign and zeros, then Y, y, T, t or a digit 1-9 ("YES", "true", "+0001").
 bool textBool(const std::string& s) {
     std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    while (i < s.size() && isAsciiSpace(s[i])) ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     while (i < s.size() && s[i] == '0') ++i;
     if (i == s.size()) return false;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "base/Ascii.h"
 #include "base/Clock.h"
 #include "base/RunLoop.h"
 #include "RequestSignInViaWebTransaction.h"
@@ -476,8 +477,7 @@ TEST_F(WebSignInTest, RedirectChecksInOrder) {
 TEST_F(WebSignInTest, GoodReplyExchangesTheCodeOnce) {
     base::Clock::VirtualScope clock;
     const std::string state = request();
-    std::string upper = state;
-    for (auto& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string upper = base::asciiUppercased(state);
     const std::string query = "code=c%2Bd%26e%3Df&state=" + upper + "&x_username=user%40example.com";
     Client::Error error;
     auto scopes = client->signInWithWebAuthorizationResponse(reply(query), &error);
