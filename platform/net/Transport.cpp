@@ -294,7 +294,7 @@ private:
 
 }  // namespace
 
-struct Transport::Private {
+struct Transport::Impl {
     CURLM* multi = nullptr;
     std::mutex mutex;
     std::uint64_t nextId = 1;
@@ -352,12 +352,12 @@ Transport& Transport::shared() {
     return *transport;
 }
 
-Transport::Transport() : d_(new Private) {
+Transport::Transport() : impl_(new Impl) {
     // Without libcurl every transfer fails at its start (see begin).
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) d_->multi = curl_multi_init();
-    d_->thread = std::thread([p = d_] { p->run(); });
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) impl_->multi = curl_multi_init();
+    impl_->thread = std::thread([p = impl_] { p->run(); });
     // Registered after libcurl (and OpenSSL) set up their own exit handlers, so it runs before them.
-    static Private* instance = d_;
+    static Impl* instance = impl_;
     std::atexit([] { instance->stop(); });
 }
 
@@ -366,14 +366,14 @@ namespace {
 thread_local bool tRunningHere = false;
 }  // namespace
 
-void Transport::Private::wakeUp() {
+void Transport::Impl::wakeUp() {
     if (tRunningHere) return;
     std::lock_guard lock(mutex);
     // A failed wake-up leaves the I/O thread to its next poll time-out (at most a second).
     if (!closed && multi) (void)curl_multi_wakeup(multi);
 }
 
-void Transport::Private::stop() {
+void Transport::Impl::stop() {
     stopping = true;
     {
         std::lock_guard lock(mutex);
@@ -391,7 +391,7 @@ void Transport::Private::stop() {
     if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
 }
 
-void Transport::Private::ensureStandby() {
+void Transport::Impl::ensureStandby() {
     std::lock_guard lock(standbyMutex);
     lastRunHere = SteadyClock::now();
     if (standbyRunning || stopping) return;
@@ -400,7 +400,7 @@ void Transport::Private::ensureStandby() {
     standby = std::thread([this] { standbyRun(); });
 }
 
-void Transport::Private::standbyRun() {
+void Transport::Impl::standbyRun() {
     pthread_setname_np(pthread_self(), "zk.net.standby");
     std::unique_lock lock(standbyMutex);
     while (!stopping) {
@@ -429,7 +429,7 @@ void Transport::Private::standbyRun() {
     standbyRunning = false;
 }
 
-void Transport::Private::flush(std::unique_lock<base::Mutex>* baton) {
+void Transport::Impl::flush(std::unique_lock<base::Mutex>* baton) {
     if (toFlush.empty()) return;
     std::vector<std::shared_ptr<TransferSink>> sinks;
     sinks.swap(toFlush);
@@ -454,21 +454,21 @@ std::uint64_t Transport::start(const URLRequest& request, TransferOptions option
     t->options = std::move(options);
     std::uint64_t id;
     {
-        std::lock_guard lock(d_->mutex);
-        id = d_->nextId++;
+        std::lock_guard lock(impl_->mutex);
+        id = impl_->nextId++;
         t->id = id;
-        d_->pendingAdds.push_back(std::move(t));
+        impl_->pendingAdds.push_back(std::move(t));
     }
-    d_->wakeUp();
+    impl_->wakeUp();
     return id;
 }
 
 void Transport::cancel(std::uint64_t transferId) {
     {
-        std::lock_guard lock(d_->mutex);
-        d_->pendingCancels.push_back(transferId);
+        std::lock_guard lock(impl_->mutex);
+        impl_->pendingCancels.push_back(transferId);
     }
-    d_->wakeUp();
+    impl_->wakeUp();
 }
 
 namespace {
@@ -485,7 +485,7 @@ bool sameFile(const std::shared_ptr<const std::string>& a, const std::shared_ptr
 }
 }  // namespace
 
-std::expected<void, base::Error> Transport::Private::configure(Transfer& t, bool kept) {
+std::expected<void, base::Error> Transport::Impl::configure(Transfer& t, bool kept) {
     ZK_DCHECK_HELD(driver);
     CURL* e = t.easy;
     const URLRequest& r = t.request;
@@ -577,7 +577,7 @@ std::expected<void, base::Error> Transport::Private::configure(Transfer& t, bool
     return result;
 }
 
-void Transport::Private::release(Transfer& t) {
+void Transport::Impl::release(Transfer& t) {
     ZK_DCHECK_HELD(driver);
     constexpr std::size_t kKeptHandles = 8;
     if (t.easy) {
@@ -602,7 +602,7 @@ void Transport::Private::release(Transfer& t) {
     t.headerList = nullptr;
 }
 
-void Transport::Private::drop(std::uint64_t id) {
+void Transport::Impl::drop(std::uint64_t id) {
     ZK_DCHECK_HELD(driver);
     auto it = active.find(id);
     if (it == active.end()) return;
@@ -610,7 +610,7 @@ void Transport::Private::drop(std::uint64_t id) {
     active.erase(it);
 }
 
-void Transport::Private::finish(std::uint64_t id, std::optional<base::Error> error) {
+void Transport::Impl::finish(std::uint64_t id, std::optional<base::Error> error) {
     ZK_DCHECK_HELD(driver);
     auto it = active.find(id);
     if (it == active.end()) return;
@@ -624,7 +624,7 @@ void Transport::Private::finish(std::uint64_t id, std::optional<base::Error> err
     release(*t);
 }
 
-void Transport::Private::begin(std::unique_ptr<Transfer> t) {
+void Transport::Impl::begin(std::unique_ptr<Transfer> t) {
     ZK_DCHECK_HELD(driver);
     std::uint64_t id = t->id;
     Transfer& ref = *t;
@@ -657,7 +657,7 @@ void Transport::Private::begin(std::unique_ptr<Transfer> t) {
     if (curl_multi_add_handle(multi, ref.easy) != CURLM_OK) finish(id, URLError::make(URLErrorUnknown, ref.url, "cannot start the transfer"));
 }
 
-void Transport::Private::run() {
+void Transport::Impl::run() {
     pthread_setname_np(pthread_self(), kThreadName);
     std::unique_lock baton(driver);
     while (!stopping) {
@@ -679,7 +679,7 @@ void Transport::Private::run() {
     if (multi) (void)curl_multi_cleanup(multi);  // at exit: nothing is left to tell
 }
 
-void Transport::Private::round(std::chrono::milliseconds maxWait) {
+void Transport::Impl::round(std::chrono::milliseconds maxWait) {
     {
         std::vector<std::unique_ptr<Transfer>> adds;
         std::vector<std::uint64_t> cancels;

@@ -51,11 +51,10 @@ public:
     // Stops a transfer; its sink gets no further event once the I/O thread has seen the cancel.
     void cancel(std::uint64_t transferId);
 
-    struct Private;
-
 private:
+    struct Impl;
     Transport();
-    Private* d_;
+    Impl* impl_;
 };
 
 }  // namespace net

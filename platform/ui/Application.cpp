@@ -40,7 +40,7 @@ bool openWithDesktop(const std::string& url) {
 
 }  // namespace
 
-Application::Application() : d_(std::make_unique<Private>()) {}
+Application::Application() : impl_(std::make_unique<Impl>()) {}
 Application::~Application() = default;
 
 std::shared_ptr<Application>& Application::sharedSlot() {
@@ -57,53 +57,53 @@ void Application::install(std::shared_ptr<Application> app) {
 
 void Application::reset() {
     Application& app = shared();
-    app.d_ = std::make_unique<Private>();
+    app.impl_ = std::make_unique<Impl>();
 }
 
-Application::Private& Application::state() { return *d_; }
+Application::Impl& Application::state() { return *impl_; }
 
 void Application::setDelegate(const std::shared_ptr<ApplicationDelegate>& delegate) {
     base::assertMainThread("Application");
-    d_->delegate = delegate;
+    impl_->delegate = delegate;
 }
 
-std::shared_ptr<ApplicationDelegate> Application::delegate() const { return d_->delegate.lock(); }
+std::shared_ptr<ApplicationDelegate> Application::delegate() const { return impl_->delegate.lock(); }
 
 void Application::post(std::string_view name) {
     base::NotificationCenter::defaultCenter().post(name, shared_from_this());
 }
 
-bool Application::isActive() const { return d_->active; }
+bool Application::isActive() const { return impl_->active; }
 
 void Application::activate() {
     base::assertMainThread("Application");
-    if (d_->active) return;
-    d_->active = true;
+    if (impl_->active) return;
+    impl_->active = true;
     if (auto delegate = this->delegate()) delegate->applicationDidBecomeActive(*this);
     post(kApplicationDidBecomeActiveNotification);
 }
 
 void Application::activateIgnoringOtherApps(bool ignoringOtherApps) {
-    d_->ignoredOtherApps = ignoringOtherApps;
+    impl_->ignoredOtherApps = ignoringOtherApps;
     activate();
 }
 
-bool Application::lastActivationIgnoredOtherApps() const { return d_->ignoredOtherApps; }
+bool Application::lastActivationIgnoredOtherApps() const { return impl_->ignoredOtherApps; }
 
 void Application::deactivate() {
     base::assertMainThread("Application");
-    if (!d_->active) return;
-    d_->active = false;
+    if (!impl_->active) return;
+    impl_->active = false;
     if (auto delegate = this->delegate()) delegate->applicationDidResignActive(*this);
     post(kApplicationDidResignActiveNotification);
 }
 
-bool Application::isHidden() const { return d_->hidden; }
+bool Application::isHidden() const { return impl_->hidden; }
 
 void Application::hide() {
     base::assertMainThread("Application");
-    if (d_->hidden) return;
-    d_->hidden = true;
+    if (impl_->hidden) return;
+    impl_->hidden = true;
     if (auto delegate = this->delegate()) delegate->applicationDidHide(*this);
     post(kApplicationDidHideNotification);
     deactivate();
@@ -111,105 +111,105 @@ void Application::hide() {
 
 void Application::unhide() {
     base::assertMainThread("Application");
-    if (!d_->hidden) return;
-    d_->hidden = false;
+    if (!impl_->hidden) return;
+    impl_->hidden = false;
     if (auto delegate = this->delegate()) delegate->applicationDidUnhide(*this);
     post(kApplicationDidUnhideNotification);
 }
 
 void Application::terminate() {
     base::assertMainThread("Application");
-    if (d_->terminated || d_->terminating || d_->awaitingReply) return;
+    if (impl_->terminated || impl_->terminating || impl_->awaitingReply) return;
     TerminateReply reply = TerminateReply::Now;
     if (auto delegate = this->delegate()) reply = delegate->applicationShouldTerminate(*this);
     switch (reply) {
         case TerminateReply::Now: finishTermination(); break;
         case TerminateReply::Cancel: break;
-        case TerminateReply::Later: d_->awaitingReply = true; break;
+        case TerminateReply::Later: impl_->awaitingReply = true; break;
     }
 }
 
 void Application::replyToApplicationShouldTerminate(bool shouldTerminate) {
     base::assertMainThread("Application");
-    if (!d_->awaitingReply) return;
-    d_->awaitingReply = false;
+    if (!impl_->awaitingReply) return;
+    impl_->awaitingReply = false;
     if (shouldTerminate) finishTermination();
 }
 
 void Application::finishTermination() {
     // A terminate asked for by will-terminate's receivers is the one already under way.
-    d_->terminating = true;
+    impl_->terminating = true;
     if (auto delegate = this->delegate()) delegate->applicationWillTerminate(*this);
     post(kApplicationWillTerminateNotification);
-    d_->terminated = true;
-    if (d_->terminationHandler) d_->terminationHandler();
+    impl_->terminated = true;
+    if (impl_->terminationHandler) impl_->terminationHandler();
     else base::RunLoop::main().stop();
 }
 
-bool Application::isTerminated() const { return d_->terminated; }
-bool Application::isAwaitingTerminateReply() const { return d_->awaitingReply; }
+bool Application::isTerminated() const { return impl_->terminated; }
+bool Application::isAwaitingTerminateReply() const { return impl_->awaitingReply; }
 
-void Application::setTerminationHandler(std::function<void()> handler) { d_->terminationHandler = std::move(handler); }
+void Application::setTerminationHandler(std::function<void()> handler) { impl_->terminationHandler = std::move(handler); }
 
-ActivationPolicy Application::activationPolicy() const { return d_->policy; }
+ActivationPolicy Application::activationPolicy() const { return impl_->policy; }
 
 bool Application::setActivationPolicy(ActivationPolicy policy) {
     base::assertMainThread("Application");
-    d_->policy = policy;
+    impl_->policy = policy;
     return true;
 }
 
 int Application::transformProcessType(ProcessTransform transform) {
     ZK_DCHECK_MAIN_THREAD();
-    if (auto it = d_->transformStatus.find(transform); it != d_->transformStatus.end() && it->second != 0)
+    if (auto it = impl_->transformStatus.find(transform); it != impl_->transformStatus.end() && it->second != 0)
         return it->second;
-    d_->processType = transform;
+    impl_->processType = transform;
     return 0;
 }
 
-std::optional<ProcessTransform> Application::processType() const { return d_->processType; }
+std::optional<ProcessTransform> Application::processType() const { return impl_->processType; }
 
 void Application::setProcessTransformStatus(ProcessTransform transform, int status) {
-    d_->transformStatus[transform] = status;
+    impl_->transformStatus[transform] = status;
 }
 
-std::vector<std::shared_ptr<Window>> Application::windows() const { return d_->windows; }
+std::vector<std::shared_ptr<Window>> Application::windows() const { return impl_->windows; }
 
 std::vector<std::shared_ptr<Window>> Application::allWindows() const {
     std::vector<std::shared_ptr<Window>> out;
-    for (const auto& weak : d_->all)
+    for (const auto& weak : impl_->all)
         if (auto window = weak.lock()) out.push_back(window);
     return out;
 }
 
-void Application::setMainMenu(const std::shared_ptr<Menu>& menu) { d_->mainMenu = menu; }
-std::shared_ptr<Menu> Application::mainMenu() const { return d_->mainMenu; }
+void Application::setMainMenu(const std::shared_ptr<Menu>& menu) { impl_->mainMenu = menu; }
+std::shared_ptr<Menu> Application::mainMenu() const { return impl_->mainMenu; }
 
-const std::optional<Event>& Application::currentEvent() const { return d_->currentEvent; }
+const std::optional<Event>& Application::currentEvent() const { return impl_->currentEvent; }
 
 std::uint64_t Application::modifierFlags() const {
-    return d_->currentEvent ? d_->currentEvent->modifierFlags : d_->heldFlags;
+    return impl_->currentEvent ? impl_->currentEvent->modifierFlags : impl_->heldFlags;
 }
 
-void Application::setHeldModifierFlags(std::uint64_t flags) { d_->heldFlags = flags; }
+void Application::setHeldModifierFlags(std::uint64_t flags) { impl_->heldFlags = flags; }
 
 void Application::dispatchEvent(Event event) {
     ZK_DCHECK_MAIN_THREAD();
-    auto monitors = d_->monitors;  // a handler may add or remove monitors
+    auto monitors = impl_->monitors;  // a handler may add or remove monitors
     for (const auto& monitor : monitors) {
         if (!(monitor.mask & eventMaskFor(event.type))) continue;
         auto next = monitor.handler(event);
         if (!next) return;
         event = std::move(*next);
     }
-    auto previous = std::exchange(d_->currentEvent, event);
+    auto previous = std::exchange(impl_->currentEvent, event);
     struct Restore {
-        Private& d;
+        Impl& d;
         std::optional<Event> previous;
         ~Restore() { d.currentEvent = std::move(previous); }
-    } restore{*d_, std::move(previous)};
+    } restore{*impl_, std::move(previous)};
     auto self = shared_from_this();  // a subclass's sendEvent may replace the shared application
-    sendEvent(*d_->currentEvent);
+    sendEvent(*impl_->currentEvent);
     for (const auto& window : windows())
         if (auto toolbar = window->toolbar(); toolbar && toolbar->isVisible()) toolbar->validateVisibleItems();
 }
@@ -235,16 +235,16 @@ void Application::sendEvent(const Event& event) {
 }
 
 std::uint64_t Application::addLocalMonitorForEvents(std::uint64_t mask, EventMonitor handler) {
-    std::uint64_t token = d_->nextToken++;
-    d_->monitors.push_back({token, mask, std::move(handler)});
+    std::uint64_t token = impl_->nextToken++;
+    impl_->monitors.push_back({token, mask, std::move(handler)});
     return token;
 }
 
 void Application::removeMonitor(std::uint64_t token) {
-    std::erase_if(d_->monitors, [&](const auto& m) { return m.token == token; });
+    std::erase_if(impl_->monitors, [&](const auto& m) { return m.token == token; });
 }
 
-std::size_t Application::localMonitorCount() const { return d_->monitors.size(); }
+std::size_t Application::localMonitorCount() const { return impl_->monitors.size(); }
 
 std::vector<std::shared_ptr<ActionTarget>> Application::responderChain() const {
     std::vector<std::shared_ptr<ActionTarget>> chain;
@@ -308,7 +308,7 @@ std::int64_t Application::runModalForWindow(const std::shared_ptr<Window>& windo
     base::RunLoop& loop = base::RunLoop::main();
     auto keepAlive = loop.addSource({std::string(base::kModalPanelRunLoopMode)});
     auto stopped = [&]() -> std::optional<std::int64_t> {
-        for (const auto& m : d_->modalSessions)
+        for (const auto& m : impl_->modalSessions)
             if (m.session == session) return m.stopCode;
         return kModalResponseAbort;  // the session went away
     };
@@ -320,7 +320,7 @@ std::int64_t Application::runModalForWindow(const std::shared_ptr<Window>& windo
 
 void Application::stopModalWithCode(std::int64_t code) {
     ZK_DCHECK_MAIN_THREAD();
-    for (auto it = d_->modalSessions.rbegin(); it != d_->modalSessions.rend(); ++it) {
+    for (auto it = impl_->modalSessions.rbegin(); it != impl_->modalSessions.rend(); ++it) {
         if (it->stopCode) continue;
         it->stopCode = code;
         base::RunLoop::main().wakeUp();
@@ -332,15 +332,15 @@ void Application::stopModal() { stopModalWithCode(kModalResponseStop); }
 void Application::abortModal() { stopModalWithCode(kModalResponseAbort); }
 
 std::shared_ptr<Window> Application::modalWindow() const {
-    for (auto it = d_->modalSessions.rbegin(); it != d_->modalSessions.rend(); ++it)
+    for (auto it = impl_->modalSessions.rbegin(); it != impl_->modalSessions.rend(); ++it)
         if (!it->stopCode) return it->window.lock();
     return nullptr;
 }
 
 std::uint64_t Application::beginModalSessionForWindow(const std::shared_ptr<Window>& window) {
     ZK_DCHECK_MAIN_THREAD();
-    std::uint64_t session = d_->nextToken++;
-    d_->modalSessions.push_back({session, window, std::nullopt});
+    std::uint64_t session = impl_->nextToken++;
+    impl_->modalSessions.push_back({session, window, std::nullopt});
     if (window) window->makeKeyAndOrderFront();
     return session;
 }
@@ -350,36 +350,36 @@ std::int64_t Application::runModalSession(std::uint64_t session) {
     base::RunLoop& loop = base::RunLoop::main();
     while (loop.runMode(base::kModalPanelRunLoopMode, base::Clock::now())) {
     }
-    for (const auto& m : d_->modalSessions)
+    for (const auto& m : impl_->modalSessions)
         if (m.session == session) return m.stopCode.value_or(kModalResponseContinue);
     return kModalResponseAbort;
 }
 
 void Application::endModalSession(std::uint64_t session) {
-    std::erase_if(d_->modalSessions, [&](const auto& m) { return m.session == session; });
+    std::erase_if(impl_->modalSessions, [&](const auto& m) { return m.session == session; });
 }
 
 void Application::orderFrontStandardAboutPanel(std::map<std::string, std::string> options) {
-    d_->aboutPanel = std::move(options);
+    impl_->aboutPanel = std::move(options);
 }
 
-const std::optional<std::map<std::string, std::string>>& Application::aboutPanel() const { return d_->aboutPanel; }
-void Application::closeAboutPanel() { d_->aboutPanel.reset(); }
+const std::optional<std::map<std::string, std::string>>& Application::aboutPanel() const { return impl_->aboutPanel; }
+void Application::closeAboutPanel() { impl_->aboutPanel.reset(); }
 
-DockTile& Application::dockTile() { return d_->dockTile; }
-std::shared_ptr<Window> Application::keyWindow() const { return d_->key.lock(); }
-std::shared_ptr<Window> Application::mainWindow() const { return d_->main.lock(); }
-std::vector<std::shared_ptr<Alert>> Application::modalAlerts() const { return d_->modal; }
+DockTile& Application::dockTile() { return impl_->dockTile; }
+std::shared_ptr<Window> Application::keyWindow() const { return impl_->key.lock(); }
+std::shared_ptr<Window> Application::mainWindow() const { return impl_->main.lock(); }
+std::vector<std::shared_ptr<Alert>> Application::modalAlerts() const { return impl_->modal; }
 
 bool Application::openURL(const std::string& url) {
-    d_->opened.push_back(url);
-    return d_->opener ? d_->opener(url) : openWithDesktop(url);
+    impl_->opened.push_back(url);
+    return impl_->opener ? impl_->opener(url) : openWithDesktop(url);
 }
 
-void Application::setURLOpener(std::function<bool(const std::string&)> opener) { d_->opener = std::move(opener); }
-const std::vector<std::string>& Application::openedURLs() const { return d_->opened; }
+void Application::setURLOpener(std::function<bool(const std::string&)> opener) { impl_->opener = std::move(opener); }
+const std::vector<std::string>& Application::openedURLs() const { return impl_->opened; }
 
-void Application::beep() { ++d_->beeps; }
-std::size_t Application::beepCount() const { return d_->beeps; }
+void Application::beep() { ++impl_->beeps; }
+std::size_t Application::beepCount() const { return impl_->beeps; }
 
 }  // namespace ui

@@ -165,9 +165,9 @@ public:
 
     ~Application() override;
 
-    struct Private;
+    struct Impl;
     // Used by Window and Alert.
-    Private& state();
+    Impl& state();
 
 protected:
     Application();
@@ -177,7 +177,7 @@ private:
     static std::shared_ptr<Application>& sharedSlot();
     void finishTermination();
     void post(std::string_view name);
-    std::unique_ptr<Private> d_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace ui

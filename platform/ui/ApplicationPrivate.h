@@ -16,7 +16,7 @@ namespace ui {
 class StatusBar;
 
 // The application's state, shared with Window and Alert.
-struct Application::Private {
+struct Application::Impl {
     std::weak_ptr<ApplicationDelegate> delegate;
     bool active = false;
     bool hidden = false;
