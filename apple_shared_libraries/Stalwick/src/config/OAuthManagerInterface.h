@@ -1,6 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "base/Date.h"
+#include "net/URLRequest.h"
+
+class ZKPHTTPConnection;
 
 // What the framework needs of the sign-in manager. The sign-in manager derives from this class and
 // installs its shared instance with setShared() when it comes to life; until then nothing is told.
@@ -14,6 +20,25 @@ public:
 
     // Whether an authorization client exists and is authorized.
     virtual bool hasOAuthToken() { return false; }
+
+    // A copy of the request with the session headers set over its own, in this order: "tavrik-realmid"
+    // (when realmId is not empty), the edge routing header, a fresh "request-id", then the authorization
+    // client's headers (the bearer "Authorization", refreshed first when the token needs it). Without an
+    // authorization client no authorization header is added.
+    virtual net::URLRequest addWebAuthorizationHeaders(const net::URLRequest& request,
+                                                       const std::string& realmId) {
+        (void)realmId;
+        return request;
+    }
+
+    // Sets the connection's "Authorization" header from the persisted sign-in attributes.
+    virtual void addAuthorizationHeader(ZKPHTTPConnection& connection) { (void)connection; }
+
+    // True when hasOAuthToken() holds and the current token was acquired after `time`.
+    virtual bool wasTokenAcquiredAfterTimestamp(base::Date time) {
+        (void)time;
+        return false;
+    }
 
     // The installed sign-in manager; null when none is installed.
     static std::shared_ptr<OAuthManagerInterface> shared();
