@@ -1,6 +1,7 @@
 #include "net/WQHTTPClient.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "base/Base64.h"
 #include "base/BlockOperation.h"
@@ -10,6 +11,28 @@
 #include "base/OperationQueue.h"
 #include "base/PropertyList.h"
 #include "net/WQQueryString.h"
+
+namespace {
+
+// The query's bytes that a URL cannot hold as they are (the brackets of nested keys, ...), escaped;
+// escapes already in it stay.
+std::string escapedForURLQuery(std::string_view query) {
+    static constexpr std::string_view kKept = "-._~!$&'()*+,;=:@/?%";
+    std::string out;
+    for (unsigned char c : query) {
+        if (std::isalnum(c) || kKept.find(static_cast<char>(c)) != std::string_view::npos) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 std::shared_ptr<WQHTTPClient> WQHTTPClient::clientWithBaseURL(std::optional<net::URL> baseURL) {
     return std::make_shared<WQHTTPClient>(std::move(baseURL));
@@ -70,9 +93,11 @@ net::URLRequest WQHTTPClient::requestWithMethod(std::string_view method, std::st
     if (method == "GET" || method == "HEAD" || method == "DELETE") {
         if (request.url()) {
             const bool hasQuery = path.find('?') != std::string_view::npos;
-            std::string text = request.url()->absoluteString() + (hasQuery ? "&" : "?") +
-                               WQQueryStringFromParametersWithEncoding(*parameters);
-            request.setURL(net::URL::parse(text));
+            const std::string query = WQQueryStringFromParametersWithEncoding(*parameters);
+            const std::string prefix = request.url()->absoluteString() + (hasQuery ? "&" : "?");
+            auto url = net::URL::parse(prefix + query);
+            if (!url) url = net::URL::parse(prefix + escapedForURLQuery(query));
+            request.setURL(std::move(url));
         }
         return request;
     }

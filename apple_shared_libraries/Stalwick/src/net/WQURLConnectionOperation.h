@@ -42,8 +42,9 @@ inline constexpr std::string_view WQNetworkingErrorDomain = "WQNetworkingErrorDo
 // it again (operationDidStart) or finishes it itself.
 //
 // State changes, start, cancel and the connection callbacks are serialised by the operation's recursive
-// lock; a connection that the operation has replaced or cancelled is heard no more.
-class WQURLConnectionOperation : public base::Operation, public base::Object {
+// lock; a connection that the operation has replaced or cancelled is heard no more. base::Object comes
+// first so that the operation and its Object part share one address: notification senders compare by it.
+class WQURLConnectionOperation : public base::Object, public base::Operation {
 public:
     enum class State : std::uint16_t { Ready = 1, Executing = 2, Finished = 3 };
 
