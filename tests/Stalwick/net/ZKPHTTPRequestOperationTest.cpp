@@ -177,6 +177,63 @@ TEST_F(ZKPHTTPRequestOperationTest, RetryDelayLiesBetweenTwoAndFourSeconds) {
     }
 }
 
+TEST_F(ZKPHTTPRequestOperationTest, NoUsableReplyIsRetriedOnceThenReportsMinus2) {
+    base::Clock::setRandomSource([] { return std::uint64_t{0}; });  // 2 s
+    const std::string download = zktest::testHome() + "/empty.bin";
+    service.reply("GET", "/empty", TestService::Reply::text("", 200, "application/json"));
+    struct Case {
+        std::string url;
+        bool toFile;
+    };
+    const Case cases[] = {
+        {service.url("/empty"), false},
+        {service.url("/empty"), true},  // the download file ends empty
+        {"https://127.0.0.1:1/refused", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + (c.toFile ? " to a file" : ""));
+        base::Clock::VirtualScope clock;
+        delegate = std::make_shared<RecordingDelegate>();
+        std::atomic<int> failures{0};
+        auto observer = base::NotificationCenter::defaultCenter().addObserver(
+            ZKPN_CONNECTION_DID_FAIL_WITH_ERROR, {}, [&](const base::Notification&) { ++failures; });
+        auto operation = std::make_shared<ZKPHTTPRequestOperation>(net::URLRequest(*net::URL::parse(c.url)));
+        operation->setDelegate(delegate);
+        if (c.toFile) {
+            operation->setFileName(download);
+            operation->setOutputStream(base::OutputStream::toFile(download, false));
+        }
+        queue->addOperation(operation);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return operation->retryCount() == 1; }));
+        base::Clock::advance(2.01);
+        waitForOutcome(operation);
+        EXPECT_EQ(delegate->events, std::vector<std::string>{"failed -2"});
+        EXPECT_FALSE(delegate->headers);
+        EXPECT_EQ(failures.load(), c.url.find("refused") != std::string::npos ? 2 : 0);
+    }
+}
+
+TEST_F(ZKPHTTPRequestOperationTest, RetriedDownloadWritesItsFileAgain) {
+    base::Clock::VirtualScope clock;
+    base::Clock::setRandomSource([] { return std::uint64_t{0}; });
+    const std::string path = zktest::testHome() + "/report.pdf";
+    std::atomic<int> calls{0};
+    service.on("GET", "/report", [&](const TestService::Request&) {
+        if (++calls == 1) return TestService::Reply::text("busy", 502);
+        return TestService::Reply::text("%PDF-1.4 body", 200, "application/pdf");
+    });
+    auto operation = send("/report", false, [&](ZKPHTTPRequestOperation& op) {
+        op.setFileName(path);
+        op.setOutputStream(base::OutputStream::toFile(path, false));
+    });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return operation->retryCount() == 1; }));
+    EXPECT_FALSE(base::Files::exists(path)) << "the failed attempt's file is removed";
+    base::Clock::advance(2.01);
+    waitForOutcome(operation);
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"succeeded"});
+    EXPECT_EQ(base::Files::readFile(path)->toString(), "%PDF-1.4 body");
+}
+
 TEST_F(ZKPHTTPRequestOperationTest, UnauthorizedReplyRelogsInOnceAndResendsWithTheNewToken) {
     session->setToken("old", std::nullopt);
     service.on("GET", "/secure", [](const TestService::Request& r) {

@@ -320,13 +320,14 @@ void ZKPHTTPRequestOperation::connectionDidReceiveResponse(net::URLConnection& c
     errorReceivingData_ = true;
     ZKPLogError(base::format("********Connection failed! Status code = %d (%@)********", status, description()),
                 __PRETTY_FUNCTION__);
+    // The partial body is gone before anyone hears of the error.
+    dropResponseBuffer();
+    closeOutputStream();
+    removeBlobFile();
     auto headers = responseHeaders();
     base::DispatchQueue::main()->async([target, status, headers] {
         if (target) target->notifyConnectionError(status, headers);
     });
-    dropResponseBuffer();
-    closeOutputStream();
-    removeBlobFile();
     if (!isOwnConnectionDelegate()) finish();
 }
 
