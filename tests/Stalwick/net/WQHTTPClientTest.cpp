@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HTTPTestSupport.h"
+#include "base/NotificationCenter.h"
 #include "base/OperationQueue.h"
 #include "base/Thread.h"
 #include "net/ZKPHTTPRequestOperation.h"
@@ -163,6 +164,29 @@ TEST(WQHTTPClientTest, OperationClassRegistry) {
 }
 
 class WQHTTPClientServiceTest : public HTTPTest {};
+
+TEST_F(WQHTTPClientServiceTest, ReachabilityOfTheBaseHost) {
+    auto c = client("https://service.example/v3/");
+    std::vector<bool> told;
+    std::vector<bool> posted;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        WQNetworkingReachabilityDidChangeNotification, {}, [&](const base::Notification& n) {
+            posted.push_back(n.objectAs<base::Value>()->boolValue());
+        });
+    c->setReachabilityStatusChangeBlock([&](bool reachable) { told.push_back(reachable); });
+    reachability->setFlags("service.example", sys::kReachabilityReachable);
+    reachability->fireChange();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return told.size() == 1; }));
+    reachability->setFlags("service.example", sys::kReachabilityReachable | sys::kReachabilityConnectionRequired);
+    reachability->fireChange();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(posted, told);
+    c->stopMonitoringNetworkReachability();
+    reachability->fireChange();
+    zktest::pumpPending();
+    EXPECT_EQ(told.size(), 2u);
+}
 
 TEST_F(WQHTTPClientServiceTest, CompletionCallbacksComeOnTheMainQueue) {
     service.reply("GET", "/ok", TestService::Reply::text("fine"));

@@ -10,7 +10,9 @@
 #include "base/JSON.h"
 #include "base/OperationQueue.h"
 #include "base/PropertyList.h"
+#include "base/NotificationCenter.h"
 #include "net/WQQueryString.h"
+#include "sys/Reachability.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ WQHTTPClient::WQHTTPClient(std::optional<net::URL> baseURL)
     operationQueue_->setMaxConcurrentOperationCount(kMaxConcurrentOperationCount);
 }
 
-WQHTTPClient::~WQHTTPClient() = default;
+WQHTTPClient::~WQHTTPClient() { stopMonitoringNetworkReachability(); }
 
 std::string WQHTTPClient::description() const {
     std::string headers, classes;
@@ -267,4 +269,32 @@ std::shared_ptr<WQHTTPRequestOperation> WQHTTPClient::patchPath(std::string_view
                                                                 const std::optional<base::Dictionary>& parameters,
                                                                 SuccessBlock success, FailureBlock failure) {
     return enqueue("PATCH", path, parameters, std::move(success), std::move(failure));
+}
+
+// ---- Reachability
+
+void WQHTTPClient::startMonitoringNetworkReachability() {
+    stopMonitoringNetworkReachability();
+    if (!baseURL_ || !baseURL_->host()) return;
+    networkReachability_ = sys::Reachability::withHostName(*baseURL_->host());
+    if (!networkReachability_) return;
+    std::weak_ptr<ReachabilityStatusBlock> block = networkReachabilityStatusBlock_;
+    const bool watching = networkReachability_->startNotifier([block](const std::shared_ptr<sys::Reachability>& handle) {
+        const std::uint32_t flags = handle->flags().value_or(0);
+        const bool reachable = (flags & sys::kReachabilityReachable) && !(flags & sys::kReachabilityConnectionRequired);
+        if (auto callback = block.lock(); callback && *callback) (*callback)(reachable);
+        base::NotificationCenter::defaultCenter().post(WQNetworkingReachabilityDidChangeNotification,
+                                                       std::make_shared<base::Value>(reachable));
+    });
+    if (!watching) networkReachability_.reset();
+}
+
+void WQHTTPClient::stopMonitoringNetworkReachability() {
+    if (networkReachability_) networkReachability_->stopNotifier();
+    networkReachability_.reset();
+}
+
+void WQHTTPClient::setReachabilityStatusChangeBlock(ReachabilityStatusBlock block) {
+    networkReachabilityStatusBlock_ = std::make_shared<ReachabilityStatusBlock>(std::move(block));
+    startMonitoringNetworkReachability();
 }

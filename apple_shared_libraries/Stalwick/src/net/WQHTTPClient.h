@@ -19,6 +19,14 @@
 namespace base {
 class OperationQueue;
 }
+namespace sys {
+class Reachability;
+}
+
+// Posted when the reachability of a monitoring client's host changes; object: the reachable flag as a
+// base::Value boolean.
+inline constexpr std::string_view WQNetworkingReachabilityDidChangeNotification =
+    "WQNetworkingReachabilityDidChangeNotification";
 
 // How parameters of a request other than GET, HEAD and DELETE become its body.
 enum WQHTTPClientParameterEncoding : int {
@@ -44,6 +52,7 @@ public:
     using SuccessBlock = WQHTTPRequestOperation::SuccessBlock;
     using FailureBlock = WQHTTPRequestOperation::FailureBlock;
     using BatchProgressBlock = std::function<void(std::uint64_t finished, std::uint64_t total)>;
+    using ReachabilityStatusBlock = std::function<void(bool reachable)>;
     using BatchCompletionBlock = std::function<void(const std::vector<std::shared_ptr<WQHTTPRequestOperation>>&)>;
 
     static std::shared_ptr<WQHTTPClient> clientWithBaseURL(std::optional<net::URL> baseURL);
@@ -123,6 +132,13 @@ public:
     std::shared_ptr<WQHTTPRequestOperation> patchPath(std::string_view path, const std::optional<base::Dictionary>& parameters,
                                                       SuccessBlock success, FailureBlock failure);
 
+    // ---- Reachability of the base URL's host, told on the calling thread's run loop: reachable is the
+    // reachable flag without the connection-required flag.
+    void startMonitoringNetworkReachability();
+    void stopMonitoringNetworkReachability();
+    // Stores the callback and starts monitoring.
+    void setReachabilityStatusChangeBlock(ReachabilityStatusBlock block);
+
 private:
     std::shared_ptr<WQHTTPRequestOperation> enqueue(std::string_view method, std::string_view path,
                                                     const std::optional<base::Dictionary>& parameters,
@@ -134,4 +150,6 @@ private:
     std::vector<std::string> registeredClassNames_;
     net::HTTPHeaders defaultHeaders_;
     std::shared_ptr<base::OperationQueue> operationQueue_;
+    std::shared_ptr<sys::Reachability> networkReachability_;
+    std::shared_ptr<ReachabilityStatusBlock> networkReachabilityStatusBlock_;
 };

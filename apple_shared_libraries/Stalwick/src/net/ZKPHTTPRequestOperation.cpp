@@ -138,6 +138,8 @@ void ZKPHTTPRequestOperation::operationDidStart() {
         handleCancellation();
         return;
     }
+    // Before the lock: the sign-in manager may wait for the main thread, which may want the lock.
+    prepareConnection();
     std::lock_guard guard(lock());
     lap(base::format("(done waiting in queue) starting connection to %@", requestURLText(request())));
     timer_->reset();
@@ -149,7 +151,6 @@ void ZKPHTTPRequestOperation::operationDidStart() {
         setOutputStream(base::OutputStream::toFile(*downloadPath_, false, 0600));
         fileName_ = downloadPath_;
     }
-    prepareConnection();
     if (isCancelled())
         handleCancellation();
     else
@@ -158,11 +159,13 @@ void ZKPHTTPRequestOperation::operationDidStart() {
 }
 
 void ZKPHTTPRequestOperation::prepareConnection() {
+    std::optional<net::HTTPHeaders> fields;
+    if (auto manager = OAuthManagerInterface::shared())
+        fields = manager->addWebAuthorizationHeaders(request(), std::string()).allHTTPHeaderFields();
     std::lock_guard guard(lock());
-    net::URLRequest current = request();
-    if (auto manager = OAuthManagerInterface::shared()) {
-        net::URLRequest withHeaders = manager->addWebAuthorizationHeaders(current, std::string());
-        current.setAllHTTPHeaderFields(withHeaders.allHTTPHeaderFields());
+    if (fields) {
+        net::URLRequest current = request();
+        current.setAllHTTPHeaderFields(std::move(*fields));
         setRequest(std::move(current));
     }
     authenticationTimestamp_ = base::Clock::now();
