@@ -208,6 +208,44 @@ TEST_F(WQHTTPClientServiceTest, CompletionCallbacksComeOnTheMainQueue) {
     EXPECT_FALSE(offMain);
 }
 
+TEST_F(WQHTTPClientServiceTest, BatchCompletesAfterAllItsOperationsAndCancellingByMethodAndPath) {
+    service.reply("GET", "/b", TestService::Reply::text("b"));
+    auto c = client(service.url("/"));
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    std::optional<std::size_t> completed;
+    bool offMain = false;
+    std::vector<net::URLRequest> requests(3, c->requestWithMethod("GET", "b", std::nullopt));
+    c->enqueueBatchOfHTTPRequestOperationsWithRequests(
+        requests,
+        [&](std::uint64_t finished, std::uint64_t total) {
+            offMain |= !base::Thread::isMainThread();
+            progress.emplace_back(finished, total);
+        },
+        [&](const std::vector<std::shared_ptr<WQHTTPRequestOperation>>& operations) {
+            offMain |= !base::Thread::isMainThread();
+            for (const auto& operation : operations) EXPECT_TRUE(operation->isFinished());
+            completed = operations.size();
+        });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return completed.has_value() && progress.size() == 3; }));
+    EXPECT_EQ(*completed, 3u);
+    EXPECT_EQ(progress.back(), (std::pair<std::uint64_t, std::uint64_t>{3, 3}));
+    EXPECT_FALSE(offMain);
+
+    c->operationQueue()->setSuspended(true);
+    auto get = c->getPath("b", std::nullopt, {}, {});
+    auto other = c->getPath("c", std::nullopt, {}, {});
+    auto post = c->postPath("b", base::Dictionary{}, {}, {});
+    c->cancelAllHTTPOperationsWithMethod(std::string("GET"), "/b");
+    EXPECT_TRUE(get->isCancelled());
+    EXPECT_FALSE(other->isCancelled());
+    EXPECT_FALSE(post->isCancelled());
+    c->cancelAllHTTPOperationsWithMethod(std::nullopt, "/b");
+    EXPECT_TRUE(post->isCancelled());
+    other->cancel();
+    c->operationQueue()->setSuspended(false);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return c->operationQueue()->operationCount() == 0; }));
+}
+
 TEST_F(WQHTTPClientServiceTest, QueueRunsAtMostSixAtOnce) {
     TestService::Reply slow = TestService::Reply::text("{}", 200, "application/json");
     slow.delaySeconds = 0.3;
