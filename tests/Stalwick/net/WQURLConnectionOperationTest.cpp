@@ -130,10 +130,10 @@ TEST_F(WQURLConnectionOperationTest, CancelEndsTheConnectionWithMinus999AndDoesN
     EXPECT_FALSE(operation->responseData());
 
     auto done = make("/slow");
-    done->setRetryEnabled(true);
     done->finish();  // not started: the move from ready is refused
     EXPECT_FALSE(done->isFinished());
-    base::OperationQueue::make()->addOperation(done);
+    auto queue = base::OperationQueue::make();
+    queue->addOperation(done);
     done->cancel();
     ASSERT_TRUE(zktest::pumpUntil([&] { return done->isFinished(); }));
     done->cancel();
