@@ -305,6 +305,14 @@ TEST_F(ZKPHTTPRequestOperationTest, BadRequestWithoutATokenPostsTheRevocationAnd
     ASSERT_TRUE(revokedInfo);
     EXPECT_TRUE(postedOnMain);
     EXPECT_EQ(revokedInfo->get("X-Reason").stringValue(), "revoked");
+
+    // Without a sign-on manager nobody can sign in again: the re-login has failed at once.
+    ZKPAppContext::sharedInstance()->setSignOnManager(nullptr);
+    delegate = std::make_shared<RecordingDelegate>();
+    operation = send("/bad", true);
+    waitForOutcome(operation);
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"failed 401"});
+    EXPECT_EQ(manager->relogins, 1);
 }
 
 TEST_F(ZKPHTTPRequestOperationTest, AuthorizedRequestInTheDemoCompanyIsCancelledWithoutSending) {

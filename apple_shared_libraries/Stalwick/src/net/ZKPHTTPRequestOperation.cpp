@@ -133,6 +133,7 @@ bool ZKPHTTPRequestOperation::claimOutcome() { return !outcomeReported_.exchange
 // ---- Steps
 
 void ZKPHTTPRequestOperation::operationDidStart() {
+    if (isFinished()) return;  // its outcome is told: a late re-login success sends nothing
     if (authorized() && ZKPAppContext::sharedInstance()->isRunningDemo()) {
         cancel();
         handleCancellation();

@@ -74,10 +74,11 @@ public:
     std::optional<base::Date> authenticationTimestamp() const;
 
     // ---- The operation's steps
-    // Start and every resend: cancels at once an authorized request in the demo company; otherwise puts
-    // fresh headers on the request and starts a connection on the calling thread.
+    // Start and every resend (nothing once finished): cancels at once an authorized request in the demo
+    // company; otherwise puts fresh headers on the request and starts a connection on the calling thread.
     void operationDidStart() override;
-    // The sign-in manager's session and authorization headers replace the request's header fields.
+    // The sign-in manager's session and authorization headers replace the request's header fields (the
+    // manager is asked outside the operation's lock: it may wait for the main thread).
     void prepareConnection();
     void finish() override;
     // The status table: 400 without a token waits for a re-login, 400 with one, 401, 403, 404 and 503
