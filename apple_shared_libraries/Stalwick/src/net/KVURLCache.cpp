@@ -305,6 +305,8 @@ void KVURLCache::storeRequestToDisk(const net::URLRequest& request, const net::C
     auto archive = archivedCachedURLResponse(response);
     if (!archive) return;
     if (!base::Files::writeAtomically(path, *archive)) return;  // not recorded
+    (void)ZKPUtilities::addDefaultDataProtectionForFile(path);  // nothing to do on this platform
+    ZKPUtilities::assertDataIsProtected(path);
     auto size = base::Files::size(path);
     if (!size) return;
     recordStoredEntry(key, *size);
