@@ -203,11 +203,11 @@ void ZKPHTTPConnection::connectionDidReceiveResponse(net::URLConnection*,
     {
         std::lock_guard lock(mutex_);
         error_ = true;
+        receivedData_.reset();
+        removeBlobFileLocked();
     }
+    // Last: the delegate may start the next call on this object at once.
     reportError(status, http ? std::optional(http->allHeaderFields()) : std::nullopt);
-    std::lock_guard lock(mutex_);
-    receivedData_.reset();
-    removeBlobFileLocked();
 }
 
 void ZKPHTTPConnection::connectionDidReceiveData(net::URLConnection* connection, const base::Data& data) {
@@ -244,22 +244,21 @@ void ZKPHTTPConnection::connectionDidFailWithError(net::URLConnection*, const ba
 
 void ZKPHTTPConnection::connectionDidFinishLoading(net::URLConnection*) {
     closeBlobFile();
-    if (isReceivedDataValid()) {
-        base::Data body;
-        std::string type;
-        std::shared_ptr<ZKPHTTPConnectionDelegate> delegate;
-        {
-            std::lock_guard lock(mutex_);
-            body = receivedData_.value_or(base::Data());
-            if (auto http = net::asHTTP(urlResponse_)) type = http->valueForHTTPHeaderField("Content-Type").value_or("");
-            delegate = delegate_.lock();
-        }
-        if (delegate) delegate->notifyConnectionDone(body, type);
+    const bool valid = isReceivedDataValid();
+    base::Data body;
+    std::string type;
+    std::shared_ptr<ZKPHTTPConnectionDelegate> delegate;
+    {
+        // The call's state is let go before the delegate hears of it: it may start the next call at once.
+        std::lock_guard lock(mutex_);
+        body = std::move(receivedData_).value_or(base::Data());
+        receivedData_.reset();
+        urlConnection_.reset();
+        if (auto http = net::asHTTP(urlResponse_)) type = http->valueForHTTPHeaderField("Content-Type").value_or("");
+        delegate = delegate_.lock();
     }
+    if (valid && delegate) delegate->notifyConnectionDone(body, type);
     post(ZKPN_NETWORK_CONNECTION_FINISHED);
-    std::lock_guard lock(mutex_);
-    receivedData_.reset();
-    urlConnection_.reset();
 }
 
 bool ZKPHTTPConnection::isReceivedDataValid() const {
