@@ -86,9 +86,9 @@ protected:
             ZKPN_NETWORK_CONNECTION_STARTING, nullptr,
             [this](const base::Notification&) { startTimes.push_back(base::Clock::now().timeIntervalSince1970()); });
         finished = base::NotificationCenter::defaultCenter().addObserver(
-            ZKPN_NETWORK_CONNECTION_FINISHED, nullptr, [this](const base::Notification&) { ++finishedCount; });
+            ZKPN_NETWORK_CONNECTION_FINISHED, nullptr, [this](const base::Notification&) { callEnded(); });
         failed = base::NotificationCenter::defaultCenter().addObserver(
-            ZKPN_NETWORK_CONNECTION_FAILED_WITH_ERROR, nullptr, [this](const base::Notification&) { ++finishedCount; });
+            ZKPN_NETWORK_CONNECTION_FAILED_WITH_ERROR, nullptr, [this](const base::Notification&) { callEnded(); });
     }
     void TearDown() override {
         zktest::pumpPending();
@@ -112,15 +112,22 @@ protected:
         });
     }
 
-    // The waits between successive call starts.
+    void callEnded() {
+        ++finishedCount;
+        endTimes.push_back(base::Clock::now().timeIntervalSince1970());
+    }
+
+    // The waits between the end of a call and the start of the next (the clock stands still during a call).
     std::vector<double> waits() const {
         std::vector<double> out;
-        for (std::size_t i = 1; i < startTimes.size(); ++i) out.push_back(startTimes[i] - startTimes[i - 1]);
+        for (std::size_t i = 1; i < startTimes.size() && i <= endTimes.size(); ++i)
+            out.push_back(startTimes[i] - endTimes[i - 1]);
         return out;
     }
 
     TestService service;
     std::vector<double> startTimes;
+    std::vector<double> endTimes;
     std::size_t finishedCount = 0;
     base::ObserverToken starting, finished, failed;
 };

@@ -128,6 +128,7 @@ TEST_F(ZKPRESTOperationTest, StatusTable) {
         service.reply("GET", "/s", reply);
         delegate = std::make_shared<RecordingRESTDelegate>();
         startTimes.clear();
+        endTimes.clear();
         finishedCount = 0;
         run(make("/s"));
         EXPECT_EQ(delegate->events, std::vector<std::string>{c.event});
