@@ -9,16 +9,13 @@
 #include "base/Timer.h"
 #include "framework_extensions/ZKPObjectExtensions.h"
 #include "net/WQQueryString.h"
+#include "net/WQURLConnectionOperation.h"
 #include "net/ZKPHTTPConnection.h"
 #include "net/ZKPRESTServiceDelegate.h"
 #include "utilities/ZKPNotificationHelper.h"
 #include "utilities/ZKPObjectPair.h"
 
 namespace {
-
-// Shared with the connection operations of the current path.
-constexpr std::string_view kRESTOperationStarting = "ZKPN_REST_OPERATION_STARTING";
-constexpr std::string_view kRESTOperationCompleted = "ZKPN_REST_OPERATION_COMPLETED";
 
 bool contains(const std::string& lower, std::string_view part) { return lower.find(part) != std::string::npos; }
 
@@ -67,7 +64,7 @@ void ZKPRESTOperation::start() {
 
 void ZKPRESTOperation::starting() {
     setExecuting(true);
-    ZKPNotificationHelper::post(kRESTOperationStarting, self());
+    ZKPNotificationHelper::post(ZKPN_REST_OPERATION_STARTING, self());
 }
 
 void ZKPRESTOperation::setExecuting(bool executing) {
@@ -122,7 +119,7 @@ void ZKPRESTOperation::done() {
     didChangeValueForKey(base::kOperationIsExecutingKey);
     didChangeValueForKey(base::kOperationIsFinishedKey);
     connection_.reset();
-    ZKPNotificationHelper::post(kRESTOperationCompleted, self());
+    ZKPNotificationHelper::post(ZKPN_REST_OPERATION_COMPLETED, self());
 }
 
 // ---- Outcomes
