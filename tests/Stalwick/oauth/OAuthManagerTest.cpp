@@ -172,6 +172,7 @@ TEST_F(OAuthTest, ReloginSignsInWithClientCredentialsAndReportsRealmsErrors) {
     EXPECT_EQ(grant->body.rfind("grant_type=client_credentials", 0), 0u) << grant->body;
     EXPECT_EQ(signOn->errors[0].code(), 503);
     EXPECT_EQ(signOn->count("oAuthLoginFinished"), 0);
+    EXPECT_TRUE(signOn->allOnMainThread());
 
     // Authorized now: another relogin does nothing.
     const auto before = service.requestCount();

@@ -271,9 +271,12 @@ void OAuthManager::startRelogin() {
         auto held = self ? self->heldClient() : nullptr;
         if (!held || held->authorizationState() != AuthorizationStateAuthorized) return;
         self->makeRealmsCall([weak](const std::optional<base::Error>& realmsError) {
-            auto manager = weak.lock();
-            if (!realmsError || !manager) return;
-            if (auto delegate = manager->clientDelegate()) delegate->handleError(*realmsError);
+            if (!realmsError) return;
+            // The delegate shows the error in its windows: on the main thread, like every other report.
+            base::DispatchQueue::main()->syncReentrant([weak, error = *realmsError] {
+                auto manager = weak.lock();
+                if (auto delegate = manager ? manager->clientDelegate() : nullptr) delegate->handleError(error);
+            });
         });
     });
 }
