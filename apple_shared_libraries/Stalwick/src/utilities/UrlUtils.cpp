@@ -1,15 +1,7 @@
 #include "utilities/UrlUtils.h"
 
+#include "base/Ascii.h"
 #include "base/PercentEncoding.h"
-
-namespace {
-
-void lowercaseAscii(std::string& text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-}
-
-}  // namespace
 
 std::optional<std::string> UrlUtils::urlDecode(std::string_view text) { return base::percentDecode(text); }
 
@@ -32,7 +24,7 @@ base::Dictionary UrlUtils::parseUrlQueryParameters(std::string_view query, bool 
         auto key = urlDecode(rawKey);
         auto value = urlDecode(rawValue);
         if (!key || !value) continue;
-        if (lowercaseKeys) lowercaseAscii(*key);
+        if (lowercaseKeys) *key = base::asciiLowercased(*key);
         parameters.set(std::move(*key), std::move(*value));
     }
     return parameters;
