@@ -8,7 +8,13 @@
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "base/Thread.h"
+#include "app/ZKPAppContext.h"
 #include "config/ZKPEndpointTable.h"
+#include "net/WQHTTPClient.h"
+#include "net/ZKPHTTPRequestOperation.h"
+#include "net/ZKPRESTServiceDelegate.h"
+#include "sys/Reachability.h"
+#include "sys/ScriptableReachabilityBackend.h"
 #include "OAuthTestSupport.h"
 #include "oauth/OAuthContext.h"
 #include "oauth/OAuthAttributes.h"
@@ -474,6 +480,81 @@ TEST(OAuthManagerFacadeTest, LegacyApplicationTokenByEnvironment) {
         EXPECT_EQ(manager.identityEnvironment(), c.identity) << c.hostKey;
     }
     ZKPAppConfig::cleanup();
+}
+
+}  // namespace
+
+namespace {
+
+using oauthtest::OAuthTest;
+using zktest::AuthorizationServer;
+
+// The outcome of a service request, told on the main queue.
+class OutcomeDelegate : public ZKPRESTServiceDelegate {
+public:
+    void operationSucceeded(const std::optional<base::Data>&) override { note("succeeded"); }
+    void operationFailed(int code, const std::optional<net::HTTPHeaders>&) override {
+        note("failed " + std::to_string(code));
+    }
+    void operationCancelled() override { note("cancelled"); }
+    void note(std::string event) {
+        onMain = onMain && base::Thread::isMainThread();
+        events.push_back(std::move(event));
+    }
+    std::vector<std::string> events;
+    bool onMain = true;
+};
+
+class OAuthRequestTest : public OAuthTest {
+protected:
+    void SetUp() override {
+        OAuthTest::SetUp();
+        reachability = std::make_shared<sys::ScriptableReachabilityBackend>();
+        sys::Reachability::setBackend(reachability);
+        ZKPAppContext::cleanup();
+    }
+    void TearDown() override {
+        OAuthTest::TearDown();
+        ZKPAppContext::cleanup();
+        sys::Reachability::setBackend(nullptr);
+    }
+    // One service request through the HTTP client's request operation; the request as the service got it.
+    std::optional<zktest::TestService::Request> send(const std::string& path) {
+        service.reply("GET", path, zktest::TestService::Reply::text("{}", 200, "application/json"));
+        auto http = WQHTTPClient::clientWithBaseURL(net::URL::parse(service.url("/")));
+        EXPECT_TRUE(http->registerHTTPOperationClass("ZKPHTTPRequestOperation"));
+        auto operation = std::dynamic_pointer_cast<ZKPHTTPRequestOperation>(http->HTTPRequestOperationWithRequest(
+            http->requestWithMethod("GET", path.substr(1), std::nullopt), {}, {}));
+        EXPECT_TRUE(operation);
+        if (!operation) return std::nullopt;
+        operation->setAuthorized(true);
+        operation->setDelegate(outcome);
+        http->enqueueHTTPRequestOperation(operation);
+        EXPECT_TRUE(zktest::pumpUntil([&] { return !outcome->events.empty() && operation->isFinished(); }));
+        EXPECT_TRUE(outcome->onMain);
+        return service.lastRequest(path);
+    }
+
+    std::shared_ptr<sys::ScriptableReachabilityBackend> reachability;
+    std::shared_ptr<OutcomeDelegate> outcome = std::make_shared<OutcomeDelegate>();
+};
+
+// The request operation takes the session headers from the sign-in manager right before it sends; an
+// expiring token is refreshed on the operation's thread first, so the request never leaves without it.
+TEST_F(OAuthRequestTest, ServiceRequestCarriesTheSessionHeadersWithARefreshedToken) {
+    base::Clock::VirtualScope clock;
+    signInForTokens();
+    const std::string old = server.accessToken();
+    base::Clock::advance(3600 - 20);
+    auto received = send("/v3/company/9130357766/query");
+    ASSERT_TRUE(received);
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"succeeded"});
+    EXPECT_NE(server.accessToken(), old);
+    EXPECT_EQ(received->header("Authorization"), "Bearer " + server.accessToken());
+    EXPECT_EQ(received->header("x-edge-route"), "edge-blue");
+    EXPECT_EQ(received->header("request-id").value_or("").rfind("ZKW-MAC-rid-", 0), 0u);
+    EXPECT_FALSE(received->header("tavrik-realmid"));
+    EXPECT_EQ(requestsTo(AuthorizationServer::kTokensPath), 2u);
 }
 
 }  // namespace
