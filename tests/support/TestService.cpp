@@ -246,6 +246,7 @@ TestService::TestService(Options options) : options_(options), server_(std::make
         recorded.method = req.method;
         recorded.path = req.path;
         recorded.remotePort = req.remote_port;
+        recorded.target = req.target;
         for (const auto& [k, v] : req.params) recorded.query.emplace_back(k, v);
         for (const auto& [k, v] : req.headers) {
             if (sameName(k, "REMOTE_ADDR") || sameName(k, "REMOTE_PORT") || sameName(k, "LOCAL_ADDR") ||

@@ -40,6 +40,7 @@ public:
         std::string body;
         std::vector<Part> parts;  // multipart/form-data bodies, in order
         int remotePort = 0;       // the client's port: one value per connection
+        std::string target;       // the request line's target as sent: path and query, still escaped
 
         std::optional<std::string> header(std::string_view name) const;  // case-insensitive
         std::optional<std::string> queryValue(std::string_view name) const;

@@ -4,11 +4,14 @@
 #include <map>
 
 #include "app/ZKPAppSettings.h"
+#include "app/ZKPLanguageTOCFetcher.h"
 #include "base/Ascii.h"
 #include "base/Bundle.h"
+#include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/JSON.h"
 #include "base/Locale.h"
 #include "base/Notification.h"
 #include "base/NotificationCenter.h"
@@ -18,6 +21,7 @@
 #include "config/OAuthManagerInterface.h"
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPPlatformConfigurationPath.h"
+#include "net/URL.h"
 #include "net/ZKPReachability.h"
 #include "oauth/OAuthRealmInfo.h"
 #include "utilities/CryptoUtils.h"
@@ -110,6 +114,8 @@ ZKPAppContext::ZKPAppContext() {
     currentRealm_ = std::move(realm);
     currentUserName_ = ZKPUtilities::getPersistentStringWithKey(ZKP_KEY_CURRENT_USER_NAME);
     currentAuthId_ = ZKPUtilities::getPersistentStringWithKey(ZKP_KEY_CURRENT_AUTH_ID);
+    loadLanguageTOC(staticContentTOC_);
+    loadLanguageTOC(outageTOC_);
 }
 
 void ZKPAppContext::start() {
@@ -665,4 +671,167 @@ std::optional<std::string> ZKPAppContext::generateContextualKeyForAppBundleId(
     const std::optional<std::string>& realmId, const std::optional<std::string>& authId) {
     if (key.empty() || !nonEmpty(bundleId) || !nonEmpty(realmId) || !nonEmpty(authId)) return std::nullopt;
     return base::format("%@:%@:%@:%@", bundleId, realmId, authId, key);
+}
+
+// ---- Language tables of contents
+
+void ZKPAppContext::loadLanguageTOC(LanguageTOCState& state) {
+    const base::Value stored = ZKPUtilities::getPersistentDataWithKey(state.tableKey);
+    if (const base::Array* tags = stored.asArray()) {
+        std::vector<std::string> table;
+        for (const auto& tag : *tags)
+            if (tag.isString()) table.push_back(*tag.asString());
+        state.table = std::move(table);
+    }
+    state.lastUpdate = ZKPUtilities::getPersistentDataWithKey(state.dateKey).asDate();
+}
+
+void ZKPAppContext::updateLanguageTOCIfNecessary(bool force) {
+    auto config = ZKPAppConfig::sharedInstance();
+    updateLanguageTOC(&ZKPAppContext::staticContentTOC_, force, config->staticContentHostUrl());
+    updateLanguageTOC(&ZKPAppContext::outageTOC_, force, config->outageLanguageEndpoint());
+}
+
+void ZKPAppContext::updateLanguageTOC(LanguageTOCState ZKPAppContext::*member, bool force,
+                                      const std::optional<std::string>& base) {
+    // Without a host there is nothing to fetch.
+    std::optional<net::URL> baseURL = base ? net::URL::parse(*base) : std::nullopt;
+    if (!baseURL) return;
+    std::shared_ptr<ZKPLanguageTOCFetcher> fetcher;
+    std::optional<base::Date> lastUpdate;
+    {
+        std::lock_guard lock(languageTOCMutex_);
+        LanguageTOCState& state = this->*member;
+        if (state.fetcher) return;
+        fetcher = std::make_shared<ZKPLanguageTOCFetcher>();
+        state.fetcher = fetcher;
+        lastUpdate = state.lastUpdate;
+    }
+    std::weak_ptr<ZKPAppContext> weakSelf = weak_from_this();
+    auto completion = [weakSelf, member](const base::Data& data) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        auto json = base::JSON::read(data.view());
+        const base::Value* directory = json && json->isDictionary() ? json->asDictionary()->find("language_dir") : nullptr;
+        std::lock_guard lock(self->languageTOCMutex_);
+        LanguageTOCState& state = self.get()->*member;
+        if (directory && directory->isArray()) {
+            std::vector<std::string> table;
+            for (const auto& tag : *directory->asArray())
+                if (tag.isString()) table.push_back(*tag.asString());
+            state.table = table;
+            state.lastUpdate = base::Clock::now();
+            base::Array stored;
+            for (auto& tag : table) stored.emplace_back(std::move(tag));
+            ZKPUtilities::addPersistentDataWithKey(state.tableKey, base::Value(std::move(stored)));
+            ZKPUtilities::addPersistentDataWithKey(state.dateKey, base::Value(*state.lastUpdate));
+        }
+        state.fetcher.reset();
+    };
+    auto failure = [weakSelf, member] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        std::lock_guard lock(self->languageTOCMutex_);
+        (self.get()->*member).fetcher.reset();
+    };
+    fetcher->updateLanguageTOCIfNecessary(force, lastUpdate,
+                                          baseURL->appendingPathComponent(kLanguageTOCFileName).absoluteString(),
+                                          std::move(completion), std::move(failure));
+}
+
+bool ZKPAppContext::isLanguage(const std::optional<std::string>& tag, const LanguageTOC& table,
+                               const std::vector<std::string>& defaultTable) {
+    if (!tag) return false;
+    const std::vector<std::string>& tags = table && !table->empty() ? *table : defaultTable;
+    return std::ranges::any_of(tags, [&](const std::string& entry) { return base::asciiEqualsIgnoringCase(entry, *tag); });
+}
+
+std::string ZKPAppContext::languagePathComponentForLanguageTOC(const LanguageTOC& table,
+                                                                const std::vector<std::string>& defaultTable) const {
+    auto inTable = [&](const std::string& tag) { return isLanguage(tag, table, defaultTable); };
+    auto underscored = [](std::string text) {
+        std::replace(text.begin(), text.end(), '-', '_');
+        return text;
+    };
+    auto config = ZKPAppConfig::sharedInstance();
+
+    if (loginStatus() == 1) {
+        const auto system = base::Locale::preferredLanguages();
+        const std::string language = system.empty() ? std::string("en") : underscored(system.front());
+        std::string country;
+        if (auto path = config->configurationPath()) country = path->country().value_or("");
+        const std::string candidate =
+            language.find('_') != std::string::npos ? language : language + "_" + country;
+        if (inTable(candidate)) return candidate;
+        if (!base::asciiEqualsIgnoringCase(country, "US")) {
+            if (inTable(language)) return language;
+            if (std::string english = "en_" + country; inTable(english)) return english;
+            return "en";
+        }
+        return inTable("en_US") ? "en_US" : "en";
+    }
+
+    const auto languages = config->preferredLanguages();
+    const std::string country = base::Locale::currentLocale().countryCode();
+    const bool us = base::asciiEqualsIgnoringCase(country, "US");
+    for (auto entry = languages.rbegin(); entry != languages.rend(); ++entry) {
+        const std::string tag = underscored(*entry);
+        const bool bare = tag.find('_') == std::string::npos;
+        if (bare) {
+            if (std::string regional = tag + "_" + country; inTable(regional)) return regional;
+            if (!us && inTable(tag)) return tag;
+        } else if (!us && inTable(tag)) {
+            return tag;
+        }
+    }
+    if (us && inTable("en_US")) return "en_US";
+    return "en";
+}
+
+std::string ZKPAppContext::staticContentPathComponent() const {
+    return languagePathComponentForLanguageTOC(staticContentLanguageTOC(), defaultStaticContentLanguageTOC());
+}
+
+std::string ZKPAppContext::outageLanguagePathComponent() const {
+    return languagePathComponentForLanguageTOC(outageLanguageTOC(), defaultOutageLanguageTOC());
+}
+
+ZKPAppContext::LanguageTOC ZKPAppContext::staticContentLanguageTOC() const {
+    std::lock_guard lock(languageTOCMutex_);
+    return staticContentTOC_.table;
+}
+
+void ZKPAppContext::setStaticContentLanguageTOC(LanguageTOC table) {
+    std::lock_guard lock(languageTOCMutex_);
+    staticContentTOC_.table = std::move(table);
+}
+
+std::optional<base::Date> ZKPAppContext::lastStaticContentLanguageTOCUpdate() const {
+    std::lock_guard lock(languageTOCMutex_);
+    return staticContentTOC_.lastUpdate;
+}
+
+std::shared_ptr<ZKPLanguageTOCFetcher> ZKPAppContext::staticContentFetcher() const {
+    std::lock_guard lock(languageTOCMutex_);
+    return staticContentTOC_.fetcher;
+}
+
+ZKPAppContext::LanguageTOC ZKPAppContext::outageLanguageTOC() const {
+    std::lock_guard lock(languageTOCMutex_);
+    return outageTOC_.table;
+}
+
+void ZKPAppContext::setOutageLanguageTOC(LanguageTOC table) {
+    std::lock_guard lock(languageTOCMutex_);
+    outageTOC_.table = std::move(table);
+}
+
+std::optional<base::Date> ZKPAppContext::lastOutageLanguageTOCUpdate() const {
+    std::lock_guard lock(languageTOCMutex_);
+    return outageTOC_.lastUpdate;
+}
+
+std::shared_ptr<ZKPLanguageTOCFetcher> ZKPAppContext::outageFetcher() const {
+    std::lock_guard lock(languageTOCMutex_);
+    return outageTOC_.fetcher;
 }

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/ZKPAppContextProtocol.h"
+#include "base/Date.h"
 #include "base/Error.h"
 #include "base/Object.h"
 #include "base/ObserverToken.h"
@@ -18,6 +20,7 @@
 class OAuthAppSettings;
 class ZKPAppPayrollConfigDelegate;
 class ZKPAppSettings;
+class ZKPLanguageTOCFetcher;
 class ZKPReachability;
 class ZKPUserCompanyContext;
 
@@ -53,6 +56,14 @@ inline constexpr std::string_view kEntitlementPayrollEnabled = "TessalyPayrollEn
 inline constexpr std::string_view kCompanyAdminRole = "Tavrik.zkw.roles.companyadmin";
 // The survey manager's stored e-mail address.
 inline constexpr std::string_view ZKP_KEY_EMAIL = "ZKP_KEY_EMAIL";
+
+// Persisted language tables of contents and the times they were fetched.
+inline constexpr std::string_view kStaticContentLanguageTOCKey = "StaticContentLanguageTOC";
+inline constexpr std::string_view kLastStaticContentLanguageTOCUpdateKey = "LastStaticContentLanguageTOCUpdate";
+inline constexpr std::string_view kOutageLanguageTOCKey = "OutageLanguageTOC";
+inline constexpr std::string_view kLastOutageLanguageTOCUpdateKey = "LastOutageLanguageTOCUpdate";
+// The document name of a language table of contents.
+inline constexpr std::string_view kLanguageTOCFileName = "lang_toc.json";
 
 // Posted on the main thread, with the new ZKPAppSettings (or none) as object, when the app settings change.
 inline constexpr std::string_view ZKPN_APPSETTINGS_CHANGED = "ZKPN_APPSETTINGS_CHANGED";
@@ -228,6 +239,34 @@ public:
     std::optional<std::string> emailForQueryParams() const;
     std::optional<std::string> companyCountryForQueryParams() const;
 
+    // ---- Language tables of contents (static content and outage pages)
+
+    // Language tags such as "en" or "fr_CA"; none when no table was fetched.
+    using LanguageTOC = std::optional<std::vector<std::string>>;
+
+    // Starts a fetch of each table that is due (or, forced, of both) unless one is running; a fetched
+    // table and its time are stored. Main thread.
+    void updateLanguageTOCIfNecessary(bool force);
+    // Whether the tag is in the table, or in the default table when the table is none or empty; case is
+    // ignored.
+    static bool isLanguage(const std::optional<std::string>& tag, const LanguageTOC& table,
+                           const std::vector<std::string>& defaultTable);
+    // The language tag for the user, the company and the system; "en" when nothing better is in the table.
+    std::string languagePathComponentForLanguageTOC(const LanguageTOC& table,
+                                                    const std::vector<std::string>& defaultTable) const;
+    std::string staticContentPathComponent() const;
+    std::string outageLanguagePathComponent() const;
+    LanguageTOC staticContentLanguageTOC() const;
+    void setStaticContentLanguageTOC(LanguageTOC table);
+    static std::vector<std::string> defaultStaticContentLanguageTOC() { return {"en", "en_US"}; }
+    std::optional<base::Date> lastStaticContentLanguageTOCUpdate() const;
+    std::shared_ptr<ZKPLanguageTOCFetcher> staticContentFetcher() const;
+    LanguageTOC outageLanguageTOC() const;
+    void setOutageLanguageTOC(LanguageTOC table);
+    static std::vector<std::string> defaultOutageLanguageTOC() { return {"en", "en_US"}; }
+    std::optional<base::Date> lastOutageLanguageTOCUpdate() const;
+    std::shared_ptr<ZKPLanguageTOCFetcher> outageFetcher() const;
+
     // ---- Per-user and per-company storage
 
     // <Application Support>/<executable name>, made with its parents; none when it cannot be.
@@ -261,6 +300,17 @@ public:
     static base::Value readAppDataAtPath(const std::string& path, std::string_view key);
 
 private:
+    // One language table of contents with its fetch.
+    struct LanguageTOCState {
+        LanguageTOC table;
+        std::optional<base::Date> lastUpdate;
+        std::shared_ptr<ZKPLanguageTOCFetcher> fetcher;
+        std::string_view tableKey;
+        std::string_view dateKey;
+    };
+    static void loadLanguageTOC(LanguageTOCState& state);
+    void updateLanguageTOC(LanguageTOCState ZKPAppContext::*state, bool force, const std::optional<std::string>& base);
+
     ZKPAppContext();
     void start();
     std::string realmKey(std::string_view format) const;
@@ -287,6 +337,11 @@ private:
     std::weak_ptr<ZKPAppPayrollConfigDelegate> payrollConfigDelegate_;
     base::ObserverToken reachabilityObservation_;
     base::ObserverToken appSettingsObservation_;
+
+    mutable std::mutex languageTOCMutex_;  // the two table states
+    LanguageTOCState staticContentTOC_{.tableKey = kStaticContentLanguageTOCKey,
+                                       .dateKey = kLastStaticContentLanguageTOCUpdateKey};
+    LanguageTOCState outageTOC_{.tableKey = kOutageLanguageTOCKey, .dateKey = kLastOutageLanguageTOCUpdateKey};
 
     std::atomic<bool> isRunningDemo_{false};
     std::atomic<std::int32_t> hostNetworkStatus_{0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ZKPAppContext.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Locale.h"
@@ -10,6 +11,9 @@
 #include "base/Strings.h"
 #include "base/StringsTable.h"
 #include "config/OAuthManagerInterface.h"
+#include "net/URL.h"
+#include "net/WQQueryString.h"
+#include "oauth/OAuthRealmInfo.h"
 #include "utilities/ZKPUtilities.h"
 
 std::optional<std::string> DEFAULT_OUTAGE_ENDPOINT;
@@ -598,4 +602,120 @@ void ZKPAppConfig::buildSupportedLanguagesList() {
 std::vector<std::string> ZKPAppConfig::supportedLocalizationList() const {
     std::lock_guard lock(propertiesLock_);
     return supportedLocalizationList_;
+}
+
+// Company service URLs and page URLs ------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kLanguageTagPlaceholder = "__LANGUAGE_TAG__";
+
+std::string currentRealmId() {
+    auto realm = ZKPAppContext::sharedInstance()->currentRealm();
+    return realm && realm->id() ? *realm->id() : std::string();
+}
+
+// Whether the current realm's service is the online edition.
+bool currentRealmIsPlatformZKW() {
+    auto realm = ZKPAppContext::sharedInstance()->currentRealm();
+    auto service = realm ? realm->service() : nullptr;
+    return service && service->name() == "zkw";
+}
+
+std::string replacingLanguageTag(std::string text, std::string_view replacement) {
+    for (auto at = text.find(kLanguageTagPlaceholder); at != std::string::npos;
+         at = text.find(kLanguageTagPlaceholder, at + replacement.size()))
+        text.replace(at, kLanguageTagPlaceholder.size(), replacement);
+    return text;
+}
+
+}  // namespace
+
+std::string ZKPAppConfig::kexPassThroughURL() const {
+    return base::format("%@%@", serverUrl_.value_or(""), currentRealmIsPlatformZKW() ? "zkp/zkw" : "zkp/nvs");
+}
+
+std::string ZKPAppConfig::v3ServiceBaseURL() const {
+    return base::format("%@/v3/company/%@", kexPassThroughURL(), currentRealmId());
+}
+
+std::string ZKPAppConfig::v2ServiceBaseURLForType(std::string_view type) const {
+    return base::format("%@/sb/%@/v2/%@", kexPassThroughURL(), type, currentRealmId());
+}
+
+std::string ZKPAppConfig::ftuURL() const {
+    return base::format("%@zkp/rest/ftu/v1/%@/data", serverUrl_.value_or(""), currentRealmId());
+}
+
+std::string ZKPAppConfig::decorateWithEssentialQueryParams(std::string_view url) const {
+    base::Dictionary parameters;
+    std::string_view baseText = url;
+    auto parsed = net::URL::parse(url);
+    if (parsed && parsed->query()) {
+        baseText = url.substr(0, url.find('?'));
+        for (auto piece : base::split(*parsed->query(), '&')) {
+            auto parts = base::split(piece, '=');
+            if (parts.size() == 2 && !parts[1].empty())
+                parameters.set(std::string(parts[0]), base::Value(std::string(parts[1])));
+        }
+    }
+
+    auto context = ZKPAppContext::sharedInstance();
+    std::optional<std::string> language;
+    if (context->loginStatus() == 1) {
+        const auto system = base::Locale::preferredLanguages();
+        if (!system.empty()) {
+            language = system.front();
+            std::optional<std::string> country;
+            if (auto path = configurationPath()) country = path->country();
+            // A bare language takes the company's country; without one it stays bare.
+            if (language->find('-') == std::string::npos && country && !country->empty())
+                language = base::format("%@-%@", *language, *country);
+        }
+    } else {
+        language = context->languageForQueryParams();
+    }
+    const std::pair<const char*, std::optional<std::string>> essentials[] = {
+        {"a", language},
+        {"b", context->companyIdForQueryParams()},
+        {"c", context->emailForQueryParams()},
+        {"d", context->userNameForQueryParams()},
+        {"e", context->companyCountryForQueryParams()},
+    };
+    for (const auto& [name, value] : essentials)
+        if (value) parameters.set(name, base::Value(WQURLEncodedStringFromStringWithEncoding(*value)));
+
+    std::string query;
+    for (const auto& [name, value] : parameters) {
+        if (!query.empty()) query += '&';
+        query += base::format("%@=%@", name, value.stringValue());
+    }
+    std::string result(baseText);
+    if (!query.empty()) result += base::format("?%@", query);
+    return result;
+}
+
+OptionalString ZKPAppConfig::localizedUrlForPage(const OptionalString& page, std::string_view replacementPath) const {
+    if (!page) return std::nullopt;
+    return decorateWithEssentialQueryParams(replacingLanguageTag(*page, replacementPath));
+}
+
+OptionalString ZKPAppConfig::localizedUrlForOutagePage(const OptionalString& page) const {
+    if (!page) return std::nullopt;
+    return localizedUrlForPage(page, ZKPAppContext::sharedInstance()->outageLanguagePathComponent());
+}
+
+OptionalString ZKPAppConfig::localizedUrlForStaticContent(const OptionalString& path) const {
+    if (!path) return std::nullopt;
+    const OptionalString host = staticContentHostUrl();
+    if (!host || host->empty()) return std::nullopt;
+    std::string page = replacingLanguageTag(*path, ZKPAppContext::sharedInstance()->staticContentPathComponent());
+    // Exactly one "/" between the host and the page; the scheme's "//" stays as it is.
+    std::string joined = *host;
+    while (!joined.empty() && joined.back() == '/') joined.pop_back();
+    std::string_view rest = page;
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    joined += '/';
+    joined += rest;
+    return decorateWithEssentialQueryParams(joined);
 }

@@ -108,6 +108,26 @@ public:
     // The same for a given short version text ("2.5.2" gives "v2_5").
     static std::string staticContentVersionPathComponentForVersion(std::string_view shortVersion);
 
+    // Company service URLs and page URLs: read the application context's current realm and sign-in state.
+    // "<server>zkp/zkw" for a realm of the online edition, else "<server>zkp/nvs".
+    std::string kexPassThroughURL() const;
+    // "<pass-through>/v3/company/<realm id>".
+    std::string v3ServiceBaseURL() const;
+    // "<pass-through>/sb/<type>/v2/<realm id>".
+    std::string v2ServiceBaseURLForType(std::string_view type) const;
+    // "<server>zkp/rest/ftu/v1/<realm id>/data".
+    std::string ftuURL() const;
+    // The page with every "__LANGUAGE_TAG__" replaced, decorated; none for no page.
+    OptionalString localizedUrlForPage(const OptionalString& page, std::string_view replacementPath) const;
+    OptionalString localizedUrlForOutagePage(const OptionalString& page) const;
+    // The static content host joined with the path (its language tag replaced), decorated; none for no
+    // path or while the static content host is unset.
+    OptionalString localizedUrlForStaticContent(const OptionalString& path) const;
+    // The URL with the language, company id, e-mail, user name and company country as the query values
+    // "a" to "e" (percent-encoded, over parameters of the same name); query parameters with an empty
+    // value are dropped.
+    std::string decorateWithEssentialQueryParams(std::string_view url) const;
+
     // Platform configuration and data API.
     // Stores the path on the shared object and posts ZKPN_PRODUCT_BRANCH_CHANGED.
     void setConfigurationWithPath(std::shared_ptr<ZKPPlatformConfigurationPath> path);
