@@ -11,6 +11,8 @@
 #include "app/ZKPAppContext.h"
 #include "config/ZKPEndpointTable.h"
 #include "net/WQHTTPClient.h"
+#include "net/ZKPRESTService.h"
+#include "net/ZKPTavrikHTTPClient.h"
 #include "net/ZKPHTTPRequestOperation.h"
 #include "net/ZKPRESTServiceDelegate.h"
 #include "sys/Reachability.h"
@@ -490,7 +492,7 @@ using oauthtest::OAuthTest;
 using zktest::AuthorizationServer;
 
 // The outcome of a service request, told on the main queue.
-class OutcomeDelegate : public ZKPRESTServiceDelegate {
+class OutcomeDelegate : public base::Object, public ZKPRESTServiceDelegate {
 public:
     void operationSucceeded(const std::optional<base::Data>&) override { note("succeeded"); }
     void operationFailed(int code, const std::optional<net::HTTPHeaders>&) override {
@@ -512,8 +514,13 @@ protected:
         reachability = std::make_shared<sys::ScriptableReachabilityBackend>();
         sys::Reachability::setBackend(reachability);
         ZKPAppContext::cleanup();
+        ZKPTavrikHTTPClient::cleanup();
+        ZKPRESTService::cleanup();
     }
     void TearDown() override {
+        ZKPRESTService::setUseOldHTTPCode(false);
+        ZKPRESTService::cleanup();
+        ZKPTavrikHTTPClient::cleanup();
         OAuthTest::TearDown();
         ZKPAppContext::cleanup();
         sys::Reachability::setBackend(nullptr);
@@ -555,6 +562,72 @@ TEST_F(OAuthRequestTest, ServiceRequestCarriesTheSessionHeadersWithARefreshedTok
     EXPECT_EQ(received->header("request-id").value_or("").rfind("ZKW-MAC-rid-", 0), 0u);
     EXPECT_FALSE(received->header("tavrik-realmid"));
     EXPECT_EQ(requestsTo(AuthorizationServer::kTokensPath), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using oauthtest::OAuthTest;
+using zktest::AuthorizationServer;
+
+class OAuthRESTTest : public OAuthRequestTest {
+protected:
+    // One authorized call through the REST service; the request as the service got it (none when nothing
+    // arrived).
+    std::optional<zktest::TestService::Request> call(const std::string& path, bool pumpClock = false) {
+        service.reply("GET", path, zktest::TestService::Reply::text("{}", 200, "application/json"));
+        ZKPRESTService::sharedInstance()->performOperation(base::Dictionary{
+            {"url", base::Value(service.url(path))},
+            {"authorized", base::Value(true)},
+            {"delegate", base::Value(std::static_pointer_cast<base::Object>(outcome))},
+        });
+        EXPECT_TRUE(zktest::pumpUntil([&] {
+            if (pumpClock) base::Clock::advance(1);  // the older path's retry waits on the clock
+            return !outcome->events.empty();
+        }));
+        EXPECT_TRUE(outcome->onMain);
+        return service.lastRequest(path);
+    }
+};
+
+TEST_F(OAuthRESTTest, ExactSessionHeadersOnARESTCall) {
+    signInForTokens();
+    auto received = call("/v3/company/9130357766/query");
+    ASSERT_TRUE(received);
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"succeeded"});
+    EXPECT_EQ(received->header("Authorization"), "Bearer " + server.accessToken());
+    EXPECT_EQ(received->header("x-edge-route"), "edge-blue");
+    const std::string requestId = received->header("request-id").value_or("");
+    EXPECT_EQ(requestId.rfind("ZKW-MAC-rid-", 0), 0u) << requestId;
+    EXPECT_EQ(requestId.size(), 12u + 36u) << requestId;
+    EXPECT_FALSE(received->header("tavrik-realmid"));
+}
+
+// The older path: the bearer header from the request attributes; a check that gives no answer in time
+// refuses the call instead of sending it bare.
+TEST_F(OAuthRESTTest, OlderPathSendsTheBearerHeaderOrNothing) {
+    ZKPRESTService::setUseOldHTTPCode(true);
+    signInForTokens();
+    auto received = call("/v2/company/1/items");
+    ASSERT_TRUE(received);
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"succeeded"});
+    EXPECT_EQ(received->header("Authorization"), "Bearer " + server.accessToken());
+
+    base::Clock::VirtualScope clock;
+    signInForTokens();  // tokens dated on the virtual clock
+    base::Clock::advance(3600 - 10);
+    service.on("POST", server.path(AuthorizationServer::kTokensPath), [](const zktest::TestService::Request&) {
+        zktest::TestService::Reply reply = AuthorizationServer::errorReply("temporarily_unavailable", 503);
+        reply.delaySeconds = 1.5;
+        return reply;
+    });
+    OAuthAttributes::setAuthorizationWaitLimit(0.2);
+    outcome = std::make_shared<OutcomeDelegate>();
+    auto refused = call("/v2/company/1/accounts", true);
+    OAuthAttributes::setAuthorizationWaitLimit(OAuthAttributes::kAuthorizationWaitSeconds);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"failed -2"});  // no usable reply: nothing was sent
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/OperationQueue.h"
+#include "net/ZKPHTTPConnection.h"
 #include "oauth/CheckAuthorizationResult.h"
 #include "oauth/OAuthManager.h"
 #include "TavrikAuthorizationClient.h"
@@ -40,14 +41,28 @@ double OAuthAttributes::authorizationWaitLimit() { return gWaitLimit.load(); }
 
 void OAuthAttributes::setAuthorizationWaitLimit(double seconds) { gWaitLimit.store(seconds); }
 
+bool OAuthAttributes::addAuthorizationHeader(ZKPHTTPConnection& connection) {
+    bool answered = false;
+    const Text value = authorizationValue(answered);
+    if (!answered) return false;
+    if (value) connection.setHeaderParameter(kAuthorizationAttribute, *value);
+    return true;
+}
+
 OAuthAttributes::Text OAuthAttributes::makeAuthorizationHeaderForMethod(const std::string& method,
                                                                         const std::string& baseURL,
                                                                         const base::Dictionary& parameters) {
     (void)method;
     (void)baseURL;
     (void)parameters;
+    bool answered = false;
+    return authorizationValue(answered);
+}
+
+OAuthAttributes::Text OAuthAttributes::authorizationValue(bool& answered) {
     if (realmId_) attributes_.set(std::string(kRealmIdAttribute), *realmId_);
     auto result = asyncGetAuthorizationResult();
+    answered = result->authorizationState() != 0;
     if (result->authorizationState() == AuthorizationStateAuthorized && result->webRequestAuthorizationHeaders()) {
         for (const auto& [name, value] : *result->webRequestAuthorizationHeaders())
             attributes_.set(name, value.stringValue());

@@ -27,8 +27,9 @@ public:
     // A new, empty set.
     static std::shared_ptr<OAuthAttributes> attributes();
 
-    // Sets the call's "Authorization" header. False, with nothing set, when no bearer value came within the
-    // wait: the call must not be sent.
+    // Sets the call's "Authorization" header to the bearer value. False, with nothing set, when the
+    // authorization client gave no answer within the wait: the call must not be sent. A client that answers
+    // without a token sets nothing and gives true (the service's refusal then starts a re-login).
     [[nodiscard]] bool addAuthorizationHeader(ZKPHTTPConnection& connection);
     // The bearer value of the authorized client; none when it is not authorized or did not answer in time.
     // The arguments are not read.
@@ -72,6 +73,9 @@ public:
     void setCompanySignupInfo(std::shared_ptr<OAuthCompanySignupInfo> info) { companySignupInfo_ = std::move(info); }
 
 private:
+    // The "Authorization" attribute after one check; `answered` tells whether the client answered in time.
+    Text authorizationValue(bool& answered);
+
     Text appToken_;
     Text username_;
     Text password_;

@@ -9,6 +9,7 @@
 #include "base/OperationQueue.h"
 #include "base/Random.h"
 #include "config/ZKPAppConfig.h"
+#include "net/ZKPHTTPConnection.h"
 #include "oauth/OAuthAttributes.h"
 #include "oauth/OAuthContext.h"
 #include "oauth/OAuthManagerDelegate.h"
@@ -526,6 +527,12 @@ std::shared_ptr<OAuthAttributes> OAuthManager::getOAuthAttributes() const {
         attributes->setRealmId(persisted->realmId());
     }
     return attributes;
+}
+
+void OAuthManager::addAuthorizationHeader(ZKPHTTPConnection& connection) {
+    if (getOAuthAttributes()->addAuthorizationHeader(connection)) return;
+    ZKP_LOG_ERROR("No authorization answer came in time; the call is not sent.");
+    connection.setConnectionUrl(std::string());
 }
 
 std::shared_ptr<ZKPHTTPConnection> OAuthManager::fetchZkwOauthConnection(const std::string& baseURL,
