@@ -13,6 +13,7 @@
 #include "net/CookieStorage.h"
 #include "net/HTTPURLResponse.h"
 #include "net/TrustSettings.h"
+#include "net/URLProtocol.h"
 #include "net/URLError.h"
 #include "ui/Window.h"
 #include "web/DataSource.h"
@@ -591,6 +592,97 @@ TEST_F(WebViewTest, ClosesWithItsWindowUnlessToldNotTo) {
     other->close();
     EXPECT_FALSE(kept->isClosed());
     kept->close();
+}
+
+// A registered URL protocol that serves a page of its own.
+class LocalPageProtocol : public net::URLProtocol {
+public:
+    using URLProtocol::URLProtocol;
+    void startLoading() override {
+        auto response = std::make_shared<net::URLResponse>(*request().url(), "text/html", -1, "utf-8");
+        client()->didReceiveResponse(response, net::URLCacheStoragePolicy::NotAllowed);
+        client()->didLoadData(base::Data::fromString(WebPages::page("Local Page", WebPages::kNextModel)));
+        client()->didFinishLoading();
+    }
+    void stopLoading() override {}
+};
+
+TEST_F(WebViewTest, LoadsGoThroughRegisteredURLProtocols) {
+    net::URLProtocol::registerClass({"LocalPageProtocol",
+                                     [](const net::URLRequest& request) { return request.url() && request.url()->hasScheme("zklocal"); },
+                                     [](const net::URLRequest& request, std::optional<net::CachedURLResponse> cached,
+                                        std::shared_ptr<net::URLProtocolClient> client) {
+                                         return std::make_shared<LocalPageProtocol>(request, std::move(cached), std::move(client));
+                                     }});
+    view->loadRequest(net::URLRequest(*net::URL::parse("zklocal://pages/help")));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder->finishedMain + recorder->failedMain == 1; }));
+    net::URLProtocol::unregisterClass("LocalPageProtocol");
+    EXPECT_EQ(view->mainFrameTitle(), "Local Page");
+    EXPECT_EQ(recorder->only({"model-start"}), std::vector<std::string>{"model-start next"});
+}
+
+TEST_F(WebViewTest, PolicyMayDecideLaterAndANewerNavigationWins) {
+    class LaterPolicy : public PolicyDelegate {
+    public:
+        std::vector<std::shared_ptr<PolicyDecisionListener>> waiting;
+        void decidePolicyForNavigationAction(WebView&, const base::Dictionary&, const net::URLRequest&, Frame&,
+                                             const std::shared_ptr<PolicyDecisionListener>& listener) override {
+            waiting.push_back(listener);
+        }
+    };
+    auto policy = std::make_shared<LaterPolicy>();
+    view->setPolicyDelegate(policy);
+    view->loadRequest(request("/web/app"));
+    view->loadRequest(request("/web/next"));
+    ASSERT_EQ(policy->waiting.size(), 2u);
+    EXPECT_TRUE(recorder->only({"start"}).empty());
+
+    policy->waiting[0]->use();  // superseded: dropped
+    policy->waiting[1]->use();
+    policy->waiting[1]->ignore();  // a second answer changes nothing
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder->finishedMain == 1; }));
+    EXPECT_EQ(view->mainFrameTitle(), "Next Page");
+    EXPECT_FALSE(service.lastRequest("/web/app"));
+
+    // A listener dropped unanswered ignores.
+    policy->waiting.clear();
+    view->loadRequest(request("/web/app"));
+    policy->waiting.clear();
+    zktest::pumpPending();
+    EXPECT_EQ(view->mainFrameTitle(), "Next Page");
+}
+
+TEST_F(WebViewTest, ModelsAttachByURLPatternAndANamedModelWins) {
+    std::vector<std::string> started;
+    auto byPattern = PageModel::attachToURLPattern("/web/(plain|app)$", [&] {
+        auto model = std::make_shared<PageModel>();
+        model->setOnStart([&](PageModel& page) { started.push_back("pattern " + page.document()->title()); });
+        return model;
+    });
+    load("/web/plain");
+    load("/web/app");
+    EXPECT_EQ(started, std::vector<std::string>{"pattern Plain"});
+    EXPECT_EQ(recorder->only({"model-start"}), std::vector<std::string>{"model-start app"});
+}
+
+TEST_F(WebViewTest, ModalDialogRunsThroughTheNewViewsDelegate) {
+    class Modal : public UIDelegate {
+    public:
+        std::shared_ptr<WebView> dialog = WebView::make();
+        std::vector<std::string> calls;
+        std::shared_ptr<WebView> createWebViewModalDialogWithRequest(WebView&, const std::optional<net::URLRequest>& request) override {
+            calls.push_back("create-modal " + request->url()->path());
+            return dialog;
+        }
+        void webViewRunModal(WebView& view) override { calls.push_back(std::string("run-modal ") + (&view == dialog.get() ? "dialog" : "?")); }
+    };
+    auto modal = std::make_shared<Modal>();
+    view->setUIDelegate(modal);
+    modal->dialog->setUIDelegate(modal);
+    load("/web/app");
+    EXPECT_EQ(models.back()->showModalDialog("/web/next"), modal->dialog);
+    EXPECT_EQ(modal->calls, (std::vector<std::string>{"create-modal /web/next", "run-modal dialog"}));
+    modal->dialog->close();
 }
 
 }  // namespace
