@@ -17,6 +17,7 @@
 #include "web/Element.h"
 #include "web/OpenPanelResultListener.h"
 #include "web/PolicyDelegate.h"
+#include "web/ScriptHost.h"
 #include "web/ScriptObject.h"
 
 namespace web {
@@ -49,6 +50,8 @@ public:
     virtual void decidePolicyForNewWindow(Frame& frame, const net::URLRequest& request, NavigationType type,
                                           const std::string& frameName, Decision decided) = 0;
     virtual void decidePolicyForMIMEType(Frame& frame, const std::string& type, const net::URLRequest& request, Decision decided) = 0;
+    // A decision the engine cannot carry out (use for content it cannot show); the load then fails with the error.
+    virtual void unableToImplementPolicy(Frame& frame, const base::Error& error) = 0;
 
     // A frame's document load.
     virtual void didStartProvisionalLoad(Frame& frame, const net::URLRequest& request, NavigationType type) = 0;
@@ -90,9 +93,10 @@ public:
                                        SelectionAffinity affinity, bool stillSelecting) = 0;
 };
 
-// The engine behind a web view: it loads, runs the page and reports through EngineEvents. The headless
-// engine of this library serves by default; a display backend installs its own factory at start.
-class WebEngine {
+// The engine behind a web view: it loads, runs the page (it is the view's script host) and reports
+// through EngineEvents. The headless engine of this library serves by default; a display backend
+// installs its own factory at start.
+class WebEngine : public ScriptHost {
 public:
     using Factory = std::function<std::unique_ptr<WebEngine>()>;
 
@@ -103,8 +107,6 @@ public:
     virtual void loadRequest(Frame& frame, net::URLRequest request, NavigationType type) = 0;
     virtual void loadHTMLString(Frame& frame, std::string html, std::optional<net::URL> baseURL) = 0;
     virtual void stopLoading(Frame& frame) = 0;
-    // Runs the script in the frame's window and answers at once (main thread).
-    virtual ScriptResult evaluate(Frame& frame, std::string_view script) = 0;
     // The frame is going (its parent committed another document, or the view closes).
     virtual void frameWillClose(Frame& frame) = 0;
     virtual void close() = 0;

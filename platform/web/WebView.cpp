@@ -172,7 +172,7 @@ std::string WebView::evaluate(std::string_view script) {
     ZK_DCHECK_MAIN_THREAD();
     if (closed_) return "";
     auto keep = self();
-    auto result = engine_->evaluate(*mainFrame_, script);
+    auto result = scriptHost().evaluate(*mainFrame_, script);
     return result ? result->evaluationText() : std::string();
 }
 
@@ -290,6 +290,11 @@ void WebView::decidePolicyForMIMEType(Frame& frame, const std::string& type, con
     });
     auto delegate = policyDelegate();
     (delegate ? *delegate : defaultPolicy()).decidePolicyForMIMEType(*this, type, request, frame, listener);
+}
+
+void WebView::unableToImplementPolicy(Frame& frame, const base::Error& error) {
+    auto keep = self();
+    if (auto delegate = policyDelegate()) delegate->unableToImplementPolicyWithError(*this, error, frame);
 }
 
 // EngineEvents: frame loads.

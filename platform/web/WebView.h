@@ -134,6 +134,8 @@ public:
     static bool canShowMIMEType(std::string_view type);
     const std::shared_ptr<net::LoadingContext>& loadingContext() const { return context_; }
     WebEngine& engine() { return *engine_; }
+    // Where evaluation goes and the window objects live.
+    ScriptHost& scriptHost() { return *engine_; }
 
 private:
     friend class Frame;
@@ -153,6 +155,7 @@ private:
     void decidePolicyForNewWindow(Frame& frame, const net::URLRequest& request, NavigationType type, const std::string& frameName,
                                   Decision decided) override;
     void decidePolicyForMIMEType(Frame& frame, const std::string& type, const net::URLRequest& request, Decision decided) override;
+    void unableToImplementPolicy(Frame& frame, const base::Error& error) override;
     void didStartProvisionalLoad(Frame& frame, const net::URLRequest& request, NavigationType type) override;
     void didCommitLoad(Frame& frame) override;
     void didClearWindowObject(Frame& frame, const std::shared_ptr<ScriptObject>& windowObject) override;

@@ -313,6 +313,17 @@ void HeadlessEngine::mimeDecided(Frame& frame, std::uint64_t generation, PolicyA
         interrupt(frame, interruptedError(s->request));
         return;
     }
+    std::string type = s->response->mimeType().value_or("");
+    if (!type.empty() && !WebView::canShowMIMEType(type) && type != "application/pdf" && type != "text/html") {
+        // Nothing here can show it (a PDF counts as an empty document, as a viewer shows it).
+        base::Error error(std::string(kWebKitErrorDomain), kWebKitErrorCannotShowMIMEType,
+                          base::Dictionary{{"NSLocalizedDescription", "Content with specified MIME type can't be shown"}});
+        events_->unableToImplementPolicy(frame, error);
+        if (!current(frame, generation)) return;
+        interrupt(frame, error);
+        return;
+    }
+    s = state(frame);
     s->accepted = true;
     events_->resourceDidReceiveResponse(s->resource, s->response);
     if (!current(frame, generation)) return;
@@ -571,6 +582,11 @@ ScriptResult HeadlessEngine::evaluate(Frame& frame, std::string_view script) {
     if (closed_ || !s || !s->window) return ScriptValue();
     auto window = s->window;
     return window->evaluate(script);
+}
+
+std::shared_ptr<ScriptObject> HeadlessEngine::windowObject(Frame& frame) {
+    auto* s = state(frame);
+    return closed_ || !s ? nullptr : s->window;
 }
 
 void HeadlessEngine::detachModel(State& state) {

@@ -34,6 +34,7 @@ public:
     void loadHTMLString(Frame& frame, std::string html, std::optional<net::URL> baseURL) override;
     void stopLoading(Frame& frame) override;
     ScriptResult evaluate(Frame& frame, std::string_view script) override;
+    std::shared_ptr<ScriptObject> windowObject(Frame& frame) override;
     void frameWillClose(Frame& frame) override;
     void close() override;
 

@@ -49,6 +49,7 @@ public:
     std::vector<std::string> log;
     std::function<PolicyAction(const net::URLRequest&, Frame&)> navigationPolicy;
     std::function<void(const std::shared_ptr<ScriptObject>&, Frame&)> onClearWindow;
+    std::optional<PolicyAction> mimePolicy;
     std::optional<std::string> downloadFolder;
     bool vetoSelection = false;
     std::vector<std::string> alerts;
@@ -95,7 +96,11 @@ public:
     void decidePolicyForMIMEType(WebView& view, const std::string& type, const net::URLRequest& request, Frame& frame,
                                  const std::shared_ptr<PolicyDecisionListener>& listener) override {
         log.push_back("mime " + label(frame) + " " + type);
-        PolicyDelegate::decidePolicyForMIMEType(view, type, request, frame, listener);
+        if (mimePolicy == PolicyAction::Use) listener->use();
+        else PolicyDelegate::decidePolicyForMIMEType(view, type, request, frame, listener);
+    }
+    void unableToImplementPolicyWithError(WebView&, const base::Error& error, Frame& frame) override {
+        log.push_back("unable " + label(frame) + " " + std::to_string(error.code()));
     }
 
     // Frame loads.
@@ -389,6 +394,14 @@ TEST_F(WebViewTest, DownloadLandsUnderTheSuggestedNamesBaseNameOnlyAndNeverOverw
     EXPECT_EQ(recorder->only({"download-created"}), std::vector<std::string>{"download-created report-1.csv"});
     EXPECT_TRUE(base::Files::readFile(folder + "/report.csv"));
     EXPECT_TRUE(base::Files::readFile(folder + "/report-1.csv"));
+}
+
+TEST_F(WebViewTest, UsingContentTheViewCannotShowFailsTheLoad) {
+    recorder->mimePolicy = PolicyAction::Use;
+    load("/web/download");
+    EXPECT_EQ(recorder->only({"unable", "provisional-fail", "resource-fail", "download"}),
+              (std::vector<std::string>{"unable main 100", "resource-fail /web/download 100", "provisional-fail main WebKitErrorDomain 100"}));
+    EXPECT_FALSE(view->mainFrame()->dataSource());
 }
 
 TEST_F(WebViewTest, DownloadWithoutADestinationIsCancelledAndLeavesNoFile) {
