@@ -33,6 +33,11 @@ ScriptValue ScriptValue::native(const std::shared_ptr<ExportedObject>& object) {
     return ScriptValue(std::shared_ptr<ScriptObject>(std::make_shared<detail::NativeScriptObject>(object)));
 }
 
+std::shared_ptr<ExportedObject> ScriptValue::nativeObject() const {
+    auto native = std::dynamic_pointer_cast<detail::NativeScriptObject>(object_);
+    return native ? native->nativeObject() : nullptr;
+}
+
 bool ScriptValue::isFunction() const { return type_ == Type::Object && object_->isFunction(); }
 
 bool ScriptValue::truthy() const {

@@ -47,6 +47,8 @@ public:
     double number() const { return number_; }
     const std::string& string() const { return string_; }
     const std::shared_ptr<ScriptObject>& object() const { return object_; }
+    // The native object an exported object's value stands for; null for any other value.
+    std::shared_ptr<ExportedObject> nativeObject() const;
 
     // The script's truth of the value (objects are true, "" and 0 are false).
     bool truthy() const;

@@ -88,6 +88,8 @@ TEST_F(ExportedObjectTest, PageSeesOnlyTheAllowListUnderItsScriptNames) {
         {"ZKWMacApp.isWindowDetached()", "false"},
     };
     for (const auto& c : cases) EXPECT_EQ(evaluate(c.script), c.answer) << c.script;
+    EXPECT_EQ(window->valueForKey("ZKWMacApp")->nativeObject(), app);
+    EXPECT_EQ(ScriptValue(ScriptObject::make()).nativeObject(), nullptr);
     EXPECT_EQ(app->scriptNames(), (std::vector<std::string>{"localStorage", "signOut", "quit", "isWindowDetached"}));
 }
 

@@ -471,6 +471,12 @@ TEST_F(WebViewTest, HTMLTextLoadsWithItsBaseURLAndReloadsFromTheText) {
     ASSERT_TRUE(zktest::pumpUntil([&] { return recorder->finishedMain == 2; }));
     EXPECT_EQ(service.requestCount(), 0u);
     EXPECT_EQ(view->mainFrameTitle(), "Local");
+
+    // Without a base URL the document is about:blank's.
+    view->loadHTMLString("<title>Blank</title>", std::nullopt);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder->finishedMain == 3; }));
+    EXPECT_EQ(view->mainFrameURL()->absoluteString(), "about:blank");
+    EXPECT_EQ(view->mainFrameTitle(), "Blank");
 }
 
 TEST_F(WebViewTest, BackForwardListFollowsCommittedMainFrameLoads) {
