@@ -493,21 +493,20 @@ void HeadlessEngine::finishDocument(Frame& frame) {
     events_->resourceDidFinish(s->resource);
     if (!current(frame, generation)) return;
     s = state(frame);
-    // Child frames load before the parent's load ends.
-    std::vector<std::shared_ptr<Frame>> children;
+    // Child frames load before the parent's load ends; the count holds one for the loop itself, so that a
+    // child that ends at once does not end the parent's load before its siblings exist.
+    s->pendingChildren = 1;
     for (const auto& element : document->frames()) {
         auto child = events_->createChildFrame(frame, element.name, document->elements()[element.element]);
         if (!current(frame, generation)) return;
         if (!child) continue;
-        auto& childState = stateFor(*child);
-        childState.parentWaiting = true;
+        stateFor(*child).parentWaiting = true;
         state(frame)->pendingChildren++;
-        children.push_back(child);
         net::URLRequest request(element.url ? *element.url : *net::URL::parse("about:blank"));
         beginNavigation(*child, std::move(request), NavigationType::Other, std::nullopt, std::nullopt);
         if (!current(frame, generation)) return;
     }
-    if (state(frame)->pendingChildren == 0) completeLoad(frame);
+    if (--state(frame)->pendingChildren == 0) completeLoad(frame);
 }
 
 void HeadlessEngine::childDone(Frame& child) {
@@ -529,9 +528,9 @@ void HeadlessEngine::completeLoad(Frame& frame) {
     auto model = s->model;
     if (model) {
         model->setReadyState("complete");
-        if (state(frame)->generation != generation) return;
+        if (!current(frame, generation)) return;
         model->didLoad();
-        if (state(frame)->generation != generation) return;
+        if (!current(frame, generation)) return;
     } else if (s->documentObject) {
         (void)s->documentObject->setValue("readyState", "complete");  // plain members cannot raise
     }

@@ -290,6 +290,21 @@ TEST_F(WebViewTest, DelegatesHearARedirectedLoadWithAnIframeInTheDesktopEnginesO
     EXPECT_EQ(view->backForwardList().currentItem()->title(), "Frames");
 }
 
+TEST_F(WebViewTest, ParentFinishesAfterEveryChildFrameEvenWhenOneIsRefused) {
+    service.reply("GET", "/web/two-frames",
+                  TestService::Reply::text(WebPages::page("Two", "", "<iframe name=\"skip\" src=\"/web/plain\"></iframe>"
+                                                                     "<iframe name=\"child\" src=\"/web/frame-child\"></iframe>"),
+                                           200, "text/html"));
+    recorder->navigationPolicy = [](const net::URLRequest&, Frame& frame) {
+        return frame.name() == "skip" ? PolicyAction::Ignore : PolicyAction::Use;
+    };
+    load("/web/two-frames");
+    EXPECT_EQ(recorder->only({"finish", "start"}), (std::vector<std::string>{"start main", "start child", "finish child", "finish main"}));
+    ASSERT_EQ(view->mainFrame()->childFrames().size(), 2u);
+    EXPECT_FALSE(view->mainFrame()->findFrameNamed("skip")->dataSource());
+    EXPECT_FALSE(service.lastRequest("/web/plain"));
+}
+
 TEST_F(WebViewTest, PolicyIgnoreStopsANavigationAndLeavesThePageAsItWas) {
     load("/web/app");
     recorder->navigationPolicy = [](const net::URLRequest& request, Frame&) {
