@@ -88,8 +88,8 @@ public:
     // the way) when missing.
     std::shared_ptr<ScriptObject> objectAtKeyPath(std::string_view keyPath);
     // Reads a member path of the window / calls a method of the object at a path ("ZKWMacApp", "signOut").
-    ScriptResult valueAtKeyPath(std::string_view keyPath);
-    ScriptResult callMethod(std::string_view objectKeyPath, std::string_view method, const ScriptArguments& arguments = {});
+    [[nodiscard]] ScriptResult valueAtKeyPath(std::string_view keyPath);
+    [[nodiscard]] ScriptResult callMethod(std::string_view objectKeyPath, std::string_view method, const ScriptArguments& arguments = {});
 
     // document.title and document.readyState (a function at document.onreadystatechange is called).
     void setTitle(std::string title);

@@ -17,7 +17,7 @@ public:
     virtual ~ScriptHost();
     // Runs the script in the frame's window and answers at once (main thread). Undefined when the frame
     // has no document.
-    virtual ScriptResult evaluate(Frame& frame, std::string_view script) = 0;
+    [[nodiscard]] virtual ScriptResult evaluate(Frame& frame, std::string_view script) = 0;
     // The window object of the frame's current document; null before its first commit.
     virtual std::shared_ptr<ScriptObject> windowObject(Frame& frame) = 0;
 };

@@ -38,21 +38,21 @@ public:
     std::string className() const override { return "WebScriptObject"; }
 
     // A missing member is undefined.
-    virtual ScriptResult valueForKey(std::string_view key);
-    virtual std::expected<void, ScriptException> setValue(std::string_view key, ScriptValue value);
-    virtual std::expected<void, ScriptException> removeKey(std::string_view key);
+    [[nodiscard]] virtual ScriptResult valueForKey(std::string_view key);
+    [[nodiscard]] virtual std::expected<void, ScriptException> setValue(std::string_view key, ScriptValue value);
+    [[nodiscard]] virtual std::expected<void, ScriptException> removeKey(std::string_view key);
     // Calls the member function `name` with this object as `this`; a member that is no function raises.
-    virtual ScriptResult callMethod(std::string_view name, const ScriptArguments& arguments);
+    [[nodiscard]] virtual ScriptResult callMethod(std::string_view name, const ScriptArguments& arguments);
     // For function objects: calls it; any other object raises.
-    virtual ScriptResult call(const std::shared_ptr<ScriptObject>& thisObject, const ScriptArguments& arguments);
+    [[nodiscard]] virtual ScriptResult call(const std::shared_ptr<ScriptObject>& thisObject, const ScriptArguments& arguments);
     virtual bool isFunction() const { return static_cast<bool>(function_); }
     // Names of the own members, in the order they were first set.
     virtual std::vector<std::string> keys() const;
 
     // "a.b.c": each step reads a member of the object the step before gave; a step on undefined or null raises.
-    ScriptResult valueForKeyPath(std::string_view keyPath);
-    ScriptResult valueAtIndex(std::uint32_t index) { return valueForKey(std::to_string(index)); }
-    std::expected<void, ScriptException> setValueAtIndex(std::uint32_t index, ScriptValue value) {
+    [[nodiscard]] ScriptResult valueForKeyPath(std::string_view keyPath);
+    [[nodiscard]] ScriptResult valueAtIndex(std::uint32_t index) { return valueForKey(std::to_string(index)); }
+    [[nodiscard]] std::expected<void, ScriptException> setValueAtIndex(std::uint32_t index, ScriptValue value) {
         return setValue(std::to_string(index), std::move(value));
     }
     // "length" read as a count; 0 when it is no number.
@@ -61,7 +61,7 @@ public:
     // Evaluates script text with this object as the global scope: through the evaluator when one is set
     // (a window object's engine sets one), else through the small built-in interpreter (member paths,
     // typeof, calls with literal arguments, assignments of literals).
-    virtual ScriptResult evaluate(std::string_view script);
+    [[nodiscard]] virtual ScriptResult evaluate(std::string_view script);
     void setEvaluator(Evaluator evaluator) { evaluator_ = std::move(evaluator); }
 
     // Members whose reading runs native code (and may raise), and function members.

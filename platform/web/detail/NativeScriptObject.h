@@ -14,10 +14,10 @@ public:
 
     const std::shared_ptr<ExportedObject>& nativeObject() const { return object_; }
 
-    ScriptResult valueForKey(std::string_view key) override;
-    std::expected<void, ScriptException> setValue(std::string_view key, ScriptValue value) override;
-    std::expected<void, ScriptException> removeKey(std::string_view key) override;
-    ScriptResult callMethod(std::string_view name, const ScriptArguments& arguments) override;
+    [[nodiscard]] ScriptResult valueForKey(std::string_view key) override;
+    [[nodiscard]] std::expected<void, ScriptException> setValue(std::string_view key, ScriptValue value) override;
+    [[nodiscard]] std::expected<void, ScriptException> removeKey(std::string_view key) override;
+    [[nodiscard]] ScriptResult callMethod(std::string_view name, const ScriptArguments& arguments) override;
     std::vector<std::string> keys() const override { return object_->scriptNames(); }
 
 private:
