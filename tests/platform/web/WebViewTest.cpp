@@ -156,6 +156,12 @@ public:
     }
     void webViewShow(WebView&) override { log.push_back("show"); }
     void runJavaScriptAlertPanelWithMessage(WebView&, const std::string& message, Frame&) override { alerts.push_back(message); }
+    bool runBeforeUnloadConfirmPanelWithMessage(WebView&, const std::string& message, Frame& frame) override {
+        log.push_back("before-unload " + label(frame) + " " + message);
+        return mayLeave;
+    }
+    void printFrameView(WebView&, Frame& frame) override { log.push_back("print " + label(frame)); }
+    bool mayLeave = true;
 
     // Downloads.
     void decideDestinationWithSuggestedFilename(Download& download, const std::string& filename) override {
@@ -608,6 +614,23 @@ TEST_F(WebViewTest, PageAsksTheUserInterfaceAndTheEditingDelegate) {
     preferences->setContextMenusEnabled(false);
     view->setPreferences(preferences);
     EXPECT_TRUE(view->contextMenuItemsForElement(link).empty());
+}
+
+TEST_F(WebViewTest, LeavingAPageWithUnsavedWorkAsksAfterThePolicy) {
+    load("/web/app");
+    models.back()->setBeforeUnloadMessage("You have unsaved changes");
+    models.back()->print();
+    EXPECT_EQ(recorder->log.back(), "print main");
+    recorder->mayLeave = false;
+    recorder->log.clear();
+    view->loadRequest(request("/web/next"));
+    zktest::pumpPending();
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"policy main /web/next type 5", "before-unload main You have unsaved changes"}));
+    EXPECT_EQ(view->mainFrameTitle(), "Company Home");
+
+    recorder->mayLeave = true;
+    load("/web/next");
+    EXPECT_EQ(view->mainFrameTitle(), "Next Page");
 }
 
 TEST_F(WebViewTest, ClosesWithItsWindowUnlessToldNotTo) {
