@@ -5,6 +5,7 @@
 #include "base/RegularExpression.h"
 #include "base/SequenceChecker.h"
 #include "base/Strings.h"
+#include "net/URLError.h"
 #include "web/DataSource.h"
 #include "web/Document.h"
 #include "web/Frame.h"
@@ -224,6 +225,18 @@ bool PageModel::clickLinkWithId(std::string_view identifier) {
         if (document->elements()[document->links()[i].element].identifier() == identifier) return clickLink(i);
     }
     return false;
+}
+
+void PageModel::loadResource(std::string_view url, ResourceDone done) {
+    auto frame = frame_.lock();
+    auto document = this->document();
+    auto resolved = document && document->baseURL() ? document->baseURL()->resolve(url) : net::URL::parse(url);
+    if (!engine_ || !frame || !resolved) {
+        if (done) done(nullptr, base::Data(), net::URLError::make(net::URLErrorBadURL, resolved));
+        return;
+    }
+    net::URLRequest request(*resolved);
+    engine_->loadResource(*frame, std::move(request), std::move(done));
 }
 
 void PageModel::openWindow(std::string_view url, std::string frameName) {

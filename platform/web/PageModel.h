@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Data.h"
+#include "base/Error.h"
+#include "net/URLResponse.h"
 #include "web/DOMRange.h"
 #include "web/PolicyDelegate.h"
 #include "web/ScriptObject.h"
@@ -105,6 +108,10 @@ public:
     // Follows the document's link (its target too); false when there is no such link.
     bool clickLink(std::size_t index);
     bool clickLinkWithId(std::string_view identifier);
+    // A resource the page loads itself (a request of its scripts, an image): through the resource
+    // delegate, with the view's cookies and user agent; `done` gets the reply and body, or the error.
+    using ResourceDone = std::function<void(std::shared_ptr<net::URLResponse>, base::Data, std::optional<base::Error>)>;
+    void loadResource(std::string_view url, ResourceDone done);
     // window.open: a new window through the policy and UI delegates.
     void openWindow(std::string_view url, std::string frameName = "_blank");
     std::shared_ptr<WebView> showModalDialog(std::string_view url);

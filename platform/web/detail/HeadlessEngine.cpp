@@ -101,6 +101,72 @@ private:
     std::shared_ptr<Download> download_;
 };
 
+// One resource of a page, loaded outside the frame's document load.
+class HeadlessEngine::SubresourceClient : public net::URLConnectionDelegate {
+public:
+    SubresourceClient(HeadlessEngine& engine, EngineEvents::ResourceId id, ResourceDone done)
+        : engine_(&engine), id_(id), done_(std::move(done)) {}
+
+    void detach() {
+        engine_ = nullptr;
+        done_ = nullptr;
+    }
+    std::optional<net::URLRequest> willSendRequest(net::URLConnection&, net::URLRequest request,
+                                                   const std::shared_ptr<net::URLResponse>& redirect) override {
+        if (!engine_) return std::nullopt;
+        if (redirect) request.setValue(std::nullopt, "User-Agent");
+        auto failing = request.url();
+        auto sent = engine_->events().resourceWillSendRequest(id_, std::move(request), redirect);
+        if (!sent && engine_) {
+            auto error = net::URLError::make(net::URLErrorCancelled, failing);
+            engine_->events().resourceDidFail(id_, error);
+            end(nullptr, error);
+        }
+        return sent;
+    }
+    void didReceiveResponse(net::URLConnection&, const std::shared_ptr<net::URLResponse>& response) override {
+        response_ = response;
+        if (engine_) engine_->events().resourceDidReceiveResponse(id_, response);
+    }
+    void didReceiveData(net::URLConnection&, const base::Data& data) override {
+        body_.append(data);
+        if (engine_) engine_->events().resourceDidReceiveData(id_, data);
+    }
+    void didFinishLoading(net::URLConnection&) override {
+        if (engine_) engine_->events().resourceDidFinish(id_);
+        end(response_, std::nullopt);
+    }
+    void didFailWithError(net::URLConnection&, const base::Error& error) override {
+        if (engine_) engine_->events().resourceDidFail(id_, error);
+        end(nullptr, error);
+    }
+    void setConnection(std::shared_ptr<net::URLConnection> connection) { connection_ = std::move(connection); }
+    void cancel() {
+        if (connection_) connection_->cancel();
+        connection_.reset();
+        detach();
+    }
+
+private:
+    void end(std::shared_ptr<net::URLResponse> response, std::optional<base::Error> error) {
+        auto done = std::move(done_);
+        done_ = nullptr;
+        auto* engine = engine_;
+        engine_ = nullptr;
+        if (connection_) connection_->cancel();
+        connection_.reset();
+        if (engine) std::erase_if(engine->subresources_, [this](const auto& client) { return client.get() == this; });
+        if (done) done(std::move(response), std::move(body_), std::move(error));
+    }
+
+    HeadlessEngine* engine_;
+    EngineEvents::ResourceId id_;
+    ResourceDone done_;
+    std::shared_ptr<net::URLResponse> response_;
+    base::Data body_;
+    std::shared_ptr<net::URLConnection> connection_;
+};
+
 HeadlessEngine::HeadlessEngine() = default;
 
 HeadlessEngine::~HeadlessEngine() { close(); }
@@ -540,6 +606,19 @@ void HeadlessEngine::completeLoad(Frame& frame) {
 
 void HeadlessEngine::endLoad(Frame& frame) { childDone(frame); }
 
+void HeadlessEngine::loadResource(Frame& frame, net::URLRequest request, ResourceDone done) {
+    ZK_DCHECK_MAIN_THREAD();
+    if (closed_) {
+        if (done) done(nullptr, base::Data(), cancelledError(request));
+        return;
+    }
+    auto id = events_->resourceIdentifier(frame, request, false);
+    auto client = std::make_shared<SubresourceClient>(*this, id, std::move(done));
+    subresources_.push_back(client);
+    // The first will-send comes from the connection, as every later one.
+    client->setConnection(net::URLConnection::make(std::move(request), client, true, context_));
+}
+
 void HeadlessEngine::titleChanged(Frame& frame, const std::string& title) {
     if (closed_) return;
     events_->didReceiveTitle(frame, title);
@@ -610,6 +689,9 @@ void HeadlessEngine::close() {
         detachModel(state);
     }
     states_.clear();
+    auto subresources = std::move(subresources_);
+    subresources_.clear();
+    for (const auto& client : subresources) client->cancel();
 }
 
 }  // namespace web::detail

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,9 +45,14 @@ public:
     void navigate(Frame& frame, net::URLRequest request, NavigationType type, const std::optional<Element>& element, std::string_view target);
     std::shared_ptr<WebView> openWindow(Frame& frame, net::URLRequest request, const std::string& frameName, bool modal);
     void titleChanged(Frame& frame, const std::string& title);
+    // A resource the page loads (an image, a script, a request of its own): the resource delegate hears
+    // it, redirects included; `done` gets the reply and body, or the error.
+    using ResourceDone = std::function<void(std::shared_ptr<net::URLResponse>, base::Data, std::optional<base::Error>)>;
+    void loadResource(Frame& frame, net::URLRequest request, ResourceDone done);
 
 private:
     class Client;
+    class SubresourceClient;
     enum class Phase { Idle, Provisional, Committed, Complete };
     struct State {
         std::weak_ptr<Frame> frame;
@@ -108,6 +115,7 @@ private:
     EngineEvents* events_ = nullptr;
     std::shared_ptr<net::LoadingContext> context_;
     std::map<const Frame*, State> states_;
+    std::vector<std::shared_ptr<SubresourceClient>> subresources_;
     std::uint64_t nextGeneration_ = 1;
     bool closed_ = false;
 };

@@ -616,6 +616,26 @@ TEST_F(WebViewTest, PageAsksTheUserInterfaceAndTheEditingDelegate) {
     EXPECT_TRUE(view->contextMenuItemsForElement(link).empty());
 }
 
+TEST_F(WebViewTest, ResourcesThePageLoadsReachTheResourceDelegateWithTheirRedirects) {
+    service.reply("GET", "/web/api/moved", TestService::Reply::redirect("/web/api/data"));
+    service.reply("GET", "/web/api/data", TestService::Reply::text("{\"ok\":true}", 200, "application/json"));
+    load("/web/set-cookie");
+    recorder->log.clear();
+    std::optional<std::string> body;
+    models.back()->loadResource("api/moved", [&](std::shared_ptr<net::URLResponse> response, base::Data data, std::optional<base::Error> error) {
+        EXPECT_FALSE(error);
+        EXPECT_EQ(net::asHTTP(response)->statusCode(), 200);
+        body = data.toString();
+    });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return body.has_value(); }));
+    EXPECT_EQ(*body, "{\"ok\":true}");
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"resource /web/api/moved", "will-send /web/api/moved",
+                                                       "will-send /web/api/moved after 302 to /web/api/data", "response /web/api/moved 200",
+                                                       "resource-finish /web/api/moved"}));
+    EXPECT_EQ(service.lastRequest("/web/api/data")->header("Cookie"), "zkw_session=s3cr3t");
+    EXPECT_FALSE(view->isLoading());
+}
+
 TEST_F(WebViewTest, LeavingAPageWithUnsavedWorkAsksAfterThePolicy) {
     load("/web/app");
     models.back()->setBeforeUnloadMessage("You have unsaved changes");
