@@ -388,4 +388,30 @@ std::optional<TestService::Request> TestService::lastRequest(std::string_view pa
     return std::nullopt;
 }
 
+// Web pages for the web view.
+
+std::string WebPages::page(const std::string& title, const std::string& model, const std::string& body) {
+    std::string html = "<!DOCTYPE html>\n<html><head><title>" + title + "</title>";
+    if (!model.empty()) html += "<meta name=\"zk-page-model\" content=\"" + model + "\">";
+    return html + "</head><body>" + body + "</body></html>";
+}
+
+void WebPages::install(TestService& service) {
+    auto html = [](std::string body) { return TestService::Reply::text(std::move(body), 200, "text/html; charset=utf-8"); };
+    service.reply("GET", "/web/app",
+                  html(page("Company Home", kAppModel,
+                            "<a id=\"next\" href=\"/web/next\">Next</a> <a id=\"bridge\" href=\"TavrikNative://?cmd=status\">Bridge</a>")));
+    service.reply("GET", "/web/next", html(page("Next Page", kNextModel)));
+    service.reply("GET", "/web/redirect", TestService::Reply::redirect("/web/app"));
+    service.reply("GET", "/web/frames", html(page("Frames", kFramesModel, "<iframe name=\"child\" src=\"/web/frame-child\"></iframe>")));
+    service.reply("GET", "/web/frame-child", html(page("Child", kChildModel)));
+    auto cookie = html(page("Company Home", kAppModel));
+    cookie.headers.emplace_back("Set-Cookie", "zkw_session=s3cr3t; Path=/");
+    service.reply("GET", "/web/set-cookie", cookie);
+    auto download = TestService::Reply::text(kDownloadBody, 200, "application/octet-stream");
+    download.headers.emplace_back("Content-Disposition", "attachment; filename=\"../../outside/report.csv\"");
+    service.reply("GET", "/web/download", download);
+    service.reply("GET", "/web/plain", html(page("Plain", "")));
+}
+
 }  // namespace zktest

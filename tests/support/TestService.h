@@ -126,4 +126,26 @@ private:
     std::vector<Request> requests_;
 };
 
+// Web pages for the web view (one block; extend below). install() adds:
+//   /web/app         a page whose model is kAppModel (title "Company Home", a link to /web/next and a bridge link)
+//   /web/next        a page whose model is kNextModel (title "Next Page")
+//   /web/redirect    302 to /web/app
+//   /web/frames      a page (model kFramesModel, title "Frames") with an <iframe name="child"> of /web/frame-child
+//   /web/frame-child a page whose model is kChildModel (title "Child")
+//   /web/set-cookie  a page (model kAppModel) whose reply sets the cookie "zkw_session=s3cr3t; Path=/"
+//   /web/download    an attachment whose Content-Disposition suggests "../../outside/report.csv"
+//   /web/plain       a page without a model (title "Plain")
+class WebPages : public TestService::Endpoints {
+public:
+    static constexpr const char* kAppModel = "app";
+    static constexpr const char* kNextModel = "next";
+    static constexpr const char* kFramesModel = "frames";
+    static constexpr const char* kChildModel = "child";
+    static constexpr const char* kDownloadBody = "date,amount\n2024-03-05,12.50\n";
+
+    // An HTML page naming its model in the meta element the headless web view reads.
+    static std::string page(const std::string& title, const std::string& model, const std::string& body = {});
+    void install(TestService& service) override;
+};
+
 }  // namespace zktest
