@@ -529,10 +529,10 @@ std::shared_ptr<OAuthAttributes> OAuthManager::getOAuthAttributes() const {
     return attributes;
 }
 
-void OAuthManager::addAuthorizationHeader(ZKPHTTPConnection& connection) {
-    if (getOAuthAttributes()->addAuthorizationHeader(connection)) return;
+bool OAuthManager::addAuthorizationHeader(ZKPHTTPConnection& connection) {
+    if (getOAuthAttributes()->addAuthorizationHeader(connection)) return true;
     ZKP_LOG_ERROR("No authorization answer came in time; the call is not sent.");
-    connection.setConnectionUrl(std::string());
+    return false;
 }
 
 std::shared_ptr<ZKPHTTPConnection> OAuthManager::fetchZkwOauthConnection(const std::string& baseURL,

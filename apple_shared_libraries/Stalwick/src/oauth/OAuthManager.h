@@ -142,7 +142,7 @@ public:
     void appUpdateHandlingComplete();
     // The call's bearer "Authorization" header. When the authorization client gives no answer in time the
     // call is refused: it is left without a URL, so nothing is sent and its operation reports the failure.
-    void addAuthorizationHeader(ZKPHTTPConnection& connection) override;
+    [[nodiscard]] bool addAuthorizationHeader(ZKPHTTPConnection& connection) override;
     // A new attribute set with the legacy application token and the persisted consumer, token and realm.
     std::shared_ptr<OAuthAttributes> getOAuthAttributes() const;
     // A prepared GET call to baseURL followed by endpoint from the current legacy step; null without one.
