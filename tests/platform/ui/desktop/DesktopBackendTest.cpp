@@ -1,0 +1,358 @@
+// The desktop backend on a real (virtual) X display: tests/support/with-display runs these under Xvfb.
+// The test plays the window manager and the person: real key and pointer events go to the X server through
+// XTEST, close requests as the window manager sends them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "base/RunLoop.h"
+#include "base/Timer.h"
+#include "support/RunLoopPump.h"
+#include "ui/Alert.h"
+#include "ui/Application.h"
+#include "ui/Backend.h"
+#include "ui/Button.h"
+#include "ui/Menu.h"
+#include "ui/MenuItem.h"
+#include "ui/Screen.h"
+#include "ui/TextField.h"
+#include "ui/User.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+#include "ui/desktop/DesktopBackend.h"
+#include "ui/graphics/Image.h"
+#include "XServer.h"
+
+namespace {
+
+using namespace ui;
+
+bool displayPresent() {
+    const char* flag = std::getenv("ZK_TEST_DISPLAY");
+    return flag && std::string_view(flag) == "1";
+}
+
+// A view filled with one colour.
+class Swatch : public View {
+public:
+    Swatch(Rect frame, Color color) : View(frame), color_(color) {}
+    void setColor(Color color) {
+        color_ = color;
+        setNeedsDisplay();
+    }
+    void drawRect(GraphicsContext& context, const Rect&) override {
+        ++draws;
+        context.fillRect(bounds(), color_);
+    }
+    int draws = 0;
+
+private:
+    Color color_;
+};
+
+class Delegate : public WindowDelegate {
+public:
+    bool windowShouldClose(Window&) override {
+        ++asked;
+        return allow;
+    }
+    void windowWillClose(Window&) override { ++willClose; }
+    bool allow = false;
+    int asked = 0;
+    int willClose = 0;
+};
+
+class DesktopBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!displayPresent()) GTEST_SKIP() << "needs a display: runs under tests/support/with-display";
+        Application::reset();
+        User::shared().reset();
+        auto backend = DesktopBackend::open();
+        ASSERT_TRUE(backend) << "the display does not open";
+        desktop_ = backend.get();
+        Backend::install(std::move(backend));
+        ASSERT_TRUE(x_.isOpen());
+    }
+    void TearDown() override {
+        if (desktop_) Backend::install(nullptr);
+        Application::reset();
+        User::shared().reset();
+    }
+
+    std::shared_ptr<Window> showWindow(const std::string& title, Rect frame) {
+        auto window = Window::make(title, frame);
+        window->setContentView(View::make());
+        return window;
+    }
+
+    // Shown, mapped and (as a window manager would do) given the keyboard focus.
+    void mapAndFocus(const std::shared_ptr<Window>& window) {
+        window->makeKeyAndOrderFront();
+        ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->isMapped(*window) && desktop_->x11Window(*window) != 0; }));
+        x_.focus(desktop_->x11Window(*window));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->isActive(*window); }));
+    }
+
+    // Where view is once GTK has laid it out.
+    std::optional<Rect> laidOut(const std::shared_ptr<View>& view) {
+        std::optional<Rect> rect;
+        EXPECT_TRUE(zktest::pumpUntil([&] { return (rect = desktop_->rectInNativeWindow(*view)).has_value(); }));
+        return rect;
+    }
+
+    // A click at the centre of view, through the X server.
+    void clickOn(const std::shared_ptr<View>& view) {
+        auto rect = laidOut(view);
+        ASSERT_TRUE(rect);
+        x_.click(desktop_->x11Window(*view->window()), static_cast<int>(rect->x + rect->width / 2),
+                 static_cast<int>(rect->y + rect->height / 2));
+    }
+
+    DesktopBackend* desktop_ = nullptr;
+    zktest::XServer x_;
+};
+
+TEST_F(DesktopBackendTest, DrawsTheWindowAndItsViewsWithGtk) {
+    auto window = showWindow("Colours", {100, 100, 320, 240});
+    auto swatch = std::make_shared<Swatch>(Rect{40, 40, 100, 80}, Color::rgb(200, 30, 60));
+    window->contentView()->addSubview(swatch);
+    auto ok = Button::make("OK", {200, 20, 80, 30});
+    window->contentView()->addSubview(ok);
+    mapAndFocus(window);
+
+    std::uint64_t xid = desktop_->x11Window(*window);
+    auto at = laidOut(swatch);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->width, 100);
+    EXPECT_EQ(at->height, 80);
+    int cx = static_cast<int>(at->x + at->width / 2), cy = static_cast<int>(at->y + at->height / 2);
+    const RGBA red{200, 30, 60, 255};
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, cx, cy) == red; }, 5));
+    // The model's y axis points up: the swatch 40 points above the content's bottom edge is drawn so.
+    auto content = laidOut(window->contentView());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(at->y + at->height, content->y + content->height - 40);
+
+    Image shot = x_.screenshot(xid);
+    auto png = shot.pngData();
+    ASSERT_TRUE(png);
+    std::string path = std::string(ZK_BUILD_DIR) + "/desktop-window.png";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->length()));
+    EXPECT_EQ(shot.pixel(cx, cy), red);
+
+    // The screen's description stays the models'.
+    EXPECT_NE(Screen::describe().find("Window \"Colours\" {100, 100, 320, 240} key main"), std::string::npos);
+    EXPECT_EQ(Backend::current().name(), "desktop");
+}
+
+TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
+    auto window = showWindow("Accelerators", {0, 0, 300, 200});
+    int refreshed = 0, validated = 0;
+    UserInterfaceItem* sender = nullptr;
+    struct Validating : Delegate {
+        int* count;
+        std::optional<bool> validateMenuItem(MenuItem&) override {
+            ++*count;
+            return true;
+        }
+    };
+    auto validating = std::make_shared<Validating>();
+    validating->count = &validated;
+    validating->setActionHandler("refresh:", [&](UserInterfaceItem* item) {
+        ++refreshed;
+        sender = item;
+    });
+    window->setDelegate(validating);
+    auto main = Menu::make("Main");
+    auto file = Menu::make("File");
+    auto refresh = file->addItem("Refresh", "refresh:", "r");
+    main->addItem("File", "")->setSubmenu(file);
+    Application::shared().setMainMenu(main);
+    std::vector<Event> seen;
+    auto monitor = Application::shared().addLocalMonitorForEvents(eventMaskFor(EventType::KeyDown), [&](const Event& e) {
+        seen.push_back(e);
+        return std::optional<Event>(e);
+    });
+    mapAndFocus(window);
+    int validatedBefore = validated;
+
+    x_.pressKey("r", {"Control_L"});
+    ASSERT_TRUE(zktest::pumpUntil([&] { return refreshed == 1; }, 5));
+    EXPECT_EQ(sender, refresh.get());
+    EXPECT_GT(validated, validatedBefore);  // validated before it fired
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].charactersIgnoringModifiers, "r");
+    EXPECT_EQ(seen[0].modifierFlags & kKeyEquivalentModifierMask, kEventModifierFlagCommand);
+    EXPECT_EQ(seen[0].window.lock(), window);
+
+    // A disabled item does not fire: the same key is refused by validation.
+    struct Refusing : Delegate {
+        std::optional<bool> validateMenuItem(MenuItem&) override { return false; }
+    };
+    auto refusing = std::make_shared<Refusing>();
+    refusing->setActionHandler("refresh:", [&](UserInterfaceItem*) { ++refreshed; });
+    window->setDelegate(refusing);
+    std::size_t beeps = Application::shared().beepCount();
+    x_.pressKey("r", {"Control_L"});
+    ASSERT_TRUE(zktest::pumpUntil([&] { return seen.size() == 2; }, 5));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(Application::shared().beepCount(), beeps + 1);
+    Application::shared().removeMonitor(monitor);
+}
+
+TEST_F(DesktopBackendTest, ACloseRequestFromTheWindowManagerAsksShouldClose) {
+    auto window = showWindow("Closing", {0, 0, 300, 200});
+    auto delegate = std::make_shared<Delegate>();
+    window->setDelegate(delegate);
+    mapAndFocus(window);
+    std::uint64_t xid = desktop_->x11Window(*window);
+
+    x_.sendDeleteWindow(xid);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->asked == 1; }, 5));
+    zktest::pumpPending();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(desktop_->isMapped(*window));
+    EXPECT_EQ(delegate->willClose, 0);
+
+    delegate->allow = true;
+    x_.sendDeleteWindow(xid);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !window->isVisible(); }, 5));
+    EXPECT_EQ(delegate->asked, 2);
+    EXPECT_EQ(delegate->willClose, 1);
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->isMapped(*window); }, 5));
+}
+
+TEST_F(DesktopBackendTest, ClicksAndTypingBecomeTheScriptedUsersEvents) {
+    auto window = showWindow("Controls", {0, 0, 360, 200});
+    auto controller = std::make_shared<Delegate>();
+    int pressed = 0, toggled = 0;
+    controller->setActionHandler("press:", [&](UserInterfaceItem*) { ++pressed; });
+    controller->setActionHandler("toggle:", [&](UserInterfaceItem*) { ++toggled; });
+    window->setDelegate(controller);
+    auto button = Button::make("Press", {20, 140, 100, 32});
+    button->setAction("press:");
+    auto box = Button::checkbox("Remember", {20, 90, 160, 32});
+    box->setAction("toggle:");
+    auto field = TextField::make("", {20, 30, 200, 30});
+    for (const auto& v : std::vector<std::shared_ptr<View>>{button, box, field}) window->contentView()->addSubview(v);
+    std::vector<EventType> seen;
+    auto monitor = Application::shared().addLocalMonitorForEvents(kEventMaskAny, [&](const Event& e) {
+        if (e.type != EventType::MouseMoved) seen.push_back(e.type);
+        return std::optional<Event>(e);
+    });
+    mapAndFocus(window);
+
+    clickOn(button);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return pressed == 1; }, 5));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], EventType::LeftMouseDown);
+    EXPECT_EQ(seen[1], EventType::LeftMouseUp);
+
+    clickOn(box);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return toggled == 1; }, 5));
+    EXPECT_EQ(box->state(), ControlState::On);
+
+    clickOn(field);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return window->firstResponder() == field; }, 5));
+    x_.pressKey("h");
+    x_.pressKey("i", {"Shift_L"});
+    ASSERT_TRUE(zktest::pumpUntil([&] { return field->stringValue() == "hI"; }, 5));
+    x_.pressKey("BackSpace");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return field->stringValue() == "h"; }, 5));
+    EXPECT_NE(Screen::describe().find("TextField \"h\""), std::string::npos);
+    Application::shared().removeMonitor(monitor);
+}
+
+TEST_F(DesktopBackendTest, AModalAlertIsADialogAndNestedRunsKeepPainting) {
+    auto window = showWindow("Owner", {0, 0, 300, 200});
+    auto swatch = std::make_shared<Swatch>(Rect{0, 0, 300, 200}, Color::rgb(20, 120, 220));
+    window->contentView()->addSubview(swatch);
+    mapAndFocus(window);
+    std::uint64_t xid = desktop_->x11Window(*window);
+    auto at = laidOut(swatch);
+    ASSERT_TRUE(at);
+    int cx = static_cast<int>(at->x + 20), cy = static_cast<int>(at->y + 20);
+
+    auto alert = Alert::make();
+    alert->setMessageText("Discard the changes?");
+    alert->addButton("Discard");
+    alert->addButton("Cancel");
+    // Inside the alert's modal run: the owner window repaints in its new colour, then the person answers
+    // with the Return key on the dialog.
+    const RGBA green{30, 200, 90, 255};
+    bool repainted = false, answered = false;
+    auto step = base::Timer::make(0.02, true, [&](base::Timer&) {
+        if (!repainted) {
+            swatch->setColor(Color::rgb(30, 200, 90));
+            repainted = true;
+        }
+        std::uint64_t dialog = desktop_->x11Window(*alert);
+        if (answered || x_.pixel(xid, cx, cy) != green || !dialog || !desktop_->isMapped(*alert)) return;
+        answered = true;
+        x_.focus(dialog);
+        x_.pressKey("Return");
+    });
+    base::RunLoop::main().addTimer(step, base::kModalPanelRunLoopMode);
+    std::int64_t answer = alert->runModal();
+    step->invalidate();
+    EXPECT_EQ(answer, kAlertFirstButtonReturn);
+    ASSERT_EQ(User::shared().records().size(), 1u);
+    EXPECT_EQ(User::shared().records()[0].answer, "Discard");
+    EXPECT_EQ(x_.pixel(xid, cx, cy), green);
+}
+
+TEST_F(DesktopBackendTest, TheScriptedUserStillAnswersOverTheDesktop) {
+    auto window = showWindow("Scripted", {0, 0, 300, 200});
+    mapAndFocus(window);
+    auto alert = Alert::make();
+    alert->setMessageText("Sign out?");
+    alert->addButton("Sign Out");
+    alert->addButton("Cancel");
+    User::shared().willClick("Cancel");
+    EXPECT_EQ(alert->runModal(), kAlertSecondButtonReturn);
+
+    int refreshed = 0;
+    auto delegate = std::make_shared<Delegate>();
+    delegate->setActionHandler("refresh:", [&](UserInterfaceItem*) { ++refreshed; });
+    window->setDelegate(delegate);
+    auto main = Menu::make("Main");
+    auto file = Menu::make("File");
+    file->addItem("Refresh", "refresh:", "r");
+    main->addItem("File", "")->setSubmenu(file);
+    Application::shared().setMainMenu(main);
+    zktest::pumpPending();
+    EXPECT_TRUE(User::shared().chooseMenuItem({"File", "Refresh"}));
+    User::shared().pressKey("r", kEventModifierFlagCommand);
+    EXPECT_EQ(refreshed, 2);
+}
+
+TEST_F(DesktopBackendTest, TheMainRunLoopWaitsInGLibsContext) {
+    // A timer and a perform from another thread both end a wait that GLib's context is doing.
+    bool fired = false;
+    auto timer = base::Timer::scheduled(0.05, false, [&](base::Timer&) { fired = true; });
+    EXPECT_TRUE(zktest::pumpUntil([&] { return fired; }, 5));
+    bool performed = false;
+    std::thread other([&] { base::RunLoop::main().perform([&] { performed = true; }); });
+    EXPECT_TRUE(zktest::pumpUntil([&] { return performed; }, 5));
+    other.join();
+    EXPECT_TRUE(base::RunLoop::main().waitHost());
+}
+
+TEST_F(DesktopBackendTest, StartChoosesTheDesktopWhenADisplayIsPresent) {
+    Backend::install(nullptr);
+    desktop_ = nullptr;
+    char program[] = "zelkara", headless[] = "--headless";
+    char* withFlag[] = {program, headless};
+    EXPECT_EQ(Backend::start(withFlag).name(), "headless");
+    char* plain[] = {program};
+    EXPECT_EQ(Backend::start(plain).name(), "desktop");
+    Backend::install(nullptr);
+    EXPECT_FALSE(base::RunLoop::main().waitHost());
+}
+
+}  // namespace
