@@ -1485,6 +1485,16 @@ std::uint64_t DesktopBackend::x11Window(const Alert& alert) const {
     return it == impl_->alerts.end() ? 0 : x11WindowOf(it->second->dialog);
 }
 
+bool DesktopBackend::showsChooser(const SavePanel& panel) const {
+    auto it = impl_->panels.find(&panel);
+    return it != impl_->panels.end() && gtk_native_dialog_get_visible(it->second->chooser);
+}
+
+bool DesktopBackend::showsPopover(const Popover& popover) const {
+    auto it = impl_->popovers.find(&popover);
+    return it != impl_->popovers.end() && gtk_widget_get_mapped(it->second->gtk);
+}
+
 std::uint64_t DesktopBackend::handledEvents() const { return impl_->handled.load(); }
 
 bool DesktopBackend::trayRegistered() const { return impl_->tray && impl_->tray->isRegistered(); }

@@ -12,6 +12,8 @@
 namespace ui {
 
 class Alert;
+class Popover;
+class SavePanel;
 class View;
 class Window;
 
@@ -53,6 +55,10 @@ public:
     bool isMapped(const Alert& alert) const;
     // The X11 window of the dialog showing alert (0 while none shows it).
     std::uint64_t x11Window(const Alert& alert) const;
+    // Whether the desktop's file chooser is open for panel, waiting for the person.
+    bool showsChooser(const SavePanel& panel) const;
+    // Whether popover is shown as a GtkPopover.
+    bool showsPopover(const Popover& popover) const;
     // The events from the person the backend has turned in so far.
     std::uint64_t handledEvents() const;
     // The tray icon's registration: true once a tray host (StatusNotifierWatcher) took the status item.

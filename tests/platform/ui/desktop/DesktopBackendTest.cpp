@@ -3,6 +3,9 @@
 // XTEST, close requests as the window manager sends them.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -12,11 +15,14 @@
 #include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "support/RunLoopPump.h"
+#include "support/TestHome.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Button.h"
 #include "ui/Menu.h"
+#include "ui/OpenPanel.h"
+#include "ui/Popover.h"
 #include "ui/MenuItem.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
@@ -353,6 +359,97 @@ TEST_F(DesktopBackendTest, StartChoosesTheDesktopWhenADisplayIsPresent) {
     EXPECT_EQ(Backend::start(plain).name(), "desktop");
     Backend::install(nullptr);
     EXPECT_FALSE(base::RunLoop::main().waitHost());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopBackendTest, AnOpenPanelIsTheDesktopsFileChooser) {
+    auto window = showWindow("Import", {0, 0, 300, 200});
+    mapAndFocus(window);
+    auto before = x_.mappedTopLevels();
+    auto panel = OpenPanel::make();
+    panel->setMessage("Choose a statement");
+    panel->setAllowedFileTypes({"csv"});
+    std::optional<std::int64_t> answer;
+    panel->beginSheetModalForWindow(window, [&](std::int64_t code) { answer = code; });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->showsChooser(*panel); }));
+    // The person presses Escape in the chooser.
+    std::uint64_t chooser = 0;
+    ASSERT_TRUE(zktest::pumpUntil([&] {
+        for (auto id : x_.mappedTopLevels())
+            if (std::find(before.begin(), before.end(), id) == before.end()) chooser = id;
+        return chooser != 0;
+    }));
+    x_.focus(chooser);
+    x_.pressKey("Escape");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, kModalResponseCancel);
+    EXPECT_FALSE(panel->URL());
+    zktest::pumpPending();
+    EXPECT_FALSE(desktop_->showsChooser(*panel));
+
+    // With a scripted answer no chooser opens.
+    std::string statement = zktest::testHome() + "/statement.csv";
+    std::ofstream(statement) << "date,amount\n";
+    User::shared().willChoose({statement});
+    answer.reset();
+    panel->beginSheetModalForWindow(window, [&](std::int64_t code) { answer = code; });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, kModalResponseOK);
+    EXPECT_FALSE(desktop_->showsChooser(*panel));
+}
+
+TEST_F(DesktopBackendTest, APopoverIsAGtkPopoverOnItsView) {
+    auto window = showWindow("Feed", {0, 0, 300, 200});
+    auto anchor = Button::make("Activity", {20, 20, 100, 30});
+    window->contentView()->addSubview(anchor);
+    mapAndFocus(window);
+    auto popover = Popover::make();
+    auto content = View::make({0, 0, 120, 80});
+    content->addSubview(std::make_shared<Swatch>(Rect{0, 0, 120, 80}, Color::rgb(90, 40, 160)));
+    popover->setContentView(content);
+    popover->showRelativeToRect(anchor->bounds(), anchor, RectEdge::MaxY);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->showsPopover(*popover); }));
+    EXPECT_NE(Screen::describe().find("Popover on \"Feed\""), std::string::npos);
+    popover->close();
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->showsPopover(*popover); }));
+}
+
+// The seam for views drawn by a widget of their own (web views): the provider's widget stands at the view's frame.
+class NativeHosted : public View {
+public:
+    using View::View;
+};
+
+TEST_F(DesktopBackendTest, AProvidedWidgetIsPlacedAtItsViewsFrame) {
+    DesktopBackend::addWidgetProvider([](const std::shared_ptr<View>& view) -> void* {
+        if (!std::dynamic_pointer_cast<NativeHosted>(view)) return nullptr;
+        GtkWidget* area = gtk_drawing_area_new();
+        gtk_drawing_area_set_draw_func(
+            GTK_DRAWING_AREA(area),
+            [](GtkDrawingArea*, cairo_t* cr, int, int, gpointer) {
+                cairo_set_source_rgb(cr, 0, 0, 1);
+                cairo_paint(cr);
+            },
+            nullptr, nullptr);
+        return area;
+    });
+    auto window = showWindow("Hosted", {0, 0, 300, 200});
+    auto hosted = std::make_shared<NativeHosted>(Rect{150, 50, 100, 100});
+    window->contentView()->addSubview(hosted);
+    mapAndFocus(window);
+    auto at = laidOut(hosted);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->width, 100);
+    std::uint64_t xid = desktop_->x11Window(*window);
+    const RGBA blue{0, 0, 255, 255};
+    EXPECT_TRUE(zktest::pumpUntil([&] {
+        return x_.pixel(xid, static_cast<int>(at->x + 50), static_cast<int>(at->y + 50)) == blue;
+    }));
+    hosted->setHidden(true);
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->rectInNativeWindow(*hosted); }));
 }
 
 }  // namespace

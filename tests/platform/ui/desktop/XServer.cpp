@@ -72,6 +72,20 @@ void XServer::click(std::uint64_t window, int x, int y) {
     XFlush(dpy(display_));
 }
 
+std::vector<std::uint64_t> XServer::mappedTopLevels() {
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<std::uint64_t> out;
+    if (!XQueryTree(dpy(display_), DefaultRootWindow(dpy(display_)), &root, &parent, &children, &count)) return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(dpy(display_), children[i], &attributes) && attributes.map_state == IsViewable)
+            out.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return out;
+}
+
 void XServer::sendDeleteWindow(std::uint64_t window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
