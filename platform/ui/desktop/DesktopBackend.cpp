@@ -1172,7 +1172,8 @@ struct DesktopBackend::Impl {
         auto parent = panel->sheetParent();
         if (!parent) parent = Application::shared().mainWindow();
         GtkWindow* transient = nullptr;
-        if (parent && parent.get() != panel.get()) transient = GTK_WINDOW(mirrorFor(parent).gtk);
+        if (auto shown = parent ? windows.find(parent.get()) : windows.end(); shown != windows.end())
+            transient = GTK_WINDOW(shown->second->gtk);
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
             panel->message().empty() ? panel->kind().c_str() : panel->message().c_str(), transient, action,
@@ -1426,13 +1427,13 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open() {
 DesktopBackend* DesktopBackend::running() { return gRunning; }
 
 DesktopBackend::~DesktopBackend() {
+    if (gRunning == this) gRunning = nullptr;
     auto& loop = base::RunLoop::main();
     if (loop.waitHost() == impl_->host) loop.setWaitHost(nullptr);
     impl_.reset();
     // Let GTK finish the windows' destruction.
     while (g_main_context_iteration(g_main_context_default(), FALSE)) {
     }
-    if (gRunning == this) gRunning = nullptr;
 }
 
 void DesktopBackend::update() { impl_->update(); }
@@ -1462,6 +1463,19 @@ std::optional<Rect> DesktopBackend::rectInNativeWindow(const View& view) const {
     if (!gtk_widget_compute_bounds(m->widget, gtk, &bounds) || bounds.size.width <= 0) return std::nullopt;
     double dx = 0, dy = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(gtk), &dx, &dy);
+    return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end() || !it->second->menubar || it->second->layoutPending ||
+        !gtk_widget_get_mapped(it->second->menubar))
+        return std::nullopt;
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(it->second->menubar, it->second->gtk, &bounds) || bounds.size.height <= 0)
+        return std::nullopt;
+    double dx = 0, dy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(it->second->gtk), &dx, &dy);
     return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
 }
 

@@ -129,6 +129,11 @@ TEST_F(DesktopBackendTest, DrawsTheWindowAndItsViewsWithGtk) {
     window->contentView()->addSubview(swatch);
     auto ok = Button::make("OK", {200, 20, 80, 30});
     window->contentView()->addSubview(ok);
+    auto main = Menu::make("Main");
+    auto file = Menu::make("File");
+    file->addItem("Close", "performClose:", "w");
+    main->addItem("File", "")->setSubmenu(file);
+    Application::shared().setMainMenu(main);
     mapAndFocus(window);
 
     std::uint64_t xid = desktop_->x11Window(*window);
@@ -195,6 +200,18 @@ TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
     EXPECT_EQ(seen[0].charactersIgnoringModifiers, "r");
     EXPECT_EQ(seen[0].modifierFlags & kKeyEquivalentModifierMask, kEventModifierFlagCommand);
     EXPECT_EQ(seen[0].window.lock(), window);
+
+    // Opening the menu bar validates the menus first.
+    auto bar = desktop_->menuBarRect(*window);
+    ASSERT_TRUE(bar);
+    int validatedBeforeOpening = validated;
+    std::size_t shownBefore = x_.mappedTopLevels().size();
+    x_.click(desktop_->x11Window(*window), static_cast<int>(bar->x + 12), static_cast<int>(bar->y + bar->height / 2));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return validated > validatedBeforeOpening; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));  // the menu is open
+    x_.pressKey("Escape");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
+    x_.focus(desktop_->x11Window(*window));
 
     // A disabled item does not fire: the same key is refused by validation.
     struct Refusing : Delegate {
