@@ -249,7 +249,9 @@ struct DesktopBackend::Impl {
         Kind kind = Kind::Plain;
         GtkWidget* widget = nullptr;
         GtkWidget* area = nullptr;
-        GtkWidget* text = nullptr;  // an entry's editable delegate
+        GtkWidget* fixed = nullptr;  // plain views: where the subviews' widgets stand
+        GtkWidget* text = nullptr;   // an entry's editable delegate
+        bool root = false;           // a window's content view: as large as the window lets it be
         std::vector<std::unique_ptr<ViewMirror>> children;
         std::string shownText;
         double lastPulse = 0;
@@ -291,6 +293,7 @@ struct DesktopBackend::Impl {
         // A change of layout waits for GTK's next frame; until it is painted, where widgets are is not known.
         bool layoutPending = true;
         GdkFrameClock* clock = nullptr;
+        std::optional<Size> appliedSize;  // the content size last given to GTK or taken from it
 
         ~WindowMirror() {
             content.reset();
@@ -411,12 +414,13 @@ struct DesktopBackend::Impl {
         return ViewMirror::Kind::Plain;
     }
 
-    std::unique_ptr<ViewMirror> makeView(WindowMirror* window, const std::shared_ptr<View>& view) {
+    std::unique_ptr<ViewMirror> makeView(WindowMirror* window, const std::shared_ptr<View>& view, bool root = false) {
         if (window) window->layoutPending = true;
         auto m = std::make_unique<ViewMirror>();
         m->impl = this;
         m->window = window;
         m->view = view;
+        m->root = root;
         for (const auto& provider : providers()) {
             if (void* native = provider(view)) {
                 m->kind = ViewMirror::Kind::Native;
@@ -428,10 +432,27 @@ struct DesktopBackend::Impl {
         ViewMirror* raw = m.get();
         switch (m->kind) {
             case ViewMirror::Kind::Plain: {
-                m->widget = ref(gtk_fixed_new());
                 m->area = gtk_drawing_area_new();
                 gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(m->area), &Impl::drawView, raw, nullptr);
-                gtk_fixed_put(GTK_FIXED(m->widget), m->area, 0, 0);
+                if (root) {
+                    // The drawing fills what the window gives; the subviews stand over it. A person's resize
+                    // comes back as the window's new frame.
+                    m->widget = ref(gtk_overlay_new());
+                    gtk_widget_set_hexpand(m->area, TRUE);
+                    gtk_widget_set_vexpand(m->area, TRUE);
+                    gtk_overlay_set_child(GTK_OVERLAY(m->widget), m->area);
+                    m->fixed = gtk_fixed_new();
+                    gtk_widget_set_halign(m->fixed, GTK_ALIGN_START);
+                    gtk_widget_set_valign(m->fixed, GTK_ALIGN_START);
+                    gtk_overlay_add_overlay(GTK_OVERLAY(m->widget), m->fixed);
+                    gtk_overlay_set_measure_overlay(GTK_OVERLAY(m->widget), m->fixed, FALSE);
+                    gtk_overlay_set_clip_overlay(GTK_OVERLAY(m->widget), m->fixed, TRUE);
+                    g_signal_connect(m->area, "resize", G_CALLBACK(&Impl::contentResized), raw);
+                } else {
+                    m->widget = ref(gtk_fixed_new());
+                    m->fixed = m->widget;
+                    gtk_fixed_put(GTK_FIXED(m->fixed), m->area, 0, 0);
+                }
                 GtkGesture* press = gtk_gesture_click_new();
                 gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
                 g_signal_connect(press, "pressed", G_CALLBACK(&Impl::plainPressed), raw);
@@ -481,10 +502,11 @@ struct DesktopBackend::Impl {
     void syncView(ViewMirror& m, const std::shared_ptr<View>& view) {
         const Rect& frame = view->frame();
         int width = static_cast<int>(std::lround(frame.width)), height = static_cast<int>(std::lround(frame.height));
-        if (m.placed.width != width || m.placed.height != height) {
+        if ((m.placed.width != width || m.placed.height != height) && !m.root) {
             m.placed.width = width;
             m.placed.height = height;
             gtk_widget_set_size_request(m.widget, std::max(width, 0), std::max(height, 0));
+            if (m.area) gtk_widget_set_size_request(m.area, std::max(width, 0), std::max(height, 0));
             if (m.window) m.window->layoutPending = true;
         }
         gtk_widget_set_visible(m.widget, !view->isHidden());
@@ -495,7 +517,6 @@ struct DesktopBackend::Impl {
 
         switch (m.kind) {
             case ViewMirror::Kind::Plain: {
-                gtk_widget_set_size_request(m.area, std::max(width, 0), std::max(height, 0));
                 if (view->needsDisplay()) {
                     gtk_widget_queue_draw(m.area);
                     view->setNeedsDisplay(false);
@@ -582,7 +603,7 @@ struct DesktopBackend::Impl {
                 child = std::move(*it);
             } else {
                 child = makeView(m.window, sub);
-                gtk_fixed_put(GTK_FIXED(m.widget), child->widget, 0, 0);
+                gtk_fixed_put(GTK_FIXED(m.fixed), child->widget, 0, 0);
                 reordered = true;
             }
             kept.push_back(std::move(child));
@@ -591,9 +612,9 @@ struct DesktopBackend::Impl {
         m.children = std::move(kept);
         if (reordered) {
             // Later subviews are drawn over earlier ones: keep the widgets in the views' order.
-            GtkWidget* previous = m.area;
+            GtkWidget* previous = m.fixed == m.widget ? m.area : nullptr;
             for (const auto& child : m.children) {
-                gtk_widget_insert_after(child->widget, m.widget, previous);
+                gtk_widget_insert_after(child->widget, m.fixed, previous);
                 previous = child->widget;
             }
         }
@@ -607,7 +628,7 @@ struct DesktopBackend::Impl {
             if (child.placed.x != x || child.placed.y != y) {
                 child.placed.x = x;
                 child.placed.y = y;
-                gtk_fixed_move(GTK_FIXED(m.widget), child.widget, x, y);
+                gtk_fixed_move(GTK_FIXED(m.fixed), child.widget, x, y);
                 if (m.window) m.window->layoutPending = true;
             }
             syncView(*m.children[i], sub);
@@ -810,15 +831,48 @@ struct DesktopBackend::Impl {
         auto content = window->contentView();
         if (m.content && (!content || m.content->view.lock() != content)) m.content.reset();
         if (content && !m.content) {
-            m.content = makeView(&m, content);
+            m.content = makeView(&m, content, true);
             gtk_box_append(GTK_BOX(m.box), m.content->widget);
         }
         if (m.content) syncView(*m.content, content);
-        gtk_window_set_default_size(gtk, static_cast<int>(window->frame().width), -1);
+        Size size = window->frame().size();
+        if (!m.appliedSize || *m.appliedSize != size) applySize(m, size);
         if (!m.shown) {
             m.shown = true;
             gtk_window_present(gtk);
         }
+    }
+
+    // A person (or the window manager) resized the window: the model's frame follows, with its did-resize.
+    static void contentResized(GtkDrawingArea*, int width, int height, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto view = m->view.lock();
+        auto window = view ? view->window() : nullptr;
+        if (!window || !m->window || window->contentView() != view) return;
+        m->window->appliedSize = Size{double(width), double(height)};
+        const Rect& frame = window->frame();
+        if (frame.width == width && frame.height == height) return;
+        ++m->impl->handled;
+        window->setFrame({frame.x, frame.y, double(width), double(height)});
+        base::RunLoop::main().wakeUp();
+    }
+
+    // The window's size for a content of size: the bars above it come on top.
+    static void applySize(WindowMirror& m, Size size) {
+        m.appliedSize = size;
+        int bars = 0;
+        if (m.content && gtk_widget_get_mapped(m.gtk)) {
+            bars = gtk_widget_get_height(m.gtk) - gtk_widget_get_height(m.content->widget);
+        } else {
+            for (GtkWidget* bar : {m.menubar, m.toolbar}) {
+                if (!bar || !gtk_widget_get_visible(bar)) continue;
+                int minimum = 0, natural = 0;
+                gtk_widget_measure(bar, GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
+                bars += natural;
+            }
+        }
+        gtk_window_set_default_size(GTK_WINDOW(m.gtk), static_cast<int>(std::lround(size.width)),
+                                    static_cast<int>(std::lround(size.height)) + std::max(bars, 0));
     }
 
     static void windowMapped(GtkWidget* widget, gpointer data) {

@@ -250,6 +250,44 @@ TEST_F(DesktopBackendTest, ACloseRequestFromTheWindowManagerAsksShouldClose) {
     EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->isMapped(*window); }, 5));
 }
 
+TEST_F(DesktopBackendTest, TheWindowsSizeFollowsTheModelAndThePerson) {
+    struct Resizing : Delegate {
+        void windowDidResize(Window&) override { ++resized; }
+        int resized = 0;
+    };
+    auto window = showWindow("Sizes", {0, 0, 300, 200});
+    auto delegate = std::make_shared<Resizing>();
+    window->setDelegate(delegate);
+    auto corner = std::make_shared<Swatch>(Rect{0, 180, 20, 20}, Color::rgb(10, 10, 10));  // the top-left corner
+    window->contentView()->addSubview(corner);
+    mapAndFocus(window);
+    auto content = laidOut(window->contentView());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->width, 300);
+    EXPECT_EQ(content->height, 200);
+    EXPECT_EQ(laidOut(corner)->y, content->y);
+
+    window->setFrame({0, 0, 400, 260});
+    ASSERT_TRUE(zktest::pumpUntil([&] {
+        auto now = desktop_->rectInNativeWindow(*window->contentView());
+        return now && now->width == 400 && now->height == 260;
+    }));
+    EXPECT_EQ(delegate->resized, 1);
+    std::uint64_t xid = desktop_->x11Window(*window);
+    auto [width, height] = x_.size(xid);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 260 + static_cast<int>(content->y));
+    corner->setFrameOrigin({0, 240});
+    ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->rectInNativeWindow(*corner) &&
+                                               desktop_->rectInNativeWindow(*corner)->y == content->y; }));
+
+    // The person drags the window smaller.
+    x_.resize(xid, 350, 220 + static_cast<int>(content->y));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return window->frame().width == 350 && window->frame().height == 220; }));
+    EXPECT_EQ(delegate->resized, 2);
+    EXPECT_EQ(window->contentView()->frame().height, 220);
+}
+
 TEST_F(DesktopBackendTest, ClicksAndTypingBecomeTheScriptedUsersEvents) {
     auto window = showWindow("Controls", {0, 0, 360, 200});
     auto controller = std::make_shared<Delegate>();

@@ -72,6 +72,17 @@ void XServer::click(std::uint64_t window, int x, int y) {
     XFlush(dpy(display_));
 }
 
+void XServer::resize(std::uint64_t window, int width, int height) {
+    XResizeWindow(dpy(display_), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(dpy(display_));
+}
+
+std::pair<int, int> XServer::size(std::uint64_t window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(dpy(display_), window, &attributes)) return {0, 0};
+    return {attributes.width, attributes.height};
+}
+
 std::vector<std::uint64_t> XServer::mappedTopLevels() {
     ::Window root, parent, *children = nullptr;
     unsigned count = 0;

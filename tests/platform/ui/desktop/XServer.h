@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/graphics/Image.h"
@@ -28,6 +29,9 @@ public:
     void pressKey(const std::string& key, std::initializer_list<const char*> held = {});
     // Moves the pointer to (x, y) of window and clicks the first button.
     void click(std::uint64_t window, int x, int y);
+    // Resizes window as a window manager does when the person drags its edge; the window's size.
+    void resize(std::uint64_t window, int width, int height);
+    std::pair<int, int> size(std::uint64_t window);
     // The mapped windows at the top of the screen, bottom first.
     std::vector<std::uint64_t> mappedTopLevels();
     // WM_DELETE_WINDOW, as a window manager sends it when the person closes the window from its frame.
