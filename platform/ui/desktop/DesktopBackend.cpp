@@ -364,6 +364,7 @@ struct DesktopBackend::Impl {
     std::map<const SavePanel*, std::unique_ptr<PanelMirror>> panels;
     std::map<const Popover*, std::unique_ptr<PopoverMirror>> popovers;
     std::weak_ptr<Window> presentedKey;
+    std::weak_ptr<Window> validatedForKey;
     bool updating = false;
 
     GMenu* menuModel = nullptr;
@@ -1069,6 +1070,7 @@ struct DesktopBackend::Impl {
         }
         if (signature != m.toolbarSignature) {
             m.toolbarSignature = signature;
+            toolbar->validateVisibleItems();  // before the items are shown
             while (GtkWidget* child = gtk_widget_get_first_child(m.toolbar)) gtk_box_remove(GTK_BOX(m.toolbar), child);
             for (const auto& item : toolbar->visibleItems()) {
                 GtkWidget* widget;
@@ -1384,6 +1386,13 @@ struct DesktopBackend::Impl {
         std::vector<std::shared_ptr<SavePanel>> waitingPanels;
         std::vector<std::shared_ptr<StatusItem>> statusItems;
         auto visible = app.windows();
+        // The toolbars validate after every event the application dispatches, and when the key window changes
+        // (what the responder chain reaches changes with it).
+        if (auto key = app.keyWindow(); key != validatedForKey.lock()) {
+            validatedForKey = key;
+            for (const auto& window : visible)
+                if (auto toolbar = window->toolbar(); toolbar && toolbar->isVisible()) toolbar->validateVisibleItems();
+        }
         for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
             const auto& window = *it;
             if (auto item = std::dynamic_pointer_cast<StatusItem>(window)) {
@@ -1518,6 +1527,41 @@ std::optional<Rect> DesktopBackend::rectInNativeWindow(const View& view) const {
     double dx = 0, dy = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(gtk), &dx, &dy);
     return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+namespace {
+
+std::optional<Rect> boundsIn(GtkWidget* widget, GtkWidget* window) {
+    if (!widget || !gtk_widget_get_mapped(widget)) return std::nullopt;
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(widget, window, &bounds) || bounds.size.width <= 0) return std::nullopt;
+    double dx = 0, dy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(window), &dx, &dy);
+    return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+GtkWidget* toolbarWidget(GtkWidget* toolbar, const Window& window, std::string_view identifier) {
+    auto bar = window.toolbar();
+    auto item = bar ? bar->itemWithIdentifier(identifier) : nullptr;
+    if (!toolbar || !item) return nullptr;
+    for (GtkWidget* child = gtk_widget_get_first_child(toolbar); child; child = gtk_widget_get_next_sibling(child))
+        if (g_object_get_data(G_OBJECT(child), "zk-item") == item.get()) return child;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Rect> DesktopBackend::toolbarItemRect(const Window& window, std::string_view identifier) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end() || it->second->layoutPending) return std::nullopt;
+    return boundsIn(toolbarWidget(it->second->toolbar, window, identifier), it->second->gtk);
+}
+
+bool DesktopBackend::isToolbarItemEnabled(const Window& window, std::string_view identifier) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end()) return false;
+    GtkWidget* widget = toolbarWidget(it->second->toolbar, window, identifier);
+    return widget && gtk_widget_get_sensitive(widget);
 }
 
 std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {

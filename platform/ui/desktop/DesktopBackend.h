@@ -48,6 +48,10 @@ public:
     std::uint64_t x11Window(const Window& window) const;
     // Where view is drawn, in pixels of its window's X11 window (top-left origin); none until laid out.
     std::optional<Rect> rectInNativeWindow(const View& view) const;
+    // Where the toolbar item with identifier is shown in window, as rectInNativeWindow, and whether it can
+    // be clicked (validated as enabled); none while not shown.
+    std::optional<Rect> toolbarItemRect(const Window& window, std::string_view identifier) const;
+    bool isToolbarItemEnabled(const Window& window, std::string_view identifier) const;
     // Where window's menu bar is, as rectInNativeWindow; none without one.
     std::optional<Rect> menuBarRect(const Window& window) const;
     // Whether window's GtkWindow is mapped and painted as the models stand, and whether it has the keyboard

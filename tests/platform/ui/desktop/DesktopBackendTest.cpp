@@ -26,6 +26,7 @@
 #include "ui/MenuItem.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
+#include "ui/Toolbar.h"
 #include "ui/User.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -286,6 +287,64 @@ TEST_F(DesktopBackendTest, TheWindowsSizeFollowsTheModelAndThePerson) {
     ASSERT_TRUE(zktest::pumpUntil([&] { return window->frame().width == 350 && window->frame().height == 220; }));
     EXPECT_EQ(delegate->resized, 2);
     EXPECT_EQ(window->contentView()->frame().height, 220);
+}
+
+TEST_F(DesktopBackendTest, TitlesAndTheKeyWindowFollowTheModelAndThePerson) {
+    auto books = showWindow("Books", {0, 0, 300, 200});
+    auto report = showWindow("Report", {320, 0, 300, 200});
+    mapAndFocus(books);
+    report->makeKeyAndOrderFront();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->isMapped(*report); }));
+    std::uint64_t booksX = desktop_->x11Window(*books), reportX = desktop_->x11Window(*report);
+    EXPECT_EQ(x_.title(booksX), "Books");
+    EXPECT_EQ(x_.title(reportX), "Report");
+    // The model's key window is presented: it takes the keyboard focus.
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.focused() == reportX && desktop_->isActive(*report); }));
+
+    // The person (through the window manager) turns to the other window: it becomes key, main and front.
+    x_.focus(booksX);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return books->isKeyWindow(); }));
+    EXPECT_TRUE(books->isMainWindow());
+    EXPECT_EQ(Application::shared().windows().front(), books);
+
+    books->setTitle("Books 2026");
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.title(booksX) == "Books 2026"; }));
+}
+
+TEST_F(DesktopBackendTest, ToolbarItemsAreButtonsValidatedAndClickedThroughTheModel) {
+    struct Items : ToolbarDelegate, Delegate {
+        std::shared_ptr<ToolbarItem> itemForItemIdentifier(Toolbar&, const std::string& identifier, bool) override {
+            auto item = ToolbarItem::make(identifier);
+            item->setLabel(identifier == "refresh" ? "Refresh" : "Print");
+            item->setAction(identifier + ":");
+            return item;
+        }
+        std::vector<std::string> defaultItemIdentifiers(Toolbar&) override { return {"refresh", "print"}; }
+        std::optional<bool> validateToolbarItem(ToolbarItem& item) override { return item.itemIdentifier() != "print"; }
+    };
+    auto items = std::make_shared<Items>();
+    int refreshed = 0;
+    items->setActionHandler("refresh:", [&](UserInterfaceItem*) { ++refreshed; });
+    items->setActionHandler("print:", [&](UserInterfaceItem*) { ADD_FAILURE() << "a disabled item was clicked"; });
+    auto window = showWindow("Tools", {0, 0, 300, 200});
+    window->setDelegate(items);
+    auto toolbar = Toolbar::make("main");
+    toolbar->setDelegate(items);
+    window->setToolbar(toolbar);
+    toolbar->validateVisibleItems();
+    mapAndFocus(window);
+    std::optional<Rect> refresh, print;
+    ASSERT_TRUE(zktest::pumpUntil([&] {
+        refresh = desktop_->toolbarItemRect(*window, "refresh");
+        print = desktop_->toolbarItemRect(*window, "print");
+        return refresh && print;
+    }));
+    EXPECT_TRUE(desktop_->isToolbarItemEnabled(*window, "refresh"));
+    EXPECT_FALSE(desktop_->isToolbarItemEnabled(*window, "print"));
+    std::uint64_t xid = desktop_->x11Window(*window);
+    x_.click(xid, static_cast<int>(print->x + print->width / 2), static_cast<int>(print->y + print->height / 2));
+    x_.click(xid, static_cast<int>(refresh->x + refresh->width / 2), static_cast<int>(refresh->y + refresh->height / 2));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return refreshed == 1; }));
 }
 
 TEST_F(DesktopBackendTest, ClicksAndTypingBecomeTheScriptedUsersEvents) {

@@ -72,6 +72,28 @@ void XServer::click(std::uint64_t window, int x, int y) {
     XFlush(dpy(display_));
 }
 
+std::string XServer::title(std::uint64_t window) {
+    Atom utf8 = XInternAtom(dpy(display_), "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(dpy(display_), window, XInternAtom(dpy(display_), "_NET_WM_NAME", False), 0, 1024, False, utf8,
+                           &type, &format, &count, &after, &data) == Success && data) {
+        out.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return out;
+}
+
+std::uint64_t XServer::focused() {
+    ::Window window = 0;
+    int revert = 0;
+    XGetInputFocus(dpy(display_), &window, &revert);
+    return window;
+}
+
 void XServer::resize(std::uint64_t window, int width, int height) {
     XResizeWindow(dpy(display_), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XFlush(dpy(display_));

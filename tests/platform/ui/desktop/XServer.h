@@ -29,6 +29,9 @@ public:
     void pressKey(const std::string& key, std::initializer_list<const char*> held = {});
     // Moves the pointer to (x, y) of window and clicks the first button.
     void click(std::uint64_t window, int x, int y);
+    // The window's title (_NET_WM_NAME) and the window holding the keyboard focus.
+    std::string title(std::uint64_t window);
+    std::uint64_t focused();
     // Resizes window as a window manager does when the person drags its edge; the window's size.
     void resize(std::uint64_t window, int width, int height);
     std::pair<int, int> size(std::uint64_t window);
