@@ -844,6 +844,10 @@ struct DesktopBackend::Impl {
         if (m.content) syncView(*m.content, content);
         Size size = window->frame().size();
         if (!m.appliedSize || *m.appliedSize != size) applySize(m, size);
+        if (window->isFullScreen() != static_cast<bool>(gtk_window_is_fullscreen(gtk))) {
+            if (window->isFullScreen()) gtk_window_fullscreen(gtk);
+            else gtk_window_unfullscreen(gtk);
+        }
         if (!m.shown) {
             m.shown = true;
             gtk_window_present(gtk);

@@ -433,6 +433,25 @@ TEST_F(DesktopBackendTest, AModalAlertIsADialogAndNestedRunsKeepPainting) {
     EXPECT_EQ(x_.pixel(xid, cx, cy), green);
 }
 
+TEST_F(DesktopBackendTest, AWindowSheetIsAModalWindowOnItsParent) {
+    auto window = showWindow("Company", {0, 0, 400, 300});
+    mapAndFocus(window);
+    auto sheet = Window::make("Sign in", {0, 0, 240, 160});
+    sheet->setContentView(View::make());
+    auto field = TextField::make("", {20, 100, 200, 30});
+    sheet->contentView()->addSubview(field);
+    std::optional<std::int64_t> ended;
+    window->beginSheet(sheet, [&](std::int64_t code) { ended = code; });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->isMapped(*sheet); }));
+    EXPECT_NE(desktop_->x11Window(*sheet), desktop_->x11Window(*window));
+    EXPECT_TRUE(laidOut(field));
+    EXPECT_NE(Screen::describe().find("  Sheet Window \"Sign in\""), std::string::npos);
+    window->endSheet(sheet, 7);
+    EXPECT_EQ(ended, 7);
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->isMapped(*sheet); }));
+    EXPECT_TRUE(desktop_->isMapped(*window));
+}
+
 TEST_F(DesktopBackendTest, TheScriptedUserStillAnswersOverTheDesktop) {
     auto window = showWindow("Scripted", {0, 0, 300, 200});
     mapAndFocus(window);
