@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "base/Clock.h"
+#include "ui/Application.h"
+
 namespace {
 
 // A size that fits is centred (offsets rounded down); one that does not is scaled by the larger ratio,
@@ -31,6 +34,35 @@ TEST(ZKNGeometryTest, RectByCenteringSizeInRect) {
         const auto r = RectByCenteringSizeInRect(c.size, c.rect);
         EXPECT_EQ(r, c.expected) << c.name << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
+}
+
+// A content view filling a window at (100, 200) on the screen, and a view inside it.
+class ZKNPointTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::reset();
+        window->setContentView(content);
+        content->addSubview(inner);
+    }
+    void TearDown() override { ui::Application::reset(); }
+    base::Clock::VirtualScope clock;
+    std::shared_ptr<ui::Window> window = ui::Window::make("W", {100, 200, 400, 300});
+    std::shared_ptr<ui::View> content = ui::View::make({0, 0, 400, 300});
+    std::shared_ptr<ui::View> inner = ui::View::make({10, 20, 50, 40});
+};
+
+TEST_F(ZKNPointTest, ScreenAndWindowPointsInViews) {
+    EXPECT_EQ(GlobalPointToViewPoint(*inner, {120, 230}), (ui::Point{10, 10}));
+    EXPECT_EQ(GlobalPointToViewPoint(*content, {120, 230}), (ui::Point{20, 30}));
+    auto loose = ui::View::make({10, 20, 5, 5});
+    EXPECT_EQ(GlobalPointToViewPoint(*loose, {120, 230}), (ui::Point{-10, -20}));  // no window: from 0, 0
+
+    EXPECT_EQ(LocationInViewFromEvent(*inner, ui::Event::mouse(ui::EventType::LeftMouseDown, {15, 25}, window)),
+              (ui::Point{5, 5}));
+
+    EXPECT_EQ(GetViewFromWindowPoint(*window, {20, 30}), inner);
+    EXPECT_EQ(GetViewFromWindowPoint(*window, {300, 250}), content);
+    EXPECT_EQ(GetViewFromWindowPoint(*window, {500, 250}), nullptr);
 }
 
 TEST(ZKNGeometryTest, ValueOrEmptyString) {

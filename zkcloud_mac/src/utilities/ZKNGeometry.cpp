@@ -19,6 +19,21 @@ ui::Rect RectByCenteringSizeInRect(ui::Size size, ui::Rect rect) {
     return result;
 }
 
+ui::Point GlobalPointToViewPoint(const ui::View& view, ui::Point screenPoint) {
+    ui::Point inWindow{0, 0};
+    if (auto window = view.window()) inWindow = {screenPoint.x - window->frame().x, screenPoint.y - window->frame().y};
+    return view.convertPointFromWindow(inWindow);
+}
+
+ui::Point LocationInViewFromEvent(const ui::View& view, const ui::Event& event) {
+    return view.convertPointFromWindow(event.locationInWindow);
+}
+
+std::shared_ptr<ui::View> GetViewFromWindowPoint(const ui::Window& window, ui::Point windowPoint) {
+    auto content = window.contentView();
+    return content ? content->hitTest(content->convertPointFromWindow(windowPoint)) : nullptr;
+}
+
 std::string ZKNValueOrEmptyString(const std::optional<std::string>& text) {
     return text.value_or(std::string());
 }
