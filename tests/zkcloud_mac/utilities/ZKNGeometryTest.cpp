@@ -65,6 +65,15 @@ TEST_F(ZKNPointTest, ScreenAndWindowPointsInViews) {
     EXPECT_EQ(GetViewFromWindowPoint(*window, {500, 250}), nullptr);
 }
 
+// The measurer's metric: characters advance half the font size, lines are 1.2 times it.
+TEST(ZKNGeometryTest, RowHeightForText) {
+    const auto font = ui::Font::system(10);
+    EXPECT_EQ(calculateRowHeightForText("", font, 100, 5, 17), 17);
+    EXPECT_EQ(calculateRowHeightForText("aaaa bbbb", font, 100, 0, 10), 22);
+    EXPECT_EQ(calculateRowHeightForText("aaaa bbbb", font, 50, 5, 10), 34);  // 40 wide: two lines
+    EXPECT_EQ(calculateRowHeightForText("a", ui::Font::system(13), 100, 0, 10), 25);  // 25.6 cut
+}
+
 TEST(ZKNGeometryTest, ValueOrEmptyString) {
     EXPECT_EQ(ZKNValueOrEmptyString(std::nullopt), "");
     EXPECT_EQ(ZKNValueOrEmptyString(std::string("x")), "x");

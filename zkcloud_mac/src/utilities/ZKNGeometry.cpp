@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/AttributedString.h"
+#include "ui/TextMeasurer.h"
+
 ui::Rect RectByCenteringSizeInRect(ui::Size size, ui::Rect rect) {
     double dx = rect.width - size.width;
     double dy = rect.height - size.height;
@@ -32,6 +35,16 @@ ui::Point LocationInViewFromEvent(const ui::View& view, const ui::Event& event) 
 std::shared_ptr<ui::View> GetViewFromWindowPoint(const ui::Window& window, ui::Point windowPoint) {
     auto content = window.contentView();
     return content ? content->hitTest(content->convertPointFromWindow(windowPoint)) : nullptr;
+}
+
+double calculateRowHeightForText(const std::string& text, const ui::Font& font, double availableWidth,
+                                 std::int64_t horizontalMargin, std::int64_t baseHeight) {
+    if (text.empty()) return static_cast<double>(baseHeight);
+    const double width = availableWidth - 2.0 * static_cast<double>(horizontalMargin);
+    ui::TextAttributes attributes;
+    attributes.font = font;
+    const double used = ui::TextMeasurer::heightForWidth(ui::AttributedString(text, attributes), width);
+    return std::trunc(static_cast<double>(baseHeight) + used);
 }
 
 std::string ZKNValueOrEmptyString(const std::optional<std::string>& text) {
