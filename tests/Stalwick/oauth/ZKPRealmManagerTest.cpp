@@ -84,6 +84,15 @@ TEST_F(RealmManagerTest, AFreshStoreHoldsAnEmptyUserAndAsksForARefresh) {
     EXPECT_EQ(store()->readRealmsListData(), std::nullopt);
 }
 
+TEST_F(RealmManagerTest, DescriptionsLeaveTheTicketOut) {
+    auto held = user({realm("1", "One")});
+    store()->realmsListFetched(held);
+    for (const std::string& text : {held->description(), store()->description()}) {
+        EXPECT_EQ(text.find("secret-ticket"), std::string::npos) << text;
+        EXPECT_NE(text.find("agent-1"), std::string::npos) << text;
+    }
+}
+
 TEST_F(RealmManagerTest, UsersWithoutCompaniesAreIgnored) {
     Counter updated(ZKPN_REALMS_LIST_UPDATED);
     store()->realmsListFetched(nullptr);
