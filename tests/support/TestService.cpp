@@ -414,4 +414,50 @@ void WebPages::install(TestService& service) {
     service.reply("GET", "/web/plain", html(page("Plain", "")));
 }
 
+// The companies (realms) service.
+
+std::vector<RealmsService::Company> RealmsService::twoCompanies() {
+    return {{"9130350612345678", "Craig's Design & Landscaping", "https://c1.example.com/", "SUBSCRIBED"},
+            {"4620816365012345", "Acme Plumbing", "https://c2.example.com/", "TRIAL"}};
+}
+
+std::string RealmsService::document(const std::vector<Company>& companies, const std::string& extra) {
+    auto escaped = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '&') out += "&amp;";
+            else if (c == '<') out += "&lt;";
+            else if (c == '>') out += "&gt;";
+            else out += c;
+        }
+        return out;
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<zkw:ZkwUser xmlns:zkw=\"http://schema.zelkara.com/zkw/v1\" xmlns=\"http://schema.zelkara.com/v1\" "
+                      "xmlns:zkj=\"http://schema.zelkara.com/zkj/v1\">";
+    xml += std::string("<zkw:LoginName>") + kLoginName + "</zkw:LoginName><zkw:Ticket>" + kTicket +
+           "</zkw:Ticket><zkw:AgentId>" + kAgentId + "</zkw:AgentId>" + extra;
+    for (const auto& company : companies)
+        xml += "<UserCompanyMap><CompanyId>" + escaped(company.id) + "</CompanyId><CompanyName>" + escaped(company.name) +
+               "</CompanyName><BaseURI>" + escaped(company.baseURI) + "</BaseURI><SubscriptionStatus>" +
+               escaped(company.subscriptionStatus) + "</SubscriptionStatus></UserCompanyMap>";
+    return xml + "</zkw:ZkwUser>";
+}
+
+TestService::Reply RealmsService::xml(std::string body, int status) {
+    return TestService::Reply::text(std::move(body), status, "application/xml; charset=utf-8");
+}
+
+void RealmsService::setReply(TestService::Reply reply) {
+    std::lock_guard lock(mutex_);
+    reply_ = std::move(reply);
+}
+
+void RealmsService::install(TestService& service) {
+    service.on("GET", kPath, [this](const TestService::Request&) {
+        std::lock_guard lock(mutex_);
+        return reply_;
+    });
+}
+
 }  // namespace zktest

@@ -148,4 +148,33 @@ public:
     void install(TestService& service) override;
 };
 
+// The companies (realms) service (one block; extend below). install() adds GET kPath, which answers the
+// reply set last (by default 200 with the realms document of twoCompanies()). Companies are written in
+// the service's namespaces, the user's own elements with a prefix.
+class RealmsService : public TestService::Endpoints {
+public:
+    struct Company {
+        std::string id;
+        std::string name;
+        std::string baseURI;
+        std::string subscriptionStatus;
+    };
+    static constexpr const char* kPath = "/companies/v1/realms";
+    static constexpr const char* kLoginName = "user@example.com";
+    static constexpr const char* kTicket = "T-3f9a-secret-ticket";
+    static constexpr const char* kAgentId = "agent-4711";
+
+    static std::vector<Company> twoCompanies();
+    // A realms document of the companies; `extra` goes into the root element before the first company.
+    static std::string document(const std::vector<Company>& companies, const std::string& extra = {});
+    static TestService::Reply xml(std::string body, int status = 200);
+
+    void setReply(TestService::Reply reply);
+    void install(TestService& service) override;
+
+private:
+    std::mutex mutex_;
+    TestService::Reply reply_ = xml(document(twoCompanies()));
+};
+
 }  // namespace zktest

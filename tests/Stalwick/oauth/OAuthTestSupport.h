@@ -42,9 +42,9 @@ class FakeSupplier : public OAuthManagerUrlFetcherDelegate {
 public:
     std::optional<std::string> getAuthServerBaseUrl() override { return authServer; }
     std::optional<std::string> getSignInBaseUrl() override { return signIn; }
-    std::optional<std::string> getRealmsListBaseUrl() override { return std::nullopt; }
-    std::optional<std::string> getRealmsListPath() override { return std::nullopt; }
-    bool useOauthHeader() override { return true; }
+    std::optional<std::string> getRealmsListBaseUrl() override { return realmsBase; }
+    std::optional<std::string> getRealmsListPath() override { return realmsPath; }
+    bool useOauthHeader() override { return oauthHeader; }
     std::optional<std::string> getEdgeTypeKey() override { return edgeKey; }
     std::optional<std::string> getEdgeType() override { return edgeValue; }
     std::optional<std::string> getAuthXBaseUrl() override { return std::nullopt; }
@@ -55,6 +55,9 @@ public:
     std::optional<std::string> signIn;
     std::optional<std::string> edgeKey = "x-edge-route";
     std::optional<std::string> edgeValue = "edge-blue";
+    std::optional<std::string> realmsBase;
+    std::optional<std::string> realmsPath;
+    bool oauthHeader = true;
 };
 
 // The companies call: answers on a thread of its own, as the URL session's callback queue does.

@@ -1,7 +1,9 @@
 #include "oauth/OAuthManager.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "base/Ascii.h"
 #include "base/Bundle.h"
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
@@ -9,6 +11,12 @@
 #include "base/OperationQueue.h"
 #include "base/Random.h"
 #include "config/ZKPAppConfig.h"
+#include "error_handling/ZKPError.h"
+#include "net/CookieStorage.h"
+#include "net/HTTPURLResponse.h"
+#include "net/URLError.h"
+#include "net/URLSession.h"
+#include "net/WQQueryString.h"
 #include "net/ZKPHTTPConnection.h"
 #include "oauth/OAuthAttributes.h"
 #include "oauth/OAuthContext.h"
@@ -17,10 +25,14 @@
 #include "oauth/OAuthPersistentState.h"
 #include "oauth/OAuthRealmsCaller.h"
 #include "oauth/OAuthState.h"
+#include "oauth/OAuthZKWUser.h"
+#include "oauth/ZKPRealmManager.h"
 #include "TAException.h"
 #include "TavrikAuthorizationClient.h"
 #include "TavrikAuthorizationLogger.h"
 #include "utilities/ZKPLogger.h"
+#include "utilities/ZKPUtilities.h"
+#include "xml/XMLParserDelegate.h"
 
 namespace {
 
@@ -318,17 +330,163 @@ bool OAuthManager::wasTokenAcquiredAfterTimestamp(base::Date time) {
     return acquired && time < *acquired;
 }
 
+// ---- Companies call ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kRealmsCallTimeout = 60;
+constexpr std::string_view kStaleParentId = "50000003";
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+}  // namespace
+
 void OAuthManager::makeRealmsCall(RealmsCompletion completion) {
     std::shared_ptr<OAuthRealmsCaller> caller;
     {
         std::lock_guard lock(mutex_);
         caller = realmsCaller_;
     }
-    if (!caller) {
-        ZKP_LOG_ERROR("No companies call is installed; the companies list is not fetched.");
+    if (caller) {
+        caller->makeRealmsCall(std::move(completion));
         return;
     }
-    caller->makeRealmsCall(std::move(completion));
+    if (!canMakeRealmsCall()) {
+        ZKP_LOG_INFO("No session cookies of the companies service: the companies list is not fetched.");
+        return;
+    }
+    auto request = createRealmsListRequest();
+    if (!request) {
+        ZKP_LOG_ERROR("The companies service URL is not configured.");
+        if (completion) completion(net::URLError::make(net::URLErrorBadURL, std::nullopt));
+        return;
+    }
+    auto session = net::URLSession::make();
+    auto self = shared_from_this();
+    auto task = session->dataTask(std::move(*request), [self, completion = std::move(completion)](
+                                                           base::Data data, std::shared_ptr<net::URLResponse> response,
+                                                           std::optional<base::Error> error) {
+        if (error) {
+            if (net::URLError::is(*error, net::URLErrorCancelled)) return;
+            if (completion) completion(error);
+            return;
+        }
+        auto http = std::dynamic_pointer_cast<net::HTTPURLResponse>(response);
+        const std::int64_t status = http ? http->statusCode() : 0;
+        if (status == 200 || status == 302) {
+            auto processed = self->processRealmsResponse(data);
+            if (completion) completion(processed ? std::nullopt : std::optional<base::Error>(processed.error()));
+            return;
+        }
+        ZKP_LOG_ERROR("Realms call server problems will be handled by the client delegate.");
+        if (completion) completion(base::Error(ZKPError::zkpErrorDomain(), status));
+    });
+    task->resume();
+    session->finishTasksAndInvalidate();
+}
+
+bool OAuthManager::canMakeRealmsCall() const {
+    bool ticket = false;
+    bool authId = false;
+    for (const auto& cookie : net::CookieStorage::shared().cookies()) {
+        const std::string& name = cookie.name();
+        if (!contains(name, "zkv.")) continue;
+        ticket = ticket || contains(name, ".ticket");
+        authId = authId || contains(name, ".authid");
+    }
+    return ticket && authId;
+}
+
+base::Dictionary OAuthManager::headersForRealmsCall() const {
+    return base::Dictionary{{"User-Agent", base::Value(ZKPUtilities::getUserAgent())},
+                            {"Content-Type", base::Value("application/xml")},
+                            {"Accept", base::Value("application/xml")},
+                            {"tavrik_tid", base::Value(tavrik_tid())},
+                            {"request-id", base::Value(request_id())}};
+}
+
+std::optional<net::URLRequest> OAuthManager::createRealmsListRequest() {
+    auto supplier = urlFetchDelegate();
+    const Text baseUrl = supplier ? supplier->getRealmsListBaseUrl() : std::nullopt;
+    const Text path = supplier ? supplier->getRealmsListPath() : std::nullopt;
+    if (!baseUrl || !path) return std::nullopt;
+    auto request = URLRequestWithMethod("GET", *baseUrl + *path,
+                                        base::Dictionary{{"headers", base::Value(headersForRealmsCall())}});
+    if (!request) return std::nullopt;
+    request->setCachePolicy(net::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+    if (supplier->useOauthHeader()) return addWebAuthorizationHeaders(*request, std::string());
+    return addiAMHeaders(*request);
+}
+
+net::URLRequest OAuthManager::addiAMHeaders(const net::URLRequest& request) const {
+    std::string authId;
+    std::string ticket;
+    auto& store = net::CookieStorage::shared();
+    for (const auto& cookie : store.cookies()) {
+        const std::string& name = cookie.name();
+        if (!contains(name, "zkv.")) continue;
+        if (contains(name, ".authid")) {
+            authId = cookie.value();
+        } else if (contains(name, ".ticket")) {
+            ticket = cookie.value();
+        } else if (contains(name, ".parentid") && cookie.value() == kStaleParentId) {
+            if (auto removed = store.deleteCookie(cookie); !removed)
+                ZKP_LOG_ERROR(base::format("The cookie %@ could not be removed from the cookie file: %@", name,
+                                           removed.error().description()));
+        }
+    }
+    net::URLRequest copy = request;
+    copy.setValue("TAVRIK_IAM x_tavrik_authid=" + authId + ",x_tavrik_ticket=" + ticket, "Authorization");
+    return copy;
+}
+
+std::optional<net::URLRequest> OAuthManager::URLRequestWithMethod(const std::string& method, const std::string& url,
+                                                                  const base::Dictionary& args) {
+    auto parsed = net::URL::parse(url);
+    if (!parsed || !parsed->isHTTP()) return std::nullopt;
+    net::URLRequest request(*parsed, net::URLRequestCachePolicy::UseProtocolCachePolicy, kRealmsCallTimeout);
+    request.setHTTPMethod(method);
+    mergeRequestHeaders(request, args.get("headers"));
+
+    std::string query;
+    if (const auto* parameters = args.get("queryParameters").asDictionary()) {
+        for (const auto& component : queryStringComponents(*parameters)) {
+            if (!query.empty()) query += "&";
+            query += component;
+        }
+    }
+    const auto& existing = parsed->query();
+    request.setURL(parsed->withQuery(existing ? *existing + "&" + query : query));
+    return request;
+}
+
+void OAuthManager::mergeRequestHeaders(net::URLRequest& request, const base::Value& headers) {
+    const auto* fields = headers.asDictionary();
+    if (!fields) return;
+    for (const auto& [name, value] : *fields) request.setValue(value.stringValue(), name);
+}
+
+std::vector<std::string> OAuthManager::queryStringComponents(const base::Dictionary& parameters) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& [key, value] : parameters) pairs.emplace_back(key, value.stringValue());
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+        return base::asciiLowercased(a.first) < base::asciiLowercased(b.first);
+    });
+    std::vector<std::string> components;
+    for (const auto& [key, value] : pairs)
+        components.push_back(WQURLEncodedStringFromStringWithEncoding(key) + "=" +
+                             WQURLEncodedStringFromStringWithEncoding(value));
+    return components;
+}
+
+std::expected<void, base::Error> OAuthManager::processRealmsResponse(const base::Data& data) {
+    XMLParserDelegate reader;
+    auto parsed = reader.parseXML(data.view(),
+                                  &OAuthZKWUser::runtimeClass);
+    auto user = std::dynamic_pointer_cast<OAuthZKWUser>(parsed);
+    ZKPRealmManager::sharedInstance()->realmsListFetched(user);
+    if (user && !user->realmList().empty()) return {};
+    return std::unexpected(base::Error(std::string(kRealmsListErrorDomain), kRealmsListErrorCode));
 }
 
 // ---- Session headers ---------------------------------------------------------------------------------

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/Data.h"
 #include "base/Date.h"
 #include "base/Error.h"
 #include "base/Object.h"
@@ -32,6 +35,10 @@ inline constexpr std::string_view ZKW_MAC_OFFERING_ID = "Tavrik.smallbusiness.zk
 inline constexpr std::string_view BEARER_TOKEN_READY = "BEARER_TOKEN_READY";
 // Path of the native redirect URL on the identity service's authorization host.
 inline constexpr std::string_view kNativeRedirectPath = "/nativeredirect/v1";
+
+// Error of a companies reply that names no company.
+inline constexpr std::string_view kRealmsListErrorDomain = "no realm id or list";
+inline constexpr std::int64_t kRealmsListErrorCode = 509;
 
 // Information property list keys of the built-in credentials and the redirect host.
 inline constexpr std::string_view kInfoKeyAppTokenProduction = "ZKAuthorizationAppTokenProduction";
@@ -71,7 +78,8 @@ public:
     // Kept (not owned) in the context.
     void setClientDelegate(const std::shared_ptr<OAuthManagerDelegate>& delegate);
     std::shared_ptr<OAuthManagerDelegate> clientDelegate() const;
-    // The companies call of the realm manager's side; without one no companies call is made.
+    // Makes the companies calls in place of the manager's own call to the companies service; none
+    // restores that call.
     void setRealmsCaller(std::shared_ptr<OAuthRealmsCaller> caller);
 
     // The client, made on first use: registered with the server when it has no registration. Null when
@@ -106,7 +114,32 @@ public:
     // The client exists and is authorized (state read on the main thread).
     bool hasOAuthToken() override;
     bool wasTokenAcquiredAfterTimestamp(base::Date time) override;
+
+    // ---- Companies call
+
+    // Asks the companies service for the user's companies and hands the reply to the realm manager. The
+    // completion runs on the call's callback queue, not the main thread; it never runs when the session
+    // cookies are missing or the call was cancelled.
     void makeRealmsCall(RealmsCompletion completion);
+    // The shared cookie store holds the companies service's ticket and auth-id cookies.
+    bool canMakeRealmsCall() const;
+    // The GET of the companies list with its headers; none when the supplier gives no valid URL.
+    std::optional<net::URLRequest> createRealmsListRequest();
+    // User-Agent, Content-Type, Accept, "tavrik_tid" and "request-id".
+    base::Dictionary headersForRealmsCall() const;
+    // A copy with the identity-ticket "Authorization" header made from the session cookies; drops the
+    // companies service's stale "parentid" cookie.
+    net::URLRequest addiAMHeaders(const net::URLRequest& request) const;
+    // A request for the URL with the "headers" of args, a 60 s time-out and the "queryParameters" of args
+    // appended to its query (an empty query when there are none); none for an invalid URL.
+    static std::optional<net::URLRequest> URLRequestWithMethod(const std::string& method, const std::string& url,
+                                                               const base::Dictionary& args);
+    static void mergeRequestHeaders(net::URLRequest& request, const base::Value& headers);
+    // Escaped "key=value" texts sorted by key, case-insensitively.
+    static std::vector<std::string> queryStringComponents(const base::Dictionary& parameters);
+    // Reads the companies document into the realm manager; fails ("no realm id or list", 509) when it
+    // names no company.
+    [[nodiscard]] std::expected<void, base::Error> processRealmsResponse(const base::Data& data);
 
     // ---- Session headers
 

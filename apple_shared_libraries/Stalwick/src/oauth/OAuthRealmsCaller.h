@@ -5,8 +5,8 @@
 
 #include "base/Error.h"
 
-// The companies call that the sign-in manager makes once a sign-in holds a token. The realm manager's side
-// installs its implementation with OAuthManager::setRealmsCaller; the completion may never run (no session
+// A companies call that replaces the sign-in manager's own call to the companies service, installed with
+// OAuthManager::setRealmsCaller. As with the manager's call, the completion may never run (no session
 // cookies, a cancelled call).
 class OAuthRealmsCaller {
 public:
