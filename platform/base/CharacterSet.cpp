@@ -62,6 +62,10 @@ CharacterSet CharacterSet::invertedSet() const {
     return CharacterSet([inner = contains_](char32_t c) { return !inner(c); });
 }
 
+CharacterSet CharacterSet::unionWithSet(const CharacterSet& other) const {
+    return CharacterSet([a = contains_, b = other.contains_](char32_t c) { return a(c) || b(c); });
+}
+
 bool CharacterSet::characterIsMember(char32_t c) const { return contains_(c); }
 
 std::optional<TextRange> CharacterSet::rangeOfCharacterFromSet(std::string_view s, std::size_t from) const {

@@ -27,6 +27,8 @@ public:
     static CharacterSet alphanumericCharacterSet();
 
     CharacterSet invertedSet() const;
+    // The members of either set.
+    CharacterSet unionWithSet(const CharacterSet& other) const;
     bool characterIsMember(char32_t c) const;
 
     // Byte range in `s` of the first member at or after byte offset `from`; absent when there is none.

@@ -14,8 +14,8 @@ class ScriptEvaluator {
 public:
     virtual ~ScriptEvaluator();
 
-    // Evaluates `script` in the main frame and answers its result as a string (the empty string when the
-    // result is not a string or the script fails). Synchronous.
+    // Evaluates `script` in the main frame and answers its last expression as text: a string as it is, a
+    // number or boolean as its text, the empty string for anything else or when the script fails. Synchronous.
     virtual std::string evaluateScript(std::string_view script) = 0;
     // The URL of the main frame's current request; absent when the frame has none.
     virtual std::optional<net::URL> mainFrameURL() const = 0;

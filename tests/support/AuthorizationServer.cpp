@@ -153,6 +153,9 @@ TestService::Reply AuthorizationServer::token(const TestService::Request& reques
         std::lock_guard lock(mutex_);
         if (refreshToken_.empty() || field(form, "refresh_token") != refreshToken_)
             return errorReply("invalid_grant", 400, {{"error_description", "Invalid refresh token"}});
+    } else if (grant == "authorization_code") {
+        if (field(form, "code") != options_.authorizationCode || !field(form, "redirect_uri"))
+            return errorReply("invalid_grant", 400, {{"error_description", "Invalid authorization code"}});
     } else if (grant != "client_credentials") {
         return errorReply("unsupported_grant_type");
     }

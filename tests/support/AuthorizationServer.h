@@ -13,7 +13,7 @@
 namespace zktest {
 
 // The authorization server's OAuth2 endpoints on the test service: client registration and context
-// update ("oauth2/v1/clients"), tokens for the password, client-credentials and refresh grants
+// update ("oauth2/v1/clients"), tokens for the password, client-credentials, authorization-code and refresh grants
 // ("oauth2/v1/tokens/bearer") and revoke ("oauth2/v1/tokens/revoke"), below a path prefix. It checks
 // the app token, the client's Basic credentials, the grant's credentials and the refresh token, and
 // answers with the server's JSON error bodies ("invalid_client" 401, "invalid_grant" 400, ...).
@@ -30,6 +30,8 @@ public:
         std::int64_t expiresIn = 3600;
         std::int64_t refreshTokenExpiresIn = 8640000;
         std::string scope = "com.zelkara.accounting";  // granted when the request names none
+        // The authorization code the browser sign-in hands out (the "authorization_code" grant).
+        std::string authorizationCode = "auth-code-Zr4pV8";
     };
 
     static constexpr std::string_view kClientsPath = "oauth2/v1/clients";

@@ -388,4 +388,76 @@ std::optional<TestService::Request> TestService::lastRequest(std::string_view pa
     return std::nullopt;
 }
 
+// Web pages for the web view.
+
+std::string WebPages::page(const std::string& title, const std::string& model, const std::string& body) {
+    std::string html = "<!DOCTYPE html>\n<html><head><title>" + title + "</title>";
+    if (!model.empty()) html += "<meta name=\"zk-page-model\" content=\"" + model + "\">";
+    return html + "</head><body>" + body + "</body></html>";
+}
+
+void WebPages::install(TestService& service) {
+    auto html = [](std::string body) { return TestService::Reply::text(std::move(body), 200, "text/html; charset=utf-8"); };
+    service.reply("GET", "/web/app",
+                  html(page("Company Home", kAppModel,
+                            "<a id=\"next\" href=\"/web/next\">Next</a> <a id=\"bridge\" href=\"TavrikNative://?cmd=status\">Bridge</a>")));
+    service.reply("GET", "/web/next", html(page("Next Page", kNextModel)));
+    service.reply("GET", "/web/redirect", TestService::Reply::redirect("/web/app"));
+    service.reply("GET", "/web/frames", html(page("Frames", kFramesModel, "<iframe name=\"child\" src=\"/web/frame-child\"></iframe>")));
+    service.reply("GET", "/web/frame-child", html(page("Child", kChildModel)));
+    auto cookie = html(page("Company Home", kAppModel));
+    cookie.headers.emplace_back("Set-Cookie", "zkw_session=s3cr3t; Path=/");
+    service.reply("GET", "/web/set-cookie", cookie);
+    auto download = TestService::Reply::text(kDownloadBody, 200, "application/octet-stream");
+    download.headers.emplace_back("Content-Disposition", "attachment; filename=\"../../outside/report.csv\"");
+    service.reply("GET", "/web/download", download);
+    service.reply("GET", "/web/plain", html(page("Plain", "")));
+}
+
+// The companies (realms) service.
+
+std::vector<RealmsService::Company> RealmsService::twoCompanies() {
+    return {{"9130350612345678", "Craig's Design & Landscaping", "https://c1.example.com/", "SUBSCRIBED"},
+            {"4620816365012345", "Acme Plumbing", "https://c2.example.com/", "TRIAL"}};
+}
+
+std::string RealmsService::document(const std::vector<Company>& companies, const std::string& extra) {
+    auto escaped = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '&') out += "&amp;";
+            else if (c == '<') out += "&lt;";
+            else if (c == '>') out += "&gt;";
+            else out += c;
+        }
+        return out;
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<zkw:ZkwUser xmlns:zkw=\"http://schema.zelkara.com/zkw/v1\" xmlns=\"http://schema.zelkara.com/v1\" "
+                      "xmlns:zkj=\"http://schema.zelkara.com/zkj/v1\">";
+    xml += std::string("<zkw:LoginName>") + kLoginName + "</zkw:LoginName><zkw:Ticket>" + kTicket +
+           "</zkw:Ticket><zkw:AgentId>" + kAgentId + "</zkw:AgentId>" + extra;
+    for (const auto& company : companies)
+        xml += "<UserCompanyMap><CompanyId>" + escaped(company.id) + "</CompanyId><CompanyName>" + escaped(company.name) +
+               "</CompanyName><BaseURI>" + escaped(company.baseURI) + "</BaseURI><SubscriptionStatus>" +
+               escaped(company.subscriptionStatus) + "</SubscriptionStatus></UserCompanyMap>";
+    return xml + "</zkw:ZkwUser>";
+}
+
+TestService::Reply RealmsService::xml(std::string body, int status) {
+    return TestService::Reply::text(std::move(body), status, "application/xml; charset=utf-8");
+}
+
+void RealmsService::setReply(TestService::Reply reply) {
+    std::lock_guard lock(mutex_);
+    reply_ = std::move(reply);
+}
+
+void RealmsService::install(TestService& service) {
+    service.on("GET", kPath, [this](const TestService::Request&) {
+        std::lock_guard lock(mutex_);
+        return reply_;
+    });
+}
+
 }  // namespace zktest

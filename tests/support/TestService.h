@@ -126,4 +126,55 @@ private:
     std::vector<Request> requests_;
 };
 
+// Web pages for the web view (one block; extend below). install() adds:
+//   /web/app         a page whose model is kAppModel (title "Company Home", a link to /web/next and a bridge link)
+//   /web/next        a page whose model is kNextModel (title "Next Page")
+//   /web/redirect    302 to /web/app
+//   /web/frames      a page (model kFramesModel, title "Frames") with an <iframe name="child"> of /web/frame-child
+//   /web/frame-child a page whose model is kChildModel (title "Child")
+//   /web/set-cookie  a page (model kAppModel) whose reply sets the cookie "zkw_session=s3cr3t; Path=/"
+//   /web/download    an attachment whose Content-Disposition suggests "../../outside/report.csv"
+//   /web/plain       a page without a model (title "Plain")
+class WebPages : public TestService::Endpoints {
+public:
+    static constexpr const char* kAppModel = "app";
+    static constexpr const char* kNextModel = "next";
+    static constexpr const char* kFramesModel = "frames";
+    static constexpr const char* kChildModel = "child";
+    static constexpr const char* kDownloadBody = "date,amount\n2024-03-05,12.50\n";
+
+    // An HTML page naming its model in the meta element the headless web view reads.
+    static std::string page(const std::string& title, const std::string& model, const std::string& body = {});
+    void install(TestService& service) override;
+};
+
+// The companies (realms) service (one block; extend below). install() adds GET kPath, which answers the
+// reply set last (by default 200 with the realms document of twoCompanies()). Companies are written in
+// the service's namespaces, the user's own elements with a prefix.
+class RealmsService : public TestService::Endpoints {
+public:
+    struct Company {
+        std::string id;
+        std::string name;
+        std::string baseURI;
+        std::string subscriptionStatus;
+    };
+    static constexpr const char* kPath = "/companies/v1/realms";
+    static constexpr const char* kLoginName = "user@example.com";
+    static constexpr const char* kTicket = "T-3f9a-secret-ticket";
+    static constexpr const char* kAgentId = "agent-4711";
+
+    static std::vector<Company> twoCompanies();
+    // A realms document of the companies; `extra` goes into the root element before the first company.
+    static std::string document(const std::vector<Company>& companies, const std::string& extra = {});
+    static TestService::Reply xml(std::string body, int status = 200);
+
+    void setReply(TestService::Reply reply);
+    void install(TestService& service) override;
+
+private:
+    std::mutex mutex_;
+    TestService::Reply reply_ = xml(document(twoCompanies()));
+};
+
 }  // namespace zktest

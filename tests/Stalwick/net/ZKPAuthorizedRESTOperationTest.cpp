@@ -17,9 +17,10 @@ using nettest::TestService;
 class TokenOAuthManager : public OAuthManagerInterface {
 public:
     void environmentChanged() override {}
-    void addAuthorizationHeader(ZKPHTTPConnection& connection) override {
+    bool addAuthorizationHeader(ZKPHTTPConnection& connection) override {
         connection.setHeaderParameter("Authorization", "Bearer token-" + std::to_string(++issued));
         bases.push_back(connection.getBaseUrl());
+        return true;
     }
     int issued = 0;
     std::vector<std::string> bases;

@@ -43,3 +43,11 @@ TEST(CharacterSetTest, AlphanumericsOfEveryScript) {
     for (char32_t c : {U' ', U'-', U'_', U'=', U'"', U'\u00a0', U'\U0001F600'})
         EXPECT_FALSE(set.characterIsMember(c)) << static_cast<std::uint32_t>(c);
 }
+
+TEST(CharacterSetTest, UnionHoldsTheMembersOfEither) {
+    const auto set = CharacterSet::characterSetWithCharactersInString("ab").unionWithSet(
+        CharacterSet::characterSetWithCharactersInString("\u00e9"));
+    for (char32_t c : {U'a', U'b', U'\u00e9'}) EXPECT_TRUE(set.characterIsMember(c));
+    EXPECT_FALSE(set.characterIsMember(U'c'));
+    EXPECT_FALSE(set.invertedSet().characterIsMember(U'a'));
+}

@@ -31,8 +31,12 @@ public:
         return request;
     }
 
-    // Sets the connection's "Authorization" header from the persisted sign-in attributes.
-    virtual void addAuthorizationHeader(ZKPHTTPConnection& connection) { (void)connection; }
+    // Sets the connection's "Authorization" header from the persisted sign-in attributes. False when no
+    // authorization came in time: the call must not be sent.
+    [[nodiscard]] virtual bool addAuthorizationHeader(ZKPHTTPConnection& connection) {
+        (void)connection;
+        return true;
+    }
 
     // True when hasOAuthToken() holds and the current token was acquired after `time`.
     virtual bool wasTokenAcquiredAfterTimestamp(base::Date time) {

@@ -6,9 +6,10 @@
 #include "config/OAuthManagerInterface.h"
 #include "net/ZKPHTTPConnection.h"
 
-void ZKPAuthorizedRESTOperation::prepareConnection() {
-    ZKPRESTOperation::prepareConnection();
-    if (auto manager = OAuthManagerInterface::shared()) manager->addAuthorizationHeader(*connection());
+bool ZKPAuthorizedRESTOperation::prepareConnection() {
+    if (!ZKPRESTOperation::prepareConnection()) return false;
+    auto manager = OAuthManagerInterface::shared();
+    return !manager || manager->addAuthorizationHeader(*connection());
 }
 
 void ZKPAuthorizedRESTOperation::notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) {

@@ -13,7 +13,7 @@ public:
 
     std::string className() const override { return "ZKPAuthorizedRESTOperation"; }
 
-    void prepareConnection() override;
+    [[nodiscard]] bool prepareConnection() override;
     void notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) override;
 
     void loginSuccessful() override;

@@ -91,7 +91,10 @@ void ZKPRESTOperation::execute() {
         connection_->setMethod("POST");
         connection_->setContentType("text/xml");
     }
-    prepareConnection();
+    if (!prepareConnection()) {
+        handleError(-2, std::nullopt);  // nothing was sent: no usable reply
+        return;
+    }
     if (fileDownload_)
         connection_->asynchCallForBlobWithTimeout(kTimeoutSeconds, self(), fileName_);
     else
@@ -108,7 +111,10 @@ bool ZKPRESTOperation::setupConnection() {
     return connection_ != nullptr;
 }
 
-void ZKPRESTOperation::prepareConnection() { connection_->addRequestHeaders(requestHeaders_); }
+bool ZKPRESTOperation::prepareConnection() {
+    connection_->addRequestHeaders(requestHeaders_);
+    return true;
+}
 
 void ZKPRESTOperation::done() {
     if (finished_.load()) return;

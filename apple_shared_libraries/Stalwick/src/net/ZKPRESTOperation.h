@@ -55,7 +55,8 @@ public:
     // Makes the connection when there is none; whether one exists.
     bool setupConnection();
     // Adds the operation's headers to the connection.
-    virtual void prepareConnection();
+    // Puts the call's headers on the connection; false when the call must not be sent.
+    [[nodiscard]] virtual bool prepareConnection();
 
     void handleError(int code, const std::optional<net::HTTPHeaders>& headers);
     void retry(int code);

@@ -8,11 +8,14 @@
 #include "base/Object.h"
 #include "oauth/OAuthAppSettings.h"
 #include "oauth/OAuthOfferingUpdate.h"
+#include "oauth/OAuthRealmInfo.h"
 
-// The authorization reply record: the offered updates (newest first) and the server-sent app settings.
+// The authorization reply record: the user's companies, the offered updates (newest first) and the
+// server-sent app settings.
 class OAuthAuthorization : public base::Object {
 public:
     using Updates = std::vector<std::shared_ptr<OAuthOfferingUpdate>>;
+    using Realms = std::vector<std::shared_ptr<OAuthRealmInfo>>;
 
     std::string className() const override { return "OAuthAuthorization"; }
 
@@ -23,7 +26,15 @@ public:
         appSettings_ = std::move(appSettings);
     }
 
+    const std::optional<Realms>& realms() const { return realms_; }
+    void setRealms(std::optional<Realms> realms) { realms_ = std::move(realms); }
+    // None when the list is missing or empty.
+    std::shared_ptr<OAuthRealmInfo> getFirstRealm() const {
+        return realms_ && !realms_->empty() ? realms_->front() : nullptr;
+    }
+
 private:
+    std::optional<Realms> realms_;
     std::optional<Updates> updates_;
     std::shared_ptr<OAuthAppSettings> appSettings_;
 };

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "base/Date.h"
+#include "base/Object.h"
+
+// The durable values of the legacy sign-in: consumer pair, legacy token pair with its times, realm id and
+// user name. Any thread.
+class OAuthPersistentState : public base::Object {
+public:
+    using Text = std::optional<std::string>;
+
+    std::string className() const override { return "OAuthPersistentState"; }
+
+    Text consumerKey() const { return get(&OAuthPersistentState::consumerKey_); }
+    void setConsumerKey(Text value) { put(&OAuthPersistentState::consumerKey_, std::move(value)); }
+    Text consumerSecret() const { return get(&OAuthPersistentState::consumerSecret_); }
+    void setConsumerSecret(Text value) { put(&OAuthPersistentState::consumerSecret_, std::move(value)); }
+    Text token() const { return get(&OAuthPersistentState::token_); }
+    void setToken(Text value) { put(&OAuthPersistentState::token_, std::move(value)); }
+    Text tokenSecret() const { return get(&OAuthPersistentState::tokenSecret_); }
+    void setTokenSecret(Text value) { put(&OAuthPersistentState::tokenSecret_, std::move(value)); }
+    Text realmId() const { return get(&OAuthPersistentState::realmId_); }
+    void setRealmId(Text value) { put(&OAuthPersistentState::realmId_, std::move(value)); }
+    Text username() const { return get(&OAuthPersistentState::username_); }
+    void setUsername(Text value) { put(&OAuthPersistentState::username_, std::move(value)); }
+
+    std::optional<base::Date> tokenAcquisitionTimestamp() const {
+        std::lock_guard lock(mutex_);
+        return tokenAcquisitionTimestamp_;
+    }
+    void setTokenAcquisitionTimestamp(std::optional<base::Date> time) {
+        std::lock_guard lock(mutex_);
+        tokenAcquisitionTimestamp_ = time;
+    }
+    std::optional<base::Date> tokenExpiryTimestamp() const {
+        std::lock_guard lock(mutex_);
+        return tokenExpiryTimestamp_;
+    }
+    void setTokenExpiryTimestamp(std::optional<base::Date> time) {
+        std::lock_guard lock(mutex_);
+        tokenExpiryTimestamp_ = time;
+    }
+
+private:
+    Text get(Text OAuthPersistentState::*field) const {
+        std::lock_guard lock(mutex_);
+        return this->*field;
+    }
+    void put(Text OAuthPersistentState::*field, Text value) {
+        std::lock_guard lock(mutex_);
+        this->*field = std::move(value);
+    }
+
+    mutable std::mutex mutex_;
+    Text consumerKey_;
+    Text consumerSecret_;
+    Text token_;
+    Text tokenSecret_;
+    Text realmId_;
+    Text username_;
+    std::optional<base::Date> tokenAcquisitionTimestamp_;
+    std::optional<base::Date> tokenExpiryTimestamp_;
+};

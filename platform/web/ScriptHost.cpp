@@ -1,0 +1,7 @@
+#include "web/ScriptHost.h"
+
+namespace web {
+
+ScriptHost::~ScriptHost() = default;
+
+}  // namespace web

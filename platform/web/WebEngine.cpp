@@ -1,0 +1,42 @@
+#include "web/WebEngine.h"
+
+#include <mutex>
+
+#include "web/detail/HeadlessEngine.h"
+
+namespace web {
+
+namespace {
+
+std::mutex& factoryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+WebEngine::Factory& factory() {
+    static WebEngine::Factory installed;
+    return installed;
+}
+
+}  // namespace
+
+WebEngine::~WebEngine() = default;
+
+void WebEngine::setFactory(Factory newFactory) {
+    std::lock_guard lock(factoryMutex());
+    factory() = std::move(newFactory);
+}
+
+std::unique_ptr<WebEngine> WebEngine::make() {
+    Factory chosen;
+    {
+        std::lock_guard lock(factoryMutex());
+        chosen = factory();
+    }
+    if (chosen) {
+        if (auto engine = chosen()) return engine;
+    }
+    return std::make_unique<detail::HeadlessEngine>();
+}
+
+}  // namespace web

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/View.h"
+
+inline constexpr double kZKNDefaultFadeDuration = 0.3;
+
+// Hidden with alpha 0 / shown with alpha 1, inside an animation group of the duration.
+void hideWithDuration(ui::View& view, double seconds);
+void unhideWithDuration(ui::View& view, double seconds);
+void hide(ui::View& view);
+void unhide(ui::View& view);
+
+// Replaces every subview by `content`, sized to the view's bounds and moved right by the offset; a fading
+// content starts at alpha 0.5 and is then shown.
+void zknFillWithView(ui::View& view, const std::shared_ptr<ui::View>& content, double offsetX, bool fadeIn);
+void zknFillWithView(ui::View& view, const std::shared_ptr<ui::View>& content);
+void zknFillWithView(ui::View& view, const std::shared_ptr<ui::View>& content, double offsetX);
+void zknFillWithViewAndReveal(ui::View& view, const std::shared_ptr<ui::View>& content);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/Value.h"
+
+// The usage-event tracker as the interface helpers see it; the tracker installs itself at start. Without
+// one, events go nowhere.
+class ZKNAnalyticsWebTrackerInterface {
+public:
+    virtual ~ZKNAnalyticsWebTrackerInterface() = default;
+
+    virtual void trackEvent(const std::string& category, const std::string& action,
+                            const std::optional<base::Dictionary>& segments) = 0;
+    // The event "General" / "ExceptionRaised" with the exception text, class and operation.
+    virtual void trackException(const std::string& exception, const std::string& className,
+                                const std::string& selector) = 0;
+
+    static std::shared_ptr<ZKNAnalyticsWebTrackerInterface> shared();
+    static void setShared(std::shared_ptr<ZKNAnalyticsWebTrackerInterface> tracker);
+};
