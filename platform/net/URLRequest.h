@@ -61,6 +61,11 @@ public:
     bool httpShouldHandleCookies() const { return handleCookies_; }
     void setHTTPShouldHandleCookies(bool handle) { handleCookies_ = handle; }
 
+    // Whether the request may be sent before the reply of an earlier one on the same connection. A hint:
+    // the transport sends one request at a time on a connection.
+    bool httpShouldUsePipelining() const { return usePipelining_; }
+    void setHTTPShouldUsePipelining(bool use) { usePipelining_ = use; }
+
 private:
     std::optional<URL> url_;
     std::string method_ = "GET";
@@ -70,6 +75,7 @@ private:
     URLRequestCachePolicy cachePolicy_ = URLRequestCachePolicy::UseProtocolCachePolicy;
     double timeoutInterval_ = kDefaultTimeoutInterval;
     bool handleCookies_ = true;
+    bool usePipelining_ = false;
 };
 
 }  // namespace net

@@ -9,9 +9,21 @@ std::shared_ptr<ImageView> ImageView::make(std::string imageName, Rect frame) {
 }
 
 void ImageView::drawRect(GraphicsContext& context, const Rect&) {
-    if (!imageName_.empty()) context.drawImage(imageName_, bounds(), alphaValue());
+    if (image_) {
+        const Point offset = context.offset();
+        const Rect& b = bounds();
+        context.note("image " + std::to_string(image_->width()) + "x" + std::to_string(image_->height()) + " " +
+                     formatRect({b.x + offset.x, b.y + offset.y, b.width, b.height}));
+    } else if (!imageName_.empty()) {
+        context.drawImage(imageName_, bounds(), alphaValue());
+    }
 }
 
-std::string ImageView::describe() const { return "Image \"" + imageName_ + "\" " + formatRect(frame()); }
+std::string ImageView::describe() const {
+    if (image_)
+        return "Image " + std::to_string(image_->width()) + "x" + std::to_string(image_->height()) + " " +
+               formatRect(frame());
+    return "Image \"" + imageName_ + "\" " + formatRect(frame());
+}
 
 }  // namespace ui
