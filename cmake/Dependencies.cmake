@@ -17,6 +17,9 @@ pkg_check_modules(PSL REQUIRED IMPORTED_TARGET libpsl)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # Banners go to the desktop's notification service over D-Bus.
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+# The desktop backend of the toolkit; its tests drive a virtual X display with real input events.
+pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 if(ZK_BENCH)
   find_package(benchmark REQUIRED)

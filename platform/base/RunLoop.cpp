@@ -78,6 +78,13 @@ struct RunLoop::Impl {
     std::atomic<int> depth{0};
 
     std::vector<std::string> modeStack;  // the loop's own thread only
+    std::shared_ptr<RunLoop::WaitHost> host;
+
+    // Wakes a wait on the condition or in the host. The lock is held.
+    void notifyLocked() {
+        cv.notify_all();
+        if (host) host->wake();
+    }
 
     bool isCommonLocked(std::string_view mode) const {
         return std::find(commonModes.begin(), commonModes.end(), mode) != commonModes.end();
@@ -247,37 +254,52 @@ struct RunLoopDriver {
         return std::exchange(p.stopRequested, false);
     }
 
-    static void waitForWork(RunLoop& loop, std::string_view mode, Date limit,
+    // Answers whether the wait host handled an event of its own.
+    static bool waitForWork(RunLoop& loop, std::string_view mode, Date limit,
                             std::optional<SteadyClock::time_point> realDeadline) {
         auto& p = d(loop);
         std::unique_lock lock(p.mutex);
         for (;;) {
             if (p.wake) {
                 p.wake = false;
-                return;
+                return false;
             }
-            if (p.stopRequested || p.hasTaskLocked(mode)) return;
+            if (p.stopRequested || p.hasTaskLocked(mode)) return false;
             std::optional<SteadyClock::time_point> deadline = realDeadline;
             if (!Clock::isVirtual()) {
                 Date next = limit;
                 if (auto fire = p.nextFireDateLocked(mode); fire && *fire < next) next = *fire;
                 if (next < Date::distantFuture()) {
                     double seconds = next.timeIntervalSince(Clock::now());
-                    if (seconds <= 0) return;
+                    if (seconds <= 0) return false;
                     seconds = std::min(seconds, 1e6);
                     auto tp = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
                                                        std::chrono::duration<double>(seconds));
                     if (!deadline || tp < *deadline) deadline = tp;
                 }
             } else if (Clock::now() >= limit) {
-                return;
+                return false;
+            }
+            if (auto host = p.host) {
+                lock.unlock();
+                return host->wait(deadline);
             }
             if (deadline) {
-                if (p.cv.wait_until(lock, *deadline) == std::cv_status::timeout) return;
+                if (p.cv.wait_until(lock, *deadline) == std::cv_status::timeout) return false;
             } else {
                 p.cv.wait(lock);
             }
         }
+    }
+
+    // Lets the wait host handle what is ready while the loop is busy.
+    static void pollHost(RunLoop& loop) {
+        std::shared_ptr<RunLoop::WaitHost> host;
+        {
+            std::lock_guard lock(d(loop).mutex);
+            host = d(loop).host;
+        }
+        if (host) (void)host->wait(SteadyClock::now());  // what it handles shows at the next pass
     }
 
     struct Level {
@@ -328,7 +350,10 @@ struct RunLoopDriver {
                 exit = Exit::TimedOut;
                 break;
             }
-            if (handled) continue;
+            if (handled) {
+                pollHost(loop);
+                continue;
+            }
             if (predicate && (*predicate)()) {
                 exit = Exit::PredicateHeld;
                 break;
@@ -347,8 +372,12 @@ struct RunLoopDriver {
                 auto poll = SteadyClock::now() + std::chrono::milliseconds(10);
                 if (!waitDeadline || poll < *waitDeadline) waitDeadline = poll;
             }
-            waitForWork(loop, mode, limit, waitDeadline);
+            bool hostHandled = waitForWork(loop, mode, limit, waitDeadline);
             notify(loop, RunLoop::kAfterWaiting);
+            if (hostHandled && returnAfterHandled) {
+                exit = Exit::Handled;
+                break;
+            }
         }
         notify(loop, RunLoop::kExit);
         return exit;
@@ -406,7 +435,7 @@ void runLoopThreadEnded(RunLoop& loop) {
         p.threadEnded = true;
         tasks.swap(p.tasks);
         timers.swap(p.timers);
-        p.cv.notify_all();
+        p.notifyLocked();
     }
 }
 
@@ -453,7 +482,7 @@ void RunLoop::Source::reset() {
     std::lock_guard lock(p.mutex);
     std::erase_if(p.sources, [&](const SourceEntry& s) { return s.id == id_; });
     p.wake = true;
-    p.cv.notify_all();
+    p.notifyLocked();
 }
 
 // RunLoop
@@ -482,7 +511,7 @@ void RunLoop::perform(std::function<void()> task, const std::vector<std::string>
     if (impl_->threadEnded) return;
     impl_->tasks.push_back(TaskEntry{std::move(task), modes, impl_->taskSeq++});
     impl_->wake = true;
-    impl_->cv.notify_all();
+    impl_->notifyLocked();
 }
 
 void RunLoop::performOnThread(const std::shared_ptr<Thread>& thread, std::function<void()> task,
@@ -536,7 +565,7 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, std::string_view mod
         it->modes.emplace_back(mode);
     }
     impl_->wake = true;
-    impl_->cv.notify_all();
+    impl_->notifyLocked();
 }
 
 RunLoop::Source RunLoop::addSource(std::vector<std::string> modes) {
@@ -546,7 +575,7 @@ RunLoop::Source RunLoop::addSource(std::vector<std::string> modes) {
         id = impl_->nextId++;
         impl_->sources.push_back(SourceEntry{id, std::move(modes)});
         impl_->wake = true;
-        impl_->cv.notify_all();
+        impl_->notifyLocked();
     }
     return Source(shared_from_this(), id);
 }
@@ -592,13 +621,13 @@ void RunLoop::stop() {
     std::lock_guard lock(impl_->mutex);
     impl_->stopRequested = true;
     impl_->wake = true;
-    impl_->cv.notify_all();
+    impl_->notifyLocked();
 }
 
 void RunLoop::wakeUp() {
     std::lock_guard lock(impl_->mutex);
     impl_->wake = true;
-    impl_->cv.notify_all();
+    impl_->notifyLocked();
 }
 
 std::optional<std::string> RunLoop::currentMode() const {
@@ -650,6 +679,18 @@ void Timer::cancelPreviousPerformRequests(const std::weak_ptr<const void>& owner
         }
     }
     for (auto& t : matching) t->invalidate();
+}
+
+void RunLoop::setWaitHost(std::shared_ptr<WaitHost> host) {
+    RunLoopDriver::checkThread(*this);
+    std::lock_guard lock(impl_->mutex);
+    impl_->host = std::move(host);
+    impl_->wake = true;
+}
+
+std::shared_ptr<RunLoop::WaitHost> RunLoop::waitHost() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->host;
 }
 
 bool RunLoop::hasSources(std::string_view mode) const {

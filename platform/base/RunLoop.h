@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,18 @@ public:
         Source(std::shared_ptr<RunLoop> loop, std::uint64_t id) : loop_(std::move(loop)), id_(id) {}
         std::shared_ptr<RunLoop> loop_;
         std::uint64_t id_ = 0;
+    };
+
+    // An outside event loop this loop waits in (the desktop's main context, on the main thread). While one
+    // is set, the loop waits by calling `wait`, which runs the outside loop's own sources (input, painting)
+    // until `wake` is called (from any thread) or the deadline passes (none: until woken), and answers
+    // whether it handled an event of its own; that counts as work done, so `runMode` returns. A busy loop
+    // lets it handle what is ready between passes (`wait` with the deadline now).
+    class WaitHost {
+    public:
+        virtual ~WaitHost() = default;
+        virtual bool wait(std::optional<std::chrono::steady_clock::time_point> deadline) = 0;
+        virtual void wake() = 0;
     };
 
     ~RunLoop();
@@ -117,6 +130,10 @@ public:
 
     // Calls `callback` on the loop's thread at each of `activities` (a mask of Activity).
     [[nodiscard]] ObserverToken addObserver(unsigned activities, std::function<void(Activity)> callback);
+
+    // Own thread only; none goes back to waiting on the loop's own condition.
+    void setWaitHost(std::shared_ptr<WaitHost> host);
+    std::shared_ptr<WaitHost> waitHost() const;
 
     // True when the mode has a timer, a queued task or a keep-alive source.
     bool hasSources(std::string_view mode) const;

@@ -8,6 +8,7 @@
 #include "base/Thread.h"
 #include "ui/Application.h"
 #include "ui/ApplicationPrivate.h"
+#include "ui/Backend.h"
 #include "ui/User.h"
 #include "ui/Window.h"
 
@@ -77,6 +78,12 @@ void Alert::present(bool asSheet) {
     response_.reset();
     auto self = shared_from_this();
     std::size_t index = 0;
+    if (User::shared().pendingAnswers() == 0 && Backend::current().personAnswers()) {
+        // The person answers in the desktop's dialog, which presses the button.
+        auto window = sheetWindow();
+        User::shared().recordShown(*this, asSheet, window ? window->title() : std::string());
+        return;
+    }
     try {
         auto window = sheetWindow();
         index = User::shared().answerAlert(*this, asSheet, window ? window->title() : std::string());

@@ -26,11 +26,13 @@ public:
     // "M 0 0 L 10 0 C ... Z", for tests.
     std::string describe() const;
 
-private:
     struct Element {
-        char kind;  // 'M', 'L', 'C', 'Z'
+        char kind;  // 'M', 'L', 'C' (end, control 1, control 2), 'Z'
         std::vector<Point> points;
     };
+    const std::vector<Element>& elements() const { return elements_; }
+
+private:
     std::vector<Element> elements_;
     double lineWidth_ = 1;
 };

@@ -22,6 +22,21 @@ std::string formatRect(const Rect& r);
 //   image "name" {x, y, w, h} opacity 1  text "…" {x, y, w, h} System 13 #RRGGBBAA
 class GraphicsContext {
 public:
+    // Receives each operation as it is recorded, in the same coordinates (a desktop backend paints with it).
+    class Painter {
+    public:
+        virtual ~Painter() = default;
+        virtual void fillRect(const Rect& rect, const Color& color) = 0;
+        virtual void strokeRect(const Rect& rect, const Color& color, double lineWidth) = 0;
+        // The path's points are moved by offset.
+        virtual void fillPath(const BezierPath& path, Point offset, const Color& color) = 0;
+        virtual void strokePath(const BezierPath& path, Point offset, const Color& color) = 0;
+        virtual void drawImage(const std::string& name, const Rect& rect, double opacity) = 0;
+        virtual void drawText(const AttributedString& text, const Rect& rect) = 0;
+    };
+    GraphicsContext() = default;
+    explicit GraphicsContext(Painter* painter) : painter_(painter) {}
+
     void fillRect(const Rect& rect, const Color& color);
     void strokeRect(const Rect& rect, const Color& color, double lineWidth = 1);
     void fillPath(const BezierPath& path, const Color& color);
@@ -44,6 +59,7 @@ public:
 private:
     Rect moved(const Rect& r) const { return {r.x + dx_, r.y + dy_, r.width, r.height}; }
     std::vector<std::string> lines_;
+    Painter* painter_ = nullptr;
     double dx_ = 0;
     double dy_ = 0;
 };

@@ -43,7 +43,21 @@ private:
     std::weak_ptr<Popover> popover_;
 };
 
+std::vector<std::weak_ptr<Popover>>& shownRegistry() {
+    static std::vector<std::weak_ptr<Popover>> shown;
+    return shown;
+}
+
 }  // namespace
+
+std::vector<std::shared_ptr<Popover>> Popover::shownPopovers() {
+    std::vector<std::shared_ptr<Popover>> out;
+    auto& shown = shownRegistry();
+    std::erase_if(shown, [](const auto& weak) { return weak.expired(); });
+    for (const auto& weak : shown)
+        if (auto popover = weak.lock(); popover && popover->isShown()) out.push_back(popover);
+    return out;
+}
 
 std::shared_ptr<Popover> Popover::make() { return std::make_shared<Popover>(); }
 
@@ -116,6 +130,7 @@ void Popover::showRelativeToRect(const Rect& rect, const std::shared_ptr<View>& 
     if (auto d = delegate()) d->popoverWillShow(*this);
     center.post(kPopoverWillShowNotification, self);
     shown_ = true;
+    shownRegistry().push_back(weak_from_this());
     window_->orderFront();
     window_->makeKeyWindow();
     std::weak_ptr<Popover> weak = self;
@@ -160,6 +175,7 @@ void Popover::close() {
     if (auto d = delegate()) d->popoverWillClose(*this);
     center.post(kPopoverWillCloseNotification, self);
     shown_ = false;
+    std::erase_if(shownRegistry(), [this](const auto& weak) { return weak.expired() || weak.lock().get() == this; });
     if (monitor_) Application::shared().removeMonitor(std::exchange(monitor_, 0));
     resignActive_ = {};
     windowClosing_ = {};

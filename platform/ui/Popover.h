@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ObserverToken.h"
 #include "base/SequenceChecker.h"
@@ -74,6 +75,9 @@ public:
     void close();
     // Asks the delegate first (the "performClose:" action).
     void performClose();
+
+    // The popovers shown now, in the order they were shown.
+    static std::vector<std::shared_ptr<Popover>> shownPopovers();
 
     // "Popover on "title" at {x, y, w, h} edge maxY transient".
     std::string describe() const;

@@ -6,6 +6,7 @@
 #include "base/RunLoop.h"
 #include "base/Ascii.h"
 #include "ui/Application.h"
+#include "ui/Backend.h"
 #include "ui/User.h"
 
 namespace ui {
@@ -86,6 +87,12 @@ void SavePanel::answerWhenInFront(bool asSheet) {
         });
         return;
     }
+    if (User::shared().pendingAnswers() == 0 && Backend::current().personAnswers()) {
+        // The person answers in the desktop's file chooser (answer).
+        User::shared().recordShown(*this, parent ? parent->title() : std::string());
+        awaitsPerson_ = true;
+        return;
+    }
     User::PanelChoice choice;
     try {
         choice = User::shared().answerPanel(*this, parent ? parent->title() : std::string());
@@ -104,6 +111,15 @@ void SavePanel::answerWhenInFront(bool asSheet) {
             panel->finish(choice.response, asSheet);
         },
         asSheet ? base::kCommonRunLoopModes : base::kModalPanelRunLoopMode);
+}
+
+void SavePanel::answer(std::int64_t response, std::vector<std::string> paths) {
+    ZK_DCHECK_MAIN_THREAD();
+    if (!awaitsPerson_) return;
+    awaitsPerson_ = false;
+    if (response == kModalResponseOK && refusal(paths)) response = kModalResponseCancel;
+    chosen_ = response == kModalResponseOK ? std::move(paths) : std::vector<std::string>{};
+    finish(response, sheetParent() != nullptr);
 }
 
 void SavePanel::finish(std::int64_t response, bool asSheet) {

@@ -45,6 +45,10 @@ public:
     virtual std::optional<std::string> refusal(const std::vector<std::string>& paths) const;
     virtual std::optional<std::string> defaultChoice() const;
     virtual std::string kind() const { return "Save panel"; }
+    // The toolkit's side: the person at the desktop answered (OK with the paths chosen, or Cancel). A
+    // choice the panel refuses cancels it. Nothing when the panel is not waiting for the person.
+    void answer(std::int64_t response, std::vector<std::string> paths);
+    bool awaitsPerson() const { return awaitsPerson_; }
     std::string describe() const override;
 
 protected:
@@ -63,6 +67,7 @@ private:
     std::vector<std::string> allowedTypes_;
     bool canCreateDirectories_ = true;
     bool answered_ = false;
+    bool awaitsPerson_ = false;
     std::function<void(std::int64_t)> completion_;
 };
 

@@ -51,7 +51,7 @@ void User::unexpected(const std::string& what) {
     else throw base::InternalInconsistency("Unexpected: " + what);
 }
 
-std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& windowTitle) {
+void User::recordShown(Alert& alert, bool asSheet, const std::string& windowTitle) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     Record record;
     record.kind = asSheet ? "sheet" : "alert";
@@ -62,7 +62,24 @@ std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& win
     records_.push_back(record);
     std::erase_if(openRecords(), [&](const auto& entry) { return entry.first == &alert; });
     openRecords().emplace_back(&alert, records_.size() - 1);
+}
 
+void User::recordShown(SavePanel& panel, const std::string& windowTitle) { (void)recordPanel(panel, windowTitle); }
+
+User::Record& User::recordPanel(SavePanel& panel, const std::string& windowTitle) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    Record record;
+    record.kind = base::asciiLowercased(panel.kind());
+    record.messageText = panel.message();
+    record.buttons = {panel.prompt(), "Cancel"};
+    record.windowTitle = windowTitle;
+    records_.push_back(record);
+    return records_.back();
+}
+
+std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& windowTitle) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    recordShown(alert, asSheet, windowTitle);
     if (answers_.empty()) {
         unexpected(alert.describe());
         return 0;
@@ -101,12 +118,7 @@ std::size_t User::answerAlert(Alert& alert, bool asSheet, const std::string& win
 
 User::PanelChoice User::answerPanel(SavePanel& panel, const std::string& windowTitle) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
-    Record record;
-    record.kind = base::asciiLowercased(panel.kind());
-    record.messageText = panel.message();
-    record.buttons = {panel.prompt(), "Cancel"};
-    record.windowTitle = windowTitle;
-    records_.push_back(record);
+    (void)recordPanel(panel, windowTitle);
     PanelChoice cancel{kModalResponseCancel, {}};
     auto cancelled = [&] {
         records_.back().answer = "Cancel";

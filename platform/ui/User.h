@@ -110,12 +110,17 @@ public:
         std::vector<std::string> paths;
     };
     PanelChoice answerPanel(SavePanel& panel, const std::string& windowTitle);
+    // The toolkit's side: alert or panel was just shown for the person at the desktop to answer (no answer is
+    // queued): recorded, unanswered, as answerAlert and answerPanel record.
+    void recordShown(Alert& alert, bool asSheet, const std::string& windowTitle);
+    void recordShown(SavePanel& panel, const std::string& windowTitle);
     // The answer of the last record (called when the alert is pressed).
     void recordPressed(const Alert& alert, std::size_t index);
 
 private:
     User() = default;
     void unexpected(const std::string& what);
+    Record& recordPanel(SavePanel& panel, const std::string& windowTitle);
 
     base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};  // main thread only
     std::deque<Answer> answers_;

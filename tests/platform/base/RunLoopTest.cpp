@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -225,3 +228,79 @@ TEST(RunLoopTest, ObserversSeeEntryWaitingAndExit) {
 }
 
 }  // namespace
+
+// An outside event loop for the wait host: waits on its own condition, counts its waits and wakes, and
+// can hand over an event of its own during a wait.
+class FakeHost : public RunLoop::WaitHost {
+public:
+    bool wait(std::optional<std::chrono::steady_clock::time_point> deadline) override {
+        std::unique_lock lock(mutex);
+        ++waits;
+        if (deadline) sawDeadline = true;
+        if (!woken) {
+            if (deadline) cv.wait_until(lock, *deadline, [&] { return woken; });
+            else cv.wait(lock, [&] { return woken; });
+        }
+        woken = false;
+        if (event) {
+            auto run = std::exchange(event, nullptr);
+            lock.unlock();
+            run();
+            return true;
+        }
+        return false;
+    }
+    void wake() override {
+        std::lock_guard lock(mutex);
+        woken = true;
+        ++wakes;
+        cv.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool woken = false;
+    int waits = 0;
+    int wakes = 0;
+    bool sawDeadline = false;
+    std::function<void()> event;
+};
+
+struct HostScope {
+    explicit HostScope(std::shared_ptr<FakeHost> host) { RunLoop::main().setWaitHost(std::move(host)); }
+    ~HostScope() { RunLoop::main().setWaitHost(nullptr); }
+};
+
+TEST(RunLoopWaitHostTest, TheLoopWaitsInTheHostAndPerformsFromOtherThreadsWakeIt) {
+    auto host = std::make_shared<FakeHost>();
+    HostScope scope(host);
+    bool ran = false;
+    std::thread other([&] {
+        std::this_thread::yield();
+        RunLoop::main().perform([&] { ran = true; });
+    });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return ran; }, 10));
+    other.join();
+    EXPECT_GE(host->waits, 1);
+    EXPECT_GE(host->wakes, 1);
+}
+
+TEST(RunLoopWaitHostTest, ATimersFireDateBoundsTheHostsWait) {
+    auto host = std::make_shared<FakeHost>();
+    HostScope scope(host);
+    bool fired = false;
+    auto timer = base::Timer::scheduled(0.02, false, [&](base::Timer&) { fired = true; });
+    RunLoop::main().runUntil(base::Clock::now().addingTimeInterval(0.05));
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(host->sawDeadline);
+}
+
+TEST(RunLoopWaitHostTest, AnEventTheHostHandledEndsRunMode) {
+    auto host = std::make_shared<FakeHost>();
+    HostScope scope(host);
+    auto keepAlive = RunLoop::main().addSource({std::string(base::kModalPanelRunLoopMode)});
+    bool answered = false;
+    host->event = [&] { answered = true; };  // a person's click during the modal wait
+    host->wake();
+    EXPECT_TRUE(RunLoop::main().runMode(base::kModalPanelRunLoopMode, base::Date::distantFuture()));
+    EXPECT_TRUE(answered);
+}

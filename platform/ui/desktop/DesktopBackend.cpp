@@ -1,0 +1,1614 @@
+#include "ui/desktop/DesktopBackend.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/ObserverToken.h"
+#include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
+#include "base/Strings.h"
+#include "ui/Alert.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Menu.h"
+#include "ui/MenuItem.h"
+#include "ui/OpenPanel.h"
+#include "ui/Popover.h"
+#include "ui/ProgressIndicator.h"
+#include "ui/SavePanel.h"
+#include "ui/StatusBar.h"
+#include "ui/TextField.h"
+#include "ui/Toolbar.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+#include "ui/desktop/StatusNotifierItem.h"
+#include "ui/desktop/X11Window.h"
+
+namespace ui {
+namespace {
+
+DesktopBackend* gRunning = nullptr;
+
+std::vector<DesktopBackend::WidgetProvider>& providers() {
+    static std::vector<DesktopBackend::WidgetProvider> all;
+    return all;
+}
+
+// Key equivalents' modifiers: Command is the desktop's Control key, Option its Alt key, Control its Super key.
+std::uint64_t flagsFromGdk(GdkModifierType state) {
+    std::uint64_t flags = 0;
+    if (state & GDK_SHIFT_MASK) flags |= kEventModifierFlagShift;
+    if (state & GDK_CONTROL_MASK) flags |= kEventModifierFlagCommand;
+    if (state & GDK_ALT_MASK) flags |= kEventModifierFlagOption;
+    if (state & GDK_SUPER_MASK) flags |= kEventModifierFlagControl;
+    if (state & GDK_LOCK_MASK) flags |= kEventModifierFlagCapsLock;
+    return flags;
+}
+
+GdkModifierType gdkFromFlags(std::uint64_t flags) {
+    unsigned mods = 0;
+    if (flags & kEventModifierFlagShift) mods |= GDK_SHIFT_MASK;
+    if (flags & kEventModifierFlagCommand) mods |= GDK_CONTROL_MASK;
+    if (flags & kEventModifierFlagOption) mods |= GDK_ALT_MASK;
+    if (flags & kEventModifierFlagControl) mods |= GDK_SUPER_MASK;
+    return static_cast<GdkModifierType>(mods);
+}
+
+// The function keys as the toolkit's characters (private-use code points).
+struct SpecialKey {
+    guint keyval;
+    const char* characters;
+};
+constexpr SpecialKey kSpecialKeys[] = {
+    {GDK_KEY_Return, "\r"},          {GDK_KEY_KP_Enter, "\r"},        {GDK_KEY_Escape, "\x1b"},
+    {GDK_KEY_BackSpace, "\x7f"},     {GDK_KEY_Tab, "\t"},             {GDK_KEY_Up, "\xef\x9c\x80"},
+    {GDK_KEY_Down, "\xef\x9c\x81"},  {GDK_KEY_Left, "\xef\x9c\x82"},  {GDK_KEY_Right, "\xef\x9c\x83"},
+    {GDK_KEY_Delete, "\xef\x9c\xa8"}, {GDK_KEY_Home, "\xef\x9c\xa9"}, {GDK_KEY_End, "\xef\x9c\xab"},
+};
+
+std::string charactersForKeyval(guint keyval) {
+    for (const auto& key : kSpecialKeys)
+        if (key.keyval == keyval) return key.characters;
+    gunichar c = gdk_keyval_to_unicode(keyval);
+    if (c == 0) return {};
+    char buffer[8];
+    int n = g_unichar_to_utf8(c, buffer);
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+// The key of a key equivalent ("q", "Q" with Shift, "\r" ...); 0 when it has none.
+guint keyvalForKey(const std::string& key) {
+    for (const auto& special : kSpecialKeys)
+        if (key == special.characters) return special.keyval;
+    const char* text = key.c_str();
+    gunichar c = g_utf8_get_char_validated(text, static_cast<gssize>(key.size()));
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) || c == 0) return 0;
+    return gdk_keyval_to_lower(gdk_unicode_to_keyval(g_unichar_tolower(c)));
+}
+
+Event keyEventFrom(guint keyval, GdkModifierType state, const std::shared_ptr<Window>& window) {
+    Event event = Event::keyDown(charactersForKeyval(keyval), flagsFromGdk(state), window);
+    event.charactersIgnoringModifiers = charactersForKeyval(gdk_keyval_to_lower(keyval));
+    return event;
+}
+
+// Paints the toolkit's drawing with cairo; the toolkit's y axis points up.
+class CairoPainter : public GraphicsContext::Painter {
+public:
+    CairoPainter(cairo_t* cr, double height) : cr_(cr), height_(height) {}
+
+    void fillRect(const Rect& r, const Color& color) override {
+        setColor(color);
+        cairo_rectangle(cr_, r.x, flip(r.y + r.height), r.width, r.height);
+        cairo_fill(cr_);
+    }
+    void strokeRect(const Rect& r, const Color& color, double lineWidth) override {
+        setColor(color);
+        cairo_set_line_width(cr_, lineWidth);
+        double inset = lineWidth / 2;
+        cairo_rectangle(cr_, r.x + inset, flip(r.y + r.height) + inset, r.width - lineWidth, r.height - lineWidth);
+        cairo_stroke(cr_);
+    }
+    void fillPath(const BezierPath& path, Point offset, const Color& color) override {
+        trace(path, offset);
+        setColor(color);
+        cairo_fill(cr_);
+    }
+    void strokePath(const BezierPath& path, Point offset, const Color& color) override {
+        trace(path, offset);
+        setColor(color);
+        cairo_set_line_width(cr_, path.lineWidth());
+        cairo_stroke(cr_);
+    }
+    void drawImage(const std::string&, const Rect&, double) override {}  // named images are not loaded here
+    void drawText(const AttributedString& text, const Rect& r) override {
+        if (text.empty()) return;
+        const TextAttributes& first = text.runs().front().attributes;
+        PangoLayout* layout = pango_cairo_create_layout(cr_);
+        std::string plain = text.string();
+        pango_layout_set_text(layout, plain.c_str(), static_cast<int>(plain.size()));
+        PangoFontDescription* font = pango_font_description_new();
+        pango_font_description_set_family(font, first.font.name == "System" ? "Sans" : first.font.name.c_str());
+        pango_font_description_set_absolute_size(font, first.font.size * PANGO_SCALE);
+        if (first.font.bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        pango_layout_set_width(layout, static_cast<int>(r.width * PANGO_SCALE));
+        pango_layout_set_alignment(layout, first.alignment == TextAlignment::Center  ? PANGO_ALIGN_CENTER
+                                           : first.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
+                                                                                     : PANGO_ALIGN_LEFT);
+        setColor(first.foreground);
+        cairo_move_to(cr_, r.x, flip(r.y + r.height));
+        pango_cairo_show_layout(cr_, layout);
+        g_object_unref(layout);
+    }
+
+private:
+    double flip(double y) const { return height_ - y; }
+    void setColor(const Color& c) { cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha); }
+    void trace(const BezierPath& path, Point o) {
+        cairo_new_path(cr_);
+        for (const auto& e : path.elements()) {
+            auto at = [&](std::size_t i) { return Point{e.points[i].x + o.x, flip(e.points[i].y + o.y)}; };
+            switch (e.kind) {
+                case 'M': cairo_move_to(cr_, at(0).x, at(0).y); break;
+                case 'L': cairo_line_to(cr_, at(0).x, at(0).y); break;
+                case 'C': cairo_curve_to(cr_, at(1).x, at(1).y, at(2).x, at(2).y, at(0).x, at(0).y); break;
+                case 'Z': cairo_close_path(cr_); break;
+                default: break;
+            }
+        }
+    }
+    cairo_t* cr_;
+    double height_;
+};
+
+// The main run loop waits in GLib's main context: GTK's sources (input, the frame clock) run while it
+// waits, a timer's fire date is a GLib timeout source, and performs and wake-ups from other threads wake the
+// context.
+// Before each wait the models are mirrored (in a busy loop, every few milliseconds).
+class MainContextHost : public base::RunLoop::WaitHost {
+public:
+    MainContextHost(std::atomic<std::uint64_t>& handled, std::function<void()> mirror)
+        : handled_(handled), mirror_(std::move(mirror)) {}
+
+    bool wait(std::optional<std::chrono::steady_clock::time_point> deadline) override {
+        auto now = std::chrono::steady_clock::now();
+        bool polling = deadline && *deadline <= now;
+        if (!polling || now - lastMirror_ > std::chrono::milliseconds(8)) {
+            lastMirror_ = now;
+            mirror_();
+        }
+        std::uint64_t before = handled_.load();
+        GMainContext* context = g_main_context_default();
+        if (!deadline) {
+            g_main_context_iteration(context, TRUE);
+        } else {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                g_main_context_iteration(context, FALSE);
+            } else {
+                GSource* timeout = g_timeout_source_new(static_cast<guint>(std::min<long long>(left.count(), G_MAXUINT)));
+                g_source_set_callback(timeout, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+                g_source_attach(timeout, context);
+                g_main_context_iteration(context, TRUE);
+                g_source_destroy(timeout);
+                g_source_unref(timeout);
+            }
+        }
+        return handled_.load() != before;
+    }
+    void wake() override { g_main_context_wakeup(g_main_context_default()); }
+
+private:
+    std::atomic<std::uint64_t>& handled_;
+    std::function<void()> mirror_;
+    std::chrono::steady_clock::time_point lastMirror_;
+};
+
+template <typename T>
+T* ref(T* object) {
+    return static_cast<T*>(g_object_ref_sink(object));
+}
+
+std::string signatureOf(const Menu& menu) {
+    std::string out = "(";
+    for (const auto& item : menu.items()) {
+        char id[32];
+        std::snprintf(id, sizeof id, "%p", static_cast<const void*>(item.get()));
+        out += id;
+        out += item->isSeparatorItem() ? "-" : item->title();
+        out += "|" + item->keyEquivalent() + "|" + std::to_string(item->keyEquivalentModifierMask());
+        if (item->isHidden()) out += "h";
+        if (auto sub = item->submenu()) out += signatureOf(*sub);
+        out += ";";
+    }
+    return out + ")";
+}
+
+}  // namespace
+
+struct DesktopBackend::Impl {
+    struct WindowMirror;
+
+    // One view's widget. Plain views are a GtkFixed holding a drawing area (the view's drawRect) under the
+    // subviews' widgets; controls are GTK's own.
+    struct ViewMirror {
+        enum class Kind { Plain, PushButton, Check, Entry, Label, Bar, Spinner, Native };
+        Impl* impl = nullptr;
+        WindowMirror* window = nullptr;
+        std::weak_ptr<View> view;
+        Kind kind = Kind::Plain;
+        GtkWidget* widget = nullptr;
+        GtkWidget* area = nullptr;
+        GtkWidget* fixed = nullptr;  // plain views: where the subviews' widgets stand
+        GtkWidget* text = nullptr;   // an entry's editable delegate
+        bool root = false;           // a window's content view: as large as the window lets it be
+        std::vector<std::unique_ptr<ViewMirror>> children;
+        std::string shownText;
+        double lastPulse = 0;
+        Rect placed{-1, -1, -1, -1};  // the position and size last given to GTK
+
+        ~ViewMirror() {
+            children.clear();
+            if (area) {
+                gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area), nullptr, nullptr, nullptr);
+                g_signal_handlers_disconnect_by_data(area, this);
+            }
+            if (text) g_signal_handlers_disconnect_by_data(text, this);
+            if (widget) {
+                g_signal_handlers_disconnect_by_data(widget, this);
+                if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
+                    if (GTK_IS_FIXED(parent)) gtk_fixed_remove(GTK_FIXED(parent), widget);
+                    else if (GTK_IS_BOX(parent)) gtk_box_remove(GTK_BOX(parent), widget);
+                    else if (GTK_IS_POPOVER(parent)) gtk_popover_set_child(GTK_POPOVER(parent), nullptr);
+                    else gtk_widget_unparent(widget);
+                }
+                g_object_unref(widget);
+            }
+        }
+    };
+
+    struct WindowMirror {
+        Impl* impl = nullptr;
+        std::weak_ptr<Window> window;
+        GtkWidget* gtk = nullptr;  // the GtkWindow
+        GtkWidget* box = nullptr;
+        GtkWidget* menubar = nullptr;
+        GtkWidget* toolbar = nullptr;
+        GtkEventController* shortcuts = nullptr;
+        std::unique_ptr<ViewMirror> content;
+        std::string menuSignature;
+        std::string toolbarSignature;
+        std::weak_ptr<Window> parent;  // sheets: the window they are on
+        bool shown = false;
+        // A change of layout waits for GTK's next frame; until it is painted, where widgets are is not known.
+        bool layoutPending = true;
+        GdkFrameClock* clock = nullptr;
+        std::optional<Size> appliedSize;  // the content size last given to GTK or taken from it
+
+        ~WindowMirror() {
+            content.reset();
+            if (clock) {
+                g_signal_handlers_disconnect_by_data(clock, this);
+                g_object_unref(clock);
+            }
+            if (gtk) {
+                g_signal_handlers_disconnect_by_data(gtk, this);
+                gtk_window_destroy(GTK_WINDOW(gtk));
+                g_object_unref(gtk);
+            }
+        }
+    };
+
+    struct AlertMirror {
+        Impl* impl = nullptr;
+        std::weak_ptr<Alert> alert;
+        GtkWidget* dialog = nullptr;
+        GtkWidget* entry = nullptr;
+        ~AlertMirror() {
+            if (dialog) {
+                g_signal_handlers_disconnect_by_data(dialog, this);
+                gtk_window_destroy(GTK_WINDOW(dialog));
+                g_object_unref(dialog);
+            }
+        }
+    };
+
+    struct PanelMirror {
+        std::weak_ptr<SavePanel> panel;
+        GtkNativeDialog* chooser = nullptr;
+        ~PanelMirror() {
+            if (chooser) {
+                g_signal_handlers_disconnect_by_data(chooser, this);
+                gtk_native_dialog_destroy(chooser);
+                g_object_unref(chooser);
+            }
+        }
+    };
+
+    struct PopoverMirror {
+        std::weak_ptr<Popover> popover;
+        GtkWidget* gtk = nullptr;  // the GtkPopover, parented to the positioning view's widget
+        std::unique_ptr<ViewMirror> content;
+        ~PopoverMirror() {
+            content.reset();
+            if (gtk) {
+                g_signal_handlers_disconnect_by_data(gtk, this);
+                gtk_popover_popdown(GTK_POPOVER(gtk));
+                gtk_widget_unparent(gtk);
+                g_object_unref(gtk);
+            }
+        }
+    };
+
+    // A main-menu item reached through the menu bar's actions and the accelerators.
+    struct MenuEntry {
+        std::weak_ptr<Menu> menu;
+        std::weak_ptr<MenuItem> item;
+    };
+
+    base::SequenceChecker sequence;
+    std::atomic<std::uint64_t> handled{0};
+    std::shared_ptr<MainContextHost> host;
+    std::map<const Window*, std::unique_ptr<WindowMirror>> windows;
+    std::map<const Alert*, std::unique_ptr<AlertMirror>> alerts;
+    std::map<const SavePanel*, std::unique_ptr<PanelMirror>> panels;
+    std::map<const Popover*, std::unique_ptr<PopoverMirror>> popovers;
+    std::weak_ptr<Window> presentedKey;
+    std::weak_ptr<Window> validatedForKey;
+    bool updating = false;
+
+    GMenu* menuModel = nullptr;
+    GSimpleActionGroup* actions = nullptr;
+    std::vector<MenuEntry> entries;
+    std::string menuSignature;
+    std::unique_ptr<StatusNotifierItem> tray;
+
+    ~Impl() {
+        popovers.clear();
+        panels.clear();
+        alerts.clear();
+        windows.clear();
+        if (menuModel) g_object_unref(menuModel);
+        if (actions) g_object_unref(actions);
+    }
+
+    // --- the person's events
+
+    // Dispatches a person's event the way ui::User does, then mirrors what changed.
+    void turnIn(Event event) {
+        ++handled;
+        Application::shared().dispatchEvent(std::move(event));
+        base::RunLoop::main().wakeUp();
+    }
+
+    void click(const std::shared_ptr<View>& view) {
+        auto window = view ? view->window() : nullptr;
+        if (!window) return;
+        Point at = view->centerInWindow();
+        turnIn(Event::mouse(EventType::LeftMouseDown, at, window, 1));
+        turnIn(Event::mouse(EventType::LeftMouseUp, at, window, 1));
+    }
+
+    // --- views
+
+    static ViewMirror::Kind kindOf(const std::shared_ptr<View>& view) {
+        if (auto button = std::dynamic_pointer_cast<Button>(view)) {
+            auto type = button->buttonType();
+            return type == ButtonType::Switch || type == ButtonType::Radio ? ViewMirror::Kind::Check
+                                                                           : ViewMirror::Kind::PushButton;
+        }
+        if (auto field = std::dynamic_pointer_cast<TextField>(view))
+            return field->isEditable() ? ViewMirror::Kind::Entry : ViewMirror::Kind::Label;
+        if (auto progress = std::dynamic_pointer_cast<ProgressIndicator>(view))
+            return progress->style() == ProgressIndicatorStyle::Spinning ? ViewMirror::Kind::Spinner
+                                                                         : ViewMirror::Kind::Bar;
+        return ViewMirror::Kind::Plain;
+    }
+
+    std::unique_ptr<ViewMirror> makeView(WindowMirror* window, const std::shared_ptr<View>& view, bool root = false) {
+        if (window) window->layoutPending = true;
+        auto m = std::make_unique<ViewMirror>();
+        m->impl = this;
+        m->window = window;
+        m->view = view;
+        m->root = root;
+        for (const auto& provider : providers()) {
+            if (void* native = provider(view)) {
+                m->kind = ViewMirror::Kind::Native;
+                m->widget = ref(GTK_WIDGET(native));
+                return m;
+            }
+        }
+        m->kind = kindOf(view);
+        ViewMirror* raw = m.get();
+        switch (m->kind) {
+            case ViewMirror::Kind::Plain: {
+                m->area = gtk_drawing_area_new();
+                gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(m->area), &Impl::drawView, raw, nullptr);
+                if (root) {
+                    // The drawing fills what the window gives; the subviews stand over it. A person's resize
+                    // comes back as the window's new frame.
+                    m->widget = ref(gtk_overlay_new());
+                    gtk_widget_set_hexpand(m->area, TRUE);
+                    gtk_widget_set_vexpand(m->area, TRUE);
+                    gtk_overlay_set_child(GTK_OVERLAY(m->widget), m->area);
+                    m->fixed = gtk_fixed_new();
+                    gtk_widget_set_halign(m->fixed, GTK_ALIGN_START);
+                    gtk_widget_set_valign(m->fixed, GTK_ALIGN_START);
+                    gtk_overlay_add_overlay(GTK_OVERLAY(m->widget), m->fixed);
+                    gtk_overlay_set_measure_overlay(GTK_OVERLAY(m->widget), m->fixed, FALSE);
+                    gtk_overlay_set_clip_overlay(GTK_OVERLAY(m->widget), m->fixed, TRUE);
+                    g_signal_connect(m->area, "resize", G_CALLBACK(&Impl::contentResized), raw);
+                } else {
+                    m->widget = ref(gtk_fixed_new());
+                    m->fixed = m->widget;
+                    gtk_fixed_put(GTK_FIXED(m->fixed), m->area, 0, 0);
+                }
+                GtkGesture* press = gtk_gesture_click_new();
+                gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
+                g_signal_connect(press, "pressed", G_CALLBACK(&Impl::plainPressed), raw);
+                g_signal_connect(press, "released", G_CALLBACK(&Impl::plainReleased), raw);
+                gtk_widget_add_controller(m->area, GTK_EVENT_CONTROLLER(press));
+                GtkEventController* motion = gtk_event_controller_motion_new();
+                g_signal_connect(motion, "motion", G_CALLBACK(&Impl::plainMoved), raw);
+                gtk_widget_add_controller(m->area, motion);
+                break;
+            }
+            case ViewMirror::Kind::PushButton: {
+                auto button = std::static_pointer_cast<Button>(view);
+                m->widget = ref(button->buttonType() == ButtonType::MomentaryPushIn ? gtk_button_new()
+                                                                                    : gtk_toggle_button_new());
+                g_signal_connect(m->widget, "clicked", G_CALLBACK(&Impl::buttonClicked), raw);
+                break;
+            }
+            case ViewMirror::Kind::Check:
+                m->widget = ref(gtk_check_button_new());
+                g_signal_connect(m->widget, "toggled", G_CALLBACK(&Impl::buttonClicked), raw);
+                break;
+            case ViewMirror::Kind::Entry: {
+                m->widget = ref(gtk_entry_new());
+                m->text = GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(m->widget)));
+                g_signal_connect(m->text, "insert-text", G_CALLBACK(&Impl::entryInsert), raw);
+                g_signal_connect(m->text, "delete-text", G_CALLBACK(&Impl::entryDelete), raw);
+                g_signal_connect(m->widget, "activate", G_CALLBACK(&Impl::entryActivate), raw);
+                GtkEventController* focus = gtk_event_controller_focus_new();
+                g_signal_connect(focus, "enter", G_CALLBACK(&Impl::entryFocused), raw);
+                g_signal_connect(focus, "leave", G_CALLBACK(&Impl::entryLeft), raw);
+                gtk_widget_add_controller(m->widget, focus);
+                break;
+            }
+            case ViewMirror::Kind::Label:
+                m->widget = ref(gtk_label_new(nullptr));
+                gtk_label_set_xalign(GTK_LABEL(m->widget), 0);
+                gtk_label_set_wrap(GTK_LABEL(m->widget), TRUE);
+                break;
+            case ViewMirror::Kind::Bar: m->widget = ref(gtk_progress_bar_new()); break;
+            case ViewMirror::Kind::Spinner: m->widget = ref(gtk_spinner_new()); break;
+            case ViewMirror::Kind::Native: break;
+        }
+        return m;
+    }
+
+    // Brings the widget in step with its view and its subviews' widgets in step with theirs.
+    void syncView(ViewMirror& m, const std::shared_ptr<View>& view) {
+        const Rect& frame = view->frame();
+        int width = static_cast<int>(std::lround(frame.width)), height = static_cast<int>(std::lround(frame.height));
+        if ((m.placed.width != width || m.placed.height != height) && !m.root) {
+            m.placed.width = width;
+            m.placed.height = height;
+            gtk_widget_set_size_request(m.widget, std::max(width, 0), std::max(height, 0));
+            if (m.area) gtk_widget_set_size_request(m.area, std::max(width, 0), std::max(height, 0));
+            if (m.window) m.window->layoutPending = true;
+        }
+        gtk_widget_set_visible(m.widget, !view->isHidden());
+        gtk_widget_set_opacity(m.widget, view->alphaValue());
+        const std::string& tip = view->toolTip();
+        gtk_widget_set_tooltip_text(m.widget, tip.empty() ? nullptr : tip.c_str());
+        if (auto control = std::dynamic_pointer_cast<Control>(view)) gtk_widget_set_sensitive(m.widget, control->isEnabled());
+
+        switch (m.kind) {
+            case ViewMirror::Kind::Plain: {
+                if (view->needsDisplay()) {
+                    gtk_widget_queue_draw(m.area);
+                    view->setNeedsDisplay(false);
+                }
+                syncSubviews(m, view);
+                break;
+            }
+            case ViewMirror::Kind::PushButton:
+            case ViewMirror::Kind::Check: {
+                auto button = std::static_pointer_cast<Button>(view);
+                if (m.shownText != button->title()) {
+                    m.shownText = button->title();
+                    if (m.kind == ViewMirror::Kind::Check) gtk_check_button_set_label(GTK_CHECK_BUTTON(m.widget), m.shownText.c_str());
+                    else gtk_button_set_label(GTK_BUTTON(m.widget), m.shownText.c_str());
+                }
+                g_signal_handlers_block_by_func(m.widget, reinterpret_cast<gpointer>(&Impl::buttonClicked), &m);
+                bool on = button->state() == ControlState::On;
+                if (m.kind == ViewMirror::Kind::Check) {
+                    gtk_check_button_set_active(GTK_CHECK_BUTTON(m.widget), on);
+                    gtk_check_button_set_inconsistent(GTK_CHECK_BUTTON(m.widget), button->state() == ControlState::Mixed);
+                } else if (GTK_IS_TOGGLE_BUTTON(m.widget)) {
+                    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(m.widget), on);
+                }
+                g_signal_handlers_unblock_by_func(m.widget, reinterpret_cast<gpointer>(&Impl::buttonClicked), &m);
+                break;
+            }
+            case ViewMirror::Kind::Entry: {
+                auto field = std::static_pointer_cast<TextField>(view);
+                syncEntryText(m, *field);
+                gtk_entry_set_placeholder_text(GTK_ENTRY(m.widget), field->placeholderString().c_str());
+                gtk_entry_set_has_frame(GTK_ENTRY(m.widget), field->isBordered());
+                break;
+            }
+            case ViewMirror::Kind::Label: {
+                auto field = std::static_pointer_cast<TextField>(view);
+                if (m.shownText != field->stringValue()) {
+                    m.shownText = field->stringValue();
+                    gtk_label_set_text(GTK_LABEL(m.widget), m.shownText.c_str());
+                }
+                gtk_label_set_selectable(GTK_LABEL(m.widget), field->isSelectable());
+                break;
+            }
+            case ViewMirror::Kind::Bar: {
+                auto progress = std::static_pointer_cast<ProgressIndicator>(view);
+                if (progress->isIndeterminate()) {
+                    double now = g_get_monotonic_time() / 1e6;
+                    if (progress->isAnimating() && now - m.lastPulse > 0.1) {
+                        gtk_progress_bar_pulse(GTK_PROGRESS_BAR(m.widget));
+                        m.lastPulse = now;
+                    }
+                } else {
+                    double span = progress->maxValue() - progress->minValue();
+                    double fraction = span > 0 ? (progress->doubleValue() - progress->minValue()) / span : 0;
+                    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(m.widget), std::clamp(fraction, 0.0, 1.0));
+                }
+                gtk_widget_set_visible(m.widget, !view->isHidden() && (progress->isAnimating() ||
+                                                                       !progress->isIndeterminate() ||
+                                                                       progress->isDisplayedWhenStopped()));
+                break;
+            }
+            case ViewMirror::Kind::Spinner: {
+                auto progress = std::static_pointer_cast<ProgressIndicator>(view);
+                gtk_spinner_set_spinning(GTK_SPINNER(m.widget), progress->isAnimating());
+                gtk_widget_set_visible(m.widget, !view->isHidden() &&
+                                                     (progress->isAnimating() || progress->isDisplayedWhenStopped()));
+                break;
+            }
+            case ViewMirror::Kind::Native: break;
+        }
+    }
+
+    // The subviews' widgets in the GtkFixed, at their frames (the y axis flipped), in their order.
+    void syncSubviews(ViewMirror& m, const std::shared_ptr<View>& view) {
+        const auto& subviews = view->subviews();
+        std::vector<std::unique_ptr<ViewMirror>> kept;
+        bool reordered = false;
+        for (const auto& sub : subviews) {
+            auto it = std::find_if(m.children.begin(), m.children.end(),
+                                   [&](const auto& c) { return c && c->view.lock() == sub; });
+            std::unique_ptr<ViewMirror> child;
+            if (it != m.children.end() &&
+                ((*it)->kind == ViewMirror::Kind::Native || (*it)->kind == kindOf(sub))) {
+                if (it - m.children.begin() != static_cast<std::ptrdiff_t>(kept.size())) reordered = true;
+                child = std::move(*it);
+            } else {
+                child = makeView(m.window, sub);
+                gtk_fixed_put(GTK_FIXED(m.fixed), child->widget, 0, 0);
+                reordered = true;
+            }
+            kept.push_back(std::move(child));
+        }
+        m.children.clear();  // the views gone
+        m.children = std::move(kept);
+        if (reordered) {
+            // Later subviews are drawn over earlier ones: keep the widgets in the views' order.
+            GtkWidget* previous = m.fixed == m.widget ? m.area : nullptr;
+            for (const auto& child : m.children) {
+                gtk_widget_insert_after(child->widget, m.fixed, previous);
+                previous = child->widget;
+            }
+        }
+        const Rect& bounds = view->bounds();
+        for (std::size_t i = 0; i < m.children.size(); ++i) {
+            const auto& sub = subviews[i];
+            const Rect& f = sub->frame();
+            double x = f.x - bounds.x;
+            double y = bounds.height - (f.y - bounds.y) - f.height;
+            ViewMirror& child = *m.children[i];
+            if (child.placed.x != x || child.placed.y != y) {
+                child.placed.x = x;
+                child.placed.y = y;
+                gtk_fixed_move(GTK_FIXED(m.fixed), child.widget, x, y);
+                if (m.window) m.window->layoutPending = true;
+            }
+            syncView(*m.children[i], sub);
+        }
+    }
+
+    static void syncEntryText(ViewMirror& m, TextField& field) {
+        GtkEditable* editable = GTK_EDITABLE(m.widget);
+        const std::string& value = field.stringValue();
+        const char* shown = gtk_editable_get_text(editable);
+        g_signal_handlers_block_matched(m.text, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &m);
+        if (value != shown) gtk_editable_set_text(editable, value.c_str());
+        base::TextRange selection = field.selectedRange();
+        auto toChars = [&](std::size_t utf16) {
+            auto offset = base::utf16IndexToOffset(value, utf16).value_or(value.size());
+            return static_cast<int>(g_utf8_strlen(value.c_str(), static_cast<gssize>(offset)));
+        };
+        if (gtk_widget_has_focus(m.text)) {
+            int start = toChars(selection.location), end = toChars(selection.location + selection.length);
+            int shownStart = 0, shownEnd = 0;
+            gtk_editable_get_selection_bounds(editable, &shownStart, &shownEnd);
+            if (shownStart != start || shownEnd != end) {
+                if (start == end) gtk_editable_set_position(editable, start);
+                else gtk_editable_select_region(editable, start, end);
+            }
+        }
+        g_signal_handlers_unblock_matched(m.text, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &m);
+    }
+
+    static void drawView(GtkDrawingArea*, cairo_t* cr, int, int height, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto view = m->view.lock();
+        if (!view) return;
+        CairoPainter painter(cr, height);
+        GraphicsContext context(&painter);
+        const Rect& bounds = view->bounds();
+        context.translate(-bounds.x, -bounds.y);
+        view->drawRect(context, bounds);
+    }
+
+    static Point windowPoint(const View& view, double x, double y) {
+        Point local{x + view.bounds().x, view.bounds().height - y + view.bounds().y};
+        return view.convertPointToWindow(local);
+    }
+
+    static void plainPressed(GtkGestureClick* gesture, int clicks, double x, double y, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto view = m->view.lock();
+        auto window = view ? view->window() : nullptr;
+        if (!window) return;
+        guint button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
+        GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
+        m->impl->turnIn(Event::mouse(button == GDK_BUTTON_SECONDARY ? EventType::RightMouseDown : EventType::LeftMouseDown,
+                                     windowPoint(*view, x, y), window, clicks, flagsFromGdk(state)));
+    }
+
+    static void plainReleased(GtkGestureClick* gesture, int clicks, double x, double y, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto view = m->view.lock();
+        auto window = view ? view->window() : nullptr;
+        if (!window) return;
+        guint button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
+        GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
+        m->impl->turnIn(Event::mouse(button == GDK_BUTTON_SECONDARY ? EventType::RightMouseUp : EventType::LeftMouseUp,
+                                     windowPoint(*view, x, y), window, clicks, flagsFromGdk(state)));
+    }
+
+    static void plainMoved(GtkEventControllerMotion*, double x, double y, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto view = m->view.lock();
+        auto window = view ? view->window() : nullptr;
+        if (!window) return;
+        m->impl->turnIn(Event::mouse(EventType::MouseMoved, windowPoint(*view, x, y), window, 0));
+    }
+
+    static void buttonClicked(GtkWidget*, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        Impl* impl = m->impl;
+        impl->click(m->view.lock());
+        // The model decides the state: a click it refused leaves the box as it was.
+        impl->update();
+    }
+
+    static std::shared_ptr<TextField> fieldOf(ViewMirror* m) { return std::dynamic_pointer_cast<TextField>(m->view.lock()); }
+
+    // Typing goes through the field's own key handling (its formatter checks each keystroke); what it takes
+    // is shown back in the entry.
+    static void entryInsert(GtkEditable* editable, const char* text, int length, int* position, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        g_signal_stop_emission_by_name(editable, "insert-text");
+        auto field = fieldOf(m);
+        auto window = field ? field->window() : nullptr;
+        if (!field || !window) return;
+        const std::string& value = field->stringValue();
+        const char* at = g_utf8_offset_to_pointer(value.c_str(), *position);
+        std::size_t location = base::utf16Length(value.substr(0, static_cast<std::size_t>(at - value.c_str())));
+        (void)window->makeFirstResponder(field);
+        field->setSelectedRange({location, 0});
+        std::string typed(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+        Impl* impl = m->impl;
+        impl->turnIn(Event::keyDown(std::move(typed), 0, window));
+        if (auto again = fieldOf(m); again && m->text) {
+            syncEntryText(*m, *again);
+            *position = gtk_editable_get_position(editable);
+        }
+    }
+
+    static void entryDelete(GtkEditable* editable, int start, int end, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        g_signal_stop_emission_by_name(editable, "delete-text");
+        auto field = fieldOf(m);
+        auto window = field ? field->window() : nullptr;
+        if (!field || !window) return;
+        const std::string& value = field->stringValue();
+        if (end < 0) end = static_cast<int>(g_utf8_strlen(value.c_str(), -1));
+        auto utf16At = [&](int chars) {
+            const char* at = g_utf8_offset_to_pointer(value.c_str(), chars);
+            return base::utf16Length(value.substr(0, static_cast<std::size_t>(at - value.c_str())));
+        };
+        std::size_t from = utf16At(start), to = utf16At(end);
+        (void)window->makeFirstResponder(field);
+        field->setSelectedRange({from, to - from});
+        m->impl->turnIn(Event::keyDown("\x7f", 0, window));
+        if (auto again = fieldOf(m)) syncEntryText(*m, *again);
+    }
+
+    static void entryActivate(GtkEntry*, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto field = fieldOf(m);
+        auto window = field ? field->window() : nullptr;
+        if (!window) return;
+        (void)window->makeFirstResponder(field);
+        m->impl->turnIn(Event::keyDown("\r", 0, window));
+    }
+
+    static void entryFocused(GtkEventControllerFocus*, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto field = fieldOf(m);
+        if (auto window = field ? field->window() : nullptr) (void)window->makeFirstResponder(field);
+    }
+
+    static void entryLeft(GtkEventControllerFocus*, gpointer data) {
+        if (auto field = fieldOf(static_cast<ViewMirror*>(data))) field->endEditing();
+    }
+
+    // --- windows
+
+    WindowMirror& mirrorFor(const std::shared_ptr<Window>& window) {
+        auto& slot = windows[window.get()];
+        if (slot && slot->window.lock() != window) slot.reset();  // another window at the same address
+        if (slot) return *slot;
+        slot = std::make_unique<WindowMirror>();
+        WindowMirror* m = slot.get();
+        m->impl = this;
+        m->window = window;
+        m->gtk = ref(gtk_window_new());
+        m->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_window_set_child(GTK_WINDOW(m->gtk), m->box);
+        if (window->styleMask() & kWindowStyleTitled) {
+            m->menubar = gtk_popover_menu_bar_new_from_model(G_MENU_MODEL(menuModel));
+            gtk_box_append(GTK_BOX(m->box), m->menubar);
+            // Every menu is validated before the bar opens one.
+            GtkGesture* press = gtk_gesture_click_new();
+            gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+            g_signal_connect(press, "pressed", G_CALLBACK(&Impl::menuBarPressed), m);
+            gtk_widget_add_controller(m->menubar, GTK_EVENT_CONTROLLER(press));
+        }
+        m->toolbar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+        gtk_widget_set_visible(m->toolbar, FALSE);
+        gtk_box_append(GTK_BOX(m->box), m->toolbar);
+        gtk_widget_insert_action_group(m->gtk, "menu", G_ACTION_GROUP(actions));
+        g_signal_connect(m->gtk, "close-request", G_CALLBACK(&Impl::closeRequested), m);
+        g_signal_connect(m->gtk, "map", G_CALLBACK(&Impl::windowMapped), m);
+        g_signal_connect(m->gtk, "notify::is-active", G_CALLBACK(&Impl::activeChanged), m);
+        m->shortcuts = gtk_shortcut_controller_new();
+        gtk_event_controller_set_propagation_phase(m->shortcuts, GTK_PHASE_CAPTURE);
+        gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(m->shortcuts), GTK_SHORTCUT_SCOPE_GLOBAL);
+        gtk_widget_add_controller(m->gtk, m->shortcuts);
+        GtkEventController* keys = gtk_event_controller_key_new();
+        g_signal_connect(keys, "key-pressed", G_CALLBACK(&Impl::keyPressed), m);
+        gtk_widget_add_controller(m->gtk, keys);
+        return *m;
+    }
+
+    void syncWindow(const std::shared_ptr<Window>& window, const std::shared_ptr<Window>& sheetParent) {
+        WindowMirror& m = mirrorFor(window);
+        GtkWindow* gtk = GTK_WINDOW(m.gtk);
+        const char* shownTitle = gtk_window_get_title(gtk);
+        if (!shownTitle || window->title() != shownTitle) gtk_window_set_title(gtk, window->title().c_str());
+        gtk_window_set_decorated(gtk, !window->isBorderless());
+        gtk_window_set_resizable(gtk, (window->styleMask() & kWindowStyleResizable) != 0);
+        gtk_window_set_deletable(gtk, (window->styleMask() & kWindowStyleClosable) != 0);
+        if (sheetParent) {
+            auto& parent = mirrorFor(sheetParent);
+            if (gtk_window_get_transient_for(gtk) != GTK_WINDOW(parent.gtk)) gtk_window_set_transient_for(gtk, GTK_WINDOW(parent.gtk));
+            gtk_window_set_modal(gtk, TRUE);
+        }
+        syncMenuBar(m);
+        syncToolbar(m, window);
+        auto content = window->contentView();
+        if (m.content && (!content || m.content->view.lock() != content)) m.content.reset();
+        if (content && !m.content) {
+            m.content = makeView(&m, content, true);
+            gtk_box_append(GTK_BOX(m.box), m.content->widget);
+        }
+        if (m.content) syncView(*m.content, content);
+        Size size = window->frame().size();
+        if (!m.appliedSize || *m.appliedSize != size) applySize(m, size);
+        if (!m.shown) {
+            m.shown = true;
+            gtk_window_present(gtk);
+        }
+    }
+
+    // A person (or the window manager) resized the window: the model's frame follows, with its did-resize.
+    static void contentResized(GtkDrawingArea*, int width, int height, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto view = m->view.lock();
+        auto window = view ? view->window() : nullptr;
+        if (!window || !m->window || window->contentView() != view) return;
+        m->window->appliedSize = Size{double(width), double(height)};
+        const Rect& frame = window->frame();
+        if (frame.width == width && frame.height == height) return;
+        ++m->impl->handled;
+        window->setFrame({frame.x, frame.y, double(width), double(height)});
+        base::RunLoop::main().wakeUp();
+    }
+
+    // The window's size for a content of size: the bars above it come on top.
+    static void applySize(WindowMirror& m, Size size) {
+        m.appliedSize = size;
+        int bars = 0;
+        if (m.content && gtk_widget_get_mapped(m.gtk)) {
+            bars = gtk_widget_get_height(m.gtk) - gtk_widget_get_height(m.content->widget);
+        } else {
+            for (GtkWidget* bar : {m.menubar, m.toolbar}) {
+                if (!bar || !gtk_widget_get_visible(bar)) continue;
+                int minimum = 0, natural = 0;
+                gtk_widget_measure(bar, GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
+                bars += natural;
+            }
+        }
+        gtk_window_set_default_size(GTK_WINDOW(m.gtk), static_cast<int>(std::lround(size.width)),
+                                    static_cast<int>(std::lround(size.height)) + std::max(bars, 0));
+    }
+
+    static void windowMapped(GtkWidget* widget, gpointer data) {
+        auto* m = static_cast<WindowMirror*>(data);
+        GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
+        if (!clock || clock == m->clock) return;
+        if (m->clock) {
+            g_signal_handlers_disconnect_by_data(m->clock, m);
+            g_object_unref(m->clock);
+        }
+        m->clock = GDK_FRAME_CLOCK(g_object_ref(clock));
+        g_signal_connect(clock, "after-paint", G_CALLBACK(&Impl::windowPainted), m);
+    }
+
+    static void windowPainted(GdkFrameClock*, gpointer data) { static_cast<WindowMirror*>(data)->layoutPending = false; }
+
+    static gboolean closeRequested(GtkWindow*, gpointer data) {
+        auto* m = static_cast<WindowMirror*>(data);
+        Impl* impl = m->impl;
+        if (auto window = m->window.lock()) {
+            ++impl->handled;
+            (void)window->performClose();  // the delegate may refuse; the window stays then
+            base::RunLoop::main().wakeUp();
+        }
+        return TRUE;  // the model hides the window, the mirror follows
+    }
+
+    static void activeChanged(GtkWindow* gtk, GParamSpec*, gpointer data) {
+        auto* m = static_cast<WindowMirror*>(data);
+        auto window = m->window.lock();
+        if (!window || !gtk_window_is_active(gtk) || window->isKeyWindow() || !window->isVisible()) return;
+        ++m->impl->handled;
+        m->impl->presentedKey = window;
+        window->orderFront();
+        window->makeKeyWindow();
+        window->makeMainWindow();
+    }
+
+    static gboolean keyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) {
+        auto* m = static_cast<WindowMirror*>(data);
+        auto window = m->window.lock();
+        if (!window) return FALSE;
+        Event event = keyEventFrom(keyval, state, window);
+        if (event.characters.empty()) return FALSE;  // modifier keys alone
+        m->impl->turnIn(std::move(event));
+        return TRUE;
+    }
+
+    // --- the main menu
+
+    void rebuildMenu(const std::shared_ptr<Menu>& main) {
+        if (menuModel) g_menu_remove_all(menuModel);
+        else menuModel = G_MENU(g_object_ref_sink(g_menu_new()));
+        if (!actions) actions = G_SIMPLE_ACTION_GROUP(g_object_ref_sink(g_simple_action_group_new()));
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::string name = "i" + std::to_string(i);
+            g_action_map_remove_action(G_ACTION_MAP(actions), name.c_str());
+        }
+        entries.clear();
+        if (main) fillMenu(menuModel, main);
+    }
+
+    void fillMenu(GMenu* into, const std::shared_ptr<Menu>& menu) {
+        GMenu* section = g_menu_new();
+        auto flush = [&] {
+            if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0) g_menu_append_section(into, nullptr, G_MENU_MODEL(section));
+            g_object_unref(section);
+            section = g_menu_new();
+        };
+        for (const auto& item : menu->items()) {
+            if (item->isHidden()) continue;
+            if (item->isSeparatorItem()) {
+                flush();
+                continue;
+            }
+            if (auto sub = item->submenu()) {
+                GMenu* child = g_menu_new();
+                fillMenu(child, sub);
+                g_menu_append_submenu(section, item->title().c_str(), G_MENU_MODEL(child));
+                g_object_unref(child);
+                continue;
+            }
+            std::size_t index = entries.size();
+            entries.push_back({menu, item});
+            std::string name = "i" + std::to_string(index);
+            GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+            g_signal_connect_data(action, "activate", G_CALLBACK(&Impl::menuActivated),
+                                  new std::pair<Impl*, std::size_t>(this, index),
+                                  [](gpointer p, GClosure*) { delete static_cast<std::pair<Impl*, std::size_t>*>(p); },
+                                  GConnectFlags(0));
+            g_action_map_add_action(G_ACTION_MAP(actions), G_ACTION(action));
+            g_object_unref(action);
+            GMenuItem* entry = g_menu_item_new(item->title().c_str(), ("menu." + name).c_str());
+            if (guint key = keyvalForKey(item->keyEquivalent())) {
+                std::uint64_t flags = item->keyEquivalentModifierMask();
+                if (item->keyEquivalent().size() == 1 && g_ascii_isupper(item->keyEquivalent()[0])) flags |= kEventModifierFlagShift;
+                char* accel = gtk_accelerator_name(key, gdkFromFlags(flags));
+                g_menu_item_set_attribute(entry, "accel", "s", accel);
+                g_free(accel);
+            }
+            g_menu_append_item(section, entry);
+            g_object_unref(entry);
+        }
+        flush();
+        g_object_unref(section);
+    }
+
+    // Validation of the main menu's items (the responder chain, the delegates), shown as the actions' states.
+    void validateMenus() {
+        auto main = Application::shared().mainMenu();
+        if (!main) return;
+        std::function<void(const std::shared_ptr<Menu>&)> walk = [&](const std::shared_ptr<Menu>& menu) {
+            menu->update();
+            for (const auto& item : menu->items())
+                if (auto sub = item->submenu()) walk(sub);
+        };
+        for (const auto& item : main->items())
+            if (auto sub = item->submenu()) walk(sub);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            auto item = entries[i].item.lock();
+            std::string name = "i" + std::to_string(i);
+            if (GAction* action = g_action_map_lookup_action(G_ACTION_MAP(actions), name.c_str()))
+                g_simple_action_set_enabled(G_SIMPLE_ACTION(action), item && item->isEnabled());
+        }
+    }
+
+    static void menuBarPressed(GtkGestureClick*, int, double, double, gpointer data) {
+        static_cast<WindowMirror*>(data)->impl->validateMenus();
+    }
+
+    static void menuActivated(GSimpleAction*, GVariant*, gpointer data) {
+        auto& [impl, index] = *static_cast<std::pair<Impl*, std::size_t>*>(data);
+        if (index >= impl->entries.size()) return;
+        auto menu = impl->entries[index].menu.lock();
+        auto item = impl->entries[index].item.lock();
+        if (!menu || !item) return;
+        ++impl->handled;
+        menu->update();
+        if (item->isEnabled() && !item->isHidden()) {
+            auto at = menu->indexOfItem(*item);
+            if (at >= 0) (void)menu->performActionForItemAtIndex(static_cast<std::size_t>(at));  // unanswered: no error
+        }
+        base::RunLoop::main().wakeUp();
+    }
+
+    // The key equivalents of the main menu as the window's accelerators: a match is the same key event the
+    // scripted user sends, so validation and the responder chain decide.
+    static gboolean acceleratorFired(GtkWidget*, GVariant*, gpointer data) {
+        auto* m = static_cast<WindowMirror*>(data);
+        auto window = m->window.lock();
+        if (!window) return FALSE;
+        GdkEvent* current = gtk_event_controller_get_current_event(m->shortcuts);
+        if (!current || gdk_event_get_event_type(current) != GDK_KEY_PRESS) return FALSE;
+        Event event = keyEventFrom(gdk_key_event_get_keyval(current), gdk_event_get_modifier_state(current), window);
+        m->impl->turnIn(std::move(event));
+        return TRUE;
+    }
+
+    void syncMenuBar(WindowMirror& m) {
+        if (m.menuSignature == menuSignature) return;
+        m.menuSignature = menuSignature;
+        if (m.menubar) gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(m.menubar), G_MENU_MODEL(menuModel));
+        auto* controller = GTK_SHORTCUT_CONTROLLER(m.shortcuts);
+        while (g_list_model_get_n_items(G_LIST_MODEL(controller)) > 0) {
+            auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(G_LIST_MODEL(controller), 0));
+            gtk_shortcut_controller_remove_shortcut(controller, shortcut);
+            g_object_unref(shortcut);
+        }
+        for (const auto& entry : entries) {
+            auto item = entry.item.lock();
+            if (!item) continue;
+            guint key = keyvalForKey(item->keyEquivalent());
+            if (!key) continue;
+            std::uint64_t flags = item->keyEquivalentModifierMask();
+            if (item->keyEquivalent().size() == 1 && g_ascii_isupper(item->keyEquivalent()[0])) flags |= kEventModifierFlagShift;
+            GtkShortcut* shortcut = gtk_shortcut_new(gtk_keyval_trigger_new(key, gdkFromFlags(flags)),
+                                                     gtk_callback_action_new(&Impl::acceleratorFired, &m, nullptr));
+            gtk_shortcut_controller_add_shortcut(controller, shortcut);
+        }
+    }
+
+    // --- toolbars
+
+    void syncToolbar(WindowMirror& m, const std::shared_ptr<Window>& window) {
+        auto toolbar = window->toolbar();
+        bool visible = toolbar && toolbar->isVisible();
+        gtk_widget_set_visible(m.toolbar, visible);
+        if (!visible) return;
+        std::string signature;
+        for (const auto& item : toolbar->visibleItems()) {
+            char id[32];
+            std::snprintf(id, sizeof id, "%p|", static_cast<const void*>(item.get()));
+            signature += id + item->label() + "|";
+        }
+        if (signature != m.toolbarSignature) {
+            m.toolbarSignature = signature;
+            toolbar->validateVisibleItems();  // before the items are shown
+            while (GtkWidget* child = gtk_widget_get_first_child(m.toolbar)) gtk_box_remove(GTK_BOX(m.toolbar), child);
+            for (const auto& item : toolbar->visibleItems()) {
+                GtkWidget* widget;
+                if (item->itemIdentifier() == kToolbarFlexibleSpaceItemIdentifier) {
+                    widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+                    gtk_widget_set_hexpand(widget, TRUE);
+                } else if (item->itemIdentifier() == kToolbarSpaceItemIdentifier) {
+                    widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+                    gtk_widget_set_size_request(widget, 16, -1);
+                } else {
+                    widget = gtk_button_new_with_label(item->label().c_str());
+                    gtk_button_set_has_frame(GTK_BUTTON(widget), FALSE);
+                    auto* weak = new std::pair<Impl*, std::weak_ptr<ToolbarItem>>(this, item);
+                    g_signal_connect_data(widget, "clicked", G_CALLBACK(&Impl::toolbarClicked), weak,
+                                          [](gpointer p, GClosure*) {
+                                              delete static_cast<std::pair<Impl*, std::weak_ptr<ToolbarItem>>*>(p);
+                                          },
+                                          GConnectFlags(0));
+                }
+                g_object_set_data(G_OBJECT(widget), "zk-item", item.get());
+                gtk_box_append(GTK_BOX(m.toolbar), widget);
+            }
+        }
+        GtkWidget* child = gtk_widget_get_first_child(m.toolbar);
+        for (const auto& item : toolbar->visibleItems()) {
+            if (!child) break;
+            if (GTK_IS_BUTTON(child)) {
+                gtk_widget_set_sensitive(child, item->isEnabled());
+                gtk_widget_set_tooltip_text(child, item->toolTip().empty() ? nullptr : item->toolTip().c_str());
+            }
+            child = gtk_widget_get_next_sibling(child);
+        }
+    }
+
+    static void toolbarClicked(GtkButton*, gpointer data) {
+        auto& [impl, weak] = *static_cast<std::pair<Impl*, std::weak_ptr<ToolbarItem>>*>(data);
+        auto item = weak.lock();
+        auto toolbar = item ? item->toolbar() : nullptr;
+        if (!toolbar) return;
+        ++impl->handled;
+        toolbar->validateVisibleItems();
+        if (item->isEnabled()) (void)item->performClick();  // an action nobody answers is no error for a click
+        toolbar->validateVisibleItems();
+        base::RunLoop::main().wakeUp();
+    }
+
+    // --- alerts
+
+    void syncAlert(const std::shared_ptr<Alert>& alert, const std::shared_ptr<Window>& on) {
+        auto& slot = alerts[alert.get()];
+        if (slot && slot->alert.lock() == alert) return;
+        slot = std::make_unique<AlertMirror>();
+        AlertMirror* m = slot.get();
+        m->impl = this;
+        m->alert = alert;
+        m->dialog = ref(gtk_window_new());
+        GtkWindow* dialog = GTK_WINDOW(m->dialog);
+        gtk_window_set_title(dialog, alert->messageText().c_str());
+        gtk_window_set_modal(dialog, TRUE);
+        gtk_window_set_resizable(dialog, FALSE);
+        if (on) gtk_window_set_transient_for(dialog, GTK_WINDOW(mirrorFor(on).gtk));
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+        gtk_widget_set_margin_start(box, 16);
+        gtk_widget_set_margin_end(box, 16);
+        gtk_widget_set_margin_top(box, 16);
+        gtk_widget_set_margin_bottom(box, 16);
+        GtkWidget* message = gtk_label_new(alert->messageText().c_str());
+        gtk_widget_add_css_class(message, "title-4");
+        gtk_label_set_wrap(GTK_LABEL(message), TRUE);
+        gtk_box_append(GTK_BOX(box), message);
+        if (!alert->informativeText().empty()) {
+            GtkWidget* informative = gtk_label_new(alert->informativeText().c_str());
+            gtk_label_set_wrap(GTK_LABEL(informative), TRUE);
+            gtk_box_append(GTK_BOX(box), informative);
+        }
+        if (alert->hasAccessoryTextField()) {
+            m->entry = gtk_entry_new();
+            gtk_editable_set_text(GTK_EDITABLE(m->entry), alert->accessoryText()->c_str());
+            gtk_box_append(GTK_BOX(box), m->entry);
+        }
+        GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+        gtk_widget_set_halign(row, GTK_ALIGN_END);
+        // The first button stands rightmost, as the desktop orders them.
+        for (std::size_t i = alert->buttons().size(); i-- > 0;) {
+            const auto& b = alert->buttons()[i];
+            GtkWidget* button = gtk_button_new_with_label(b.title.c_str());
+            g_object_set_data(G_OBJECT(button), "zk-index", GSIZE_TO_POINTER(i));
+            g_signal_connect(button, "clicked", G_CALLBACK(&Impl::alertButtonClicked), m);
+            if (i == 0) gtk_widget_add_css_class(button, "suggested-action");
+            gtk_box_append(GTK_BOX(row), button);
+        }
+        GtkEventController* buttonsKeys = gtk_event_controller_key_new();
+        g_signal_connect(buttonsKeys, "key-pressed", G_CALLBACK(&Impl::alertKey), m);
+        gtk_event_controller_set_propagation_phase(buttonsKeys, GTK_PHASE_CAPTURE);
+        gtk_widget_add_controller(m->dialog, buttonsKeys);
+        gtk_box_append(GTK_BOX(box), row);
+        gtk_window_set_child(dialog, box);
+        g_signal_connect(m->dialog, "close-request", G_CALLBACK(&Impl::alertCloseRequested), m);
+        gtk_window_present(dialog);
+    }
+
+    void press(AlertMirror* m, std::size_t index) {
+        auto alert = m->alert.lock();
+        if (!alert || !alert->isShown()) return;
+        if (m->entry) alert->setAccessoryText(gtk_editable_get_text(GTK_EDITABLE(m->entry)));
+        ++handled;
+        alert->pressButton(index);
+        base::RunLoop::main().wakeUp();
+    }
+
+    static void alertButtonClicked(GtkButton* button, gpointer data) {
+        auto* m = static_cast<AlertMirror*>(data);
+        m->impl->press(m, GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(button), "zk-index")));
+    }
+
+    static gboolean alertKey(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) {
+        auto* m = static_cast<AlertMirror*>(data);
+        auto alert = m->alert.lock();
+        if (!alert || (state & (GDK_CONTROL_MASK | GDK_ALT_MASK | GDK_SUPER_MASK))) return FALSE;
+        std::string characters = charactersForKeyval(keyval);
+        for (std::size_t i = 0; i < alert->buttons().size(); ++i) {
+            if (!alert->buttons()[i].keyEquivalent.empty() && alert->buttons()[i].keyEquivalent == characters) {
+                m->impl->press(m, i);
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+
+    static gboolean alertCloseRequested(GtkWindow*, gpointer data) {
+        auto* m = static_cast<AlertMirror*>(data);
+        auto alert = m->alert.lock();
+        if (!alert) return TRUE;
+        for (std::size_t i = 0; i < alert->buttons().size(); ++i)
+            if (alert->buttons()[i].keyEquivalent == "\x1b") {
+                m->impl->press(m, i);
+                break;
+            }
+        return TRUE;  // an alert without a Cancel button stays until a button is pressed
+    }
+
+    // --- open and save panels: the desktop's file chooser
+
+    void syncPanel(const std::shared_ptr<SavePanel>& panel) {
+        auto& slot = panels[panel.get()];
+        if (slot && slot->panel.lock() == panel) return;
+        slot = std::make_unique<PanelMirror>();
+        PanelMirror* m = slot.get();
+        m->panel = panel;
+        auto open = std::dynamic_pointer_cast<OpenPanel>(panel);
+        GtkFileChooserAction action = !open ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                      : open->canChooseDirectories() && !open->canChooseFiles()
+                                          ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                          : GTK_FILE_CHOOSER_ACTION_OPEN;
+        auto parent = panel->sheetParent();
+        if (!parent) parent = Application::shared().mainWindow();
+        GtkWindow* transient = nullptr;
+        if (auto shown = parent ? windows.find(parent.get()) : windows.end(); shown != windows.end())
+            transient = GTK_WINDOW(shown->second->gtk);
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+            panel->message().empty() ? panel->kind().c_str() : panel->message().c_str(), transient, action,
+            panel->prompt().c_str(), "Cancel");
+        m->chooser = GTK_NATIVE_DIALOG(chooser);
+        GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+        if (!panel->directoryURL().empty()) {
+            GFile* folder = g_file_new_for_path(panel->directoryURL().c_str());
+            (void)gtk_file_chooser_set_current_folder(files, folder, nullptr);  // a missing folder shows the default
+            g_object_unref(folder);
+        }
+        if (!open && !panel->nameFieldStringValue().empty())
+            gtk_file_chooser_set_current_name(files, panel->nameFieldStringValue().c_str());
+        if (open) gtk_file_chooser_set_select_multiple(files, open->allowsMultipleSelection());
+        if (!panel->allowedFileTypes().empty()) {
+            GtkFileFilter* filter = gtk_file_filter_new();
+            for (const auto& type : panel->allowedFileTypes()) gtk_file_filter_add_suffix(filter, type.c_str());
+            gtk_file_chooser_add_filter(files, filter);
+            g_object_unref(filter);
+        }
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        gtk_native_dialog_set_modal(m->chooser, TRUE);
+        g_signal_connect(m->chooser, "response", G_CALLBACK(&Impl::panelResponse), m);
+        gtk_native_dialog_show(m->chooser);
+    }
+
+    static void panelResponse(GtkNativeDialog* dialog, int response, gpointer data) {
+        auto* m = static_cast<PanelMirror*>(data);
+        auto panel = m->panel.lock();
+        if (!panel) return;
+        std::vector<std::string> paths;
+        if (response == GTK_RESPONSE_ACCEPT) {
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            GListModel* files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(dialog));
+            G_GNUC_END_IGNORE_DEPRECATIONS
+            for (guint i = 0; i < g_list_model_get_n_items(files); ++i) {
+                auto* file = static_cast<GFile*>(g_list_model_get_item(files, i));
+                if (char* path = g_file_get_path(file)) {
+                    paths.emplace_back(path);
+                    g_free(path);
+                }
+                g_object_unref(file);
+            }
+            g_object_unref(files);
+        }
+        if (gRunning) ++gRunning->impl_->handled;
+        panel->answer(response == GTK_RESPONSE_ACCEPT && !paths.empty() ? kModalResponseOK : kModalResponseCancel,
+                      std::move(paths));
+        base::RunLoop::main().wakeUp();
+    }
+
+    // --- popovers: a GtkPopover on the positioning view's widget
+
+    ViewMirror* findView(ViewMirror* m, const View* view) {
+        if (!m) return nullptr;
+        if (m->view.lock().get() == view) return m;
+        for (const auto& child : m->children)
+            if (auto* found = findView(child.get(), view)) return found;
+        return nullptr;
+    }
+
+    ViewMirror* viewMirror(const View& view) const {
+        auto window = view.window();
+        if (!window) return nullptr;
+        for (const auto& [key, mirror] : windows)
+            if (mirror->window.lock() == window) return const_cast<Impl*>(this)->findView(mirror->content.get(), &view);
+        for (const auto& [key, mirror] : popovers)
+            if (auto* found = const_cast<Impl*>(this)->findView(mirror->content.get(), &view)) return found;
+        return nullptr;
+    }
+
+    void syncPopover(const std::shared_ptr<Popover>& popover) {
+        auto anchor = popover->positioningView();
+        ViewMirror* anchorMirror = anchor ? viewMirror(*anchor) : nullptr;
+        auto& slot = popovers[popover.get()];
+        if (slot && (slot->popover.lock() != popover || !anchorMirror ||
+                     gtk_widget_get_parent(slot->gtk) != anchorMirror->widget))
+            slot.reset();
+        if (!anchorMirror) return;
+        if (!slot) {
+            slot = std::make_unique<PopoverMirror>();
+            slot->popover = popover;
+            slot->gtk = ref(gtk_popover_new());
+            gtk_widget_set_parent(slot->gtk, anchorMirror->widget);
+            gtk_popover_set_autohide(GTK_POPOVER(slot->gtk), popover->behavior() != PopoverBehavior::ApplicationDefined);
+            g_signal_connect(slot->gtk, "closed", G_CALLBACK(&Impl::popoverClosed), slot.get());
+        }
+        PopoverMirror& m = *slot;
+        auto content = popover->contentView();
+        if (m.content && m.content->view.lock() != content) {
+            gtk_popover_set_child(GTK_POPOVER(m.gtk), nullptr);
+            m.content.reset();
+        }
+        if (content && !m.content) {
+            m.content = makeView(nullptr, content);
+            gtk_popover_set_child(GTK_POPOVER(m.gtk), m.content->widget);
+        }
+        if (m.content) syncView(*m.content, content);
+        Rect r = popover->positioningRect();
+        double height = anchor->bounds().height;
+        GdkRectangle pointing{static_cast<int>(r.x), static_cast<int>(height - r.y - r.height),
+                              std::max(1, static_cast<int>(r.width)), std::max(1, static_cast<int>(r.height))};
+        gtk_popover_set_pointing_to(GTK_POPOVER(m.gtk), &pointing);
+        GtkPositionType side = GTK_POS_BOTTOM;
+        switch (popover->preferredEdge()) {
+            case RectEdge::MaxY: side = GTK_POS_TOP; break;
+            case RectEdge::MinY: side = GTK_POS_BOTTOM; break;
+            case RectEdge::MaxX: side = GTK_POS_RIGHT; break;
+            case RectEdge::MinX: side = GTK_POS_LEFT; break;
+        }
+        gtk_popover_set_position(GTK_POPOVER(m.gtk), side);
+        if (!gtk_widget_get_visible(m.gtk)) gtk_popover_popup(GTK_POPOVER(m.gtk));
+    }
+
+    // Closed by GTK (a click outside a transient popover): the model closes it as its own click-outside would.
+    static void popoverClosed(GtkPopover*, gpointer data) {
+        auto* m = static_cast<PopoverMirror*>(data);
+        auto popover = m->popover.lock();
+        if (!popover || !popover->isShown()) return;
+        if (gRunning) ++gRunning->impl_->handled;
+        popover->performClose();
+        base::RunLoop::main().wakeUp();
+    }
+
+    // --- the whole screen
+
+    void update() {
+        ZK_DCHECK_ON_SEQUENCE(sequence);
+        if (updating) return;
+        updating = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{updating};
+        Application& app = Application::shared();
+
+        auto main = app.mainMenu();
+        std::string signature = main ? signatureOf(*main) : std::string();
+        char id[32];
+        std::snprintf(id, sizeof id, "%p", static_cast<const void*>(main.get()));
+        signature = id + signature;
+        if (signature != menuSignature || !menuModel) {
+            rebuildMenu(main);
+            menuSignature = signature;
+            validateMenus();
+        }
+
+        std::vector<std::shared_ptr<Popover>> shownPopovers = Popover::shownPopovers();
+        std::vector<const Window*> popoverWindows;
+        for (const auto& p : shownPopovers)
+            if (auto w = p->window()) popoverWindows.push_back(w.get());
+
+        std::vector<const Window*> live;
+        std::vector<std::shared_ptr<SavePanel>> waitingPanels;
+        std::vector<std::shared_ptr<StatusItem>> statusItems;
+        auto visible = app.windows();
+        // The toolbars validate after every event the application dispatches, and when the key window changes
+        // (what the responder chain reaches changes with it).
+        if (auto key = app.keyWindow(); key != validatedForKey.lock()) {
+            validatedForKey = key;
+            for (const auto& window : visible)
+                if (auto toolbar = window->toolbar(); toolbar && toolbar->isVisible()) toolbar->validateVisibleItems();
+        }
+        for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
+            const auto& window = *it;
+            if (auto item = std::dynamic_pointer_cast<StatusItem>(window)) {
+                statusItems.push_back(item);
+                continue;
+            }
+            if (std::find(popoverWindows.begin(), popoverWindows.end(), window.get()) != popoverWindows.end()) continue;
+            if (auto panel = std::dynamic_pointer_cast<SavePanel>(window)) {
+                if (panel->awaitsPerson()) waitingPanels.push_back(panel);
+                continue;  // scripted answers need no chooser
+            }
+            if (app.isHidden() && window->canHide()) continue;
+            syncWindow(window, nullptr);
+            live.push_back(window.get());
+            if (auto sheet = window->attachedSheetWindow()) {
+                if (auto panel = std::dynamic_pointer_cast<SavePanel>(sheet)) {
+                    if (panel->awaitsPerson()) waitingPanels.push_back(panel);
+                } else {
+                    syncWindow(sheet, window);
+                    live.push_back(sheet.get());
+                }
+            }
+        }
+        for (auto it = windows.begin(); it != windows.end();) {
+            if (std::find(live.begin(), live.end(), it->first) == live.end() || it->second->window.expired())
+                it = windows.erase(it);
+            else
+                ++it;
+        }
+
+        // The key window in front (a person's choice of window comes back through is-active).
+        auto key = app.keyWindow();
+        if (key && key != presentedKey.lock()) {
+            presentedKey = key;
+            if (auto found = windows.find(key.get()); found != windows.end()) gtk_window_present(GTK_WINDOW(found->second->gtk));
+        }
+
+        // Alerts: application-modal ones and sheets.
+        std::vector<std::pair<std::shared_ptr<Alert>, std::shared_ptr<Window>>> shownAlerts;
+        for (const auto& alert : app.modalAlerts())
+            if (alert->isShown()) shownAlerts.emplace_back(alert, app.keyWindow() ? app.keyWindow() : app.mainWindow());
+        for (const auto& window : visible)
+            if (auto sheet = window->attachedSheet(); sheet && sheet->isShown()) shownAlerts.emplace_back(sheet, window);
+        for (auto it = alerts.begin(); it != alerts.end();) {
+            bool still = std::any_of(shownAlerts.begin(), shownAlerts.end(),
+                                     [&](const auto& a) { return a.first.get() == it->first; });
+            if (!still || it->second->alert.expired()) it = alerts.erase(it);
+            else ++it;
+        }
+        for (const auto& [alert, on] : shownAlerts) {
+            auto parent = on && windows.contains(on.get()) ? on : nullptr;
+            syncAlert(alert, parent);
+        }
+
+        for (auto it = panels.begin(); it != panels.end();) {
+            bool still = std::any_of(waitingPanels.begin(), waitingPanels.end(),
+                                     [&](const auto& p) { return p.get() == it->first; });
+            if (!still || it->second->panel.expired()) it = panels.erase(it);
+            else ++it;
+        }
+        for (const auto& panel : waitingPanels) syncPanel(panel);
+
+        for (auto it = popovers.begin(); it != popovers.end();) {
+            bool still = std::any_of(shownPopovers.begin(), shownPopovers.end(),
+                                     [&](const auto& p) { return p.get() == it->first; });
+            if (!still || it->second->popover.expired()) it = popovers.erase(it);
+            else ++it;
+        }
+        for (const auto& popover : shownPopovers) syncPopover(popover);
+
+        if (tray) tray->update(statusItems.empty() ? nullptr : statusItems.front());
+    }
+};
+
+std::unique_ptr<Backend> makeDesktopBackend() { return DesktopBackend::open(); }
+
+DesktopBackend::DesktopBackend() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<DesktopBackend> DesktopBackend::open() {
+    ZK_DCHECK_MAIN_THREAD();
+    if (gRunning) return nullptr;  // one backend holds the display at a time
+    if (!gtk_init_check()) return nullptr;
+    auto backend = std::unique_ptr<DesktopBackend>(new DesktopBackend);
+    Impl& d = *backend->impl_;
+    d.host = std::make_shared<MainContextHost>(d.handled, [&d] { d.update(); });
+    base::RunLoop::main().setWaitHost(d.host);
+    d.tray = std::make_unique<StatusNotifierItem>([&d](const std::shared_ptr<View>& view) {
+        ++d.handled;
+        d.click(view);
+    });
+    gRunning = backend.get();
+    return backend;
+}
+
+DesktopBackend* DesktopBackend::running() { return gRunning; }
+
+DesktopBackend::~DesktopBackend() {
+    if (gRunning == this) gRunning = nullptr;
+    auto& loop = base::RunLoop::main();
+    if (loop.waitHost() == impl_->host) loop.setWaitHost(nullptr);
+    impl_.reset();
+    // Let GTK finish the windows' destruction.
+    while (g_main_context_iteration(g_main_context_default(), FALSE)) {
+    }
+}
+
+void DesktopBackend::update() { impl_->update(); }
+
+void DesktopBackend::addWidgetProvider(WidgetProvider provider) { providers().push_back(std::move(provider)); }
+
+void* DesktopBackend::nativeWindow(const Window& window) const {
+    auto it = impl_->windows.find(&window);
+    return it == impl_->windows.end() ? nullptr : it->second->gtk;
+}
+
+void* DesktopBackend::nativeWidget(const View& view) const {
+    auto* m = impl_->viewMirror(view);
+    return m ? m->widget : nullptr;
+}
+
+std::uint64_t DesktopBackend::x11Window(const Window& window) const {
+    return x11WindowOf(static_cast<GtkWidget*>(nativeWindow(window)));
+}
+
+std::optional<Rect> DesktopBackend::rectInNativeWindow(const View& view) const {
+    auto* m = impl_->viewMirror(view);
+    auto window = view.window();
+    auto* gtk = window ? static_cast<GtkWidget*>(nativeWindow(*window)) : nullptr;
+    if (!m || !gtk || !gtk_widget_get_mapped(m->widget) || !m->window || m->window->layoutPending) return std::nullopt;
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(m->widget, gtk, &bounds) || bounds.size.width <= 0) return std::nullopt;
+    double dx = 0, dy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(gtk), &dx, &dy);
+    return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+namespace {
+
+std::optional<Rect> boundsIn(GtkWidget* widget, GtkWidget* window) {
+    if (!widget || !gtk_widget_get_mapped(widget)) return std::nullopt;
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(widget, window, &bounds) || bounds.size.width <= 0) return std::nullopt;
+    double dx = 0, dy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(window), &dx, &dy);
+    return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+GtkWidget* toolbarWidget(GtkWidget* toolbar, const Window& window, std::string_view identifier) {
+    auto bar = window.toolbar();
+    auto item = bar ? bar->itemWithIdentifier(identifier) : nullptr;
+    if (!toolbar || !item) return nullptr;
+    for (GtkWidget* child = gtk_widget_get_first_child(toolbar); child; child = gtk_widget_get_next_sibling(child))
+        if (g_object_get_data(G_OBJECT(child), "zk-item") == item.get()) return child;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Rect> DesktopBackend::toolbarItemRect(const Window& window, std::string_view identifier) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end() || it->second->layoutPending) return std::nullopt;
+    return boundsIn(toolbarWidget(it->second->toolbar, window, identifier), it->second->gtk);
+}
+
+bool DesktopBackend::isToolbarItemEnabled(const Window& window, std::string_view identifier) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end()) return false;
+    GtkWidget* widget = toolbarWidget(it->second->toolbar, window, identifier);
+    return widget && gtk_widget_get_sensitive(widget);
+}
+
+std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end() || !it->second->menubar || it->second->layoutPending ||
+        !gtk_widget_get_mapped(it->second->menubar))
+        return std::nullopt;
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(it->second->menubar, it->second->gtk, &bounds) || bounds.size.height <= 0)
+        return std::nullopt;
+    double dx = 0, dy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(it->second->gtk), &dx, &dy);
+    return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+bool DesktopBackend::isMapped(const Window& window) const {
+    auto it = impl_->windows.find(&window);
+    return it != impl_->windows.end() && gtk_widget_get_mapped(it->second->gtk) && !it->second->layoutPending;
+}
+
+bool DesktopBackend::isActive(const Window& window) const {
+    auto* gtk = static_cast<GtkWidget*>(nativeWindow(window));
+    return gtk && gtk_window_is_active(GTK_WINDOW(gtk));
+}
+
+bool DesktopBackend::isMapped(const Alert& alert) const {
+    auto it = impl_->alerts.find(&alert);
+    return it != impl_->alerts.end() && gtk_widget_get_mapped(it->second->dialog);
+}
+
+std::uint64_t DesktopBackend::x11Window(const Alert& alert) const {
+    auto it = impl_->alerts.find(&alert);
+    return it == impl_->alerts.end() ? 0 : x11WindowOf(it->second->dialog);
+}
+
+bool DesktopBackend::showsChooser(const SavePanel& panel) const {
+    auto it = impl_->panels.find(&panel);
+    return it != impl_->panels.end() && gtk_native_dialog_get_visible(it->second->chooser);
+}
+
+bool DesktopBackend::showsPopover(const Popover& popover) const {
+    auto it = impl_->popovers.find(&popover);
+    return it != impl_->popovers.end() && gtk_widget_get_mapped(it->second->gtk);
+}
+
+std::uint64_t DesktopBackend::handledEvents() const { return impl_->handled.load(); }
+
+bool DesktopBackend::trayRegistered() const { return impl_->tray && impl_->tray->isRegistered(); }
+
+}  // namespace ui
