@@ -1,0 +1,266 @@
+// Web views over WebKitGTK on a real (virtual) X display: tests/support/with-display runs these under Xvfb.
+// Pages come from the local test service; WebKit draws and runs them, the model's delegates hear it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/CookieStorage.h"
+#include "net/TrustSettings.h"
+#include "support/RunLoopPump.h"
+#include "support/TestService.h"
+#include "ui/Application.h"
+#include "ui/Backend.h"
+#include "ui/User.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+#include "ui/desktop/DesktopBackend.h"
+#include "ui/graphics/Image.h"
+#include "web/ExportedObject.h"
+#include "web/Frame.h"
+#include "web/FrameLoadDelegate.h"
+#include "web/PolicyDelegate.h"
+#include "web/ResourceLoadDelegate.h"
+#include "web/WebView.h"
+#include "web/webkit/WebKitEngine.h"
+#include "platform/ui/desktop/XServer.h"
+
+namespace {
+
+using namespace web;
+using zktest::TestService;
+
+bool displayPresent() {
+    const char* flag = std::getenv("ZK_TEST_DISPLAY");
+    return flag && std::string_view(flag) == "1";
+}
+
+std::string pathOf(const net::URLRequest& request) {
+    if (!request.url()) return "?";
+    return request.url()->isHTTP() ? request.url()->path() : request.url()->absoluteString();
+}
+
+class Recorder : public PolicyDelegate, public FrameLoadDelegate, public ResourceLoadDelegate {
+public:
+    std::vector<std::string> log;
+    std::vector<std::string> bridgeURLs;
+    std::function<void(const std::shared_ptr<ScriptObject>&)> onClearWindow;
+    int finished = 0;
+
+    void decidePolicyForNavigationAction(WebView&, const base::Dictionary& action, const net::URLRequest& request, Frame&,
+                                         const std::shared_ptr<PolicyDecisionListener>& listener) override {
+        if (request.url() && request.url()->hasScheme("zkbridge")) {
+            bridgeURLs.push_back(request.url()->absoluteString() + " type " +
+                                 std::to_string(action.get(kActionNavigationTypeKey).integerValue()));
+            listener->ignore();
+            return;
+        }
+        log.push_back("policy " + pathOf(request));
+        listener->use();
+    }
+    void didStartProvisionalLoadForFrame(WebView&, Frame&) override { log.push_back("start"); }
+    void didCommitLoadForFrame(WebView&, Frame&) override { log.push_back("commit"); }
+    void didClearWindowObject(WebView&, const std::shared_ptr<ScriptObject>& window, Frame&) override {
+        log.push_back("window");
+        if (onClearWindow) onClearWindow(window);
+    }
+    void didReceiveTitle(WebView&, const std::string& title, Frame&) override { log.push_back("title " + title); }
+    void didFinishLoadForFrame(WebView&, Frame&) override {
+        log.push_back("finish");
+        ++finished;
+    }
+    void didFailLoadWithError(WebView&, const base::Error& error, Frame&) override { log.push_back("fail " + std::to_string(error.code())); }
+    void didFailProvisionalLoadWithError(WebView&, const base::Error& error, Frame&) override {
+        log.push_back("provisional-fail " + std::to_string(error.code()));
+    }
+    base::Value identifierForInitialRequest(WebView&, const net::URLRequest& request, DataSource&) override {
+        log.push_back("resource " + pathOf(request));
+        return base::Value(pathOf(request));
+    }
+    void didReceiveResponse(WebView&, const base::Value& identifier, const std::shared_ptr<net::URLResponse>&, DataSource&) override {
+        log.push_back("response " + *identifier.asString());
+    }
+    void didFinishLoadingFromDataSource(WebView&, const base::Value& identifier, DataSource&) override {
+        log.push_back("resource-finish " + *identifier.asString());
+    }
+};
+
+// A native object for pages: "add:to:" and the key "name" are exported, "secret" is not.
+class Calculator : public ExportedObject {
+public:
+    Calculator() {
+        defineOperation("add:to:", [this](const Arguments& arguments) -> std::optional<base::Value> {
+            ++calls;
+            double sum = 0;
+            for (const auto& argument : arguments) sum += argument ? argument->doubleValue() : 0;
+            return base::Value(static_cast<std::int64_t>(sum));
+        });
+        defineOperation("secret", [](const Arguments&) -> std::optional<base::Value> { return base::Value("hidden"); });
+        defineKey("name", [] { return base::Value("calculator"); });
+    }
+    std::string className() const override { return "Calculator"; }
+    bool isSelectorExcludedFromWebScript(std::string_view selector) const override { return selector != "add:to:"; }
+    bool isKeyExcludedFromWebScript(std::string_view key) const override { return key != "name"; }
+    int calls = 0;
+};
+
+constexpr std::string_view kColourPage =
+    "<!DOCTYPE html><html><head><title>Colour</title><link rel=\"stylesheet\" href=\"/web/colour.css\"></head>"
+    "<body><p id=\"text\">Hello from the service</p></body></html>";
+
+class WebKitEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!displayPresent()) GTEST_SKIP() << "needs a display: runs under tests/support/with-display";
+        // WebKit's web-process sandbox cannot start as root in a container; for this test process only.
+        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+        ui::Application::reset();
+        ui::User::shared().reset();
+        auto backend = ui::DesktopBackend::open();
+        ASSERT_TRUE(backend) << "the display does not open";
+        desktop_ = backend.get();
+        ui::Backend::install(std::move(backend));
+        WebKitEngine::install();
+        ASSERT_TRUE(x_.isOpen());
+        net::TrustSettings::shared().setExtraCAFile(service_.caFile());
+
+        service_.on("GET", "/web/colour", [](const TestService::Request&) {
+            auto reply = TestService::Reply::text(std::string(kColourPage), 200, "text/html");
+            reply.headers.emplace_back("Set-Cookie", "visit=1; Path=/");
+            return reply;
+        });
+        service_.reply("GET", "/web/colour.css",
+                       TestService::Reply::text("html, body { margin: 0; height: 100%; background: rgb(20, 160, 90); }", 200, "text/css"));
+
+        window_ = ui::Window::make("Web", {100, 100, 400, 300});
+        window_->setContentView(ui::View::make());
+        view_ = WebView::make({20, 20, 360, 260});
+        ASSERT_TRUE(dynamic_cast<WebKitEngine*>(&view_->engine())) << "the desktop backend's engine serves web views";
+        view_->setPolicyDelegate(std::static_pointer_cast<PolicyDelegate>(recorder_));
+        view_->setFrameLoadDelegate(std::static_pointer_cast<FrameLoadDelegate>(recorder_));
+        view_->setResourceLoadDelegate(std::static_pointer_cast<ResourceLoadDelegate>(recorder_));
+        window_->contentView()->addSubview(view_);
+        window_->makeKeyAndOrderFront();
+        ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->isMapped(*window_) && desktop_->x11Window(*window_) != 0; }));
+    }
+    void TearDown() override {
+        if (view_) view_->close();
+        view_.reset();
+        window_.reset();
+        if (desktop_) ui::Backend::install(nullptr);
+        ui::Application::reset();
+        ui::User::shared().reset();
+        net::TrustSettings::shared().setExtraCAFile(std::nullopt);
+        (void)net::CookieStorage::shared().removeAllCookies();  // the shared store outlives the test
+    }
+
+    void load(std::string_view path) {
+        int before = recorder_->finished;
+        view_->loadRequest(net::URLRequest(*net::URL::parse(service_.url(path))));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; }, 20)) << testing::PrintToString(recorder_->log);
+    }
+
+    TestService service_;
+    ui::DesktopBackend* desktop_ = nullptr;
+    zktest::XServer x_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<WebView> view_;
+    std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+};
+
+TEST_F(WebKitEngineTest, DrawsAPageOfTheServiceLoadedThroughOurLoadingAndAnswersEvaluation) {
+    load("/web/colour");
+    std::vector<std::string> expected{"policy /web/colour", "start", "resource /web/colour", "response /web/colour", "commit", "window",
+                                      "title Colour", "resource-finish /web/colour", "finish"};
+    std::vector<std::string> mainLines;
+    for (const auto& line : recorder_->log)
+        if (!line.ends_with("colour.css")) mainLines.push_back(line);
+    EXPECT_EQ(mainLines, expected);
+    EXPECT_EQ(view_->mainFrameTitle(), "Colour");
+
+    // The style sheet came through net:: too: trusted by our settings, with the cookie of the shared store.
+    ASSERT_TRUE(zktest::pumpUntil([&] { return service_.lastRequest("/web/colour.css").has_value(); }));
+    EXPECT_EQ(service_.lastRequest("/web/colour.css")->header("Cookie").value_or(""), "visit=1");
+    EXPECT_NE(std::find(recorder_->log.begin(), recorder_->log.end(), "resource-finish /web/colour.css"), recorder_->log.end());
+
+    // WebKit draws the page where the view is.
+    std::uint64_t xid = desktop_->x11Window(*window_);
+    std::optional<ui::Rect> at;
+    ASSERT_TRUE(zktest::pumpUntil([&] { return (at = desktop_->rectInNativeWindow(*view_)).has_value(); }));
+    EXPECT_EQ(at->width, 360);
+    EXPECT_EQ(at->height, 260);
+    int cx = static_cast<int>(at->x + at->width / 2), cy = static_cast<int>(at->y + at->height * 3 / 4);
+    const ui::RGBA green{20, 160, 90, 255};
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, cx, cy) == green; }, 20));
+    ui::Image shot = x_.screenshot(xid);
+    auto png = shot.pngData();
+    ASSERT_TRUE(png);
+    std::string file = std::string(ZK_BUILD_DIR) + "/webkit-page.png";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->length()));
+    EXPECT_EQ(shot.pixel(cx, cy), green);
+    // Outside the view the window's own content shows.
+    EXPECT_NE(shot.pixel(static_cast<int>(at->x) - 5, cy), green);
+
+    // Evaluation waits for the page's answer.
+    EXPECT_EQ(view_->evaluate("document.getElementById('text').textContent"), "Hello from the service");
+    EXPECT_EQ(view_->evaluate("6 * 7"), "42");
+    EXPECT_EQ(view_->evaluate("document.title === 'Colour'"), "true");
+    EXPECT_EQ(view_->evaluate("({a: 1})"), "");
+    EXPECT_EQ(view_->evaluate("throw new Error('no')"), "");
+    auto raised = view_->scriptHost().evaluate(*view_->mainFrame(), "throw new Error('no')");
+    EXPECT_FALSE(raised.has_value());
+}
+
+TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
+    service_.reply("GET", "/web/bridge",
+                   TestService::Reply::text("<html><head><title>Bridge</title></head><body><a id=\"go\" href=\"zkbridge://open?id=7\">Open</a>"
+                                            "<script>window.addEventListener('load', function () {"
+                                            " setTimeout(function () { location.href = 'zkbridge://ready?from=page'; }, 0); });</script>"
+                                            "</body></html>",
+                                            200, "text/html"));
+    load("/web/bridge");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
+    EXPECT_EQ(recorder_->bridgeURLs.front(), "zkbridge://ready?from=page type 5");
+    (void)view_->evaluate("document.getElementById('go').click()");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }, 20));
+    EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://open?id=7 type 0");
+    // Ignored: the page stays.
+    EXPECT_EQ(view_->mainFrameURL()->path(), "/web/bridge");
+    EXPECT_EQ(view_->evaluate("document.title"), "Bridge");
+}
+
+TEST_F(WebKitEngineTest, PageScriptCallsANativeObjectSynchronouslyThroughItsAllowLists) {
+    auto calculator = std::make_shared<Calculator>();
+    recorder_->onClearWindow = [&](const std::shared_ptr<ScriptObject>& window) {
+        ASSERT_TRUE(window->setValue("calculator", ScriptValue::native(calculator)));
+        ASSERT_TRUE(window->setValue("greeting", ScriptValue("hello")));
+    };
+    // The page's inline script runs before the load ends: the object is there from the start.
+    service_.reply("GET", "/web/native",
+                   TestService::Reply::text("<html><head><title>Native</title></head><body><p id=\"out\"></p><script>"
+                                            "var sum = calculator.add_to_(2, 3);"
+                                            "document.getElementById('out').textContent = 'sum ' + sum + ' ' + typeof sum + ' ' +"
+                                            " calculator.name + ' ' + typeof calculator.secret + ' ' + greeting;"
+                                            "</script></body></html>",
+                                            200, "text/html"));
+    load("/web/native");
+    EXPECT_EQ(calculator->calls, 1);
+    EXPECT_EQ(view_->evaluate("document.getElementById('out').textContent"), "sum 5 number calculator undefined hello");
+    EXPECT_EQ(view_->evaluate("calculator.add_to_(40, 2)"), "42");
+    EXPECT_EQ(calculator->calls, 2);
+    EXPECT_EQ(view_->evaluate("try { calculator.secret(); 'called' } catch (e) { 'raised' }"), "raised");
+
+    // A member set on the live document reaches it at once; reading goes to the page.
+    auto window = view_->windowScriptObject();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->setValue("late", ScriptValue::native(calculator)));
+    EXPECT_EQ(view_->evaluate("late.add_to_(1, 1)"), "2");
+    auto greeting = window->valueForKey("greeting");
+    ASSERT_TRUE(greeting);
+    EXPECT_EQ(greeting->string(), "hello");
+}
+
+}  // namespace
