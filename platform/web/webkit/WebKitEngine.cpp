@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <random>
+#include <set>
 
 #include "base/JSON.h"
 #include "base/RunLoop.h"
@@ -27,7 +27,9 @@ namespace web {
 namespace {
 
 constexpr const char* kBridgeScheme = "zk-bridge";
-constexpr const char* kLoadScheme = "zk-load";
+// A page's http(s) resource "https://host/path" is asked for as "zk-load-https://host/path".
+constexpr std::string_view kLoadPrefix = "zk-load-";
+constexpr const char* kLoadSchemes[] = {"zk-load-http", "zk-load-https"};
 constexpr std::string_view kBridgePrefix = "zk-bridge://page/";
 constexpr int kMaximumRedirects = 20;
 constexpr int kEncodingDepth = 8;
@@ -146,9 +148,10 @@ struct Shared {
             webkit_web_context_set_web_process_extensions_directory(s->context, extensions.c_str());
             webkit_web_context_set_cache_model(s->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
             webkit_web_context_register_uri_scheme(s->context, kBridgeScheme, &bridgeRequest, nullptr, nullptr);
-            webkit_web_context_register_uri_scheme(s->context, kLoadScheme, &loadRequestOfPage, nullptr, nullptr);
+            for (const char* scheme : kLoadSchemes)
+                webkit_web_context_register_uri_scheme(s->context, scheme, &loadRequestOfPage, nullptr, nullptr);
             WebKitSecurityManager* security = webkit_web_context_get_security_manager(s->context);
-            for (const char* scheme : {kBridgeScheme, kLoadScheme}) {
+            for (const char* scheme : {kBridgeScheme, kLoadSchemes[0], kLoadSchemes[1]}) {
                 webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
                 webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
             }
@@ -226,6 +229,8 @@ struct WebKitEngine::Impl {
     std::optional<std::string> handedURI;  // the document handed to WebKit: its navigation is ours
     std::optional<std::string> documentOrigin;
     std::string reportedTitle;
+    // The frame elements' URLs of the committed document, whose first loads WebKit makes itself.
+    std::multiset<std::string> frameURLs;
 
     std::shared_ptr<PageWindow> window;
     std::map<std::uint64_t, Native> natives;
@@ -421,7 +426,11 @@ struct WebKitEngine::Impl {
         // The model's document: what WebKit was given, parsed (elements and title).
         bool html = response->mimeType().value_or("text/html") == "text/html";
         auto base = substitute ? request.url() : std::optional<net::URL>(response->url());
-        if (auto dataSource = frame->dataSource()) dataSource->setDocument(Document::parse(html ? body.view() : std::string_view(), base));
+        auto document = Document::parse(html ? body.view() : std::string_view(), base);
+        frameURLs.clear();
+        for (const auto& element : document->frames())
+            if (element.url) frameURLs.insert(element.url->absoluteString());
+        if (auto dataSource = frame->dataSource()) dataSource->setDocument(std::move(document));
         window->installing = true;
         auto installed = window;
         events->didClearWindowObject(*frame, installed);
@@ -644,6 +653,16 @@ struct WebKitEngine::Impl {
             *self->handedURI == uri) {
             webkit_policy_decision_use(decision);
             return TRUE;
+        }
+        // WebKit does not say which frame navigates: a frame element's first load, not asked for by the person,
+        // is its child frame's (WebKit loads it, its requests through ours); only the main frame is modelled.
+        if (kind == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && !webkit_navigation_action_is_user_gesture(action) &&
+            webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER) {
+            if (auto found = self->frameURLs.find(uri); found != self->frameURLs.end()) {
+                self->frameURLs.erase(found);
+                webkit_policy_decision_use(decision);
+                return TRUE;
+            }
         }
         // Everything else the page starts is the model's to decide and ours to load.
         WebKitNavigationAction* copy = webkit_navigation_action_copy(action);
@@ -924,7 +943,7 @@ void bridgeRequest(WebKitURISchemeRequest* request, gpointer) {
 void loadRequestOfPage(WebKitURISchemeRequest* request, gpointer) {
     std::string uri = webkit_uri_scheme_request_get_uri(request);
     auto* impl = engineOf(request);
-    auto url = net::URL::parse(std::string_view(uri).substr(std::strlen(kLoadScheme) + 1));
+    auto url = uri.starts_with(kLoadPrefix) ? net::URL::parse(std::string_view(uri).substr(kLoadPrefix.size())) : std::nullopt;
     if (!impl || !url || !url->isHTTP()) {
         GError* failure = g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, "not a page resource");
         webkit_uri_scheme_request_finish_error(request, failure);

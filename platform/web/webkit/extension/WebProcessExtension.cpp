@@ -3,7 +3,7 @@
 // the application with a synchronous request to the private "zk-bridge" scheme, and calls of the page into
 // an exported native object become such synchronous requests too, answered on the application's main
 // thread. Requests of the page for http(s) resources are sent through the application's loading
-// ("zk-load" scheme), so that its cookies and trust settings apply.
+// ("zk-load-https://host/path" for "https://host/path"), so that its cookies and trust settings apply.
 //
 // Built without sanitizers: the web process is not instrumented. Links only WebKit's extension library.
 #include <webkit/webkit-web-process-extension.h>
@@ -90,7 +90,7 @@ gboolean sendRequest(WebKitWebPage* page, WebKitURIRequest* request, WebKitURIRe
     const char* document = webkit_web_page_get_uri(page);
     if (!uri || (document && std::strcmp(uri, document) == 0)) return FALSE;
     if (std::strncmp(uri, "https://", 8) == 0 || std::strncmp(uri, "http://", 7) == 0) {
-        std::string rewritten = std::string("zk-load:") + uri;
+        std::string rewritten = std::string("zk-load-") + uri;
         webkit_uri_request_set_uri(request, rewritten.c_str());
     }
     return FALSE;

@@ -24,6 +24,7 @@
 #include "web/FrameLoadDelegate.h"
 #include "web/PolicyDelegate.h"
 #include "web/ResourceLoadDelegate.h"
+#include "web/UIDelegate.h"
 #include "web/WebView.h"
 #include "web/webkit/WebKitEngine.h"
 #include "platform/ui/desktop/XServer.h"
@@ -43,12 +44,23 @@ std::string pathOf(const net::URLRequest& request) {
     return request.url()->isHTTP() ? request.url()->path() : request.url()->absoluteString();
 }
 
-class Recorder : public PolicyDelegate, public FrameLoadDelegate, public ResourceLoadDelegate {
+class Recorder : public PolicyDelegate, public FrameLoadDelegate, public ResourceLoadDelegate, public UIDelegate {
 public:
     std::vector<std::string> log;
     std::vector<std::string> bridgeURLs;
     std::function<void(const std::shared_ptr<ScriptObject>&)> onClearWindow;
     int finished = 0;
+
+    std::vector<std::string> only(std::string_view a, std::string_view b, std::string_view c = "\x01", std::string_view d = "\x01") const {
+        std::vector<std::string> lines;
+        for (const auto& line : log)
+            for (auto prefix : {a, b, c, d})
+                if (line.starts_with(prefix)) {
+                    lines.push_back(line);
+                    break;
+                }
+        return lines;
+    }
 
     void decidePolicyForNavigationAction(WebView&, const base::Dictionary& action, const net::URLRequest& request, Frame&,
                                          const std::shared_ptr<PolicyDecisionListener>& listener) override {
@@ -60,6 +72,11 @@ public:
         }
         log.push_back("policy " + pathOf(request));
         listener->use();
+    }
+    void runJavaScriptAlertPanelWithMessage(WebView&, const std::string& message, Frame&) override { log.push_back("alert " + message); }
+    bool runJavaScriptConfirmPanelWithMessage(WebView&, const std::string& message, Frame&) override {
+        log.push_back("confirm " + message);
+        return true;
     }
     void didStartProvisionalLoadForFrame(WebView&, Frame&) override { log.push_back("start"); }
     void didCommitLoadForFrame(WebView&, Frame&) override { log.push_back("commit"); }
@@ -142,6 +159,7 @@ protected:
         view_->setPolicyDelegate(std::static_pointer_cast<PolicyDelegate>(recorder_));
         view_->setFrameLoadDelegate(std::static_pointer_cast<FrameLoadDelegate>(recorder_));
         view_->setResourceLoadDelegate(std::static_pointer_cast<ResourceLoadDelegate>(recorder_));
+        view_->setUIDelegate(std::static_pointer_cast<UIDelegate>(recorder_));
         window_->contentView()->addSubview(view_);
         window_->makeKeyAndOrderFront();
         ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->isMapped(*window_) && desktop_->x11Window(*window_) != 0; }));
@@ -216,12 +234,16 @@ TEST_F(WebKitEngineTest, DrawsAPageOfTheServiceLoadedThroughOurLoadingAndAnswers
 
 TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
     service_.reply("GET", "/web/bridge",
-                   TestService::Reply::text("<html><head><title>Bridge</title></head><body><a id=\"go\" href=\"zkbridge://open?id=7\">Open</a>"
+                   TestService::Reply::text("<html><head><title>Bridge</title></head><body><a id=\"go\" href=\"zkbridge://open?id=7\">Open</a><iframe src=\"/web/inner\"></iframe><iframe name=\"named\" src=\"/web/inner\"></iframe>"
                                             "<script>window.addEventListener('load', function () {"
                                             " setTimeout(function () { location.href = 'zkbridge://ready?from=page'; }, 0); });</script>"
                                             "</body></html>",
                                             200, "text/html"));
+    service_.reply("GET", "/web/inner", TestService::Reply::text("<html><body><p id=\"inner\">inner</p></body></html>", 200, "text/html"));
     load("/web/bridge");
+    // The frame elements' documents load without navigating the main frame, through our loading.
+    ASSERT_TRUE(zktest::pumpUntil([&] { return service_.requestCount() >= 3; }));
+    EXPECT_EQ(recorder_->only("policy", "\x01"), (std::vector<std::string>{"policy /web/bridge"}));
     ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
     EXPECT_EQ(recorder_->bridgeURLs.front(), "zkbridge://ready?from=page type 5");
     (void)view_->evaluate("document.getElementById('go').click()");
@@ -230,6 +252,19 @@ TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
     // Ignored: the page stays.
     EXPECT_EQ(view_->mainFrameURL()->path(), "/web/bridge");
     EXPECT_EQ(view_->evaluate("document.title"), "Bridge");
+
+    // The page's dialogs are the UI delegate's.
+    EXPECT_EQ(view_->evaluate("alert('careful'); confirm('sure?') ? 'yes' : 'no'"), "yes");
+    EXPECT_EQ(recorder_->only("alert", "confirm"), (std::vector<std::string>{"alert careful", "confirm sure?"}));
+
+    // A link to a page of the service: the policy delegate decides it and our loading fetches it.
+    recorder_->log.clear();
+    (void)view_->evaluate("var a = document.createElement('a'); a.href = '/web/colour'; document.body.appendChild(a); a.click()");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished == 2; }, 20)) << testing::PrintToString(recorder_->log);
+    EXPECT_EQ(recorder_->only("policy", "start", "commit", "finish"),
+              (std::vector<std::string>{"policy /web/colour", "start", "commit", "finish"}));
+    EXPECT_EQ(view_->mainFrameURL()->path(), "/web/colour");
+    EXPECT_TRUE(view_->canGoBack());
 }
 
 TEST_F(WebKitEngineTest, PageScriptCallsANativeObjectSynchronouslyThroughItsAllowLists) {
