@@ -228,6 +228,7 @@ std::string signatureOf(const Menu& menu) {
         out += item->isSeparatorItem() ? "-" : item->title();
         out += "|" + item->keyEquivalent() + "|" + std::to_string(item->keyEquivalentModifierMask());
         if (item->isHidden()) out += "h";
+        if (item->state() != ControlState::Off) out += "s";  // shown with a check mark
         if (auto sub = item->submenu()) out += signatureOf(*sub);
         out += ";";
     }
@@ -811,6 +812,11 @@ struct DesktopBackend::Impl {
         GtkEventController* keys = gtk_event_controller_key_new();
         g_signal_connect(keys, "key-pressed", G_CALLBACK(&Impl::keyPressed), m);
         gtk_widget_add_controller(m->gtk, keys);
+        // F10 opens the menu bar from the keyboard: the menus are validated first.
+        GtkEventController* menuKey = gtk_event_controller_key_new();
+        gtk_event_controller_set_propagation_phase(menuKey, GTK_PHASE_CAPTURE);
+        g_signal_connect(menuKey, "key-pressed", G_CALLBACK(&Impl::menuKeyPressed), m);
+        gtk_widget_add_controller(m->gtk, menuKey);
         return *m;
     }
 
@@ -838,6 +844,10 @@ struct DesktopBackend::Impl {
         if (m.content) syncView(*m.content, content);
         Size size = window->frame().size();
         if (!m.appliedSize || *m.appliedSize != size) applySize(m, size);
+        if (window->isFullScreen() != static_cast<bool>(gtk_window_is_fullscreen(gtk))) {
+            if (window->isFullScreen()) gtk_window_fullscreen(gtk);
+            else gtk_window_unfullscreen(gtk);
+        }
         if (!m.shown) {
             m.shown = true;
             gtk_window_present(gtk);
@@ -959,7 +969,10 @@ struct DesktopBackend::Impl {
             std::size_t index = entries.size();
             entries.push_back({menu, item});
             std::string name = "i" + std::to_string(index);
-            GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+            // An item whose state is on (or mixed) shows a check mark: a boolean state of its action.
+            GSimpleAction* action = item->state() == ControlState::Off
+                                        ? g_simple_action_new(name.c_str(), nullptr)
+                                        : g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(TRUE));
             g_signal_connect_data(action, "activate", G_CALLBACK(&Impl::menuActivated),
                                   new std::pair<Impl*, std::size_t>(this, index),
                                   [](gpointer p, GClosure*) { delete static_cast<std::pair<Impl*, std::size_t>*>(p); },
@@ -992,12 +1005,23 @@ struct DesktopBackend::Impl {
         };
         for (const auto& item : main->items())
             if (auto sub = item->submenu()) walk(sub);
+        mirrorMenuStates();
+    }
+
+    // The items' enabled states (as the last validation left them) on their actions.
+    void mirrorMenuStates() {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             auto item = entries[i].item.lock();
             std::string name = "i" + std::to_string(i);
-            if (GAction* action = g_action_map_lookup_action(G_ACTION_MAP(actions), name.c_str()))
-                g_simple_action_set_enabled(G_SIMPLE_ACTION(action), item && item->isEnabled());
+            GAction* action = g_action_map_lookup_action(G_ACTION_MAP(actions), name.c_str());
+            bool enabled = item && item->isEnabled();
+            if (action && g_action_get_enabled(action) != enabled) g_simple_action_set_enabled(G_SIMPLE_ACTION(action), enabled);
         }
+    }
+
+    static gboolean menuKeyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer data) {
+        if (keyval == GDK_KEY_F10) static_cast<WindowMirror*>(data)->impl->validateMenus();
+        return FALSE;  // the menu bar opens as usual
     }
 
     static void menuBarPressed(GtkGestureClick*, int, double, double, gpointer data) {
@@ -1035,7 +1059,12 @@ struct DesktopBackend::Impl {
     void syncMenuBar(WindowMirror& m) {
         if (m.menuSignature == menuSignature) return;
         m.menuSignature = menuSignature;
-        if (m.menubar) gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(m.menubar), G_MENU_MODEL(menuModel));
+        if (m.menubar) {
+            // The keyboard focus may still be on an item of a closed menu, which goes with the old items.
+            GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(m.gtk));
+            if (focus && !gtk_widget_is_ancestor(focus, m.box)) gtk_window_set_focus(GTK_WINDOW(m.gtk), nullptr);
+            gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(m.menubar), G_MENU_MODEL(menuModel));
+        }
         auto* controller = GTK_SHORTCUT_CONTROLLER(m.shortcuts);
         while (g_list_model_get_n_items(G_LIST_MODEL(controller)) > 0) {
             auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(G_LIST_MODEL(controller), 0));
@@ -1375,6 +1404,8 @@ struct DesktopBackend::Impl {
             rebuildMenu(main);
             menuSignature = signature;
             validateMenus();
+        } else {
+            mirrorMenuStates();
         }
 
         std::vector<std::shared_ptr<Popover>> shownPopovers = Popover::shownPopovers();
@@ -1562,6 +1593,23 @@ bool DesktopBackend::isToolbarItemEnabled(const Window& window, std::string_view
     if (it == impl_->windows.end()) return false;
     GtkWidget* widget = toolbarWidget(it->second->toolbar, window, identifier);
     return widget && gtk_widget_get_sensitive(widget);
+}
+
+std::optional<DesktopBackend::MenuItemLook> DesktopBackend::menuItemLook(const MenuItem& item) const {
+    for (std::size_t i = 0; i < impl_->entries.size(); ++i) {
+        if (impl_->entries[i].item.lock().get() != &item) continue;
+        std::string name = "i" + std::to_string(i);
+        GAction* action = g_action_map_lookup_action(G_ACTION_MAP(impl_->actions), name.c_str());
+        if (!action) return std::nullopt;
+        MenuItemLook look;
+        look.enabled = g_action_get_enabled(action);
+        if (GVariant* state = g_action_get_state(action)) {
+            look.checked = g_variant_get_boolean(state);
+            g_variant_unref(state);
+        }
+        return look;
+    }
+    return std::nullopt;
 }
 
 std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {

@@ -12,6 +12,7 @@
 namespace ui {
 
 class Alert;
+class MenuItem;
 class Popover;
 class SavePanel;
 class View;
@@ -52,6 +53,12 @@ public:
     // be clicked (validated as enabled); none while not shown.
     std::optional<Rect> toolbarItemRect(const Window& window, std::string_view identifier) const;
     bool isToolbarItemEnabled(const Window& window, std::string_view identifier) const;
+    // How the menu bar shows a main-menu item: enabled, and with a check mark; none when it does not show it.
+    struct MenuItemLook {
+        bool enabled = false;
+        bool checked = false;
+    };
+    std::optional<MenuItemLook> menuItemLook(const MenuItem& item) const;
     // Where window's menu bar is, as rectInNativeWindow; none without one.
     std::optional<Rect> menuBarRect(const Window& window) const;
     // Whether window's GtkWindow is mapped and painted as the models stand, and whether it has the keyboard

@@ -210,8 +210,14 @@ TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
     x_.click(desktop_->x11Window(*window), static_cast<int>(bar->x + 12), static_cast<int>(bar->y + bar->height / 2));
     EXPECT_TRUE(zktest::pumpUntil([&] { return validated > validatedBeforeOpening; }, 5));
     ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));  // the menu is open
+    auto look = desktop_->menuItemLook(*refresh);
+    ASSERT_TRUE(look);
+    EXPECT_TRUE(look->enabled);
+    EXPECT_FALSE(look->checked);
     x_.pressKey("Escape");
     ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
+    refresh->setState(ControlState::On);
+    EXPECT_TRUE(zktest::pumpUntil([&] { return desktop_->menuItemLook(*refresh) && desktop_->menuItemLook(*refresh)->checked; }));
     x_.focus(desktop_->x11Window(*window));
 
     // A disabled item does not fire: the same key is refused by validation.
@@ -225,6 +231,7 @@ TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
     x_.pressKey("r", {"Control_L"});
     ASSERT_TRUE(zktest::pumpUntil([&] { return seen.size() == 2; }, 5));
     EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->menuItemLook(*refresh)->enabled; }));  // what validation found
     EXPECT_EQ(Application::shared().beepCount(), beeps + 1);
     Application::shared().removeMonitor(monitor);
 }
@@ -424,6 +431,25 @@ TEST_F(DesktopBackendTest, AModalAlertIsADialogAndNestedRunsKeepPainting) {
     ASSERT_EQ(User::shared().records().size(), 1u);
     EXPECT_EQ(User::shared().records()[0].answer, "Discard");
     EXPECT_EQ(x_.pixel(xid, cx, cy), green);
+}
+
+TEST_F(DesktopBackendTest, AWindowSheetIsAModalWindowOnItsParent) {
+    auto window = showWindow("Company", {0, 0, 400, 300});
+    mapAndFocus(window);
+    auto sheet = Window::make("Sign in", {0, 0, 240, 160});
+    sheet->setContentView(View::make());
+    auto field = TextField::make("", {20, 100, 200, 30});
+    sheet->contentView()->addSubview(field);
+    std::optional<std::int64_t> ended;
+    window->beginSheet(sheet, [&](std::int64_t code) { ended = code; });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->isMapped(*sheet); }));
+    EXPECT_NE(desktop_->x11Window(*sheet), desktop_->x11Window(*window));
+    EXPECT_TRUE(laidOut(field));
+    EXPECT_NE(Screen::describe().find("  Sheet Window \"Sign in\""), std::string::npos);
+    window->endSheet(sheet, 7);
+    EXPECT_EQ(ended, 7);
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->isMapped(*sheet); }));
+    EXPECT_TRUE(desktop_->isMapped(*window));
 }
 
 TEST_F(DesktopBackendTest, TheScriptedUserStillAnswersOverTheDesktop) {
