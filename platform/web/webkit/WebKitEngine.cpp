@@ -85,7 +85,18 @@ ScriptValue scriptFromJSON(const base::Value& value) {
     return {};
 }
 
+// WebKit answers evaluations in a script context of the application's process that it lets go when idle.
+// The contexts are kept for the process instead: tearing one down runs the script VM's destructor, which
+// calls through inline library code that this program's sanitizer builds instrument and the engine's
+// library was not built for.
+void keepContext(JSCValue* value) {
+    static std::set<JSCContext*> kept;
+    JSCContext* context = jsc_value_get_context(value);
+    if (context && kept.insert(context).second) g_object_ref(context);
+}
+
 ScriptValue scriptFromJSC(JSCValue* value) {
+    if (value) keepContext(value);
     if (!value || jsc_value_is_undefined(value)) return {};
     if (jsc_value_is_null(value)) return ScriptValue::null();
     if (jsc_value_is_boolean(value)) return ScriptValue(static_cast<bool>(jsc_value_to_boolean(value)));
@@ -236,6 +247,7 @@ struct WebKitEngine::Impl {
     std::map<std::uint64_t, Native> natives;
     std::uint64_t nextNative = 1;
     std::vector<std::shared_ptr<ResourceClient>> resources;
+    int pageWaiting = 0;  // the page waits in a synchronous bridge request being answered
 
     Frame* mainFrame() { return view && view->mainFrame() ? view->mainFrame().get() : nullptr; }
     bool current(std::uint64_t g) const { return !closed && generation == g && phase != Phase::Idle; }
@@ -520,6 +532,8 @@ struct WebKitEngine::Impl {
     ScriptResult evaluate(std::string_view script) {
         ZK_DCHECK_MAIN_THREAD();
         if (closed || (phase != Phase::Committed && phase != Phase::Complete)) return ScriptValue{};
+        // The page cannot run anything before its own call into native code returns.
+        if (pageWaiting > 0) return raise("the page is waiting for a native call");
         struct Wait {
             bool done = false;
             ScriptResult result = ScriptValue{};
@@ -818,7 +832,7 @@ void WebKitEngine::Impl::cancelConnection() {
 
 // --- the page's http(s) resources, through net::
 
-class WebKitEngine::Impl::ResourceClient : public net::URLConnectionDelegate {
+class WebKitEngine::Impl::ResourceClient : public net::URLConnectionDelegate, public std::enable_shared_from_this<ResourceClient> {
 public:
     ResourceClient(Impl& impl, WebKitURISchemeRequest* request, EngineEvents::ResourceId id)
         : impl_(&impl), request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))), id_(id) {}
@@ -845,12 +859,19 @@ public:
         if (impl_) impl_->events->resourceDidReceiveData(id_, data);
     }
     void didFinishLoading(net::URLConnection&) override {
+        auto keep = shared_from_this();  // a delegate may close the view
         if (impl_) impl_->events->resourceDidFinish(id_);
         std::vector<std::pair<std::string, std::string>> headers;
         int status = 200;
         if (auto http = net::asHTTP(response_)) {
             status = http->statusCode();
-            for (const auto& field : http->allHeaderFields().fields()) headers.emplace_back(field.first, field.second);
+            // The body is decoded already, and cookies are net::'s.
+            for (const auto& field : http->allHeaderFields().fields()) {
+                const std::string& name = field.first;
+                if (!net::HTTPHeaders::equalNames(name, "Content-Encoding") && !net::HTTPHeaders::equalNames(name, "Content-Length") &&
+                    !net::HTTPHeaders::equalNames(name, "Transfer-Encoding") && !net::HTTPHeaders::equalNames(name, "Set-Cookie"))
+                    headers.emplace_back(name, field.second);
+            }
         }
         // The page asked its own origin: it may read the answer, as before the request was routed here.
         if (impl_ && impl_->documentOrigin && response_) {
@@ -863,6 +884,7 @@ public:
         done();
     }
     void didFailWithError(net::URLConnection&, const base::Error& error) override {
+        auto keep = shared_from_this();
         if (impl_) impl_->events->resourceDidFail(id_, error);
         GError* failure = g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, error.localizedDescription().c_str());
         webkit_uri_scheme_request_finish_error(request_, failure);
@@ -921,7 +943,12 @@ void bridgeRequest(WebKitURISchemeRequest* request, gpointer) {
     std::string uri = webkit_uri_scheme_request_get_uri(request);
     std::string answer;
     auto* impl = engineOf(request);
-    if (!impl || !uri.starts_with(kBridgePrefix)) {
+    // Only the main document's own origin reaches its window's members (a frame of another origin does not).
+    const char* origin = nullptr;
+    if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request))
+        origin = soup_message_headers_get_one(headers, "Origin");
+    bool sameOrigin = impl && (!impl->documentOrigin || (origin && *impl->documentOrigin == origin));
+    if (!impl || !sameOrigin || !uri.starts_with(kBridgePrefix)) {
         answer = "{\"exception\":\"no bridge here\"}";
     } else {
         std::string rest = uri.substr(kBridgePrefix.size());
@@ -935,7 +962,9 @@ void bridgeRequest(WebKitURISchemeRequest* request, gpointer) {
                 g_free(text);
             }
         }
+        ++impl->pageWaiting;
         answer = impl->bridge(path, payload);
+        --impl->pageWaiting;
     }
     respond(request, answer, "application/json", 200, {{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-store"}});
 }

@@ -298,4 +298,38 @@ TEST_F(WebKitEngineTest, PageScriptCallsANativeObjectSynchronouslyThroughItsAllo
     EXPECT_EQ(greeting->string(), "hello");
 }
 
+TEST_F(WebKitEngineTest, AFrameOfAnotherOriginDoesNotReachTheWindowsNativeObjects) {
+    auto calculator = std::make_shared<Calculator>();
+    recorder_->onClearWindow = [&](const std::shared_ptr<ScriptObject>& window) {
+        ASSERT_TRUE(window->setValue("calculator", ScriptValue::native(calculator)));
+    };
+    TestService other;
+    // Both services' authorities are trusted.
+    std::string both = std::string(ZK_BUILD_DIR) + "/webkit-test-cas.pem";
+    {
+        std::ofstream out(both, std::ios::binary);
+        for (const auto& file : {service_.caFile(), other.caFile()}) out << std::ifstream(file, std::ios::binary).rdbuf();
+    }
+    net::TrustSettings::shared().setExtraCAFile(both);
+    // The intruder asks the bridge directly and reports what it got to its own service.
+    other.reply("GET", "/web/intruder",
+                TestService::Reply::text("<html><body><script>"
+                                         "var r = new XMLHttpRequest(); r.open('GET', 'zk-bridge://page/call?' + encodeURIComponent("
+                                         "JSON.stringify({id: 1, name: 'add_to_', args: [{v: 1}, {v: 2}]})), false);"
+                                         "var text; try { r.send(); text = r.responseText; } catch (e) { text = 'refused'; }"
+                                         "new Image().src = '/web/report?r=' + encodeURIComponent(text);"
+                                         "</script></body></html>",
+                                         200, "text/html"));
+    other.reply("GET", "/web/report", TestService::Reply::text("", 204));
+    service_.reply("GET", "/web/host",
+                   TestService::Reply::text("<html><body><script>calculator.add_to_(1, 1);</script><iframe src=\"" + other.url("/web/intruder") +
+                                            "\"></iframe></body></html>",
+                                            200, "text/html"));
+    load("/web/host");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return other.lastRequest("/web/report").has_value(); }, 20));
+    std::string report = other.lastRequest("/web/report")->queryValue("r").value_or("");
+    EXPECT_EQ(report.find("\"value\""), std::string::npos) << report;
+    EXPECT_EQ(calculator->calls, 1);  // the page's own call only
+}
+
 }  // namespace
