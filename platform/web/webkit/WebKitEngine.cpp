@@ -531,7 +531,7 @@ struct WebKitEngine::Impl {
 
     ScriptResult evaluate(std::string_view script) {
         ZK_DCHECK_MAIN_THREAD();
-        if (closed || (phase != Phase::Committed && phase != Phase::Complete)) return ScriptValue{};
+        if (closed || !window) return ScriptValue{};  // no document yet
         // The page cannot run anything before its own call into native code returns.
         if (pageWaiting > 0) return raise("the page is waiting for a native call");
         struct Wait {

@@ -11,6 +11,7 @@
 #include "net/CookieStorage.h"
 #include "net/TrustSettings.h"
 #include "support/RunLoopPump.h"
+#include "support/TestHome.h"
 #include "support/TestService.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
@@ -19,6 +20,8 @@
 #include "ui/Window.h"
 #include "ui/desktop/DesktopBackend.h"
 #include "ui/graphics/Image.h"
+#include "web/Download.h"
+#include "web/DownloadDelegate.h"
 #include "web/ExportedObject.h"
 #include "web/Frame.h"
 #include "web/FrameLoadDelegate.h"
@@ -44,7 +47,7 @@ std::string pathOf(const net::URLRequest& request) {
     return request.url()->isHTTP() ? request.url()->path() : request.url()->absoluteString();
 }
 
-class Recorder : public PolicyDelegate, public FrameLoadDelegate, public ResourceLoadDelegate, public UIDelegate {
+class Recorder : public PolicyDelegate, public FrameLoadDelegate, public ResourceLoadDelegate, public UIDelegate, public DownloadDelegate {
 public:
     std::vector<std::string> log;
     std::vector<std::string> bridgeURLs;
@@ -78,7 +81,29 @@ public:
         log.push_back("confirm " + message);
         return true;
     }
+    void decidePolicyForMIMEType(WebView& view, const std::string& type, const net::URLRequest& request, Frame& frame,
+                                 const std::shared_ptr<PolicyDecisionListener>& listener) override {
+        log.push_back("mime " + type);
+        PolicyDelegate::decidePolicyForMIMEType(view, type, request, frame, listener);
+    }
     void didStartProvisionalLoadForFrame(WebView&, Frame&) override { log.push_back("start"); }
+    void didReceiveServerRedirectForProvisionalLoadForFrame(WebView&, Frame&) override { log.push_back("server-redirect"); }
+    std::optional<net::URLRequest> willSendRequest(WebView&, const base::Value& identifier, net::URLRequest request,
+                                                   const std::shared_ptr<net::URLResponse>& redirect, DataSource&) override {
+        log.push_back("will-send " + *identifier.asString() + (redirect ? " to " + pathOf(request) : std::string()));
+        return request;
+    }
+    // Downloads go to the test's home.
+    void decideDestinationWithSuggestedFilename(Download& download, const std::string& filename) override {
+        log.push_back("download-destination " + filename);
+        download.setDestination(zktest::testHome() + "/" + filename, false);
+    }
+    void downloadDidFinish(Download&) override {
+        log.push_back("download-finish");
+        ++downloads;
+    }
+    void didFailWithError(Download&, const base::Error& error) override { log.push_back("download-fail " + std::to_string(error.code())); }
+    int downloads = 0;
     void didCommitLoadForFrame(WebView&, Frame&) override { log.push_back("commit"); }
     void didClearWindowObject(WebView&, const std::shared_ptr<ScriptObject>& window, Frame&) override {
         log.push_back("window");
@@ -160,6 +185,7 @@ protected:
         view_->setFrameLoadDelegate(std::static_pointer_cast<FrameLoadDelegate>(recorder_));
         view_->setResourceLoadDelegate(std::static_pointer_cast<ResourceLoadDelegate>(recorder_));
         view_->setUIDelegate(std::static_pointer_cast<UIDelegate>(recorder_));
+        view_->setDownloadDelegate(std::static_pointer_cast<DownloadDelegate>(recorder_));
         window_->contentView()->addSubview(view_);
         window_->makeKeyAndOrderFront();
         ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->isMapped(*window_) && desktop_->x11Window(*window_) != 0; }));
@@ -191,8 +217,8 @@ protected:
 
 TEST_F(WebKitEngineTest, DrawsAPageOfTheServiceLoadedThroughOurLoadingAndAnswersEvaluation) {
     load("/web/colour");
-    std::vector<std::string> expected{"policy /web/colour", "start", "resource /web/colour", "response /web/colour", "commit", "window",
-                                      "title Colour", "resource-finish /web/colour", "finish"};
+    std::vector<std::string> expected{"policy /web/colour", "start", "resource /web/colour", "will-send /web/colour", "mime text/html",
+                                      "response /web/colour", "commit", "window", "title Colour", "resource-finish /web/colour", "finish"};
     std::vector<std::string> mainLines;
     for (const auto& line : recorder_->log)
         if (!line.ends_with("colour.css")) mainLines.push_back(line);
@@ -230,6 +256,35 @@ TEST_F(WebKitEngineTest, DrawsAPageOfTheServiceLoadedThroughOurLoadingAndAnswers
     EXPECT_EQ(view_->evaluate("throw new Error('no')"), "");
     auto raised = view_->scriptHost().evaluate(*view_->mainFrame(), "throw new Error('no')");
     EXPECT_FALSE(raised.has_value());
+}
+
+TEST_F(WebKitEngineTest, RedirectsOfTheDocumentAreOursAndDownloadsGoToTheDownloadDelegate) {
+    service_.reply("GET", "/web/moved", TestService::Reply::redirect("/web/colour"));
+    load("/web/moved");
+    std::vector<std::string> expected{"policy /web/moved", "start", "resource /web/moved", "will-send /web/moved",
+                                      "will-send /web/moved to /web/colour", "server-redirect", "policy /web/colour",
+                                      "mime text/html", "response /web/moved", "commit", "window", "title Colour",
+                                      "resource-finish /web/moved", "finish"};
+    std::vector<std::string> mainLines;
+    for (const auto& line : recorder_->log)
+        if (line.find("colour.css") == std::string::npos) mainLines.push_back(line);
+    EXPECT_EQ(mainLines, expected);
+    EXPECT_EQ(view_->mainFrameURL()->path(), "/web/colour");
+
+    // A link to content a web view does not show becomes a download.
+    TestService::Reply csv = TestService::Reply::text("date,amount\n2026-12-01,12.50\n", 200, "text/csv");
+    csv.headers.emplace_back("Content-Disposition", "attachment; filename=\"../report.csv\"");
+    service_.reply("GET", "/web/report.csv", csv);
+    recorder_->log.clear();
+    (void)view_->evaluate("var a = document.createElement('a'); a.href = '/web/report.csv'; document.body.appendChild(a); a.click()");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->downloads == 1; }, 20)) << testing::PrintToString(recorder_->log);
+    EXPECT_EQ(recorder_->only("mime", "download", "provisional-fail"),
+              (std::vector<std::string>{"mime text/csv", "download-destination report.csv", "provisional-fail 102", "download-finish"}));
+    std::ifstream file(zktest::testHome() + "/report.csv");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "date,amount\n2026-12-01,12.50\n");
+    // The page stays.
+    EXPECT_EQ(view_->evaluate("document.title"), "Colour");
 }
 
 TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
