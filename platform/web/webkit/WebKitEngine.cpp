@@ -9,9 +9,11 @@
 #include <mutex>
 #include <set>
 
+#include "base/Clock.h"
 #include "base/JSON.h"
 #include "base/RunLoop.h"
 #include "base/SequenceChecker.h"
+#include "net/HTTPCookie.h"
 #include "net/HTTPURLResponse.h"
 #include "net/URLConnection.h"
 #include "net/URLError.h"
@@ -254,14 +256,21 @@ struct WebKitEngine::Impl {
 
     // --- navigation
 
-    void beginNavigation(net::URLRequest next, NavigationType nextType, std::optional<std::string> html) {
+    void beginNavigation(net::URLRequest next, NavigationType nextType, std::optional<std::string> html, bool bodyUnavailable = false) {
         ZK_DCHECK_MAIN_THREAD();
         Frame* frame = mainFrame();
         if (closed || !frame) return;
         std::uint64_t mine = ++decision;
         events->decidePolicyForNavigation(*frame, next, nextType, std::nullopt,
-                                          [this, mine, next, nextType, html = std::move(html)](PolicyAction action) mutable {
+                                          [this, mine, next, nextType, html = std::move(html), bodyUnavailable](PolicyAction action) mutable {
                                               if (closed || decision != mine) return;
+                                              if (action == PolicyAction::Use && bodyUnavailable) {
+                                                  base::Dictionary info{{"NSLocalizedDescription", "The form's data cannot be sent"}};
+                                                  if (next.url()) info.set(std::string(base::kFailingURLStringKey), next.url()->absoluteString());
+                                                  events->unableToImplementPolicy(
+                                                      *mainFrame(), base::Error(std::string(kWebKitErrorDomain), kWebKitErrorCannotShowURL, std::move(info)));
+                                                  return;
+                                              }
                                               if (action == PolicyAction::Use) startProvisional(std::move(next), nextType, std::move(html));
                                               else if (action == PolicyAction::Download)
                                                   (void)events->beginDownload(next, nullptr);  // the view keeps it
@@ -509,7 +518,15 @@ struct WebKitEngine::Impl {
         auto url = net::URL::parse(webkit_uri_request_get_uri(uriRequest));
         if (!url) return;
         net::URLRequest next(*url);
-        if (const char* method = webkit_uri_request_get_http_method(uriRequest)) next.setHTTPMethod(method);
+        const char* method = webkit_uri_request_get_http_method(uriRequest);
+        if (method && std::string_view(method) != "GET") {
+            // WebKit does not hand over a form's body: the load cannot be made as the page asked, so it fails
+            // openly rather than as a different request.
+            next.setHTTPMethod(method);
+            beginNavigation(std::move(next), navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), std::nullopt,
+                            /*bodyUnavailable=*/true);
+            return;
+        }
         beginNavigation(std::move(next), navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), std::nullopt);
     }
 
@@ -628,6 +645,7 @@ struct WebKitEngine::Impl {
         }
         const auto* d = payload.asDictionary();
         if (!d) return answer(raise("bad bridge request"));
+        if (path == "cookie" || path == "set-cookie") return cookieAnswer(path, *d);
         auto found = natives.find(static_cast<std::uint64_t>(d->get("id").asInteger().value_or(0)));
         std::string name = d->get("name").asString() ? *d->get("name").asString() : std::string();
         if (found == natives.end()) return answer(raise("the native object is gone"));
@@ -651,6 +669,29 @@ struct WebKitEngine::Impl {
     }
 
     void loadForPage(WebKitURISchemeRequest* request, net::URLRequest original);
+
+    // document.cookie: the store's cookies for the document that scripts may see, and those they set.
+    std::string cookieAnswer(std::string_view path, const base::Dictionary& payload) {
+        std::optional<net::URL> url = response ? std::optional<net::URL>(response->url()) : std::nullopt;
+        if (!url || !url->isHTTP()) return answer(ScriptValue(""));
+        auto& store = context->cookieStorage();
+        if (path == "cookie") {
+            std::string text;
+            for (const auto& cookie : store.cookiesForURL(*url)) {
+                if (cookie.isHTTPOnly()) continue;
+                if (!text.empty()) text += "; ";
+                text += cookie.name() + "=" + cookie.value();
+            }
+            return answer(ScriptValue(text));
+        }
+        const auto* text = payload.get("text").asString();
+        auto cookie = text ? net::HTTPCookie::parse(*text, *url, base::Clock::now()) : std::nullopt;
+        if (!cookie || cookie->isHTTPOnly()) return answer(ScriptValue{});
+        for (const auto& existing : store.cookies())
+            if (existing.sameIdentity(*cookie) && existing.isHTTPOnly()) return answer(ScriptValue{});  // not the page's to replace
+        if (auto stored = store.setCookie(*cookie); !stored) return answer(raise(stored.error().localizedDescription()));
+        return answer(ScriptValue{});
+    }
 
     // --- WebKit's signals
 

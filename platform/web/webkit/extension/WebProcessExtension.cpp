@@ -3,7 +3,8 @@
 // the application with a synchronous request to the private "zk-bridge" scheme, and calls of the page into
 // an exported native object become such synchronous requests too, answered on the application's main
 // thread. Requests of the page for http(s) resources are sent through the application's loading
-// ("zk-load-https://host/path" for "https://host/path"), so that its cookies and trust settings apply.
+// ("zk-load-https://host/path" for "https://host/path"), so that its cookies and trust settings apply;
+// the document's cookies are the application's too.
 //
 // Built without sanitizers: the web process is not instrumented. Links only WebKit's extension library.
 #include <webkit/webkit-web-process-extension.h>
@@ -67,6 +68,14 @@ constexpr const char* kBootstrap = R"JS((function (window) {
     }
   }
   Object.defineProperty(window, '__zkInstallMembers', {value: install});
+  // The document's cookies are the application's store.
+  if (/^https?:$/.test(window.location.protocol)) {
+    Object.defineProperty(window.document, 'cookie', {
+      configurable: true,
+      get: function () { return ask('cookie', {}); },
+      set: function (text) { ask('set-cookie', {text: String(text)}); }
+    });
+  }
   install();
 })(this);)JS";
 

@@ -86,6 +86,18 @@ public:
         log.push_back("mime " + type);
         PolicyDelegate::decidePolicyForMIMEType(view, type, request, frame, listener);
     }
+    void decidePolicyForNewWindowAction(WebView&, const base::Dictionary&, const net::URLRequest& request, const std::string& name,
+                                        const std::shared_ptr<PolicyDecisionListener>& listener) override {
+        log.push_back("new-window '" + name + "' " + pathOf(request));
+        listener->use();
+    }
+    void unableToImplementPolicyWithError(WebView&, const base::Error& error, Frame&) override {
+        log.push_back("unable " + std::to_string(error.code()));
+    }
+    std::shared_ptr<WebView> createWebViewWithRequest(WebView&, const std::optional<net::URLRequest>& request) override {
+        log.push_back("create-window " + (request ? pathOf(*request) : std::string("-")));
+        return nullptr;
+    }
     void didStartProvisionalLoadForFrame(WebView&, Frame&) override { log.push_back("start"); }
     void didReceiveServerRedirectForProvisionalLoadForFrame(WebView&, Frame&) override { log.push_back("server-redirect"); }
     std::optional<net::URLRequest> willSendRequest(WebView&, const base::Value& identifier, net::URLRequest request,
@@ -248,6 +260,15 @@ TEST_F(WebKitEngineTest, DrawsAPageOfTheServiceLoadedThroughOurLoadingAndAnswers
     // Outside the view the window's own content shows.
     EXPECT_NE(shot.pixel(static_cast<int>(at->x) - 5, cy), green);
 
+    // The document's cookies are the shared store's, both ways.
+    EXPECT_EQ(view_->evaluate("document.cookie"), "visit=1");
+    (void)view_->evaluate("document.cookie = 'theme=dark; Path=/'");
+    bool stored = false;
+    for (const auto& cookie : net::CookieStorage::shared().cookiesForURL(*net::URL::parse(service_.url("/web/colour"))))
+        stored = stored || (cookie.name() == "theme" && cookie.value() == "dark");
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(view_->evaluate("document.cookie"), "visit=1; theme=dark");
+
     // Evaluation waits for the page's answer.
     EXPECT_EQ(view_->evaluate("document.getElementById('text').textContent"), "Hello from the service");
     EXPECT_EQ(view_->evaluate("6 * 7"), "42");
@@ -285,6 +306,27 @@ TEST_F(WebKitEngineTest, RedirectsOfTheDocumentAreOursAndDownloadsGoToTheDownloa
     EXPECT_EQ(text, "date,amount\n2026-12-01,12.50\n");
     // The page stays.
     EXPECT_EQ(view_->evaluate("document.title"), "Colour");
+}
+
+TEST_F(WebKitEngineTest, NewWindowsAndFormsOfThePageGoThroughTheDelegates) {
+    service_.reply("GET", "/web/forms",
+                   TestService::Reply::text("<html><body><a id=\"blank\" target=\"report\" href=\"/web/colour\">Report</a>"
+                                            "<form method=\"post\" action=\"/web/submit\"><input name=\"amount\" value=\"12\"></form></body></html>",
+                                            200, "text/html"));
+    load("/web/forms");
+    recorder_->log.clear();
+    (void)view_->evaluate("document.getElementById('blank').click()");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->only("create-window", "\x01").empty(); }, 20)) << testing::PrintToString(recorder_->log);
+    EXPECT_EQ(recorder_->only("new-window", "create-window"),
+              (std::vector<std::string>{"new-window 'report' /web/colour", "create-window /web/colour"}));
+
+    // WebKit does not hand over a form's body: the submission fails openly instead of going out without it.
+    recorder_->log.clear();
+    (void)view_->evaluate("document.forms[0].submit()");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->only("unable", "\x01").empty(); }, 20)) << testing::PrintToString(recorder_->log);
+    EXPECT_EQ(recorder_->log, (std::vector<std::string>{"policy /web/submit", "unable 101"}));
+    EXPECT_FALSE(service_.lastRequest("/web/submit"));
+    EXPECT_EQ(view_->mainFrameURL()->path(), "/web/forms");
 }
 
 TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
