@@ -249,6 +249,11 @@ struct WebKitEngine::Impl {
     std::map<std::uint64_t, Native> natives;
     std::uint64_t nextNative = 1;
     std::vector<std::shared_ptr<ResourceClient>> resources;
+    struct Submission {
+        net::URLRequest request;
+        NavigationType type;
+    };
+    std::optional<Submission> submission;  // a form's submission WebKit is about to send
     int pageWaiting = 0;  // the page waits in a synchronous bridge request being answered
 
     Frame* mainFrame() { return view && view->mainFrame() ? view->mainFrame().get() : nullptr; }
@@ -256,21 +261,14 @@ struct WebKitEngine::Impl {
 
     // --- navigation
 
-    void beginNavigation(net::URLRequest next, NavigationType nextType, std::optional<std::string> html, bool bodyUnavailable = false) {
+    void beginNavigation(net::URLRequest next, NavigationType nextType, std::optional<std::string> html) {
         ZK_DCHECK_MAIN_THREAD();
         Frame* frame = mainFrame();
         if (closed || !frame) return;
         std::uint64_t mine = ++decision;
         events->decidePolicyForNavigation(*frame, next, nextType, std::nullopt,
-                                          [this, mine, next, nextType, html = std::move(html), bodyUnavailable](PolicyAction action) mutable {
+                                          [this, mine, next, nextType, html = std::move(html)](PolicyAction action) mutable {
                                               if (closed || decision != mine) return;
-                                              if (action == PolicyAction::Use && bodyUnavailable) {
-                                                  base::Dictionary info{{"NSLocalizedDescription", "The form's data cannot be sent"}};
-                                                  if (next.url()) info.set(std::string(base::kFailingURLStringKey), next.url()->absoluteString());
-                                                  events->unableToImplementPolicy(
-                                                      *mainFrame(), base::Error(std::string(kWebKitErrorDomain), kWebKitErrorCannotShowURL, std::move(info)));
-                                                  return;
-                                              }
                                               if (action == PolicyAction::Use) startProvisional(std::move(next), nextType, std::move(html));
                                               else if (action == PolicyAction::Download)
                                                   (void)events->beginDownload(next, nullptr);  // the view keeps it
@@ -513,20 +511,69 @@ struct WebKitEngine::Impl {
 
     // --- the page's own navigations and windows
 
+    // A form's submission: the model decides; WebKit then sends it through our scheme (the extension sees
+    // to that), where its data is taken and the load made by us (capturePost).
+    void pageSubmission(WebKitPolicyDecision* decision, WebKitNavigationAction* action) {
+        Frame* frame = mainFrame();
+        WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
+        auto url = net::URL::parse(webkit_uri_request_get_uri(uriRequest));
+        if (!frame || !url) {
+            webkit_policy_decision_ignore(decision);
+            return;
+        }
+        net::URLRequest next(*url);
+        next.setHTTPMethod(webkit_uri_request_get_http_method(uriRequest));
+        NavigationType nextType = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
+        auto* held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
+        std::uint64_t mine = ++this->decision;
+        events->decidePolicyForNavigation(*frame, next, nextType, std::nullopt, [this, mine, held, next, nextType](PolicyAction choice) {
+            if (!closed && this->decision == mine && choice == PolicyAction::Use) {
+                submission = Submission{next, nextType};
+                webkit_policy_decision_use(held);
+            } else {
+                webkit_policy_decision_ignore(held);
+                if (!closed && choice == PolicyAction::Download) (void)events->beginDownload(next, nullptr);
+            }
+            g_object_unref(held);
+        });
+    }
+
+    // A request's body and its type, as the page sends them.
+    static void takeBody(WebKitURISchemeRequest* schemeRequest, net::URLRequest& request) {
+        if (GInputStream* stream = webkit_uri_scheme_request_get_http_body(schemeRequest)) {
+            base::Data data;
+            char buffer[16384];
+            gssize n;
+            while ((n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0) data.append(buffer, static_cast<std::size_t>(n));
+            g_object_unref(stream);
+            request.setHTTPBody(std::move(data));
+        }
+        if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(schemeRequest)) {
+            if (const char* type = soup_message_headers_get_one(headers, "Content-Type")) request.setValue(std::string(type), "Content-Type");
+        }
+    }
+
+    // The submission WebKit sends through our scheme: its body and type become our load's.
+    bool capturePost(WebKitURISchemeRequest* schemeRequest, const net::URLRequest& original) {
+        if (!submission || !original.url() || !submission->request.url() ||
+            original.url()->absoluteString() != submission->request.url()->absoluteString())
+            return false;
+        net::URLRequest next = std::move(submission->request);
+        NavigationType nextType = submission->type;
+        submission.reset();
+        takeBody(schemeRequest, next);
+        GError* failure = g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, "loaded by the application");
+        webkit_uri_scheme_request_finish_error(schemeRequest, failure);
+        g_error_free(failure);
+        startProvisional(std::move(next), nextType, std::nullopt);
+        return true;
+    }
+
     void pageNavigation(WebKitNavigationAction* action) {
         WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
         auto url = net::URL::parse(webkit_uri_request_get_uri(uriRequest));
         if (!url) return;
         net::URLRequest next(*url);
-        const char* method = webkit_uri_request_get_http_method(uriRequest);
-        if (method && std::string_view(method) != "GET") {
-            // WebKit does not hand over a form's body: the load cannot be made as the page asked, so it fails
-            // openly rather than as a different request.
-            next.setHTTPMethod(method);
-            beginNavigation(std::move(next), navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), std::nullopt,
-                            /*bodyUnavailable=*/true);
-            return;
-        }
         beginNavigation(std::move(next), navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), std::nullopt);
     }
 
@@ -720,6 +767,13 @@ struct WebKitEngine::Impl {
             }
         }
         // Everything else the page starts is the model's to decide and ours to load.
+        if (kind == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+            const char* method = webkit_uri_request_get_http_method(webkit_navigation_action_get_request(action));
+            if (method && std::string_view(method) != "GET" && uri && (std::string_view(uri).starts_with("https:") || std::string_view(uri).starts_with("http:"))) {
+                self->pageSubmission(decision, action);
+                return TRUE;
+            }
+        }
         WebKitNavigationAction* copy = webkit_navigation_action_copy(action);
         webkit_policy_decision_ignore(decision);
         if (kind == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -957,7 +1011,9 @@ void WebKitEngine::Impl::loadForPage(WebKitURISchemeRequest* schemeRequest, net:
         g_error_free(failure);
         return;
     }
+    if (capturePost(schemeRequest, original)) return;
     if (const char* method = webkit_uri_scheme_request_get_http_method(schemeRequest)) original.setHTTPMethod(method);
+    takeBody(schemeRequest, original);
     auto id = events->resourceIdentifier(*frame, original, false);
     auto sent = events->resourceWillSendRequest(id, original, nullptr);
     if (!sent) {

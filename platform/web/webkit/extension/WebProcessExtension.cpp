@@ -97,7 +97,10 @@ gboolean sendRequest(WebKitWebPage* page, WebKitURIRequest* request, WebKitURIRe
     if (redirect) return FALSE;
     const char* uri = webkit_uri_request_get_uri(request);
     const char* document = webkit_web_page_get_uri(page);
-    if (!uri || (document && std::strcmp(uri, document) == 0)) return FALSE;
+    const char* method = webkit_uri_request_get_http_method(request);
+    bool posting = method && std::strcmp(method, "GET") != 0;
+    // The document the application handed over is not fetched; a form's submission is, to hand its data over.
+    if (!uri || (!posting && document && std::strcmp(uri, document) == 0)) return FALSE;
     if (std::strncmp(uri, "https://", 8) == 0 || std::strncmp(uri, "http://", 7) == 0) {
         std::string rewritten = std::string("zk-load-") + uri;
         webkit_uri_request_set_uri(request, rewritten.c_str());

@@ -308,7 +308,7 @@ TEST_F(WebKitEngineTest, RedirectsOfTheDocumentAreOursAndDownloadsGoToTheDownloa
     EXPECT_EQ(view_->evaluate("document.title"), "Colour");
 }
 
-TEST_F(WebKitEngineTest, NewWindowsAndFormsOfThePageGoThroughTheDelegates) {
+TEST_F(WebKitEngineTest, NewWindowsAndFormsOfThePageGoThroughTheDelegatesAndOurLoading) {
     service_.reply("GET", "/web/forms",
                    TestService::Reply::text("<html><body><a id=\"blank\" target=\"report\" href=\"/web/colour\">Report</a>"
                                             "<form method=\"post\" action=\"/web/submit\"><input name=\"amount\" value=\"12\"></form></body></html>",
@@ -320,18 +320,31 @@ TEST_F(WebKitEngineTest, NewWindowsAndFormsOfThePageGoThroughTheDelegates) {
     EXPECT_EQ(recorder_->only("new-window", "create-window"),
               (std::vector<std::string>{"new-window 'report' /web/colour", "create-window /web/colour"}));
 
-    // WebKit does not hand over a form's body: the submission fails openly instead of going out without it.
+    // A form's submission is decided by the policy delegate and sent by our loading, its data with it.
+    service_.on("POST", "/web/submit", [](const TestService::Request& request) {
+        return TestService::Reply::text("<html><head><title>Sent " + request.body + "</title></head><body></body></html>", 200, "text/html");
+    });
     recorder_->log.clear();
     (void)view_->evaluate("document.forms[0].submit()");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->only("unable", "\x01").empty(); }, 20)) << testing::PrintToString(recorder_->log);
-    EXPECT_EQ(recorder_->log, (std::vector<std::string>{"policy /web/submit", "unable 101"}));
-    EXPECT_FALSE(service_.lastRequest("/web/submit"));
-    EXPECT_EQ(view_->mainFrameURL()->path(), "/web/forms");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished == 2; }, 20)) << testing::PrintToString(recorder_->log);
+    EXPECT_EQ(recorder_->only("policy", "start", "commit", "title"),
+              (std::vector<std::string>{"policy /web/submit", "start", "commit", "title Sent amount=12"}));
+    auto sent = service_.lastRequest("/web/submit");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->header("Content-Type").value_or(""), "application/x-www-form-urlencoded");
+    EXPECT_EQ(view_->mainFrameURL()->path(), "/web/submit");
+    EXPECT_EQ(view_->evaluate("document.title"), "Sent amount=12");
+    // A page's own posts carry their data too.
+    EXPECT_EQ(view_->evaluate("var r = new XMLHttpRequest(); r.open('POST', '/web/submit', false);"
+                              "r.setRequestHeader('Content-Type', 'application/x-www-form-urlencoded'); r.send('amount=7');"
+                              "r.responseText.indexOf('Sent amount=7') >= 0"),
+              "true");
 }
 
 TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
     service_.reply("GET", "/web/bridge",
-                   TestService::Reply::text("<html><head><title>Bridge</title></head><body><a id=\"go\" href=\"zkbridge://open?id=7\">Open</a><iframe src=\"/web/inner\"></iframe><iframe name=\"named\" src=\"/web/inner\"></iframe>"
+                   TestService::Reply::text("<html><head><title>Bridge</title></head><body><a id=\"go\" href=\"zkbridge://open?id=7\">Open</a>"
+                                            "<iframe src=\"/web/inner\"></iframe><iframe name=\"named\" src=\"/web/inner\"></iframe>"
                                             "<script>window.addEventListener('load', function () {"
                                             " setTimeout(function () { location.href = 'zkbridge://ready?from=page'; }, 0); });</script>"
                                             "</body></html>",
