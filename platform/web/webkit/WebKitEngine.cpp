@@ -240,6 +240,7 @@ struct WebKitEngine::Impl {
     bool accepted = false;
     base::Data body;
     std::optional<std::string> handedURI;  // the document handed to WebKit: its navigation is ours
+    bool handedAccepted = false;           // WebKit took it up (events before are of an earlier load of WebKit's)
     std::optional<std::string> documentOrigin;
     std::string reportedTitle;
     // The frame elements' URLs of the committed document, whose first loads WebKit makes itself.
@@ -418,6 +419,7 @@ struct WebKitEngine::Impl {
         std::string uri = response->url().absoluteString();
         if (uri.empty()) uri = "about:blank";
         handedURI = uri;
+        handedAccepted = false;
         documentOrigin.reset();
         if (auto url = response->url(); url.isHTTP() && url.host()) {
             documentOrigin = url.scheme() + "://" + *url.host() + (url.port() ? ":" + std::to_string(*url.port()) : std::string());
@@ -462,6 +464,10 @@ struct WebKitEngine::Impl {
         if (phase != Phase::Committed && phase != Phase::Complete) return;
         const char* title = webkit_web_view_get_title(web);
         std::string text = title ? title : "";
+        // WebKit may tell the title after the load's end: until then the document's own is the title.
+        if (text.empty() && phase == Phase::Committed) {
+            if (auto document = mainFrame()->document()) text = document->title();
+        }
         if (text.empty() || text == reportedTitle) return;
         reportedTitle = text;
         events->didReceiveTitle(*mainFrame(), text);
@@ -686,7 +692,7 @@ struct WebKitEngine::Impl {
     // A synchronous request of the page's bridge.
     std::string bridge(std::string_view path, const base::Value& payload) {
         if (path == "window") {
-            if (phase == Phase::Handed) commit();
+            if (phase == Phase::Handed && handedAccepted) commit();
             if (!window) return answer(ScriptValue{});
             return jsonText(base::Dictionary{{"value", window->encodedMembers()}});
         }
@@ -753,6 +759,7 @@ struct WebKitEngine::Impl {
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         if (kind == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && self->phase == Phase::Handed && self->handedURI && uri &&
             *self->handedURI == uri) {
+            self->handedAccepted = true;
             webkit_policy_decision_use(decision);
             return TRUE;
         }
@@ -786,16 +793,25 @@ struct WebKitEngine::Impl {
         return TRUE;
     }
 
-    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-        auto* self = static_cast<Impl*>(data);
-        if (event == WEBKIT_LOAD_COMMITTED) self->commit();
-        else if (event == WEBKIT_LOAD_FINISHED && (self->phase == Phase::Handed || self->phase == Phase::Committed)) self->finishDocument();
+    // Whether WebKit's load under way is the document handed to it (not a form's submission it sent to us).
+    bool loadsHandedDocument() const {
+        const char* uri = webkit_web_view_get_uri(web);
+        return (phase == Phase::Handed || phase == Phase::Committed) && handedAccepted && handedURI && uri && *handedURI == uri;
     }
 
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<Impl*>(data);
-        if (self->phase == Phase::Handed || self->phase == Phase::Committed) self->interrupt(errorFromGError(error, self->request.url()));
-        return TRUE;
+        if (!self->loadsHandedDocument()) return;
+        if (event == WEBKIT_LOAD_COMMITTED) self->commit();
+        else if (event == WEBKIT_LOAD_FINISHED) self->finishDocument();
+    }
+
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingURI, GError* error, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        bool handed = self->handedAccepted && self->handedURI && failingURI && *self->handedURI == failingURI;
+        if (handed && (self->phase == Phase::Handed || self->phase == Phase::Committed))
+            self->interrupt(errorFromGError(error, self->request.url()));
+        return TRUE;  // no error page of WebKit's
     }
 
     static void titleChanged(GObject*, GParamSpec*, gpointer data) { static_cast<Impl*>(data)->reportTitle(); }
