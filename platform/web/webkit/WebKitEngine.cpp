@@ -214,7 +214,6 @@ struct WebKitEngine::Impl {
         std::shared_ptr<ScriptObject> function;
     };
 
-    WebKitEngine* owner = nullptr;
     WebView* view = nullptr;
     EngineEvents* events = nullptr;
     std::shared_ptr<net::LoadingContext> context;
@@ -1155,7 +1154,7 @@ base::Value PageWindow::encodedMembers() {
 
 // --- the engine
 
-WebKitEngine::WebKitEngine() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+WebKitEngine::WebKitEngine() : impl_(std::make_unique<Impl>()) {}
 
 WebKitEngine::~WebKitEngine() {
     close();
