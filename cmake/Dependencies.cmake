@@ -20,6 +20,9 @@ pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 # The desktop backend of the toolkit; its tests drive a virtual X display with real input events.
 pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
 pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
+# Web views on the desktop: WebKitGTK, and its web-process extension library for the page bridge.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkitgtk-6.0)
+pkg_check_modules(WEBKIT_EXTENSION REQUIRED IMPORTED_TARGET webkitgtk-web-process-extension-6.0)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 if(ZK_BENCH)
   find_package(benchmark REQUIRED)
