@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
+#include "base/Ascii.h"
 #include "../config/ConfigTestSupport.h"
 #include "../net/HTTPTestSupport.h"
 #include "../utilities/LogCapture.h"
@@ -28,7 +29,7 @@ constexpr const char* kTestKey = "K3yOfTheTestService0123456789abcdefghijk";
 TEST(ZKPTokenizationServiceSettingTest, TheShippedAPIKeyIsFortyLettersAndDigits) {
     const std::string key = ZKPTokenizationService::getTokenizationAPIKey();
     EXPECT_EQ(key.size(), 40u);
-    for (char c : key) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << c;
+    for (char c : key) EXPECT_TRUE(base::isAsciiAlnum(c)) << c;
 }
 
 TEST(ZKPTokenizationServiceSettingTest, FailureCodeTable) {
@@ -58,6 +59,8 @@ protected:
         ZKPAppContext::sharedInstance()->setCurrentRealm(apptest::makeRealm("4620", "Online", "zkw"));
         starting = base::NotificationCenter::defaultCenter().addObserver(
             ZKPN_REST_OPERATION_STARTING, nullptr, [this](const base::Notification& n) {
+                // Posted on the network thread.
+                std::lock_guard lock(operationLock);
                 if (!operation) operation = std::dynamic_pointer_cast<ZKPHTTPRequestOperation>(n.senderObject());
             });
     }
@@ -80,7 +83,10 @@ protected:
     std::shared_ptr<Outcome> tokenize(const TestService::Reply& reply) {
         base::Clock::VirtualScope clock;
         service.reply("POST", "/v2/creditCard", reply);
-        operation.reset();
+        {
+            std::lock_guard lock(operationLock);
+            operation.reset();
+        }
         const auto sent = service.requestCount();
         auto outcome = std::make_shared<Outcome>();
         auto tokenizer = std::make_shared<ZKPTokenizationService>();
@@ -95,7 +101,8 @@ protected:
             outcome->error = error;
         });
         EXPECT_TRUE(zktest::pumpUntil([&] {
-            if (operation && operation->retryCount() == 1 && service.requestCount() == sent + 1) base::Clock::advance(4.5);
+            const auto started = startedOperation();
+            if (started && started->retryCount() == 1 && service.requestCount() == sent + 1) base::Clock::advance(4.5);
             return outcome->called;
         }));
         zktest::pumpPending();
@@ -104,6 +111,12 @@ protected:
 
     configtest::TemporaryResources resources;
     base::ObserverToken starting;
+    std::shared_ptr<ZKPHTTPRequestOperation> startedOperation() {
+        std::lock_guard lock(operationLock);
+        return operation;
+    }
+
+    std::mutex operationLock;
     std::shared_ptr<ZKPHTTPRequestOperation> operation;
 };
 
@@ -155,6 +168,7 @@ TEST_F(ZKPTokenizationServiceTest, SendsTheCardAsJSONWithTheKeyOnTheOperationNev
     EXPECT_EQ(base::valueForKeyPath(*body, "cc.number").stringValue(), "4111111111111111");
     EXPECT_EQ(base::valueForKeyPath(*body, "cc.cvc").stringValue(), "123");
 
+    const auto operation = startedOperation();
     ASSERT_TRUE(operation);
     EXPECT_EQ(operation->authorizationHeader(), std::string("Mprshr_WSFByu ucyows_snldyj=") + kTestKey);
     EXPECT_FALSE(operation->authorized());
