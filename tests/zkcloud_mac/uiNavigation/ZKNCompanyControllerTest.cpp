@@ -34,6 +34,13 @@
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "web/PageModel.h"
+#include "base/Clock.h"
+#include "error_handling/ZKPError.h"
+#include "uiNavigation/StatusItemControllerInterface.h"
+#include "uiNavigation/ZKPDBManagerInterface.h"
+#include "uiNavigation/ZKPDataManagerInterface.h"
+#include "uiNavigation/ZKPUpdatedEntitiesList.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/WebView.h"
 
 namespace {
@@ -157,6 +164,52 @@ public:
     int finished = 0;
 };
 
+class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
+public:
+    void trackEvent(const std::string& category, const std::string& action,
+                    const std::optional<base::Dictionary>& segments) override {
+        events.push_back({category, action, segments.value_or(base::Dictionary{})});
+    }
+    void trackException(const std::string&, const std::string&, const std::string&) override {}
+    struct Event {
+        std::string category;
+        std::string action;
+        base::Dictionary segments;
+    };
+    std::vector<Event> events;
+};
+
+class FakeEdition : public ZKPEditionRecordInterface {
+public:
+    bool isBrevonSKU() const override { return true; }
+    bool isMarlectSKU() const override { return false; }
+};
+
+class FakeDB : public ZKPDBManagerInterface {
+public:
+    std::expected<void, std::shared_ptr<ZKPError>> openOrCreateDB() override {
+        gLog.push_back("db.open");
+        return {};
+    }
+    void deleteDB() override { gLog.push_back("db.delete"); }
+    std::expected<std::shared_ptr<ZKPEditionRecordInterface>, base::Error> getDetailById(const std::string& id) override {
+        gLog.push_back("db.detail " + id);
+        return std::make_shared<FakeEdition>();
+    }
+    std::string editionEntityType() const override { return "CompanyEdition"; }
+    std::string companyInfoEntityType() const override { return "CompanyInfo"; }
+};
+
+class FakeDataManager : public ZKPDataManagerInterface {
+public:
+    void closeLocalCache() override { gLog.push_back("data.closeLocalCache"); }
+};
+
+class FakeCompanion : public StatusItemControllerInterface {
+public:
+    void didLogOut() override { gLog.push_back("companion.didLogOut"); }
+};
+
 // Records the saved-state calls the controller makes.
 class TestController : public ZKNCompanyController {
 public:
@@ -201,6 +254,7 @@ protected:
             gLog.push_back("begin " + command->className());
             if (controller) (void)controller->parentToChild(ZKNMessage::make(kNavigationCommand, command));
         });
+        ZKNAnalyticsWebTrackerInterface::setShared(tracker);
         controller = CompanyController::make<TestController>();
     }
     void TearDown() override {
@@ -210,6 +264,10 @@ protected:
         for (auto& window : windows) window->view->close();
         windows.clear();
         ZKNCompanyControllerServices::install({});
+        ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
+        ZKPDBManagerInterface::setShared(nullptr);
+        ZKPDataManagerInterface::setShared(nullptr);
+        StatusItemControllerInterface::setSharedMenuBarController(nullptr);
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
         (void)net::CookieStorage::shared().removeAllCookies();
         ui::Application::reset();
@@ -238,6 +296,7 @@ protected:
 
     TestService service;
     WebPages pages;
+    std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
     std::shared_ptr<FakeSignOnManager> sso;
     std::shared_ptr<FakeAccountantContext> accountant;
     std::shared_ptr<FakeAuthHandler> auth;
@@ -601,6 +660,137 @@ TEST_F(CompanyControllerTest, SwitchCompanyMenuListsMoreThanOneCompanySortedByNa
     ZKPRealmManager::sharedInstance()->realmsListFetched(single);
     controller->setUpAppSwitchCompanyMenu();
     EXPECT_FALSE(switchItem->submenu());
+}
+
+TEST_F(CompanyControllerTest, NewWindowsAreCountedWithTheirInitiatorAndFeature) {
+    struct Case {
+        std::optional<std::string> smart;
+        std::optional<std::string> deep;
+        std::optional<std::string> initiator;
+        std::optional<std::string> feature;
+    } cases[] = {
+        {"invoice?txnId=1", std::nullopt, "Menu", "invoice"},
+        {std::nullopt, "expenses?x=1", std::nullopt, "expenses"},
+        {std::nullopt, std::nullopt, "Toolbar", std::nullopt},  // no link: no feature
+    };
+    for (const auto& k : cases) {
+        auto command = std::make_shared<OpenZKWNavigationCommand>();
+        command->setZkwSmartLink(k.smart);
+        command->setZkwDeepLink(k.deep);
+        command->setWindowInitiator(k.initiator);
+        command->setOpenInNewWindow(true);
+        (void)controller->parentToChild(ZKNMessage::make(kNavigationCommand, command));
+        ASSERT_FALSE(tracker->events.empty());
+        const auto& event = tracker->events.back();
+        EXPECT_EQ(event.category, "NewWindow");
+        EXPECT_EQ(event.action, "LoadPage");
+        const base::Value* feature = event.segments.find("feature");
+        EXPECT_EQ(feature ? std::optional<std::string>(feature->stringValue()) : std::nullopt, k.feature);
+        EXPECT_EQ(event.segments.contains("initiator"), k.initiator.has_value());
+    }
+    // Into the front window: no new window, no event.
+    tracker->events.clear();
+    auto same = std::make_shared<OpenZKWNavigationCommand>();
+    same->setZkwSmartLink("homepage");
+    (void)controller->parentToChild(ZKNMessage::make(kNavigationCommand, same));
+    EXPECT_EQ(windows.size(), 3u);
+    EXPECT_TRUE(tracker->events.empty());
+
+    controller->dataTransferFailed(base::Error("d", 42), false);
+    controller->dataTransferFailed(std::nullopt, true);
+    ASSERT_EQ(tracker->events.size(), 2u);
+    EXPECT_EQ(tracker->events[0].action, "DataTransferError");
+    EXPECT_EQ(tracker->events[0].segments.find("DataTransferError")->stringValue(), "42");
+    EXPECT_TRUE(tracker->events[1].segments.empty());
+}
+
+TEST_F(CompanyControllerTest, OnlyTheLastGoOnlineTimerIsKeptAndSignOutStopsIt) {
+    base::Clock::VirtualScope clock;
+    script->setFlags(apptest::kInternetTarget, apptest::kReachable);
+    std::vector<std::string> online;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        ZKPN_APP_IS_ONLINE, nullptr, [&](const base::Notification&) { online.push_back("online"); });
+    controller->goOnline();
+    auto first = controller->goOnlineTimer();
+    controller->goOnline();
+    EXPECT_NE(controller->goOnlineTimer(), first);
+    base::Clock::advance(1.0);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return online.size() == 2; }));
+    EXPECT_TRUE(controller->isOnline());
+
+    controller->goOnline();
+    controller->signOut();
+    EXPECT_FALSE(controller->goOnlineTimer());
+    base::Clock::advance(2.0);
+    zktest::pumpPending();
+    EXPECT_EQ(online.size(), 2u);
+}
+
+TEST_F(CompanyControllerTest, CompanyOpenedIsPostedOncePerLoad) {
+    auto realm = apptest::makeRealm("77", "Harbour");
+    ZKPAppContext::sharedInstance()->setCurrentRealm(realm);
+    ZKPAppContext::sharedInstance()->setLoginStatus(1);
+    int posted = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        kCompanyOpenedNotification, nullptr, [&](const base::Notification&) { ++posted; });
+    open("homepage");
+    controller->postCompanyOpenedIfReady();
+    EXPECT_EQ(posted, 0);  // not loaded yet
+    postStatus("embedded-controller-did-initialize");
+    EXPECT_EQ(posted, 1);
+    controller->postCompanyOpenedIfReady();
+    base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED, std::make_shared<ZKPUpdatedEntitiesList>());
+    EXPECT_EQ(posted, 1);
+    controller->resetCompanyLoadedState();
+    postStatus("embedded-controller-did-initialize");
+    EXPECT_EQ(posted, 2);
+}
+
+TEST_F(CompanyControllerTest, CacheOpenedAtSignInReadAfterAReloadAndClosedWithTheCompany) {
+    ZKPDBManagerInterface::setShared(std::make_shared<FakeDB>());
+    ZKPDataManagerInterface::setShared(std::make_shared<FakeDataManager>());
+    StatusItemControllerInterface::setSharedMenuBarController(std::make_shared<FakeCompanion>());
+    controller->loginSuccessful();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"db.open", "restoreWindowStates"}));
+
+    EXPECT_FALSE(controller->isBrevonCompany());
+    auto other = std::make_shared<ZKPUpdatedEntitiesList>();
+    other->addEntityType("Customer");
+    base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED, other);
+    EXPECT_FALSE(controller->isBrevonCompany());
+    auto edition = std::make_shared<ZKPUpdatedEntitiesList>();
+    edition->addEntityType("CompanyEdition");
+    base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED, edition);
+    EXPECT_TRUE(controller->isBrevonCompany());
+    EXPECT_FALSE(controller->isMarlectCompany());
+
+    // Signing out of the demo deletes its cache and tells the companion.
+    gLog.clear();
+    controller->userCompanyContext()->setIsRunningDemo(true);
+    controller->loggedOut();
+    EXPECT_FALSE(controller->isLoggedIn());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"db.delete", "companion.didLogOut"}));
+
+    gLog.clear();
+    controller->closeCompany();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"data.closeLocalCache", "sso.cleanup", "manager.companyClosed"}));
+}
+
+TEST_F(CompanyControllerTest, HydrationSuccessTellsTheWindowsAndFailureEachWebView) {
+    ZKPAppContext::sharedInstance();
+    script->setFlags(apptest::kInternetTarget, apptest::kReachable);
+    controller->reachabilityChanged(base::Notification{});
+    ASSERT_TRUE(controller->isOnline());
+    auto a = open("homepage");
+    auto b = open("clients");
+    controller->setLoggedIn(true);
+    gLog.clear();
+    base::NotificationCenter::defaultCenter().post(kZKW_HYDRATION_SUCCESSFUL, controller->userCompanyContext());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"w2.hydrated", "w1.hydrated", "sso.refreshRealms"}));
+    gLog.clear();
+    base::NotificationCenter::defaultCenter().post(kZKW_HYDRATION_FAILED, controller->userCompanyContext());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"w2.hydrationFailed", "w1.hydrationFailed"}));
+    EXPECT_FALSE(controller->isLoggedIn());
 }
 
 }  // namespace
