@@ -228,7 +228,13 @@ protected:
         ZKPRealmManager::cleanup();
         service.install(pages);
         net::TrustSettings::shared().setExtraCAFile(service.caFile());
-        for (const char* path : {"/app/homepage", "/app/clients", "/app/invoice", "/app/expenses"}) {
+        service.reply("GET", "/app/homepage", TestService::Reply::text(WebPages::page("Home", "home"), 200, "text/html"));
+        homeModel = web::PageModel::registerNamed("home", [this] {
+            auto page = std::make_shared<web::PageModel>();
+            if (homeSetup) homeSetup(*page);
+            return page;
+        });
+        for (const char* path : {"/app/clients", "/app/invoice", "/app/expenses"}) {
             service.reply("GET", path, TestService::Reply::text(WebPages::page(path, "none"), 200, "text/html"));
         }
         ZKNCompanyControllerServices fakes;
@@ -297,6 +303,8 @@ protected:
     TestService service;
     WebPages pages;
     std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
+    web::PageModel::Registration homeModel;
+    std::function<void(web::PageModel&)> homeSetup;
     std::shared_ptr<FakeSignOnManager> sso;
     std::shared_ptr<FakeAccountantContext> accountant;
     std::shared_ptr<FakeAuthHandler> auth;
@@ -791,6 +799,57 @@ TEST_F(CompanyControllerTest, HydrationSuccessTellsTheWindowsAndFailureEachWebVi
     base::NotificationCenter::defaultCenter().post(kZKW_HYDRATION_FAILED, controller->userCompanyContext());
     EXPECT_EQ(gLog, (std::vector<std::string>{"w2.hydrationFailed", "w1.hydrationFailed"}));
     EXPECT_FALSE(controller->isLoggedIn());
+}
+
+TEST_F(CompanyControllerTest, FirstInitializationTakesTheLocaleAndTheMenuTitlesFromThePage) {
+    homeSetup = [](web::PageModel& page) {
+        page.answer("typeof zkw.companyL10nAttribs", web::ScriptValue("object"));
+        page.answer("zkw.companyL10nAttribs.locale", web::ScriptValue("en-au"));
+        page.answer("typeof zkw.embeddedController.getZkwGlobalToken", web::ScriptValue("function"));
+        page.answer("zkw.embeddedController.getZkwGlobalToken();",
+                    web::ScriptValue(R"({"companyToken":"Larkspur Books","other":"x"})"));
+    };
+    ZKNCompanyControllerServices::shared().getZKWTokenLookupDictionary = [] {
+        return base::Dictionary{{"501", base::Value("companyToken")}, {"502", base::Value("missingToken")}};
+    };
+    auto mainMenu = ui::Menu::make();
+    auto sub = ui::Menu::make("File");
+    for (auto [tag, title] : {std::pair{501, "Company"}, {502, "Keeps Its Title"}, {503, "No Key"}}) {
+        sub->addItem(title, "noop:")->setTag(tag);
+    }
+    mainMenu->addItem("File", "")->setSubmenu(sub);
+    ui::Application::shared().setMainMenu(mainMenu);
+    ZKPAppConfig::sharedInstance()->setConfigurationWithPath(ZKPPlatformConfigurationPath::pathWithDatasource("zkw"));
+    std::shared_ptr<void> tokens;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        kZKW_TOKEN_DATA_DID_UPDATE, nullptr, [&](const base::Notification& n) { tokens = n.object; });
+
+    open("homepage");
+    postStatus("embedded-controller-did-initialize");
+    EXPECT_EQ(ZKPAppConfig::sharedInstance()->configurationPath()->country(), "AU");
+    EXPECT_EQ(sub->itemWithTag(501)->title(), "Larkspur Books");
+    EXPECT_EQ(sub->itemWithTag(502)->title(), "Keeps Its Title");
+    EXPECT_EQ(sub->itemWithTag(503)->title(), "No Key");
+    ASSERT_TRUE(tokens);
+    EXPECT_EQ(std::static_pointer_cast<base::Value>(tokens)->asDictionary()->find("other")->stringValue(), "x");
+}
+
+TEST_F(CompanyControllerTest, PageScriptsThatAreMissingOrNotJSONGiveNothing) {
+    struct Case {
+        const char* typeOfToken;
+        const char* token;
+    } cases[] = {{"undefined", "{}"}, {"function", ""}, {"function", "not json"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.token);
+        homeSetup = [k](web::PageModel& page) {
+            page.answer("typeof zkw.embeddedController.getZkwGlobalToken", web::ScriptValue(k.typeOfToken));
+            page.answer("zkw.embeddedController.getZkwGlobalToken();", web::ScriptValue(k.token));
+        };
+        auto window = open("homepage");
+        EXPECT_FALSE(controller->getZKWGlobalTokenData());
+        EXPECT_FALSE(controller->getZKWCompanyLocale());
+        controller->closeWindowsExceptFor(nullptr);
+    }
 }
 
 }  // namespace

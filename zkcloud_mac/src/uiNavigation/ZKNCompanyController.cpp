@@ -272,7 +272,9 @@ void ZKNCompanyController::handleZKWStatusUpdate(const std::shared_ptr<void>& ob
     if (zktContext_) zktContext_->setAccountantStatus(isVO && isVO->boolValue() ? 1 : 0);
 
     if (auto tokenData = getZKWGlobalTokenData()) {
-        const auto lookup = ZKWConfigurationManager::sharedInstance()->configurationForKey("ZKWTokenLookupDictionary", false);
+        const auto lookup = services().getZKWTokenLookupDictionary
+                                ? services().getZKWTokenLookupDictionary()
+                                : ZKWConfigurationManager::sharedInstance()->configurationForKey("ZKWTokenLookupDictionary", false);
         const base::Dictionary* tokens = tokenData->asDictionary();
         if (auto mainMenu = ui::Application::shared().mainMenu(); mainMenu && tokens) {
             for (const auto& top : mainMenu->items()) {
@@ -486,8 +488,7 @@ void ZKNCompanyController::setUpAppSwitchCompanyMenu() {
     for (const auto& realm : realms) {
         auto entry = ui::MenuItem::make(realm->name().value_or(""), "prepareForSwitchCompany:", "");
         entry->setAttributedTitle(ui::AttributedString(realm->name().value_or(""), middle));
-        entry->setTarget(std::static_pointer_cast<ZKNCompanyController>(
-            std::const_pointer_cast<CompanyController>(shared_from_this())));
+        entry->setTarget(self());
         entry->setRepresentedObject(base::Value(realm));
         const bool isCurrent = current && current->id() && realm->id() == current->id();
         entry->setState(isCurrent ? ui::ControlState::On : ui::ControlState::Off);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Object.h"
+#include "base/Value.h"
 
 class ZKNCompanyController;
 class ZKNSingleSignOnManagerInterface;
@@ -39,6 +40,8 @@ struct ZKNCompanyControllerServices {
     // The web helpers: the absolute URL of a route, and the performance log step.
     std::function<std::string(const std::string&)> linkEquivalentURL;
     std::function<void(const std::string&, bool)> perfTimeLog;
+    // Menu tag (decimal text) to token key; empty: the configuration's "ZKWTokenLookupDictionary" section.
+    std::function<base::Dictionary()> getZKWTokenLookupDictionary;
 
     static ZKNCompanyControllerServices& shared();
     // Replaces every service (tests install fakes; an empty set removes them).
