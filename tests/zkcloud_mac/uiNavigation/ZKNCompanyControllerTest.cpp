@@ -337,6 +337,7 @@ TEST_F(CompanyControllerTest, SessionFromCreationThroughSignInToItsFirstWindowAn
     auto first = windows[0];
     EXPECT_EQ(controller->frontZKWWindowController(), first);
     EXPECT_EQ(first->companyController(), controller);
+    EXPECT_EQ(ZKNCompanyController::companyControllerForView(*first->view), controller);
     ASSERT_TRUE(first->view->mainFrameURL());
     EXPECT_EQ(first->view->mainFrameURL()->path(), "/app/homepage");
     EXPECT_EQ(service.lastRequest("/app/homepage").has_value(), true);

@@ -24,6 +24,7 @@
 #include "ui/Application.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
+#include "ui/View.h"
 #include "ui/Window.h"
 #include "uiNavigation/BackForwardNavigationCommand.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
@@ -108,10 +109,16 @@ ZKNCompanyController::ZKNCompanyController() {
                                                [this](const base::Notification&) { hydrationFailed(); }));
     observations_.push_back(center.addObserver(
         ZKPN_DATA_RELOAD_REQUIRED, nullptr,
-        [this](const base::Notification& notification) { dataReloadRequired(notification.object); }));
+        [this](const base::Notification& notification) {
+            dataReloadRequired(std::dynamic_pointer_cast<ZKPUpdatedEntitiesList>(notification.senderObject()));
+        }));
     observations_.push_back(center.addObserver(
         kZKWStatusNotification, nullptr,
-        [this](const base::Notification& notification) { handleZKWStatusUpdate(notification.object); }));
+        [this](const base::Notification& notification) {
+            if (auto request = std::dynamic_pointer_cast<ZKWWebStatusRequest>(notification.senderObject())) {
+                handleZKWStatusUpdate(*request);
+            }
+        }));
 
     setActionHandler("prepareForSwitchCompany:", [this](ui::UserInterfaceItem* sender) {
         auto* item = dynamic_cast<ui::MenuItem*>(sender);
@@ -258,9 +265,7 @@ void ZKNCompanyController::hydrationFailed() {
     }
 }
 
-void ZKNCompanyController::handleZKWStatusUpdate(const std::shared_ptr<void>& object) {
-    if (!object) return;
-    const auto& request = *std::static_pointer_cast<ZKWWebStatusRequest>(object);
+void ZKNCompanyController::handleZKWStatusUpdate(const ZKWWebStatusRequest& request) {
     const std::string& message = request.getMessage();
     if (!base::asciiEqualsIgnoringCase(message, "embedded-controller-did-initialize") || isZKWAppStateInitialized_) {
         if (!base::asciiEqualsIgnoringCase(message, "page-ready")) saveWindowStates();
@@ -355,13 +360,10 @@ void ZKNCompanyController::readEditionRecord() {
     editionRecord_ = record ? *record : nullptr;
 }
 
-void ZKNCompanyController::dataReloadRequired(const std::shared_ptr<void>& object) {
+void ZKNCompanyController::dataReloadRequired(const std::shared_ptr<ZKPUpdatedEntitiesList>& list) {
     onMain([&] {
         auto db = ZKPDBManagerInterface::shared();
-        if (object && db) {
-            const auto& list = *std::static_pointer_cast<ZKPUpdatedEntitiesList>(object);
-            if (list.containsEntityType(db->editionEntityType())) readEditionRecord();
-        }
+        if (list && db && list->containsEntityType(db->editionEntityType())) readEditionRecord();
         postCompanyOpenedIfReady();
     });
 }
@@ -579,6 +581,11 @@ void ZKNCompanyController::dataTransferFailed(const std::optional<base::Error>& 
     base::Dictionary segments;
     if (error) segments.set("DataTransferError", base::Value(error->code()));
     trackEvent("General", "DataTransferError", segments);
+}
+
+std::shared_ptr<ZKNCompanyController> ZKNCompanyController::companyControllerForView(const ui::View& view) {
+    auto window = windowControllerOf(view.window());
+    return window ? window->companyController() : nullptr;
 }
 
 // ---- Windows

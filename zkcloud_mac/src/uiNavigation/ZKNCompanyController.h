@@ -14,17 +14,20 @@
 #include "ui/ActionTarget.h"
 #include "uiNavigation/ZKNCommandChain.h"
 #include "uiNavigation/ZKPDataManagerDelegate.h"
+#include "uiNavigation/ZKWWebStatusRequest.h"
 
 namespace base {
 class Timer;
 }
 namespace ui {
 class MenuItem;
+class View;
 }
 class ZKNMessage;
 class ZKNSingleSignOnManagerInterface;
 class ZKNSubWindowControllerInterface;
 class ZKPEditionRecordInterface;
+class ZKPUpdatedEntitiesList;
 class ZKPNavigationCommand;
 class ZKTContextInterface;
 class ZKWAuthHandlerInterface;
@@ -42,21 +45,6 @@ inline constexpr std::string_view kZKWStatusNotification = "ZKW Status Notificat
 // Menu tags of the menu resource: the company menu and its switch-company item.
 inline constexpr std::int64_t kCompanyMenuTag = 80;
 inline constexpr std::int64_t kSwitchCompanyMenuItemTag = 71;
-
-// The object of a page status notification: the message ("page-ready", "embedded-controller-did-
-// initialize", ...) and its properties.
-class ZKWWebStatusRequest : public base::Object {
-public:
-    ZKWWebStatusRequest(std::string message, base::Dictionary properties = {})
-        : message_(std::move(message)), properties_(std::move(properties)) {}
-    std::string className() const override { return "ZKWWebStatusRequest"; }
-    const std::string& getMessage() const { return message_; }
-    const base::Dictionary& getProperties() const { return properties_; }
-
-private:
-    std::string message_;
-    base::Dictionary properties_;
-};
 
 // One signed-in company: the user, the open company and everything that lives as long as that sign-in:
 // its sign-on manager, accountant context, favourites controller, hydration handler, its web windows
@@ -104,8 +92,9 @@ public:
     void environmentChanged();
     void hydrationSuccessful();
     void hydrationFailed();
-    void dataReloadRequired(const std::shared_ptr<void>& updatedEntities);
-    void handleZKWStatusUpdate(const std::shared_ptr<void>& statusRequest);
+    // The object is a ZKPUpdatedEntitiesList (or none).
+    void dataReloadRequired(const std::shared_ptr<ZKPUpdatedEntitiesList>& updatedEntities);
+    void handleZKWStatusUpdate(const ZKWWebStatusRequest& statusRequest);
 
     // ---- Questions and actions
     bool isSessionHydrated() const;
@@ -131,6 +120,8 @@ public:
     void syncDataInBackground();
     void syncData();
     std::shared_ptr<base::Object> getCompanyInfo() const { return nullptr; }
+    // The company controller of the view's window: its delegate's, when the delegate is a company window.
+    static std::shared_ptr<ZKNCompanyController> companyControllerForView(const ui::View& view);
 
     // ---- Saved window states: filled in by the saved-state code.
     virtual void saveWindowStates() {}
