@@ -29,6 +29,10 @@
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNMessage.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
+#include "uiNavigation/ZKNSubWindowControllerInterface.h"
+#include "uiNavigation/SwitchCompanyNavigationCommand.h"
+#include "ui/User.h"
+#include "ui/Alert.h"
 #include "uiNavigation/ZKTContextInterface.h"
 #include "uiNavigation/ZKWAuthHandlerInterface.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
@@ -42,6 +46,7 @@
 #include "uiNavigation/ZKPUpdatedEntitiesList.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/WebView.h"
+#include "zkw/ZKWConfigurationManager.h"
 
 namespace {
 
@@ -111,7 +116,11 @@ public:
 
     std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
         gLog.push_back(name + ".msg" + std::to_string(message->msgType()));
-        if (message->msgType() == kWindowCanClose || message->msgType() == kViewCanClose) {
+        if (message->msgType() == kIsZKWPageReady) {
+            message->setResponseCode(pageReady ? kResponseYES : kResponseNO);
+        } else if (message->msgType() == kIsInCompanySetup) {
+            message->setResponseCode(inSetup ? kResponseYES : kResponseNO);
+        } else if (message->msgType() == kWindowCanClose || message->msgType() == kViewCanClose) {
             message->setResponseCode(dirty ? kWebViewDirty : kResponseYES);
         } else if (message->msgType() == kNavigationCommand) {
             auto command = std::dynamic_pointer_cast<ZKPNavigationCommand>(message->messageObject());
@@ -160,6 +169,7 @@ public:
     bool hidesSwitch = false;
     bool dirty = false;
     bool pageReady = false;
+    bool inSetup = false;
     bool closed = false;
     int finished = 0;
 };
@@ -205,6 +215,24 @@ public:
     void closeLocalCache() override { gLog.push_back("data.closeLocalCache"); }
 };
 
+class FakeSubWindow : public ZKNSubWindowControllerInterface {
+public:
+    explicit FakeSubWindow(std::string name) : name(std::move(name)) {}
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    void setCompanyController(const std::shared_ptr<ZKNCompanyController>& c) override { company = c; }
+    void close() override { gLog.push_back(name + ".close"); }
+    std::string name;
+    std::shared_ptr<ui::Window> window_ = ui::Window::make("Popup", {10, 10, 300, 200});
+    std::weak_ptr<ZKNCompanyController> company;
+};
+
+class FailingDB : public FakeDB {
+public:
+    std::expected<void, std::shared_ptr<ZKPError>> openOrCreateDB() override {
+        return std::unexpected(ZKPError::errorWithCode(3));
+    }
+};
+
 class FakeCompanion : public StatusItemControllerInterface {
 public:
     void didLogOut() override { gLog.push_back("companion.didLogOut"); }
@@ -225,6 +253,7 @@ protected:
         AppContextTest::SetUp();
         gLog.clear();
         ui::Application::reset();
+        ui::User::shared().reset();
         ZKPRealmManager::cleanup();
         service.install(pages);
         net::TrustSettings::shared().setExtraCAFile(service.caFile());
@@ -248,6 +277,8 @@ protected:
             windows.push_back(window);
             return window;
         };
+        fakes.makePopupWindowController = [] { return std::make_shared<FakeSubWindow>("popup"); };
+        fakes.makePDFWindowController = [] { return std::make_shared<FakeSubWindow>("pdf"); };
         fakes.companyClosed = [this](const auto& controller) {
             gLog.push_back("manager.companyClosed");
             closedController = controller;
@@ -276,6 +307,7 @@ protected:
         StatusItemControllerInterface::setSharedMenuBarController(nullptr);
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
         (void)net::CookieStorage::shared().removeAllCookies();
+        ui::User::shared().reset();
         ui::Application::reset();
         ZKPRealmManager::cleanup();
         AppContextTest::TearDown();
@@ -851,6 +883,172 @@ TEST_F(CompanyControllerTest, PageScriptsThatAreMissingOrNotJSONGiveNothing) {
         EXPECT_FALSE(controller->getZKWCompanyLocale());
         controller->closeWindowsExceptFor(nullptr);
     }
+}
+
+TEST_F(CompanyControllerTest, QuestionsAboutThePageGoToTheFrontWindowsContainer) {
+    EXPECT_FALSE(controller->mainIsZKWPageReady());  // no window
+    EXPECT_FALSE(controller->isInCompanySetup());
+    auto window = open("homepage");
+    EXPECT_FALSE(controller->mainIsZKWPageReady());
+    window->pageReady = true;
+    window->inSetup = true;
+    EXPECT_TRUE(controller->mainIsZKWPageReady());
+    EXPECT_TRUE(controller->isInCompanySetup());
+    // Going back is refused while the company is set up, whatever the target says.
+    auto back = ZKNMessage::make(kCanGoBack);
+    back->setTargetController(std::static_pointer_cast<ZKWWindowControllerInterface>(window));
+    back->setResponseCode(kResponseYES);
+    EXPECT_EQ(controller->parentToChild(back)->responseCode(), kResponseNO);
+
+    gLog.clear();
+    controller->presentRehydrationError(base::Error("Hydration", 56));
+    EXPECT_TRUE(controller->presentingHydrationError());
+    EXPECT_EQ(gLog, std::vector<std::string>{"w1.msg11"});
+
+    ui::User::shared().willClick("OK");
+    controller->presentInfoAlert("Saved", "Your work was saved.");
+    ASSERT_FALSE(ui::User::shared().records().empty());
+    const auto& shown = ui::User::shared().records().back();
+    EXPECT_EQ(shown.kind, "sheet");
+    EXPECT_EQ(shown.messageText, "Saved");
+    EXPECT_EQ(shown.informativeText, "Your work was saved.");
+    EXPECT_EQ(shown.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(shown.windowTitle, "w1");
+}
+
+TEST_F(CompanyControllerTest, ClientSwitchKeepsOnlyTheFrontWindowAndItsEndUnlocks) {
+    auto a = open("homepage");
+    auto b = open("clients");
+    b->window()->makeKeyAndOrderFront();
+    std::vector<std::string> switches;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        ZKPN_COMPANY_WILL_SWITCH, nullptr, [&](const base::Notification&) { switches.push_back("switch"); });
+    struct SwitchVO : ZKPNavigationCommand {
+        std::int64_t commandType() const override { return kNavCommandSwitchVOContext; }
+    };
+    gLog.clear();
+    (void)controller->parentToChild(ZKNMessage::make(kNavigationCommand, std::make_shared<SwitchVO>()));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"saveWindowStates", "w1.close", "w2.msg6"}));
+    EXPECT_TRUE(controller->isUiLocked());
+    ASSERT_EQ(controller->zkwWindowControllers().size(), 1u);
+    EXPECT_EQ(controller->frontZKWWindowController(), b);
+
+    postStatus("embedded-controller-did-initialize");
+    EXPECT_TRUE(controller->isCompanyLoaded());
+    gLog.clear();
+    controller->finishZKTSwitchRealm();
+    EXPECT_FALSE(controller->isUiLocked());
+    EXPECT_FALSE(controller->isCompanyLoaded());
+    EXPECT_EQ(switches.size(), 1u);
+    EXPECT_EQ(gLog, std::vector<std::string>{"restoreWindowStates"});
+}
+
+TEST_F(CompanyControllerTest, EnvironmentChangeClosesEveryWindowAndSignsOut) {
+    auto a = open("homepage");
+    controller->newPopupWindowController();
+    gLog.clear();
+    base::NotificationCenter::defaultCenter().post(kZKW_ENVIRONMENT_CHANGED);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"popup.close", "w1.close", "sso.logout"}));
+    EXPECT_TRUE(controller->zkwWindowControllers().empty());
+    EXPECT_TRUE(controller->subWindowControllers().empty());
+}
+
+TEST_F(CompanyControllerTest, SubWindowsAreKeptByIdUntilTheyClose) {
+    auto popup = controller->newPopupWindowControllerForId("Help");
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(controller->newPopupWindowControllerForId("Help"), popup);
+    EXPECT_EQ(controller->subWindowControllerForId("Help"), popup);
+    EXPECT_EQ(popup->window()->frameAutosaveName(), "Help");
+    EXPECT_EQ(std::static_pointer_cast<FakeSubWindow>(popup)->company.lock(), controller);
+    auto pdf = controller->newPDFWindowControllerForId("Statement");
+    EXPECT_EQ(std::static_pointer_cast<FakeSubWindow>(pdf)->name, "pdf");
+    auto generic = controller->newPopupWindowController();
+    EXPECT_EQ(controller->subWindowControllers().size(), 3u);
+    bool genericKey = false;
+    for (const auto& [key, window] : controller->subWindowControllers()) {
+        if (window == generic) genericKey = key.starts_with("GenericPopup+") && key.size() == 13 + 36;
+    }
+    EXPECT_TRUE(genericKey);
+
+    controller->subWindowWillClose(popup);
+    EXPECT_FALSE(controller->subWindowControllerForId("Help"));
+    EXPECT_EQ(controller->subWindowControllers().size(), 2u);
+}
+
+TEST_F(CompanyControllerTest, CacheThatCannotOpenShowsItsAlertAndSignInGoesOn) {
+    ZKPDBManagerInterface::setShared(std::make_shared<FailingDB>());
+    auto window = open("homepage");
+    window->window()->makeKeyAndOrderFront();
+    ui::User::shared().willAnswer(ui::User::Answer::clickAt(0));
+    controller->loginSuccessful();
+    EXPECT_TRUE(controller->isLoggedIn());
+    ASSERT_EQ(ui::User::shared().records().size(), 1u);
+    EXPECT_EQ(ui::User::shared().records()[0].kind, "sheet");
+    EXPECT_EQ(gLog.back(), "w1.loginSuccessful");
+}
+
+TEST_F(CompanyControllerTest, ACompanyInformationReloadStoresTheRecentCompaniesAgain) {
+    ZKPDBManagerInterface::setShared(std::make_shared<FakeDB>());
+    base::Array stored;
+    int saves = 0;
+    std::optional<base::Dictionary> newItem = base::Dictionary{};
+    ZKNCompanyControllerServices::shared().createMRUList = [] {
+        return base::Array{base::Value(base::Dictionary{{"AuthID", base::Value("a")}, {"RealmID", base::Value("1")}})};
+    };
+    ZKNCompanyControllerServices::shared().saveMRUList = [&](const base::Array& list, const std::optional<base::Dictionary>& item) {
+        stored = list;
+        newItem = item;
+        ++saves;
+    };
+    auto edition = std::make_shared<ZKPUpdatedEntitiesList>();
+    edition->addEntityType("CompanyEdition");
+    base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED, edition);
+    EXPECT_EQ(saves, 0);
+    auto info = std::make_shared<ZKPUpdatedEntitiesList>();
+    info->addEntityType("CompanyInfo");
+    base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED, info);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(stored.size(), 1u);
+    EXPECT_FALSE(newItem);
+}
+
+TEST_F(CompanyControllerTest, ChoosingAnotherCompanyInTheMenuBeginsTheSwitch) {
+    auto mainMenu = ui::Menu::make();
+    auto companyMenu = ui::Menu::make("Company");
+    companyMenu->addItem("Switch Company", "")->setTag(kSwitchCompanyMenuItemTag);
+    auto top = mainMenu->addItem("Company", "");
+    top->setTag(kCompanyMenuTag);
+    top->setSubmenu(companyMenu);
+    ui::Application::shared().setMainMenu(mainMenu);
+    auto user = std::make_shared<OAuthZKWUser>();
+    user->setRealms(OAuthZKWUser::Realms{apptest::makeRealm("1", "Beta"), apptest::makeRealm("2", "alpha")});
+    ZKPRealmManager::sharedInstance()->realmsListFetched(user);
+    controller->userCompanyContext()->setCurrentRealm(apptest::makeRealm("1", "Beta"));
+    controller->setUpAppSwitchCompanyMenu();
+    auto list = companyMenu->itemWithTag(kSwitchCompanyMenuItemTag)->submenu();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->itemAtIndex(0)->title(), "alpha");
+    ASSERT_TRUE(list->itemAtIndex(0)->attributedTitle());
+    EXPECT_EQ(list->itemAtIndex(0)->attributedTitle()->runs()[0].attributes.lineBreakMode, ui::LineBreakMode::TruncatingMiddle);
+
+    // Offline: only the notice.
+    std::vector<std::string> offline;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        kOfflineNavigationFailedNotification, nullptr, [&](const base::Notification&) { offline.push_back("offline"); });
+    EXPECT_TRUE(list->performActionForItemAtIndex(0));
+    EXPECT_EQ(offline.size(), 1u);
+    EXPECT_TRUE(gLog.empty());
+
+    script->setFlags(apptest::kInternetTarget, apptest::kReachable);
+    EXPECT_TRUE(list->performActionForItemAtIndex(0));
+    ASSERT_EQ(tracker->events.size(), 1u);
+    const auto& event = tracker->events[0];
+    EXPECT_EQ(event.category, "Toolbar");
+    EXPECT_EQ(event.action, "ChangeCompany");
+    EXPECT_EQ(event.segments.find("realmInfo")->stringValue(), "alpha:2");
+    EXPECT_EQ(event.segments.find("companyCount")->stringValue(), "2");
+    EXPECT_FALSE(event.segments.contains("feature"));
+    EXPECT_EQ(gLog.front(), "begin SwitchCompanyNavigationCommand");
 }
 
 }  // namespace

@@ -364,8 +364,19 @@ void ZKNCompanyController::dataReloadRequired(const std::shared_ptr<ZKPUpdatedEn
     onMain([&] {
         auto db = ZKPDBManagerInterface::shared();
         if (list && db && list->containsEntityType(db->editionEntityType())) readEditionRecord();
+        if (list && db && list->containsEntityType(db->companyInfoEntityType())) storeRecentCompanies();
         postCompanyOpenedIfReady();
     });
+}
+
+void ZKNCompanyController::storeRecentCompanies() {
+    auto& made = services();
+    if (!made.createMRUList || !made.saveMRUList) return;
+    auto list = made.createMRUList();
+    if (!list) return;
+    // This controller holds no company information (getCompanyInfo), so the current entry is not renamed
+    // and the list is stored without a new entry.
+    made.saveMRUList(*list, std::nullopt);
 }
 
 void ZKNCompanyController::goOnline() {

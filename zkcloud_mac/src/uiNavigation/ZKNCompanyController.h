@@ -190,6 +190,7 @@ private:
     void setupHydrationHandler();
     void doGoOnline();
     void readEditionRecord();
+    void storeRecentCompanies();
     void closeModalWindow();
     std::shared_ptr<ZKNMessage> sendToTarget(const std::shared_ptr<ZKNMessage>& message);
     std::shared_ptr<ZKWWindowControllerInterface> chooseWindowForOpenCommand(const OpenZKWNavigationCommand& command);

@@ -40,6 +40,10 @@ struct ZKNCompanyControllerServices {
     // The web helpers: the absolute URL of a route, and the performance log step.
     std::function<std::string(const std::string&)> linkEquivalentURL;
     std::function<void(const std::string&, bool)> perfTimeLog;
+    // The recent-companies list (entries with "AuthID", "RealmID", "CompanyName", ...) and its store: the
+    // new entry first, then the old ones of other users and companies.
+    std::function<std::optional<base::Array>()> createMRUList;
+    std::function<void(const base::Array&, const std::optional<base::Dictionary>&)> saveMRUList;
     // Menu tag (decimal text) to token key; empty: the configuration's "ZKWTokenLookupDictionary" section.
     std::function<base::Dictionary()> getZKWTokenLookupDictionary;
 
