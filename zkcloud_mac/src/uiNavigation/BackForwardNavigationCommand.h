@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "uiNavigation/ZKPNavigationCommand.h"
+
+// Goes back (or forward) in one window's history.
+class BackForwardNavigationCommand : public ZKPNavigationCommand {
+public:
+    std::string className() const override { return "BackForwardNavigationCommand"; }
+    std::int64_t commandType() const override { return back_ ? kNavCommandBack : kNavCommandForward; }
+
+    bool back() const { return back_; }
+    void setBack(bool back) { back_ = back; }
+    // Weak.
+    std::shared_ptr<ZKWWindowControllerInterface> navWindowController() const { return navWindowController_.lock(); }
+    void setNavWindowController(const std::shared_ptr<ZKWWindowControllerInterface>& controller) {
+        navWindowController_ = controller;
+    }
+
+private:
+    bool back_ = true;
+    std::weak_ptr<ZKWWindowControllerInterface> navWindowController_;
+};

@@ -1,2 +1,0 @@
-// Placeholder until the first class of the client lands.
-int zelkaraAnchor = 0;

@@ -1,0 +1,22 @@
+#include "uiNavigation/StatusItemControllerInterface.h"
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::mutex gLock;
+std::shared_ptr<StatusItemControllerInterface> gShared;
+
+}  // namespace
+
+std::shared_ptr<StatusItemControllerInterface> StatusItemControllerInterface::sharedMenuBarController() {
+    std::lock_guard lock(gLock);
+    return gShared;
+}
+
+void StatusItemControllerInterface::setSharedMenuBarController(std::shared_ptr<StatusItemControllerInterface> controller) {
+    std::shared_ptr<StatusItemControllerInterface> dropped;
+    std::lock_guard lock(gLock);
+    dropped = std::exchange(gShared, std::move(controller));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+// What the company controller needs of the menu-bar companion's controller; the status-item controller
+// derives from it and registers itself when it is made.
+class StatusItemControllerInterface {
+public:
+    virtual ~StatusItemControllerInterface() = default;
+
+    // Empties the feed, stops its refresh and forgets the user-company context.
+    virtual void didLogOut() = 0;
+
+    // The registered controller; null when none was made.
+    static std::shared_ptr<StatusItemControllerInterface> sharedMenuBarController();
+    static void setSharedMenuBarController(std::shared_ptr<StatusItemControllerInterface> controller);
+};

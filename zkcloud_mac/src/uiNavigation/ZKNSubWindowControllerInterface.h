@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+namespace ui {
+class Window;
+}
+class ZKNCompanyController;
+
+// A popup or PDF sub-window of a company, as its company controller sees it. The sub-window sends
+// subWindowWillClose to its company controller as it closes.
+class ZKNSubWindowControllerInterface {
+public:
+    virtual ~ZKNSubWindowControllerInterface() = default;
+
+    virtual std::shared_ptr<ui::Window> window() const = 0;
+    // Weak.
+    virtual void setCompanyController(const std::shared_ptr<ZKNCompanyController>& controller) = 0;
+    virtual void close() = 0;
+};

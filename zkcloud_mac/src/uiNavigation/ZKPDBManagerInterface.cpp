@@ -1,0 +1,22 @@
+#include "uiNavigation/ZKPDBManagerInterface.h"
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::mutex gLock;
+std::shared_ptr<ZKPDBManagerInterface> gShared;
+
+}  // namespace
+
+std::shared_ptr<ZKPDBManagerInterface> ZKPDBManagerInterface::shared() {
+    std::lock_guard lock(gLock);
+    return gShared;
+}
+
+void ZKPDBManagerInterface::setShared(std::shared_ptr<ZKPDBManagerInterface> manager) {
+    std::shared_ptr<ZKPDBManagerInterface> dropped;
+    std::lock_guard lock(gLock);
+    dropped = std::exchange(gShared, std::move(manager));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "uiNavigation/ZKNCommandChain.h"
+
+namespace web {
+class WebView;
+}
+
+// What the company controller needs of a company window's web container; the container derives from it.
+// It answers chain messages about its page (page ready, company setup, unsaved edits, back and forward)
+// and performs navigation commands.
+class ZKWWebViewControllerInterface : public ZKNCommandChain {
+public:
+    // The page reported "page-ready".
+    virtual bool isZKWPageReady() const = 0;
+    // Shows the status overlay of a failed hydration.
+    virtual void hydrationFailed() = 0;
+    virtual std::shared_ptr<web::WebView> webView() const = 0;
+    virtual bool isClientCompany() const { return false; }
+    virtual bool isPayrollEnabled() const { return false; }
+};
