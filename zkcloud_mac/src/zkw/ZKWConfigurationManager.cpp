@@ -19,6 +19,7 @@
 #include "config/ZKPAppConfig.h"
 #include "login/SecurityUtil.h"
 #include "net/HTTPURLResponse.h"
+#include "zkw/ZKWCommon.h"
 #include "net/URL.h"
 #include "net/URLRequest.h"
 #include "net/URLSession.h"
@@ -37,16 +38,6 @@ std::shared_ptr<ZKWConfigurationManager> gShared;
 
 std::string shortVersion() {
     return base::Bundle::main()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
-}
-
-// The remote document: the "config" folder of the static-content host, then the short version and the
-// file name.
-std::optional<std::string> configJsonUrl() {
-    auto host = ZKPAppConfig::sharedInstance()->staticContentHostUrl();
-    if (!host || host->empty()) return std::nullopt;
-    std::string base = *host;
-    while (base.ends_with('/')) base.pop_back();
-    return base::format("%@/config/%@/%@", base, shortVersion(), kShippedFileName);
 }
 
 // A JSON object, or none.
@@ -378,7 +369,8 @@ void ZKWConfigurationManager::loadRemoteConfigProperties() {
         ZKP_LOG_INFO("Can't load remote config while offline. Will retry at refresh interval.");
         return;
     }
-    auto text = configJsonUrl();
+    std::optional<std::string> text = ZKWCommon::getConfigJsonUrl();
+    if (text->empty()) text.reset();
     auto url = text ? net::URL::parse(*text) : std::nullopt;
     if (!url) {
         ZKP_LOG_ERROR(base::format("No remote configuration URL (%@)", text.value_or("none")));
