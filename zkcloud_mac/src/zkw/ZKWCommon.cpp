@@ -369,8 +369,8 @@ base::Dictionary ZKWCommon::getZKWTokenLookupDictionary() { return table("ZKWTok
 
 namespace {
 std::string versionHeaderName() {
-    auto configured = section().get("ZKWVersionHeader").asString();
-    return configured && !configured->empty() ? *configured : std::string(kDefaultVersionHeader);
+    std::string configured = section().get("ZKWVersionHeader").stringValue();
+    return configured.empty() ? std::string(kDefaultVersionHeader) : configured;
 }
 }  // namespace
 
