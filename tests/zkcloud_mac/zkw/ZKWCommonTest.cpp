@@ -31,6 +31,7 @@
 #include "sys/ScriptableReachabilityBackend.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/ScriptEvaluator.h"
+#include "web/WebView.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWCommon.h"
 #include "zkw/ZKWConfigurationManager.h"
@@ -201,6 +202,11 @@ TEST_F(ZKWCommonTest, ChannelsAndVersions) {
     }
     zktest::TestBundle bundle({{"Channel", base::Value("Retail")}, {"CFBundleVersion", base::Value("417")}});
     EXPECT_EQ(ZKWCommon::getAppVersionString(), "1.0.0 (417) (Retail) ()");
+
+    auto view = web::WebView::make();
+    view->setApplicationNameForUserAgent("Shell");
+    EXPECT_EQ(ZKWCommon::getUserAgent(*view), view->userAgentForURL(*net::URL::parse("about:blank")) +
+                                                  " TavrikEmbedded Zelkara/1.0.0 (Retail)");
 }
 
 // --- page checks ---
