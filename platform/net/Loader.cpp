@@ -254,7 +254,8 @@ void Loader::beginAttempt(URLRequest request) {
     cacheable_ = request_.httpMethod() == "GET" &&
                  request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData &&
                  !requestForbidsStore(request_);
-    TransferOptions options{context_->trustSettings().readableExtraCAFile(), deadline_};
+    TransferOptions options{context_->trustSettings().readableExtraCAFile(), deadline_,
+                            context_->hostAddressOverrides()};
     auto sink = std::make_shared<Sink>(weak_from_this(), executor_, runInline_, attempt_);
     // Cookies go on the wire only: the request the client sees (and a redirect copies) stays without them.
     if (request_.httpShouldHandleCookies() && !request_.allHTTPHeaderFields().contains("Cookie")) {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "net/CookieStorage.h"
+#include "net/HostAddressOverride.h"
 #include "net/CredentialStorage.h"
 #include "net/TrustSettings.h"
 #include "net/URLCache.h"
@@ -36,6 +42,17 @@ public:
     TrustSettings& trustSettings() const { return *trust_; }
     Transport& transport() const { return *transport_; }
 
+    // Host-to-address overrides of this context's loads (see HostAddressOverride); an address port of 0
+    // keeps the port. False, and nothing changes, for an empty host or address or one that holds a
+    // colon (host) or white space. Thread-safe; loads started afterwards follow the change.
+    using HostAddressOverrides = std::vector<HostAddressOverride>;
+    [[nodiscard]] bool setAddressForHost(std::string_view host, std::uint16_t port, std::string_view address,
+                                         std::uint16_t addressPort = 0);
+    void removeAddressForHost(std::string_view host, std::uint16_t port);
+    void removeAllHostAddresses();
+    // Null when there are none.
+    std::shared_ptr<const HostAddressOverrides> hostAddressOverrides() const;
+
 private:
     LoadingContext(Parts parts, bool followsSharedCache);
 
@@ -45,6 +62,8 @@ private:
     std::shared_ptr<TrustSettings> trust_;
     Transport* transport_;
     bool followsSharedCache_;
+    mutable std::mutex hostsMutex_;
+    std::shared_ptr<const HostAddressOverrides> hosts_;  // replaced whole on change
 };
 
 }  // namespace net

@@ -33,6 +33,7 @@ struct Transfer {
     std::uint64_t id = 0;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    curl_slist* connectTo = nullptr;
     std::shared_ptr<TransferSink> sink;
     explicit Transfer(const URLRequest& r) : request(r), url(r.url() ? *r.url() : placeholder()) {}
     static const URL& placeholder() {
@@ -572,6 +573,23 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t, bool ke
     if (!hasExpect) listed &= append("Expect:");
     if (!listed) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "cannot list the header fields"));
     set(CURLOPT_HTTPHEADER, t.headerList);
+
+    // Host-to-address overrides go to libcurl's connect-to list of this transfer alone: its resolve
+    // list would fill the DNS cache that every transfer of the multi handle shares (other contexts too,
+    // and after the override is gone), while connections made under connect-to are only reused by
+    // transfers with the same list.
+    if (const auto& hosts = t.options.hostAddresses) {
+        for (const HostAddressOverride& entry : *hosts) {
+            const bool v6 = entry.address.find(':') != std::string::npos && !entry.address.starts_with('[');
+            std::string line = base::format("%@:%d:%@:%d", entry.host, static_cast<int>(entry.port),
+                                            v6 ? "[" + entry.address + "]" : entry.address,
+                                            static_cast<int>(entry.addressPort));
+            curl_slist* longer = curl_slist_append(t.connectTo, line.c_str());
+            if (!longer) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "cannot list the host addresses"));
+            t.connectTo = longer;
+        }
+    }
+    set(CURLOPT_CONNECT_TO, t.connectTo);
     auto result = set.result(t.url);
     t.plainGet = result && isPlainGet(r);
     return result;
@@ -587,6 +605,7 @@ void Transport::Impl::release(Transfer& t) {
             if (t.plainGet) {
                 // Kept as it is, but for what points into the transfer being freed.
                 (void)curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, nullptr);
+                (void)curl_easy_setopt(t.easy, CURLOPT_CONNECT_TO, nullptr);
                 (void)curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, nullptr);
                 (void)curl_easy_setopt(t.easy, CURLOPT_PRIVATE, nullptr);
             } else {
@@ -600,6 +619,8 @@ void Transport::Impl::release(Transfer& t) {
     }
     curl_slist_free_all(t.headerList);
     t.headerList = nullptr;
+    curl_slist_free_all(t.connectTo);
+    t.connectTo = nullptr;
 }
 
 void Transport::Impl::drop(std::uint64_t id) {

@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Data.h"
 #include "base/Error.h"
 #include "net/HTTPURLResponse.h"
+#include "net/HostAddressOverride.h"
 #include "net/URLRequest.h"
 
 namespace net {
@@ -34,6 +36,8 @@ struct TransferOptions {
     std::shared_ptr<const std::string> extraCAFile;
     // The transfer fails with a time-out at this point, whatever moves meanwhile.
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // Where named hosts are really reached (none: every host as it resolves).
+    std::shared_ptr<const std::vector<HostAddressOverride>> hostAddresses;
 };
 
 // The wire: one libcurl multi handle driven by one internal I/O thread (named "zk.net.io"). It only

@@ -51,7 +51,8 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-X509* makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial, bool ca) {
+X509* makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial, bool ca,
+                      const std::string& altNames = "IP:127.0.0.1,DNS:localhost") {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
@@ -71,7 +72,7 @@ X509* makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_P
         addExtension(cert, signer, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(cert, signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
         addExtension(cert, signer, NID_ext_key_usage, "serverAuth");
-        addExtension(cert, signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        addExtension(cert, signer, NID_subject_alt_name, altNames.c_str());
         addExtension(cert, signer, NID_authority_key_identifier, "keyid:always");
     }
     if (!X509_sign(cert, issuerKey ? issuerKey : key, EVP_sha256())) throw std::runtime_error("certificate signature");
@@ -201,7 +202,11 @@ TestService::TestService(Options options) : options_(options), server_(std::make
         EVP_PKEY* caKey = makeKey();
         X509* ca = makeCertificate(caKey, "Zelkara Test CA", nullptr, nullptr, 1, true);
         EVP_PKEY* key = makeKey();
-        X509* cert = makeCertificate(key, "127.0.0.1", ca, caKey, 2, false);
+        // Named hosts too, for loads that reach the service through a host-to-address override.
+        std::string altNames = "IP:127.0.0.1,DNS:localhost";
+        for (const char* name : kHostNames) altNames += std::string(",DNS:") + name;
+        for (const auto& name : options_.hostNames) altNames += ",DNS:" + name;
+        X509* cert = makeCertificate(key, "127.0.0.1", ca, caKey, 2, false, altNames);
         caFile_ = directory_ + "/ca.pem";
         certFile_ = directory_ + "/server.pem";
         keyFile_ = directory_ + "/server-key.pem";
@@ -333,6 +338,11 @@ TestService::~TestService() {
     server_.reset();
     std::error_code ec;
     fs::remove_all(directory_, ec);
+}
+
+std::string TestService::urlForHost(std::string_view host, std::string_view pathAndQuery) const {
+    return std::string(options_.tls ? "https" : "http") + "://" + std::string(host) + ":" + std::to_string(port_) +
+           std::string(pathAndQuery);
 }
 
 std::string TestService::baseURL() const {

@@ -73,7 +73,19 @@ public:
         bool tls = true;
         bool keepAlive = false;  // off: one request per connection; on: kept until idle for keepAliveSeconds
         int keepAliveSeconds = 1;  // stopping waits that long
+        // Further host names of the certificate (beside kHostNames).
+        std::vector<std::string> hostNames = {};
     };
+
+    // --- named hosts (one block; extend below) ---
+    // The certificate also names these hosts, so a load can reach the service under them through a
+    // host-to-address override of its loading context (setAddressForHost(host, port(), "127.0.0.1")).
+    static constexpr const char* kMakerHost = "app.zelkara-online.example";
+    static constexpr const char* kForeignHost = "www.foreign-site.example";
+    static constexpr const char* kHostNames[] = {"zelkara-online.example", "*.zelkara-online.example",
+                                                 "foreign-site.example", "*.foreign-site.example"};
+    // "https://<host>:<port>" followed by the path (or http).
+    std::string urlForHost(std::string_view host, std::string_view pathAndQuery) const;
 
     TestService();
     explicit TestService(Options options);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/TestBundle.h"
+
 namespace {
 
 net::URL url(std::string_view text) { return *net::URL::parse(text); }
@@ -41,6 +43,21 @@ TEST(URLHelpersTest, HostParts) {
     EXPECT_TRUE(hasPatternInHost(url("https://App.Example.com/"), std::string("EXAMPLE")));
     EXPECT_FALSE(hasPatternInHost(url("https://app.test/example"), std::string("example")));
     EXPECT_FALSE(hasPatternInHost(url("https://app.test/"), std::nullopt));
+}
+
+// The maker's domains come from the bundle: every listed domain counts, none without the setting.
+TEST(URLHelpersTest, TavrikDomainsAreABundleSetting) {
+    {
+        zktest::TestBundle bundle({{std::string(kTavrikDomainsKey),
+                                    base::Value(base::Array{base::Value("maker.test"), base::Value("maker-cdn.test")})}});
+        EXPECT_EQ(tavrikDomains(), (std::vector<std::string>{"maker.test", "maker-cdn.test"}));
+        EXPECT_TRUE(isFromTavrik(url("https://www.maker.test/")));
+        EXPECT_TRUE(isFromTavrik(url("https://img.maker-cdn.test/")));
+        EXPECT_FALSE(isFromTavrik(url("https://help.zelkara-online.example/")));
+    }
+    zktest::TestBundle none({}, false);
+    EXPECT_TRUE(tavrikDomains().empty());
+    EXPECT_FALSE(isFromTavrik(url("https://help.zelkara-online.example/")));
 }
 
 }  // namespace

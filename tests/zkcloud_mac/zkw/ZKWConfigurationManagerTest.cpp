@@ -1,4 +1,5 @@
 #include "zkw/ZKWConfigurationManager.h"
+#include "zkw/ZKWCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "login/SecurityUtil.h"
+#include "net/LoadingContext.h"
 #include "net/TrustSettings.h"
 #include "security/Keychain.h"
 #include "security/MemoryKeychainStore.h"
@@ -45,8 +47,10 @@ protected:
         net::TrustSettings::shared().setExtraCAFile(service.caFile());
         if (const char* dir = std::getenv("ZK_RESOURCES_DIR")) savedResources = dir;
         writeResources("1.0.0", kShipped);
-        ZKPAppConfig::sharedInstance()->setStaticContentHostUrl(service.url("/static"));
-        service.on("GET", "/static/config/*", [this](const TestService::Request&) {
+        // The maker's download host is served by the test service.
+        ASSERT_TRUE(net::LoadingContext::shared()->setAddressForHost(ZKWCommon::getStaticContentHost(), 443, "127.0.0.1",
+                                                                     static_cast<std::uint16_t>(service.port())));
+        service.on("GET", "/desktop/dev/config/*", [this](const TestService::Request&) {
             std::lock_guard lock(mutex);
             return TestService::Reply::text(remote, status, "application/json");
         });
@@ -68,6 +72,7 @@ protected:
             unsetenv("ZK_RESOURCES_DIR");
         base::Bundle::resetMain();
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
+        net::LoadingContext::shared()->removeAllHostAddresses();
         sys::Reachability::setBackend(nullptr);
         SecurityUtil::CleanUp();
         security::Keychain::setDefaultStore(nullptr);
@@ -80,6 +85,7 @@ protected:
         const std::string plist = std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>CFBundleExecutable</key><string>Zelkara</string>
+<key>TavrikDomains</key><array><string>zelkara-online.example</string></array>
 <key>CFBundleShortVersionString</key><string>)") + std::string(version) + "</string>\n</dict></plist>\n";
         ASSERT_TRUE(base::Files::writeAtomically(dir + "/Info.plist", base::Data::fromString(plist)));
         ASSERT_TRUE(base::Files::writeAtomically(dir + "/Config.json", base::Data::fromString(shipped)));
@@ -256,7 +262,7 @@ TEST_F(ZKWConfigurationManagerTest, UnreadableCacheGivesShippedUntilTheDownloadR
     EXPECT_EQ(origin(), "remote");
     ASSERT_TRUE(zktest::pumpUntil([&] { return available == 1; }));
     EXPECT_EQ(changed, 1);  // from the second start only
-    EXPECT_EQ(service.lastRequest("/static/config/1.0.0/Config.json")->method, "GET");
+    EXPECT_EQ(service.lastRequest("/desktop/dev/config/1.0.0/Config.json")->method, "GET");
 }
 
 // A download equal to the document (in value, not in bytes) still rewrites the cache and posts only
@@ -322,7 +328,7 @@ TEST_F(ZKWConfigurationManagerTest, NewShortVersionDoesNotReadTheOldCache) {
     EXPECT_TRUE(Manager::cacheFilePath()->ends_with("/Zelkara/ZKWConfiguration.archive.1.1.0"));
     EXPECT_EQ(origin(), "shipped");
     ASSERT_TRUE(zktest::pumpUntil([&] { return changed == 1; }));
-    EXPECT_TRUE(service.lastRequest("/static/config/1.1.0/Config.json"));
+    EXPECT_TRUE(service.lastRequest("/desktop/dev/config/1.1.0/Config.json"));
     EXPECT_EQ(cacheText(), kRemote);
 }
 
@@ -356,17 +362,15 @@ TEST_F(ZKWConfigurationManagerTest, RefreshPeriod) {
     }
 }
 
-TEST_F(ZKWConfigurationManagerTest, PlainHttpConfigurationIsRefused) {
-    TestService plain(TestService::Options{.tls = false});
-    plain.reply("GET", "/static/config/1.0.0/Config.json", TestService::Reply::text(std::string(kRemote)));
-    ZKPAppConfig::sharedInstance()->setStaticContentHostUrl(plain.url("/static"));
-    zktest::LogCapture log;
+// The document comes from the development tree of the static content over https, outside PROD too.
+TEST_F(ZKWConfigurationManagerTest, DownloadsFromTheStaticContentTreeOverHttps) {
     EXPECT_EQ(origin(), "shipped");
-    zktest::pumpPending();
-    EXPECT_EQ(plain.requestCount(), 0u);
-    EXPECT_EQ(origin(), "shipped");
-    EXPECT_NE(log.text().find("Refusing to load the remote configuration over http: " + plain.url("/static")),
-              std::string::npos);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return changed == 1; }));
+    EXPECT_EQ(origin(), "remote");
+    auto request = service.lastRequest("/desktop/dev/config/1.0.0/Config.json");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->header("Host"), "download.zelkara-online.example");
+    EXPECT_EQ(ZKWCommon::getConfigJsonUrl(), "https://download.zelkara-online.example/desktop/dev/config/1.0.0/Config.json");
 }
 
 TEST_F(ZKWConfigurationManagerTest, OfflineSkipsTheDownload) {

@@ -1,6 +1,7 @@
 #include "utilities/URL+Helpers.h"
 
 #include "base/Ascii.h"
+#include "base/Bundle.h"
 #include "base/Strings.h"
 
 std::optional<std::vector<std::string>> hostAndPathComponents(const net::URL& url) {
@@ -39,6 +40,16 @@ bool hasPatternInHost(const net::URL& url, const std::optional<std::string>& tex
     return base::asciiLowercased(*host).find(base::asciiLowercased(*text)) != std::string::npos;
 }
 
+std::vector<std::string> tavrikDomains() {
+    std::vector<std::string> domains;
+    if (const auto* list = base::Bundle::main()->objectForInfoDictionaryKey(kTavrikDomainsKey).asArray())
+        for (const auto& value : *list)
+            if (const auto* text = value.asString(); text && !text->empty()) domains.push_back(*text);
+    return domains;
+}
+
 bool isFromTavrik(const net::URL& url) {
-    return isFromWebsite(url, kTavrikDomain);
+    for (const auto& domain : tavrikDomains())
+        if (isFromWebsite(url, domain)) return true;
+    return false;
 }

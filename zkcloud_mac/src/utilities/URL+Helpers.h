@@ -7,8 +7,10 @@
 
 #include "net/URL.h"
 
-// The maker's domain that isFromTavrik compares with.
-inline constexpr std::string_view kTavrikDomain = "zelkara-online.example";
+// The bundle setting (Info.plist, an array of texts) naming the maker's own domains, main one first.
+inline constexpr std::string_view kTavrikDomainsKey = "TavrikDomains";
+// The maker's domains of the main bundle; empty when the setting is missing.
+std::vector<std::string> tavrikDomains();
 
 // The host followed by the path components; none without a host or a path.
 std::optional<std::vector<std::string>> hostAndPathComponents(const net::URL& url);
@@ -19,4 +21,5 @@ std::optional<std::string> secondLevelDomain(const net::URL& url);
 bool isFromWebsite(const net::URL& url, std::string_view domain);
 // Whether the lower-cased host contains the lower-cased text; false for no text.
 bool hasPatternInHost(const net::URL& url, const std::optional<std::string>& text);
+// Whether the URL is from one of the maker's domains.
 bool isFromTavrik(const net::URL& url);

@@ -19,6 +19,7 @@
 #include "config/ZKPAppConfig.h"
 #include "login/SecurityUtil.h"
 #include "net/HTTPURLResponse.h"
+#include "zkw/ZKWCommon.h"
 #include "net/URL.h"
 #include "net/URLRequest.h"
 #include "net/URLSession.h"
@@ -37,16 +38,6 @@ std::shared_ptr<ZKWConfigurationManager> gShared;
 
 std::string shortVersion() {
     return base::Bundle::main()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
-}
-
-// The remote document: the "config" folder of the static-content host, then the short version and the
-// file name.
-std::optional<std::string> configJsonUrl() {
-    auto host = ZKPAppConfig::sharedInstance()->staticContentHostUrl();
-    if (!host || host->empty()) return std::nullopt;
-    std::string base = *host;
-    while (base.ends_with('/')) base.pop_back();
-    return base::format("%@/config/%@/%@", base, shortVersion(), kShippedFileName);
 }
 
 // A JSON object, or none.
@@ -378,20 +369,19 @@ void ZKWConfigurationManager::loadRemoteConfigProperties() {
         ZKP_LOG_INFO("Can't load remote config while offline. Will retry at refresh interval.");
         return;
     }
-    auto text = configJsonUrl();
-    auto url = text ? net::URL::parse(*text) : std::nullopt;
+    const std::string urlText = ZKWCommon::getConfigJsonUrl();
+    auto url = urlText.empty() ? std::nullopt : net::URL::parse(urlText);
     if (!url) {
-        ZKP_LOG_ERROR(base::format("No remote configuration URL (%@)", text.value_or("none")));
+        ZKP_LOG_ERROR(base::format("No remote configuration URL (%@)", urlText.empty() ? std::string("none") : urlText));
         return;
     }
     // The document steers navigation and endpoints: it is taken only over a verified TLS connection.
     if (base::asciiLowercased(url->scheme()) != "https") {
-        ZKP_LOG_ERROR(base::format("Refusing to load the remote configuration over %@: %@", url->scheme(), *text));
+        ZKP_LOG_ERROR(base::format("Refusing to load the remote configuration over %@: %@", url->scheme(), urlText));
         return;
     }
     net::URLRequest request(*url, net::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kDownloadTimeout);
     std::weak_ptr<ZKWConfigurationManager> weak = weak_from_this();
-    const std::string urlText = *text;
     auto task = session_->dataTask(
         std::move(request), [weak, urlText](base::Data body, std::shared_ptr<net::URLResponse> response,
                                             std::optional<base::Error> error) {

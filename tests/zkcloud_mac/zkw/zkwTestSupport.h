@@ -1,0 +1,139 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ZKPAppContext.h"
+#include "app/ZKPUserCompanyContext.h"
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
+#include "config/ZKPAppConfig.h"
+#include "login/SecurityUtil.h"
+#include "net/HTTPCookie.h"
+#include "net/LoadingContext.h"
+#include "oauth/OAuthMobileApp.h"
+#include "oauth/OAuthRealmInfo.h"
+#include "oauth/OAuthZKWUser.h"
+#include "oauth/ZKPRealmManager.h"
+#include "security/Keychain.h"
+#include "security/MemoryKeychainStore.h"
+#include "support/RunLoopPump.h"
+#include "support/TestBundle.h"
+#include "sys/Reachability.h"
+#include "sys/ScriptableReachabilityBackend.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkw/ZKWAppShellInterface.h"
+#include "zkw/ZKWConfigurationManager.h"
+
+namespace zkwtest {
+
+// The application shell as the web helpers see it.
+class FakeShell : public ZKWAppShellInterface {
+public:
+    std::shared_ptr<ZKPUserCompanyContext> context = std::make_shared<ZKPUserCompanyContext>();
+    std::optional<CompanySession> session = CompanySession{};
+    bool turnedAway = false;
+    base::Dictionary turnAwayProperties;
+
+    std::shared_ptr<ZKPUserCompanyContext> frontUserCompanyContext() override { return context; }
+    std::optional<CompanySession> frontCompanySession() override { return session; }
+    bool isAppTurnedAway() override { return turnedAway; }
+    base::Dictionary appTurnedAwayProperties() override { return turnAwayProperties; }
+};
+
+class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
+public:
+    std::vector<std::string> events;  // "category/action"
+    std::vector<base::Dictionary> segments;
+    void trackEvent(const std::string& category, const std::string& action,
+                    const std::optional<base::Dictionary>& s) override {
+        events.push_back(category + "/" + action);
+        segments.push_back(s.value_or(base::Dictionary()));
+    }
+    void trackException(const std::string&, const std::string&, const std::string&) override {}
+};
+
+// A main bundle on the maker's domain, an unreachable network (no configuration download), a configuration
+// installed by the test, the shared cookie store emptied, no shell until a test installs one.
+class WebHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        security::Keychain::setDefaultStore(keychain);
+        SecurityUtil::CleanUp();
+        sys::Reachability::setBackend(reachability);
+        reachability->setFlags("0.0.0.0", 0);
+        ZKPRealmManager::cleanup();
+        ZKPAppContext::cleanup();
+        ZKNAnalyticsWebTrackerInterface::setShared(tracker);
+        (void)net::LoadingContext::shared()->cookieStorage().removeAllCookies();
+    }
+    void TearDown() override {
+        ZKWAppShellInterface::setShared(nullptr);
+        ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
+        (void)net::LoadingContext::shared()->cookieStorage().removeAllCookies();
+        ZKWConfigurationManager::cleanup();
+        zktest::pumpPending();
+        ZKPRealmManager::cleanup();
+        ZKPAppContext::cleanup();
+        ZKPAppConfig::cleanup();
+        base::UserDefaults::resetStandardForTesting();
+        sys::Reachability::setBackend(nullptr);
+        SecurityUtil::CleanUp();
+        security::Keychain::setDefaultStore(nullptr);
+    }
+
+    // The "ZKWCommon" section and further top-level sections (tables) of the configuration.
+    static void installConfiguration(base::Dictionary section, base::Dictionary sections = {}) {
+        sections.set("default", base::Value(base::Dictionary()));
+        sections.set("ZKWCommon", base::Value(std::move(section)));
+        ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(std::move(sections));
+    }
+    std::shared_ptr<FakeShell> installShell() {
+        auto shell = std::make_shared<FakeShell>();
+        ZKWAppShellInterface::setShared(shell);
+        return shell;
+    }
+    static std::shared_ptr<OAuthRealmInfo> realm(std::string id, std::string baseURI, OAuthRealmInfo::Apps apps) {
+        auto made = std::make_shared<OAuthRealmInfo>();
+        made->setId(std::move(id));
+        made->setName(std::string("Company"));
+        made->setBaseURI(std::move(baseURI));
+        if (!apps.empty()) made->replaceApps(std::move(apps));
+        return made;
+    }
+    static void storeRealms(OAuthZKWUser::Realms realms) {
+        auto user = std::make_shared<OAuthZKWUser>();
+        user->setLoginName(std::string("user@example.com"));
+        user->setAuthId(std::string("agent-1"));
+        user->setRealms(std::move(realms));
+        ZKPRealmManager::sharedInstance()->realmsListFetched(user);
+    }
+    static void selectRealm(std::string id) {
+        auto current = std::make_shared<OAuthRealmInfo>();
+        current->setId(std::move(id));
+        ZKWAppShellInterface::shared()->frontUserCompanyContext()->setCurrentRealm(current);
+    }
+    // Points the configuration at the host of the key; false when the key does not name that environment.
+    static bool setEnvironment(std::string_view hostKey, std::int64_t environment) {
+        auto config = ZKPAppConfig::sharedInstance();
+        config->setServerUrl(config->localizedURLForKey(hostKey));
+        return config->getServer() == environment;
+    }
+    static void setCookie(std::string name, std::string value, std::string domain) {
+        auto cookie = net::HTTPCookie::make({.name = std::move(name), .value = std::move(value), .domain = std::move(domain)});
+        ASSERT_TRUE(cookie);
+        ASSERT_TRUE(net::LoadingContext::shared()->cookieStorage().setCookie(*cookie));
+    }
+
+    base::Clock::VirtualScope clock;
+    std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
+    std::shared_ptr<sys::ScriptableReachabilityBackend> reachability = std::make_shared<sys::ScriptableReachabilityBackend>();
+    std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
+    zktest::TestBundle bundle{base::Dictionary{{"CFBundleShortVersionString", base::Value("1.0.0")}}};
+};
+
+}  // namespace zkwtest
