@@ -1,4 +1,5 @@
 #include "uiNavigation/ZKNCompanyController.h"
+#include "zkw/ZKTContext.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,6 @@
 #include "uiNavigation/SwitchCompanyNavigationCommand.h"
 #include "ui/User.h"
 #include "ui/Alert.h"
-#include "uiNavigation/ZKTContextInterface.h"
 #include "uiNavigation/ZKWAuthHandlerInterface.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
@@ -82,13 +82,6 @@ public:
     std::shared_ptr<ZKPUserCompanyContext> context;
     bool windowUp = false;
     bool relogging = false;
-};
-
-class FakeAccountantContext : public ZKTContextInterface {
-public:
-    std::int64_t accountantStatus() const override { return status; }
-    void setAccountantStatus(std::int64_t s) override { status = s; }
-    std::int64_t status = -1;
 };
 
 class FakeAuthHandler : public ZKWAuthHandlerInterface {
@@ -268,7 +261,6 @@ protected:
         }
         ZKNCompanyControllerServices fakes;
         fakes.makeSignOnManager = [this] { return sso = std::make_shared<FakeSignOnManager>(); };
-        fakes.makeAccountantContext = [this] { return accountant = std::make_shared<FakeAccountantContext>(); };
         fakes.makeFavoritesController = [] { return std::make_shared<base::Object>(); };
         fakes.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<FakeAuthHandler>(); };
         fakes.makeWindowController = [this] {
@@ -338,7 +330,6 @@ protected:
     web::PageModel::Registration homeModel;
     std::function<void(web::PageModel&)> homeSetup;
     std::shared_ptr<FakeSignOnManager> sso;
-    std::shared_ptr<FakeAccountantContext> accountant;
     std::shared_ptr<FakeAuthHandler> auth;
     std::vector<std::shared_ptr<FakeWindow>> windows;
     std::shared_ptr<ZKNCompanyController> controller;
@@ -346,7 +337,7 @@ protected:
 };
 
 TEST_F(CompanyControllerTest, SessionFromCreationThroughSignInToItsFirstWindowAndClose) {
-    ASSERT_TRUE(sso && accountant && auth && controller->favoritesController());
+    ASSERT_TRUE(sso && controller->zktContext() && auth && controller->favoritesController());
     EXPECT_EQ(sso->userCompanyContext(), controller->userCompanyContext());
     EXPECT_EQ(ZKPAppContext::sharedInstance()->signOnManager(), sso);
     EXPECT_TRUE(controller->zkwWindowControllers().empty());
@@ -399,7 +390,7 @@ TEST_F(CompanyControllerTest, LoginAnswersAndBringsARunningSignInForward) {
 
 TEST_F(CompanyControllerTest, AnAccountantWithoutAWindowGetsTheClientsRoute) {
     controller->setLoggedIn(true);
-    accountant->status = 1;
+    controller->zktContext()->setAccountantStatus(1);
     controller->showCompany();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->view->mainFrameURL()->path(), "/app/clients");
@@ -611,17 +602,17 @@ TEST_F(CompanyControllerTest, PageStatusSavesStatesAndTheFirstInitializationLoad
     gLog.clear();
     postStatus("embedded-controller-did-initialize");
     EXPECT_TRUE(gLog.empty());
-    EXPECT_EQ(accountant->status, 0);
+    EXPECT_EQ(controller->zktContext()->accountantStatus(), 0);
     EXPECT_TRUE(controller->isCompanyLoaded());
     EXPECT_FALSE(window->hidesSwitch);
     // A repeated one saves.
     postStatus("Embedded-Controller-Did-Initialize", base::Dictionary{{"isVO", base::Value(true)}});
     EXPECT_EQ(gLog, std::vector<std::string>{"saveWindowStates"});
-    EXPECT_EQ(accountant->status, 0);
+    EXPECT_EQ(controller->zktContext()->accountantStatus(), 0);
 
     controller->resetCompanyLoadedState();
     postStatus("embedded-controller-did-initialize", base::Dictionary{{"isVO", base::Value(true)}});
-    EXPECT_EQ(accountant->status, 1);
+    EXPECT_EQ(controller->zktContext()->accountantStatus(), 1);
     EXPECT_TRUE(window->hidesSwitch);
 }
 

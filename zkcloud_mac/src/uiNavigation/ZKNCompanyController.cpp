@@ -30,6 +30,7 @@
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "uiNavigation/SignOutNavigationCommand.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
+#include "zkw/ZKTContext.h"
 #include "uiNavigation/SwitchCompanyNavigationCommand.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNMessage.h"
@@ -38,7 +39,6 @@
 #include "uiNavigation/ZKPDBManagerInterface.h"
 #include "uiNavigation/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKPUpdatedEntitiesList.h"
-#include "uiNavigation/ZKTContextInterface.h"
 #include "uiNavigation/ZKWAuthHandlerInterface.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
@@ -91,7 +91,7 @@ ZKNCompanyController::ZKNCompanyController() {
     auto& made = services();
     if (made.makeSignOnManager) signOnManager_ = made.makeSignOnManager();
     if (signOnManager_) signOnManager_->setUserCompanyContext(userCompanyContext());
-    if (made.makeAccountantContext) zktContext_ = made.makeAccountantContext();
+    zktContext_ = std::make_shared<ZKTContext>();
     ZKPAppContext::sharedInstance()->setSignOnManager(signOnManager_);
     presentingHydrationError_ = false;
     if (made.makeFavoritesController) favoritesController_ = made.makeFavoritesController();

@@ -29,7 +29,7 @@ class ZKNSubWindowControllerInterface;
 class ZKPEditionRecordInterface;
 class ZKPUpdatedEntitiesList;
 class ZKPNavigationCommand;
-class ZKTContextInterface;
+class ZKTContext;
 class ZKWAuthHandlerInterface;
 class ZKWWindowControllerInterface;
 class OpenZKWNavigationCommand;
@@ -159,7 +159,7 @@ public:
     const WindowMap& zkwWindowControllers() const { return zkwWindowControllers_; }
     const SubWindowMap& subWindowControllers() const { return subWindowControllers_; }
     const std::shared_ptr<ZKNSingleSignOnManagerInterface>& signOnManager() const { return signOnManager_; }
-    const std::shared_ptr<ZKTContextInterface>& zktContext() const { return zktContext_; }
+    const std::shared_ptr<ZKTContext>& zktContext() const { return zktContext_; }
     const std::shared_ptr<base::Object>& favoritesController() const { return favoritesController_; }
     const std::shared_ptr<ZKWAuthHandlerInterface>& zkwAuthHandler() const { return zkwAuthHandler_; }
     const std::optional<std::string>& requestedFrameName() const { return requestedFrameName_; }
@@ -201,7 +201,7 @@ private:
 
     WindowMap zkwWindowControllers_;
     std::shared_ptr<ZKNSingleSignOnManagerInterface> signOnManager_;
-    std::shared_ptr<ZKTContextInterface> zktContext_;
+    std::shared_ptr<ZKTContext> zktContext_;
     std::shared_ptr<base::Object> favoritesController_;
     SubWindowMap subWindowControllers_;
     std::optional<std::string> requestedFrameName_;

@@ -12,17 +12,15 @@ class ZKNCompanyController;
 class ZKNSingleSignOnManagerInterface;
 class ZKNSubWindowControllerInterface;
 class ZKPUserCompanyContext;
-class ZKTContextInterface;
 class ZKWAuthHandlerInterface;
 class ZKWWindowControllerInterface;
 
 // What a company controller makes and whom it tells, from the neighbouring parts of the client: the
-// makers of its sign-on manager, accountant context, favourites controller, hydration handler and
+// makers of its sign-on manager, favourites controller, hydration handler and
 // windows, and the companies manager, application delegate and update component it reports to. The
 // application installs them at start; a maker left empty makes nothing.
 struct ZKNCompanyControllerServices {
     std::function<std::shared_ptr<ZKNSingleSignOnManagerInterface>()> makeSignOnManager;
-    std::function<std::shared_ptr<ZKTContextInterface>()> makeAccountantContext;
     std::function<std::shared_ptr<base::Object>()> makeFavoritesController;
     // The developer-environment handler when the flag is set.
     std::function<std::shared_ptr<ZKWAuthHandlerInterface>(const std::shared_ptr<ZKPUserCompanyContext>&, bool devEnv)>
