@@ -5,10 +5,23 @@
 #include <algorithm>
 
 #include "LogCapture.h"
+#include "base/Ascii.h"
 #include "security/Keychain.h"
 #include "security/MemoryKeychainStore.h"
 
 namespace {
+
+// Whether `digits` stands in `line` as a number of its own (a timing such as "0.225805" holds "2580" only
+// inside a longer number).
+bool containsNumber(const std::string& line, std::string_view digits) {
+    for (std::size_t at = line.find(digits); at != std::string::npos; at = line.find(digits, at + 1)) {
+        const bool digitBefore = at > 0 && base::isAsciiDigit(line[at - 1]);
+        const std::size_t after = at + digits.size();
+        const bool digitAfter = after < line.size() && base::isAsciiDigit(line[after]);
+        if (!digitBefore && !digitAfter) return true;
+    }
+    return false;
+}
 
 using Store = TavrikSimpleSecureStore;
 
@@ -90,8 +103,8 @@ TEST_F(SecureStoreTest, LockWrongPasscodeUnlockAndRemoval) {
     EXPECT_TRUE(again.unlock("2580"));
     EXPECT_EQ(again.loadObject(), secret());
     for (const auto& line : log->messages()) {
-        EXPECT_EQ(line.find("2580"), std::string::npos) << line;
-        EXPECT_EQ(line.find("0000"), std::string::npos) << line;
+        EXPECT_FALSE(containsNumber(line, "2580")) << line;
+        EXPECT_FALSE(containsNumber(line, "0000")) << line;
     }
 
     // Removing the passcode leaves the version and the plain object only.
