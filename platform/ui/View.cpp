@@ -81,7 +81,9 @@ void View::display(GraphicsContext& context) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (hidden_) return;
     context.translate(-bounds_.x, -bounds_.y);
+    context.saveGState();  // what drawRect turns or leaves in the path stays with it
     drawRect(context, bounds_);
+    context.restoreGState();
     needsDisplay_ = false;
     for (const auto& sub : std::vector(subviews_)) {
         if (sub->isHidden()) continue;
