@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
+#include "utilities/ZKNDrawing.h"
 #include "support/RunLoopPump.h"
 
 namespace {
@@ -118,6 +119,37 @@ TEST_F(ViewLayerHelpTest, BlurAndDarken) {
     base::Clock::advance(0.3);
     EXPECT_EQ(delegate->stopped, (std::vector<std::pair<std::string, bool>>{{"filters.exposure.inputEV", true}}));
     EXPECT_TRUE(layer->animationKeys().empty());
+}
+
+// A view that paints its lower half red after turning the context half a circle about its half size.
+class TurnedView : public ui::View {
+public:
+    using View::View;
+    void drawRect(ui::GraphicsContext& context, const ui::Rect& r) override {
+        rotateAboutCenter(context, r, 180);
+        context.fillRect({-r.width / 2, -r.height / 2, r.width, r.height / 2}, {1, 0, 0, 1});
+    }
+};
+
+// The image shows the drawing (here turned to the upper half) even of a hidden view, which stays hidden
+// and without a layer of its own.
+TEST_F(ViewLayerHelpTest, ImageRepresentation) {
+    auto view = std::make_shared<TurnedView>(ui::Rect{0, 0, 8, 6});
+    view->setHidden(true);
+    const ui::Image image = imageRepresentation(*view);
+    ASSERT_EQ(image.size(), (ui::Size{8, 6}));
+    EXPECT_EQ(image.pixel(0, 0), (ui::RGBA{255, 0, 0, 255}));   // top row
+    EXPECT_EQ(image.pixel(7, 2), (ui::RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(image.pixel(0, 3), (ui::RGBA{0, 0, 0, 0}));       // lower half
+    EXPECT_EQ(image.pixel(7, 5), (ui::RGBA{0, 0, 0, 0}));
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_FALSE(view->wantsLayer());
+
+    view->setHidden(false);
+    view->setWantsLayer(true);
+    EXPECT_EQ(imageRepresentation(*view), image);
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_TRUE(view->wantsLayer());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "utilities/View+LayerHelp.h"
 
 #include "ui/AnimationContext.h"
+#include "ui/graphics/ImageRenderer.h"
 
 void hideWithDuration(ui::View& view, double seconds) {
     ui::AnimationContext::runAnimationGroup([&](ui::AnimationContext& context) {
@@ -75,4 +76,19 @@ void blurAndDarken(ui::View& view, double exposure, std::shared_ptr<ui::LayerAni
     layer->addAnimation({"filters.blur.inputRadius", 0, kBlurRadius, kBlurAndDarkenDuration, nullptr}, "blurAnimation");
     layer->addAnimation({"filters.exposure.inputEV", 0, exposure, kBlurAndDarkenDuration, std::move(delegate)},
                         "darkenAnimation");
+}
+
+ui::Image imageRepresentation(ui::View& view) {
+    struct Restore {
+        ui::View& view;
+        bool hidden = view.isHidden();
+        bool wantsLayer = view.wantsLayer();
+        ~Restore() {
+            view.setWantsLayer(wantsLayer);
+            view.setHidden(hidden);
+        }
+    } restore{view};
+    view.setHidden(false);
+    view.setWantsLayer(true);
+    return ui::ImageRenderer::imageOfView(view);
 }

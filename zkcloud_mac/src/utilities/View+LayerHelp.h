@@ -4,6 +4,7 @@
 
 #include "ui/Layer.h"
 #include "ui/View.h"
+#include "ui/graphics/Image.h"
 
 inline constexpr double kZKNDefaultFadeDuration = 0.3;
 
@@ -27,3 +28,6 @@ void zknMatchLayersToSubviewOrder(ui::View& view);
 // 15) and an exposure ("exposure", the value) and animates both from 0 over 0.3 s ("blurAnimation",
 // "darkenAnimation"); the delegate hears when the darkening ends.
 void blurAndDarken(ui::View& view, double exposure, std::shared_ptr<ui::LayerAnimationDelegate> delegate);
+// The view's drawing in its bounds as an image of their size; the view is shown and layer-backed while it
+// draws and gets both settings back.
+ui::Image imageRepresentation(ui::View& view);
