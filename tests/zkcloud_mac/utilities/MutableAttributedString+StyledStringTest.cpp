@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/TextMeasurer.h"
+
 namespace {
 
 // Every run gets the attribute and keeps its own; the text is unchanged.
@@ -24,6 +26,9 @@ TEST(MutableAttributedStringStyledStringTest, KerningAndUnderlineOverEveryRun) {
         EXPECT_EQ(run.attributes.kerning, 1.5);
     }
     EXPECT_EQ(text.runs()[1].attributes.font, bold.font);
+
+    // Kerning is laid out: six characters of 6.5 (13 / 2) or 7.15 (bold) points, each 1.5 wider.
+    EXPECT_DOUBLE_EQ(ui::TextMeasurer::boundingRect(text, {}).width, 4 * 8 + 2 * 8.65);
 
     ui::AttributedString empty;
     underline(empty);
