@@ -4,6 +4,7 @@
 
 #include "base/RunLoop.h"
 #include "base/SequenceChecker.h"
+#include "base/Timer.h"
 
 namespace ui {
 

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "base/Timer.h"
 #include "ui/AffineTransform.h"
+
+namespace base {
+class Timer;
+}
 
 namespace ui {
 
