@@ -193,8 +193,16 @@ std::uint64_t Application::modifierFlags() const {
 
 void Application::setHeldModifierFlags(std::uint64_t flags) { impl_->heldFlags = flags; }
 
+Point Application::mouseLocation() const { return impl_->mouseLocation; }
+
 void Application::dispatchEvent(Event event) {
     ZK_DCHECK_MAIN_THREAD();
+    if (!event.isKeyEvent() && event.type != EventType::FlagsChanged) {
+        // A window's event is located in the window; one without a window in the screen.
+        Point at = event.locationInWindow;
+        if (auto window = event.window.lock()) at = {at.x + window->frame().x, at.y + window->frame().y};
+        impl_->mouseLocation = at;
+    }
     auto monitors = impl_->monitors;  // a handler may add or remove monitors
     for (const auto& monitor : monitors) {
         if (!(monitor.mask & eventMaskFor(event.type))) continue;

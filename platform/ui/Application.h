@@ -106,6 +106,8 @@ public:
     // The modifier keys held now: those of the current event, else those set as held (at launch).
     std::uint64_t modifierFlags() const;
     void setHeldModifierFlags(std::uint64_t flags);
+    // Where the mouse is in screen coordinates, as of the last mouse event dispatched ((0, 0) before one).
+    Point mouseLocation() const;
 
     // The way an event comes in: the local monitors, then sendEvent with the event as current event, then
     // a validation pass over the toolbars of the visible windows.

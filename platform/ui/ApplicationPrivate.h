@@ -39,6 +39,7 @@ struct Application::Impl {
     std::shared_ptr<Menu> mainMenu;
     std::optional<Event> currentEvent;
     std::uint64_t heldFlags = 0;
+    Point mouseLocation;  // screen coordinates, from the last mouse event
     struct Monitor {
         std::uint64_t token;
         std::uint64_t mask;

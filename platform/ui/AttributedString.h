@@ -19,6 +19,8 @@ struct TextAttributes {
     TextAlignment alignment = TextAlignment::Natural;
     LineBreakMode lineBreakMode = LineBreakMode::WordWrapping;
     bool underline = false;
+    // Extra space after each character, in points; none leaves the font's own spacing.
+    std::optional<double> kerning;
     bool operator==(const TextAttributes&) const = default;
 };
 

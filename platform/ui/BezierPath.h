@@ -27,7 +27,7 @@ public:
     std::string describe() const;
 
     struct Element {
-        char kind;  // 'M', 'L', 'C' (end, control 1, control 2), 'Z'
+        char kind;  // 'M', 'L', 'C' (points: control 1, control 2, end), 'Z'
         std::vector<Point> points;
     };
     const std::vector<Element>& elements() const { return elements_; }

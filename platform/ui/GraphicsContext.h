@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/AffineTransform.h"
 #include "ui/AttributedString.h"
 #include "ui/BezierPath.h"
 #include "ui/Color.h"
@@ -20,6 +21,8 @@ std::string formatRect(const Rect& r);
 //   fill {x, y, w, h} #RRGGBBAA          stroke {x, y, w, h} #RRGGBBAA width 1
 //   fill path <path> #RRGGBBAA           stroke path <path> #RRGGBBAA width 1
 //   image "name" {x, y, w, h} opacity 1  text "…" {x, y, w, h} System 13 #RRGGBBAA
+// Under a transform that is more than a translation, rectangles are drawn as the paths of their turned
+// corners, and images and text are placed in the bounds of their turned rectangles.
 class GraphicsContext {
 public:
     // Receives each operation as it is recorded, in the same coordinates (a desktop backend paints with it).
@@ -47,21 +50,40 @@ public:
     // A free-form line, for drawing that has no operation of its own (the status bar's background).
     void note(std::string line) { lines_.push_back(std::move(line)); }
 
-    // Offsets later operations (views' origins while displaying a hierarchy).
-    void translate(double dx, double dy) {
-        dx_ += dx;
-        dy_ += dy;
-    }
-    Point offset() const { return {dx_, dy_}; }
+    // The current transform: offsets later operations (views' origins while displaying a hierarchy) and
+    // turns them.
+    void translate(double dx, double dy) { state_.transform.translate(dx, dy); }
+    void rotate(double radians) { state_.transform.rotate(radians); }
+    const AffineTransform& currentTransform() const { return state_.transform; }
+    Point offset() const { return {state_.transform.tx, state_.transform.ty}; }
+    // Keeps the transform and the current path until the matching restore.
+    void saveGState() { saved_.push_back(state_); }
+    void restoreGState();
+
+    // The current path, held in the coordinates of the recording (transformed as it is added). Filling or
+    // stroking it draws it and empties it.
+    void beginPath() { state_.path = BezierPath(); }
+    void addPath(const BezierPath& path);
+    const BezierPath& currentPath() const { return state_.path; }
+    void fillCurrentPath(const Color& color);
+    void strokeCurrentPath(const Color& color);
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
 
 private:
-    Rect moved(const Rect& r) const { return {r.x + dx_, r.y + dy_, r.width, r.height}; }
+    struct State {
+        AffineTransform transform;
+        BezierPath path;
+    };
+    Rect moved(const Rect& r) const { return state_.transform.applyToBounds(r); }
+    BezierPath transformed(const BezierPath& path) const;
+    // A path already in the recording's coordinates.
+    void fillDevicePath(const BezierPath& path, const Color& color);
+    void strokeDevicePath(const BezierPath& path, const Color& color);
     std::vector<std::string> lines_;
     Painter* painter_ = nullptr;
-    double dx_ = 0;
-    double dy_ = 0;
+    State state_;
+    std::vector<State> saved_;
 };
 
 }  // namespace ui

@@ -16,7 +16,7 @@ struct Glyph {
     bool lineBreak;
 };
 
-void addGlyphs(std::vector<Glyph>& out, std::string_view text, const Font& font) {
+void addGlyphs(std::vector<Glyph>& out, std::string_view text, const Font& font, double kerning = 0) {
     auto bounds = base::composedCharacterBoundaries(text);
     std::size_t start = 0;
     for (std::size_t end : bounds) {
@@ -26,7 +26,7 @@ void addGlyphs(std::vector<Glyph>& out, std::string_view text, const Font& font)
         base::CodePoint cp = base::decodeUtf8(piece, 0);
         bool lineBreak = piece == "\r\n" || base::isNewline(cp.value);
         bool blank = !lineBreak && base::isWhiteSpace(cp.value);
-        out.push_back({lineBreak ? 0 : TextMeasurer::advance(font), TextMeasurer::lineHeight(font), blank, lineBreak});
+        out.push_back({lineBreak ? 0 : TextMeasurer::advance(font) + kerning, TextMeasurer::lineHeight(font), blank, lineBreak});
     }
 }
 
@@ -94,7 +94,7 @@ Rect TextMeasurer::boundingRect(std::string_view text, const Font& font, Size ma
 
 Rect TextMeasurer::boundingRect(const AttributedString& text, Size maxSize) {
     std::vector<Glyph> glyphs;
-    for (const auto& run : text.runs()) addGlyphs(glyphs, run.text, run.attributes.font);
+    for (const auto& run : text.runs()) addGlyphs(glyphs, run.text, run.attributes.font, run.attributes.kerning.value_or(0));
     return layout(glyphs, maxSize);
 }
 

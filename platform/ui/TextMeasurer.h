@@ -11,7 +11,7 @@ namespace ui {
 // Text geometry with a fixed metric: every composed character advances half the font size (a bold font
 // 0.55 of it), a line is 1.2 times the font size high. Lines break at line breaks and, within the given
 // width, after the last blank that fits (a word wider than the width is broken between characters);
-// trailing blanks do not count to a line's width.
+// trailing blanks do not count to a line's width. Attributed text adds its runs' kerning to each advance.
 class TextMeasurer {
 public:
     static double advance(const Font& font);

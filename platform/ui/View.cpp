@@ -5,13 +5,14 @@
 #include "base/Clock.h"
 #include "base/Error.h"
 #include "ui/AnimationContext.h"
+#include "ui/Layer.h"
 #include "ui/Window.h"
 
 namespace ui {
 
 std::shared_ptr<View> View::make(Rect frame) { return std::make_shared<View>(frame); }
 
-View::View(Rect frame) : frame_(frame), bounds_{0, 0, frame.width, frame.height} {}
+View::View(Rect frame) : frame_(frame), bounds_{0, 0, frame.width, frame.height}, layer_(Layer::make()) {}
 View::~View() = default;
 
 void View::setFrame(const Rect& frame) {
@@ -38,7 +39,9 @@ void View::addSubview(const std::shared_ptr<View>& view, WindowOrderingPosition 
     auto it = other ? std::find(subviews_.begin(), subviews_.end(), other) : subviews_.end();
     if (it == subviews_.end()) it = place == WindowOrderingPosition::Above ? subviews_.end() : subviews_.begin();
     else if (place == WindowOrderingPosition::Above) ++it;
+    const auto index = static_cast<std::size_t>(it - subviews_.begin());
     subviews_.insert(it, view);
+    layer_->insertSublayer(view->layer_, index);
     view->superview_ = weak_from_this();
     view->setWindowForHierarchy(window());
 }
@@ -49,9 +52,18 @@ void View::removeFromSuperview() {
     if (!parent) return;
     auto self = shared_from_this();
     std::erase(parent->subviews_, self);
+    layer_->removeFromSuperlayer();
     superview_.reset();
     setWindowForHierarchy(nullptr);
 }
+
+bool View::isLayerBacked() const {
+    for (const View* v = this; v; v = v->superview().get())
+        if (v->wantsLayer_) return true;
+    return false;
+}
+
+std::shared_ptr<Layer> View::layer() const { return isLayerBacked() ? layer_ : nullptr; }
 
 bool View::isDescendantOf(const View& ancestor) const {
     for (const View* v = this; v; v = v->superview().get())
@@ -81,7 +93,9 @@ void View::display(GraphicsContext& context) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (hidden_) return;
     context.translate(-bounds_.x, -bounds_.y);
+    context.saveGState();  // what drawRect turns or leaves in the path stays with it
     drawRect(context, bounds_);
+    context.restoreGState();
     needsDisplay_ = false;
     for (const auto& sub : std::vector(subviews_)) {
         if (sub->isHidden()) continue;

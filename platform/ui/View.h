@@ -14,6 +14,7 @@
 
 namespace ui {
 
+class Layer;
 class Window;
 
 // Tracking-area options.
@@ -65,6 +66,16 @@ public:
     void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
     const std::string& toolTip() const { return toolTip_; }
     void setToolTip(std::string toolTip) { toolTip_ = std::move(toolTip); }
+
+    // Layer backing: a view is layer-backed when it or an ancestor wants a layer. Its layer's sublayers
+    // follow its subviews as they are added and removed (reordering the layers directly is possible).
+    bool wantsLayer() const { return wantsLayer_; }
+    void setWantsLayer(bool wants) { wantsLayer_ = wants; }
+    bool isLayerBacked() const;
+    // The view's layer; none unless layer-backed.
+    std::shared_ptr<Layer> layer() const;
+    bool layerUsesImageFilters() const { return layerUsesImageFilters_; }
+    void setLayerUsesImageFilters(bool uses) { layerUsesImageFilters_ = uses; }
 
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsDisplay(bool needs = true) { needsDisplay_ = needs; }
@@ -137,6 +148,9 @@ private:
     std::string identifier_;
     std::string toolTip_;
     bool needsDisplay_ = true;
+    bool wantsLayer_ = false;
+    bool layerUsesImageFilters_ = false;
+    std::shared_ptr<Layer> layer_;
     std::vector<TrackingArea> trackingAreas_;
     std::uint64_t nextTrackingId_ = 1;
     std::vector<Animation> animations_;

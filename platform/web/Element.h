@@ -21,6 +21,7 @@ struct Element {
     std::string identifier() const { return attribute("id").value_or(""); }
     // Tag name, attributes and text as a dictionary ("tagName", "text", "attributes").
     base::Dictionary dictionary() const;
+    bool operator==(const Element&) const = default;
 };
 
 }  // namespace web

@@ -162,4 +162,54 @@ void Image::draw(const Image& source, const Rect& sourceRect, const Rect& destin
     }
 }
 
+Image Image::gaussianBlurred(double radius, Edges edges) const {
+    if (empty() || !(radius > 0)) return *this;
+    const int reach = std::max(1, static_cast<int>(std::ceil(3 * radius)));
+    std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
+    float total = 0;
+    for (int k = -reach; k <= reach; ++k) {
+        const float w = static_cast<float>(std::exp(-(k * k) / (2 * radius * radius)));
+        kernel[static_cast<std::size_t>(k + reach)] = w;
+        total += w;
+    }
+    for (float& w : kernel) w /= total;
+
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    std::vector<Premultiplied> work(count), pass(count);
+    for (std::size_t i = 0; i < count; ++i) work[i] = premultiply(&bytes_[i * 4]);
+    auto blurAxis = [&](const std::vector<Premultiplied>& in, std::vector<Premultiplied>& out, bool horizontal) {
+        const int length = horizontal ? width_ : height_;
+        for (int row = 0; row < height_; ++row)
+            for (int column = 0; column < width_; ++column) {
+                Premultiplied sum;
+                const int at = horizontal ? column : row;
+                for (int k = -reach; k <= reach; ++k) {
+                    int j = at + k;
+                    if (j < 0 || j >= length) {
+                        if (edges == Edges::Transparent) continue;
+                        j = std::clamp(j, 0, length - 1);
+                    }
+                    const Premultiplied& p = in[horizontal ? std::size_t(row) * width_ + j : std::size_t(j) * width_ + column];
+                    const float w = kernel[static_cast<std::size_t>(k + reach)];
+                    sum.r += p.r * w, sum.g += p.g * w, sum.b += p.b * w, sum.a += p.a * w;
+                }
+                out[std::size_t(row) * width_ + column] = sum;
+            }
+    };
+    blurAxis(work, pass, true);
+    blurAxis(pass, work, false);
+    Image out(width_, height_);
+    for (std::size_t i = 0; i < count; ++i) store(work[i], &out.bytes_[i * 4]);
+    return out;
+}
+
+Image Image::exposureAdjusted(double ev) const {
+    Image out = *this;
+    const double factor = std::exp2(ev);
+    for (std::size_t i = 0; i < out.bytes_.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            out.bytes_[i + c] = static_cast<std::uint8_t>(std::lround(std::clamp(out.bytes_[i + c] * factor, 0.0, 255.0)));
+    return out;
+}
+
 }  // namespace ui

@@ -57,6 +57,17 @@ public:
     // the source count as transparent; `destinationRect` is rounded to whole pixels and clipped.
     void draw(const Image& source, const Rect& sourceRect, const Rect& destinationRect, CompositeOperation operation);
 
+    // How filters read beyond the image's edge.
+    enum class Edges {
+        Transparent,  // as transparent pixels: the content fades toward the border
+        Clamp,        // as the nearest edge pixel
+    };
+    // A Gaussian blur with standard deviation `radius` (taps out to three of them), worked on premultiplied
+    // colour so that transparent pixels add no colour; the same size. A radius that is not positive copies.
+    Image gaussianBlurred(double radius, Edges edges = Edges::Transparent) const;
+    // Colour multiplied by 2 to the power `ev` (negative darkens), alpha kept; channels stop at full.
+    Image exposureAdjusted(double ev) const;
+
     // PNG or JPEG data, told apart by their signatures.
     [[nodiscard]] static std::expected<Image, base::Error> fromData(const base::Data& data);
     [[nodiscard]] static std::expected<Image, base::Error> fromPNG(const base::Data& data);

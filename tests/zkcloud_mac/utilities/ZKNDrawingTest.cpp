@@ -32,4 +32,38 @@ TEST(ZKNDrawingTest, FillsAndStrokes) {
     EXPECT_EQ(context.lines()[3], "stroke path {0, 0, 4, 4} #FF0000FF width 1");
 }
 
+// The path is added where the context's transform puts it and stays until it is drawn; a fill begins anew.
+TEST(ZKNDrawingTest, RoundedRectInTheCurrentPath) {
+    ui::GraphicsContext context;
+    context.translate(5, 5);
+    context.addPath(CreateRectPath({0, 0, 1, 1}));
+    addRoundedRectToPath(context, {10, 20, 100, 50}, 10, 10);
+    EXPECT_EQ(context.currentPath().bounds(), (ui::Rect{5, 5, 110, 70}));
+    EXPECT_TRUE(context.lines().empty());
+
+    fillRoundedRect(context, {0, 0, 4, 4}, 1, 1, ui::Color::black());
+    ASSERT_EQ(context.lines().size(), 1u);
+    EXPECT_EQ(context.lines()[0], "fill path {5, 5, 4, 4} #000000FF");  // without the earlier shapes
+    EXPECT_TRUE(context.currentPath().isEmpty());
+}
+
+// Turns about the rectangle's half size from the current origin, not about the rectangle's centre.
+TEST(ZKNDrawingTest, RotateAboutCenter) {
+    ui::GraphicsContext context;
+    rotateAboutCenter(context, {100, 100, 40, 20}, 90);
+    const auto& t = context.currentTransform();
+    const ui::Point p = t.apply({10, 0});
+    EXPECT_NEAR(p.x, 20, 1e-9);
+    EXPECT_NEAR(p.y, 20, 1e-9);
+
+    context.fillRect({0, 0, 10, 2}, ui::Color::black());  // a turned rectangle is drawn as a path
+    EXPECT_EQ(context.lines().back(), "fill path {18, 10, 2, 10} #000000FF");
+
+    ui::GraphicsContext turned;
+    rotateAboutCenter(turned, {0, 0, 0, 0}, 180);
+    const ui::Point q = turned.currentTransform().apply({1, 2});
+    EXPECT_NEAR(q.x, -1, 1e-9);
+    EXPECT_NEAR(q.y, -2, 1e-9);
+}
+
 }  // namespace

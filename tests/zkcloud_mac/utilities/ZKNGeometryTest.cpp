@@ -65,6 +65,23 @@ TEST_F(ZKNPointTest, ScreenAndWindowPointsInViews) {
     EXPECT_EQ(GetViewFromWindowPoint(*window, {500, 250}), nullptr);
 }
 
+// The mouse location is the last mouse event's, in screen coordinates, whichever window it came from;
+// key events leave it.
+TEST_F(ZKNPointTest, ViewPointFromCurrentMouse) {
+    auto& app = ui::Application::shared();
+    EXPECT_EQ(GetViewPointFromCurrentMouse(*inner), (ui::Point{-110, -220}));  // no mouse event yet: (0, 0)
+    app.dispatchEvent(ui::Event::mouse(ui::EventType::MouseMoved, {15, 25}, window));
+    EXPECT_EQ(app.mouseLocation(), (ui::Point{115, 225}));
+    EXPECT_EQ(GetViewPointFromCurrentMouse(*inner), (ui::Point{5, 5}));
+    app.dispatchEvent(ui::Event::keyDown("a", 0, window));
+    EXPECT_EQ(GetViewPointFromCurrentMouse(*inner), (ui::Point{5, 5}));
+    auto other = ui::Window::make("Other", {0, 0, 100, 100});
+    app.dispatchEvent(ui::Event::mouse(ui::EventType::LeftMouseDragged, {150, 240}, other));
+    EXPECT_EQ(GetViewPointFromCurrentMouse(*inner), (ui::Point{40, 20}));
+    app.dispatchEvent(ui::Event::mouse(ui::EventType::ScrollWheel, {130, 250}, nullptr));  // already on screen
+    EXPECT_EQ(GetViewPointFromCurrentMouse(*content), (ui::Point{30, 50}));
+}
+
 // The measurer's metric: characters advance half the font size, lines are 1.2 times it.
 TEST(ZKNGeometryTest, RowHeightForText) {
     const auto font = ui::Font::system(10);

@@ -1,5 +1,7 @@
 #include "utilities/ZKNDrawing.h"
 
+#include <numbers>
+
 namespace {
 
 // The cubic that best follows a quarter circle puts its controls this far along the tangents.
@@ -33,14 +35,27 @@ ui::BezierPath CreateRoundedRectPath(const ui::Rect& rect, double ovalWidth, dou
     return path;
 }
 
+void addRoundedRectToPath(ui::GraphicsContext& context, const ui::Rect& rect, double ovalWidth, double ovalHeight) {
+    context.addPath(CreateRoundedRectPath(rect, ovalWidth, ovalHeight));
+}
+
+void rotateAboutCenter(ui::GraphicsContext& context, const ui::Rect& rect, double degrees) {
+    context.translate(rect.width / 2, rect.height / 2);
+    context.rotate(degrees * std::numbers::pi / 180);
+}
+
 void fillRoundedRect(ui::GraphicsContext& context, const ui::Rect& rect, double ovalWidth, double ovalHeight,
                      const ui::Color& color) {
-    context.fillPath(CreateRoundedRectPath(rect, ovalWidth, ovalHeight), color);
+    context.beginPath();
+    addRoundedRectToPath(context, rect, ovalWidth, ovalHeight);
+    context.fillCurrentPath(color);
 }
 
 void strokeRoundedRect(ui::GraphicsContext& context, const ui::Rect& rect, double ovalWidth, double ovalHeight,
                        const ui::Color& color) {
-    context.strokePath(CreateRoundedRectPath(rect, ovalWidth, ovalHeight), color);
+    context.beginPath();
+    addRoundedRectToPath(context, rect, ovalWidth, ovalHeight);
+    context.strokeCurrentPath(color);
 }
 
 void frameRect(ui::GraphicsContext& context, const ui::Rect& rect, const ui::Color& color) {

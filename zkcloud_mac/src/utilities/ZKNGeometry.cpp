@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/Application.h"
 #include "ui/AttributedString.h"
 #include "ui/TextMeasurer.h"
 
@@ -26,6 +27,10 @@ ui::Point GlobalPointToViewPoint(const ui::View& view, ui::Point screenPoint) {
     ui::Point inWindow{0, 0};
     if (auto window = view.window()) inWindow = {screenPoint.x - window->frame().x, screenPoint.y - window->frame().y};
     return view.convertPointFromWindow(inWindow);
+}
+
+ui::Point GetViewPointFromCurrentMouse(const ui::View& view) {
+    return GlobalPointToViewPoint(view, ui::Application::shared().mouseLocation());
 }
 
 ui::Point LocationInViewFromEvent(const ui::View& view, const ui::Event& event) {

@@ -16,6 +16,8 @@
 ui::Rect RectByCenteringSizeInRect(ui::Size size, ui::Rect rect);
 // A screen point in the view's coordinates (through its window; from 0, 0 without one).
 ui::Point GlobalPointToViewPoint(const ui::View& view, ui::Point screenPoint);
+// The current mouse location (the application's, from the last mouse event) in the view's coordinates.
+ui::Point GetViewPointFromCurrentMouse(const ui::View& view);
 // The event's window location in the view's coordinates.
 ui::Point LocationInViewFromEvent(const ui::View& view, const ui::Event& event);
 // The deepest view of the window's content at the window point; null outside it.

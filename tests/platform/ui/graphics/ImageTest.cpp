@@ -138,3 +138,61 @@ TEST(Image, BadDataIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// One opaque white pixel in the middle of a transparent square.
+Image dot(int side) {
+    Image image(side, side);
+    image.setPixel(side / 2, side / 2, {255, 255, 255, 255});
+    return image;
+}
+
+// The blur spreads alpha symmetrically and keeps the colour: transparent black around the dot adds none.
+TEST(Image, GaussianBlurSpreadsAlphaNotColour) {
+    const Image blurred = dot(21).gaussianBlurred(2);
+    ASSERT_EQ(blurred.size(), (ui::Size{21, 21}));
+    const RGBA centre = blurred.pixel(10, 10);
+    EXPECT_LT(centre.a, 255);
+    EXPECT_GT(centre.a, 0);
+    EXPECT_EQ(blurred.pixel(8, 10), blurred.pixel(12, 10));
+    EXPECT_EQ(blurred.pixel(10, 8), blurred.pixel(8, 10));
+    EXPECT_LT(blurred.pixel(12, 10).a, centre.a);
+    EXPECT_GT(blurred.pixel(12, 10).a, blurred.pixel(14, 10).a);
+    EXPECT_EQ(blurred.pixel(0, 0), kClear);  // beyond three radii
+    for (int column = 5; column <= 15; ++column) {
+        const RGBA p = blurred.pixel(column, 10);
+        if (p.a > 0) {
+            EXPECT_EQ((RGBA{255, 255, 255, p.a}), p) << column;
+        }
+    }
+    int total = 0;
+    for (int row = 0; row < 21; ++row)
+        for (int column = 0; column < 21; ++column) total += blurred.pixel(column, row).a;
+    EXPECT_NEAR(total, 255, 30);  // the coverage is kept, less what rounds away in the faint tails
+}
+
+// Outside the image counts as transparent unless the edges are clamped; a radius that is not positive copies.
+TEST(Image, GaussianBlurEdges) {
+    const Image red = Image::filled(8, 6, {1, 0, 0, 1});
+    const Image faded = red.gaussianBlurred(1.5);
+    EXPECT_LT(faded.pixel(0, 0).a, 255);
+    EXPECT_EQ(faded.pixel(0, 0).r, 255);
+    EXPECT_EQ(red.gaussianBlurred(1.5, Image::Edges::Clamp), red);
+    EXPECT_EQ(red.gaussianBlurred(0), red);
+    EXPECT_EQ(red.gaussianBlurred(-3), red);
+    EXPECT_TRUE(Image().gaussianBlurred(2).empty());
+}
+
+TEST(Image, ExposureScalesColourKeepsAlpha) {
+    Image image(2, 1);
+    image.setPixel(0, 0, {200, 100, 50, 128});
+    image.setPixel(1, 0, {10, 20, 30, 255});
+    const Image darker = image.exposureAdjusted(-1);
+    EXPECT_EQ(darker.pixel(0, 0), (RGBA{100, 50, 25, 128}));
+    EXPECT_EQ(darker.pixel(1, 0), (RGBA{5, 10, 15, 255}));
+    EXPECT_EQ(image.exposureAdjusted(1).pixel(0, 0), (RGBA{255, 200, 100, 128}));  // stops at full
+    EXPECT_EQ(image.exposureAdjusted(0), image);
+}
+
+}  // namespace
