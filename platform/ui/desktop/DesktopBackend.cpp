@@ -30,6 +30,7 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 #include "ui/desktop/StatusNotifierItem.h"
+#include "ui/graphics/CairoPainter.h"
 #include "ui/desktop/X11Window.h"
 
 namespace ui {
@@ -99,77 +100,6 @@ Event keyEventFrom(guint keyval, GdkModifierType state, const std::shared_ptr<Wi
     event.charactersIgnoringModifiers = charactersForKeyval(gdk_keyval_to_lower(keyval));
     return event;
 }
-
-// Paints the toolkit's drawing with cairo; the toolkit's y axis points up.
-class CairoPainter : public GraphicsContext::Painter {
-public:
-    CairoPainter(cairo_t* cr, double height) : cr_(cr), height_(height) {}
-
-    void fillRect(const Rect& r, const Color& color) override {
-        setColor(color);
-        cairo_rectangle(cr_, r.x, flip(r.y + r.height), r.width, r.height);
-        cairo_fill(cr_);
-    }
-    void strokeRect(const Rect& r, const Color& color, double lineWidth) override {
-        setColor(color);
-        cairo_set_line_width(cr_, lineWidth);
-        double inset = lineWidth / 2;
-        cairo_rectangle(cr_, r.x + inset, flip(r.y + r.height) + inset, r.width - lineWidth, r.height - lineWidth);
-        cairo_stroke(cr_);
-    }
-    void fillPath(const BezierPath& path, Point offset, const Color& color) override {
-        trace(path, offset);
-        setColor(color);
-        cairo_fill(cr_);
-    }
-    void strokePath(const BezierPath& path, Point offset, const Color& color) override {
-        trace(path, offset);
-        setColor(color);
-        cairo_set_line_width(cr_, path.lineWidth());
-        cairo_stroke(cr_);
-    }
-    void drawImage(const std::string&, const Rect&, double) override {}  // named images are not loaded here
-    void drawText(const AttributedString& text, const Rect& r) override {
-        if (text.empty()) return;
-        const TextAttributes& first = text.runs().front().attributes;
-        PangoLayout* layout = pango_cairo_create_layout(cr_);
-        std::string plain = text.string();
-        pango_layout_set_text(layout, plain.c_str(), static_cast<int>(plain.size()));
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, first.font.name == "System" ? "Sans" : first.font.name.c_str());
-        pango_font_description_set_absolute_size(font, first.font.size * PANGO_SCALE);
-        if (first.font.bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-        pango_layout_set_font_description(layout, font);
-        pango_font_description_free(font);
-        pango_layout_set_width(layout, static_cast<int>(r.width * PANGO_SCALE));
-        pango_layout_set_alignment(layout, first.alignment == TextAlignment::Center  ? PANGO_ALIGN_CENTER
-                                           : first.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
-                                                                                     : PANGO_ALIGN_LEFT);
-        setColor(first.foreground);
-        cairo_move_to(cr_, r.x, flip(r.y + r.height));
-        pango_cairo_show_layout(cr_, layout);
-        g_object_unref(layout);
-    }
-
-private:
-    double flip(double y) const { return height_ - y; }
-    void setColor(const Color& c) { cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha); }
-    void trace(const BezierPath& path, Point o) {
-        cairo_new_path(cr_);
-        for (const auto& e : path.elements()) {
-            auto at = [&](std::size_t i) { return Point{e.points[i].x + o.x, flip(e.points[i].y + o.y)}; };
-            switch (e.kind) {
-                case 'M': cairo_move_to(cr_, at(0).x, at(0).y); break;
-                case 'L': cairo_line_to(cr_, at(0).x, at(0).y); break;
-                case 'C': cairo_curve_to(cr_, at(1).x, at(1).y, at(2).x, at(2).y, at(0).x, at(0).y); break;
-                case 'Z': cairo_close_path(cr_); break;
-                default: break;
-            }
-        }
-    }
-    cairo_t* cr_;
-    double height_;
-};
 
 // The main run loop waits in GLib's main context: GTK's sources (input, the frame clock) run while it
 // waits, a timer's fire date is a GLib timeout source, and performs and wake-ups from other threads wake the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/GraphicsContext.h"
+#include "ui/graphics/CairoPainter.h"
 #include "ui/StatusBar.h"
 #include "ui/View.h"
 
@@ -41,52 +42,6 @@ constexpr const char* kIntrospection = R"xml(<node>
     <signal name="NewStatus"><arg name="status" type="s"/></signal>
   </interface>
 </node>)xml";
-
-// Draws the toolkit's rectangles and paths into a cairo image (text and images are left to the view's own
-// rectangles: an icon is small).
-class IconPainter : public GraphicsContext::Painter {
-public:
-    IconPainter(cairo_t* cr, double height) : cr_(cr), height_(height) {}
-    void fillRect(const Rect& r, const Color& c) override {
-        cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
-        cairo_rectangle(cr_, r.x, height_ - r.y - r.height, r.width, r.height);
-        cairo_fill(cr_);
-    }
-    void strokeRect(const Rect& r, const Color& c, double width) override {
-        cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
-        cairo_set_line_width(cr_, width);
-        cairo_rectangle(cr_, r.x + width / 2, height_ - r.y - r.height + width / 2, r.width - width, r.height - width);
-        cairo_stroke(cr_);
-    }
-    void fillPath(const BezierPath& path, Point offset, const Color& c) override {
-        trace(path, offset);
-        cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
-        cairo_fill(cr_);
-    }
-    void strokePath(const BezierPath& path, Point offset, const Color& c) override {
-        trace(path, offset);
-        cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
-        cairo_set_line_width(cr_, path.lineWidth());
-        cairo_stroke(cr_);
-    }
-    void drawImage(const std::string&, const Rect&, double) override {}
-    void drawText(const AttributedString&, const Rect&) override {}
-
-private:
-    void trace(const BezierPath& path, Point o) {
-        cairo_new_path(cr_);
-        for (const auto& e : path.elements()) {
-            auto x = [&](std::size_t i) { return e.points[i].x + o.x; };
-            auto y = [&](std::size_t i) { return height_ - (e.points[i].y + o.y); };
-            if (e.kind == 'M') cairo_move_to(cr_, x(0), y(0));
-            else if (e.kind == 'L') cairo_line_to(cr_, x(0), y(0));
-            else if (e.kind == 'C') cairo_curve_to(cr_, x(1), y(1), x(2), y(2), x(0), y(0));
-            else if (e.kind == 'Z') cairo_close_path(cr_);
-        }
-    }
-    cairo_t* cr_;
-    double height_;
-};
 
 }  // namespace
 
@@ -218,7 +173,7 @@ struct StatusNotifierItem::Impl {
         if (view) {
             cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
             cairo_t* cr = cairo_create(surface);
-            IconPainter painter(cr, height);
+            CairoPainter painter(cr, height);
             GraphicsContext context(&painter);
             view->display(context);
             cairo_destroy(cr);

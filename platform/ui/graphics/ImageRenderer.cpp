@@ -1,13 +1,14 @@
 #include "ui/graphics/ImageRenderer.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "ui/View.h"
+#include "ui/graphics/CairoPainter.h"
 
 namespace ui {
 
@@ -16,22 +17,7 @@ struct ImageRenderer::Impl {
     int height = 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-
-    double flip(double y) const { return height - y; }
-    void setColor(const Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
-    void trace(const BezierPath& path, Point o) {
-        cairo_new_path(cr);
-        for (const auto& e : path.elements()) {
-            auto at = [&](std::size_t i) { return Point{e.points.at(i).x + o.x, flip(e.points.at(i).y + o.y)}; };
-            switch (e.kind) {
-                case 'M': cairo_move_to(cr, at(0).x, at(0).y); break;
-                case 'L': cairo_line_to(cr, at(0).x, at(0).y); break;
-                case 'C': cairo_curve_to(cr, at(0).x, at(0).y, at(1).x, at(1).y, at(2).x, at(2).y); break;  // c1, c2, end
-                case 'Z': cairo_close_path(cr); break;
-                default: break;
-            }
-        }
-    }
+    std::optional<CairoPainter> painter;
 };
 
 ImageRenderer::ImageRenderer(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -51,64 +37,37 @@ ImageRenderer::ImageRenderer(int width, int height) : impl_(std::make_unique<Imp
     impl_->height = height;
     impl_->surface = surface;
     impl_->cr = cr;
+    impl_->painter.emplace(cr, height);
 }
 
 ImageRenderer::~ImageRenderer() {
+    impl_->painter.reset();
     if (impl_->cr) cairo_destroy(impl_->cr);
     if (impl_->surface) cairo_surface_destroy(impl_->surface);
 }
 
 void ImageRenderer::fillRect(const Rect& r, const Color& color) {
-    if (!impl_->cr) return;
-    impl_->setColor(color);
-    cairo_rectangle(impl_->cr, r.x, impl_->flip(r.y + r.height), r.width, r.height);
-    cairo_fill(impl_->cr);
+    if (impl_->painter) impl_->painter->fillRect(r, color);
 }
 
 void ImageRenderer::strokeRect(const Rect& r, const Color& color, double lineWidth) {
-    if (!impl_->cr) return;
-    impl_->setColor(color);
-    cairo_set_line_width(impl_->cr, lineWidth);
-    const double inset = lineWidth / 2;  // the frame lies inside the rectangle
-    cairo_rectangle(impl_->cr, r.x + inset, impl_->flip(r.y + r.height) + inset, r.width - lineWidth,
-                    r.height - lineWidth);
-    cairo_stroke(impl_->cr);
+    if (impl_->painter) impl_->painter->strokeRect(r, color, lineWidth);
 }
 
 void ImageRenderer::fillPath(const BezierPath& path, Point offset, const Color& color) {
-    if (!impl_->cr) return;
-    impl_->trace(path, offset);
-    impl_->setColor(color);
-    cairo_fill(impl_->cr);
+    if (impl_->painter) impl_->painter->fillPath(path, offset, color);
 }
 
 void ImageRenderer::strokePath(const BezierPath& path, Point offset, const Color& color) {
-    if (!impl_->cr) return;
-    impl_->trace(path, offset);
-    impl_->setColor(color);
-    cairo_set_line_width(impl_->cr, path.lineWidth());
-    cairo_stroke(impl_->cr);
+    if (impl_->painter) impl_->painter->strokePath(path, offset, color);
 }
 
-void ImageRenderer::drawImage(const std::string&, const Rect&, double) {}
+void ImageRenderer::drawImage(const std::string& name, const Rect& r, double opacity) {
+    if (impl_->painter) impl_->painter->drawImage(name, r, opacity);
+}
 
 void ImageRenderer::drawText(const AttributedString& text, const Rect& r) {
-    if (!impl_->cr || text.empty()) return;
-    const TextAttributes& first = text.runs().front().attributes;
-    PangoLayout* layout = pango_cairo_create_layout(impl_->cr);
-    const std::string plain = text.string();
-    pango_layout_set_text(layout, plain.c_str(), static_cast<int>(plain.size()));
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, first.font.name == "System" ? "Sans" : first.font.name.c_str());
-    pango_font_description_set_absolute_size(font, first.font.size * PANGO_SCALE);
-    if (first.font.bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    pango_layout_set_width(layout, static_cast<int>(r.width * PANGO_SCALE));
-    impl_->setColor(first.foreground);
-    cairo_move_to(impl_->cr, r.x, impl_->flip(r.y + r.height));
-    pango_cairo_show_layout(impl_->cr, layout);
-    g_object_unref(layout);
+    if (impl_->painter) impl_->painter->drawText(text, r);
 }
 
 Image ImageRenderer::image() const {
