@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/Data.h"
+#include "oauth/OAuthState.h"
+
+// Persists the chosen company and gets a token for it.
+class OAuthPersonaIdentifiedState : public OAuthState {
+public:
+    std::string className() const override { return "OAuthPersonaIdentifiedState"; }
+
+    static const base::Class& runtimeClass;
+
+
+    void handleAuthFlow() override;
+    void authRequestSuccessful(const std::optional<base::Data>& body) override;
+    void appUpdateHandlingComplete() override;
+    // GET "token" with the credentials, the consumer pair and the realm id.
+    void getToken();
+};
