@@ -21,8 +21,9 @@ namespace {
 
 constexpr std::string_view kClusterNumberKey = "KEY_clusterNumber";
 
-// The number in the last path component of a company's app URI ("…/c42" gives 42); none without digits.
-std::optional<std::int64_t> clusterNumber(const std::string& uri) {
+}  // namespace
+
+std::optional<std::int64_t> OAuthPersonaIdentifiedState::clusterNumberFromBaseURI(const std::string& uri) {
     std::string_view rest = uri;
     while (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
     if (const auto slash = rest.rfind('/'); slash != std::string_view::npos) rest.remove_prefix(slash + 1);
@@ -32,8 +33,6 @@ std::optional<std::int64_t> clusterNumber(const std::string& uri) {
     if (rest.empty()) return std::nullopt;
     return base::Value(std::string(rest)).integerValue();
 }
-
-}  // namespace
 
 void OAuthPersonaIdentifiedState::handleAuthFlow() {
     auto owner = context();
@@ -65,7 +64,7 @@ void OAuthPersonaIdentifiedState::authRequestSuccessful(const std::optional<base
     auto realm = authorization ? authorization->getFirstRealm() : nullptr;
     auto app = realm ? realm->getFirstApp() : nullptr;
     if (app && app->baseUri()) {
-        if (auto number = clusterNumber(*app->baseUri())) ZKPUtilities::addPersistentLongWithKey(kClusterNumberKey, *number);
+        if (auto number = clusterNumberFromBaseURI(*app->baseUri())) ZKPUtilities::addPersistentLongWithKey(kClusterNumberKey, *number);
     }
 
     auto token = reply ? reply->token() : nullptr;

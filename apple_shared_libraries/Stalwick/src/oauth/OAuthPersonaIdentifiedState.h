@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,4 +20,7 @@ public:
     void appUpdateHandlingComplete() override;
     // GET "token" with the credentials, the consumer pair and the realm id.
     void getToken();
+    // The number in the last path component of a company app's base URI, letters trimmed from both ends
+    // (".../c42" gives 42); none when nothing is left.
+    static std::optional<std::int64_t> clusterNumberFromBaseURI(const std::string& uri);
 };
