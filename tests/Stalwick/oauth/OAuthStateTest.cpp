@@ -241,6 +241,18 @@ TEST_F(OAuthStateTest, AShortTokenLifetimeGetsTwoMinutes) {
               120);
 }
 
+// The older transport sends the call itself, with the attributes' Authorization header.
+TEST_F(OAuthStateTest, TheOlderTransportCarriesTheAuthorizationHeader) {
+    signInForTokens();
+    ZKPRESTService::setUseOldHTTPCode(true);
+    context->setUsername("ada");
+    manager->startAuthentication();
+    ASSERT_TRUE(waitFor("entitlement:auth-77"));
+    const auto authorize = *service.lastRequest(LegacySignInService::path(LegacySignInService::kAuthorize));
+    EXPECT_EQ(authorize.method, "GET");
+    EXPECT_EQ(authorize.header("Authorization"), "Bearer " + server.accessToken());
+}
+
 // Every failure ends the run with one report; the machine then waits in a start state that has not run.
 TEST_F(OAuthStateTest, FailuresOfTheSignUpCall) {
     struct Case {
