@@ -9,6 +9,7 @@
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
 #include "base/JSON.h"
+#include "net/ZKPHTTPConnection.h"
 #include "net/ZKPRESTService.h"
 #include "net/ZKPTavrikHTTPClient.h"
 #include "oauth/OAuthAuthorization.h"
@@ -251,6 +252,18 @@ TEST_F(OAuthStateTest, TheOlderTransportCarriesTheAuthorizationHeader) {
     const auto authorize = *service.lastRequest(LegacySignInService::path(LegacySignInService::kAuthorize));
     EXPECT_EQ(authorize.method, "GET");
     EXPECT_EQ(authorize.header("Authorization"), "Bearer " + server.accessToken());
+}
+
+TEST_F(OAuthStateTest, ADirectCallGoesToTheGivenBaseURL) {
+    signInForTokens();
+    manager->realmFailure();  // a start state, not run
+    auto call = manager->fetchZkwOauthConnection("https://reports.example/", "report/run?x=1");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->method(), "GET");
+    EXPECT_EQ(call->connectionUrl(), "https://reports.example/report/run?x=1");
+    EXPECT_EQ(call->getRequestHeaders().value("Authorization"), "Bearer " + server.accessToken());
+    EXPECT_EQ(context->currentState()->connection(), call);
+    EXPECT_EQ(manager->oAuthBaseURL(), service.url("/"));
 }
 
 // Every failure ends the run with one report; the machine then waits in a start state that has not run.
