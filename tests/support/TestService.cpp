@@ -470,4 +470,80 @@ void RealmsService::install(TestService& service) {
     });
 }
 
+// The legacy sign-in endpoints.
+
+std::string LegacySignInService::path(std::string_view endpoint) {
+    return "/" + std::string(kURIPath) + std::string(endpoint);
+}
+
+std::string LegacySignInService::authorizationElement() {
+    return std::string("<authorization authId=\"") + kAuthId + "\" email=\"" + kEmail +
+           "\"><realms><UserCompanyMap><CompanyId>42</CompanyId><CompanyName>Blue Fern</CompanyName>"
+           "</UserCompanyMap></realms><appSettings version=\"3\"><setting key=\"payroll.disabled\">"
+           "<value>NO</value></setting></appSettings></authorization>";
+}
+
+std::string LegacySignInService::activateDocument() {
+    return std::string("<?xml version=\"1.0\"?><activateResponse><consumer><key>") + kConsumerKey + "</key><secret>" +
+           kConsumerSecret + "</secret></consumer>" + authorizationElement() + "</activateResponse>";
+}
+
+std::string LegacySignInService::authorizeDocument() {
+    return "<?xml version=\"1.0\"?><authorizeResponse>" + authorizationElement() + "</authorizeResponse>";
+}
+
+std::string LegacySignInService::tokenDocument(const std::optional<std::string>& expiresSeconds, bool withAuthorization) {
+    std::string body = std::string("<?xml version=\"1.0\"?><tokenResponse><accessToken><token>") + kToken +
+                       "</token><secret>" + kTokenSecret + "</secret>";
+    if (expiresSeconds) body += "<expiresSeconds>" + *expiresSeconds + "</expiresSeconds>";
+    body += "</accessToken>";
+    if (withAuthorization) body += authorizationElement();
+    return body + "</tokenResponse>";
+}
+
+TestService::Reply LegacySignInService::xml(std::string body, int status) {
+    return TestService::Reply::text(std::move(body), status, "text/xml; charset=utf-8");
+}
+
+TestService::Reply LegacySignInService::envelope(int status, const std::optional<std::string>& code) {
+    std::string body = "<?xml version=\"1.0\"?><TavrikResponse xmlns=\"http://schema.zelkara.com/tavrik/v1\" "
+                       "requestId=\"r-1\" status=\"fail\"><Fault type=\"ValidationFault\">";
+    if (code) body += "<Error code=\"" + *code + "\"><Message>refused</Message></Error>";
+    return xml(body + "</Fault></TavrikResponse>", status);
+}
+
+TestService::Reply LegacySignInService::problem(int status, const std::optional<std::string>& oauthProblem) {
+    auto reply = TestService::Reply::text("", status);
+    if (oauthProblem)
+        reply.headers.emplace_back("WWW-Authenticate", "OAuth realm=\"legacy\", oauth_problem=\"" + *oauthProblem + "\"");
+    return reply;
+}
+
+void LegacySignInService::setReply(const std::string& endpoint, TestService::Reply reply) {
+    std::lock_guard lock(mutex_);
+    for (auto& [name, current] : replies_)
+        if (name == endpoint) {
+            current = std::move(reply);
+            return;
+        }
+    replies_.emplace_back(endpoint, std::move(reply));
+}
+
+void LegacySignInService::install(TestService& service) {
+    setReply(kActivate, xml(activateDocument()));
+    setReply(kAuthorize, xml(authorizeDocument()));
+    setReply(kTokenEndpoint, xml(tokenDocument()));
+    setReply(kRevoke, xml("<?xml version=\"1.0\"?><revokeResponse/>"));
+    setReply(kSignup, xml(activateDocument()));
+    for (const char* endpoint : {kActivate, kAuthorize, kTokenEndpoint, kRevoke, kSignup}) {
+        const std::string method = std::string(endpoint) == kSignup ? "POST" : "GET";
+        service.on(method, path(endpoint), [this, name = std::string(endpoint)](const TestService::Request&) {
+            std::lock_guard lock(mutex_);
+            for (const auto& [endpointName, reply] : replies_)
+                if (endpointName == name) return reply;
+            return TestService::Reply::text("no reply", 500);
+        });
+    }
+}
+
 }  // namespace zktest

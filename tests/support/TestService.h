@@ -189,4 +189,45 @@ private:
     TestService::Reply reply_ = xml(document(twoCompanies()));
 };
 
+// The legacy sign-in endpoints below kURIPath (one block; extend below). install() adds GET
+// "device/activate", "user/authorize", "token" and "token/revoke" and POST "user/sup", each answering the
+// reply set for it last (by default 200 text/xml with the documents below). path() gives an endpoint's
+// full path on the service.
+class LegacySignInService : public TestService::Endpoints {
+public:
+    static constexpr const char* kURIPath = "mobile/oauth/v2/ios/";
+    static constexpr const char* kConsumerKey = "ck-legacy-1";
+    static constexpr const char* kConsumerSecret = "cs-legacy-secret";
+    static constexpr const char* kToken = "tk-legacy-1";
+    static constexpr const char* kTokenSecret = "ts-legacy-secret";
+    static constexpr const char* kAuthId = "auth-77";
+    static constexpr const char* kEmail = "owner@example.com";
+    static constexpr const char* kActivate = "device/activate";
+    static constexpr const char* kAuthorize = "user/authorize";
+    static constexpr const char* kTokenEndpoint = "token";
+    static constexpr const char* kRevoke = "token/revoke";
+    static constexpr const char* kSignup = "user/sup";
+
+    static std::string path(std::string_view endpoint);
+    // <authorization authId email> with one realm (id "42") and one app setting.
+    static std::string authorizationElement();
+    static std::string activateDocument();
+    static std::string authorizeDocument();
+    // An accessToken with the lifetime text (none: no expiresSeconds element) and the authorization.
+    static std::string tokenDocument(const std::optional<std::string>& expiresSeconds = std::string("3600"),
+                                     bool withAuthorization = true);
+    static TestService::Reply xml(std::string body, int status = 200);
+    // A service error envelope whose first error has the code (none: a fault without errors).
+    static TestService::Reply envelope(int status, const std::optional<std::string>& code);
+    // An empty refusal whose WWW-Authenticate header names the oauth_problem (none: no header).
+    static TestService::Reply problem(int status, const std::optional<std::string>& oauthProblem);
+
+    void setReply(const std::string& endpoint, TestService::Reply reply);
+    void install(TestService& service) override;
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, TestService::Reply>> replies_;
+};
+
 }  // namespace zktest

@@ -6,10 +6,11 @@
 
 #include "base/Object.h"
 
-// One server-sent application setting: a name and its value.
+// One server-sent application setting (element "setting"): a name and its value.
 class OAuthAppSetting : public base::Object {
 public:
     std::string className() const override { return "OAuthAppSetting"; }
+    std::string description() const override;
 
     const std::optional<std::string>& key() const { return key_; }
     void setKey(std::optional<std::string> key) { key_ = std::move(key); }
@@ -17,6 +18,8 @@ public:
     void setValue(std::optional<std::string> value) { value_ = std::move(value); }
 
     std::shared_ptr<OAuthAppSetting> copy() const { return std::make_shared<OAuthAppSetting>(*this); }
+
+    static const base::Class& runtimeClass;
 
 private:
     std::optional<std::string> key_;

@@ -3,8 +3,11 @@
 #include "base/Bundle.h"
 #include "oauth/OAuthPersistentState.h"
 #include "oauth/OAuthState.h"
+#include "utilities/ZKPBackgroundTaskTicket.h"
+#include "xml/XMLParserDelegate.h"
 
-OAuthContext::OAuthContext() : persistentState_(std::make_shared<OAuthPersistentState>()) {
+OAuthContext::OAuthContext()
+    : persistentState_(std::make_shared<OAuthPersistentState>()), parser_(std::make_shared<XMLParserDelegate>()) {
     const base::Value& path = base::Bundle::main()->objectForInfoDictionaryKey("OauthURIPath");
     oAuthURIPath_ = path.asString() ? *path.asString() : std::string(kDefaultOAuthURIPath);
 }
@@ -27,6 +30,8 @@ ZK_CONTEXT_FIELD(bool, forceAuthorization, setForceAuthorization, forceAuthoriza
 ZK_CONTEXT_FIELD(OAuthContext::Text, oAuthBaseURL, setOAuthBaseURL, oAuthBaseURL_)
 ZK_CONTEXT_FIELD(OAuthContext::Text, oAuthURIPath, setOAuthURIPath, oAuthURIPath_)
 ZK_CONTEXT_FIELD(OAuthContext::Text, selectedRealmId, setSelectedRealmId, selectedRealmId_)
+ZK_CONTEXT_FIELD(std::shared_ptr<ZKPBackgroundTaskTicket>, backgroundTaskTicket, setBackgroundTaskTicket,
+                 backgroundTaskTicket_)
 
 #undef ZK_CONTEXT_FIELD
 
@@ -38,6 +43,11 @@ std::shared_ptr<OAuthManagerDelegate> OAuthContext::clientDelegate() const {
 void OAuthContext::setClientDelegate(const std::shared_ptr<OAuthManagerDelegate>& delegate) {
     std::lock_guard lock(mutex_);
     clientDelegate_ = delegate;
+}
+
+std::shared_ptr<XMLParserDelegate> OAuthContext::parser() const {
+    std::lock_guard lock(mutex_);
+    return parser_;
 }
 
 std::shared_ptr<OAuthState> OAuthContext::currentState() const {

@@ -12,6 +12,8 @@ class OAuthCompanySignupInfo;
 class OAuthManagerDelegate;
 class OAuthPersistentState;
 class OAuthState;
+class XMLParserDelegate;
+class ZKPBackgroundTaskTicket;
 
 // The legacy sign-in's URI path when the information property list names none.
 inline constexpr std::string_view kDefaultOAuthURIPath = "mobile/oauth/v2/ios/";
@@ -45,6 +47,12 @@ public:
     Text selectedRealmId() const;
     void setSelectedRealmId(Text realmId);
 
+    // Ticket of the running call; dropped when a run ends.
+    std::shared_ptr<ZKPBackgroundTaskTicket> backgroundTaskTicket() const;
+    void setBackgroundTaskTicket(std::shared_ptr<ZKPBackgroundTaskTicket> ticket);
+    // The reader of every reply; main thread, one reply at a time.
+    std::shared_ptr<XMLParserDelegate> parser() const;
+
     std::shared_ptr<OAuthState> currentState() const;
     // Keeps `state` and makes this its context; never runs it. The current object again changes nothing.
     void setState(const std::shared_ptr<OAuthState>& state);
@@ -60,5 +68,7 @@ private:
     Text oAuthBaseURL_;
     Text oAuthURIPath_;
     Text selectedRealmId_;
+    std::shared_ptr<ZKPBackgroundTaskTicket> backgroundTaskTicket_;
+    std::shared_ptr<XMLParserDelegate> parser_;
     std::shared_ptr<OAuthState> currentState_;
 };

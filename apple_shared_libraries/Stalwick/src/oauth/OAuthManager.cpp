@@ -19,6 +19,7 @@
 #include "net/WQQueryString.h"
 #include "net/ZKPHTTPConnection.h"
 #include "oauth/OAuthAttributes.h"
+#include "oauth/OAuthCompanySignupInfo.h"
 #include "oauth/OAuthContext.h"
 #include "oauth/OAuthManagerDelegate.h"
 #include "oauth/OAuthManagerUrlFetcherDelegate.h"
@@ -588,6 +589,18 @@ void OAuthManager::runCurrentState() {
     if (auto state = context()->currentState()) state->handleAuthFlow();
 }
 
+void OAuthManager::signupNewCompany(const std::shared_ptr<OAuthCompanySignupInfo>& info) {
+    if (!info) return;
+    auto legacy = context();
+    legacy->setUsername(info->userName);
+    legacy->setPassword(info->password);
+    legacy->setCompanySignupInfo(info);
+    if (auto state = newState("OAuthSignupState")) {
+        legacy->setState(state);
+        state->handleAuthFlow();
+    }
+}
+
 void OAuthManager::credentialsObtained(Text username, Text password) {
     auto legacy = context();
     legacy->setUsername(std::move(username));
@@ -635,7 +648,7 @@ void OAuthManager::realmFailure() {
 void OAuthManager::authorizationErrorOccurred() {
     auto legacy = context();
     legacy->setPassword(std::nullopt);
-    if (auto persisted = legacy->persistentState()) persisted->setToken(std::nullopt);
+    if (auto persisted = legacy->persistentState()) persisted->clearAccessToken();
     auto current = legacy->currentState();
     if (!current) return;
     if (auto next = newState("OAuthStartState")) current->moveAndHandleNextState(next);
@@ -646,8 +659,8 @@ void OAuthManager::resetDevice() {
     legacy->setUsername(std::nullopt);
     legacy->setPassword(std::nullopt);
     if (auto persisted = legacy->persistentState()) {
-        persisted->setToken(std::nullopt);
-        persisted->setConsumerKey(std::nullopt);
+        persisted->clearAccessToken();
+        persisted->clearConsumerKey();
     }
 }
 

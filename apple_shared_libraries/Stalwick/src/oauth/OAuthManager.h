@@ -21,6 +21,7 @@
 #include "TavrikAuthorizationLoggerDelegate.h"
 
 class OAuthAttributes;
+class OAuthCompanySignupInfo;
 class OAuthContext;
 class OAuthManagerDelegate;
 class OAuthManagerUrlFetcherDelegate;
@@ -162,6 +163,9 @@ public:
     Text oAuthOfferingId() const;
     std::shared_ptr<OAuthContext> context() const;
     void setContext(std::shared_ptr<OAuthContext> context);
+    // Starts a company sign-up: the record's credentials and the record go to the context, and a new
+    // sign-up step runs.
+    void signupNewCompany(const std::shared_ptr<OAuthCompanySignupInfo>& info);
     void credentialsObtained(Text username, Text password);
     void realmSelected(Text realmId);
     void switchRealm(Text realmId, Text username, Text password);

@@ -5,10 +5,11 @@
 
 #include "base/Object.h"
 
-// One application update offered by the service.
+// One application update offered by the service (element "update").
 class OAuthOfferingUpdate : public base::Object {
 public:
     std::string className() const override { return "OAuthOfferingUpdate"; }
+    std::string description() const override;
 
     const std::optional<std::string>& offeringId() const { return offeringId_; }
     void setOfferingId(std::optional<std::string> offeringId) { offeringId_ = std::move(offeringId); }
@@ -21,6 +22,8 @@ public:
     // The download page.
     const std::optional<std::string>& url() const { return url_; }
     void setUrl(std::optional<std::string> url) { url_ = std::move(url); }
+
+    static const base::Class& runtimeClass;
 
 private:
     std::optional<std::string> offeringId_;

@@ -1,0 +1,24 @@
+#include "oauth/OAuthAccessTokenResponse.h"
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "framework_extensions/ZKPObjectExtensions.h"
+#include "xml/XMLComplexElementMetaData.h"
+
+const base::Class& OAuthAccessTokenResponse::runtimeClass =
+    base::ClassBuilder<OAuthAccessTokenResponse>("OAuthAccessTokenResponse")
+        .property("token", &OAuthAccessTokenResponse::token_);
+
+namespace {
+
+const bool kMapping = registerXMLMapping(
+    "OAuthAccessTokenResponse",
+    {.getXMLElementName = [](const base::Class&) { return std::string("accessTokenResponse"); },
+     .fillXMLMetaData = [](XMLComplexElementMetaData& node) { node.addChildElement("accessToken", "token"); }});
+
+}  // namespace
+
+std::string OAuthAccessTokenResponse::description() const {
+    (void)kMapping;
+    return base::format("[OAuthAccessTokenResponse token=%@]", token_ ? token_->description() : "(null)");
+}

@@ -1,0 +1,24 @@
+#include "oauth/OAuthActivateResponse.h"
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "framework_extensions/ZKPObjectExtensions.h"
+#include "xml/XMLComplexElementMetaData.h"
+
+const base::Class& OAuthActivateResponse::runtimeClass =
+    base::ClassBuilder<OAuthActivateResponse, OAuthAuthorizationResponse>("OAuthActivateResponse")
+        .property("consumer", &OAuthActivateResponse::consumer_);
+
+namespace {
+
+const bool kMapping = registerXMLMapping(
+    "OAuthActivateResponse", {.getXMLElementName = [](const base::Class&) { return std::string("activateResponse"); },
+                              .fillXMLMetaData = [](XMLComplexElementMetaData& node) { node.addChildElement("consumer"); }});
+
+}  // namespace
+
+std::string OAuthActivateResponse::description() const {
+    (void)kMapping;
+    return base::format("[%@ %@; consumer=%@]", className(), fieldsDescription(),
+                        consumer_ ? consumer_->description() : "(null)");
+}

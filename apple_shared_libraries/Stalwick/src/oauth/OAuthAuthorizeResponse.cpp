@@ -1,0 +1,14 @@
+#include "oauth/OAuthAuthorizeResponse.h"
+
+#include "base/ClassBuilder.h"
+#include "framework_extensions/ZKPObjectExtensions.h"
+
+const base::Class& OAuthAuthorizeResponse::runtimeClass =
+    base::ClassBuilder<OAuthAuthorizeResponse, OAuthAuthorizationResponse>("OAuthAuthorizeResponse");
+
+namespace {
+
+[[maybe_unused]] const bool kMapping = registerXMLMapping(
+    "OAuthAuthorizeResponse", {.getXMLElementName = [](const base::Class&) { return std::string("authorizeResponse"); }});
+
+}  // namespace

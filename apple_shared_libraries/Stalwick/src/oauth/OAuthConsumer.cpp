@@ -1,0 +1,28 @@
+#include "oauth/OAuthConsumer.h"
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "framework_extensions/ZKPObjectExtensions.h"
+#include "xml/XMLComplexElementMetaData.h"
+
+const base::Class& OAuthConsumer::runtimeClass = base::ClassBuilder<OAuthConsumer>("OAuthConsumer")
+                                                     .property("key", &OAuthConsumer::key_)
+                                                     .property("secret", &OAuthConsumer::secret_);
+
+namespace {
+
+const bool kMapping = registerXMLMapping(
+    "OAuthConsumer", {.getXMLElementName = [](const base::Class&) { return std::string("consumer"); },
+                      .fillXMLMetaData =
+                          [](XMLComplexElementMetaData& node) {
+                              node.addSimpleChildElement("key");
+                              node.addSimpleChildElement("secret");
+                          }});
+
+}  // namespace
+
+// The secret is left out of logs.
+std::string OAuthConsumer::description() const {
+    (void)kMapping;
+    return base::format("[OAuthConsumer key=%@]", key_);
+}

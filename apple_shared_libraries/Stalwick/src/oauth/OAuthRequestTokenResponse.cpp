@@ -1,0 +1,24 @@
+#include "oauth/OAuthRequestTokenResponse.h"
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "framework_extensions/ZKPObjectExtensions.h"
+#include "xml/XMLComplexElementMetaData.h"
+
+const base::Class& OAuthRequestTokenResponse::runtimeClass =
+    base::ClassBuilder<OAuthRequestTokenResponse, OAuthAuthorizationResponse>("OAuthRequestTokenResponse")
+        .property("token", &OAuthRequestTokenResponse::token_);
+
+namespace {
+
+const bool kMapping = registerXMLMapping(
+    "OAuthRequestTokenResponse",
+    {.getXMLElementName = [](const base::Class&) { return std::string("requestTokenResponse"); },
+     .fillXMLMetaData = [](XMLComplexElementMetaData& node) { node.addChildElement("requestToken", "token"); }});
+
+}  // namespace
+
+std::string OAuthRequestTokenResponse::description() const {
+    (void)kMapping;
+    return base::format("[%@ %@; token=%@]", className(), fieldsDescription(), token_ ? token_->description() : "(null)");
+}
