@@ -526,7 +526,10 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t, bool ke
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.timeoutSeconds * 1000));
 
     const std::string& method = r.httpMethod();
-    bool hasBody = r.httpBody().has_value() || r.httpBodyStream() != nullptr;
+    // POST, PUT and PATCH always send a body, an empty one too: without "Content-Length: 0" a server
+    // waits for a body that never comes.
+    const bool bodyMethod = method == "POST" || method == "PUT" || method == "PATCH";
+    bool hasBody = r.httpBody().has_value() || r.httpBodyStream() != nullptr || bodyMethod;
     if (method == "HEAD") {
         set(CURLOPT_NOBODY, 1L);
     } else if (hasBody) {
@@ -535,7 +538,7 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t, bool ke
             if (!t.bodyStream->rewind()) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "the body stream cannot start over"));
             t.bodyLength = t.bodyStream->length().value_or(-1);
         } else {
-            t.bodyData = *r.httpBody();
+            t.bodyData = r.httpBody().value_or(base::Data());
             t.bodyLength = static_cast<std::int64_t>(t.bodyData.length());
         }
         set(CURLOPT_POST, 1L)

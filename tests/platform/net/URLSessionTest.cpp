@@ -223,6 +223,30 @@ TEST_F(URLSessionTest, MultipartUploadIsParsedBackByTheService) {
     EXPECT_EQ(progress->total.load(), static_cast<std::int64_t>(body.length()));
 }
 
+// A body method without a body still says "Content-Length: 0", so the server does not wait for one.
+TEST_F(URLSessionTest, BodyMethodsWithoutABodySendAnEmptyOne) {
+    for (const char* method : {"POST", "PUT", "PATCH"}) {
+        service.reply(method, "/empty", TestService::Reply::text("ok"));
+        auto r = request("/empty");
+        r.setHTTPMethod(method);
+        r.setTimeoutInterval(5);
+        auto session = URLSession::make(configuration());
+        std::atomic<bool> done{false};
+        int status = 0;
+        session->dataTask(r, [&](base::Data, std::shared_ptr<URLResponse> response, std::optional<base::Error>) {
+            if (auto http = asHTTP(response)) status = http->statusCode();
+            done = true;
+        })->resume();
+        ASSERT_TRUE(zktest::pumpUntil([&] { return done.load(); })) << method;
+        EXPECT_EQ(status, 200) << method;
+        auto received = service.lastRequest("/empty");
+        ASSERT_TRUE(received) << method;
+        EXPECT_EQ(received->method, method);
+        EXPECT_EQ(received->header("Content-Length"), "0") << method;
+        EXPECT_FALSE(received->header("Content-Type")) << method;
+    }
+}
+
 TEST_F(URLSessionTest, UploadFromAFileStreamsItsBytes) {
     service.reply("PUT", "/put", TestService::Reply::text("stored", 201));
     std::string path = (std::filesystem::temp_directory_path() / "zk-upload-test.bin").string();
