@@ -129,7 +129,8 @@ void ZKNAppUpdate::didCompleteWithError(net::URLSession&, net::URLSessionTask&, 
         ZKP_LOG_ERROR(base::format("%@", error->localizedDescription()));
         if (state_ == State::Downloading) state_ = State::DownloadFailed;
     }
-    session_->finishTasksAndInvalidate();
+    // The session holds this object as its delegate: let go of it once its one task is over.
+    if (auto session = std::move(session_)) session->finishTasksAndInvalidate();
 }
 
 void ZKNAppUpdate::didFinishDownloading(net::URLSession&, net::URLSessionTask& task, const std::string& path) {
