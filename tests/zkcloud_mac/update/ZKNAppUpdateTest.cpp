@@ -184,11 +184,16 @@ TEST_F(ZKNAppUpdateTest, FullInstallFromDownloadToRelaunch) {
     EXPECT_EQ(readText(storage + "realmId.json"), "{\"realmId\":\"123\",\"env\":\"prd\"}");
 }
 
-TEST_F(ZKNAppUpdateTest, FirstInstallWithoutAnOldCopy) {
-    serve(image("new"));
+TEST_F(ZKNAppUpdateTest, FirstInstallWithoutAnOldCopyOrAnnouncedSize) {
+    const std::string body = image("new");
+    zktest::TestService::Reply reply;
+    reply.contentType = "application/octet-stream";
+    reply.chunks = {body.substr(0, body.size() / 2), body.substr(body.size() / 2)};
+    service.reply("GET", "/desktop/" + std::string(ZKNAppUpdate::kImagePath), reply);
     auto update = updater();
     update->setRunningBundlePath("");
     runToTermination(update);
+    EXPECT_EQ(update->appUpdateWC()->updateProgress()->doubleValue(), 0);  // no total: stays at the minimum
     EXPECT_EQ(readText(root + "/Applications/Zelkara.app/Contents/version.txt"), "new");
     EXPECT_TRUE(trash().empty());
     EXPECT_EQ(relaunched.size(), 1u);
