@@ -33,6 +33,9 @@ public:
                                  std::int64_t /*totalExpected*/) {}
     virtual void didReceiveResponse(URLSession&, URLSessionTask&, const std::shared_ptr<URLResponse>&) {}
     virtual void didReceiveData(URLSession&, URLSessionTask&, const base::Data&) {}
+    // A download task wrote bytes to its file: this time, so far, and the announced total (-1: unknown).
+    virtual void didWriteData(URLSession&, URLSessionTask&, std::int64_t /*written*/, std::int64_t /*totalWritten*/,
+                              std::int64_t /*totalExpected*/) {}
     // The file is removed when this returns.
     virtual void didFinishDownloading(URLSession&, URLSessionTask&, const std::string& /*path*/) {}
     virtual void didCompleteWithError(URLSession&, URLSessionTask&, const std::optional<base::Error>&) {}

@@ -42,6 +42,12 @@ public:
         task_->received_ += static_cast<std::int64_t>(data.length());
         if (task_->kind_ == Kind::Download) {
             writeDownload(data);
+            if (!hasCompletion())
+                if (auto& d = task_->session_->delegate()) {
+                    const auto response = task_->response();
+                    d->didWriteData(*task_->session_, *task_, static_cast<std::int64_t>(data.length()), task_->received_.load(),
+                                    response ? response->expectedContentLength() : -1);
+                }
             return;
         }
         if (hasCompletion()) task_->body_.append(data);

@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -277,6 +278,26 @@ std::string Crypto::hex(const base::Data& data) {
         out.push_back(kDigits[b & 0xf]);
     }
     return out;
+}
+
+std::expected<bool, base::Error> Crypto::verifySignature(std::string_view publicKeyPEM, const base::Data& message,
+                                                         const base::Data& signature) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(publicKeyPEM.data(), static_cast<int>(publicKeyPEM.size())),
+                                                  &BIO_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
+    ERR_clear_error();
+    if (!key) return std::unexpected(base::Error(std::string(kCryptoVerifyErrorDomain), 1));
+    const int type = EVP_PKEY_get_base_id(key.get());
+    const EVP_MD* md = (type == EVP_PKEY_ED25519 || type == EVP_PKEY_ED448) ? nullptr : EVP_sha256();
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, key.get()) != 1) {
+        ERR_clear_error();
+        return std::unexpected(base::Error(std::string(kCryptoVerifyErrorDomain), 2));
+    }
+    const int verified = EVP_DigestVerify(ctx.get(), signature.bytes(), signature.length(), message.bytes(), message.length());
+    ERR_clear_error();
+    return verified == 1;
 }
 
 }  // namespace security

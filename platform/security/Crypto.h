@@ -14,6 +14,7 @@ namespace security {
 // Error domains of the AES operations; the code is the cryptor status below.
 inline constexpr std::string_view kCryptoEncryptErrorDomain = "CCCrypt.kCCEncrypt";
 inline constexpr std::string_view kCryptoDecryptErrorDomain = "CCCrypt.kCCDecrypt";
+inline constexpr std::string_view kCryptoVerifyErrorDomain = "CryptoVerify";
 
 // Cryptor statuses.
 inline constexpr std::int32_t kCryptorSuccess = 0;
@@ -82,6 +83,12 @@ public:
 
     // Equality in time independent of where the inputs differ (lengths are not secret).
     static bool constantTimeEquals(const base::Data& a, const base::Data& b);
+
+    // Checks a signature over message with a public key in PEM form: Ed25519 (and Ed448) sign the message
+    // itself, RSA and EC keys its SHA-256 digest. false for a signature that does not match; an error
+    // (kCryptoVerifyErrorDomain) for a key that cannot be read.
+    [[nodiscard]] static std::expected<bool, base::Error> verifySignature(std::string_view publicKeyPEM, const base::Data& message,
+                                                                          const base::Data& signature);
 
     // Lower-case hexadecimal, two digits per byte.
     static std::string hex(const base::Data& data);
