@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/CompaniesManager.h"
@@ -49,5 +50,6 @@ public:
     void setIsTerminating(bool terminating) { isTerminating_ = terminating; }
 
 private:
+    std::recursive_mutex listLock_;  // held over each change of the list
     bool isTerminating_ = false;
 };
