@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
@@ -143,6 +144,15 @@ TEST_F(NavigationCommandTest, CommandsWithoutChecksGoStraightToBePerformed) {
         EXPECT_EQ(top->log, (std::vector<std::string>{kStarted, "top 6", kCommandFinished, kFinished}));
     }
     EXPECT_TRUE(ui::User::shared().records().empty());
+}
+
+TEST_F(NavigationCommandTest, BegunOnAnotherThreadTheCommandRunsOnTheMainThread) {
+    ASSERT_TRUE(ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Accessory));
+    auto open = std::make_shared<OpenZKWWindowNavigationCommand>();
+    std::thread([open] { open->beginNavigation(); }).join();
+    EXPECT_EQ(top->log, std::vector<std::string>{kStarted});
+    zktest::pumpPending();
+    EXPECT_EQ(top->log, (std::vector<std::string>{kStarted, "foreground", "top 6", kCommandFinished, kFinished}));
 }
 
 TEST_F(NavigationCommandTest, AnUnsavedEditBlocksOnNoAndIsLeftOnYes) {
