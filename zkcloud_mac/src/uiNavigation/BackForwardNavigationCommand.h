@@ -4,11 +4,13 @@
 
 #include "uiNavigation/ZKPNavigationCommand.h"
 
-// Goes back (or forward) in one window's history.
+// Goes back (or forward) in one window's history; it asks nothing first.
 class BackForwardNavigationCommand : public ZKPNavigationCommand {
 public:
     std::string className() const override { return "BackForwardNavigationCommand"; }
     std::int64_t commandType() const override { return back_ ? kNavCommandBack : kNavCommandForward; }
+    std::vector<std::int64_t> navigateAwayMessageTypes() const override { return {}; }
+    bool isEqual(const base::Object& other) const override { return this == &other; }
 
     bool back() const { return back_; }
     void setBack(bool back) { back_ = back; }

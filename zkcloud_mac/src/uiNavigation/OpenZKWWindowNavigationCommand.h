@@ -12,4 +12,5 @@ public:
         setOkToOpenExisting(false);
     }
     std::string className() const override { return "OpenZKWWindowNavigationCommand"; }
+    std::vector<std::int64_t> navigateAwayMessageTypes() const override { return {}; }
 };

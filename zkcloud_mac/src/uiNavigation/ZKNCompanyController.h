@@ -32,6 +32,7 @@ class ZKPNavigationCommand;
 class ZKTContext;
 class ZKWAuthHandlerInterface;
 class ZKWWindowControllerInterface;
+class ZKWWebViewControllerInterface;
 class OpenZKWNavigationCommand;
 
 // Notifications of the company controller.
@@ -42,6 +43,14 @@ inline constexpr std::string_view kOfflineNavigationFailedNotification = "OFFLIN
 inline constexpr std::string_view kZKW_TOKEN_DATA_DID_UPDATE = "kZKW_TOKEN_DATA_DID_UPDATE";
 // Observed.
 inline constexpr std::string_view kZKWStatusNotification = "ZKW Status Notification";
+// Posted by the application-mode controller whenever it changed the process type.
+inline constexpr std::string_view kProcessTypeDidTransformNotification = "PROCESS_TYPE_DID_TRANSFORM_NOTIFICATION";
+// The per-user, per-company key of the saved window states and the keys of one state.
+inline constexpr std::string_view kSavedWindowStatesKey = "SavedWindowStates";
+inline constexpr std::string_view kWindowStateZKWDeepLinkKey = "ZKWDeepLink";
+inline constexpr std::string_view kWindowStateFrameKey = "WindowFrame";
+inline constexpr std::string_view kWindowStateTitleKey = "WindowTitle";
+inline constexpr std::string_view kWindowStateZKWSmartLinkKey = "ZKWSmartLink";
 // Menu tags of the menu resource: the company menu and its switch-company item.
 inline constexpr std::int64_t kCompanyMenuTag = 80;
 inline constexpr std::int64_t kSwitchCompanyMenuItemTag = 71;
@@ -123,10 +132,23 @@ public:
     // The company controller of the view's window: its delegate's, when the delegate is a company window.
     static std::shared_ptr<ZKNCompanyController> companyControllerForView(const ui::View& view);
 
-    // ---- Saved window states: filled in by the saved-state code.
-    virtual void saveWindowStates() {}
-    virtual void restoreWindowStatesForContext(const std::shared_ptr<ZKPUserCompanyContext>& context) { (void)context; }
-    virtual void restoreWindowContents() {}
+    // ---- Saved window states, per user and company, front-most window first
+    virtual void saveWindowStates();
+    // Reopens the saved windows of the context (none: the controller's own) unless a web window is open.
+    virtual void restoreWindowStatesForContext(const std::shared_ptr<ZKPUserCompanyContext>& context);
+    void restoreWindowFramesForContext(const std::shared_ptr<ZKPUserCompanyContext>& context);
+    // Loads the pages of the restored windows (after hydration).
+    virtual void restoreWindowContents();
+
+    // ---- Menu routes: the front web window performs them, or a route opens in a new window
+    void openCreateMenuItemWithTag(std::int64_t tag);
+    void openCompanyMenuItemWithTag(std::int64_t tag);
+    void openNavMenuItemWithTag(std::int64_t tag);
+    void openReportsMenuItemWithTag(std::int64_t tag);
+    void openNavItemOfType(std::int64_t type);
+    void globalActionOfType(std::int64_t type);
+    // Form actions, on the key window.
+    void trowserActionOfType(std::int64_t type);
 
     // ---- Windows
     std::shared_ptr<ZKWWindowControllerInterface> createZKWWindowController();
@@ -198,6 +220,11 @@ private:
     std::shared_ptr<ui::MenuItem> switchCompanyMenuItem() const;
     // Runs on the main thread, waiting when called elsewhere.
     void onMain(const std::function<void()>& work);
+    void runRestore(const std::shared_ptr<ZKPUserCompanyContext>& context);
+    void orderRestoredWindows();
+    void openRouteInNewWindow(const std::optional<std::string>& route, const std::string& initiator);
+    // Whether the front web window took the menu action.
+    bool sendToFrontWebView(const std::function<void(ZKWWebViewControllerInterface&)>& action);
 
     WindowMap zkwWindowControllers_;
     std::shared_ptr<ZKNSingleSignOnManagerInterface> signOnManager_;

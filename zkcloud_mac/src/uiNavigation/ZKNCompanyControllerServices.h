@@ -42,6 +42,8 @@ struct ZKNCompanyControllerServices {
     // new entry first, then the old ones of other users and companies.
     std::function<std::optional<base::Array>()> createMRUList;
     std::function<void(const base::Array&, const std::optional<base::Dictionary>&)> saveMRUList;
+    // Wipes the web cache's current folder (a page that must not be reopened was open).
+    std::function<void()> wipeOutZKWCurrentCacheFolder;
     // Menu tag (decimal text) to token key; empty: the configuration's "ZKWTokenLookupDictionary" section.
     std::function<base::Dictionary()> getZKWTokenLookupDictionary;
 

@@ -17,4 +17,6 @@ public:
     // Weak.
     virtual void setCompanyController(const std::shared_ptr<ZKNCompanyController>& controller) = 0;
     virtual void close() = 0;
+    // The form action "print" on the key sub-window: a popup prints its page, a PDF window its document.
+    virtual void printForFormAction() {}
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "uiNavigation/ZKNCommandChain.h"
@@ -20,4 +21,13 @@ public:
     virtual std::shared_ptr<web::WebView> webView() const = 0;
     virtual bool isClientCompany() const { return false; }
     virtual bool isPayrollEnabled() const { return false; }
+
+    // Menu actions of the company, by menu tag or type; the page performs them.
+    virtual void openCreateMenuItemWithTag(std::int64_t tag) { (void)tag; }
+    virtual void openCompanyMenuItemWithTag(std::int64_t tag) { (void)tag; }
+    virtual void openNavMenuItemWithTag(std::int64_t tag) { (void)tag; }
+    virtual void openReportsMenuItemWithTag(std::int64_t tag) { (void)tag; }
+    virtual void openNavItemOfType(std::int64_t type) { (void)type; }
+    virtual void globalActionOfType(std::int64_t type) { (void)type; }
+    virtual void trowserActionOfType(std::int64_t type) { (void)type; }
 };

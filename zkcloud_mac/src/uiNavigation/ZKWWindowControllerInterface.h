@@ -1,7 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "base/Value.h"
+#include "ui/Rect.h"
 
 #include "ui/WindowDelegate.h"
 #include "uiNavigation/ZKNCommandChain.h"
@@ -34,4 +38,11 @@ public:
     // Loads the saved window state through the web container.
     virtual void restoreWindowContents() = 0;
     virtual void close() = 0;
+    // The saved state ("ZKWDeepLink", "ZKWSmartLink", ...) that restoreWindowContents loads.
+    virtual void setRestorableWindowSettings(const base::Dictionary& state) { (void)state; }
+    // First-time set-up: the title (computed when empty), the frame unless empty, visibility, key state.
+    virtual void loadMyWindowWithFrame(const ui::Rect& frame, const std::optional<std::string>& title, bool makeKey,
+                                       bool visible) {
+        (void)frame, (void)title, (void)makeKey, (void)visible;
+    }
 };
