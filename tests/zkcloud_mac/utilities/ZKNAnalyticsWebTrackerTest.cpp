@@ -5,11 +5,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <atomic>
 #include <vector>
 
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/Archiver.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/JSON.h"
 #include "base/NotificationCenter.h"
 #include "net/TrustSettings.h"
@@ -188,6 +191,28 @@ TEST_F(ZKNAnalyticsWebTrackerTest, AnErrorAnswerKeepsTheEventsForTheNextFlush) {
     flushAfterOneSecond();
     ASSERT_EQ(page->calls.size(), 2u);
     EXPECT_EQ(actionsOf(eventsOf(page->calls[1])), (std::vector<std::string>{"PageReady", "ServerError"}));
+    EXPECT_EQ(tracker->queuedEventCount(), 0u);
+}
+
+TEST_F(ZKNAnalyticsWebTrackerTest, EventsFromAnyThreadAndAFlushForwardedToTheMainThread) {
+    auto tracker = readyTracker();
+    std::atomic<bool> done = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&tracker, t] {
+            for (int i = 0; i < 10; ++i) tracker->trackEvent("Test", base::format("T%d-%d", t, i), std::nullopt);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(tracker->queuedEventCount(), 40u);
+    std::thread flusher([&] {
+        tracker->processQueuedTrackingData();  // waits for the main thread
+        done = true;
+    });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return done.load(); }));
+    flusher.join();
+    ASSERT_EQ(page->calls.size(), 1u);
+    EXPECT_EQ(eventsOf(page->calls[0]).size(), 40u);
     EXPECT_EQ(tracker->queuedEventCount(), 0u);
 }
 

@@ -49,8 +49,9 @@ void ABTestConfiguration::initializeTestCell() {
 }
 
 std::string ABTestConfiguration::description() const {
+    const bool channel = isChannelEnabled();
     std::lock_guard lock(mutex_);
-    const bool active = !isTestingDisabled_ && isTestRunning_;
+    const bool active = !isTestingDisabled_ && channel && isTestRunning_;
     return base::format("<#ABTestConfiguration testName=%@; testCell=%ld; isActive=%d; testCellKey=%@; endDate=%@; numberOfCells=%ld",
                         testName_, testCell_, active ? 1 : 0, testCellKey_, base::Value(endDate_).description(), numberOfCells_);
 }
