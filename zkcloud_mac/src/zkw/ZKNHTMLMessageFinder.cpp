@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 
 #include <climits>
+#include <mutex>
 
 #include "base/Strings.h"
 #include "xml/XMLParser.h"
@@ -23,6 +24,9 @@ void onCharacters(void* context, const xmlChar* chars, int length) {
 }  // namespace
 
 void ZKNHTMLMessageFinder::findMessageWithBlock(const Result& result) {
+    // The library's first initialisation is not safe from several threads at once.
+    static std::once_flag initialized;
+    std::call_once(initialized, [] { xmlInitParser(); });
     insideH1_ = false;
     insideP_ = false;
 
