@@ -18,6 +18,7 @@
 #include "net/TrustSettings.h"
 #include "net/ZKPReachability.h"
 #include "support/TestService.h"
+#include "utilities/ZKNAnalyticsCommonProperties.h"
 #include "utilities/ZKNAnalyticsUser.h"
 #include "web/PageModel.h"
 #include "web/WebView.h"
@@ -259,6 +260,24 @@ TEST_F(ZKNAnalyticsWebTrackerTest, APlainArchiveOfAnEarlierBuildIsReadOnceAndRew
     Tracker::cleanup();
     ASSERT_TRUE(base::Files::writeAtomically(archivePath(), base::Data::fromString("garbage")));
     EXPECT_EQ(Tracker::sharedInstance()->queuedEventCount(), 0u);
+}
+
+TEST_F(ZKNAnalyticsWebTrackerTest, SetUpLoadsThePageWhichGetsCommonPropertiesThenTheAnonymousUserThenEvents) {
+    goOnline();
+    auto tracker = Tracker::sharedInstance();
+    int loaded = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(AnalyticsLoadedNotification, nullptr,
+                                                                       [&](const base::Notification&) { ++loaded; });
+    auto common = std::make_shared<ZKNAnalyticsCommonProperties>();
+    common->appChannel = "ZKWWeb";
+    tracker->setupUserData(nullptr, common);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return page->calls.size() >= 3; }));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(page->calls[0].starts_with("TAVRIK.trackCommon(")) << page->calls[0];
+    EXPECT_NE(page->calls[0].find("\"app_channel\""), std::string::npos);
+    EXPECT_TRUE(page->calls[1].starts_with("TAVRIK.trackUser(")) << page->calls[1];
+    EXPECT_NE(page->calls[1].find("unknown-user"), std::string::npos);
+    EXPECT_EQ(page->calls[2], "TAVRIK.trackEvents([]);");
 }
 
 TEST_F(ZKNAnalyticsWebTrackerTest, ThePageAddressAndASignInIntoTheSameEnvironment) {
