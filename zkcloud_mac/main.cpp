@@ -1,13 +1,15 @@
-#include <cstdio>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "base/Thread.h"
 #include "ui/Backend.h"
+#include "uiNavigation/ZKCloudAppMain.h"
 
 int main(int argc, char** argv) {
+    ZKCloudAppMain::installTerminationSignals();  // before any other thread starts
     base::Thread::claimMain();
     // The desktop when a display is present and "--headless" is not given; the headless toolkit otherwise.
     (void)ui::Backend::start(std::span<char* const>(argv, static_cast<std::size_t>(argc)));  // either one serves
-    std::puts("Zelkara: the application shell is not built yet.");
-    return 0;
+    return ZKCloudAppMain::run(std::vector<std::string>(argv, argv + argc));
 }

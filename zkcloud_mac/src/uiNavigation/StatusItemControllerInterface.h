@@ -10,6 +10,10 @@ public:
 
     // Empties the feed, stops its refresh and forgets the user-company context.
     virtual void didLogOut() = 0;
+    // YES while a status item exists.
+    virtual bool isShowingStatusItem() const { return false; }
+    // Unregisters it as the shared controller.
+    virtual void cleanup() {}
 
     // The registered controller; null when none was made.
     static std::shared_ptr<StatusItemControllerInterface> sharedMenuBarController();
