@@ -1,6 +1,7 @@
 // The reset and the version wipe: class operations of the application delegate, run by the process entry
 // before the application starts.
 #include <exception>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +50,12 @@ void reportException(const std::exception& exception, std::string_view selector,
 }
 
 std::string errorText(const base::Error& error) { return error.description(); }
+
+// Removes a folder with its contents; a link in its place goes, not what it points to.
+std::expected<void, base::Error> removeFolder(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return base::Files::remove(path);
+}
 
 std::optional<std::string> bundleIdentifier() { return base::Bundle::main()->bundleIdentifier(); }
 
@@ -160,7 +167,7 @@ void ZKCloudAppDelegate::cleanUpTarskSandbox(bool includeChannel, bool autoQuit)
             folders.push_back(library + "/WebKit/");
         }
         for (const auto& folder : folders) {
-            if (auto removed = base::Files::remove(folder); !removed)
+            if (auto removed = removeFolder(folder); !removed)
                 ZKP_LOG_ERROR(base::format("removeItemAtURL: %@ fmResult:%@ error:%@", folder, "NO", errorText(removed.error())));
         }
         auto& defaults = base::UserDefaults::standard();
@@ -229,7 +236,7 @@ void ZKCloudAppDelegate::wipeOutSandboxContent() {
         }
         bool failed = false;
         for (const auto& folder : folders) {
-            if (auto removed = base::Files::remove(folder); removed) {
+            if (auto removed = removeFolder(folder); removed) {
                 ZKP_LOG_INFO(base::format("Succesfully deleted: %@ as part of Version Update", folder));
             } else {
                 ZKP_LOG_ERROR(base::format("removeItemAtURL: %@ fmResult:%@ error:%@ on Version Update", folder, "NO",
