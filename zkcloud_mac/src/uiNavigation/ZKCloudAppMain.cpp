@@ -1,9 +1,11 @@
 #include "uiNavigation/ZKCloudAppMain.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -27,6 +29,15 @@ namespace {
 
 std::optional<std::string> gLockDirectory;
 std::optional<sys::SingleInstanceLock> gLock;
+
+int gSignalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+    const int savedErrno = errno;
+    const char byte = 1;
+    (void)!::write(gSignalPipe[1], &byte, 1);  // a full pipe already holds a quit request
+    errno = savedErrno;
+}
 
 std::string lockDirectory() { return gLockDirectory.value_or(sys::SingleInstanceLock::defaultDirectory()); }
 
@@ -158,17 +169,23 @@ int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {
 }
 
 void ZKCloudAppMain::installTerminationSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    // Blocked in every thread made from now on; one thread takes them and asks the main thread to quit.
-    if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
-    std::thread([signals] {
+    // The handler only writes to a pipe (whichever thread takes the signal); a thread of its own reads it
+    // and asks the main thread to quit.
+    if (::pipe2(gSignalPipe, O_CLOEXEC) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT}) (void)::sigaction(signal, &action, nullptr);  // without it the default ends the process
+    std::thread([] {
+        char byte = 0;
         for (;;) {
-            int signal = 0;
-            if (sigwait(&signals, &signal) != 0) continue;
-            base::RunLoop::performOnMainThread([] { ui::Application::shared().terminate(); }, false);
+            const ssize_t n = ::read(gSignalPipe[0], &byte, 1);
+            if (n == 1) {
+                base::RunLoop::performOnMainThread([] { ui::Application::shared().terminate(); }, false);
+            } else if (n == 0 || errno != EINTR) {
+                return;
+            }
         }
     }).detach();
 }

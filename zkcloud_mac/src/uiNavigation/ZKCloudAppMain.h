@@ -41,7 +41,6 @@ public:
     // terminates.
     static int applicationMain(const std::vector<std::string>& arguments);
 
-    // SIGTERM and SIGINT ask the application to terminate, as a quit from the desktop does. Call before
-    // any thread starts.
+    // SIGTERM and SIGINT ask the application to terminate, as a quit from the desktop does.
     static void installTerminationSignals();
 };
