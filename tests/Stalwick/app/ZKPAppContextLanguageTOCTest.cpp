@@ -14,10 +14,19 @@ using Table = std::vector<std::string>;
 
 class ZKPAppContextLanguageTOCTest : public nettest::ServiceTest {
 protected:
+    // The outage endpoint is built once per process from the static content host: each test builds it
+    // from its own service, and lets the next one build its own. The retries run on the virtual clock.
+    void SetUp() override {
+        ServiceTest::SetUp();
+        DEFAULT_OUTAGE_ENDPOINT.reset();
+        base::Clock::installVirtual();
+    }
     void TearDown() override {
         base::Locale::setPreferredLanguagesForTesting(std::nullopt);
         base::Locale::setCurrentForTesting(std::nullopt);
         ServiceTest::TearDown();
+        DEFAULT_OUTAGE_ENDPOINT.reset();
+        base::Clock::uninstallVirtual();
     }
     static std::shared_ptr<ZKPAppContext> context() { return ZKPAppContext::sharedInstance(); }
     static void setConfigurationCountry(std::optional<std::string> country) {
@@ -104,7 +113,7 @@ TEST_F(ZKPAppContextLanguageTOCTest, AFetchedTableIsStoredAndSurvivesARelaunch) 
     context()->updateLanguageTOCIfNecessary(false);
     EXPECT_TRUE(context()->staticContentFetcher());
     EXPECT_TRUE(context()->outageFetcher());
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !context()->staticContentFetcher() && !context()->outageFetcher(); }));
+    ASSERT_TRUE(pumpAdvancing([&] { return !context()->staticContentFetcher() && !context()->outageFetcher(); }));
 
     EXPECT_EQ(context()->staticContentLanguageTOC(), (Table{"fr_CA", "en"}));
     EXPECT_TRUE(context()->lastStaticContentLanguageTOCUpdate());
@@ -118,10 +127,10 @@ TEST_F(ZKPAppContextLanguageTOCTest, AFetchedTableIsStoredAndSurvivesARelaunch) 
     const std::size_t before = service.requestCount();
     context()->updateLanguageTOCIfNecessary(false);
     EXPECT_FALSE(context()->staticContentFetcher());
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !context()->outageFetcher(); }));
+    ASSERT_TRUE(pumpAdvancing([&] { return !context()->outageFetcher(); }));
     EXPECT_EQ(service.requestCount(), before + 1);  // the outage table is still due
     context()->updateLanguageTOCIfNecessary(true);
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !context()->staticContentFetcher() && !context()->outageFetcher(); }));
+    ASSERT_TRUE(pumpAdvancing([&] { return !context()->staticContentFetcher() && !context()->outageFetcher(); }));
     EXPECT_EQ(service.requestCount(), before + 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,12 +84,14 @@ protected:
         ZKPAppConfig::cleanup();
         ZKPAppContext::cleanup();
         starting = base::NotificationCenter::defaultCenter().addObserver(
-            ZKPN_NETWORK_CONNECTION_STARTING, nullptr,
-            [this](const base::Notification&) { startTimes.push_back(base::Clock::now().timeIntervalSince1970()); });
+            ZKPN_NETWORK_CONNECTION_STARTING, nullptr, [this](const base::Notification& n) {
+                startedConnections.push_back(n.object);
+                startTimes.push_back(base::Clock::now().timeIntervalSince1970());
+            });
         finished = base::NotificationCenter::defaultCenter().addObserver(
-            ZKPN_NETWORK_CONNECTION_FINISHED, nullptr, [this](const base::Notification&) { callEnded(); });
+            ZKPN_NETWORK_CONNECTION_FINISHED, nullptr, [this](const base::Notification& n) { callEnded(n); });
         failed = base::NotificationCenter::defaultCenter().addObserver(
-            ZKPN_NETWORK_CONNECTION_FAILED_WITH_ERROR, nullptr, [this](const base::Notification&) { callEnded(); });
+            ZKPN_NETWORK_CONNECTION_FAILED_WITH_ERROR, nullptr, [this](const base::Notification& n) { callEnded(n); });
     }
     void TearDown() override {
         zktest::pumpPending();
@@ -112,7 +115,12 @@ protected:
         });
     }
 
-    void callEnded() {
+    // Only the calls this test started count: a call that an earlier test left running may end now.
+    void callEnded(const base::Notification& n) {
+        const bool ours = std::any_of(startedConnections.begin(), startedConnections.end(), [&](const auto& started) {
+            return !started.owner_before(n.object) && !n.object.owner_before(started);
+        });
+        if (!ours) return;
         ++finishedCount;
         endTimes.push_back(base::Clock::now().timeIntervalSince1970());
     }
@@ -129,6 +137,7 @@ protected:
     std::vector<double> startTimes;
     std::vector<double> endTimes;
     std::size_t finishedCount = 0;
+    std::vector<std::weak_ptr<void>> startedConnections;
     base::ObserverToken starting, finished, failed;
 };
 

@@ -36,9 +36,12 @@ protected:
         return std::make_shared<ZKPRESTOperation>(service.url(path), query, std::move(payload), std::move(headers),
                                                   delegate, std::move(fileName));
     }
+    // Runs the operation until its delegate heard the outcome and every call it made has ended: a call
+    // that failed on its status may still be reading the body when the operation gives up.
     void run(const std::shared_ptr<ZKPRESTOperation>& operation) {
         operation->start();
-        EXPECT_TRUE(pumpAdvancing([&] { return delegate->done() && operation->isFinished(); }));
+        EXPECT_TRUE(pumpAdvancing(
+            [&] { return delegate->done() && operation->isFinished() && finishedCount == startTimes.size(); }));
     }
 
     std::shared_ptr<RecordingRESTDelegate> delegate = std::make_shared<RecordingRESTDelegate>();

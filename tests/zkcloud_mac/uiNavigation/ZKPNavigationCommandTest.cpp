@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
@@ -145,6 +146,15 @@ TEST_F(NavigationCommandTest, CommandsWithoutChecksGoStraightToBePerformed) {
     EXPECT_TRUE(ui::User::shared().records().empty());
 }
 
+TEST_F(NavigationCommandTest, BegunOnAnotherThreadTheCommandRunsOnTheMainThread) {
+    ASSERT_TRUE(ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Accessory));
+    auto open = std::make_shared<OpenZKWWindowNavigationCommand>();
+    std::thread([open] { open->beginNavigation(); }).join();
+    EXPECT_EQ(top->log, std::vector<std::string>{kStarted});
+    zktest::pumpPending();
+    EXPECT_EQ(top->log, (std::vector<std::string>{kStarted, "foreground", "top 6", kCommandFinished, kFinished}));
+}
+
 TEST_F(NavigationCommandTest, AnUnsavedEditBlocksOnNoAndIsLeftOnYes) {
     // "No" (Return): the window stays, nothing is performed, the page check is never asked.
     auto close = std::make_shared<CloseWindowNavigationCommand>();
@@ -231,17 +241,29 @@ TEST_F(NavigationCommandTest, ThePageShowsItsOwnDialogThroughTheDirtyWindow) {
     post("show-dirty-continued");  // no longer listened to
     zktest::pumpPending();
     EXPECT_TRUE(top->log.empty());
+    EXPECT_TRUE(ZKPNavigationCommand::retainedNavigationCommands().empty());
 
     // Asked again, the page continues: the dirty window discards, the checks run again, it is performed
     // and retired from the live list.
     top->replies[kViewCanClose] = {{kWebViewDirty, kTargetStateNormal, true}};
     run(open);
+    EXPECT_EQ(ZKPNavigationCommand::retainedNavigationCommands().size(), 1u);
     post("show-dirty-continued");
     zktest::pumpPending();
     EXPECT_EQ(top->log, (std::vector<std::string>{kStarted, "top 2", "window 8", "window 4", "top 2",
                                                   "top 6", kCommandFinished, kFinished}));
     EXPECT_TRUE(ZKPNavigationCommand::retainedNavigationCommands().empty());
     EXPECT_TRUE(ui::User::shared().records().empty());
+
+    // Nobody but the live list holds a command while the page's dialog is up.
+    top->log.clear();
+    top->replies[kViewCanClose] = {{kWebViewDirty, kTargetStateNormal, true}};
+    run(std::make_shared<QuitApplicationNavigationCommand>());
+    post("show-dirty-continued");
+    zktest::pumpPending();
+    EXPECT_EQ(top->log, (std::vector<std::string>{kStarted, "top 2", "window 8", "window 4", "top 2", "top 6",
+                                                  kCommandFinished, kFinished}));
+    EXPECT_EQ(top->window->dialogRoute, "");
 }
 
 TEST_F(NavigationCommandTest, ACantSaveDirtyPageGetsTheGenericAlert) {

@@ -1,6 +1,8 @@
 #include "uiNavigation/OpenZKWNavigationCommand.h"
 
+#include "base/DispatchQueue.h"
 #include "base/Format.h"
+#include "base/Thread.h"
 #include "ui/Application.h"
 #include "uiNavigation/ZKCloudAppDelegateInterface.h"
 #include "zkw/ZKWCommon.h"
@@ -20,11 +22,19 @@ bool OpenZKWNavigationCommand::isEqual(const base::Object& other) const {
 }
 
 void OpenZKWNavigationCommand::beginNavigation() {
-    auto& app = ui::Application::shared();
-    if (app.activationPolicy() != ui::ActivationPolicy::Regular) {
-        ZKCloudAppDelegateInterface::shared()->transformToForegroundApplication();
+    const auto bringForward = [] {
+        auto& app = ui::Application::shared();
+        if (app.activationPolicy() != ui::ActivationPolicy::Regular) {
+            ZKCloudAppDelegateInterface::shared()->transformToForegroundApplication();
+        } else {
+            app.activateIgnoringOtherApps(false);
+        }
+    };
+    // The application is the main thread's; queued from elsewhere, it still runs before the checks.
+    if (base::Thread::isMainThread()) {
+        bringForward();
     } else {
-        app.activateIgnoringOtherApps(false);
+        base::DispatchQueue::main()->async(bringForward);
     }
     ZKPNavigationCommand::beginNavigation();
 }

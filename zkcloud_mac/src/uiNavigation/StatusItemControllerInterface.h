@@ -2,8 +2,10 @@
 
 #include <memory>
 
-// What the company controller needs of the menu-bar companion's controller; the status-item controller
-// derives from it and registers itself when it is made.
+class ZKPUserCompanyContext;
+
+// What the company controller and the base view controller need of the menu-bar companion's controller;
+// the status-item controller derives from it and registers itself when it is made.
 class StatusItemControllerInterface {
 public:
     virtual ~StatusItemControllerInterface() = default;
@@ -14,6 +16,8 @@ public:
     virtual bool isShowingStatusItem() const { return false; }
     // Unregisters it as the shared controller.
     virtual void cleanup() {}
+    // The context of the company the companion works for (held weakly); none by default.
+    virtual std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const { return nullptr; }
 
     // The registered controller; null when none was made.
     static std::shared_ptr<StatusItemControllerInterface> sharedMenuBarController();

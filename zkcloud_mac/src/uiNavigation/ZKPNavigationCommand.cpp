@@ -194,7 +194,15 @@ void ZKPNavigationCommand::handleZKWStatusUpdate(const base::Notification& notif
     }
 }
 
-void ZKPNavigationCommand::cancelNavigation() { stopObservingStatus(); }
+void ZKPNavigationCommand::cancelNavigation() {
+    stopObservingStatus();
+    // A cancelled command leaves the live list, so that a later equal command is kept alive in its turn.
+    if (finishedObservation_) {
+        auto self = shared_from_this();  // the list may hold the last reference
+        std::erase_if(retained(), [&](const auto& held) { return held.get() == this; });
+        finishedObservation_ = {};
+    }
+}
 
 void ZKPNavigationCommand::saveAndContinueNavigation() {
     stopObservingStatus();

@@ -1,0 +1,8 @@
+#pragma once
+
+// Marks a web view that takes drops (the drag-and-drop web view adopts it); the web views' user-interface
+// delegates give every drop action to such a view and none to any other.
+class ZKNDragDropWebViewInterface {
+public:
+    virtual ~ZKNDragDropWebViewInterface() = default;
+};
