@@ -20,6 +20,7 @@
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
@@ -163,6 +164,8 @@ int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {
         return 0;
     }
     startLogging();
+    // The usage tracker comes to life with the first event it is given, as it queues and keeps events.
+    (void)ZKNAnalyticsWebTracker::sharedInstance();
     ZKWCommon::perfTimeLog("ZKWPerfStartupLog, Application Started", true);
     checkVersionChange();
     return applicationMain(arguments);
