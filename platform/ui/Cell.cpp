@@ -75,6 +75,10 @@ void TextFieldCell::drawInteriorWithFrame(GraphicsContext& context, const Rect& 
 }
 
 void TextFieldCell::editWithFrame(const Rect& frame, View* controlView, const std::shared_ptr<TextView>& editor) {
+    placeEditor(frame, controlView, editor);
+}
+
+void TextFieldCell::placeEditor(const Rect& frame, View* controlView, const std::shared_ptr<TextView>& editor) {
     if (!editor) return;
     editor->setFrame(frame);
     editor->setString(stringValue_);
@@ -84,7 +88,7 @@ void TextFieldCell::editWithFrame(const Rect& frame, View* controlView, const st
 
 void TextFieldCell::selectWithFrame(const Rect& frame, View* controlView, const std::shared_ptr<TextView>& editor,
                                     std::int64_t start, std::int64_t length) {
-    editWithFrame(frame, controlView, editor);
+    placeEditor(frame, controlView, editor);
     if (editor) editor->setSelectedRange({static_cast<std::size_t>(start), static_cast<std::size_t>(length)});
 }
 

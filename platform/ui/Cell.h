@@ -109,6 +109,8 @@ public:
                                  std::int64_t start, std::int64_t length);
 
 private:
+    void placeEditor(const Rect& frame, View* controlView, const std::shared_ptr<TextView>& editor);
+
     std::string stringValue_;
     std::string placeholder_;
     std::optional<AttributedString> placeholderAttributed_;
