@@ -34,7 +34,10 @@ std::string PopoverWindow::describe() const {
 }
 
 PopoverWindowController::~PopoverWindowController() {
-    if (closing_) closing_->invalidate();
+    if (!closing_) return;
+    // A fade that can no longer end here hides the popover at once.
+    closing_->invalidate();
+    if (isWindowLoaded()) window()->orderOut();
 }
 
 std::shared_ptr<PopoverWindow> PopoverWindowController::popoverWindow() {

@@ -55,10 +55,12 @@ void ZKNAbstractPopoverWindowController::targetDidMove(const std::shared_ptr<ui:
 void ZKNAbstractPopoverWindowController::targetsWindowDidResize() { targetDidMove(target()); }
 
 void ZKNAbstractPopoverWindowController::setSynchronizedScrollView(const std::shared_ptr<ui::ScrollView>& scrollView) {
+    (void)window();  // the container comes with the window
     if (container_) container_->setSynchronizedScrollView(scrollView);
 }
 
 void ZKNAbstractPopoverWindowController::enableCloseOnScroll(const std::shared_ptr<ui::ScrollView>& scrollView) {
+    (void)window();  // the container comes with the window
     if (container_) container_->enableCloseOnScroll(scrollView);
 }
 

@@ -86,10 +86,10 @@ void ZKNModalPopupWindowController::closeModalPopover(const std::shared_ptr<void
 void ZKNModalPopupWindowController::sizeContentView(const ui::Rect& rect) {
     auto w = window();
     if (!w) return;
+    auto content = w->contentView();
+    ui::Size size = content ? content->frame().size() : ui::Size{};
     w->setFrame(rect);
-    if (auto content = w->contentView()) {
-        const ui::Rect& frame = content->frame();
-        content->setFrameOrigin({rect.x + std::floor((rect.width - frame.width) / 2),
-                                 rect.y + std::floor((rect.height - frame.height) / 2)});
-    }
+    if (content)
+        content->setFrame({rect.x + std::floor((rect.width - size.width) / 2),
+                           rect.y + std::floor((rect.height - size.height) / 2), size.width, size.height});
 }

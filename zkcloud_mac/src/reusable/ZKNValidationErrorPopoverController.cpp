@@ -38,6 +38,10 @@ ui::Point ZKNValidationErrorPopoverController::rightEdgeMiddle(const ui::View& t
     return {visible.x + visible.width, visible.y + visible.height / 2};
 }
 
+ui::Point ZKNValidationErrorPopoverController::positionForTarget(const std::shared_ptr<ui::View>& view) {
+    return view ? rightEdgeMiddle(*view) : ui::Point{};
+}
+
 void ZKNValidationErrorPopoverController::openPopover(const std::shared_ptr<ui::View>& target,
                                                       const ui::AttributedString& message) {
     auto popover = std::dynamic_pointer_cast<ui::PopoverWindow>(window());

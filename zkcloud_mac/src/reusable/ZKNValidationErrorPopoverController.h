@@ -31,6 +31,8 @@ public:
     // Nothing while the popover shows or without text.
     void openPopover(const std::shared_ptr<ui::View>& target, const ui::AttributedString& message);
 
+    // The middle of the target's right edge.
+    ui::Point positionForTarget(const std::shared_ptr<ui::View>& view) override;
     // Follows the target while it scrolls; out of sight while it is not visible in the scrolled view.
     void scrollPositionDidChange(const base::Notification& notification) override;
 
