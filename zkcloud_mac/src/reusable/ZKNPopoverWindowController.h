@@ -64,6 +64,10 @@ public:
     void fullScreenWillExit();
     void closeOnScroll();
 
+protected:
+    // A window loaded later sets the container up then.
+    void windowDidLoad() override { setup(); }
+
 private:
     std::weak_ptr<ZKNPopoverWindowController> weakSelf();
     bool isPopoverWindowVisible();
