@@ -16,6 +16,8 @@ class Timer;
 
 namespace ui {
 
+class Image;
+
 // An image filter of a layer, named so that animations can reach its inputs ("filters.NAME.INPUT").
 struct LayerFilter {
     enum class Kind { AffineClamp, GaussianBlur, ExposureAdjust };
@@ -59,6 +61,13 @@ public:
     void insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index);
     void removeFromSuperlayer();
 
+    // The image the layer shows, none when it shows nothing; contentsCenter is the part of it that
+    // stretches, in the unit rectangle (all of it by default).
+    const std::shared_ptr<const Image>& contents() const { return contents_; }
+    void setContents(std::shared_ptr<const Image> contents) { contents_ = std::move(contents); }
+    const Rect& contentsCenter() const { return contentsCenter_; }
+    void setContentsCenter(const Rect& center) { contentsCenter_ = center; }
+
     const std::vector<LayerFilter>& filters() const { return filters_; }
     void setFilters(std::vector<LayerFilter> filters) { filters_ = std::move(filters); }
     bool needsDisplayOnBoundsChange() const { return needsDisplayOnBoundsChange_; }
@@ -80,6 +89,8 @@ private:
 
     std::weak_ptr<Layer> superlayer_;
     std::vector<std::shared_ptr<Layer>> sublayers_;
+    std::shared_ptr<const Image> contents_;
+    Rect contentsCenter_{0, 0, 1, 1};
     std::vector<LayerFilter> filters_;
     bool needsDisplayOnBoundsChange_ = false;
     std::map<std::string, std::pair<std::uint64_t, Running>> animations_;

@@ -65,6 +65,22 @@ bool View::isLayerBacked() const {
 
 std::shared_ptr<Layer> View::layer() const { return isLayerBacked() ? layer_ : nullptr; }
 
+void View::setLayer(const std::shared_ptr<Layer>& layer) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (!layer || layer == layer_) return;
+    auto old = layer_;
+    auto parent = old->superlayer();
+    std::size_t index = 0;
+    if (parent) {
+        const auto& siblings = parent->sublayers();
+        index = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), old) - siblings.begin());
+    }
+    for (const auto& sub : std::vector(old->sublayers())) layer->addSublayer(sub);
+    old->removeFromSuperlayer();
+    if (parent) parent->insertSublayer(layer, index);
+    layer_ = layer;
+}
+
 bool View::isDescendantOf(const View& ancestor) const {
     for (const View* v = this; v; v = v->superview().get())
         if (v == &ancestor) return true;

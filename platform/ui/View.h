@@ -74,6 +74,8 @@ public:
     bool isLayerBacked() const;
     // The view's layer; none unless layer-backed.
     std::shared_ptr<Layer> layer() const;
+    // Puts layer in place of the view's own: it takes over the sublayers and the place in the superlayer.
+    void setLayer(const std::shared_ptr<Layer>& layer);
     bool layerUsesImageFilters() const { return layerUsesImageFilters_; }
     void setLayerUsesImageFilters(bool uses) { layerUsesImageFilters_ = uses; }
 

@@ -46,10 +46,17 @@ enum : std::int64_t {
 
 // The controller message record of the chain: what is asked (type and payload), the answer, and the
 // controllers it is for and that answered. The two controller references are weak. Made empty, type 0.
+// Main thread.
 class ZKNMessage : public base::Object {
 public:
     std::string className() const override { return "ZKNMessage"; }
+    // "<ZKNMessage 0x... kNullMessage; messageObject=(null); kResponseNO; kTargetStateNormal;"
     std::string description() const override;
+    // The names of the type, response and target state; "* unknown msgType (99)*" and the like for
+    // values without one.
+    std::string messageTypeString() const;
+    std::string responseCodeString() const;
+    std::string targetStateString() const;
 
     static std::shared_ptr<ZKNMessage> make(std::int64_t type, std::shared_ptr<base::Object> object = nullptr);
 
