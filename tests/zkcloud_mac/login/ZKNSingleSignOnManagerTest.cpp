@@ -27,7 +27,9 @@
 #include "oauth/OAuthError.h"
 #include "zkw/ZKTContext.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
+#include "oauth/OAuthAuthorization.h"
 #include "oauth/OAuthContext.h"
+#include "oauth/ZKPSurveyManager.h"
 #include "oauth/OAuthZKWUser.h"
 #include "oauth/ZKPRealmManager.h"
 #include "ui/Application.h"
@@ -605,6 +607,51 @@ TEST_F(SignOnManagerTest, FailureKindsShowTheirMessages) {
         EXPECT_EQ(tracker->find("Login/LoginFailed")->get("Error").stringValue(), c.name);
     }
     EXPECT_EQ(count("db.deleteAllDBs"), 0);
+}
+
+TEST_F(SignOnManagerTest, OtherReportsOfTheOlderSignIn) {
+    supplier->authServer.reset();
+    sso->login(company_);
+    auto& window = *loginWindows.at(0);
+    sso->oAuthTokenRejected();
+    sso->relogin(nullptr);
+    int unavailable = 0;
+    auto observer = base::NotificationCenter::defaultCenter().addObserver(
+        kOAuthLoginUnavailableNotification, nullptr, [&](const base::Notification&) { ++unavailable; });
+    sso->oAuthServiceUnavailable(base::Error("OAuth", 503));
+    EXPECT_FALSE(sso->inRelogin());
+    EXPECT_EQ(unavailable, 1);
+    EXPECT_EQ(window.messages, (std::vector<std::string>{
+                                   "The session expired. Please enter your credentials.",
+                                   "We\u2019re having some trouble logging you in, please try again later."}));
+
+    int updates = 0;
+    ZKNSingleSignOnManagerServices::shared().checkForAppUpdate = [&] { ++updates; };
+    auto authorization = std::make_shared<OAuthAuthorization>();
+    authorization->setAuthId(std::string("auth-77"));
+    authorization->setEmail(std::string("owner@example.com"));
+    context->setCurrentUserName(std::string("kept@example.com"));
+    sso->oAuthUserAuthorizationReceived(authorization);
+    EXPECT_EQ(context->currentAuthId(), "auth-77");
+    EXPECT_EQ(context->currentUserName(), std::nullopt);  // the client's name, and there is no client
+    EXPECT_EQ(ZKPSurveyManager::sharedInstance()->email(), "owner@example.com");
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(SignOnManagerTest, FailedCompaniesRefreshSignsOutWithoutWindow) {
+    signInForTokens();
+    signedInAs("4620816365");
+    // The error arrives on another thread; the sign-out runs on the main thread.
+    realmsCaller->answer = base::Error("ZKPErrorDomain", 500);
+    sso->refreshRealms();
+    ASSERT_TRUE(pumpUntil([&] { return context->loginStatus() == 3; }));
+    EXPECT_EQ(realmsCaller->calls, 1);
+    EXPECT_FALSE(oauth->hasOAuthToken());
+
+    // Fetched in this process: no call.
+    storeRealms({realm("4620816365", "Bakery")});
+    sso->refreshRealms();
+    EXPECT_EQ(realmsCaller->calls, 1);
 }
 
 TEST_F(SignOnManagerTest, LockedAccountDeletesEveryCacheEvenWithoutWindow) {

@@ -441,8 +441,8 @@ void ZKNSingleSignOnManager::oAuthLogoutDone() {
     ZKPNotificationHelper::post(kZKPN_LOGOUT_SUCCESSFUL, userCompanyContext_);
 }
 
-void ZKNSingleSignOnManager::oAuthLogoutFailed(const base::Error& error) {
-    ZKP_LOG_ERROR(base::format("Logout failed... %@", error.description()));
+void ZKNSingleSignOnManager::oAuthLogoutFailed(const base::Error&) {
+    ZKP_LOG_ERROR("Logout failed...");
 }
 
 void ZKNSingleSignOnManager::handleError(const base::Error& error) {
