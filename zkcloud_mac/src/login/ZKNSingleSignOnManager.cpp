@@ -8,6 +8,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "base/Timer.h"
 #include "config/ZKPAppConfig.h"
@@ -150,6 +151,7 @@ void ZKNSingleSignOnManager::login(const std::shared_ptr<ZKPSignOnDelegate>& del
 void ZKNSingleSignOnManager::loginFor(const std::shared_ptr<ZKPSignOnDelegate>& delegate,
                                       const std::optional<std::string>& userId,
                                       const std::optional<std::string>& password) {
+    ZK_DCHECK_MAIN_THREAD();
     setupLoginWithDelegate(delegate);
     oAuthManager_->setClientDelegate(shared_from_this());
     signupCompleteUsername_ = userId;
@@ -173,6 +175,7 @@ void ZKNSingleSignOnManager::activateLoginWindow() {
 }
 
 void ZKNSingleSignOnManager::oAuthDoLogin(const std::optional<net::URLRequest>& request) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!oAuthManager_) oAuthManager_ = OAuthManager::sharedInstance();
     // 1. Silent sign-in into the last company.
     auto list = MRUList::createMRUList();
@@ -207,6 +210,7 @@ void ZKNSingleSignOnManager::oAuthDoLogin(const std::optional<net::URLRequest>& 
 }
 
 void ZKNSingleSignOnManager::showRealmList(RealmChoice choice) {
+    ZK_DCHECK_MAIN_THREAD();
     auto current = userCompanyContext_ ? userCompanyContext_->currentRealm() : nullptr;
     if (inRelogin_ && current) {
         (void)OAuthManager::sharedInstance()->tryAutoSignIn(current->id());
@@ -228,6 +232,7 @@ void ZKNSingleSignOnManager::showRealmList(RealmChoice choice) {
 }
 
 void ZKNSingleSignOnManager::oAuthLoginFinished(const std::optional<std::string>& realmId) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!userCompanyContext_) return;
     auto current = userCompanyContext_->currentRealm();
     const auto id = realmId ? realmId : (current ? current->id() : std::nullopt);
@@ -257,6 +262,7 @@ void ZKNSingleSignOnManager::closeLoginWindow() {
 }
 
 void ZKNSingleSignOnManager::loginSuccessful() {
+    ZK_DCHECK_MAIN_THREAD();
     updateUserTrackingInfo();
     const auto sku = signupSku();
     if (companySignupInfo_) {
@@ -307,6 +313,7 @@ void ZKNSingleSignOnManager::notifySuccessfulLogin() {
 // ---- Relogin ------------------------------------------------------------------------------------------
 
 void ZKNSingleSignOnManager::relogin(const std::shared_ptr<ZKPSignOnDelegate>& delegate) {
+    ZK_DCHECK_MAIN_THREAD();
     if (inRelogin_ || (loginWindowController_ && loginWindowController_->isWindowLoaded())) {
         if (loginWindowController_) loginWindowController_->showWindow();
         return;
@@ -389,6 +396,7 @@ void ZKNSingleSignOnManager::credentialsObtained(const std::optional<std::string
 }
 
 void ZKNSingleSignOnManager::loginCanceled() {
+    ZK_DCHECK_MAIN_THREAD();
     const bool wasRelogin = inRelogin_;
     if (wasRelogin) {
         if (userCompanyContext_) userCompanyContext_->setLoginStatus(3);
@@ -411,6 +419,7 @@ void ZKNSingleSignOnManager::loginCanceled() {
 // ---- Sign-out and errors ------------------------------------------------------------------------------
 
 void ZKNSingleSignOnManager::logout() {
+    ZK_DCHECK_MAIN_THREAD();
     if (userCompanyContext_) userCompanyContext_->setLoginStatus(2);
     if (auto data = ZKPDataManagerInterface::shared()) {
         data->cancelQueuedTransfers();
@@ -427,6 +436,7 @@ void ZKNSingleSignOnManager::logout() {
 }
 
 void ZKNSingleSignOnManager::oAuthLogoutDone() {
+    ZK_DCHECK_MAIN_THREAD();
     if (userCompanyContext_) userCompanyContext_->setLoginStatus(3);
     ZKPAppContext::sharedInstance()->resetCurrentLoginExpiration();
     auto realms = ZKPRealmManager::sharedInstance();
@@ -475,6 +485,7 @@ void ZKNSingleSignOnManager::cleanup() {
 // ---- Failures and the older sign-in's reports ---------------------------------------------------------
 
 void ZKNSingleSignOnManager::oAuthLoginFailed(std::int64_t kind) {
+    ZK_DCHECK_MAIN_THREAD();
     base::Dictionary segments;
     if (kind >= 0 && kind < static_cast<std::int64_t>(OAuthError_toString.size())) {
         segments.set("Error", base::Value(std::string(OAuthError_toString[static_cast<std::size_t>(kind)])));
@@ -601,6 +612,7 @@ void ZKNSingleSignOnManager::updateUserTrackingInfo() {
 // ---- Companies ----------------------------------------------------------------------------------------
 
 void ZKNSingleSignOnManager::switchRealm(const std::shared_ptr<OAuthRealmInfo>& realm) {
+    ZK_DCHECK_MAIN_THREAD();
     if (services().webCacheSetAppIsSwitchingCompany) services().webCacheSetAppIsSwitchingCompany(!isSwitchingZktRealm_);
     if (auto data = ZKPDataManagerInterface::shared()) {
         data->cancelQueuedTransfers();
@@ -695,6 +707,7 @@ bool ZKNSingleSignOnManager::isGlobalCompaniesEnabled() const {
 // ---- Recent companies ---------------------------------------------------------------------------------
 
 void ZKNSingleSignOnManager::updateMRUList() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!userCompanyContext_ || zktRealmInfoForSwitch_) return;
     auto realm = userCompanyContext_->currentRealm();
     auto user = userCompanyContext_->currentUserName();
@@ -727,6 +740,14 @@ void ZKNSingleSignOnManager::updateMRUList() {
 // ---- Remembered sign-in -------------------------------------------------------------------------------
 
 void ZKNSingleSignOnManager::staySignedInChanged(bool staySignedIn) {
+    if (!base::Thread::isMainThread()) {
+        // A write on another thread: the session's state lives on the main thread.
+        std::weak_ptr<ZKNSingleSignOnManager> weak = weak_from_this();
+        base::DispatchQueue::main()->async([weak, staySignedIn] {
+            if (auto self = weak.lock()) self->staySignedInChanged(staySignedIn);
+        });
+        return;
+    }
     const bool signedIn = userCompanyContext_ && userCompanyContext_->loginStatus() == 1;
     if (staySignedIn && signedIn) {
         if (!curUserName_.empty() && !curPassword_.empty()) saveInKeychainUsername(curUserName_, curPassword_);
