@@ -19,7 +19,11 @@
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
+#include "login/MRUList.h"
+#include "login/ZKNSingleSignOnManager.h"
+#include "login/ZKNSingleSignOnManagerServices.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -154,6 +158,20 @@ int ZKCloudAppMain::applicationMain(const std::vector<std::string>& arguments) {
     }
     app.setDelegate(nullptr);
     return 0;
+}
+
+void ZKCloudAppMain::installClientParts() {
+    auto& company = ZKNCompanyControllerServices::shared();
+    company.makeSignOnManager = [] { return std::static_pointer_cast<ZKNSingleSignOnManagerInterface>(ZKNSingleSignOnManager::make()); };
+    company.createMRUList = [] { return MRUList::createMRUList(); };
+    company.saveMRUList = [](const base::Array& oldList, const std::optional<base::Dictionary>& newItem) {
+        MRUList::saveMRUList(oldList, newItem);
+    };
+    auto& signOn = ZKNSingleSignOnManagerServices::shared();
+    signOn.tarskQuitAction = [] {
+        if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
+            delegate->tarskQuitAction(nullptr);
+    };
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {
