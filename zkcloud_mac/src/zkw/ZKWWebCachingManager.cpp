@@ -156,9 +156,11 @@ void ZKWCachedData::encodeWithCoder(base::Coder& coder) const {
 }
 
 bool ZKWCachedData::initWithCoder(base::Coder& coder) {
-    if (const auto* bytes = coder.decodeObjectForKey("data").asData()) data_ = *bytes;
+    const base::Value bytes = coder.decodeObjectForKey("data");
+    if (const auto* data = bytes.asData()) data_ = *data;
     response_ = decodeResponse(coder.decodeObjectForKey("response"));
-    if (const auto* text = coder.decodeObjectForKey("redirectRequest").asString()) {
+    const base::Value redirect = coder.decodeObjectForKey("redirectRequest");
+    if (const auto* text = redirect.asString()) {
         if (auto url = net::URL::parse(*text)) redirectRequest_ = net::URLRequest(*url);
     }
     return true;
