@@ -61,6 +61,7 @@ protected:
         security::Keychain::setDefaultStore(keychain);
         SecurityUtil::CleanUp();
         ZKWWebCachingManager::cleanup();
+        ZKWWebCachingManager::initialize();  // the class's first use in the process
         context()->setCurrentAuthId(std::string("agent-1"));
         context()->setCurrentRealm(apptest::makeRealm("111", "Company"));
     }
@@ -103,7 +104,7 @@ protected:
 // --- set-up on configuration changes ---
 
 TEST_F(WebCachingManagerTest, CacheSwitchedOffWipesEveryCacheFolder) {
-    EXPECT_TRUE(ZKWWebCachingManager::isCachingEnabled());  // the first use sets the class up
+    EXPECT_TRUE(ZKWWebCachingManager::isCachingEnabled());
     const std::string other = otherCompanyCache();
     const std::string mine = companyFolder() + "/ZKWCache";
     ASSERT_TRUE(base::Files::createDirectory(mine));
