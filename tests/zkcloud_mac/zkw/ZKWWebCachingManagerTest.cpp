@@ -24,6 +24,7 @@
 #include "support/TestBundle.h"
 #include "support/TestService.h"
 #include "uiNavigation/ZKNCompanyController.h"
+#include "utilities/ZKPUtilities.h"
 #include "zkw/ZKWConfigurationManager.h"
 
 namespace {
@@ -318,7 +319,9 @@ protected:
                    {"ZKW_DATA_CACHE_PATTERNS", base::Value(base::Array{base::Value("/data/")})}});
         configurationChanged();
         service.on("GET", "/data/list", [this](const TestService::Request&) {
-            return TestService::Reply::text(body, 200, "application/json");
+            auto reply = TestService::Reply::text(body, 200, "application/json");
+            reply.headers.push_back({"ZKW-VERSION", version});
+            return reply;
         });
     }
     void TearDown() override {
@@ -344,6 +347,7 @@ protected:
     TestService service;
     std::string url = service.urlForHost(TestService::kMakerHost, "/data/list");
     std::string body = "[1,2,3]";
+    std::string version = "v1";
 };
 
 TEST_F(WebCachingLoadTest, NetworkReplyIsStoredEncryptedThenServedFromTheCache) {
@@ -374,6 +378,21 @@ TEST_F(WebCachingLoadTest, NetworkReplyIsStoredEncryptedThenServedFromTheCache) 
     EXPECT_TRUE(zktest::pumpUntil([&] { return service.requestCount() == 2; }));
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(load()->body, base::Data::fromString("[4]"));
+}
+
+TEST_F(WebCachingLoadTest, EntryOfAnotherServiceVersionIsNotServed) {
+    (void)load();
+    ASSERT_EQ(service.requestCount(), 1u);
+    (void)load();
+    EXPECT_EQ(service.requestCount(), 1u);
+    // The service moved on: the old entry is passed over and replaced.
+    EXPECT_TRUE(ZKPUtilities::saveZKWVersionFromResponseHeaders(base::Dictionary{{"ZKW-VERSION", base::Value("v2")}}));
+    version = "v2";
+    body = "[9]";
+    EXPECT_EQ(load()->body, base::Data::fromString("[9]"));
+    EXPECT_EQ(service.requestCount(), 2u);
+    EXPECT_EQ(load()->body, base::Data::fromString("[9]"));
+    EXPECT_EQ(service.requestCount(), 2u);
 }
 
 TEST_F(WebCachingLoadTest, OfflineWithoutAnEntryAnnouncesTheFailedNavigation) {
