@@ -432,7 +432,11 @@ TEST_F(AuthHandlerTest, NoReplyIsReportedOnlyByTheGuardTimer) {
     for (const auto& c : cases) {
         if (c.environment >= 0) {
             auto config = ZKPAppConfig::sharedInstance();
+            // Offline meanwhile: a change of environment downloads no configuration.
+            script->setFlags(apptest::kInternetTarget, 0);
             config->setServerUrl(config->localizedURLForKey(DEVINT_HOST_URL));
+            zktest::pumpPending(0.1);
+            script->setFlags(apptest::kInternetTarget, apptest::kReachable);
             ASSERT_EQ(config->getServer(), c.environment);
             environment = c.environment;
         }

@@ -313,11 +313,12 @@ protected:
         WebCachingManagerTest::SetUp();
         net::TrustSettings::shared().setExtraCAFile(service.caFile());
         ASSERT_TRUE(net::LoadingContext::shared()->setAddressForHost(TestService::kMakerHost, service.port(), "127.0.0.1"));
-        script->setFlags(apptest::kInternetTarget, apptest::kReachable);
+        // Configured while offline, so that the configuration keeper downloads nothing.
         configure({{"ZKW_ENABLE_WEBVIEW_CACHE", base::Value(true)},
                    {"ZKW_CACHE_DOMAINS", base::Value(base::Array{base::Value("zelkara-online.example")})},
                    {"ZKW_DATA_CACHE_PATTERNS", base::Value(base::Array{base::Value("/data/")})}});
         configurationChanged();
+        script->setFlags(apptest::kInternetTarget, apptest::kReachable);
         service.on("GET", "/data/list", [this](const TestService::Request&) {
             auto reply = TestService::Reply::text(body, 200, "application/json");
             reply.headers.push_back({"ZKW-VERSION", version});
