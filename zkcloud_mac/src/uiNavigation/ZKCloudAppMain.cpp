@@ -28,6 +28,8 @@
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "zkw/ZKWAuthHandler.h"
+#include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWCommon.h"
 
 namespace {
@@ -167,11 +169,20 @@ void ZKCloudAppMain::installClientParts() {
     company.saveMRUList = [](const base::Array& oldList, const std::optional<base::Dictionary>& newItem) {
         MRUList::saveMRUList(oldList, newItem);
     };
+    company.makeAuthHandler = [](const std::shared_ptr<ZKPUserCompanyContext>& context, bool devEnv) {
+        return std::static_pointer_cast<ZKWAuthHandlerInterface>(ZKWAuthHandler::handlerForContext(context, devEnv));
+    };
+    company.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
+    signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+    signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
+    signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) { ZKWWebCachingManager::setAppIsSwitchingCompany(switching); };
     signOn.tarskQuitAction = [] {
         if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
             delegate->tarskQuitAction(nullptr);
     };
+    // The web cache follows configuration changes from the launch on.
+    ZKWWebCachingManager::initialize();
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {
