@@ -596,8 +596,7 @@ void ZKWWebViewController::didFinishLoadForFrame(web::WebView& webView, web::Fra
         inSwitch_ = false;
         if (webView.backForwardList().items().empty())
             webView.backForwardList().addItem(std::make_shared<web::HistoryItem>(mainText, "homepage", 0));
-        base::NotificationCenter::defaultCenter().post(CompanyFinishedSwitchingNotification,
-                                                       std::static_pointer_cast<void>(shared_from_this()));
+        base::NotificationCenter::defaultCenter().post(CompanyFinishedSwitchingNotification, shared_from_this());
     }
 }
 
