@@ -23,6 +23,7 @@
 #include "ui/AnimationContext.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
+#include "uiNavigation/OpenZKWNavigationCommand.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"

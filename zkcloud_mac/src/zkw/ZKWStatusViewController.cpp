@@ -56,6 +56,7 @@ std::string localized(const char* key, const std::string& value) {
 // Fades through the view's animator, so that the change shows on the (virtual) clock.
 void fadeIn(ui::View* view, double seconds) {
     if (!view) return;
+    if (view->isHidden()) view->setAlphaValue(0);  // comes up from transparent
     ui::AnimationContext::runAnimationGroup([&](ui::AnimationContext& context) {
         context.setDuration(seconds);
         view->setHidden(false);
