@@ -82,7 +82,7 @@ public:
     std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol> calculatedProperties() const;
 
     // Once YES nothing more is sent in this run; events are still queued and archived.
-    void setAppIsTerminating(bool terminating);
+    void setAppIsTerminating(bool terminating) override;
     bool appIsTerminating() const { return appIsTerminating_; }
     bool webViewReady() const { return webViewReady_; }
     // YES sends the common properties, announces the page and flushes (main queue).

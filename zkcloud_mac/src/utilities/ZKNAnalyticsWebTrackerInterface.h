@@ -17,6 +17,8 @@ public:
     // The event "General" / "ExceptionRaised" with the exception text, class and operation.
     virtual void trackException(const std::string& exception, const std::string& className,
                                 const std::string& selector) = 0;
+    // Once YES, queued events are archived but no longer sent.
+    virtual void setAppIsTerminating(bool terminating) { (void)terminating; }
 
     static std::shared_ptr<ZKNAnalyticsWebTrackerInterface> shared();
     static void setShared(std::shared_ptr<ZKNAnalyticsWebTrackerInterface> tracker);
