@@ -29,10 +29,20 @@
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkw/ZKWAuthHandler.h"
+#include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWCommon.h"
 
 namespace {
+
+// The web containers' view of the web response cache, whose state is its class's.
+class WebCache final : public ZKWWebCacheInterface {
+public:
+    void resetCachePath() override { ZKWWebCachingManager::resetCachePath(); }
+    void setAppIsLoading(bool loading) override { ZKWWebCachingManager::setAppIsLoading(loading); }
+    void setIgnoreCachedData(bool ignore) override { ZKWWebCachingManager::setIgnoreCachedData(ignore); }
+    void setAppIsClosingCompany(bool closing) override { ZKWWebCachingManager::setAppIsClosingCompany(closing); }
+};
 
 std::optional<std::string> gLockDirectory;
 std::optional<sys::SingleInstanceLock> gLock;
@@ -183,6 +193,7 @@ void ZKCloudAppMain::installClientParts() {
     };
     // The web cache follows configuration changes from the launch on.
     ZKWWebCachingManager::initialize();
+    ZKWWebCacheInterface::setShared(std::make_shared<WebCache>());
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {
