@@ -57,8 +57,10 @@ std::string ZKMandatoryUpdateAlert::localized(std::string_view key, std::string_
 }
 
 std::shared_ptr<ZKMandatoryUpdateAlert> ZKMandatoryUpdateAlert::make(sys::AppcastItem item, std::shared_ptr<sys::UpdateHost> host,
-                                                                     std::shared_ptr<ZKMandatoryUpdateAlertDelegate> delegate) {
+                                                                     std::shared_ptr<ZKMandatoryUpdateAlertDelegate> delegate,
+                                                                     std::weak_ptr<ZKNAppUpdate> controller) {
     std::shared_ptr<ZKMandatoryUpdateAlert> alert(new ZKMandatoryUpdateAlert(std::move(item), std::move(host), std::move(delegate)));
+    alert->updateController_ = std::move(controller);
     alert->awakeFromNib();
     return alert;
 }

@@ -59,16 +59,16 @@ public:
         "file system.";
 
     // initWithAppcastItem:host:delegate: (the window is laid out at once).
+    // `controller`: the update controller whose sign-in state and configured message the window uses.
     static std::shared_ptr<ZKMandatoryUpdateAlert> make(sys::AppcastItem item, std::shared_ptr<sys::UpdateHost> host,
-                                                        std::shared_ptr<ZKMandatoryUpdateAlertDelegate> delegate);
+                                                        std::shared_ptr<ZKMandatoryUpdateAlertDelegate> delegate,
+                                                        std::weak_ptr<ZKNAppUpdate> controller = {});
     ~ZKMandatoryUpdateAlert() override;
     std::string className() const override { return "ZKMandatoryUpdateAlert"; }
     std::string windowNibName() const { return "ZKMandatoryUpdateAlert"; }
 
     const sys::AppcastItem& updateItem() const { return updateItem_; }
     const std::shared_ptr<sys::UpdateHost>& host() const { return host_; }
-    // The update controller whose sign-in state and configured message the window uses.
-    void setUpdateController(std::weak_ptr<ZKNAppUpdate> controller) { updateController_ = std::move(controller); }
     // Rewrites the item's and the host's display versions (item version, host version).
     using VersionDisplayer = std::function<void(std::string& itemVersion, std::string& hostVersion)>;
     void setVersionDisplayer(VersionDisplayer displayer) { versionDisplayer_ = std::move(displayer); }
@@ -86,6 +86,8 @@ public:
     void installLater();
     void toggleAutomaticallyDownloadUpdate();
     void endWithSelection(std::int64_t choice);
+    // Lets go of the delegate (the driver, which holds the alert) once the driver is done.
+    void dropDelegate() { delegate_.reset(); }
     void setMaxProgressValue(double value);
     double maxProgressValue() const { return maxProgressValue_; }
     double progressValue() const { return progressValue_; }

@@ -15,8 +15,8 @@ ZKMandatoryUpdateDriver::ZKMandatoryUpdateDriver(std::shared_ptr<sys::SoftwareUp
 ZKMandatoryUpdateDriver::~ZKMandatoryUpdateDriver() = default;  // the tokens remove the observers
 
 void ZKMandatoryUpdateDriver::makeAlert() {
-    alert_ = ZKMandatoryUpdateAlert::make(*updateItem_, host_, std::static_pointer_cast<ZKMandatoryUpdateDriver>(shared_from_this()));
-    alert_->setUpdateController(updateController_);
+    alert_ = ZKMandatoryUpdateAlert::make(*updateItem_, host_, std::static_pointer_cast<ZKMandatoryUpdateDriver>(shared_from_this()),
+                                          updateController_);
 }
 
 void ZKMandatoryUpdateDriver::didFindValidUpdate() {
@@ -149,6 +149,12 @@ void ZKMandatoryUpdateDriver::abortUpdateWithError(const base::Error& error) {
     }
     closeAlert();
     BasicUpdateDriver::abortUpdateWithError(error);
+}
+
+void ZKMandatoryUpdateDriver::abortUpdateWithReason(sys::UpdateAbortReason reason) {
+    auto self = shared_from_this();
+    BasicUpdateDriver::abortUpdateWithReason(reason);
+    if (alert_) alert_->dropDelegate();
 }
 
 void ZKMandatoryUpdateDriver::closeAlert() {

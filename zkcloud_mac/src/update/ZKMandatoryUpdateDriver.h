@@ -38,6 +38,7 @@ public:
     bool shouldInstallSynchronously() const override { return postponingInstallation_; }
     bool shouldShowUI() const override { return showErrors_; }
     void abortUpdateWithError(const base::Error& error) override;
+    void abortUpdateWithReason(sys::UpdateAbortReason reason) override;
 
     void updateAlertFinishedWithChoice(ZKMandatoryUpdateAlert& alert, std::int64_t choice) override;
     void applicationWillTerminate();
