@@ -87,9 +87,10 @@ void SoftwareUpdater::checkForUpdatesWithDriver(const std::shared_ptr<BasicUpdat
         self->driver_ = driver;
         std::weak_ptr<SoftwareUpdater> weak = self;
         std::lock_guard lock(self->probesLock_);
-        self->probes_.emplace_back([weak, driver] {
+        // The driver goes back to the main thread with the result: its last reference never ends here.
+        self->probes_.emplace_back([weak, driver]() mutable {
             const bool reachable = Reachability::forInternetConnection()->currentStatus() != Reachability::kNotReachable;
-            base::DispatchQueue::main()->async([weak, driver, reachable] {
+            base::DispatchQueue::main()->async([weak, driver = std::move(driver), reachable] {
                 auto updater = weak.lock();
                 if (!updater || updater->driver_ != driver) return;
                 if (!reachable) {
