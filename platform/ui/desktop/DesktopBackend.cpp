@@ -606,26 +606,24 @@ struct DesktopBackend::Impl {
         return view.convertPointToWindow(local);
     }
 
-    static void plainPressed(GtkGestureClick* gesture, int clicks, double x, double y, gpointer data) {
-        auto* m = static_cast<ViewMirror*>(data);
+    static void plainClick(GtkGestureClick* gesture, int clicks, double x, double y, ViewMirror* m, bool down) {
         auto view = m->view.lock();
         auto window = view ? view->window() : nullptr;
         if (!window) return;
         guint button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
         GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
-        m->impl->turnIn(Event::mouse(button == GDK_BUTTON_SECONDARY ? EventType::RightMouseDown : EventType::LeftMouseDown,
-                                     windowPoint(*view, x, y), window, clicks, flagsFromGdk(state)));
+        bool secondary = button == GDK_BUTTON_SECONDARY;
+        EventType type = down ? (secondary ? EventType::RightMouseDown : EventType::LeftMouseDown)
+                              : (secondary ? EventType::RightMouseUp : EventType::LeftMouseUp);
+        m->impl->turnIn(Event::mouse(type, windowPoint(*view, x, y), window, clicks, flagsFromGdk(state)));
+    }
+
+    static void plainPressed(GtkGestureClick* gesture, int clicks, double x, double y, gpointer data) {
+        plainClick(gesture, clicks, x, y, static_cast<ViewMirror*>(data), true);
     }
 
     static void plainReleased(GtkGestureClick* gesture, int clicks, double x, double y, gpointer data) {
-        auto* m = static_cast<ViewMirror*>(data);
-        auto view = m->view.lock();
-        auto window = view ? view->window() : nullptr;
-        if (!window) return;
-        guint button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
-        GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
-        m->impl->turnIn(Event::mouse(button == GDK_BUTTON_SECONDARY ? EventType::RightMouseUp : EventType::LeftMouseUp,
-                                     windowPoint(*view, x, y), window, clicks, flagsFromGdk(state)));
+        plainClick(gesture, clicks, x, y, static_cast<ViewMirror*>(data), false);
     }
 
     static void plainMoved(GtkEventControllerMotion*, double x, double y, gpointer data) {

@@ -38,6 +38,8 @@ public:
     // Loads the saved window state through the web container.
     virtual void restoreWindowContents() = 0;
     virtual void close() = 0;
+    // Lets the window refuse key status, or take it again.
+    virtual void setKeyWindowIsDisallowed(bool disallowed) { (void)disallowed; }
     // The saved state ("ZKWDeepLink", "ZKWSmartLink", ...) that restoreWindowContents loads.
     virtual void setRestorableWindowSettings(const base::Dictionary& state) { (void)state; }
     // First-time set-up: the title (computed when empty), the frame unless empty, visibility, key state.

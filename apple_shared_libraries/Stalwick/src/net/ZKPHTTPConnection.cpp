@@ -103,22 +103,9 @@ void ZKPHTTPConnection::asynchHttpCall(const std::string& url, std::int64_t time
                                        const std::shared_ptr<ZKPHTTPConnectionDelegate>& delegate) {
     {
         std::lock_guard lock(mutex_);
-        receivedData_ = base::Data();
-        error_ = false;
         fetchingBlobData_ = false;
-        delegate_ = delegate;
     }
-    net::URLRequest request = prepareRequestTo(url, timeout);
-    post(ZKPN_NETWORK_CONNECTION_STARTING);
-    if (!startConnection(request)) {
-        {
-            std::lock_guard lock(mutex_);
-            receivedData_.reset();
-        }
-        ZKP_LOG_ERROR("Could not open connection to resource");
-        reportError(kZKPConnectionURLNotStarted, std::nullopt);
-        post(ZKPN_NETWORK_CONNECTION_FAILED);
-    }
+    startAsyncCall(url, timeout, delegate, kZKPConnectionURLNotStarted);
 }
 
 void ZKPHTTPConnection::asynchCallWithTimeout(std::int64_t timeout,
@@ -156,10 +143,19 @@ void ZKPHTTPConnection::performAsyncCallWithTimeout(std::int64_t timeout,
     std::string url;
     {
         std::lock_guard lock(mutex_);
+        url = connectionUrl_;
+    }
+    startAsyncCall(url, timeout, delegate, kZKPConnectionNotStarted);
+}
+
+void ZKPHTTPConnection::startAsyncCall(const std::string& url, std::int64_t timeout,
+                                       const std::shared_ptr<ZKPHTTPConnectionDelegate>& delegate,
+                                       int notStartedCode) {
+    {
+        std::lock_guard lock(mutex_);
         receivedData_ = base::Data();
         error_ = false;
         delegate_ = delegate;
-        url = connectionUrl_;
     }
     net::URLRequest request = prepareRequestTo(url, timeout);
     post(ZKPN_NETWORK_CONNECTION_STARTING);
@@ -169,7 +165,7 @@ void ZKPHTTPConnection::performAsyncCallWithTimeout(std::int64_t timeout,
             receivedData_.reset();
         }
         ZKP_LOG_ERROR("Could not open connection to resource");
-        reportError(kZKPConnectionNotStarted, std::nullopt);
+        reportError(notStartedCode, std::nullopt);
         post(ZKPN_NETWORK_CONNECTION_FAILED);
     }
 }

@@ -68,6 +68,9 @@ public:
     void asynchCallForBlobWithTimeout(std::int64_t timeout, const std::shared_ptr<ZKPHTTPConnectionDelegate>& delegate,
                                       const std::string& fileName);
     void performAsyncCallWithTimeout(std::int64_t timeout, const std::shared_ptr<ZKPHTTPConnectionDelegate>& delegate);
+    // Starts the asynchronous call to url; a call that cannot start is reported with notStartedCode.
+    void startAsyncCall(const std::string& url, std::int64_t timeout,
+                        const std::shared_ptr<ZKPHTTPConnectionDelegate>& delegate, int notStartedCode);
 
     void setHeaderParameter(std::string_view name, std::string value);
     // Later values replace earlier ones.

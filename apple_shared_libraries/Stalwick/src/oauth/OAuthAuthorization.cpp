@@ -3,48 +3,12 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "framework_extensions/ZKPObjectExtensions.h"
+#include "oauth/OAuthRecordLists.h"
 #include "xml/XMLComplexElementMetaData.h"
 
-namespace {
-
-template <class T>
-base::Value listValue(const std::optional<std::vector<std::shared_ptr<T>>>& list) {
-    if (!list) return {};
-    base::Array items;
-    for (const auto& item : *list) items.emplace_back(std::static_pointer_cast<base::Object>(item));
-    return base::Value(std::move(items));
-}
-
-template <class T>
-bool readList(const base::Value& value, std::optional<std::vector<std::shared_ptr<T>>>& out) {
-    if (value.isNull()) {
-        out.reset();
-        return true;
-    }
-    const base::Array* items = value.asArray();
-    if (!items) return false;
-    std::vector<std::shared_ptr<T>> list;
-    for (const auto& item : *items) {
-        auto typed = item.asObjectOf<T>();
-        if (!typed) return false;
-        list.push_back(std::move(typed));
-    }
-    out = std::move(list);
-    return true;
-}
-
-template <class T>
-std::string describeList(const std::optional<std::vector<std::shared_ptr<T>>>& list) {
-    if (!list) return "(null)";
-    std::string text;
-    for (const auto& item : *list) {
-        if (!text.empty()) text += ", ";
-        text += item ? item->description() : "(null)";
-    }
-    return "(" + text + ")";
-}
-
-}  // namespace
+using oauthrecords::describeList;
+using oauthrecords::listValue;
+using oauthrecords::readList;
 
 const base::Class& OAuthAuthorization::runtimeClass =
     base::ClassBuilder<OAuthAuthorization>("OAuthAuthorization")
