@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/RunLoop.h"
+#include "login/ZKNSingleSignOnManager.h"
 #include "sys/UpdateDriver.h"
 #include "ui/Button.h"
 #include "ui/MenuItem.h"
@@ -19,7 +20,7 @@ namespace {
 
 using updatetest::UpdateTest;
 
-constexpr std::string_view kSignedIn = "kZKPN_LOGIN_SUCCESSFUL";
+constexpr std::string_view kSignedIn = kZKPN_LOGIN_SUCCESSFUL;
 
 class ZKMandatoryUpdateDriverTest : public UpdateTest {
 protected:

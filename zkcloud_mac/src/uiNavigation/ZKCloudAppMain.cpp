@@ -23,7 +23,9 @@
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "update/ZKNAppUpdate.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -171,6 +173,9 @@ void ZKCloudAppMain::installClientParts() {
     signOn.tarskQuitAction = [] {
         if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
             delegate->tarskQuitAction(nullptr);
+    };
+    ZKCloudAppDelegateServices::shared().installOnQuitScheduled = [](const ZKNAppUpdate& update) {
+        return update.installOnQuitScheduled();
     };
 }
 

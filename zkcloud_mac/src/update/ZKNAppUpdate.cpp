@@ -35,6 +35,7 @@
 #include "base/Strings.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
+#include "login/ZKNSingleSignOnManager.h"
 #include "oauth/OAuthOfferingUpdate.h"
 #include "sys/SoftwareUpdater.h"
 #include "sys/UpdateDriver.h"
@@ -318,10 +319,6 @@ void ZKNAppUpdate::removeStaging() {
 
 namespace {
 
-// Posted by the sign-on manager after a sign-in and after a sign-out.
-constexpr std::string_view kLoginSuccessfulNotification = "kZKPN_LOGIN_SUCCESSFUL";
-constexpr std::string_view kLogoutSuccessfulNotification = "kZKPN_LOGOUT_SUCCESSFUL";
-
 base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 
 std::optional<std::string> entryString(const base::Dictionary& entry, std::string_view key) {
@@ -355,8 +352,8 @@ void ZKNAppUpdate::initializeNotifications() {
     auto& center = base::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(ZKWConfigDidChangeNotification, nullptr, [this](const base::Notification& n) { configDidReload(n); }));
     observers_.push_back(center.addObserver(ZKWConfigAvailableNotification, nullptr, [this](const base::Notification& n) { configDidLoad(n); }));
-    observers_.push_back(center.addObserver(kLoginSuccessfulNotification, nullptr, [this](const base::Notification&) { isSignedIn_ = true; }));
-    observers_.push_back(center.addObserver(kLogoutSuccessfulNotification, nullptr, [this](const base::Notification&) { isSignedIn_ = false; }));
+    observers_.push_back(center.addObserver(kZKPN_LOGIN_SUCCESSFUL, nullptr, [this](const base::Notification&) { isSignedIn_ = true; }));
+    observers_.push_back(center.addObserver(kZKPN_LOGOUT_SUCCESSFUL, nullptr, [this](const base::Notification&) { isSignedIn_ = false; }));
     observers_.push_back(center.addObserver(sys::kUpdateDriverFinishedNotification, nullptr,
                                             [this](const base::Notification& n) { updateDriverFinished(n); }));
     observers_.push_back(center.addObserver(sys::kUpdateAlertChoiceNotification, nullptr,
