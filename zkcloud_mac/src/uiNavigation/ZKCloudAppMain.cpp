@@ -23,7 +23,9 @@
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "update/ZKNAppUpdate.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -194,6 +196,9 @@ void ZKCloudAppMain::installClientParts() {
     // The web cache follows configuration changes from the launch on.
     ZKWWebCachingManager::initialize();
     ZKWWebCacheInterface::setShared(std::make_shared<WebCache>());
+    ZKCloudAppDelegateServices::shared().installOnQuitScheduled = [](const ZKNAppUpdate& update) {
+        return update.installOnQuitScheduled();
+    };
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {
