@@ -412,3 +412,33 @@ TEST_F(MenusTest, DebugMenuStartsCommandsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenusTest, MainMenuCarriesTheFixedTagsAndOutlets) {
+    delegate->installMainMenu();
+    auto main = ui::Application::shared().mainMenu();
+    ASSERT_TRUE(main);
+    auto company = main->itemWithTag(kCompanyMenuTag);
+    ASSERT_TRUE(company);
+    EXPECT_TRUE(company->submenu()->itemWithTag(kSwitchCompanyMenuItemTag));
+    EXPECT_EQ(delegate->menuOutlets().companyMenuItem.lock(), company);
+    for (const char* title : {"Create", "Company", "Navigate"}) EXPECT_TRUE(main->itemWithTitle(title)) << title;
+    EXPECT_TRUE(main->itemWithTitle("Create")->submenu()->itemWithTag(33));
+    EXPECT_TRUE(main->itemWithTitle("Navigate")->submenu()->itemWithTag(210));
+    // Every action of the menu is answered along the chain (the edit actions by the responders).
+    openWindow();
+    const std::set<std::string> responderActions = {"undo:", "redo:", "cut:", "copy:", "paste:", "selectAll:",
+                                                    "performClose:", "performFindPanelAction:",
+                                                    "performMiniaturize:", "performZoom:"};
+    std::function<void(const ui::Menu&)> walk = [&](const ui::Menu& menu) {
+        for (const auto& item : menu.items()) {
+            if (item->submenu()) walk(*item->submenu());
+            if (item->action().empty() || responderActions.contains(item->action())) continue;
+            EXPECT_TRUE(delegate->respondsToAction(item->action())) << item->title();
+        }
+    };
+    walk(*main);
+}
+
+}  // namespace

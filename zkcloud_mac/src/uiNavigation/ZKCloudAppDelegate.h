@@ -149,6 +149,10 @@ public:
         std::weak_ptr<ui::MenuItem> createMenuItem, companyMenuItem, navigateMenuItem, reportsMenuItem;
     };
     void setMenuOutlets(MenuOutlets outlets) { menuOutlets_ = std::move(outlets); }
+    // The main menu of the application (ZKCloudAppDelegate+MainMenu.cpp), with its outlets.
+    static std::shared_ptr<ui::Menu> makeMainMenu(MenuOutlets& outlets);
+    // Makes the main menu, keeps its outlets and installs it in the application.
+    void installMainMenu();
     const MenuOutlets& menuOutlets() const { return menuOutlets_; }
 
     // ---- Observers, turn-away and analytics (ZKCloudAppDelegate+Observers.cpp)

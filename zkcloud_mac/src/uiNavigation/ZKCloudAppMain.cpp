@@ -145,6 +145,7 @@ int ZKCloudAppMain::applicationMain(const std::vector<std::string>& arguments) {
     // menu-bar rule holds.
     (void)app.setActivationPolicy(ui::ActivationPolicy::Accessory);
     auto delegate = ZKCloudAppDelegate::make();
+    delegate->installMainMenu();
     delegate->applicationWillFinishLaunching();
     if (!app.isTerminated()) delegate->applicationDidFinishLaunching();
     if (!app.isTerminated()) {
