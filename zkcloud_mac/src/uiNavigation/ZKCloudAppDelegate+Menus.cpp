@@ -79,10 +79,10 @@ constexpr std::array<std::string_view, 26> kInertDebugActions = {
     "testKeychainItem:",      "toggleCompanyWindows:",   "simulateGoOffline:",       "simulateGoOnline:",
     "simulateSleep:",         "simulateWake:"};
 
-constexpr std::array<std::string_view, 11> kDebugActions = {
+constexpr std::array<std::string_view, 9> kDebugActions = {
     "refreshConfiguration:", "openConfigurationFile:", "clearAppUpdateState:", "clearAllCompanyCache:",
     "clearCurrentCompanyAllCache:", "clearCurrentCompanyServiceCache:", "startNavigationCommand:",
-    "crashTheApp:", "crashTheAppTypeTwo:", "overrideAppUpdateFeed:", "validateDebugMenuItem:"};
+    "crashTheApp:", "crashTheAppTypeTwo:"};
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& list, std::string_view action) {
