@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     // Headless, nobody answers: an alert or panel takes its first button (or is cancelled) and is noted.
     if (!backend.personAnswers())
         ui::User::shared().setUnexpectedHandler([](const std::string& shown) { std::fprintf(stderr, "Unanswered: %s\n", shown.c_str()); });
+    ZKCloudAppMain::installClientParts();
     return ZKCloudAppMain::run(std::vector<std::string>(argv, argv + argc));
 }

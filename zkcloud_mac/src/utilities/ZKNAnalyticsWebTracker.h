@@ -73,7 +73,7 @@ public:
     // User and properties.
     void setupUserData(const std::shared_ptr<ZKNAnalyticsUser>& user, const std::shared_ptr<ZKNAnalyticsCommonProperties>& common) override;
     // Replaces the user; the next flush sends the user record again.
-    void setUser(const std::shared_ptr<ZKNAnalyticsUser>& user);
+    void setUser(const std::shared_ptr<ZKNAnalyticsUser>& user) override;
     void setAnonymousUser();
     std::shared_ptr<ZKNAnalyticsUser> user() const;
     void setCommonProperties(const std::shared_ptr<ZKNAnalyticsCommonProperties>& properties);
