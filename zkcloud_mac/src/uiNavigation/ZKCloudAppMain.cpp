@@ -163,6 +163,7 @@ int ZKCloudAppMain::applicationMain(const std::vector<std::string>& arguments) {
     // menu-bar rule holds.
     (void)app.setActivationPolicy(ui::ActivationPolicy::Accessory);
     auto delegate = ZKCloudAppDelegate::make();
+    delegate->installMainMenu();
     delegate->applicationWillFinishLaunching();
     if (!app.isTerminated()) delegate->applicationDidFinishLaunching();
     if (!app.isTerminated()) {
@@ -199,6 +200,11 @@ void ZKCloudAppMain::installClientParts() {
     ZKCloudAppDelegateServices::shared().installOnQuitScheduled = [](const ZKNAppUpdate& update) {
         return update.installOnQuitScheduled();
     };
+    auto& delegateServices = ZKCloudAppDelegateServices::shared();
+    delegateServices.clearAppUpdateState = [](ZKNAppUpdate& update) { update.clearAppUpdateState(); };
+    delegateServices.wipeOutAllZKWCacheFolders = [] { ZKWWebCachingManager::wipeOutAllZKWCacheFolders(); };
+    delegateServices.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
+    delegateServices.wipeOutZKWCurrentCacheDataFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheDataFolder(); };
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {

@@ -38,6 +38,8 @@ public:
     // Loads the saved window state through the web container.
     virtual void restoreWindowContents() = 0;
     virtual void close() = 0;
+    // Opens the add-or-rename-favourite popover for the current page.
+    virtual void makeNewFavoriteAction() {}
     // Lets the window refuse key status, or take it again.
     virtual void setKeyWindowIsDisallowed(bool disallowed) { (void)disallowed; }
     // The saved state ("ZKWDeepLink", "ZKWSmartLink", ...) that restoreWindowContents loads.
