@@ -20,6 +20,7 @@
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "login/MRUList.h"
+#include "login/ZKNLoginWindowController.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
@@ -168,6 +169,9 @@ void ZKCloudAppMain::installClientParts() {
         MRUList::saveMRUList(oldList, newItem);
     };
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
+    signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
+        return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));
+    };
     signOn.tarskQuitAction = [] {
         if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
             delegate->tarskQuitAction(nullptr);
