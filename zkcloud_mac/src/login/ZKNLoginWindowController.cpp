@@ -389,8 +389,11 @@ std::string ZKNLoginWindowController::evaluate(const std::string& script) {
     return webView_ ? webView_->evaluate(script) : std::string();
 }
 
-void ZKNLoginWindowController::fillElement(const std::optional<std::string>& identifier, const std::string& value) {
-    if (auto script = elementScript("$('#%@').val(%@);", identifier, ZKNJavaScriptBridge::scriptStringLiteral(value))) (void)evaluate(*script);
+bool ZKNLoginWindowController::fillElement(const std::optional<std::string>& identifier, const std::string& value) {
+    auto script = elementScript("$('#%@').val(%@);", identifier, ZKNJavaScriptBridge::scriptStringLiteral(value));
+    if (!script) return false;
+    (void)evaluate(*script);  // the page answers nothing
+    return true;
 }
 
 bool ZKNLoginWindowController::autoFillSignInScreen() {
@@ -400,10 +403,11 @@ bool ZKNLoginWindowController::autoFillSignInScreen() {
     const bool suppressClick = defaults.boolForKey(kDebugLoginMFASupressAutoClick);
     bool clicked = false;
     if (webViewReady_ && !suppressFill) {
-        if (nonEmpty(username_)) fillElement(userIdElement_, *username_);
-        if (nonEmpty(password_)) fillElement(passwordElement_, *password_);
+        const bool userIdFilled = nonEmpty(username_) && fillElement(userIdElement_, *username_);
+        const bool passwordFilled = nonEmpty(password_) && fillElement(passwordElement_, *password_);
         auto click = elementScript("$('#%@').trigger('click');", signInButtonElement_);
-        if (nonEmpty(username_) && nonEmpty(password_) && !suppressClick && click) {
+        // A refused field stays empty: the form is not sent without it.
+        if (userIdFilled && passwordFilled && !suppressClick && click) {
             std::weak_ptr<ZKNLoginWindowController> weak = self();
             (void)base::Timer::performAfterDelay(weak, kAutoClickDelay, [weak, script = *click] {
                 if (auto me = weak.lock()) (void)me->evaluate(script);
@@ -528,8 +532,8 @@ void ZKNLoginWindowController::observeSignupWindow() {
     signupDidCompleteObservation_ = center.addObserver(kSignUpDidCompleteNotification, nullptr, [weak](const base::Notification& note) {
         auto me = weak.lock();
         if (!me) return;
-        auto value = std::dynamic_pointer_cast<base::Value>(note.senderObject());
-        me->signupDidComplete(value.get());
+        auto completion = std::dynamic_pointer_cast<ZKNSignupCompletion>(note.senderObject());
+        me->signupDidComplete(completion ? &completion->credentials() : nullptr);
     });
 }
 
@@ -552,10 +556,10 @@ void ZKNLoginWindowController::signupWillClose() {
     });
 }
 
-void ZKNLoginWindowController::signupDidComplete(const base::Value* credentials) {
+void ZKNLoginWindowController::signupDidComplete(const base::Dictionary* credentials) {
     ZK_DCHECK_MAIN_THREAD();
     signupDidCompleteObservation_ = {};
-    if (const auto* fields = credentials ? credentials->asDictionary() : nullptr) {
+    if (const auto* fields = credentials) {
         auto field = [fields](std::string_view key) -> std::optional<std::string> {
             const auto* text = fields->get(key).asString();
             return text ? std::optional<std::string>(*text) : std::nullopt;

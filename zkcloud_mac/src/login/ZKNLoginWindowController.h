@@ -126,7 +126,7 @@ public:
     void doZKWWebSignup();
     void openSignup();
     void signupWillClose();
-    void signupDidComplete(const base::Value* credentials);
+    void signupDidComplete(const base::Dictionary* credentials);
     const std::shared_ptr<ZKNSignupWindowControllerInterface>& signupWindowController() const { return signupWindowController_; }
 
     // ---- Closing
@@ -242,7 +242,8 @@ private:
     std::optional<std::string> elementScript(std::string_view format, const std::optional<std::string>& identifier,
                                              const std::string& argument = {}) const;
     std::string evaluate(const std::string& script);
-    void fillElement(const std::optional<std::string>& identifier, const std::string& value);
+    // False when the identifier was refused or is not configured.
+    bool fillElement(const std::optional<std::string>& identifier, const std::string& value);
     std::optional<std::string> mainFrameURLString() const;
     base::Error makeError(std::string domain, std::int64_t code, const std::string& description) const;
     void showInternetRequiredAlert(const char* taskKey, const char* task);

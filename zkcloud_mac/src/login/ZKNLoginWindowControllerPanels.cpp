@@ -45,6 +45,13 @@ constexpr double kWindowWidth = 420;
 constexpr double kWindowHeight = 620;
 constexpr double kPanelHeight = 570;  // the foreground's panels; the corner logo sits above them
 
+// The company table takes the keyboard, so that the arrows move the selection.
+class CompanyTableView : public ui::TableView {
+public:
+    using ui::TableView::TableView;
+    bool acceptsFirstResponder() const override { return true; }
+};
+
 }  // namespace
 
 // ---- Views ---------------------------------------------------------------------------------------------
@@ -79,7 +86,7 @@ void ZKNLoginWindowController::buildViews() {
     companyListBackground_ = ColorView::make({0, 0, kWindowWidth, kPanelHeight});
     selectACompanyLabel_ = ui::TextField::label("", {20, 20, kWindowWidth - 40, 24});
     auto scroll = ui::ScrollView::make({20, 56, kWindowWidth - 40, kPanelHeight - 136});
-    companyListTableView_ = ui::TableView::make({0, 0, kWindowWidth - 40, 0});
+    companyListTableView_ = std::make_shared<CompanyTableView>(ui::Rect{0, 0, kWindowWidth - 40, 0});
     companyListTableView_->addTableColumn({"name", "", kWindowWidth - 40});
     companyListTableView_->setRowHeight(kCompanyRowHeight);
     scroll->setDocumentView(companyListTableView_);
