@@ -24,14 +24,28 @@
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "update/ZKNAppUpdate.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "zkw/ZKWAuthHandler.h"
+#include "zkw/ZKWWebCacheInterface.h"
+#include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWCommon.h"
 
 namespace {
+
+// The web containers' view of the web response cache, whose state is its class's.
+class WebCache final : public ZKWWebCacheInterface {
+public:
+    void resetCachePath() override { ZKWWebCachingManager::resetCachePath(); }
+    void setAppIsLoading(bool loading) override { ZKWWebCachingManager::setAppIsLoading(loading); }
+    void setIgnoreCachedData(bool ignore) override { ZKWWebCachingManager::setIgnoreCachedData(ignore); }
+    void setAppIsClosingCompany(bool closing) override { ZKWWebCachingManager::setAppIsClosingCompany(closing); }
+};
 
 std::optional<std::string> gLockDirectory;
 std::optional<sys::SingleInstanceLock> gLock;
@@ -168,13 +182,26 @@ void ZKCloudAppMain::installClientParts() {
     company.saveMRUList = [](const base::Array& oldList, const std::optional<base::Dictionary>& newItem) {
         MRUList::saveMRUList(oldList, newItem);
     };
+    company.makeAuthHandler = [](const std::shared_ptr<ZKPUserCompanyContext>& context, bool devEnv) {
+        return std::static_pointer_cast<ZKWAuthHandlerInterface>(ZKWAuthHandler::handlerForContext(context, devEnv));
+    };
+    company.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
     signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
         return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));
     };
+    signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+    signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
+    signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) { ZKWWebCachingManager::setAppIsSwitchingCompany(switching); };
     signOn.tarskQuitAction = [] {
         if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
             delegate->tarskQuitAction(nullptr);
+    };
+    // The web cache follows configuration changes from the launch on.
+    ZKWWebCachingManager::initialize();
+    ZKWWebCacheInterface::setShared(std::make_shared<WebCache>());
+    ZKCloudAppDelegateServices::shared().installOnQuitScheduled = [](const ZKNAppUpdate& update) {
+        return update.installOnQuitScheduled();
     };
 }
 
