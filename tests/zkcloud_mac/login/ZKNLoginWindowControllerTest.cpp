@@ -609,6 +609,25 @@ TEST_F(LoginWindowTest, ANonUSSignupWithoutEmbeddedSignupOpensTheBrowser) {
     EXPECT_EQ(count("CreateCompany/ClickedSignUp"), 1);
 }
 
+TEST_F(LoginWindowTest, RetryAfterTheInternetRequiredAlertOfASignupLinkReloadsTheSignInPage) {
+    configure({}, {{"ZKW_LOGIN_SIGNUP_URL_PATTERN", base::Value("/signup")}});
+    ZKNLoginWindowControllerServices services;
+    services.makeWebSignupWindowController = [](const net::URL&) -> std::shared_ptr<ZKNSignupWindowControllerInterface> {
+        ADD_FAILURE() << "no sign-up window while offline";
+        return nullptr;
+    };
+    ZKNLoginWindowControllerServices::install(std::move(services));
+    signInPanel();
+    online(false);
+    ui::User::shared().willClick("Retry");
+    currentPage()->navigate(service.url("/signup"));
+    online(true);  // back before the alert is answered
+    ASSERT_TRUE(zktest::pumpUntil([&] { return page->documents == 2; }));
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"You need an Internet connection in order to sign up. Please check your "
+                                                     "Network System Preference and try again."});
+    EXPECT_EQ(requestsTo("/signup"), 0u);
+}
+
 // ---- Company list --------------------------------------------------------------------------------------
 
 TEST_F(LoginWindowTest, TheCompanyListIsSortedWithoutRegardToCaseAndPreselected) {
