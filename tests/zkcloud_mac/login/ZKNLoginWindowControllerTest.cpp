@@ -619,9 +619,9 @@ TEST_F(LoginWindowTest, RetryAfterTheInternetRequiredAlertOfASignupLinkReloadsTh
     ZKNLoginWindowControllerServices::install(std::move(services));
     signInPanel();
     online(false);
-    ui::User::shared().willClick("Retry");
+    // The person answers the alert with its first button, Retry, once the network is back.
+    ui::User::shared().setUnexpectedHandler([this](const std::string&) { online(true); });
     currentPage()->navigate(service.url("/signup"));
-    online(true);  // back before the alert is answered
     ASSERT_TRUE(zktest::pumpUntil([&] { return page->documents == 2; }));
     EXPECT_EQ(alertTexts(), std::vector<std::string>{"You need an Internet connection in order to sign up. Please check your "
                                                      "Network System Preference and try again."});
