@@ -20,6 +20,7 @@
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "login/MRUList.h"
+#include "login/ZKNLoginWindowController.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
@@ -187,6 +188,9 @@ void ZKCloudAppMain::installClientParts() {
     };
     company.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
+    signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
+        return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));
+    };
     signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
     signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
     signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) { ZKWWebCachingManager::setAppIsSwitchingCompany(switching); };

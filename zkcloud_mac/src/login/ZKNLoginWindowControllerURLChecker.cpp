@@ -1,0 +1,46 @@
+#include "login/ZKNLoginWindowControllerURLChecker.h"
+
+#include "base/Ascii.h"
+#include "zkw/ZKWConfigurationManager.h"
+
+std::string ZKNLoginWindowControllerURLChecker::lowercased(const net::URL& url) {
+    return base::asciiLowercased(url.absoluteString());
+}
+
+std::string ZKNLoginWindowControllerURLChecker::configuredString(std::string_view key) {
+    const auto section = ZKWConfigurationManager::sharedInstance()->configurationForKey(kSection);
+    const auto* text = section.get(key).asString();
+    return text ? *text : std::string();
+}
+
+bool ZKNLoginWindowControllerURLChecker::contains(const net::URL& url, std::string_view key) {
+    const auto pattern = configuredString(key);
+    return !pattern.empty() && lowercased(url).find(pattern) != std::string::npos;  // "" is in no URL
+}
+
+bool ZKNLoginWindowControllerURLChecker::isSignupPageURL(const net::URL& url) const {
+    return contains(url, kSignupPageURLPatternKey);
+}
+
+bool ZKNLoginWindowControllerURLChecker::isSignInURL(const net::URL& url) const {
+    return contains(url, kSignInURLPatternKey);
+}
+
+bool ZKNLoginWindowControllerURLChecker::isClientAccessURL(const net::URL& url) const {
+    return contains(url, kClientAccessURLPatternKey);
+}
+
+bool ZKNLoginWindowControllerURLChecker::isLaunchExternalURL(const net::URL& url) const {
+    const auto prefix = configuredString(kLaunchExternalURLKey);
+    return !prefix.empty() && lowercased(url).starts_with(prefix);
+}
+
+bool ZKNLoginWindowControllerURLChecker::isSignupURL(const net::URL& url) const {
+    return ZKWConfigurationManager::stringContainsPattern(lowercased(url), kSignupURLPatternsKey, kSection);
+}
+
+bool ZKNLoginWindowControllerURLChecker::matchesLaunchExternalPatterns(const net::URL& url) const {
+    const auto text = lowercased(url);
+    if (text.empty()) return false;
+    return ZKWConfigurationManager::stringContainsPattern(text, kLaunchExternalPatternsKey, kSection);
+}
