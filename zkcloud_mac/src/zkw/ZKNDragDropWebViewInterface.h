@@ -5,4 +5,8 @@
 class ZKNDragDropWebViewInterface {
 public:
     virtual ~ZKNDragDropWebViewInterface() = default;
+
+    // A grid row is being dragged out of the page.
+    virtual bool isDragging() const { return false; }
+    virtual void setIsDragging(bool dragging) { (void)dragging; }
 };

@@ -1,0 +1,20 @@
+#include "zkw/ZKWWebCacheInterface.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex gLock;
+std::shared_ptr<ZKWWebCacheInterface> gShared;
+
+}  // namespace
+
+std::shared_ptr<ZKWWebCacheInterface> ZKWWebCacheInterface::shared() {
+    std::lock_guard lock(gLock);
+    return gShared;
+}
+
+void ZKWWebCacheInterface::setShared(std::shared_ptr<ZKWWebCacheInterface> cache) {
+    std::lock_guard lock(gLock);
+    gShared = std::move(cache);
+}

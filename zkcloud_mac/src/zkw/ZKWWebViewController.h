@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/ObserverToken.h"
+#include "base/Value.h"
+#include "net/URL.h"
+#include "net/URLRequest.h"
+#include "uiNavigation/ZKNViewController.h"
+#include "uiNavigation/ZKWWebViewControllerInterface.h"
+#include "web/EditingDelegate.h"
+#include "web/FrameLoadDelegate.h"
+#include "web/PolicyDelegate.h"
+#include "zkw/ZKWWebViewControllerServices.h"
+
+namespace base {
+class Timer;
+}
+class ColorView;
+class OpenZKWNavigationCommand;
+class ZKNWebServer;
+class ZKWStatusViewController;
+class ZKWWindowControllerInterface;
+
+// Posted when a company switch in the view has loaded its first page; object: the container.
+inline constexpr std::string_view CompanyFinishedSwitchingNotification = "COMPANY_FINISHED_SWITCHING_NOTIFICATION";
+
+// The web container of a company window: owns the window's web view, loads the service's web application
+// into it with time-outs and randomised retries, shows the status overlay over it and owns the bridge
+// dispatcher of its page. It is the web view's policy, frame-load and editing delegate. Made with make();
+// the view ("ZKWWebView": a container view holding the web view) is built on first use. Main thread only.
+class ZKWWebViewController : public ZKNViewController,
+                             public ZKWWebViewControllerInterface,
+                             public web::PolicyDelegate,
+                             public web::FrameLoadDelegate,
+                             public web::EditingDelegate,
+                             public std::enable_shared_from_this<ZKWWebViewController> {
+public:
+    static constexpr std::int32_t kDefaultPageLoadTimeout = 40;
+    static constexpr double kRequestTimeout = 20;
+    static constexpr double kOfflineLoadingDelay = 3;
+    static constexpr double kStopSpinnerDelay = 2;
+    static constexpr std::string_view kCallbackPath = "ZKW_EMBEDDED_CALLBACKS";
+
+    static std::shared_ptr<ZKWWebViewController> make();
+    ZKWWebViewController();
+    ~ZKWWebViewController() override;
+
+    std::string className() const override { return "ZKWWebViewController"; }
+    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override;
+
+    // ---- Loading
+    // Shows the current route; NO only when the company is offline.
+    bool goToPage();
+    void loadWebpage(net::URLRequest request);
+    // Reloads from the current URL; NO when there is no usable one.
+    bool reloadMainPage();
+    void refreshData();
+    void displayTurnAwayNow();
+    void restoreSavedNavCommand(std::shared_ptr<OpenZKWNavigationCommand> command);
+    void hydrationSuccessful();
+    void hydrationFailed() override;
+    void startFresh() override;
+    std::optional<net::URL> pageURL();
+    void doUserRetryAction();
+    void stopLoading();
+    void resetBackForwardList();
+    void resetPageLoadControls();
+    void terminateWebOperations();
+    void cleanup() override;
+    // Stops loading and loads a plain request for the URL; the first argument is not used.
+    void loadNewWebContent(const std::optional<std::string>& content, const net::URL& url);
+    void zkwVersionChanged();
+    // A load in flight stops; a shown overlay says there is no connection.
+    void applicationWentOffline();
+    void handleServerError(const base::Error& error, bool displayStatusMessage);
+    void retryGoToPage();
+
+    // ---- Routes
+    bool isCurrentNavCommandURLLoaded() const;
+    std::shared_ptr<OpenZKWNavigationCommand> validOpenNavCommand();
+    void updateCurrentNavCommand();
+    void updateCurrentNavCommand(const std::string& url);
+    bool isZKWURL(const net::URL& url) const;
+    bool linkRequiresTrowser(const std::optional<std::string>& link) const;
+    bool isLoginRedirectURL(const net::URL& url) const;
+    bool isLogoutURL(const net::URL& url) const;
+    std::optional<net::URL> getReloadURL();
+
+    // ---- The page
+    // Evaluates the script when the page is ready, the container is not quitting and the page has its
+    // embedded controller; the script's result goes to `result`. NO when refused.
+    bool callZKWFacade(std::string_view script, std::string* result = nullptr);
+    void zkwPageIsReady();
+    void showSpinner(bool show, bool immediately);
+
+    // ---- Set-up
+    void setupView() override;
+    void initServer();
+    // Notification observers; added during set-up, removed at teardown.
+    virtual void registerForNotifications() {}
+
+    // ---- Neighbours
+    // None while quitting; else the company session of the view's window, or the base class's answer.
+    std::shared_ptr<ZKNCompanyController> companyController();
+    std::shared_ptr<ZKWWindowControllerInterface> myWindowController() const;
+
+    // ---- Frame-load and editing delegate
+    void didFinishLoadForFrame(web::WebView& webView, web::Frame& frame) override;
+    void didFailLoadWithError(web::WebView& webView, const base::Error& error, web::Frame& frame) override;
+    void didFailProvisionalLoadWithError(web::WebView& webView, const base::Error& error, web::Frame& frame) override;
+    void didClearWindowObject(web::WebView& webView, const std::shared_ptr<web::ScriptObject>& windowObject,
+                              web::Frame& frame) override;
+    bool shouldChangeSelectedDOMRange(web::WebView& webView, const std::optional<web::DOMRange>& current,
+                                      const std::optional<web::DOMRange>& proposed, web::SelectionAffinity affinity,
+                                      bool stillSelecting) override;
+
+    // ---- Fields
+    std::shared_ptr<web::WebView> webView() const override { return webView_; }
+    const std::shared_ptr<ColorView>& containerView() const { return containerView_; }
+    const std::shared_ptr<ZKWStatusViewController>& statusViewController() const { return statusViewController_; }
+    const std::shared_ptr<ZKNWebServer>& server() const { return server_; }
+    const ZKWWebViewControllerServices::Delegates& delegates() const { return delegates_; }
+    const std::string& contentId() const { return contentId_; }
+    void setContentId(std::string id) { contentId_ = std::move(id); }
+    const std::string& contentType() const { return contentType_; }
+    void setContentType(std::string type) { contentType_ = std::move(type); }
+    bool isWindowReport() const { return contentType_ == "report"; }
+    const base::Dictionary& zkwUrls() const { return zkwUrls_; }
+    const std::shared_ptr<OpenZKWNavigationCommand>& currentNavCommand() const { return currentNavCommand_; }
+    void setCurrentNavCommand(std::shared_ptr<OpenZKWNavigationCommand> command) { currentNavCommand_ = std::move(command); }
+    bool isLoading() const { return isLoading_; }
+    bool isZKWPageReady() const override { return isZKWPageReady_; }
+    bool isInCompanySetup() const { return isInCompanySetup_; }
+    void setIsInCompanySetup(bool inSetup) { isInCompanySetup_ = inSetup; }
+    bool isQuitting() const { return isQuitting_; }
+    void setIsQuitting(bool quitting) { isQuitting_ = quitting; }
+    bool inSwitch() const { return inSwitch_; }
+    void setInSwitch(bool inSwitch) { inSwitch_ = inSwitch; }
+    bool inZKTSwitch() const { return inZKTSwitch_; }
+    void setInZKTSwitch(bool inSwitch) { inZKTSwitch_ = inSwitch; }
+    bool hasTerminatedWebOperations() const { return hasTerminatedWebOperations_; }
+    bool mustReloadOnNextRefresh() const { return mustReloadOnNextRefresh_; }
+    void setMustReloadOnNextRefresh(bool reload) { mustReloadOnNextRefresh_ = reload; }
+    bool ignoreNextPageReady() const { return ignoreNextPageReady_; }
+    void setIgnoreNextPageReady(bool ignore) { ignoreNextPageReady_ = ignore; }
+    std::int32_t pageLoadRetryCount() const { return pageLoadRetryCount_; }
+    std::int32_t pageLoadTimeoutInterval() const { return pageLoadTimeoutInterval_; }
+    const std::shared_ptr<base::Timer>& loadingStatusTimer() const { return loadingStatusTimer_; }
+    const std::shared_ptr<base::Timer>& offlineLoadingTimer() const { return offlineLoadingTimer_; }
+    const std::shared_ptr<base::Timer>& stopSpinnerTimer() const { return stopSpinnerTimer_; }
+    const std::shared_ptr<base::Timer>& pageRefreshDoneTimer() const { return pageRefreshDoneTimer_; }
+    void setPageRefreshDoneTimer(std::shared_ptr<base::Timer> timer);
+
+protected:
+    // The interface "ZKWWebView": a view holding the container view, which holds the web view.
+    void loadView() override;
+    // Wakes the interface: web view and delegates, web cache, overlay, then setupView.
+    void viewDidLoad() override;
+
+    std::vector<base::ObserverToken> observations_;
+
+private:
+    void startLoadingStatusTimer();
+    void loadingStatusTimerFired();
+    void offlineLoadingTimerFired();
+    void reloadAfterSwitch();
+    void hideStatusView();
+    net::URLRequest requestFor(const net::URL& url, double timeout) const;
+    bool isOnline();
+    bool isSessionHydrated();
+    void track(const std::string& category, const std::string& action, const std::optional<base::Dictionary>& segments);
+    static void clearTimer(std::shared_ptr<base::Timer>& timer);
+    std::shared_ptr<base::Timer> scheduleTimer(double seconds, void (ZKWWebViewController::*fired)());
+
+    std::shared_ptr<ColorView> containerView_;
+    std::shared_ptr<web::WebView> webView_;
+    std::shared_ptr<ZKWStatusViewController> statusViewController_;
+    std::shared_ptr<ZKNWebServer> server_;
+    ZKWWebViewControllerServices::Delegates delegates_;
+    std::string contentId_;
+    std::string contentType_;
+    base::Dictionary zkwUrls_;
+    std::shared_ptr<OpenZKWNavigationCommand> currentNavCommand_;
+    bool isLoading_ = false;
+    bool isZKWPageReady_ = false;
+    bool isInCompanySetup_ = false;
+    bool isQuitting_ = false;
+    bool inSwitch_ = false;
+    bool inZKTSwitch_ = false;
+    bool hasTerminatedWebOperations_ = false;
+    bool mustReloadOnNextRefresh_ = false;
+    bool ignoreNextPageReady_ = false;
+    std::int32_t pageLoadRetryCount_ = 0;
+    std::int32_t pageLoadTimeoutInterval_ = kDefaultPageLoadTimeout;
+    std::shared_ptr<base::Timer> loadingStatusTimer_;
+    std::shared_ptr<base::Timer> offlineLoadingTimer_;
+    std::shared_ptr<base::Timer> stopSpinnerTimer_;
+    std::shared_ptr<base::Timer> pageRefreshDoneTimer_;
+    // Owner of the delayed retries.
+    std::shared_ptr<int> retryToken_ = std::make_shared<int>(0);
+};

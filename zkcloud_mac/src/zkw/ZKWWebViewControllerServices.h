@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace web {
+class DownloadDelegate;
+class FrameLoadDelegate;
+class ResourceLoadDelegate;
+class UIDelegate;
+class WebView;
+}  // namespace web
+class ZKNWebCommandFactory;
+class ZKWWebViewController;
+
+// What a web container makes from the neighbouring parts of the client: its web view (the drag-and-drop
+// web view), the delegate objects of that web view (each keeping a back reference to the container) and
+// the command factory of its bridge. The application installs them at start; a maker left empty gives a
+// plain web view, no delegate and a factory that serves no command.
+struct ZKWWebViewControllerServices {
+    struct Delegates {
+        std::shared_ptr<web::UIDelegate> ui;
+        // Installs the page's scripting object when a frame's window object is cleared.
+        std::shared_ptr<web::FrameLoadDelegate> scripting;
+        std::shared_ptr<web::DownloadDelegate> download;
+        std::shared_ptr<web::ResourceLoadDelegate> resourceLoad;
+    };
+
+    std::function<std::shared_ptr<web::WebView>()> makeWebView;
+    std::function<Delegates(const std::shared_ptr<ZKWWebViewController>&)> makeDelegates;
+    std::function<std::shared_ptr<ZKNWebCommandFactory>()> makeCommandFactory;
+
+    static ZKWWebViewControllerServices& shared();
+    // Replaces every service (tests install fakes; an empty set removes them).
+    static void install(ZKWWebViewControllerServices services);
+};
