@@ -4,6 +4,7 @@
 
 #include "base/Bundle.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "config/ZKPAppConfig.h"
 #include "net/URL.h"
@@ -56,6 +57,7 @@ std::string localized(const char* key, const std::string& value) {
 // Fades through the view's animator, so that the change shows on the (virtual) clock.
 void fadeIn(ui::View* view, double seconds) {
     if (!view) return;
+    if (view->isHidden()) view->setAlphaValue(0);  // comes up from transparent
     ui::AnimationContext::runAnimationGroup([&](ui::AnimationContext& context) {
         context.setDuration(seconds);
         view->setHidden(false);
@@ -175,6 +177,7 @@ void ZKWStatusViewController::showStatusView(bool show, bool withActivityIndicat
 }
 
 void ZKWStatusViewController::showStatusView(bool show, bool withActivityIndicator, bool withStartupLogo) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     const bool wasHidden = isViewHidden();
     auto container = zkwWebViewController_.lock();
     auto webView = container ? container->webView() : nullptr;
@@ -265,6 +268,7 @@ void ZKWStatusViewController::doLoadingAnimation() {
 }
 
 void ZKWStatusViewController::finishAnimation() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (!logoAnimationTimer() || animatedGreenFill_->isHidden()) {
         showStatusView(false, false, true);
         return;
@@ -310,6 +314,7 @@ void ZKWStatusViewController::setStatusCode(std::int64_t code, const std::string
 }
 
 void ZKWStatusViewController::setStatusCode(std::int64_t code) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (code != 5 && code != 8) {
         for (const auto& view : {animatedGreenFill_, logoMask_, logoWhiteBK_}) view->setHidden(true);
         stopLogoAnimationTimer();

@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "web/commands/ZKNWebCommandFactory.h"
@@ -301,6 +302,7 @@ net::URLRequest ZKWWebViewController::requestFor(const net::URL& url, double tim
 }
 
 bool ZKWWebViewController::goToPage() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (ZKWCommon::isAppTurnedAway()) {
         displayTurnAwayNow();
         return true;
@@ -334,6 +336,7 @@ bool ZKWWebViewController::goToPage() {
 }
 
 void ZKWWebViewController::loadWebpage(net::URLRequest request) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     isLoading_ = true;
     isZKWPageReady_ = false;
     if (webView_) webView_->mainFrame()->loadRequest(std::move(request));
@@ -383,6 +386,7 @@ void ZKWWebViewController::retryGoToPage() {
 }
 
 void ZKWWebViewController::doUserRetryAction() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     auto controller = companyController();
     if (controller) controller->setPresentingHydrationError(false);
     if (controller && controller->isOnline()) {
@@ -430,6 +434,7 @@ std::optional<net::URL> ZKWWebViewController::getReloadURL() {
 }
 
 bool ZKWWebViewController::reloadMainPage() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     auto url = getReloadURL();
     if (!url || url->absoluteString() == "about:blank") {
         auto shown = webView_ ? webView_->mainFrameURL() : std::nullopt;
@@ -459,6 +464,7 @@ void ZKWWebViewController::resetBackForwardList() {
 }
 
 void ZKWWebViewController::refreshData() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (mustReloadOnNextRefresh_) {
         mustReloadOnNextRefresh_ = !reloadMainPage();
         return;
@@ -521,6 +527,7 @@ void ZKWWebViewController::handleServerError(const base::Error& error, bool disp
 // ---- Hydration
 
 void ZKWWebViewController::hydrationSuccessful() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (auto cache = ZKWWebCacheInterface::shared()) cache->setAppIsLoading(false);
     if (isLoading_) return;
     if (inSwitch_) {
@@ -555,6 +562,7 @@ void ZKWWebViewController::startFresh() {
 // ---- The page
 
 bool ZKWWebViewController::callZKWFacade(std::string_view script, std::string* result) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (isQuitting_ || !isZKWPageReady_ || !webView_) return false;
     if (webView_->evaluate("typeof zkw.embeddedController") != "object") return false;
     std::string answer = webView_->evaluate(script);
@@ -596,8 +604,7 @@ void ZKWWebViewController::didFinishLoadForFrame(web::WebView& webView, web::Fra
         inSwitch_ = false;
         if (webView.backForwardList().items().empty())
             webView.backForwardList().addItem(std::make_shared<web::HistoryItem>(mainText, "homepage", 0));
-        base::NotificationCenter::defaultCenter().post(CompanyFinishedSwitchingNotification,
-                                                       std::static_pointer_cast<void>(shared_from_this()));
+        base::NotificationCenter::defaultCenter().post(CompanyFinishedSwitchingNotification, shared_from_this());
     }
 }
 
