@@ -449,8 +449,10 @@ TEST_F(PageStatusTest, TheFacadeRefusesWhileQuittingBeforePageReadyAndWithoutThe
 
 TEST_F(PageStatusTest, StringArgumentsReachThePageIntact) {
     auto container = open();
-    makeReady(container);
     const std::string text = "Bob's \"Tools\"\nline\u2028sep\u2029end\\ \t\x01";
+    EXPECT_FALSE(container->openNavItem(text));  // not ready
+    makeReady(container);
+    EXPECT_TRUE(container->openNavItem(text));
     container->openWhiteBox(text);
     container->globalAction(text);
     container->trowserAction(text);
@@ -458,6 +460,7 @@ TEST_F(PageStatusTest, StringArgumentsReachThePageIntact) {
     (void)container->canHandleAction(text);
     container->setDirtyEnabled(false);
     const std::vector<std::pair<std::string, char>> calls = {
+        {"zkw.embeddedController.openNavItem(", '\''},
         {"zkw.embeddedController.openWhiteBox(", '\''}, {"zkw.embeddedController.globalAction(", '\''},
         {"zkw.embeddedController.trowserAction(", '\''}, {"zkw.embeddedController.showDirtyDialog(", '\''},
         {"zkw.embeddedController.canHandleAction(", '"'},
@@ -475,6 +478,8 @@ TEST_F(PageStatusTest, StringArgumentsReachThePageIntact) {
     // Plain arguments keep the calls' own texts.
     container->openWhiteBox("zkw_create_customer");
     EXPECT_EQ(scriptsOf(container).back(), "zkw.embeddedController.openWhiteBox('zkw_create_customer');");
+    EXPECT_TRUE(container->openNavItem("invoice?txnId=12"));
+    EXPECT_EQ(scriptsOf(container).back(), "zkw.embeddedController.openNavItem('invoice?txnId=12');");
 }
 
 TEST_F(PageStatusTest, ClientSwitchGoesToThePagesOwnObjectWhenItHasTheFunction) {

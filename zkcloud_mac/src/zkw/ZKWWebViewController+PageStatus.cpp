@@ -90,6 +90,10 @@ void ZKWWebViewController::handleZKWStatusUpdate(const base::Notification& notif
 
 // ---- Queries through the facade
 
+bool ZKWWebViewController::openNavItem(const std::string& route) {
+    return callZKWFacade(base::format("zkw.embeddedController.openNavItem(%@);", singleQuoted(route)));
+}
+
 bool ZKWWebViewController::canHandleAction(const std::string& action) {
     std::string result;
     return callZKWFacade(base::format("zkw.embeddedController.canHandleAction(%@);", doubleQuoted(action)), &result) &&

@@ -105,6 +105,8 @@ public:
     // Observer of the page status notification: the two messages that concern every window from any web
     // view, the others only from this container's web view.
     void handleZKWStatusUpdate(const base::Notification& notification);
+    // Asks the page to open the route in place; YES when the call could be made.
+    bool openNavItem(const std::string& route);
     // Through the facade: true in any case / exactly "true".
     bool canHandleAction(const std::string& action);
     bool isClientCompany() const override;
