@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "reusable/ColorView.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
@@ -30,6 +31,7 @@ std::string doubleQuoted(std::string_view text) { return ZKNJavaScriptBridge::sc
 // ---- Status messages
 
 void ZKWWebViewController::handleZKWStatusUpdate(const base::Notification& notification) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     auto request = std::dynamic_pointer_cast<ZKWWebStatusRequest>(notification.senderObject());
     if (!request) return;
     const std::string message = base::asciiLowercased(request->getMessage());
