@@ -39,6 +39,7 @@ std::string Paths::home() {
 
 std::string Paths::applicationSupport() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 std::string Paths::caches() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
+std::string Paths::library() { return applicationSupport(); }
 std::string Paths::documents() { return home() + "/Documents"; }
 std::string Paths::downloads() { return home() + "/Downloads"; }
 std::string Paths::temporary() { return home() + "/tmp"; }

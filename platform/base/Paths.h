@@ -18,6 +18,9 @@ public:
     static std::string home();  // $HOME, else the password database's entry
     static std::string applicationSupport();
     static std::string caches();
+    // The user's library folder, which holds the per-user "Cookies" and "WebKit" folders: the same folder as
+    // Application Support.
+    static std::string library();
     static std::string documents();
     static std::string downloads();
     static std::string temporary();

@@ -6,11 +6,20 @@
 
 #include "ui/Color.h"
 #include "ui/Font.h"
+#include "ui/Rect.h"
 
 namespace ui {
 
 enum class TextAlignment { Left = 0, Right = 1, Center = 2, Justified = 3, Natural = 4 };
 enum class LineBreakMode { WordWrapping = 0, CharWrapping = 1, Clipping = 2, TruncatingHead = 3, TruncatingTail = 4, TruncatingMiddle = 5 };
+
+// A shadow under text: offset, blur and colour.
+struct Shadow {
+    Size offset;
+    double blurRadius = 0;
+    Color color{0, 0, 0, 1.0 / 3};
+    bool operator==(const Shadow&) const = default;
+};
 
 struct TextAttributes {
     Font font;
@@ -21,6 +30,7 @@ struct TextAttributes {
     bool underline = false;
     // Extra space after each character, in points; none leaves the font's own spacing.
     std::optional<double> kerning;
+    std::optional<Shadow> shadow;
     bool operator==(const TextAttributes&) const = default;
 };
 

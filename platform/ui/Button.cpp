@@ -40,7 +40,25 @@ bool Button::performKeyEquivalent(const Event& event) {
     return true;
 }
 
+void Button::setCell(std::shared_ptr<ButtonCell> cell) {
+    cell_ = std::move(cell);
+    if (cell_) cell_->setTitle(title());
+    setNeedsDisplay();
+}
+
+void Button::setStringValue(std::string value) {
+    Control::setStringValue(std::move(value));
+    if (cell_) cell_->setTitle(title());
+}
+
 void Button::drawRect(GraphicsContext& context, const Rect&) {
+    if (cell_) {
+        cell_->setEnabled(isEnabled());
+        cell_->setHighlighted(highlighted_);
+        cell_->setState(state_);
+        cell_->drawWithFrame(context, bounds(), this);
+        return;
+    }
     if (!imageName_.empty()) context.drawImage(imageName_, bounds(), isEnabled() ? 1 : 0.5);
     if (!title().empty()) context.drawText(title(), bounds(), textAttributes());
 }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <memory>
+
+#include "ui/Cell.h"
 #include "ui/Control.h"
 #include "ui/MenuItem.h"
 
@@ -33,6 +36,12 @@ public:
     std::uint64_t keyEquivalentModifierMask() const { return keyMask_; }
     void setKeyEquivalentModifierMask(std::uint64_t mask) { keyMask_ = mask; }
 
+    // A cell that draws the button in place of the plain look; it takes the button's title, enabled,
+    // highlighted and state as they are set and when it draws.
+    const std::shared_ptr<ButtonCell>& cell() const { return cell_; }
+    void setCell(std::shared_ptr<ButtonCell> cell);
+    void setStringValue(std::string value) override;
+
     // Checkboxes and toggles change state first (Off, On, then Mixed when allowed), then the action goes.
     void performClick() override;
     bool performKeyEquivalent(const Event& event) override;
@@ -47,6 +56,7 @@ private:
     bool highlighted_ = false;
     std::string keyEquivalent_;
     std::uint64_t keyMask_ = 0;
+    std::shared_ptr<ButtonCell> cell_;
 };
 
 }  // namespace ui

@@ -15,6 +15,8 @@ struct Font {
     static Font system(double size = 13) { return {"System", size, false}; }
     static Font boldSystem(double size = 13) { return {"System", size, true}; }
     static Font named(std::string name, double size) { return {std::move(name), size, false}; }
+    // The font for text a person types or reads in documents.
+    static Font user(double size = 12) { return {"User", size, false}; }
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/GraphicsContext.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 namespace ui {
@@ -105,6 +107,25 @@ void GraphicsContext::strokeCurrentPath(const Color& color) {
 void GraphicsContext::drawImage(const std::string& name, const Rect& rect, double opacity) {
     lines_.push_back("image \"" + name + "\" " + formatRect(moved(rect)) + " opacity " + formatNumber(opacity));
     if (painter_) painter_->drawImage(name, moved(rect), opacity);
+}
+
+void GraphicsContext::drawThreePartImage(const Rect& rect, const std::string& start, const std::string& middle,
+                                         const std::string& end, bool vertical, double opacity, bool flipped) {
+    const Rect r = moved(rect);
+    lines_.push_back("three-part \"" + start + "\" \"" + middle + "\" \"" + end + "\" " + formatRect(r) +
+                     " opacity " + formatNumber(opacity) + (vertical ? " vertical" : "") + (flipped ? " flipped" : ""));
+    if (!painter_) return;
+    if (!vertical) {
+        double cap = std::min(r.height, r.width / 2);
+        painter_->drawImage(start, {r.x, r.y, cap, r.height}, opacity);
+        painter_->drawImage(middle, {r.x + cap, r.y, r.width - 2 * cap, r.height}, opacity);
+        painter_->drawImage(end, {r.maxX() - cap, r.y, cap, r.height}, opacity);
+    } else {
+        double cap = std::min(r.width, r.height / 2);
+        painter_->drawImage(start, {r.x, r.maxY() - cap, r.width, cap}, opacity);
+        painter_->drawImage(middle, {r.x, r.y + cap, r.width, r.height - 2 * cap}, opacity);
+        painter_->drawImage(end, {r.x, r.y, r.width, cap}, opacity);
+    }
 }
 
 void GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {

@@ -21,6 +21,7 @@ std::string formatRect(const Rect& r);
 //   fill {x, y, w, h} #RRGGBBAA          stroke {x, y, w, h} #RRGGBBAA width 1
 //   fill path <path> #RRGGBBAA           stroke path <path> #RRGGBBAA width 1
 //   image "name" {x, y, w, h} opacity 1  text "…" {x, y, w, h} System 13 #RRGGBBAA
+//   three-part "start" "middle" "end" {x, y, w, h} opacity 1 [vertical] [flipped]
 // Under a transform that is more than a translation, rectangles are drawn as the paths of their turned
 // corners, and images and text are placed in the bounds of their turned rectangles.
 class GraphicsContext {
@@ -45,6 +46,10 @@ public:
     void fillPath(const BezierPath& path, const Color& color);
     void strokePath(const BezierPath& path, const Color& color);
     void drawImage(const std::string& name, const Rect& rect, double opacity = 1);
+    // Caps at both ends and a middle image stretched between them, across rect (down it when vertical).
+    // A painter gets the three images, each cap as long as the rect is thick (at most half its length).
+    void drawThreePartImage(const Rect& rect, const std::string& start, const std::string& middle,
+                            const std::string& end, bool vertical = false, double opacity = 1, bool flipped = false);
     void drawText(const AttributedString& text, const Rect& rect);
     void drawText(const std::string& text, const Rect& rect, const TextAttributes& attributes = {});
     // A free-form line, for drawing that has no operation of its own (the status bar's background).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/AffineTransform.h"
+#include "ui/Color.h"
 
 namespace base {
 class Timer;
@@ -68,6 +69,9 @@ public:
     const Rect& contentsCenter() const { return contentsCenter_; }
     void setContentsCenter(const Rect& center) { contentsCenter_ = center; }
 
+    const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+
     const std::vector<LayerFilter>& filters() const { return filters_; }
     void setFilters(std::vector<LayerFilter> filters) { filters_ = std::move(filters); }
     bool needsDisplayOnBoundsChange() const { return needsDisplayOnBoundsChange_; }
@@ -92,6 +96,7 @@ private:
     std::shared_ptr<const Image> contents_;
     Rect contentsCenter_{0, 0, 1, 1};
     std::vector<LayerFilter> filters_;
+    std::optional<Color> backgroundColor_;
     bool needsDisplayOnBoundsChange_ = false;
     std::map<std::string, std::pair<std::uint64_t, Running>> animations_;
     std::uint64_t nextSerial_ = 1;

@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/Error.h"
+#include "base/NotificationCenter.h"
 #include "ui/AnimationContext.h"
 #include "ui/Layer.h"
 #include "ui/Window.h"
@@ -155,10 +156,36 @@ Point View::centerInWindow() const {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-std::uint64_t View::addTrackingArea(const Rect& rect, std::uint64_t options) {
+std::uint64_t View::addTrackingArea(const Rect& rect, std::uint64_t options, base::Dictionary userInfo) {
     std::uint64_t id = nextTrackingId_++;
-    trackingAreas_.push_back({id, rect, options});
+    trackingAreas_.push_back({id, rect, options, std::move(userInfo)});
     return id;
+}
+
+void View::setBounds(const Rect& bounds) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (bounds == bounds_) return;
+    bounds_ = bounds;
+    needsDisplay_ = true;
+    if (postsBoundsChanged_)
+        base::NotificationCenter::defaultCenter().post(kViewBoundsDidChangeNotification, shared_from_this());
+}
+
+Rect View::visibleRect() const {
+    // Intersect the bounds with each ancestor's bounds, carried into this view's coordinates.
+    Rect visible = bounds_;
+    Point offset{0, 0};  // this view's bounds origin in the ancestor's bounds coordinates, minus the origin
+    const View* child = this;
+    for (const View* v = superview().get(); v; child = v, v = v->superview().get()) {
+        offset.x += child->frame_.x - child->bounds_.x;
+        offset.y += child->frame_.y - child->bounds_.y;
+        Rect clip{v->bounds_.x - offset.x, v->bounds_.y - offset.y, v->bounds_.width, v->bounds_.height};
+        double x0 = std::max(visible.x, clip.x), y0 = std::max(visible.y, clip.y);
+        double x1 = std::min(visible.maxX(), clip.maxX()), y1 = std::min(visible.maxY(), clip.maxY());
+        if (x1 <= x0 || y1 <= y0) return {};
+        visible = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return visible;
 }
 
 void View::removeTrackingArea(std::uint64_t identifier) {

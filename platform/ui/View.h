@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/SequenceChecker.h"
+#include "base/Value.h"
+#include "ui/Cursor.h"
 #include "ui/Event.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Rect.h"
@@ -20,13 +22,26 @@ class Window;
 // Tracking-area options.
 inline constexpr std::uint64_t kTrackingMouseEnteredAndExited = 0x01;
 inline constexpr std::uint64_t kTrackingMouseMoved = 0x02;
+inline constexpr std::uint64_t kTrackingActiveInActiveApp = 0x40;
 inline constexpr std::uint64_t kTrackingActiveAlways = 0x80;
 inline constexpr std::uint64_t kTrackingInVisibleRect = 0x200;
+inline constexpr std::uint64_t kTrackingEnabledDuringMouseDrag = 0x400;
+
+// Posted with the view as sender when its bounds change, by views told to post it.
+inline constexpr std::string_view kViewBoundsDidChangeNotification = "ViewBoundsDidChangeNotification";
 
 struct TrackingArea {
     std::uint64_t identifier = 0;
     Rect rect;  // in the view's bounds; the visible rect with kTrackingInVisibleRect
     std::uint64_t options = 0;
+    base::Dictionary userInfo;
+};
+
+// A rectangle of a view (in its bounds) over which the pointer takes a cursor.
+struct CursorRect {
+    Rect rect;
+    Cursor cursor;
+    bool operator==(const CursorRect&) const = default;
 };
 
 enum class WindowOrderingPosition { Below = -1, Above = 1 };
@@ -45,7 +60,12 @@ public:
     void setFrameSize(Size size) { setFrame({frame_.x, frame_.y, size.width, size.height}); }
     // The view's own coordinates: origin (0, 0) and the frame's size unless set.
     const Rect& bounds() const { return bounds_; }
-    void setBounds(const Rect& bounds) { bounds_ = bounds; }
+    // Posts kViewBoundsDidChangeNotification when told to and the bounds differ.
+    void setBounds(const Rect& bounds);
+    bool postsBoundsChangedNotifications() const { return postsBoundsChanged_; }
+    void setPostsBoundsChangedNotifications(bool posts) { postsBoundsChanged_ = posts; }
+    // The part of the bounds not clipped by the superviews' bounds (empty when none shows).
+    Rect visibleRect() const;
 
     std::shared_ptr<View> superview() const { return superview_.lock(); }
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
@@ -93,11 +113,27 @@ public:
     // The centre of the view in window coordinates (where a person clicks).
     Point centerInWindow() const;
 
-    std::uint64_t addTrackingArea(const Rect& rect, std::uint64_t options);
+    std::uint64_t addTrackingArea(const Rect& rect, std::uint64_t options, base::Dictionary userInfo = {});
     void removeTrackingArea(std::uint64_t identifier);
     const std::vector<TrackingArea>& trackingAreas() const { return trackingAreas_; }
     // Called when the view's tracking areas should be recomputed (the view moved or resized).
     virtual void updateTrackingAreas() {}
+
+    // Cursor rectangles: resetCursorRects adds them (none by default); discardCursorRects drops them all.
+    virtual void resetCursorRects() {}
+    void addCursorRect(const Rect& rect, const Cursor& cursor) { cursorRects_.push_back({rect, cursor}); }
+    void discardCursorRects() { cursorRects_.clear(); }
+    // Discards the rectangles and asks for them again.
+    void invalidateCursorRects() {
+        discardCursorRects();
+        resetCursorRects();
+    }
+    const std::vector<CursorRect>& cursorRects() const { return cursorRects_; }
+
+    // Whether the key-view loop (tab) stops at the view.
+    virtual bool canBecomeKeyView() const { return acceptsFirstResponder() && !isHiddenOrHasHiddenAncestor(); }
+    // Called once the interface file that holds the view has been loaded.
+    virtual void awakeFromNib() {}
 
     // Changes made through the animator inside an animation group animate for the group's duration; the
     // model values are set at once, the presentation values move on the (virtual) clock.
@@ -154,6 +190,8 @@ private:
     bool layerUsesImageFilters_ = false;
     std::shared_ptr<Layer> layer_;
     std::vector<TrackingArea> trackingAreas_;
+    std::vector<CursorRect> cursorRects_;
+    bool postsBoundsChanged_ = false;
     std::uint64_t nextTrackingId_ = 1;
     std::vector<Animation> animations_;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/SequenceChecker.h"
+#include "ui/Color.h"
 #include "ui/Event.h"
 #include "ui/Rect.h"
 #include "ui/Responder.h"
@@ -72,6 +73,13 @@ public:
     void setLevel(std::int64_t level);
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
+    const Color& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const Color& color) { backgroundColor_ = color; }
+    // Whether a person can move it, and whether dragging its background moves it.
+    bool isMovable() const { return movable_; }
+    void setMovable(bool movable) { movable_ = movable; }
+    bool isMovableByWindowBackground() const { return movableByBackground_; }
+    void setMovableByWindowBackground(bool movable) { movableByBackground_ = movable; }
     // Windows that stay when the application hides.
     bool canHide() const { return canHide_; }
     void setCanHide(bool canHide) { canHide_ = canHide; }
@@ -167,6 +175,9 @@ private:
     std::uint64_t styleMask_;
     std::int64_t level_ = 0;
     bool opaque_ = true;
+    Color backgroundColor_{0.93, 0.93, 0.93, 1};
+    bool movable_ = true;
+    bool movableByBackground_ = false;
     bool canHide_ = true;
     bool visible_ = false;
     bool miniaturized_ = false;

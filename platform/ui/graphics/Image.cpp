@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Bundle.h"
+#include "base/Files.h"
+
 namespace ui {
 namespace {
 
@@ -210,6 +213,19 @@ Image Image::exposureAdjusted(double ev) const {
         for (std::size_t c = 0; c < 3; ++c)
             out.bytes_[i + c] = static_cast<std::uint8_t>(std::lround(std::clamp(out.bytes_[i + c] * factor, 0.0, 255.0)));
     return out;
+}
+
+std::optional<Image> Image::named(std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    const bool hasExtension = name.find('.') != std::string_view::npos;
+    const std::string file = hasExtension ? std::string(name) : std::string(name) + ".png";
+    const auto path = base::Bundle::main()->pathInside(file);
+    if (!path) return std::nullopt;
+    auto data = base::Files::readFile(*path);
+    if (!data) return std::nullopt;
+    auto image = fromData(*data);
+    if (!image) return std::nullopt;
+    return std::move(*image);
 }
 
 }  // namespace ui

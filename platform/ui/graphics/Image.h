@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/Data.h"
@@ -72,6 +74,9 @@ public:
     [[nodiscard]] static std::expected<Image, base::Error> fromData(const base::Data& data);
     [[nodiscard]] static std::expected<Image, base::Error> fromPNG(const base::Data& data);
     [[nodiscard]] static std::expected<Image, base::Error> fromJPEG(const base::Data& data);
+    // An image resource of the main bundle: "<name>.png", or the file of that name when it has an
+    // extension. Absent when the name leaves the resources, or the file is missing or does not decode.
+    [[nodiscard]] static std::optional<Image> named(std::string_view name);
     [[nodiscard]] std::expected<base::Data, base::Error> pngData() const;
     // `quality` from 0 (smallest) to 1 (best). JPEG holds no alpha: the image is laid over white first.
     [[nodiscard]] std::expected<base::Data, base::Error> jpegData(double quality) const;

@@ -56,3 +56,26 @@ TEST(GraphicsContextTest, DrawRectKeepsItsTransformToItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphicsContextThreePartTest, RecordsOneLineAndPaintsCapsAndMiddle) {
+    struct Images : ui::GraphicsContext::Painter {
+        void fillRect(const ui::Rect&, const ui::Color&) override {}
+        void strokeRect(const ui::Rect&, const ui::Color&, double) override {}
+        void fillPath(const ui::BezierPath&, ui::Point, const ui::Color&) override {}
+        void strokePath(const ui::BezierPath&, ui::Point, const ui::Color&) override {}
+        void drawImage(const std::string& name, const ui::Rect& rect, double) override {
+            drawn.push_back(name + " " + ui::formatRect(rect));
+        }
+        void drawText(const ui::AttributedString&, const ui::Rect&) override {}
+        std::vector<std::string> drawn;
+    } painter;
+    ui::GraphicsContext context(&painter);
+    context.translate(5, 0);
+    context.drawThreePartImage({0, 0, 100, 20}, "l", "m", "r", false, 1, true);
+    EXPECT_EQ(context.lines(), std::vector<std::string>{"three-part \"l\" \"m\" \"r\" {5, 0, 100, 20} opacity 1 flipped"});
+    EXPECT_EQ(painter.drawn, (std::vector<std::string>{"l {5, 0, 20, 20}", "m {25, 0, 60, 20}", "r {85, 0, 20, 20}"}));
+}
+
+}  // namespace

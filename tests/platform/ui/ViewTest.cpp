@@ -4,12 +4,15 @@
 
 #include "base/Clock.h"
 #include "support/RunLoopPump.h"
+#include "base/NotificationCenter.h"
 #include "ui/AnimationContext.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/HyperlinkTextField.h"
 #include "ui/ImageView.h"
+#include "ui/ScrollView.h"
 #include "ui/SegmentedControl.h"
+#include "ui/TextView.h"
 #include "ui/TextField.h"
 #include "ui/TextMeasurer.h"
 #include "ui/User.h"
@@ -224,6 +227,69 @@ TEST_F(ViewTest, HyperlinkClicksGoToTheLinkDelegate) {
     EXPECT_FALSE(field->clickLink("https://elsewhere.invalid/"));
     EXPECT_EQ(links->clicked, (std::vector<std::string>{"https://example.invalid/alerts"}));
     EXPECT_EQ(field->stringValue(), "See alerts");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ui;
+
+TEST(ViewVisibleRectTest, ClippedByScrolledAncestors) {
+    auto scroll = ScrollView::make({50, 50, 400, 300});
+    auto document = View::make({0, 0, 400, 1000});
+    scroll->setDocumentView(document);
+    auto child = View::make({20, 280, 200, 40});
+    document->addSubview(child);
+    EXPECT_EQ(child->visibleRect(), (Rect{0, 0, 200, 20}));
+    scroll->contentView()->scrollToPoint({0, 290});
+    EXPECT_EQ(child->visibleRect(), (Rect{0, 10, 200, 30}));
+    EXPECT_EQ(child->convertPointToWindow({0, 10}), (Point{70, 50}));
+    scroll->contentView()->scrollToPoint({0, 400});
+    EXPECT_TRUE(child->visibleRect().isEmpty());
+}
+
+TEST(ViewVisibleRectTest, BoundsChangesArePostedWhenAsked) {
+    auto view = View::make({0, 0, 100, 100});
+    int posts = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        kViewBoundsDidChangeNotification, std::shared_ptr<void>(view), [&](const base::Notification&) { ++posts; });
+    view->setBounds({0, 10, 100, 100});
+    EXPECT_EQ(posts, 0);
+    view->setPostsBoundsChangedNotifications(true);
+    view->setBounds({0, 20, 100, 100});
+    view->setBounds({0, 20, 100, 100});  // unchanged
+    EXPECT_EQ(posts, 1);
+}
+
+TEST(TextViewTest, InsertsOnlyWhileEditable) {
+    auto text = TextView::make({0, 0, 100, 50});
+    text->setString("ac");
+    text->setSelectedRange({1, 0});
+    TextAttributes red;
+    red.foreground = Color{1, 0, 0, 1};
+    EXPECT_TRUE(text->insertText(AttributedString("b", red)));
+    EXPECT_EQ(text->string(), "abc");
+    EXPECT_EQ(text->textStorage().runs().size(), 3u);
+    EXPECT_EQ(text->selectedRange(), (base::TextRange{2, 0}));
+    text->setEditable(false);
+    EXPECT_FALSE(text->insertText(AttributedString("x")));
+    EXPECT_EQ(text->string(), "abc");
+}
+
+TEST(ButtonCellHookupTest, ACellDrawsTheButton) {
+    auto button = Button::make("OK", {0, 0, 80, 20});
+    auto cell = std::make_shared<ButtonCell>();
+    button->setCell(cell);
+    EXPECT_EQ(cell->title(), "OK");
+    button->setTitle("Go");
+    EXPECT_EQ(cell->title(), "Go");
+    button->setEnabled(false);
+    GraphicsContext context;
+    button->drawRect(context, button->bounds());
+    EXPECT_FALSE(cell->isEnabled());
+    ASSERT_EQ(context.lines().size(), 1u);
+    EXPECT_EQ(context.lines()[0].rfind("text \"Go\"", 0), 0u);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ public:
 
     // Empties the feed, stops its refresh and forgets the user-company context.
     virtual void didLogOut() = 0;
+    // YES while a status item exists.
+    virtual bool isShowingStatusItem() const { return false; }
+    // Unregisters it as the shared controller.
+    virtual void cleanup() {}
     // The context of the company the companion works for (held weakly); none by default.
     virtual std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const { return nullptr; }
 

@@ -11,6 +11,8 @@ public:
     // Cleans up the providers and the database manager (deleting the database first in the demo) and
     // posts the database-closed notification.
     virtual void closeLocalCache() = 0;
+    // Cancels every queued data transfer.
+    virtual void cancelQueuedTransfers() {}
 
     static std::shared_ptr<ZKPDataManagerInterface> shared();
     static void setShared(std::shared_ptr<ZKPDataManagerInterface> manager);

@@ -41,6 +41,8 @@ public:
     // The page at the URL reported ready: the favourites star follows it.
     virtual void updateFavoritesURL(const net::URL& url) { (void)url; }
     virtual void close() = 0;
+    // Lets the window refuse key status, or take it again.
+    virtual void setKeyWindowIsDisallowed(bool disallowed) { (void)disallowed; }
     // The saved state ("ZKWDeepLink", "ZKWSmartLink", ...) that restoreWindowContents loads.
     virtual void setRestorableWindowSettings(const base::Dictionary& state) { (void)state; }
     // First-time set-up: the title (computed when empty), the frame unless empty, visibility, key state.

@@ -73,7 +73,7 @@ public:
     // User and properties.
     void setupUserData(const std::shared_ptr<ZKNAnalyticsUser>& user, const std::shared_ptr<ZKNAnalyticsCommonProperties>& common);
     // Replaces the user; the next flush sends the user record again.
-    void setUser(const std::shared_ptr<ZKNAnalyticsUser>& user);
+    void setUser(const std::shared_ptr<ZKNAnalyticsUser>& user) override;
     void setAnonymousUser();
     std::shared_ptr<ZKNAnalyticsUser> user() const;
     void setCommonProperties(const std::shared_ptr<ZKNAnalyticsCommonProperties>& properties);
@@ -82,7 +82,7 @@ public:
     std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol> calculatedProperties() const;
 
     // Once YES nothing more is sent in this run; events are still queued and archived.
-    void setAppIsTerminating(bool terminating);
+    void setAppIsTerminating(bool terminating) override;
     bool appIsTerminating() const { return appIsTerminating_; }
     bool webViewReady() const { return webViewReady_; }
     // YES sends the common properties, announces the page and flushes (main queue).

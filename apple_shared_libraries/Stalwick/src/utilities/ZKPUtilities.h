@@ -10,6 +10,7 @@
 
 #include "base/Object.h"
 #include "base/Value.h"
+#include "ui/Color.h"
 
 namespace base {
 class DateFormatter;
@@ -51,6 +52,10 @@ public:
     // Info.plist "UserAgentAppName" ("" when absent).
     static std::string getAppName();
     static std::string getAppNameForWebPandLReport();
+    // 0xRRGGBB: each byte over 255, alpha 1.
+    static ui::Color colorFromHEX(std::uint32_t hex) {
+        return {((hex >> 16) & 0xFF) / 255.0, ((hex >> 8) & 0xFF) / 255.0, (hex & 0xFF) / 255.0, 1.0};
+    }
     // The shared "en_US_POSIX" locale.
     static const base::Locale& getPOSIXLocale();
     // The main bundle's Info.plist value (null when absent).

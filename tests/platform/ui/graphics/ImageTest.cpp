@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "base/Files.h"
 #include "support/ImageAssertions.h"
+#include "support/TestBundle.h"
 
 namespace {
 
@@ -193,6 +195,22 @@ TEST(Image, ExposureScalesColourKeepsAlpha) {
     EXPECT_EQ(darker.pixel(1, 0), (RGBA{5, 10, 15, 255}));
     EXPECT_EQ(image.exposureAdjusted(1).pixel(0, 0), (RGBA{255, 200, 100, 128}));  // stops at full
     EXPECT_EQ(image.exposureAdjusted(0), image);
+}
+
+// Image resources of the main bundle, by name.
+TEST(Image, NamedResources) {
+    zktest::TestBundle bundle{base::Dictionary{}};
+    const Image red = Image::filled(2, 2, ui::Color::rgb(255, 0, 0));
+    ASSERT_TRUE(base::Files::writeAtomically(bundle.path() + "/icon_Home.png", *red.pngData()));
+    ASSERT_TRUE(base::Files::writeAtomically(bundle.path() + "/photo.jpg.png", *red.pngData()));
+    ASSERT_TRUE(base::Files::writeAtomically(bundle.path() + "/broken.png", base::Data::fromString("not a png")));
+    EXPECT_EQ(Image::named("icon_Home"), red);
+    EXPECT_EQ(Image::named("icon_Home.png"), red);
+    EXPECT_EQ(Image::named("photo.jpg.png"), red);
+    EXPECT_EQ(Image::named("missing"), std::nullopt);
+    EXPECT_EQ(Image::named("broken"), std::nullopt);
+    EXPECT_EQ(Image::named("../resources/icon_Home"), std::nullopt);
+    EXPECT_EQ(Image::named(""), std::nullopt);
 }
 
 }  // namespace

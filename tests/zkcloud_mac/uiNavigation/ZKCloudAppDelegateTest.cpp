@@ -1,0 +1,429 @@
+#include "uiNavigation/ZKCloudAppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Stalwick/app/AppContextTestSupport.h"
+#include "TavrikAuthorizationClient.h"
+#include "base/Clock.h"
+#include "base/Data.h"
+#include "base/Files.h"
+#include "base/NotificationCenter.h"
+#include "base/UserDefaults.h"
+#include "config/ZKPAppConfig.h"
+#include "net/URL.h"
+#include "oauth/OAuthManager.h"
+#include "security/Keychain.h"
+#include "security/MemoryKeychainStore.h"
+#include "support/RunLoopPump.h"
+#include "ui/Application.h"
+#include "ui/User.h"
+#include "ui/Window.h"
+#include "uiNavigation/QuitApplicationNavigationCommand.h"
+#include "uiNavigation/StatusItemControllerInterface.h"
+#include "uiNavigation/ZKCloudAppDelegateServices.h"
+#include "uiNavigation/ZKNCompaniesManager.h"
+#include "uiNavigation/ZKNCompanyController.h"
+#include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "uiNavigation/ZKNMessage.h"
+#include "uiNavigation/ZKNPreferencesWindowControllerInterface.h"
+#include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
+#include "uiNavigation/ZKPNavigationCommand.h"
+#include "uiNavigation/ZKWWebViewControllerInterface.h"
+#include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "update/ZKNAppUpdate.h"
+#include "utilities/URLDataFetchManager.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkw/ZKWAppShellInterface.h"
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
+public:
+    void trackEvent(const std::string& category, const std::string& action,
+                    const std::optional<base::Dictionary>&) override {
+        gLog.push_back("track " + category + "/" + action);
+    }
+    void trackException(const std::string&, const std::string&, const std::string&) override {}
+    void setAppIsTerminating(bool terminating) override { gLog.push_back(terminating ? "tracker terminating" : "?"); }
+};
+
+class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
+public:
+    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void logout() override {}
+    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
+    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
+    bool loginInProgress() const override { return false; }
+    bool inRelogin() const override { return isInRelogin; }
+    void activateLoginWindow() override { gLog.push_back("activateLoginWindow"); }
+    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
+    void refreshRealms() override {}
+    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
+    void cleanup() override {}
+
+    bool isInRelogin = false;
+    std::shared_ptr<ZKPUserCompanyContext> context;
+};
+
+// A page that is in company setup or not.
+class FakeContainer : public ZKWWebViewControllerInterface {
+public:
+    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
+        if (message->msgType() == kIsInCompanySetup) message->setResponseCode(inSetup ? kResponseYES : kResponseNO);
+        return message;
+    }
+    bool isZKWPageReady() const override { return true; }
+    void hydrationFailed() override {}
+    std::shared_ptr<web::WebView> webView() const override { return nullptr; }
+    bool inSetup = false;
+};
+
+// A company window answering "can close" as a test sets it.
+class FakeWindow : public ZKWWindowControllerInterface {
+public:
+    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
+        if (message->msgType() == kWindowCanClose || message->msgType() == kViewCanClose) message->setResponseCode(answer);
+        return message;
+    }
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override { return container; }
+    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
+    std::shared_ptr<ZKNCompanyController> companyController() const override { return nullptr; }
+    void setHideNativeSwitchCompany(bool) override {}
+    void doSignOut() override {}
+    void notifyHydrationSuccessful() override {}
+    void loginSuccessful() override {}
+    void lockUIForModal(bool) override {}
+    std::string getTrackingFeature() const override { return ""; }
+    void restoreWindowContents() override {}
+    void close() override {}
+    void setKeyWindowIsDisallowed(bool disallowed) override {
+        gLog.push_back(disallowed ? "key disallowed" : "key allowed");
+    }
+
+    std::int64_t answer = kResponseYES;
+    std::shared_ptr<FakeContainer> container = std::make_shared<FakeContainer>();
+    std::shared_ptr<ui::Window> window_ = ui::Window::make("Company", {0, 0, 600, 400});
+};
+
+class FakeStatusItemController : public StatusItemControllerInterface {
+public:
+    void didLogOut() override {}
+    bool isShowingStatusItem() const override { return showing; }
+    void cleanup() override { gLog.push_back("statusItem cleanup"); }
+    bool showing = true;
+};
+
+class FakePreferences : public ZKNPreferencesWindowControllerInterface {
+public:
+    void openPreferencesWindow() override { loaded = true; }
+    bool isWindowLoaded() const override { return loaded; }
+    void close() override { gLog.push_back("preferences close"); }
+    bool loaded = false;
+};
+
+class ZKCloudAppDelegateTest : public apptest::AppContextTest {
+protected:
+    void SetUp() override {
+        AppContextTest::SetUp();
+        gLog.clear();
+        base::Clock::installVirtual();
+        ui::Application::reset();
+        ui::User::shared().reset();
+        security::Keychain::setDefaultStore(keychain);
+        ZKNAnalyticsWebTrackerInterface::setShared(std::make_shared<RecordingTracker>());
+        ZKNCompanyControllerServices companyServices;
+        companyServices.makeSignOnManager = [this] {
+            gLog.push_back("signOnManager");
+            signOn = std::make_shared<FakeSignOnManager>();
+            return signOn;
+        };
+        companyServices.makeWindowController = [this] {
+            window = std::make_shared<FakeWindow>();
+            return window;
+        };
+        ZKNCompanyControllerServices::install(std::move(companyServices));
+        ZKCloudAppDelegateServices services;
+        services.startSuccessorInstall = [](ZKNAppUpdate&) { gLog.push_back("successorInstall"); };
+        services.installOnQuitScheduled = [this](const ZKNAppUpdate&) { return installOnQuit; };
+        services.handleOptInFlow = [this] { return optIn; };
+        services.makeStatusItemController = [this] { return statusItem; };
+        ZKCloudAppDelegateServices::install(std::move(services));
+        observation = base::NotificationCenter::defaultCenter().addObserver(
+            kProcessTypeDidTransformNotification, nullptr, [](const base::Notification& n) {
+                gLog.push_back("transformed " + std::to_string(n.objectAs<base::Value>()->integerValue()));
+            });
+        unsetenv("APP_SANDBOX_CONTAINER_ID");
+        delegate = ZKCloudAppDelegate::make();
+    }
+    void TearDown() override {
+        zktest::pumpPending();
+        observation = {};
+        ZKNCompaniesManager::sharedInstance()->terminate();
+        ZKNCompaniesManager::cleanup();
+        ZKPNavigationCommand::setStarter({});
+        OAuthManager::cleanup();
+        StatusItemControllerInterface::setSharedMenuBarController(nullptr);
+        ZKCloudAppDelegateInterface::setShared(nullptr);
+        ZKWAppShellInterface::setShared(nullptr);
+        ZKCloudAppDelegateServices::install({});
+        ZKNCompanyControllerServices::install({});
+        ZKCloudAppDelegate::resetLaunchedByLauncher();
+        ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
+        security::Keychain::setDefaultStore(nullptr);
+        delegate.reset();
+        ui::User::shared().reset();
+        ui::Application::reset();
+        base::Clock::uninstallVirtual();
+        AppContextTest::TearDown();
+    }
+
+    // The front session, signed in, with one window.
+    std::shared_ptr<ZKNCompanyController> signedInFront() {
+        auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+        front->setLoggedIn(true);
+        (void)front->createZKWWindowController();
+        return front;
+    }
+    static base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
+    static void writeMarker(const std::string& text) {
+        auto path = ZKCloudAppDelegate::launcherMarkerPath();
+        ASSERT_TRUE(path);
+        ASSERT_TRUE(base::Files::createDirectory(path->substr(0, path->rfind('/'))));
+        ASSERT_TRUE(base::Files::writeAtomically(*path, base::Data::fromString(text)));
+    }
+
+    std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
+    std::shared_ptr<ZKCloudAppDelegate> delegate;
+    std::shared_ptr<FakeSignOnManager> signOn;
+    std::shared_ptr<FakeWindow> window;
+    std::shared_ptr<FakeStatusItemController> statusItem = std::make_shared<FakeStatusItemController>();
+    base::ObserverToken observation;
+    bool installOnQuit = false;
+    bool optIn = false;
+};
+
+// ---- Launch ------------------------------------------------------------------------------------------
+
+TEST_F(ZKCloudAppDelegateTest, LaunchRunsInOrder) {
+    auto& app = ui::Application::shared();
+    (void)app.setActivationPolicy(ui::ActivationPolicy::Accessory);  // how the process starts
+    // A client registered and signed in by an earlier run.
+    const std::string token = "qkvmebsolHwttXpRLuGJzaD7FNjK4BnPTmmCWCBo";
+    auto client = TavrikAuthorizationClient::make(net::URL::parse("https://127.0.0.1:9/"), token, std::nullopt);
+    ASSERT_TRUE(client);
+    security::KeychainItem record;
+    record.service = "Tavrik ID (" + token + "-0)";
+    record.account = "127.0.0.1-" + token + "-0";
+    record.data = base::Data::fromString("stored");
+    ASSERT_TRUE(security::Keychain::defaultKeychain().add(record));
+    OAuthManager::sharedInstance()->setAuthClient(client);
+
+    delegate->applicationWillFinishLaunching();
+    EXPECT_EQ(defaults().objectForKey("SidelookAppState"), base::Value(std::int64_t{0}));
+    EXPECT_TRUE(defaults().boolForKey("staySignedIn"));
+    EXPECT_EQ(ZKCloudAppDelegate::registeredDefaults().size(), 34u);
+    EXPECT_EQ(app.activationPolicy(), ui::ActivationPolicy::Regular);
+    EXPECT_FALSE(app.isActive());  // the activation follows 0.1 s later
+
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(ZKPAppConfig::sharedInstance()->getServer(), ZKPServerEnvironmentProduction);
+    EXPECT_EQ(OAuthManager::sharedInstance()->urlFetchDelegate(), URLDataFetchManager::sharedInstance());
+    security::KeychainQuery query;
+    query.service = record.service;
+    EXPECT_FALSE(security::Keychain::defaultKeychain().findAttributes(query));
+    ASSERT_TRUE(delegate->zknappupdate());
+
+    base::Clock::advance(0.09);
+    EXPECT_FALSE(app.isActive());
+    base::Clock::advance(0.01);
+    EXPECT_TRUE(app.isActive());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"transformed 1", "successorInstall", "signOnManager"}));
+    EXPECT_EQ(ZKNCompaniesManager::sharedInstance()->count(), 1u);
+}
+
+TEST_F(ZKCloudAppDelegateTest, ModeAtLaunch) {
+    struct Case {
+        const char* name;
+        bool show, background, atLogin, debug;
+        std::optional<std::string> marker;
+        bool menuBarOnly;
+        bool markerLeft;
+    };
+    const std::vector<Case> cases = {
+        {"launcher", true, true, true, false, "1", true, false},
+        {"empty marker", true, true, true, false, "", false, false},
+        {"no marker", true, true, true, false, std::nullopt, false, false},
+        {"debug switch", true, true, true, true, std::nullopt, true, false},
+        {"companion hidden", false, true, true, true, "1", false, true},
+        {"not at login", true, true, false, false, "1", false, true},
+    };
+    for (const auto& c : cases) {
+        ui::Application::reset();
+        ZKCloudAppDelegate::resetLaunchedByLauncher();
+        (void)ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Accessory);
+        if (auto path = ZKCloudAppDelegate::launcherMarkerPath()) (void)base::Files::remove(*path);
+        if (c.marker) writeMarker(*c.marker);
+        defaults().setBool(c.show, "ShowSidelookInMenuBar");
+        defaults().setBool(c.background, "SidelookRunInBackground");
+        defaults().setBool(c.atLogin, "openSidelookOnOSXLogin");
+        defaults().setBool(c.debug, "debugLaunchInSidelookMode");
+        delegate->applicationWillFinishLaunching();
+        EXPECT_EQ(ui::Application::shared().activationPolicy(),
+                  c.menuBarOnly ? ui::ActivationPolicy::Accessory : ui::ActivationPolicy::Regular)
+            << c.name;
+        EXPECT_EQ(base::Files::exists(*ZKCloudAppDelegate::launcherMarkerPath()), c.markerLeft) << c.name;
+        base::Clock::advance(0.1);
+    }
+}
+
+TEST_F(ZKCloudAppDelegateTest, LauncherAnswerIsReadOnce) {
+    writeMarker("1");
+    EXPECT_TRUE(ZKCloudAppDelegate::launchedByLauncher());
+    writeMarker("1");  // a later marker is not read again in this process
+    EXPECT_TRUE(ZKCloudAppDelegate::launchedByLauncher());
+    EXPECT_TRUE(base::Files::exists(*ZKCloudAppDelegate::launcherMarkerPath()));
+}
+
+TEST_F(ZKCloudAppDelegateTest, SandboxEndsTheLaunch) {
+    setenv("APP_SANDBOX_CONTAINER_ID", "container", 1);
+    EXPECT_TRUE(ZKCloudAppDelegate::isRunningInSandbox());
+    delegate->applicationWillFinishLaunching();
+    unsetenv("APP_SANDBOX_CONTAINER_ID");
+    EXPECT_TRUE(ui::Application::shared().isTerminated());
+}
+
+TEST_F(ZKCloudAppDelegateTest, ActivationBringsARelogin) {
+    auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+    ASSERT_TRUE(signOn);
+    signOn->isInRelogin = true;
+    gLog.clear();
+    delegate->applicationDidBecomeActive(ui::Application::shared());
+    EXPECT_EQ(gLog, std::vector<std::string>{"activateLoginWindow"});
+}
+
+TEST_F(ZKCloudAppDelegateTest, DockClickWhileInTheMenuBarComesBackToTheDock) {
+    signedInFront();
+    (void)ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Accessory);
+    gLog.clear();
+    EXPECT_FALSE(delegate->applicationShouldHandleReopen(false));
+    base::Clock::advance(0.1);
+    EXPECT_EQ(ui::Application::shared().activationPolicy(), ui::ActivationPolicy::Regular);
+    EXPECT_TRUE(ui::Application::shared().isActive());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"key allowed", "transformed 1", "track AppStart/AppStartedDock"}));
+}
+
+// ---- Quit --------------------------------------------------------------------------------------------
+
+TEST_F(ZKCloudAppDelegateTest, ShouldTerminateChecks) {
+    struct Case {
+        const char* name;
+        bool turnedAway;
+        std::int64_t windowAnswer;
+        bool inSetup;
+        bool optIn;
+        ui::TerminateReply reply;
+        bool quitCommand;
+    };
+    const std::vector<Case> cases = {
+        {"clean", false, kResponseYES, false, false, ui::TerminateReply::Now, false},
+        {"unsaved edits", false, kWebViewDirty, false, false, ui::TerminateReply::Cancel, true},
+        {"in company setup", false, kWebViewDirty, true, true, ui::TerminateReply::Now, false},
+        {"companion opt-in", false, kResponseYES, false, true, ui::TerminateReply::Cancel, false},
+        {"turned away", true, kWebViewDirty, false, true, ui::TerminateReply::Now, false},
+    };
+    signedInFront();
+    std::vector<std::string> started;
+    ZKPNavigationCommand::setStarter([&](const std::shared_ptr<ZKPNavigationCommand>& command) {
+        started.push_back(command->className());
+    });
+    for (const auto& c : cases) {
+        started.clear();
+        window->answer = c.windowAnswer;
+        window->container->inSetup = c.inSetup;
+        optIn = c.optIn;
+        delegate->setAppTurnedAwayProperties(c.turnedAway ? std::optional<base::Dictionary>(base::Dictionary{
+                                                                 {"IS_TURN_AWAY_ON", base::Value(true)}})
+                                                          : std::nullopt);
+        EXPECT_EQ(delegate->applicationShouldTerminate(ui::Application::shared()), c.reply) << c.name;
+        EXPECT_EQ(started, c.quitCommand ? std::vector<std::string>{"QuitApplicationNavigationCommand"}
+                                         : std::vector<std::string>{})
+            << c.name;
+    }
+}
+
+TEST_F(ZKCloudAppDelegateTest, WillTerminateInOrder) {
+    delegate->createStatusItemController();
+    ASSERT_EQ(delegate->statusItemController(), statusItem);
+    auto front = signedInFront();
+    gLog.clear();
+    delegate->applicationWillTerminate(ui::Application::shared());
+    EXPECT_FALSE(defaults().boolForKey("FirstTimeLaunch"));
+    EXPECT_EQ(defaults().integerForKey("AppLaunchQuitState"), 2);
+    EXPECT_FALSE(delegate->statusItemController());
+    EXPECT_TRUE(ZKNCompaniesManager::sharedInstance()->isTerminating());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"tracker terminating", "statusItem cleanup", "track General/AppSignOut",
+                                              "track General/AppClosed"}));
+}
+
+// ---- Menu-bar mode -----------------------------------------------------------------------------------
+
+TEST_F(ZKCloudAppDelegateTest, QuitTerminatesUnlessTheCompanionStays) {
+    struct Case {
+        const char* name;
+        std::int64_t appState;
+        bool installOnQuit;
+        bool showing;
+        bool staysInMenuBar;
+    };
+    const std::vector<Case> cases = {
+        {"companion never shown", 0, false, true, false},
+        {"install on quit", 1, true, true, false},
+        {"no status item", 2, false, false, false},
+        {"companion stays", 1, false, true, true},
+    };
+    for (const auto& c : cases) {
+        ui::Application::reset();
+        ui::Application::shared().setDelegate(delegate);
+        (void)ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Regular);
+        ZKNCompaniesManager::sharedInstance()->terminate();
+        ZKNCompaniesManager::cleanup();
+        auto front = signedInFront();
+        StatusItemControllerInterface::setSharedMenuBarController(statusItem);
+        statusItem->showing = c.showing;
+        installOnQuit = c.installOnQuit;
+        delegate->setZknappupdate(std::make_shared<ZKNAppUpdate>());
+        auto preferences = std::make_shared<FakePreferences>();
+        preferences->loaded = true;
+        delegate->setPreferencesWindowController(preferences);
+        defaults().setInteger(c.appState, "SidelookAppState");
+        defaults().setBool(true, "ShowSidelookInMenuBar");
+        defaults().setBool(true, "staySignedIn");
+        defaults().setBool(true, "SidelookRunInBackground");
+        gLog.clear();
+
+        delegate->tarskQuitAction(nullptr);
+        zktest::pumpPending();
+        EXPECT_EQ(ui::Application::shared().isTerminated(), !c.staysInMenuBar) << c.name;
+        if (c.staysInMenuBar) {
+            EXPECT_EQ(ui::Application::shared().activationPolicy(), ui::ActivationPolicy::Accessory) << c.name;
+            EXPECT_EQ(gLog, (std::vector<std::string>{"preferences close", "transformed 4",
+                                                      "track General/XformedToSidelook"}))
+                << c.name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include "uiNavigation/ZKCloudAppMain.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Stalwick/app/AppContextTestSupport.h"
+#include "base/Data.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/UserDefaults.h"
+#include "security/Keychain.h"
+#include "security/MemoryKeychainStore.h"
+#include "support/RunLoopPump.h"
+#include "support/TestBundle.h"
+#include "support/TestHome.h"
+#include "sys/SingleInstanceLock.h"
+#include "sys/Task.h"
+#include "sys/Workspace.h"
+#include "ui/Application.h"
+#include "ui/Event.h"
+#include "ui/User.h"
+#include "uiNavigation/ZKCloudAppDelegate.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "utilities/ZKPUtilities.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
+public:
+    void trackEvent(const std::string& category, const std::string& action,
+                    const std::optional<base::Dictionary>&) override {
+        events.push_back(category + "/" + action);
+    }
+    void trackException(const std::string&, const std::string&, const std::string&) override {
+        events.push_back("exception");
+    }
+    std::vector<std::string> events;
+};
+
+void touch(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "x";
+}
+
+void addItem(const std::string& service, const std::string& account) {
+    security::KeychainItem item;
+    item.service = service;
+    item.account = account;
+    item.data = base::Data::fromString("secret");
+    ASSERT_TRUE(security::Keychain::defaultKeychain().add(std::move(item)));
+}
+
+std::vector<std::string> services() {
+    security::KeychainQuery all;
+    all.matchLimit = security::MatchLimit::All;
+    std::vector<std::string> out;
+    if (auto items = security::Keychain::defaultKeychain().findItems(all, false))
+        for (const auto& item : *items) out.push_back(item.service);
+    return out;
+}
+
+class ZKCloudAppMainTest : public apptest::AppContextTest {
+protected:
+    void SetUp() override {
+        AppContextTest::SetUp();
+        ui::Application::reset();
+        ui::User::shared().reset();
+        security::Keychain::setDefaultStore(keychain);
+        ZKNAnalyticsWebTrackerInterface::setShared(tracker);
+        lockDirectory = zktest::testHome() + "/run";
+        ZKCloudAppMain::setLockDirectory(lockDirectory);
+        support = base::Paths::applicationSupport();
+        caches = base::Paths::caches();
+    }
+    void TearDown() override {
+        ZKCloudAppMain::releaseLock();
+        ZKCloudAppMain::setLockDirectory(std::nullopt);
+        sys::Workspace::shared().reset();
+        ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
+        security::Keychain::setDefaultStore(nullptr);
+        ui::User::shared().reset();
+        ui::Application::reset();
+        AppContextTest::TearDown();
+    }
+
+    std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
+    std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>();
+    std::string lockDirectory, support, caches;
+};
+
+// ---- Single copy -------------------------------------------------------------------------------------
+
+TEST_F(ZKCloudAppMainTest, SecondCopyIsRefusedWhileTheFirstRuns) {
+    fs::create_directories(lockDirectory);
+    fs::permissions(lockDirectory, fs::perms::owner_all);
+    const std::string lockFile = lockDirectory + "/com.zelkara.desktop.lock";
+    // Another program holds the lock, as a running copy does (its executable differs from ours).
+    sys::Task holder("/bin/sh", {"-c", "exec 9>\"$1\"; flock -x 9; echo $$ >&9; exec sleep 60", "sh", lockFile});
+    ASSERT_TRUE(holder.launch());
+    ASSERT_TRUE(zktest::pumpUntil([&] { return sys::SingleInstanceLock::ownerOf("com.zelkara.desktop", lockDirectory).has_value(); }));
+
+    std::vector<pid_t> broughtForward;
+    sys::Workspace::shared().setActivationHandler([&](const sys::RunningApplication& app) {
+        broughtForward.push_back(app.processIdentifier);
+        return true;
+    });
+    ui::User::shared().willClick("OK");
+    EXPECT_EQ(ZKCloudAppMain::run({"Zelkara"}), 0);
+
+    ASSERT_EQ(ui::User::shared().records().size(), 1u);
+    EXPECT_EQ(ui::User::shared().records()[0].messageText, "Another copy of Zelkara is already running.");
+    EXPECT_EQ(ui::User::shared().records()[0].informativeText, "This copy will now quit.");
+    EXPECT_EQ(broughtForward, std::vector<pid_t>{holder.processIdentifier()});
+    // The application never started: no delegate, no log file, no stored version.
+    EXPECT_FALSE(ui::Application::shared().delegate());
+    EXPECT_FALSE(base::Files::exists(support + "/Zelkara/Zelkara.log"));
+    EXPECT_FALSE(ZKPUtilities::getPersistentStringWithKey(kAppVersionKey));
+
+    // Once the first copy has ended, this one takes the lock.
+    holder.terminate();
+    (void)holder.waitUntilExit();
+    EXPECT_FALSE(ZKCloudAppMain::refuseSecondCopy());
+    EXPECT_EQ(sys::SingleInstanceLock::ownerOf("com.zelkara.desktop", lockDirectory), ::getpid());
+}
+
+// ---- Reset -------------------------------------------------------------------------------------------
+
+TEST_F(ZKCloudAppMainTest, ResetRemovesWhatItListsAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::uint64_t modifiers;
+        std::vector<std::string> answers;  // the alerts' buttons, in order
+        bool removes;
+        bool channelKept;
+    };
+    const std::vector<Case> cases = {
+        {"-cleanStart", {"Zelkara", "-cleanStart"}, 0, {}, true, true},
+        {"-cleanStart with Shift", {"Zelkara", "-cleanStart"}, ui::kEventModifierFlagShift, {}, true, false},
+        {"fn and Shift, Reset", {"Zelkara"}, ui::kEventModifierFlagFunction | ui::kEventModifierFlagShift,
+         {"Reset", "Quit"}, true, false},
+        {"fn, Cancel", {"Zelkara"}, ui::kEventModifierFlagFunction, {"Cancel"}, false, true},
+    };
+    const std::vector<std::string> removed = {
+        support + "/Zelkara/Cookies/Cookies.txt", support + "/Zelkara Online/data",
+        caches + "/com.zelkara.desktop/c", support + "/Cookies/k", support + "/WebKit/w"};
+    const std::vector<std::string> kept = {support + "/Zelkara%20Online/data", support + "/Other/keep",
+                                           caches + "/other/keep", support + "/Keychains/store"};
+    for (const auto& c : cases) {
+        ZKCloudAppMain::releaseLock();
+        ui::Application::reset();
+        ui::User::shared().reset();
+        for (const auto& path : removed) touch(path);
+        for (const auto& path : kept) touch(path);
+        keychain = std::make_shared<security::MemoryKeychainStore>();
+        security::Keychain::setDefaultStore(keychain);
+        for (const auto& row : ZKCloudAppDelegate::keychainRows()) {
+            addItem(row.name, "a");
+            addItem(row.name, "b");
+        }
+        addItem("Other", "a");
+        auto& defaults = base::UserDefaults::standard();
+        defaults.setString("ZKWWeb", "Channel");
+        defaults.setBool(true, "staySignedIn");
+        for (const auto& answer : c.answers) ui::User::shared().willClick(answer);
+        ui::Application::shared().setHeldModifierFlags(c.modifiers);
+
+        EXPECT_EQ(ZKCloudAppMain::run(c.arguments), 0) << c.name;
+
+        EXPECT_EQ(ui::User::shared().records().size(), c.answers.size()) << c.name;
+        EXPECT_EQ(ui::User::shared().pendingAnswers(), 0u) << c.name;
+        for (const auto& path : removed) EXPECT_EQ(base::Files::exists(path), !c.removes) << c.name << " " << path;
+        for (const auto& path : kept) EXPECT_TRUE(base::Files::exists(path)) << c.name << " " << path;
+        if (c.removes) {
+            EXPECT_EQ(services(), std::vector<std::string>{"Other"}) << c.name;
+        } else {
+            EXPECT_EQ(services().size(), 11u) << c.name;
+        }
+        EXPECT_EQ(defaults.objectForKey("staySignedIn").isNull(), c.removes) << c.name;
+        EXPECT_EQ(defaults.stringForKey("Channel") == std::optional<std::string>("ZKWWeb"), c.channelKept) << c.name;
+        // The process ends without starting the application.
+        EXPECT_FALSE(ui::Application::shared().delegate()) << c.name;
+        EXPECT_FALSE(base::Files::exists(support + "/Zelkara/Zelkara.log")) << c.name;
+    }
+}
+
+TEST_F(ZKCloudAppMainTest, ResetAlertTexts) {
+    ui::User::shared().willClick("Reset");
+    ui::User::shared().willClick("Quit");
+    ZKCloudAppDelegate::cleanUpTarskSandbox(false, false);
+    const auto& records = ui::User::shared().records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].messageText, "You are about to reset Zelkara. Are you sure you want to continue?");
+    EXPECT_EQ(records[0].informativeText, "(The application is not running in a sandbox.)");
+    EXPECT_EQ(records[0].buttons, (std::vector<std::string>{"Cancel", "Reset"}));
+    EXPECT_EQ(records[1].messageText, "Zelkara has been reset. The application will now quit.");
+    EXPECT_EQ(records[1].buttons, std::vector<std::string>{"Quit"});
+    EXPECT_TRUE(ui::Application::shared().isTerminated());
+}
+
+TEST_F(ZKCloudAppMainTest, KeychainCleanUpWithNothingStoredReportsNoFailure) {
+    EXPECT_FALSE(ZKCloudAppDelegate::cleanUpKeychain());
+    const auto rows = ZKCloudAppDelegate::keychainRows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].name, "Tavrik ID (qkvmebsolHwttXpRLuGJzaD7FNjK4BnPTmmCWCBo-0)");
+    EXPECT_EQ(rows[1].name, "Tavrik ID (tuotkvmebsol6HcQ2LMBWNyTkdZsFjbwXuOjCWse-0)");
+    EXPECT_EQ(rows[4].name, "KeyChain");
+    EXPECT_EQ(rows[4].tries, 19);
+    EXPECT_FALSE(rows[4].matchAll);
+}
+
+// ---- Version wipe ------------------------------------------------------------------------------------
+
+TEST_F(ZKCloudAppMainTest, StoredVersionComparesNumerically) {
+    struct Case {
+        std::optional<std::string> stored;
+        std::string bundle;
+        bool stale;
+    };
+    const std::vector<Case> cases = {
+        {"2.5.10", "2.5.9", false}, {"2.5.9", "2.5.10", true}, {std::nullopt, "2.5.10", true},
+        {"", "2.5.10", true},       {"2.5.10", "2.5.10", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZKCloudAppMain::isStoredVersionStale(c.stored, c.bundle), c.stale) << c.stored.value_or("(none)");
+}
+
+TEST_F(ZKCloudAppMainTest, VersionChangeWipesCachesAndRebuildableFiles) {
+    zktest::TestBundle bundle({{"CFBundleShortVersionString", base::Value("2.5.10")}});
+    const std::string app = support + "/Zelkara";
+    const std::vector<std::string> removed = {
+        app + "/u/r/deep/er/ZKWCache/page",   app + "/u/ZKCache/data", app + "/u/r/ZKCloudData.a.b.sqlite-wal",
+        app + "/u/r/ZKWConfiguration.archive.3", app + "/RecentCompanies.archive", app + "/ZKPRealmsList.xml",
+        app + "/u/r/cache.sqlite",            caches + "/com.zelkara.desktop/c", support + "/WebKit/w"};
+    const std::vector<std::string> kept = {app + "/x.sqlite/inside.txt", app + "/myRecentCompanies.archive",
+                                           app + "/u/r/appData.plist", support + "/Cookies/k", app + "/.hidden/keep"};
+    for (const auto& path : removed) touch(path);
+    for (const auto& path : kept) touch(path);
+    addItem("Zelkara", "a");
+
+    ZKPUtilities::addPersistentDataWithKey(kAppVersionKey, base::Value("2.5.10"));
+    ZKCloudAppMain::checkVersionChange();  // the same version: nothing
+    for (const auto& path : removed) EXPECT_TRUE(base::Files::exists(path)) << path;
+    EXPECT_TRUE(tracker->events.empty());
+
+    ZKPUtilities::addPersistentDataWithKey(kAppVersionKey, base::Value("2.5.9"));
+    ZKCloudAppMain::checkVersionChange();
+    for (const auto& path : removed) EXPECT_FALSE(base::Files::exists(path)) << path;
+    for (const auto& path : kept) EXPECT_TRUE(base::Files::exists(path)) << path;
+    EXPECT_TRUE(base::Files::isDirectory(app + "/x.sqlite"));
+    EXPECT_FALSE(base::Files::exists(app + "/u/r/deep/er/ZKWCache"));
+    EXPECT_TRUE(services().empty());
+    EXPECT_EQ(ZKPUtilities::getPersistentStringWithKey(kAppVersionKey), "2.5.10");
+    EXPECT_EQ(tracker->events, std::vector<std::string>{"VersionUpdate/StaleDataCleanup"});
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "reusable/VrlViewCoverView.h"
+
+void VrlViewCoverView::mouseDown(const ui::Event&) {}
