@@ -243,6 +243,35 @@ TEST_F(ZKWWebViewControllerTest, RefreshResetsTheActiveViewOrReloads) {
     EXPECT_TRUE(container->mustReloadOnNextRefresh());  // refused: kept for the next refresh
 }
 
+TEST_F(ZKWWebViewControllerTest, ARefreshInPlaceHidesThePageSpinnerTwoSecondsLater) {
+    homeResetsActiveView = true;
+    auto container = readyOnHome();
+    const auto before = requestsTo("/app/homepage");
+    container->refreshData();
+    EXPECT_EQ(pageCalls, (std::vector<std::string>{"resetActiveView"}));
+    EXPECT_EQ(cache->calls.back(), "ignoreCachedData YES");
+    base::Clock::advance(1.99);
+    EXPECT_EQ(pageCalls.size(), 1u);
+    base::Clock::advance(0.01);
+    EXPECT_EQ(pageCalls, (std::vector<std::string>{"resetActiveView", "showSpinner false true"}));
+    EXPECT_EQ(container->stopSpinnerTimer(), nullptr);
+    EXPECT_EQ(requestsTo("/app/homepage"), before);
+}
+
+TEST_F(ZKWWebViewControllerTest, ATurnedAwayClientShowsTheTurnAwayPage) {
+    shell->turnedAway = true;
+    shell->turnAwayProperties.set("TURN_AWAY_URL", base::Value(std::string(kBase) + "/app/plain"));
+    auto container = openContainer();
+    waitForLoad(*container);
+    EXPECT_EQ(mainURL(*container), std::string(kBase) + "/app/plain");
+    EXPECT_TRUE(container->statusViewController()->isViewHidden());
+    container->restoreSavedNavCommand(route("clients"));
+    EXPECT_TRUE(container->goToPage());
+    waitForLoad(*container);
+    EXPECT_EQ(requestsTo("/app/plain"), 2u);
+    EXPECT_EQ(requestsTo("/app/clients"), 0u);
+}
+
 TEST_F(ZKWWebViewControllerTest, HydrationLoadsTheValidRouteUnlessThePageShowsIt) {
     auto container = openContainer();
     container->restoreSavedNavCommand(route("clients"));

@@ -123,6 +123,18 @@ protected:
                         openedInPlace.push_back(arguments.empty() ? std::string() : arguments[0].evaluationText());
                         return web::ScriptValue();
                     });
+                if (!homeResetsActiveView) return;
+                auto embedded = started.objectAtKeyPath("zkw.embeddedController");
+                embedded->defineFunction("resetActiveView", [this](const auto&, const web::ScriptArguments&) -> web::ScriptResult {
+                    pageCalls.push_back("resetActiveView");
+                    return web::ScriptValue(true);
+                });
+                embedded->defineFunction("showSpinner", [this](const auto&, const web::ScriptArguments& arguments) -> web::ScriptResult {
+                    std::string call = "showSpinner";
+                    for (const auto& argument : arguments) call += " " + argument.evaluationText();
+                    pageCalls.push_back(call);
+                    return web::ScriptValue();
+                });
             });
             return page;
         });
@@ -207,6 +219,9 @@ protected:
     zktest::TestService service;
     web::PageModel::Registration homeModel;
     std::vector<std::string> openedInPlace;
+    // The home page also has resetActiveView and showSpinner, whose calls it records.
+    bool homeResetsActiveView = false;
+    std::vector<std::string> pageCalls;
     std::shared_ptr<FakeWebCache> cache = std::make_shared<FakeWebCache>();
     std::shared_ptr<FakeAuthHandler> auth;
     std::shared_ptr<TestCompany> company;

@@ -421,8 +421,8 @@ void ZKWWebViewController::offlineLoadingTimerFired() {
 std::optional<net::URL> ZKWWebViewController::getReloadURL() {
     std::optional<net::URL> url;
     if (ZKWCommon::isAppTurnedAway()) {
-        const base::Value& turnAway = ZKWCommon::getAppTurnedAwayProperties().get("TURN_AWAY_URL");
-        url = net::URL::parse(turnAway.stringValue());
+        const base::Dictionary properties = ZKWCommon::getAppTurnedAwayProperties();
+        url = net::URL::parse(properties.get("TURN_AWAY_URL").stringValue());
     } else if (webView_) {
         url = webView_->mainFrameURL();
     }
