@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Notification.h"
 #include "base/ObserverToken.h"
 #include "base/Value.h"
 #include "net/URL.h"
@@ -99,6 +100,38 @@ public:
     bool callZKWFacade(std::string_view script, std::string* result = nullptr);
     void zkwPageIsReady();
     void showSpinner(bool show, bool immediately);
+
+    // ---- Page status and embedded-controller calls (ZKWWebViewController+PageStatus.cpp)
+    // Observer of the page status notification: the two messages that concern every window from any web
+    // view, the others only from this container's web view.
+    void handleZKWStatusUpdate(const base::Notification& notification);
+    // Asks the page to open the route in place; YES when the call could be made.
+    bool openNavItem(const std::string& route);
+    // Through the facade: true in any case / exactly "true".
+    bool canHandleAction(const std::string& action);
+    bool isClientCompany() const override;
+    bool isPayrollEnabled() const override;
+    bool shouldUseRedesignedReports();
+    // Only when the page has the function; NO otherwise.
+    bool isShowingSpinner();
+    // Through the facade; the page's answer is not used.
+    void openWhiteBox(const std::string& item);
+    void globalAction(const std::string& path);
+    void trowserAction(const std::string& action);
+    // Unguarded: the page forgets its unsaved edits / asks about them and answers later by status message.
+    void setDirtyEnabled(bool enabled);
+    void showDirtyDialog(const std::string& message);
+    // The page's own client switch object, handed back to its embedded controller.
+    void switchVOContext(const std::shared_ptr<base::Object>& clientSwitch);
+    // Widens the view by a point and back, so the page's frames lay themselves out again.
+    void iFrameResize();
+    void suppressPDFDownloadLink();
+    // The maker's URL whose last path component is the section's "setup" value.
+    bool isCompanySetupURL(const std::optional<net::URL>& url) const;
+    // The page title, or "".
+    std::string getTrackingFeature() const;
+    // Fetches the PDF, shows it in a PDF window and prints it when asked (the navigation policy's part).
+    virtual void showPDF(const std::string& url, bool print) { (void)url, (void)print; }
 
     // ---- Set-up
     void setupView() override;
