@@ -170,13 +170,8 @@ protected:
             models.push_back(page);
             return page;
         });
-        statusObserver = base::NotificationCenter::defaultCenter().addObserver(
-            kZKWStatusNotificationName, nullptr, [this](const base::Notification& notification) {
-                for (const auto& container : containers) container->handleZKWStatusUpdate(notification);
-            });
     }
     void TearDown() override {
-        statusObserver = {};
         for (const auto& container : containers) container->terminateWebOperations();
         containers.clear();
         zktest::pumpPending();
@@ -246,7 +241,6 @@ protected:
     EmbeddedController controller;
     std::vector<std::shared_ptr<web::PageModel>> models;
     std::vector<std::shared_ptr<ZKWWebViewController>> containers;
-    base::ObserverToken statusObserver;
 };
 
 TEST_F(PageStatusTest, PageReadyOfAHydratedSessionEndsTheStartAndTracksThePage) {
