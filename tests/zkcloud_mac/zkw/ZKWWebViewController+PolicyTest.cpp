@@ -4,6 +4,8 @@
 #include "base/UserDefaults.h"
 #include "net/HTTPURLResponse.h"
 #include "sys/Workspace.h"
+#include "ui/User.h"
+#include "web/Download.h"
 #include "uiNavigation/SignOutNavigationCommand.h"
 #include "uiNavigation/ZKNSubWindowControllerInterface.h"
 #include "web/commands/ZKNWebCommand.h"
@@ -262,6 +264,22 @@ TEST_F(PolicyTest, ALogoutURLSignsOut) {
     EXPECT_NE(std::dynamic_pointer_cast<SignOutNavigationCommand>(begun[0]), nullptr);
     container->setIsQuitting(true);
     EXPECT_EQ(decide(*container, std::string(kBase) + "/app/clients"), web::PolicyAction::Ignore);
+}
+
+TEST_F(PolicyTest, AFailedDownloadIsShownOnTheWindowAndTrackedWithoutTheOverlay) {
+    auto container = loaded("/app/plain");
+    ui::User::shared().reset();
+    ui::User::shared().willClick("OK");
+    auto download = std::make_shared<web::Download>(net::URLRequest(*net::URL::parse(std::string(kBase) + "/web/download")),
+                                                    std::weak_ptr<web::DownloadDelegate>());
+    container->handleDownload(*download, base::Error("NSURLErrorDomain", -1001, {}));
+    zktest::pumpPending();
+    ASSERT_EQ(ui::User::shared().records().size(), 1u);
+    EXPECT_EQ(ui::User::shared().records()[0].kind, "sheet");
+    EXPECT_NE(std::find(tracker->events.begin(), tracker->events.end(), "ZKWWeb/DownloadFailed"), tracker->events.end());
+    EXPECT_EQ(tracker->events.back(), "ZKWWeb/ServerError");
+    EXPECT_TRUE(container->statusViewController()->isViewHidden());
+    ui::User::shared().reset();
 }
 
 }  // namespace
