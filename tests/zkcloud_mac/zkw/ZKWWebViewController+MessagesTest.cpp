@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include "base/Error.h"
 #include "base/Thread.h"
@@ -101,10 +103,11 @@ TEST_F(MessagesTest, CanCloseAnswersByDirtinessSpinnerAndSetUp) {
     }
     // Asked from another thread, the answer is made on the main thread.
     dirty = false;
-    std::shared_ptr<ZKNMessage> fromThread;
-    (void)base::Thread::detach("asker", [&] { fromThread = send(*container, kWindowCanClose); });
-    ASSERT_TRUE(zktest::pumpUntil([&] { return fromThread != nullptr; }));
-    EXPECT_EQ(fromThread->responseCode(), kResponseYES);
+    auto answer = std::make_shared<std::promise<std::shared_ptr<ZKNMessage>>>();
+    auto fromThread = answer->get_future();
+    (void)base::Thread::detach("asker", [container, answer] { answer->set_value(send(*container, kWindowCanClose)); });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return fromThread.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(fromThread.get()->responseCode(), kResponseYES);
     EXPECT_EQ(container->parentToChild(nullptr), nullptr);
 }
 
