@@ -263,6 +263,16 @@ TEST_F(MessagesTest, NotificationsForTheSessionAndForEveryContainer) {
     center.post("ZKT_CONTEXT_DID_SWITCH_NOTIFICATION");
     EXPECT_FALSE(container->inZKTSwitch());
 
+    // Must refresh: for the session only; a full refresh reloads the page.
+    center.post("WEBVIEWS_MUST_REFRESH_NOTIFICATION", std::make_shared<ZKPUserCompanyContext>(),
+                base::Dictionary{{"FULL_REFRESH_REQUIRED", base::Value(true)}});
+    EXPECT_FALSE(container->isLoading());
+    center.post("WEBVIEWS_MUST_REFRESH_NOTIFICATION", company->userCompanyContext(),
+                base::Dictionary{{"FULL_REFRESH_REQUIRED", base::Value(true)}});
+    EXPECT_TRUE(container->isLoading());
+    EXPECT_EQ(cache->calls.back(), "ignoreCachedData YES");
+    waitForLoad(*container);
+
     center.post("ZKPN_COMPANY_WILL_CLOSE");
     EXPECT_TRUE(container->isQuitting());
     EXPECT_TRUE(container->hasTerminatedWebOperations());
