@@ -9,6 +9,8 @@
 #include "ui/Alert.h"
 #include "ui/User.h"
 #include "uiNavigation/BackForwardNavigationCommand.h"
+#include "uiNavigation/SwitchVOContextNavigationCommand.h"
+#include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKNMessage.h"
 #include "webContainerTestSupport.h"
 
@@ -17,6 +19,28 @@ namespace {
 using zkwtest::WebContainerTest;
 using zktest::TestService;
 using zktest::WebPages;
+
+class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
+public:
+    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void logout() override {}
+    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
+    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
+    bool loginInProgress() const override { return false; }
+    bool inRelogin() const override { return false; }
+    void activateLoginWindow() override {}
+    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
+    void refreshRealms() override {}
+    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
+    void cleanup() override {}
+    void startZKTSwitchRealm(const std::string& realmId) override { switches.push_back(realmId); }
+    std::shared_ptr<ZKPUserCompanyContext> context;
+    std::vector<std::string> switches;
+};
 
 // The web application's edit page: its embedded controller reports unsaved edits and a spinner as the test
 // sets them, and records the calls the container makes.
@@ -36,6 +60,10 @@ protected:
                 embedded->defineFunction("isActiveViewDirty", answer(&dirty));
                 embedded->defineFunction("isShowingSpinner", answer(&spinning));
                 embedded->defineFunction("isLoading", answer(&pageLoading));
+                embedded->defineFunction("switchVOContext", [this](const auto&, const web::ScriptArguments& arguments) -> web::ScriptResult {
+                    switchedWith = arguments.empty() ? nullptr : arguments[0].object();
+                    return web::ScriptValue();
+                });
                 embedded->defineFunction("showSpinner", [this](const auto&, const web::ScriptArguments& arguments) -> web::ScriptResult {
                     spinning = !arguments.empty() && arguments[0].truthy();
                     return web::ScriptValue();
@@ -71,6 +99,7 @@ protected:
 
     web::PageModel::Registration editModel;
     std::vector<std::shared_ptr<web::PageModel>> pages;
+    std::shared_ptr<web::ScriptObject> switchedWith;
     bool dirty = true;
     bool spinning = false;
     bool pageLoading = false;
@@ -276,6 +305,35 @@ TEST_F(MessagesTest, NotificationsForTheSessionAndForEveryContainer) {
     center.post("ZKPN_COMPANY_WILL_CLOSE");
     EXPECT_TRUE(container->isQuitting());
     EXPECT_TRUE(container->hasTerminatedWebOperations());
+}
+
+TEST_F(MessagesTest, AClientSwitchCommandStartsTheSwitchAndHandsThePageItsObject) {
+    installConfiguration({{"app", base::Value("/app/")}},
+                         {{"ZKWWebViewController", base::Value(base::Dictionary{{"app", base::Value("/app/")},
+                                                                               {"SWITCH_VO_CONTEXT_HREF_KEY", base::Value("href")},
+                                                                               {"ZKT_SWITCH_CONTEXT_COMPANY_ID_KEY", base::Value("CompanyId")}})}});
+    auto signOn = std::make_shared<FakeSignOnManager>();
+    ZKNCompanyControllerServices::shared().makeSignOnManager = [signOn] { return signOn; };
+    company = CompanyController::make<zkwtest::TestCompany>();
+    company->setOnline(true);
+    ZKNCompaniesManager::sharedInstance()->setCompanyControllers({company});
+    auto container = ready();
+
+    auto data = web::ScriptObject::make();
+    ASSERT_TRUE(data->setValue("href", web::ScriptValue(std::string(kBase) + "/app/switch?companyid=4242&x=1")));
+    auto command = std::make_shared<SwitchVOContextNavigationCommand>();
+    command->setSwitchCompanyData(data);
+    EXPECT_EQ(send(*container, kNavigationCommand, command)->responseCode(), kResponseYES);
+    EXPECT_EQ(signOn->switches, std::vector<std::string>{"4242"});
+    EXPECT_EQ(switchedWith, data);
+    EXPECT_TRUE(container->webView()->backForwardList().items().empty());
+
+    // Without a link nothing starts.
+    switchedWith.reset();
+    command->setSwitchCompanyData(web::ScriptObject::make());
+    (void)send(*container, kNavigationCommand, command);
+    EXPECT_EQ(signOn->switches.size(), 1u);
+    EXPECT_EQ(switchedWith, nullptr);
 }
 
 }  // namespace
