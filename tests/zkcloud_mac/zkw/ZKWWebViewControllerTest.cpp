@@ -304,7 +304,9 @@ TEST_F(ZKWWebViewControllerTest, UserRetryOfflineGoesBackWithoutTheLoadingState)
     EXPECT_TRUE(container->statusViewController()->isViewHidden());
     EXPECT_EQ(std::dynamic_pointer_cast<OpenZKWNavigationCommand>(container->originNavCommand())->zkwSmartLink(),
               std::optional<std::string>("homepage"));
-    EXPECT_EQ(container->currentNavCommand(), nullptr);
+    // The navigation policy made the current route from the home page's URL.
+    ASSERT_NE(container->currentNavCommand(), nullptr);
+    EXPECT_EQ(container->currentNavCommand()->zkwSmartLink(), std::optional<std::string>("homepage"));
     // Still pending 3 s later: the overlay comes back without the spinner.
     base::Clock::advance(3);
     EXPECT_EQ(container->offlineLoadingTimer(), nullptr);

@@ -119,7 +119,7 @@ public:
     void switchRealm(const std::shared_ptr<OAuthRealmInfo>& realm) override;
     void realmSelected(const std::shared_ptr<OAuthRealmInfo>& realm);
     void refreshRealms() override;
-    void startZKTSwitchRealm(const std::string& realmId);
+    void startZKTSwitchRealm(const std::string& realmId) override;
     void handleZKWStatusUpdate(const ZKWWebStatusRequest& status);
     void finishZKTSwitchRealm();
     bool isGlobalCompaniesEnabled() const;

@@ -29,4 +29,6 @@ public:
     // Closes the cache, sets the realm, updates the recent list and signs in to the new realm.
     virtual void switchRealm(const std::shared_ptr<OAuthRealmInfo>& realm) = 0;
     virtual void cleanup() = 0;
+    // An accountant's switch to the client company of that realm id.
+    virtual void startZKTSwitchRealm(const std::string& realmId) { (void)realmId; }
 };

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "base/Data.h"
+#include "net/URLRequest.h"
+
 namespace ui {
 class Window;
 }
@@ -19,4 +22,10 @@ public:
     virtual void close() = 0;
     // The form action "print" on the key sub-window: a popup prints its page, a PDF window its document.
     virtual void printForFormAction() {}
+    // A popup: its web view loads the request in its main frame.
+    virtual void loadRequest(const net::URLRequest& request) { (void)request; }
+    // A PDF window: the document it holds, then printed or shown.
+    virtual void setPDFDocument(const base::Data& document) { (void)document; }
+    virtual void printDocument() {}
+    virtual void showDocument() {}
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Value.h"
+#include "net/URL.h"
 #include "ui/Rect.h"
 
 #include "ui/WindowDelegate.h"
@@ -37,6 +38,8 @@ public:
     virtual std::string getTrackingFeature() const = 0;
     // Loads the saved window state through the web container.
     virtual void restoreWindowContents() = 0;
+    // The page at the URL reported ready: the favourites star follows it.
+    virtual void updateFavoritesURL(const net::URL& url) { (void)url; }
     virtual void close() = 0;
     // Opens the add-or-rename-favourite popover for the current page.
     virtual void makeNewFavoriteAction() {}

@@ -108,9 +108,6 @@ ZKWWebViewController::~ZKWWebViewController() {
     observations_.clear();
 }
 
-std::shared_ptr<ZKNMessage> ZKWWebViewController::parentToChild(const std::shared_ptr<ZKNMessage>& message) {
-    return ZKNViewController::parentToChild(message);
-}
 
 void ZKWWebViewController::loadView() {
     const ui::Rect frame{0, 0, 800, 600};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,10 +9,12 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Notification.h"
 #include "base/ObserverToken.h"
 #include "base/Value.h"
 #include "net/URL.h"
 #include "net/URLRequest.h"
+#include "net/URLResponse.h"
 #include "uiNavigation/ZKNViewController.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
 #include "web/EditingDelegate.h"
@@ -24,7 +27,12 @@ class Timer;
 }
 class ColorView;
 class OpenZKWNavigationCommand;
+class ZKNSubWindowControllerInterface;
 class ZKNWebServer;
+namespace web {
+class DataSource;
+class Download;
+}
 class ZKWStatusViewController;
 class ZKWWindowControllerInterface;
 
@@ -100,11 +108,113 @@ public:
     void zkwPageIsReady();
     void showSpinner(bool show, bool immediately);
 
+    // ---- Page status and embedded-controller calls (ZKWWebViewController+PageStatus.cpp)
+    // Observer of the page status notification: the two messages that concern every window from any web
+    // view, the others only from this container's web view.
+    void handleZKWStatusUpdate(const base::Notification& notification);
+    // Asks the page to open the route in place; YES when the call could be made.
+    bool openNavItem(const std::string& route);
+    // Through the facade: true in any case / exactly "true".
+    bool canHandleAction(const std::string& action);
+    bool isClientCompany() const override;
+    bool isPayrollEnabled() const override;
+    bool shouldUseRedesignedReports();
+    // Only when the page has the function; NO otherwise.
+    bool isShowingSpinner();
+    // Through the facade; the page's answer is not used.
+    void openWhiteBox(const std::string& item);
+    void globalAction(const std::string& path);
+    void trowserAction(const std::string& action);
+    // Unguarded: the page forgets its unsaved edits / asks about them and answers later by status message.
+    void setDirtyEnabled(bool enabled);
+    void showDirtyDialog(const std::string& message);
+    // The page's own client switch object, handed back to its embedded controller.
+    void switchVOContext(const std::shared_ptr<base::Object>& clientSwitch);
+    // Widens the view by a point and back, so the page's frames lay themselves out again.
+    void iFrameResize();
+    void suppressPDFDownloadLink();
+    // The maker's URL whose last path component is the section's "setup" value.
+    bool isCompanySetupURL(const std::optional<net::URL>& url) const;
+    // The page title, or "".
+    std::string getTrackingFeature() const;
+    // Fetches the PDF, shows it in a PDF window and prints it when asked (the navigation policy's part).
+    virtual void showPDF(const std::string& url, bool print);
+
+    // ---- Navigation policy (ZKWWebViewController+Policy.cpp)
+    // Each ends with exactly one decision on its listener.
+    void decidePolicyForNavigationAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
+                                         web::Frame& frame, const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+    void decidePolicyForNewWindowAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
+                                        const std::string& frameName,
+                                        const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+    void decidePolicyForMIMEType(web::WebView& webView, const std::string& type, const net::URLRequest& request, web::Frame& frame,
+                                 const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+    void unableToImplementPolicyWithError(web::WebView& webView, const base::Error& error, web::Frame& frame) override;
+    // URL tests over the container's configuration section.
+    bool isLaunchInWorkspaceURL(const net::URL& url) const;
+    static bool isAttachmentDownloadURL(const net::URL& url);
+    bool isZKTClientLogoutURL(const net::URL& url) const;
+    bool isAccountantRedirectURL(const net::URL& url) const;
+    // Tracked when it answers YES.
+    bool isPayrollSignedoutURL(const net::URL& url);
+    bool isBlankPageURL(const net::URL& url) const;
+    static bool isOpenInAppURL(const net::URL& url, const std::optional<net::URL>& fromURL);
+    bool isRerouteInMainFrameURL(const net::URL& url) const;
+    static bool isOpenURLInPopupURL(const net::URL& url);
+    bool isDownloadableMimeType(const std::string& type) const;
+    bool isURLForCurrentHost(const net::URL& url) const;
+    bool isZKTSwitchContextURL(const net::URL& url) const;
+    // A bridge URL is taken only from a frame that shows an https page of the maker.
+    static bool isTrustedBridgeFrame(const web::Frame& frame);
+    // An accountant redirect to another realm than the current one starts the client switch; YES then.
+    bool checkForCompanyIdChange(const net::URL& url);
+    std::shared_ptr<ZKNSubWindowControllerInterface> openInPopupWindow(const std::optional<net::URLRequest>& request);
+    void showPDFDocument(const base::Data& document, const std::string& identifier, bool print);
+    // From the resource-load and download delegates.
+    std::optional<net::URLRequest> handleResource(const base::Value& identifier, net::URLRequest request,
+                                                  const std::shared_ptr<net::URLResponse>& redirectResponse, web::DataSource& dataSource);
+    void handleResourceDidFinishLoading(const base::Value& identifier, web::DataSource& dataSource);
+    void handleDownload(web::Download& download, const base::Error& error);
+
+    // ---- Messages, commands, menus and notifications (ZKWWebViewController+Messages.cpp)
+    void performNavigationCommand(const std::shared_ptr<ZKNMessage>& message);
+    void trackForwardBack(std::int64_t commandType);
+    void trackShowHelp();
+    bool isHomeView() const;
+    void debugActionOfType(std::int64_t) {}
+    void openCreateMenuItemWithTag(std::int64_t tag) override;
+    void openCompanyMenuItemWithTag(std::int64_t tag) override;
+    void openNavMenuItemWithTag(std::int64_t tag) override;
+    void openReportsMenuItemWithTag(std::int64_t tag) override;
+    void openNavItemOfType(std::int64_t type) override;
+    void globalActionOfType(std::int64_t type) override;
+    void trowserActionOfType(std::int64_t type) override;
+    void openZKWCreateWhiteBox(std::int64_t type);
+    void handleJavaScriptAlert(const std::string& message);
+    std::string zkwPageTitle() const { return getTrackingFeature(); }
+    void applicationWentOffline(const base::Notification& notification);
+    void applicationWentOnline(const base::Notification& notification);
+    void companyWillClose(const base::Notification& notification);
+    void serverIsUnavailable(const base::Notification& notification);
+    void serverHasError(const base::Notification& notification);
+    void handleAutoLoginAuthFailed(const base::Notification& notification);
+    void handleAutoLoginAuthUnavailable(const base::Notification& notification);
+    void showPayrollSignedOutError();
+    void handleAuthSucceeded(const base::Notification& notification);
+    void signingIn(const base::Notification& notification);
+    void handleOfflineNavigationFailed(const base::Notification& notification);
+    void cachedDataChanged(const base::Notification& notification);
+    void accountantStatusChanged(const base::Notification& notification);
+    void zktCompanyWillSwitch(const base::Notification& notification);
+    void zktCompanyDidSwitch(const base::Notification& notification);
+    void reloadOnRefreshHandler(const base::Notification& notification);
+    void tokenRevokedHandler(const base::Notification& notification);
+
     // ---- Set-up
     void setupView() override;
     void initServer();
     // Notification observers; added during set-up, removed at teardown.
-    virtual void registerForNotifications() {}
+    virtual void registerForNotifications();
 
     // ---- Neighbours
     // None while quitting; else the company session of the view's window, or the base class's answer.
@@ -168,6 +278,14 @@ protected:
 
 private:
     void startLoadingStatusTimer();
+    void beginSignOut(bool sessionLost);
+    void openSmartLink(const std::optional<std::string>& path);
+    void openInWorkspace(const net::URL& url);
+    void presentError(const base::Error& error);
+    // The notification's object is this container's user-company context.
+    bool isOwnContext(const base::Notification& notification);
+    // Later on the main queue, unless the container is gone or torn down.
+    void onMainQueue(std::function<void(ZKWWebViewController&)> work);
     void loadingStatusTimerFired();
     void offlineLoadingTimerFired();
     void reloadAfterSwitch();

@@ -64,6 +64,14 @@ TEST(ZKNJavaScriptBridge, StringLiteralsEscapeWhatWouldEndOrBreakThem) {
         {"bad \xff byte", "\"bad \ufffd byte\""},
     };
     for (const Case& c : cases) EXPECT_EQ(ZKNJavaScriptBridge::scriptStringLiteral(c.text), c.literal) << c.text;
+
+    // Between single quotes the single quote is escaped and the double quote is not.
+    const Case single[] = {
+        {"", "''"},
+        {R"(it's "done")", R"('it\'s "done"')"},
+        {"a\\b\nc\u2028", R"('a\\b\nc\u2028')"},
+    };
+    for (const Case& c : single) EXPECT_EQ(ZKNJavaScriptBridge::scriptStringLiteral(c.text, '\''), c.literal) << c.text;
 }
 
 }  // namespace

@@ -32,16 +32,22 @@ bool ZKNJavaScriptBridge::isPlainIdentifier(std::string_view text) {
     return true;
 }
 
-std::string ZKNJavaScriptBridge::scriptStringLiteral(std::string_view text) {
+std::string ZKNJavaScriptBridge::scriptStringLiteral(std::string_view text) { return scriptStringLiteral(text, '"'); }
+
+std::string ZKNJavaScriptBridge::scriptStringLiteral(std::string_view text, char quote) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size() + 2);
-    out += '"';
+    out += quote;
     for (std::size_t i = 0; i < text.size();) {
         const base::CodePoint cp = base::decodeUtf8(text, i);
         i += cp.size;
         switch (cp.value) {
-            case '"': out += "\\\""; break;
+            case '"':
+            case '\'':
+                if (static_cast<char>(cp.value) == quote) out += '\\';
+                out += static_cast<char>(cp.value);
+                break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
@@ -56,7 +62,7 @@ std::string ZKNJavaScriptBridge::scriptStringLiteral(std::string_view text) {
                 }
         }
     }
-    out += '"';
+    out += quote;
     return out;
 }
 

@@ -35,6 +35,8 @@ public:
     static bool isPlainIdentifier(std::string_view text);
     // `text` as a double-quoted script string literal that evaluates to the same text.
     static std::string scriptStringLiteral(std::string_view text);
+    // The same between `quote` characters (' or "); the other quote character stays as it is.
+    static std::string scriptStringLiteral(std::string_view text, char quote);
 
 private:
     std::string callbackPath_;

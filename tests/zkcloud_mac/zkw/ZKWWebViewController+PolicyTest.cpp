@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "Stalwick/utilities/LogCapture.h"
+#include "base/UserDefaults.h"
+#include "net/HTTPURLResponse.h"
+#include "sys/Workspace.h"
+#include "ui/User.h"
+#include "web/Download.h"
+#include "uiNavigation/SignOutNavigationCommand.h"
+#include "uiNavigation/ZKNSubWindowControllerInterface.h"
+#include "web/commands/ZKNWebCommand.h"
+#include "web/commands/ZKNWebCommandFactory.h"
+#include "web/server/ZKNWebRequest.h"
+#include "webContainerTestSupport.h"
+
+namespace {
+
+using zkwtest::WebContainerTest;
+using zktest::TestService;
+using zktest::WebPages;
+
+// Records the commands the bridge asks for; makes none.
+class RecordingFactory : public ZKNWebCommandFactory {
+public:
+    std::shared_ptr<ZKNWebCommand> createCommandWithRequest(const std::shared_ptr<ZKNWebRequest>& request) override {
+        commands.push_back(request ? request->command() : std::string());
+        return nullptr;
+    }
+    std::shared_ptr<ZKNWebRequest> createRequestWithBaseRequest(const std::shared_ptr<ZKNWebRequest>& request) override {
+        return request;
+    }
+    std::vector<std::string> commands;
+};
+
+// A PDF or popup window as the container drives it.
+class FakeSubWindow : public ZKNSubWindowControllerInterface {
+public:
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
+    void close() override {}
+    void loadRequest(const net::URLRequest& request) override { calls.push_back("load " + request.url()->absoluteString()); }
+    void setPDFDocument(const base::Data& document) override { calls.push_back("document " + document.toString()); }
+    void printDocument() override { calls.push_back("print"); }
+    void showDocument() override { calls.push_back("show"); }
+    std::vector<std::string> calls;
+    std::shared_ptr<ui::Window> window_ = ui::Window::make("PDF", {0, 0, 400, 300});
+};
+
+class PolicyTest : public WebContainerTest {
+protected:
+    void SetUp() override {
+        WebContainerTest::SetUp();
+        auto list = [](std::initializer_list<const char*> items) {
+            base::Array array;
+            for (const char* item : items) array.push_back(base::Value(item));
+            return base::Value(std::move(array));
+        };
+        installConfiguration({{"app", base::Value("/app/")}},
+                             {{"ZKWWebViewController",
+                               base::Value(base::Dictionary{
+                                   {"app", base::Value("/app/")},
+                                   {"ZKW_LOGIN_REDIRECT_URL_PATTERNS", list({"/signin-redirect"})},
+                                   {"OPEN_IN_WORKSPACE_URL_SCHEMES", list({"mailto", "file"})},
+                                   {"EXTERNAL_BROWSER_REQUIRED_DOMAINS", list({"blocked-site"})},
+                                   {"ZKW_LOGOUT_URL_PATTERNS", list({"/logout"})},
+                                   {"ZKW_DOWNLOADABLE_MIME_TYPES", list({"^text/csv$"})},
+                                   {"print", base::Value("print")},
+                                   {"payroll_pdf", base::Value("payrollpdf")},
+                                   {"404ViewControllerName", base::Value("notfound")},
+                               })}});
+        ZKWWebViewControllerServices services;
+        services.makeCommandFactory = [this] { return factory; };
+        ZKWWebViewControllerServices::install(std::move(services));
+        ZKNCompanyControllerServices::shared().makePDFWindowController = [this] { return pdfWindow; };
+        ZKNCompanyControllerServices::shared().makePopupWindowController = [this] { return pdfWindow; };
+        sys::Workspace::shared().setLauncher([this](const sys::Workspace::Launch& launch) -> std::expected<pid_t, base::Error> {
+            opened.push_back(launch.arguments.empty() ? std::string() : launch.arguments.back());
+            return pid_t{0};
+        });
+        auto html = [](std::string body) { return TestService::Reply::text(std::move(body), 200, "text/html"); };
+        service.reply("GET", "/app/bridge", html(WebPages::page("Bridge", "bridge-page")));
+        service.reply("GET", "/app/framed",
+                      html(WebPages::page("Framed", "none",
+                                          "<iframe name=\"ad\" src=\"https://www.foreign-site.example/ad\"></iframe>")));
+        service.reply("GET", "/ad", html(WebPages::page("Ad", "bridge-page")));
+        service.reply("GET", "/app/gone", TestService::Reply::text(WebPages::page("Gone", "none"), 403, "text/html"));
+        service.reply("GET", "/app/invoice-print", TestService::Reply::text("%PDF-1.4 invoice", 200, "application/pdf"));
+        bridgeModel = web::PageModel::registerNamed("bridge-page", [this] {
+            auto page = std::make_shared<web::PageModel>();
+            models.push_back(page);
+            return page;
+        });
+    }
+    void TearDown() override {
+        sys::Workspace::shared().reset();
+        ZKWWebViewControllerServices::install({});
+        models.clear();
+        WebContainerTest::TearDown();
+    }
+
+    std::shared_ptr<ZKWWebViewController> loaded(const std::string& path) {
+        auto container = openContainer();
+        container->loadWebpage(net::URLRequest(*net::URL::parse(std::string(kBase) + path)));
+        waitForLoad(*container);
+        return container;
+    }
+    // The container's decision for a navigation of the frame (the main frame by default).
+    static web::PolicyAction decide(ZKWWebViewController& container, const std::string& url, web::Frame* frame = nullptr) {
+        web::PolicyAction decided{};
+        int decisions = 0;
+        auto listener = std::make_shared<web::PolicyDecisionListener>([&](web::PolicyAction action) {
+            decided = action;
+            ++decisions;
+        });
+        container.decidePolicyForNavigationAction(*container.webView(), {}, net::URLRequest(*net::URL::parse(url)),
+                                                  frame ? *frame : *container.webView()->mainFrame(), listener);
+        EXPECT_EQ(decisions, 1) << url;
+        return decided;
+    }
+    static web::PolicyAction decideNewWindow(ZKWWebViewController& container, const std::string& url) {
+        web::PolicyAction decided{};
+        auto listener = std::make_shared<web::PolicyDecisionListener>([&](web::PolicyAction action) { decided = action; });
+        container.decidePolicyForNewWindowAction(*container.webView(), {}, net::URLRequest(*net::URL::parse(url)), "_blank", listener);
+        EXPECT_TRUE(listener->isDecided()) << url;
+        return decided;
+    }
+
+    std::shared_ptr<RecordingFactory> factory = std::make_shared<RecordingFactory>();
+    std::shared_ptr<FakeSubWindow> pdfWindow = std::make_shared<FakeSubWindow>();
+    std::vector<std::string> opened;
+    web::PageModel::Registration bridgeModel;
+    std::vector<std::shared_ptr<web::PageModel>> models;
+};
+
+TEST_F(PolicyTest, BridgeURLsReachTheDispatcherOnlyFromTheMakersPages) {
+    auto container = loaded("/app/bridge");
+    ASSERT_EQ(models.size(), 1u);
+    const std::string shown = mainURL(*container);
+    models[0]->navigate("tavriknative://?cmd=status&v=1");
+    zktest::pumpPending();
+    EXPECT_EQ(factory->commands, std::vector<std::string>{"status"});
+    EXPECT_EQ(mainURL(*container), shown);  // never reached the web view
+    EXPECT_FALSE(container->webView()->isLoading());
+
+    // A foreign frame of a maker page is refused.
+    auto framed = loaded("/app/framed");
+    ASSERT_EQ(models.size(), 2u);
+    ASSERT_EQ(framed->webView()->mainFrame()->childFrames().size(), 1u);
+    zktest::LogCapture log;
+    models[1]->navigate("TavrikNative://?cmd=signOut&v=1");
+    zktest::pumpPending();
+    EXPECT_EQ(factory->commands.size(), 1u);
+    EXPECT_TRUE(log.text().find("Ignored a bridge call from a page that is not the service's") != std::string::npos);
+
+    // The dispatcher's other scheme is not the policy's bridge: it falls through to the other rules.
+    EXPECT_EQ(decide(*container, "zkapple://?cmd=status"), web::PolicyAction::Use);
+    EXPECT_EQ(factory->commands.size(), 1u);
+}
+
+TEST_F(PolicyTest, ALostSessionDropsTheNavigationOnlyWhileTheOverlayIsHidden) {
+    auto container = loaded("/app/plain");
+    auth->hydrated = false;
+    container->statusViewController()->showStatusView(true, false, false, 3);
+    EXPECT_EQ(decide(*container, std::string(kBase) + "/app/clients"), web::PolicyAction::Use);
+    EXPECT_EQ(auth->rehydrations, 0);
+
+    container->statusViewController()->showStatusView(false, false, true);
+    EXPECT_EQ(decide(*container, std::string(kBase) + "/app/clients"), web::PolicyAction::Ignore);
+    EXPECT_EQ(auth->rehydrations, 1);
+    EXPECT_EQ(container->statusViewController()->currentStatusCode(), 8);
+    EXPECT_NE(container->loadingStatusTimer(), nullptr);
+    EXPECT_FALSE(container->isZKWPageReady());
+}
+
+TEST_F(PolicyTest, ForeignHostsAndWorkspaceSchemes) {
+    auto container = loaded("/app/plain");
+    // Another host the configuration does not name stays in the view; a listed one is refused there.
+    EXPECT_EQ(decide(*container, "https://elsewhere.example/page"), web::PolicyAction::Use);
+    EXPECT_EQ(decide(*container, "https://www.blocked-site.example/page"), web::PolicyAction::Ignore);
+    EXPECT_TRUE(opened.empty());
+    // For a new window the listed host goes to the operating system.
+    EXPECT_EQ(decideNewWindow(*container, "https://www.blocked-site.example/page"), web::PolicyAction::Ignore);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://www.blocked-site.example/page"});
+
+    // Workspace schemes: only http, https and mailto leave the client.
+    zktest::LogCapture log;
+    EXPECT_EQ(decide(*container, "mailto:help@example.com"), web::PolicyAction::Ignore);
+    EXPECT_EQ(decide(*container, "file:///etc/passwd"), web::PolicyAction::Ignore);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.back(), "mailto:help@example.com");
+    EXPECT_TRUE(log.text().find("Not opening file:///etc/passwd outside the client") != std::string::npos);
+}
+
+TEST_F(PolicyTest, NewWindowsWithThePrintValueOpenAPDFWindowAndPrint) {
+    auto container = loaded("/app/plain");
+    EXPECT_EQ(decideNewWindow(*container, std::string(kBase) + "/app/invoice-print"), web::PolicyAction::Ignore);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return pdfWindow->calls.size() >= 2; }));
+    EXPECT_EQ(pdfWindow->calls, (std::vector<std::string>{"document %PDF-1.4 invoice", "print"}));
+    EXPECT_EQ(company->subWindowControllers().count(std::string(kBase) + "/app/invoice-print"), 1u);
+    EXPECT_EQ(company->requestedFrameName(), std::nullopt);
+
+    // A URL holding the payroll value alone is a PDF only while a "print" value is configured.
+    EXPECT_EQ(decideNewWindow(*container, std::string(kBase) + "/app/payrollpdf/1"), web::PolicyAction::Ignore);
+    installConfiguration({}, {{"ZKWWebViewController", base::Value(base::Dictionary{{"payroll_pdf", base::Value("payrollpdf")}})}});
+    auto unprinted = openContainer();
+    pdfWindow->calls.clear();
+    EXPECT_EQ(decideNewWindow(*unprinted, std::string(kBase) + "/app/payrollpdf/1"), web::PolicyAction::Use);
+    EXPECT_EQ(decideNewWindow(*unprinted, std::string(kBase) + "/app/invoice-print"), web::PolicyAction::Use);
+    zktest::pumpPending();
+    EXPECT_TRUE(pdfWindow->calls.empty());
+}
+
+TEST_F(PolicyTest, ContentTypes) {
+    auto container = openContainer();
+    struct Case {
+        const char* type;
+        web::PolicyAction expected;
+    } cases[] = {{" application/pdf \n", web::PolicyAction::Use},
+                 {"text/html", web::PolicyAction::Use},
+                 {"text/csv", web::PolicyAction::Download},
+                 {"application/zip", web::PolicyAction::Download}};
+    for (const auto& c : cases) {
+        web::PolicyAction decided{};
+        auto listener = std::make_shared<web::PolicyDecisionListener>([&](web::PolicyAction action) { decided = action; });
+        container->decidePolicyForMIMEType(*container->webView(), c.type, net::URLRequest(*net::URL::parse(kBase)),
+                                           *container->webView()->mainFrame(), listener);
+        EXPECT_EQ(decided, c.expected) << c.type;
+    }
+}
+
+TEST_F(PolicyTest, AForbiddenResourceSignsOutOrRehydrates) {
+    auto container = loaded("/app/gone");
+    auto& source = *container->webView()->mainFrame()->dataSource();
+    ASSERT_EQ(std::dynamic_pointer_cast<net::HTTPURLResponse>(source.response())->statusCode(), 403);
+    container->handleResourceDidFinishLoading({}, source);
+    ASSERT_EQ(begun.size(), 1u);
+    auto signOut = std::dynamic_pointer_cast<SignOutNavigationCommand>(begun[0]);
+    ASSERT_NE(signOut, nullptr);
+    EXPECT_TRUE(signOut->skipSaveWindowStates());
+    EXPECT_TRUE(signOut->zkwSessionTokenInvalid());
+
+    base::UserDefaults::standard().setBool(true, "staySignedIn");
+    container->handleResourceDidFinishLoading({}, source);
+    EXPECT_EQ(begun.size(), 1u);
+    EXPECT_EQ(auth->rehydrations, 1);
+    EXPECT_EQ(container->statusViewController()->currentStatusCode(), 8);
+    EXPECT_FALSE(container->statusViewController()->isViewHidden());
+}
+
+TEST_F(PolicyTest, TheNotFoundViewGoesBackOrShowsTheServerError) {
+    auto container = loaded("/app/plain");
+    auto& source = *container->webView()->mainFrame()->dataSource();
+    auto request = net::URLRequest(*net::URL::parse(std::string(kBase) + "/app/notfound"));
+    EXPECT_EQ(container->handleResource({}, request, nullptr, source)->url(), request.url());
+    EXPECT_TRUE(container->ignoreNextPageReady());
+    EXPECT_EQ(container->statusViewController()->currentStatusCode(), 3);  // every container hears the server error
+    EXPECT_EQ(tracker->events.back(), "ZKWWeb/ServerResourceNotFound");
+}
+
+TEST_F(PolicyTest, ALogoutURLSignsOut) {
+    auto container = loaded("/app/plain");
+    EXPECT_EQ(decide(*container, std::string(kBase) + "/app/logout"), web::PolicyAction::Ignore);
+    ASSERT_EQ(begun.size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<SignOutNavigationCommand>(begun[0]), nullptr);
+    container->setIsQuitting(true);
+    EXPECT_EQ(decide(*container, std::string(kBase) + "/app/clients"), web::PolicyAction::Ignore);
+}
+
+TEST_F(PolicyTest, AFailedDownloadIsShownOnTheWindowAndTrackedWithoutTheOverlay) {
+    auto container = loaded("/app/plain");
+    ui::User::shared().reset();
+    ui::User::shared().willClick("OK");
+    auto download = std::make_shared<web::Download>(net::URLRequest(*net::URL::parse(std::string(kBase) + "/web/download")),
+                                                    std::weak_ptr<web::DownloadDelegate>());
+    container->handleDownload(*download, base::Error("NSURLErrorDomain", -1001, {}));
+    zktest::pumpPending();
+    ASSERT_EQ(ui::User::shared().records().size(), 1u);
+    EXPECT_EQ(ui::User::shared().records()[0].kind, "sheet");
+    EXPECT_NE(std::find(tracker->events.begin(), tracker->events.end(), "ZKWWeb/DownloadFailed"), tracker->events.end());
+    EXPECT_EQ(tracker->events.back(), "ZKWWeb/ServerError");
+    EXPECT_TRUE(container->statusViewController()->isViewHidden());
+    ui::User::shared().reset();
+}
+
+}  // namespace
