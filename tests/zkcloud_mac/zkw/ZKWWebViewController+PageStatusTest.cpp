@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
+#include "app/ZKPAppContext.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "base/Strings.h"
 #include "net/CookieStorage.h"
@@ -33,7 +35,7 @@
 #include "web/WebView.h"
 #include "zkw/ZKWConfigurationManager.h"
 #include "zkw/ZKWStatusViewController.h"
-#include "zkw/ZKWWebCacheInterface.h"
+#include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWWebStatusCommand.h"
 #include "zkw/ZKWWebStatusRequest.h"
 #include "zkw/ZKWWebViewController.h"
@@ -114,16 +116,6 @@ public:
     std::vector<std::optional<base::Dictionary>> segments;
 };
 
-class FakeCache : public ZKWWebCacheInterface {
-public:
-    void resetCachePath() override {}
-    void setAppIsLoading(bool) override {}
-    void setIgnoreCachedData(bool) override {}
-    void setAppIsClosingCompany(bool) override {}
-    void wipeOutZKWCurrentCacheFolder() override { ++wipes; }
-    int wipes = 0;
-};
-
 // The page of the web application with an embedded controller: "typeof" answers for the controller and
 // the functions in `functions`, the results in `answers`; every other script is only recorded.
 struct EmbeddedController {
@@ -147,7 +139,6 @@ protected:
         ZKNCompanyControllerServices::install(std::move(services));
         manager = ZKNCompaniesManager::sharedInstance();
         ZKNAnalyticsWebTrackerInterface::setShared(tracker);
-        ZKWWebCacheInterface::setShared(cache);
         configure({});
 
         service.install(pages);
@@ -185,7 +176,7 @@ protected:
         ZKNCompaniesManager::cleanup();
         ZKNCompanyControllerServices::install({});
         ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
-        ZKWWebCacheInterface::setShared(nullptr);
+        ZKWWebCachingManager::cleanup();
         ZKWConfigurationManager::cleanup();
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
         (void)net::CookieStorage::shared().removeAllCookies();
@@ -238,7 +229,6 @@ protected:
     base::Clock::VirtualScope clock;
     std::shared_ptr<FakeAuthHandler> auth = std::make_shared<FakeAuthHandler>();
     std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
-    std::shared_ptr<FakeCache> cache = std::make_shared<FakeCache>();
     std::shared_ptr<ZKNCompaniesManager> manager;
     TestService service;
     WebPages pages;
@@ -355,10 +345,16 @@ TEST_F(PageStatusTest, MessagesOfAnotherWebViewAreIgnoredExceptTheTwoForEveryWin
     ASSERT_EQ(tracker->segments.size(), 2u);
     EXPECT_EQ(tracker->segments[1], std::nullopt);
 
+    // The set-up's end: every container leaves it, and the company's current cache folder is emptied.
+    ZKPAppContext::sharedInstance()->setCurrentAuthId(std::string("agent-1"));
+    ZKPAppContext::sharedInstance()->setCurrentRealm(apptest::makeRealm("111", "Company"));
+    ZKWWebCachingManager::setupBrowserCachePathForCurrentUserRealm();
+    const std::string cached = *ZKPAppContext::supportDirectoryForCurrentUserRealm() + "/ZKWCache/page";
+    ASSERT_TRUE(base::Files::writeAtomically(cached, base::Data::fromString("p")));
     post(b, "zkw-setup-steps-complete");
     EXPECT_FALSE(a->isInCompanySetup());
     EXPECT_FALSE(b->isInCompanySetup());
-    EXPECT_EQ(cache->wipes, 2);
+    EXPECT_FALSE(base::Files::exists(cached));
 
     // Only A's own web view makes A hide its links.
     post(b, "dialog-will-show");
