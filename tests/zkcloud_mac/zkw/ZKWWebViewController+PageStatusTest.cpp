@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
+#include "base/ProcessInfo.h"
 #include "base/Strings.h"
 #include "net/CookieStorage.h"
 #include "net/TrustSettings.h"
@@ -167,6 +169,7 @@ protected:
             });
     }
     void TearDown() override {
+        base::ProcessInfo::shared().setArguments(std::nullopt);
         statusObserver = {};
         for (const auto& container : containers) container->terminateWebOperations();
         containers.clear();
@@ -280,11 +283,14 @@ TEST_F(PageStatusTest, IgnoredPageReadyOnlyMarksThePageReadyAndTheNudgeStillRuns
     configure(base::Dictionary{{"USE_VIEW_NUDGE", base::Value(true)}});
     auto container = open();
     const ui::Rect frame = container->containerView()->frame();
+    base::ProcessInfo::shared().setArguments(std::vector<std::string>{"Zelkara", "-logPerformanceTiming"});
+    zktest::LogCapture log;
     container->setIgnoreNextPageReady(true);
     post(container, "page-ready");
     EXPECT_TRUE(container->isZKWPageReady());
     EXPECT_FALSE(container->ignoreNextPageReady());
     EXPECT_TRUE(tracker->events.empty());
+    EXPECT_EQ(log.text().find("ZKWPerfStartupLog"), std::string::npos) << log.text();
 
     // The nudge, 2 s later on the main queue: the view one point wider, the container view as it was.
     zktest::pumpPending();
@@ -296,6 +302,8 @@ TEST_F(PageStatusTest, IgnoredPageReadyOnlyMarksThePageReadyAndTheNudgeStillRuns
     // The next one counts.
     post(container, "page-ready");
     EXPECT_EQ(tracker->events, std::vector<std::string>{"ZKWWeb/PageReady"});
+    EXPECT_NE(log.text().find("ZKWPerfStartupLog, " + service.url("/app/homepage") + " Loaded"), std::string::npos)
+        << log.text();
 }
 
 TEST_F(PageStatusTest, PageReadyBeforeHydrationLeavesTheLogoAnimationRunning) {
