@@ -10,6 +10,7 @@
 #include "base/ObserverToken.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
+#include "login/ZKNSignOnNotifications.h"
 #include "oauth/OAuthManagerDelegate.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "utilities/KeychainTextStore.h"
@@ -27,8 +28,6 @@ inline constexpr std::string_view kOAuthLoginWillStartNotification = "OAUTH_LOGI
 inline constexpr std::string_view kOAuthLoginFailedNotification = "OAUTH_LOGIN_FAILED_NOTIFICATION";
 inline constexpr std::string_view kOAuthLoginUnavailableNotification = "OAUTH_LOGIN_UNAVAILABLE_NOTIFICATION";
 inline constexpr std::string_view kReloginStateEnteredNotification = "RELOGIN_STATE_ENTERED_NOTIFICATION";
-inline constexpr std::string_view kZKPN_LOGIN_SUCCESSFUL = "kZKPN_LOGIN_SUCCESSFUL";
-inline constexpr std::string_view kZKPN_LOGOUT_SUCCESSFUL = "kZKPN_LOGOUT_SUCCESSFUL";
 inline constexpr std::string_view ZKPN_REALMS_LIST_FETCHED = "ZKPN_REALMS_LIST_FETCHED";
 inline constexpr std::string_view kZKTContextWillSwitchNotification = "ZKT_CONTEXT_WILL_SWITCH_NOTIFICATION";
 inline constexpr std::string_view kZKTContextDidSwitchNotification = "ZKT_CONTEXT_DID_SWITCH_NOTIFICATION";

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/AttributedString.h"
+#include "ui/Cell.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Rect.h"
 
@@ -20,3 +23,37 @@ ui::Rect interiorRect(const ui::Rect& frame);
 ui::Rect titleRect(const ui::Rect& bounds);
 
 }  // namespace ZKNTextFieldCellStyle
+
+// A text field cell (plain or secure) with a rounded grey border that turns red while the value fails
+// validation, an inset interior and an italic light placeholder.
+template <class Base>
+class ZKNStyledTextFieldCell : public Base {
+public:
+    bool valError() const { return valError_; }
+    // Shows at the next draw.
+    void setValError(bool error) { valError_ = error; }
+    void setPlaceholderString(std::string text) override {
+        this->setPlaceholderAttributedString(ZKNTextFieldCellStyle::placeholder(text));
+    }
+
+    void drawWithFrame(ui::GraphicsContext& context, const ui::Rect& frame, ui::View* controlView) override {
+        ZKNTextFieldCellStyle::drawBorder(context, frame, valError_);
+        drawInteriorWithFrame(context, frame, controlView);
+    }
+    void drawInteriorWithFrame(ui::GraphicsContext& context, const ui::Rect& frame, ui::View* controlView) override {
+        Base::drawInteriorWithFrame(context, ZKNTextFieldCellStyle::interiorRect(frame), controlView);
+    }
+    ui::Rect titleRectForBounds(const ui::Rect& bounds) const override {
+        return ZKNTextFieldCellStyle::titleRect(bounds);
+    }
+    void editWithFrame(const ui::Rect& frame, ui::View* controlView, const std::shared_ptr<ui::TextView>& editor) override {
+        Base::editWithFrame(titleRectForBounds(frame), controlView, editor);
+    }
+    void selectWithFrame(const ui::Rect& frame, ui::View* controlView, const std::shared_ptr<ui::TextView>& editor,
+                         std::int64_t start, std::int64_t length) override {
+        Base::selectWithFrame(titleRectForBounds(frame), controlView, editor, start, length);
+    }
+
+private:
+    bool valError_ = false;
+};

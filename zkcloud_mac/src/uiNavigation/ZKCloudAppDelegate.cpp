@@ -81,6 +81,7 @@ std::shared_ptr<ZKCloudAppDelegate> ZKCloudAppDelegate::make() {
 
 ZKCloudAppDelegate::ZKCloudAppDelegate() {
     setActionHandler("tarskQuitAction:", [this](ui::UserInterfaceItem* sender) { tarskQuitAction(sender); });
+    registerMenuActions();
 }
 
 ZKCloudAppDelegate::~ZKCloudAppDelegate() = default;
@@ -263,6 +264,7 @@ void ZKCloudAppDelegate::applicationWillTerminate(ui::Application&) {
     if (zknappupdate_) zknappupdate_->cleanup();
     ZKNCompaniesManager::sharedInstance()->terminate();
     base::NotificationCenter::defaultCenter().removeObserver(this);
+    observations_.clear();
     trackEvent("General", "AppClosed", std::nullopt);
     defaults().setInteger(2, "AppLaunchQuitState");
     (void)defaults().synchronize();  // a failed write keeps the values of this run only

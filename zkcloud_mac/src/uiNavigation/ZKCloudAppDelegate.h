@@ -2,21 +2,32 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/ObserverToken.h"
 #include "base/Value.h"
+#include "uiNavigation/ZKNFormUploader.h"
 #include "ui/ApplicationDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateInterface.h"
 
+namespace base {
+struct Notification;
+}
 namespace ui {
+class Menu;
+class MenuItem;
 class UserInterfaceItem;
 }
+class ZKNFormUploader;
 class StatusItemControllerInterface;
 class ZKNAppUpdate;
+class ZKPNavigationCommand;
 class ZKNPreferencesWindowControllerInterface;
 
 // The process environment entry of an app sandbox.
@@ -33,7 +44,9 @@ inline constexpr std::string_view kAppVersionKey = "AppVersion";
 // starts the successor install at launch, creates the companies manager on first activation and checks
 // for unsaved edits at quit. It is the top of the controller chain. The reset and the version wipe are
 // its class operations. Main thread.
-class ZKCloudAppDelegate : public ui::ApplicationDelegate, public ZKCloudAppDelegateInterface {
+class ZKCloudAppDelegate : public ui::ApplicationDelegate,
+                           public ZKCloudAppDelegateInterface,
+                           public ZKNFormUploaderDelegate {
 public:
     // Made, installed as the top of the controller chain and as the web helpers' application shell, and
     // set as the application's delegate.
@@ -95,6 +108,93 @@ public:
     const base::Dictionary& windowNumbers() const { return windowNumbers_; }
     void setWindowNumbers(base::Dictionary numbers) { windowNumbers_ = std::move(numbers); }
 
+    // The delegate's remote configuration section.
+    static constexpr std::string_view kConfigurationSection = "ZKCloudAppDelegate";
+
+    // ---- Menus, validation and the window list (ZKCloudAppDelegate+Menus.cpp)
+    std::optional<bool> validateMenuItem(ui::MenuItem& item) override;
+    std::optional<bool> validateUserInterfaceItem(const ui::UserInterfaceItem& item) override;
+    // Every debug menu item is enabled.
+    static bool validateDebugMenuItem(const ui::UserInterfaceItem& item);
+    // Hides each item of the top-level item's submenu whose tag is the text's integer value.
+    static void hideMenuItemWithTag(const std::string& tag, const std::shared_ptr<ui::MenuItem>& menu);
+    void checkRolesAndSku();
+    bool isSpecialSkuOrRole() const { return hasSpecialSkuOrRole_; }
+    void hideOrUnhideMenuItems();
+    std::string newWindowNumberForType(const std::string& type);
+    void resetWindowNumberCounterForType(const std::string& type);
+    void syncNow(ui::UserInterfaceItem* sender, const std::string& trackingCategory, bool refreshAll);
+    void newWindow();
+    void newAppWindow(ui::UserInterfaceItem* sender);
+    void selectFavoriteMenuAction(ui::UserInterfaceItem* sender);
+    void openAboutBox();
+    void openFavoritesPreferences();
+    void startNavigationCommand(ui::UserInterfaceItem* sender);
+    void crashTheApp();
+    // The command types the debug menu can start, by class name.
+    static std::shared_ptr<ZKPNavigationCommand> makeNavigationCommandNamed(const std::string& className);
+
+    using TagSet = std::set<std::string>;
+    const TagSet& zkwBrevonOnlyMenuItems() const { return zkwBrevonOnlyMenuItems_; }
+    const TagSet& zkwBVAndMarlectOnlyMenuItems() const { return zkwBVAndMarlectOnlyMenuItems_; }
+    const TagSet& zkwPayrollOnlyMenuItems() const { return zkwPayrollOnlyMenuItems_; }
+    const TagSet& zkwNotPayrollOnlyMenuItems() const { return zkwNotPayrollOnlyMenuItems_; }
+    const TagSet& zkwAccountantMenuItems() const { return zkwAccountantMenuItems_; }
+    bool isAccountant() const { return isAccountant_; }
+    void setIsAccountant(bool accountant) { isAccountant_ = accountant; }
+    bool hasSpecialSkuOrRole() const { return hasSpecialSkuOrRole_; }
+    void setHasSpecialSkuOrRole(bool special) { hasSpecialSkuOrRole_ = special; }
+    // The top-level menus hidden for special editions or roles (weak outlets of the main menu).
+    struct MenuOutlets {
+        std::weak_ptr<ui::MenuItem> createMenuItem, companyMenuItem, navigateMenuItem, reportsMenuItem;
+    };
+    void setMenuOutlets(MenuOutlets outlets) { menuOutlets_ = std::move(outlets); }
+    // The main menu of the application (ZKCloudAppDelegate+MainMenu.cpp), with its outlets.
+    static std::shared_ptr<ui::Menu> makeMainMenu(MenuOutlets& outlets);
+    // Makes the main menu, keeps its outlets and installs it in the application.
+    void installMainMenu();
+    const MenuOutlets& menuOutlets() const { return menuOutlets_; }
+
+    // ---- Observers, turn-away and analytics (ZKCloudAppDelegate+Observers.cpp)
+    void registerForNotifications();
+    void configurationChanged();
+    void setupTurnAwayProperties(bool silent);
+    void turnAwayPropertiesDidChange(bool silent);
+    bool shouldDisplayAlertDialogForLocales(const base::Dictionary& configurations);
+    void showCustomizeLocaleSettingsAlert();
+    void zkwVersionChanged();
+    void handleZKWStatusUpdate(const base::Notification& notification);
+    std::optional<base::Dictionary> getPageLoadObj(const base::Array& entries);
+    static void logPageLoadDetails(const base::Dictionary& entry);
+    static void logResourceDetails(const base::Dictionary& entry);
+    static std::string getFormattedTimeFromTimestamp(double milliseconds);
+    void accountantStatusChanged(const base::Notification& notification);
+    void menuItemClicked(const base::Notification& notification);
+    void workspaceWillSleep() {}
+    void workspaceDidWakeUp() {}
+    void setupAnalytics();
+    void trackAppLaunchAndCheckForCrash();
+    static void setupSignupInfo();
+    void setupABTest() {}
+    // Without segments: the event with {"feature": getFeature()}.
+    void trackEvent(const std::string& category, const std::string& action,
+                    const std::optional<base::Dictionary>& segments) override;
+    void trackEvent(const std::string& category, const std::string& action) { trackEvent(category, action, std::nullopt); }
+    // The front company window's tracking feature, or "".
+    std::string getFeature() const;
+    const std::optional<base::Dictionary>& systemLocaleConfig() const { return systemLocaleConfig_; }
+
+    // ---- Crash-log upload (ZKCloudAppDelegate+CrashLog.cpp)
+    static constexpr std::size_t kCrashLogTailBytes = 50000;
+    void uploadZKLog();
+    std::optional<std::string> targetUrlForFeedbackReport() const;
+    static std::string feedbackDisplayName();
+    // The form fields of the upload, the log excepted.
+    static std::vector<std::pair<std::string, std::string>> crashReportFields();
+    void uploaderFinished(const std::shared_ptr<ZKNFormUploader>& uploader) override;
+    void uploaderFailed(const std::shared_ptr<ZKNFormUploader>& uploader, const base::Error& error) override;
+    std::shared_ptr<ZKNFormUploader> uploader() const;
+
     // ---- Reset and version wipe (class operations)
     struct KeychainRow {
         std::string name;  // the items' service and label
@@ -125,6 +225,10 @@ public:
 private:
     std::shared_ptr<ZKCloudAppDelegate> self();
     void installCompanyControllerServices();
+    void registerMenuActions();
+    bool validate(const ui::UserInterfaceItem& item, ui::MenuItem* menuItem);
+    void sendCrashLog(const std::string& target, std::vector<std::pair<std::string, std::string>> fields,
+                      std::string log);
 
     std::shared_ptr<StatusItemControllerInterface> statusItemController_;
     std::shared_ptr<ZKNPreferencesWindowControllerInterface> preferencesWindowController_;
@@ -132,4 +236,17 @@ private:
     std::optional<base::Dictionary> appTurnedAwayProperties_;
     base::Dictionary windowNumbers_;
     std::shared_ptr<void> appShell_;
+
+    TagSet zkwBrevonOnlyMenuItems_;
+    TagSet zkwBVAndMarlectOnlyMenuItems_;
+    TagSet zkwPayrollOnlyMenuItems_;
+    TagSet zkwNotPayrollOnlyMenuItems_;
+    TagSet zkwAccountantMenuItems_;
+    bool isAccountant_ = false;
+    bool hasSpecialSkuOrRole_ = false;
+    MenuOutlets menuOutlets_;
+    std::optional<base::Dictionary> systemLocaleConfig_;
+    std::vector<base::ObserverToken> observations_;
+    mutable std::mutex uploaderLock_;  // the uploader's callbacks may come on any thread
+    std::shared_ptr<ZKNFormUploader> uploader_;
 };

@@ -22,6 +22,14 @@ struct ZKCloudAppDelegateServices {
     // An install on quit is scheduled by the update checks. Empty: NO.
     std::function<bool(const ZKNAppUpdate&)> installOnQuitScheduled;
 
+    // The update controller's clearAppUpdateState (debug menu). Empty: nothing.
+    std::function<void(ZKNAppUpdate&)> clearAppUpdateState;
+    // The web cache manager's wipes: every company's web cache, the current one's, its services cache.
+    // Empty: nothing.
+    std::function<void()> wipeOutAllZKWCacheFolders;
+    std::function<void()> wipeOutZKWCurrentCacheFolder;
+    std::function<void()> wipeOutZKWCurrentCacheDataFolder;
+
     static ZKCloudAppDelegateServices& shared();
     // Replaces every service (tests install fakes; an empty set removes them).
     static void install(ZKCloudAppDelegateServices services);

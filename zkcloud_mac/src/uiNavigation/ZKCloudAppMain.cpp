@@ -23,14 +23,28 @@
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "update/ZKNAppUpdate.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "zkw/ZKWAuthHandler.h"
+#include "zkw/ZKWWebCacheInterface.h"
+#include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWCommon.h"
 
 namespace {
+
+// The web containers' view of the web response cache, whose state is its class's.
+class WebCache final : public ZKWWebCacheInterface {
+public:
+    void resetCachePath() override { ZKWWebCachingManager::resetCachePath(); }
+    void setAppIsLoading(bool loading) override { ZKWWebCachingManager::setAppIsLoading(loading); }
+    void setIgnoreCachedData(bool ignore) override { ZKWWebCachingManager::setIgnoreCachedData(ignore); }
+    void setAppIsClosingCompany(bool closing) override { ZKWWebCachingManager::setAppIsClosingCompany(closing); }
+};
 
 std::optional<std::string> gLockDirectory;
 std::optional<sys::SingleInstanceLock> gLock;
@@ -149,6 +163,7 @@ int ZKCloudAppMain::applicationMain(const std::vector<std::string>& arguments) {
     // menu-bar rule holds.
     (void)app.setActivationPolicy(ui::ActivationPolicy::Accessory);
     auto delegate = ZKCloudAppDelegate::make();
+    delegate->installMainMenu();
     delegate->applicationWillFinishLaunching();
     if (!app.isTerminated()) delegate->applicationDidFinishLaunching();
     if (!app.isTerminated()) {
@@ -167,11 +182,29 @@ void ZKCloudAppMain::installClientParts() {
     company.saveMRUList = [](const base::Array& oldList, const std::optional<base::Dictionary>& newItem) {
         MRUList::saveMRUList(oldList, newItem);
     };
+    company.makeAuthHandler = [](const std::shared_ptr<ZKPUserCompanyContext>& context, bool devEnv) {
+        return std::static_pointer_cast<ZKWAuthHandlerInterface>(ZKWAuthHandler::handlerForContext(context, devEnv));
+    };
+    company.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
+    signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+    signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
+    signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) { ZKWWebCachingManager::setAppIsSwitchingCompany(switching); };
     signOn.tarskQuitAction = [] {
         if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
             delegate->tarskQuitAction(nullptr);
     };
+    // The web cache follows configuration changes from the launch on.
+    ZKWWebCachingManager::initialize();
+    ZKWWebCacheInterface::setShared(std::make_shared<WebCache>());
+    ZKCloudAppDelegateServices::shared().installOnQuitScheduled = [](const ZKNAppUpdate& update) {
+        return update.installOnQuitScheduled();
+    };
+    auto& delegateServices = ZKCloudAppDelegateServices::shared();
+    delegateServices.clearAppUpdateState = [](ZKNAppUpdate& update) { update.clearAppUpdateState(); };
+    delegateServices.wipeOutAllZKWCacheFolders = [] { ZKWWebCachingManager::wipeOutAllZKWCacheFolders(); };
+    delegateServices.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
+    delegateServices.wipeOutZKWCurrentCacheDataFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheDataFolder(); };
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "uiNavigation/ZKNCommandChain.h"
 
@@ -21,6 +22,11 @@ public:
     virtual std::shared_ptr<web::WebView> webView() const = 0;
     virtual bool isClientCompany() const { return false; }
     virtual bool isPayrollEnabled() const { return false; }
+    // The page's embedded controller can perform the form action ("trowserPrint:", ...).
+    virtual bool canHandleAction(const std::string& action) const {
+        (void)action;
+        return false;
+    }
 
     // Menu actions of the company, by menu tag or type; the page performs them.
     virtual void openCreateMenuItemWithTag(std::int64_t tag) { (void)tag; }

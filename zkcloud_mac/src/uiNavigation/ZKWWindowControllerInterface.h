@@ -41,6 +41,8 @@ public:
     // The page at the URL reported ready: the favourites star follows it.
     virtual void updateFavoritesURL(const net::URL& url) { (void)url; }
     virtual void close() = 0;
+    // Opens the add-or-rename-favourite popover for the current page.
+    virtual void makeNewFavoriteAction() {}
     // Lets the window refuse key status, or take it again.
     virtual void setKeyWindowIsDisallowed(bool disallowed) { (void)disallowed; }
     // The saved state ("ZKWDeepLink", "ZKWSmartLink", ...) that restoreWindowContents loads.

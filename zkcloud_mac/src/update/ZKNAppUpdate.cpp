@@ -31,6 +31,21 @@
 #include "update/ZKNAppUpdateWindowController.h"
 #include "update/ZKNPelkoMigrator.h"
 #include "utilities/ZKPLogger.h"
+#include "base/NotificationCenter.h"
+#include "base/Strings.h"
+#include "base/Timer.h"
+#include "base/UserDefaults.h"
+#include "login/ZKNSingleSignOnManager.h"
+#include "oauth/OAuthOfferingUpdate.h"
+#include "sys/SoftwareUpdater.h"
+#include "sys/UpdateDriver.h"
+#include "sys/UpdateHost.h"
+#include "ui/Alert.h"
+#include "ui/ApplicationDelegate.h"
+#include "update/ZKMandatoryUpdateDriver.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkw/ZKWCommon.h"
+#include "zkw/ZKWConfigurationManager.h"
 
 namespace {
 
@@ -82,9 +97,17 @@ std::expected<void, base::Error> renameIntoPlace(const std::string& from, const 
 ZKNAppUpdate::ZKNAppUpdate()
     : downloadBaseURL_(bundleSetting(kDownloadBaseURLKey)),
       signingPublicKey_(bundleSetting(kSigningPublicKeyKey)),
-      runningBundlePath_(runningBundle()) {}
+      runningBundlePath_(runningBundle()) {
+    initializeNotifications();
+    auto& defaults = base::UserDefaults::standard();
+    if (defaults.objectForKey(sys::kUpdaterAutomaticallyUpdateKey).isNull()) defaults.setBool(true, sys::kUpdaterAutomaticallyUpdateKey);
+    useUpdateFramework_ = sys::SoftwareUpdater::sharedUpdater() != nullptr;
+    if (useUpdateFramework_) initializeUpdateFeedURL();
+}
 
 ZKNAppUpdate::~ZKNAppUpdate() {
+    observers_.clear();
+    if (auto timer = remindMeAfterTimer()) timer->invalidate();
     if (session_) session_->invalidateAndCancel();
     removeStaging();
 }
@@ -285,10 +308,307 @@ void ZKNAppUpdate::restartOurselves() {
         ZKP_LOG_ERROR(base::format("*** ERROR: %@ could not be relaunched: %@", program, launched.error().localizedDescription()));
 }
 
-void ZKNAppUpdate::cleanup() {}
 
 void ZKNAppUpdate::removeStaging() {
     if (stagingFolder_) (void)base::Files::remove(*stagingFolder_);  // a private temporary folder
     stagingFolder_.reset();
     stagingApp_.reset();
+}
+
+// ---- Configuration-driven update checks
+
+namespace {
+
+base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
+
+std::optional<std::string> entryString(const base::Dictionary& entry, std::string_view key) {
+    const base::Value& value = entry.get(key);
+    if (value.isString()) return value.stringValue();
+    return std::nullopt;
+}
+
+bool isHTTPSURL(const std::optional<std::string>& text, std::string* absolute = nullptr) {
+    if (!text) return false;
+    auto url = net::URL::parse(*text);
+    if (!url || !url->hasScheme("https") || !url->host() || url->host()->empty()) return false;
+    if (absolute) *absolute = url->absoluteString();
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<sys::SoftwareUpdater> ZKNAppUpdate::updater() {
+    auto updater = sys::SoftwareUpdater::sharedUpdater();
+    if (updater && !updater->delegate()) updater->setDelegate(weak_from_this().lock());
+    return updater;
+}
+
+std::shared_ptr<base::Timer> ZKNAppUpdate::remindMeAfterTimer() const {
+    std::lock_guard lock(timerLock_);
+    return remindMeAfterTimer_;
+}
+
+void ZKNAppUpdate::initializeNotifications() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    observers_.push_back(center.addObserver(ZKWConfigDidChangeNotification, nullptr, [this](const base::Notification& n) { configDidReload(n); }));
+    observers_.push_back(center.addObserver(ZKWConfigAvailableNotification, nullptr, [this](const base::Notification& n) { configDidLoad(n); }));
+    observers_.push_back(center.addObserver(kZKPN_LOGIN_SUCCESSFUL, nullptr, [this](const base::Notification&) { isSignedIn_ = true; }));
+    observers_.push_back(center.addObserver(kZKPN_LOGOUT_SUCCESSFUL, nullptr, [this](const base::Notification&) { isSignedIn_ = false; }));
+    observers_.push_back(center.addObserver(sys::kUpdateDriverFinishedNotification, nullptr,
+                                            [this](const base::Notification& n) { updateDriverFinished(n); }));
+    observers_.push_back(center.addObserver(sys::kUpdateAlertChoiceNotification, nullptr,
+                                            [this](const base::Notification& n) { alertItemSelected(n); }));
+    observers_.push_back(center.addObserver(sys::kUpdateInstallOnQuitNotification, nullptr,
+                                            [this](const base::Notification&) { installOnQuitScheduledFlag_ = true; }));
+}
+
+void ZKNAppUpdate::initializeUpdateFeedURL() {
+    auto updater = this->updater();
+    if (!updater) return;
+    std::optional<std::string> feed;
+    if (auto override = defaults().objectForKey(kUpdateFeedURLOverrideKey); override.isString()) feed = override.stringValue();
+    else if (ZKWCommon::isRetailDistributionChannel()) feed = std::string(kRetailFeedURL);
+    else if (ZKWCommon::isZKWWebDistributionChannel()) feed = std::string(kZKWWebFeedURL);
+    if (!feed) return;
+    if (!updater->setFeedURL(feed)) ZKP_LOG_ERROR(base::format("-update- feed %@ refused: not an https address", *feed));
+}
+
+void ZKNAppUpdate::configDidLoad(const base::Notification&) {
+    ZKP_LOG_INFO("-update- Config.json loaded notification received");
+    configDidChange();
+}
+
+void ZKNAppUpdate::configDidReload(const base::Notification&) {
+    ZKP_LOG_INFO("-update- Config.json reloaded notification received");
+    configDidChange();
+}
+
+void ZKNAppUpdate::configDidChange() {
+    if (auto updater = this->updater(); updater && useUpdateFramework_) {
+        auto entry = getCurrentUpdateConfig();
+        if (!zkwConfigInitialized_) {
+            ZKP_LOG_ERROR("Config.json should be loaded");
+            return;
+        }
+        if (entry) {
+            if (auto url = entryString(*entry, "UPDATE_URL")) {
+                if (!updater->setFeedURL(url)) ZKP_LOG_ERROR(base::format("-update- feed %@ refused: not an https address", *url));
+            }
+        }
+    }
+    performUpdateCheck();
+}
+
+std::optional<base::Dictionary> ZKNAppUpdate::getCurrentUpdateConfig() {
+    auto manager = ZKWConfigurationManager::sharedInstance();
+    if (!manager->zkwConfigProperties()) return std::nullopt;  // no document: no section to answer
+    zkwConfigInitialized_ = true;
+    base::Dictionary section = manager->configurationForKey(className());
+    const base::Value& entry = section.get(base::format("%@_%@", std::string("ZKW_UPDATE"), ZKWCommon::getDistributionChannel()));
+    if (const base::Dictionary* dictionary = entry.asDictionary()) return *dictionary;
+    return std::nullopt;
+}
+
+void ZKNAppUpdate::performUpdateCheck() {
+    ZKP_LOG_INFO("-update- Started");
+    if (!host_) host_ = std::make_shared<sys::UpdateHost>(base::Bundle::main());
+    auto entry = getCurrentUpdateConfig();
+    if (!zkwConfigInitialized_) {
+        ZKP_LOG_INFO("-update- config.json not available - aborting");
+        return;
+    }
+    segments_ = base::Dictionary();
+    if (!entry) return;
+
+    OAuthOfferingUpdate item;
+    item.setVersion(entryString(*entry, "UPDATE_VERSION"));
+    item.setIsMandatory(entryString(*entry, "UPDATE_MANDATORY") == "YES");
+    item.setSummary(entryString(*entry, "UPDATE_MESSAGE"));
+    item.setUrl(entryString(*entry, "UPDATE_URL"));
+    const base::Value& shortVersion = base::Bundle::main()->objectForInfoDictionaryKey("CFBundleShortVersionString");
+    const std::string bundleVersion = shortVersion.isString() ? shortVersion.stringValue() : std::string();
+    if (!item.version() || base::compareNumeric(bundleVersion, *item.version()) != std::weak_ordering::less) return;
+    segments_.set("UpdateMandatory", base::Value(entryString(*entry, "UPDATE_MANDATORY").value_or("")));
+    segments_.set("UpdateVersion", base::Value(*item.version()));
+
+    if (!shouldShowUpdate(item)) return;
+    auto updater = this->updater();
+    if (!updater || !useUpdateFramework_) return;
+    const base::Date now = base::Clock::now();
+    if (!item.isMandatory()) {
+        if (auto remindAfter = defaults().objectForKey(kUpdateRemindMeAfterKey).asDate(); remindAfter && now < *remindAfter) return;
+    }
+    if (auto last = updater->lastUpdateCheckDate(); last && now.timeIntervalSince(*last) <= kMinimumCheckInterval) return;
+
+    if (item.isMandatory()) {
+        defaults().removeObject(sys::kUpdaterSkippedVersionKey);
+        mandatoryItemDescription_ = item.summary();
+        if (latestUpdateItem_) {
+            if (updater->updateInProgress()) {
+                ZKP_LOG_INFO("-update- update in progress.  deferring mandatory update");
+                return;
+            }
+            ZKP_LOG_INFO("-update- starting mandatory update");
+            startMandatoryUpdate();
+        } else {
+            ZKP_LOG_INFO("-update- loading the update item before the mandatory update");
+            if (updater->updateInProgress()) {
+                ZKP_LOG_INFO("-update- update in progress.  deferring the update information request");
+                return;
+            }
+            updater->checkForUpdateInformation();
+            checkForUpdatesOnCompleteDriver_ = true;
+        }
+        return;
+    }
+    if (updater->updateInProgress()) {
+        ZKP_LOG_INFO("-update- update in progress.  deferring optional update");
+    } else if (updater->automaticallyDownloadsUpdates()) {
+        ZKP_LOG_INFO("-update- starting background update check");
+        updater->checkForUpdatesInBackground();
+    } else {
+        lastItemSelected_ = kNoItemSelected;
+        ZKP_LOG_INFO("-update- starting user update check");
+        updater->checkForUpdates();
+    }
+}
+
+bool ZKNAppUpdate::shouldShowUpdate(const OAuthOfferingUpdate& item) const {
+    if (item.isMandatory()) return true;
+    const base::Value skipped = defaults().objectForKey(sys::kUpdaterSkippedVersionKey);
+    if (!skipped.isString()) return true;
+    return base::compareNumeric(skipped.stringValue(), getCanonicalVersion(item)) == std::weak_ordering::less;
+}
+
+std::string ZKNAppUpdate::getCanonicalVersion(const OAuthOfferingUpdate& item) {
+    if (!item.version() || item.version()->empty()) return {};
+    std::string canonical;
+    for (std::string_view part : base::split(*item.version(), '.')) {
+        const std::int64_t value = base::Value(std::string(part)).integerValue();
+        canonical += base::format(value > 9 ? "%ld" : "0%ld", value);
+    }
+    return canonical;
+}
+
+void ZKNAppUpdate::startMandatoryUpdate() {
+    auto updater = this->updater();
+    if (!updater || !useUpdateFramework_) return;
+    defaults().removeObject(sys::kUpdaterSkippedVersionKey);
+    auto driver = std::make_shared<ZKMandatoryUpdateDriver>(updater, !isSignedIn_);
+    driver->setUpdateController(weak_from_this());
+    updater->checkForUpdatesWithDriver(driver);
+}
+
+void ZKNAppUpdate::remindMeLater(double seconds) {
+    std::weak_ptr<ZKNAppUpdate> weak = weak_from_this();
+    auto timer = base::Timer::scheduled(seconds, false, [weak](base::Timer&) {
+        if (auto self = weak.lock()) self->remindMeAfterTimerFired();
+    });
+    std::lock_guard lock(timerLock_);
+    remindMeAfterTimer_ = std::move(timer);
+}
+
+void ZKNAppUpdate::remindMeAfterTimerFired() {
+    std::shared_ptr<base::Timer> timer;
+    {
+        std::lock_guard lock(timerLock_);
+        timer = std::move(remindMeAfterTimer_);
+    }
+    if (timer) timer->invalidate();
+    if (auto updater = this->updater()) updater->checkForUpdates();
+}
+
+void ZKNAppUpdate::alertItemSelected(const base::Notification& notification) {
+    lastItemSelected_ = static_cast<std::int32_t>(notification.userInfo.get(sys::kUpdateAlertChoiceKey).integerValue());
+    if (lastItemSelected_ == 1) {
+        defaults().setObject(base::Value(base::Date(base::Clock::now().timeIntervalSince1970() + kRemindMeAfterInterval)), kUpdateRemindMeAfterKey);
+        remindMeLater(kRemindMeAfterInterval);
+    }
+}
+
+void ZKNAppUpdate::updateDriverFinished(const base::Notification& notification) {
+    auto updater = sys::SoftwareUpdater::sharedUpdater();
+    if (!updater || !useUpdateFramework_) return;
+    if (auto driver = std::dynamic_pointer_cast<sys::BasicUpdateDriver>(notification.senderObject())) {
+        const auto reason = static_cast<std::int64_t>(driver->abortReason());
+        ZKP_LOG_INFO(base::format("-update- driver finished.  code %ld (0 = undefined/good, 1 = forbidden, 2 = finished, 3 = user "
+                                  "cancelled, 4 = not found, 5 = error)",
+                                  reason));
+        segments_.set("UpdateActionResult", base::Value(reason));
+        segments_.set("UpdateUserAction", base::Value(static_cast<std::int64_t>(lastItemSelected_)));
+    }
+    if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent("General", "UpdateMessageUpdateClicked", segments_);
+    if (lastItemSelected_ == kNoItemSelected) ZKP_LOG_INFO("-update- closed update window detected");
+    defaults().setObject(base::Value(base::Date(base::Clock::now())), sys::kUpdaterLastCheckTimeKey);
+    updater->resetUpdateCycle();
+}
+
+bool ZKNAppUpdate::installOnQuitScheduled() const {
+    return sys::SoftwareUpdater::sharedUpdater() && useUpdateFramework_ && installOnQuitScheduledFlag_;
+}
+
+void ZKNAppUpdate::clearAppUpdateState() {
+    if (auto updater = this->updater(); updater && useUpdateFramework_) {
+        if (updater->updateInProgress() && updater->driver())
+            updater->driver()->abortUpdateWithReason(sys::UpdateAbortReason::UserCancelled);
+        updater->resetUpdateCycle();
+    }
+    for (std::string_view key : {sys::kUpdaterLastCheckTimeKey, kUpdateRemindMeAfterKey, sys::kUpdaterSkippedVersionKey,
+                                 sys::kUpdaterAutomaticallyUpdateKey, sys::kUpdaterHasLaunchedBeforeKey,
+                                 sys::kUpdaterEnableAutomaticChecksKey, sys::kUpdaterSendProfileInfoKey, kUpdateFeedURLOverrideKey})
+        defaults().removeObject(key);
+    initializeUpdateFeedURL();
+}
+
+void ZKNAppUpdate::overrideUpdateFeedURL() {
+    auto alert = ui::Alert::make();
+    alert->setMessageText("Enter the URL for the RSS Feed");
+    alert->addButton("OK");
+    alert->addButton("Cancel");
+    alert->setInformativeText("");
+    const base::Value current = defaults().objectForKey(kUpdateFeedURLOverrideKey);
+    alert->setAccessoryTextField(current.isString() ? current.stringValue() : std::string());
+    if (alert->runModal() != ui::kAlertFirstButtonReturn) return;
+    std::string absolute;
+    // Only an https feed is taken: the feed decides what gets downloaded and installed.
+    if (!isHTTPSURL(alert->accessoryText(), &absolute)) return;
+    clearAppUpdateState();
+    if (auto updater = this->updater()) (void)updater->setFeedURL(absolute);  // https, checked above
+    defaults().setString(absolute, kUpdateFeedURLOverrideKey);
+}
+
+void ZKNAppUpdate::cleanup() {
+    if (!useUpdateFramework_) return;
+    if (auto invocation = std::move(invocation_)) {
+        invocation_ = nullptr;
+        ZKP_LOG_INFO("-update- postpone install for dirty data");
+        invocation();
+    }
+    defaults().removeObject(sys::kUpdaterLastCheckTimeKey);
+}
+
+void ZKNAppUpdate::updaterWillInstallUpdate(sys::SoftwareUpdater&, const sys::AppcastItem& item) {
+    ZKP_LOG_INFO(base::format("-update- About to perform update %@", item.title.empty() ? item.versionString : item.title));
+}
+
+void ZKNAppUpdate::updaterDidFindValidUpdate(sys::SoftwareUpdater&, const sys::AppcastItem& item) {
+    ZKP_LOG_INFO(base::format("-update- found valid update %@", item.versionString));
+    latestUpdateItem_ = item;
+    if (!useUpdateFramework_) {
+        ZKP_LOG_ERROR("-update- a valid update was found while the updater is not in use");
+        return;
+    }
+    if (checkForUpdatesOnCompleteDriver_) {
+        checkForUpdatesOnCompleteDriver_ = false;
+        startMandatoryUpdate();
+    }
+}
+
+bool ZKNAppUpdate::updaterShouldPostponeRelaunch(sys::SoftwareUpdater&, const sys::AppcastItem&, std::function<void()> relaunch) {
+    if (!useUpdateFramework_) return false;
+    auto& application = ui::Application::shared();
+    auto delegate = application.delegate();
+    if (!delegate || delegate->applicationShouldTerminate(application) != ui::TerminateReply::Cancel) return false;
+    invocation_ = std::move(relaunch);
+    return true;
 }

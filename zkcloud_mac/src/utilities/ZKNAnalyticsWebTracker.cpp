@@ -17,6 +17,7 @@
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "login/SecurityUtil.h"
+#include "login/ZKNSignOnNotifications.h"
 #include "net/URLRequest.h"
 #include "net/ZKPReachability.h"
 #include "utilities/ZKNAnalyticsCommonCalculatedProperties.h"
@@ -32,9 +33,6 @@
 #include "zkw/ZKWCommon.h"
 
 namespace {
-// Posted by the sign-on manager.
-constexpr std::string_view kLoginSuccessful = "kZKPN_LOGIN_SUCCESSFUL";
-constexpr std::string_view kLogoutSuccessful = "kZKPN_LOGOUT_SUCCESSFUL";
 
 std::mutex gSharedLock;
 std::shared_ptr<ZKNAnalyticsWebTracker> gShared;
@@ -99,10 +97,10 @@ void ZKNAnalyticsWebTracker::start() {
     reachabilityObservation_ = center.addObserver(kReachabilityChangedNotification, nullptr, [weak](const base::Notification&) {
         if (auto self = weak.lock()) self->networkStatusChanged();
     });
-    loginObservation_ = center.addObserver(kLoginSuccessful, nullptr, [weak](const base::Notification&) {
+    loginObservation_ = center.addObserver(kZKPN_LOGIN_SUCCESSFUL, nullptr, [weak](const base::Notification&) {
         if (auto self = weak.lock()) self->loginSuccessful();
     });
-    logoutObservation_ = center.addObserver(kLogoutSuccessful, nullptr, [weak](const base::Notification&) {
+    logoutObservation_ = center.addObserver(kZKPN_LOGOUT_SUCCESSFUL, nullptr, [weak](const base::Notification&) {
         if (auto self = weak.lock()) self->logoutSuccessful();
     });
 }

@@ -71,14 +71,14 @@ public:
                         const std::optional<std::string>& selector);
 
     // User and properties.
-    void setupUserData(const std::shared_ptr<ZKNAnalyticsUser>& user, const std::shared_ptr<ZKNAnalyticsCommonProperties>& common);
+    void setupUserData(const std::shared_ptr<ZKNAnalyticsUser>& user, const std::shared_ptr<ZKNAnalyticsCommonProperties>& common) override;
     // Replaces the user; the next flush sends the user record again.
     void setUser(const std::shared_ptr<ZKNAnalyticsUser>& user) override;
     void setAnonymousUser();
     std::shared_ptr<ZKNAnalyticsUser> user() const;
     void setCommonProperties(const std::shared_ptr<ZKNAnalyticsCommonProperties>& properties);
     std::shared_ptr<ZKNAnalyticsCommonProperties> commonProperties() const;
-    void setCalculatedProperties(const std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol>& properties);
+    void setCalculatedProperties(const std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol>& properties) override;
     std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol> calculatedProperties() const;
 
     // Once YES nothing more is sent in this run; events are still queued and archived.

@@ -13,6 +13,7 @@
 #include "base/ObserverToken.h"
 #include "base/SequenceChecker.h"
 #include "base/Value.h"
+#include "login/ZKNSignOnNotifications.h"
 #include "uiNavigation/ZKWAuthHandlerInterface.h"
 
 namespace base {
@@ -29,11 +30,6 @@ class ScriptEvaluator;
 class ZKNCompanyController;
 class ZKPPerformanceTimer;
 class ZKPUserCompanyContext;
-
-// Posted by the sign-on manager with the user-company context: a sign-in completed; a sign-in was
-// cancelled or a sign-out finished.
-inline constexpr std::string_view kZKPN_LOGIN_SUCCESSFUL = "kZKPN_LOGIN_SUCCESSFUL";
-inline constexpr std::string_view kZKPN_LOGOUT_SUCCESSFUL = "kZKPN_LOGOUT_SUCCESSFUL";
 
 // Posted with no object just before a hydration request is sent.
 inline constexpr std::string_view kZKW_HYDRATION_WILL_START = "kZKW_HYDRATION_WILL_START";

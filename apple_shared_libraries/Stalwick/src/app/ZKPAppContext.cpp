@@ -452,6 +452,11 @@ bool ZKPAppContext::isInAppMessagingEnabled() const {
 
 bool ZKPAppContext::isLeanPlumEnabled() const { return settingIsPresentAndNo("leanplum.disabled"); }
 
+bool ZKPAppContext::hasPayrollEntitlement() const {
+    auto payroll = entitlement(kEntitlementPayrollEnabled);
+    return payroll && base::asciiEqualsIgnoringCase(*payroll, "true");
+}
+
 bool ZKPAppContext::isPayrollEnabled() const {
     auto payroll = entitlement(kEntitlementPayrollEnabled);
     return settingIsPresentAndNo("payroll.disabled") && payroll &&

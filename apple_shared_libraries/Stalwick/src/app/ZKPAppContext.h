@@ -194,6 +194,8 @@ public:
     bool isKahunaEnabled() const { return false; }
     // The "payroll.disabled" setting is present and NO, and the payroll entitlement is "true".
     bool isPayrollEnabled() const;
+    // The stored payroll entitlement is "true".
+    bool hasPayrollEntitlement() const;
     // No entitlement grants card payments on this platform.
     bool hasSwiftillEntitlement() const { return false; }
     bool isSwiftillEnabled() const;

@@ -1,0 +1,282 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Stalwick/app/AppContextTestSupport.h"
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
+#include "security/Keychain.h"
+#include "security/MemoryKeychainStore.h"
+#include "support/RunLoopPump.h"
+#include "ui/Application.h"
+#include "ui/Menu.h"
+#include "ui/MenuItem.h"
+#include "ui/User.h"
+#include "ui/Window.h"
+#include "uiNavigation/OpenZKWNavigationCommand.h"
+#include "uiNavigation/StatusItemControllerInterface.h"
+#include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKCloudAppDelegateServices.h"
+#include "uiNavigation/ZKNCompaniesManager.h"
+#include "uiNavigation/ZKNCompanyController.h"
+#include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "uiNavigation/ZKNMessage.h"
+#include "uiNavigation/ZKNPreferencesWindowControllerInterface.h"
+#include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
+#include "uiNavigation/ZKNSubWindowControllerInterface.h"
+#include "uiNavigation/ZKPNavigationCommand.h"
+#include "uiNavigation/ZKWAuthHandlerInterface.h"
+#include "uiNavigation/ZKWWebViewControllerInterface.h"
+#include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "web/WebView.h"
+#include "zkw/ZKWAppShellInterface.h"
+#include "zkw/ZKWConfigurationManager.h"
+
+namespace delegatetest {
+
+struct Event {
+    std::string category;
+    std::string action;
+    std::optional<base::Dictionary> segments;
+};
+
+class Tracker : public ZKNAnalyticsWebTrackerInterface {
+public:
+    void trackEvent(const std::string& category, const std::string& action,
+                    const std::optional<base::Dictionary>& segments) override {
+        events.push_back({category, action, segments});
+    }
+    void trackException(const std::string&, const std::string&, const std::string&) override {}
+    void setupUserData(const std::shared_ptr<ZKNAnalyticsUser>& u, const std::shared_ptr<ZKNAnalyticsCommonProperties>& c) override {
+        userGiven = u != nullptr;
+        common = c;
+    }
+    void setCalculatedProperties(const std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol>& p) override {
+        calculated = p;
+    }
+    // "category/action" of every event.
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : events) out.push_back(e.category + "/" + e.action);
+        return out;
+    }
+    std::vector<Event> events;
+    bool userGiven = false;
+    std::shared_ptr<ZKNAnalyticsCommonProperties> common;
+    std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol> calculated;
+};
+
+class SignOn : public ZKNSingleSignOnManagerInterface {
+public:
+    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
+    void logout() override {}
+    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
+    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
+    bool loginInProgress() const override { return signingIn; }
+    bool inRelogin() const override { return reloginFlag; }
+    void activateLoginWindow() override {}
+    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
+    void refreshRealms() override {}
+    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
+    void cleanup() override {}
+
+    bool signingIn = false;
+    bool reloginFlag = false;
+    std::shared_ptr<ZKPUserCompanyContext> context;
+};
+
+class AuthHandler : public ZKWAuthHandlerInterface {
+public:
+    bool isSessionHydrated() const override { return hydrated; }
+    bool rehydrate() override { return true; }
+    void signOut() override {}
+    bool hydrated = false;
+};
+
+// A company window and its web container in one.
+class Window : public ZKWWindowControllerInterface,
+               public ZKWWebViewControllerInterface,
+               public std::enable_shared_from_this<Window> {
+public:
+    void start() {
+        window_ = ui::Window::make("Company", {0, 0, 800, 600});
+        window_->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(shared_from_this()));
+        window_->makeKeyAndOrderFront();
+    }
+    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
+        messages.push_back(message->msgType());
+        if (message->msgType() == kIsInCompanySetup) message->setResponseCode(inSetup ? kResponseYES : kResponseNO);
+        else message->setResponseCode(kResponseYES);
+        return message;
+    }
+    // Window side.
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override {
+        return std::const_pointer_cast<Window>(shared_from_this());
+    }
+    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
+    std::shared_ptr<ZKNCompanyController> companyController() const override { return nullptr; }
+    void setHideNativeSwitchCompany(bool) override {}
+    void doSignOut() override {}
+    void notifyHydrationSuccessful() override {}
+    void loginSuccessful() override {}
+    void lockUIForModal(bool) override {}
+    std::string getTrackingFeature() const override { return feature; }
+    void restoreWindowContents() override {}
+    void close() override {}
+    void makeNewFavoriteAction() override { ++favoritePopovers; }
+    // Container side.
+    bool isZKWPageReady() const override { return true; }
+    void hydrationFailed() override {}
+    std::shared_ptr<web::WebView> webView() const override { return view; }
+    bool isClientCompany() const override { return clientCompany; }
+    bool isPayrollEnabled() const override { return payroll; }
+    bool canHandleAction(const std::string& action) const override { return handles.contains(action); }
+    void globalActionOfType(std::int64_t type) override { actions.push_back("global " + std::to_string(type)); }
+    void openCreateMenuItemWithTag(std::int64_t tag) override { actions.push_back("create " + std::to_string(tag)); }
+    void trowserActionOfType(std::int64_t type) override { actions.push_back("trowser " + std::to_string(type)); }
+
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<web::WebView> view;
+    bool inSetup = false;
+    bool clientCompany = false;
+    bool payroll = false;
+    std::set<std::string> handles;
+    std::string feature;
+    int favoritePopovers = 0;
+    std::vector<std::int64_t> messages;
+    std::vector<std::string> actions;
+};
+
+class SubWindow : public ZKNSubWindowControllerInterface,
+                  public ui::WindowDelegate,
+                  public std::enable_shared_from_this<SubWindow> {
+public:
+    void start() {
+        window_ = ui::Window::make("Popup", {10, 10, 300, 200});
+        window_->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(shared_from_this()));
+        window_->makeKeyAndOrderFront();
+    }
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
+    void close() override {}
+    std::shared_ptr<ui::Window> window_;
+};
+
+class StatusItem : public StatusItemControllerInterface {
+public:
+    void didLogOut() override {}
+    bool isShowingStatusItem() const override { return true; }
+};
+
+class Preferences : public ZKNPreferencesWindowControllerInterface {
+public:
+    void openPreferencesWindow() override { opened.push_back("general"); }
+    void openFavoritesPreferences() override { opened.push_back("favorites"); }
+    bool isWindowLoaded() const override { return !opened.empty(); }
+    void close() override {}
+    std::vector<std::string> opened;
+};
+
+// The application delegate with one company session whose sign-on manager, hydration handler and windows
+// are fakes; a reachable network, a configuration set by the test and recorded navigation commands.
+class DelegateTest : public apptest::AppContextTest {
+protected:
+    void SetUp() override {
+        AppContextTest::SetUp();
+        base::Clock::installVirtual();
+        ui::Application::reset();
+        ui::User::shared().reset();
+        security::Keychain::setDefaultStore(keychain);
+        ZKNAnalyticsWebTrackerInterface::setShared(tracker);
+        base::UserDefaults::standard().registerDefaults(ZKCloudAppDelegate::registeredDefaults());
+        base::UserDefaults::standard().setBool(true, "DoNotLoadRemoteConfig");  // the shipped document only
+        installConfiguration({});
+        script->setFlags(apptest::kInternetTarget, apptest::kReachable);
+        ZKNCompanyControllerServices companyServices;
+        companyServices.makeSignOnManager = [this] { return signOn = std::make_shared<SignOn>(); };
+        companyServices.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<AuthHandler>(); };
+        companyServices.makeWindowController = [this] {
+            window = std::make_shared<Window>();
+            window->start();
+            return window;
+        };
+        ZKNCompanyControllerServices::install(std::move(companyServices));
+        ZKCloudAppDelegateServices services;
+        services.makeStatusItemController = [this] {
+            ++statusItemsMade;
+            return std::make_shared<StatusItem>();
+        };
+        services.makePreferencesWindowController = [this] { return preferences; };
+        ZKCloudAppDelegateServices::install(std::move(services));
+        ZKPNavigationCommand::setStarter([this](const std::shared_ptr<ZKPNavigationCommand>& command) {
+            started.push_back(command);
+        });
+        delegate = ZKCloudAppDelegate::make();
+        front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+    }
+    void TearDown() override {
+        zktest::pumpPending();
+        ZKPNavigationCommand::setStarter({});
+        front.reset();
+        ZKNCompaniesManager::sharedInstance()->terminate();
+        ZKNCompaniesManager::cleanup();
+        StatusItemControllerInterface::setSharedMenuBarController(nullptr);
+        ZKCloudAppDelegateInterface::setShared(nullptr);
+        ZKWAppShellInterface::setShared(nullptr);
+        ZKCloudAppDelegateServices::install({});
+        ZKNCompanyControllerServices::install({});
+        ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
+        delegate.reset();
+        ZKWConfigurationManager::cleanup();
+        zktest::pumpPending();
+        security::Keychain::setDefaultStore(nullptr);
+        ui::User::shared().reset();
+        ui::Application::reset();
+        base::Clock::uninstallVirtual();
+        base::UserDefaults::resetStandardForTesting();
+        AppContextTest::TearDown();
+    }
+
+    // The whole configuration document (sections by name; "default" is added when missing).
+    static void installConfiguration(base::Dictionary sections) {
+        if (!sections.find("default")) sections.set("default", base::Value(base::Dictionary()));
+        ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(std::move(sections));
+    }
+    // The front session with one window: signed in and hydrated.
+    void openWindow() {
+        (void)front->createZKWWindowController();
+        front->setLoggedIn(true);
+        if (auth) auth->hydrated = true;
+    }
+    // The last started command as T (none when of another type).
+    template <class T>
+    std::shared_ptr<T> lastStarted() const {
+        return started.empty() ? nullptr : std::dynamic_pointer_cast<T>(started.back());
+    }
+
+public:
+    std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
+    std::shared_ptr<Tracker> tracker = std::make_shared<Tracker>();
+    std::shared_ptr<Preferences> preferences = std::make_shared<Preferences>();
+    std::shared_ptr<ZKCloudAppDelegate> delegate;
+    std::shared_ptr<ZKNCompanyController> front;
+    std::shared_ptr<SignOn> signOn;
+    std::shared_ptr<AuthHandler> auth;
+    std::shared_ptr<Window> window;
+    std::vector<std::shared_ptr<ZKPNavigationCommand>> started;
+    int statusItemsMade = 0;
+};
+
+}  // namespace delegatetest
