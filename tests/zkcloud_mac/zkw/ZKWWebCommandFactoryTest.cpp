@@ -155,7 +155,7 @@ protected:
             started.push_back(std::dynamic_pointer_cast<OpenZKWWindowNavigationCommand>(command));
         });
         statusObserver = base::NotificationCenter::defaultCenter().addObserver(
-            kZKWStatusNotificationName, nullptr, [this](const base::Notification& notification) {
+            kZKWStatusNotification, nullptr, [this](const base::Notification& notification) {
                 statusOnMain = statusOnMain && base::Thread::isMainThread();
                 statuses.push_back(std::dynamic_pointer_cast<ZKWWebStatusRequest>(notification.senderObject()));
                 infos.push_back(notification.userInfo);

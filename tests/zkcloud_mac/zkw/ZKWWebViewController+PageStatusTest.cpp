@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
+#include "app/ZKPAppContext.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/NotificationCenter.h"
+#include "base/ProcessInfo.h"
 #include "base/Strings.h"
 #include "net/CookieStorage.h"
 #include "net/TrustSettings.h"
@@ -33,7 +37,7 @@
 #include "web/WebView.h"
 #include "zkw/ZKWConfigurationManager.h"
 #include "zkw/ZKWStatusViewController.h"
-#include "zkw/ZKWWebCacheInterface.h"
+#include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWWebStatusCommand.h"
 #include "zkw/ZKWWebStatusRequest.h"
 #include "zkw/ZKWWebViewController.h"
@@ -114,16 +118,6 @@ public:
     std::vector<std::optional<base::Dictionary>> segments;
 };
 
-class FakeCache : public ZKWWebCacheInterface {
-public:
-    void resetCachePath() override {}
-    void setAppIsLoading(bool) override {}
-    void setIgnoreCachedData(bool) override {}
-    void setAppIsClosingCompany(bool) override {}
-    void wipeOutZKWCurrentCacheFolder() override { ++wipes; }
-    int wipes = 0;
-};
-
 // The page of the web application with an embedded controller: "typeof" answers for the controller and
 // the functions in `functions`, the results in `answers`; every other script is only recorded.
 struct EmbeddedController {
@@ -147,7 +141,6 @@ protected:
         ZKNCompanyControllerServices::install(std::move(services));
         manager = ZKNCompaniesManager::sharedInstance();
         ZKNAnalyticsWebTrackerInterface::setShared(tracker);
-        ZKWWebCacheInterface::setShared(cache);
         configure({});
 
         service.install(pages);
@@ -172,6 +165,7 @@ protected:
         });
     }
     void TearDown() override {
+        base::ProcessInfo::shared().setArguments(std::nullopt);
         for (const auto& container : containers) container->terminateWebOperations();
         containers.clear();
         zktest::pumpPending();
@@ -180,7 +174,7 @@ protected:
         ZKNCompaniesManager::cleanup();
         ZKNCompanyControllerServices::install({});
         ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
-        ZKWWebCacheInterface::setShared(nullptr);
+        ZKWWebCachingManager::cleanup();
         ZKWConfigurationManager::cleanup();
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
         (void)net::CookieStorage::shared().removeAllCookies();
@@ -221,7 +215,7 @@ protected:
         request->setSourceView(from->webView());
         if (withSourceURL) request->setSourceURL(from->webView()->mainFrameURL());
         base::NotificationCenter::defaultCenter().post(
-            kZKWStatusNotificationName, request,
+            kZKWStatusNotification, request,
             base::Dictionary{{"controller", base::Value(std::static_pointer_cast<base::Object>(from))},
                              {"contentId", base::Value(from->contentId())}});
     }
@@ -233,7 +227,6 @@ protected:
     base::Clock::VirtualScope clock;
     std::shared_ptr<FakeAuthHandler> auth = std::make_shared<FakeAuthHandler>();
     std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
-    std::shared_ptr<FakeCache> cache = std::make_shared<FakeCache>();
     std::shared_ptr<ZKNCompaniesManager> manager;
     TestService service;
     WebPages pages;
@@ -284,11 +277,14 @@ TEST_F(PageStatusTest, IgnoredPageReadyOnlyMarksThePageReadyAndTheNudgeStillRuns
     configure(base::Dictionary{{"USE_VIEW_NUDGE", base::Value(true)}});
     auto container = open();
     const ui::Rect frame = container->containerView()->frame();
+    base::ProcessInfo::shared().setArguments(std::vector<std::string>{"Zelkara", "-logPerformanceTiming"});
+    zktest::LogCapture log;
     container->setIgnoreNextPageReady(true);
     post(container, "page-ready");
     EXPECT_TRUE(container->isZKWPageReady());
     EXPECT_FALSE(container->ignoreNextPageReady());
     EXPECT_TRUE(tracker->events.empty());
+    EXPECT_EQ(log.text().find("ZKWPerfStartupLog"), std::string::npos) << log.text();
 
     // The nudge, 2 s later on the main queue: the view one point wider, the container view as it was.
     zktest::pumpPending();
@@ -300,6 +296,8 @@ TEST_F(PageStatusTest, IgnoredPageReadyOnlyMarksThePageReadyAndTheNudgeStillRuns
     // The next one counts.
     post(container, "page-ready");
     EXPECT_EQ(tracker->events, std::vector<std::string>{"ZKWWeb/PageReady"});
+    EXPECT_NE(log.text().find("ZKWPerfStartupLog, " + service.url("/app/homepage") + " Loaded"), std::string::npos)
+        << log.text();
 }
 
 TEST_F(PageStatusTest, PageReadyBeforeHydrationLeavesTheLogoAnimationRunning) {
@@ -349,10 +347,16 @@ TEST_F(PageStatusTest, MessagesOfAnotherWebViewAreIgnoredExceptTheTwoForEveryWin
     ASSERT_EQ(tracker->segments.size(), 2u);
     EXPECT_EQ(tracker->segments[1], std::nullopt);
 
+    // The set-up's end: every container leaves it, and the company's current cache folder is emptied.
+    ZKPAppContext::sharedInstance()->setCurrentAuthId(std::string("agent-1"));
+    ZKPAppContext::sharedInstance()->setCurrentRealm(apptest::makeRealm("111", "Company"));
+    ZKWWebCachingManager::setupBrowserCachePathForCurrentUserRealm();
+    const std::string cached = *ZKPAppContext::supportDirectoryForCurrentUserRealm() + "/ZKWCache/page";
+    ASSERT_TRUE(base::Files::writeAtomically(cached, base::Data::fromString("p")));
     post(b, "zkw-setup-steps-complete");
     EXPECT_FALSE(a->isInCompanySetup());
     EXPECT_FALSE(b->isInCompanySetup());
-    EXPECT_EQ(cache->wipes, 2);
+    EXPECT_FALSE(base::Files::exists(cached));
 
     // Only A's own web view makes A hide its links.
     post(b, "dialog-will-show");

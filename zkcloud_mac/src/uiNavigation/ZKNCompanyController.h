@@ -15,6 +15,7 @@
 #include "uiNavigation/ZKNCommandChain.h"
 #include "uiNavigation/ZKPDataManagerDelegate.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
+#include "zkw/ZKWStatusNotification.h"
 
 namespace base {
 class Timer;
@@ -41,8 +42,6 @@ inline constexpr std::string_view ZKPN_COMPANY_WILL_CLOSE = "ZKPN_COMPANY_WILL_C
 inline constexpr std::string_view ZKPN_COMPANY_WILL_SWITCH = "ZKPN_COMPANY_WILL_SWITCH";
 inline constexpr std::string_view kOfflineNavigationFailedNotification = "OFFLINE_NAVIGATION_FAILED_NOTIFICATION";
 inline constexpr std::string_view kZKW_TOKEN_DATA_DID_UPDATE = "kZKW_TOKEN_DATA_DID_UPDATE";
-// Observed.
-inline constexpr std::string_view kZKWStatusNotification = "ZKW Status Notification";
 // Posted by the application-mode controller whenever it changed the process type.
 inline constexpr std::string_view kProcessTypeDidTransformNotification = "PROCESS_TYPE_DID_TRANSFORM_NOTIFICATION";
 // The per-user, per-company key of the saved window states and the keys of one state.

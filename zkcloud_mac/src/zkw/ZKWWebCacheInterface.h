@@ -13,8 +13,6 @@ public:
     virtual void setAppIsLoading(bool loading) = 0;
     virtual void setIgnoreCachedData(bool ignore) = 0;
     virtual void setAppIsClosingCompany(bool closing) = 0;
-    // Empties the current company's cache folder.
-    virtual void wipeOutZKWCurrentCacheFolder() {}
 
     static std::shared_ptr<ZKWWebCacheInterface> shared();
     static void setShared(std::shared_ptr<ZKWWebCacheInterface> cache);

@@ -16,7 +16,7 @@ std::shared_ptr<ZKNWebResponse> ZKWWebStatusCommand::execute() {
 }
 
 void ZKWWebStatusCommand::handleStatus() {
-    base::Notification notification(std::string(kZKWStatusNotificationName), statusRequest_, info());
+    base::Notification notification(std::string(kZKWStatusNotification), statusRequest_, info());
     base::RunLoop::performOnMainThread([notification] { base::NotificationCenter::defaultCenter().post(notification); },
                                        true);
 }

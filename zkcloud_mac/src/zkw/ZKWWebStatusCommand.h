@@ -4,11 +4,8 @@
 #include <string_view>
 
 #include "web/commands/ZKNWebCommand.h"
+#include "zkw/ZKWStatusNotification.h"
 #include "zkw/ZKWWebStatusRequest.h"
-
-// Posted on the main thread for every bridge "status" call. Object: the ZKWWebStatusRequest; user info:
-// the command's info ({"controller": the web container, "contentId": its content id}).
-inline constexpr std::string_view kZKWStatusNotificationName = "ZKW Status Notification";
 
 // The bridge command "status": posts the page's status message on the main thread and waits until every
 // observer has run; the reply is "success".

@@ -14,7 +14,7 @@
 #include "web/server/ZKNJavaScriptBridge.h"
 #include "zkw/ZKWCommon.h"
 #include "zkw/ZKWStatusViewController.h"
-#include "zkw/ZKWWebCacheInterface.h"
+#include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWWebStatusRequest.h"
 #include "zkw/ZKWWebViewController.h"
 
@@ -50,7 +50,7 @@ void ZKWWebViewController::handleZKWStatusUpdate(const base::Notification& notif
     }
     if (message == "zkw-setup-steps-complete") {
         setIsInCompanySetup(false);
-        if (auto cache = ZKWWebCacheInterface::shared()) cache->wipeOutZKWCurrentCacheFolder();
+        ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder();
         return;
     }
 

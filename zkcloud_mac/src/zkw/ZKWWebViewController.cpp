@@ -33,21 +33,11 @@
 #include "zkw/ZKWConfigurationManager.h"
 #include "zkw/ZKWStatusViewController.h"
 #include "zkw/ZKWWebCacheInterface.h"
+#include "zkw/ZKWWebCommandFactory.h"
 
 namespace {
 
 constexpr std::string_view kSection = "ZKWWebViewController";
-
-// Serves no command: the bridge of a container made without the application's factory.
-class NoCommandFactory : public ZKNWebCommandFactory {
-public:
-    std::shared_ptr<ZKNWebCommand> createCommandWithRequest(const std::shared_ptr<ZKNWebRequest>&) override {
-        return nullptr;
-    }
-    std::shared_ptr<ZKNWebRequest> createRequestWithBaseRequest(const std::shared_ptr<ZKNWebRequest>& request) override {
-        return request;
-    }
-};
 
 std::string lowercased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -161,7 +151,7 @@ void ZKWWebViewController::initServer() {
     auto bridge = std::make_shared<ZKNJavaScriptBridge>(webView_, std::string(kCallbackPath));
     const auto& maker = ZKWWebViewControllerServices::shared().makeCommandFactory;
     std::shared_ptr<ZKNWebCommandFactory> factory = maker ? maker() : nullptr;
-    if (!factory) factory = std::make_shared<NoCommandFactory>();
+    if (!factory) factory = std::make_shared<ZKWWebCommandFactory>();
     server_ = std::make_shared<ZKNWebServer>(std::move(bridge), std::move(factory));
 }
 

@@ -16,7 +16,7 @@ class ZKWWebViewController;
 // What a web container makes from the neighbouring parts of the client: its web view (the drag-and-drop
 // web view), the delegate objects of that web view (each keeping a back reference to the container) and
 // the command factory of its bridge. The application installs them at start; a maker left empty gives a
-// plain web view, no delegate and a factory that serves no command.
+// plain web view, no delegate and the service's own command vocabulary (ZKWWebCommandFactory).
 struct ZKWWebViewControllerServices {
     struct Delegates {
         std::shared_ptr<web::UIDelegate> ui;
