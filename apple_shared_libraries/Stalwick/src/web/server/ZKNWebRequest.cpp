@@ -46,3 +46,18 @@ std::string ZKNWebRequest::description() const {
                         command_, version_, data_,
                         sourceURL_ ? sourceURL_->absoluteString() : std::string("(null)"), callbackIndex_);
 }
+
+const base::Value& ZKNWebRequest::entry(std::string_view key) {
+    const std::optional<base::Value>& json = getJson();
+    return json ? (*json)[key] : base::Value::null();
+}
+
+std::optional<std::string> ZKNWebRequest::stringEntry(std::string_view key) {
+    const std::string* text = entry(key).asString();
+    return text ? std::optional(*text) : std::nullopt;
+}
+
+std::optional<base::Dictionary> ZKNWebRequest::dictionaryEntry(std::string_view key) {
+    const base::Dictionary* dictionary = entry(key).asDictionary();
+    return dictionary ? std::optional(*dictionary) : std::nullopt;
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/Object.h"
 #include "base/Value.h"
@@ -44,6 +45,10 @@ public:
     // The payload read as JSON, parsed on the first successful call and kept; absent for an empty payload
     // or one that is not JSON (the next call tries again). Not synchronised.
     [[nodiscard]] const std::optional<base::Value>& getJson();
+    // The payload's member `key` (null when absent), and the same when it is a text or a dictionary.
+    const base::Value& entry(std::string_view key);
+    std::optional<std::string> stringEntry(std::string_view key);
+    std::optional<base::Dictionary> dictionaryEntry(std::string_view key);
 
 private:
     std::string command_;
