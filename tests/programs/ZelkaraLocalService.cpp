@@ -1,5 +1,7 @@
 // zelkara-local-service: the maker's online service for the demo, on 127.0.0.1 with a private CA made at
-// start. Prints "url <base URL>" and "ca <CA file>" once it listens, then serves until SIGTERM or SIGINT.
+// start. Prints "url <base URL>", "ca <CA file>", a "host <name>" line for each of the maker's hosts it
+// plays and a "company <id> <name>" line for each company once it listens, then serves until SIGTERM or
+// SIGINT.
 //   zelkara-local-service [--port N] [--ca-file PATH] [--fixture NAME] [--config PATH]
 // The remote configuration it serves is the shipped Config.json unless --config names another.
 #include <signal.h>
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
             ca = caCopy;
         }
         std::printf("url %s\nca %s\n", service.baseURL().c_str(), ca.c_str());
+        for (const char* host : zktest::DemoService::kHosts) std::printf("host %s\n", host);
         for (const auto& company : demo.companies()) std::printf("company %s %s\n", company.id.c_str(), company.name.c_str());
         std::fflush(stdout);
         int signal = 0;

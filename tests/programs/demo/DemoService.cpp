@@ -87,7 +87,8 @@ const std::vector<DemoService::Page>& DemoService::pages() {
 
 std::string DemoService::signInPage(const std::string& redirectURI, const std::string& state) {
     return "<!DOCTYPE html>\n<html><head><title>Sign in</title><meta name=\"zk-page-model\" content=\"signin\">" +
-           std::string(kStyle) + "</head><body><header>Zelkara Online</header><form id=\"signin-form\" method=\"post\" action=\"" +
+           std::string(kStyle) + "</head><body><header><img src=\"" + std::string(kSignInLogoPath) +
+           "\" alt=\"\" width=\"24\" height=\"24\"> Zelkara Online</header><form id=\"signin-form\" method=\"post\" action=\"" +
            kSignInSubmitPath + "\"><h2>Sign in</h2><input type=\"hidden\" name=\"redirect_uri\" value=\"" +
            escaped(redirectURI) + "\"><input type=\"hidden\" name=\"state\" value=\"" + escaped(state) +
            "\"><label for=\"user\">Email or user ID</label><input id=\"user\" name=\"user\" value=\"" + kUserName +
@@ -112,6 +113,13 @@ void DemoService::install(TestService& service) {
     service.on("GET", kSignInPath, [](const TestService::Request& request) {
         return html(signInPage(request.queryValue("redirect_uri").value_or(""), request.queryValue("state").value_or("")));
     });
+    // The page's logo arrives a moment late, as on a real network: the document stays "interactive" until
+    // then, so the sign-in window's ready-state hook, installed while the page loads, sees it complete.
+    auto logo = TestService::Reply::text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\">"
+                                         "<circle cx=\"12\" cy=\"12\" r=\"11\" fill=\"#fff\"/></svg>",
+                                         200, "image/svg+xml");
+    logo.delaySeconds = 1;
+    service.reply("GET", kSignInLogoPath, logo);
     service.on("POST", kSignInSubmitPath, [this](const TestService::Request& request) {
         const auto form = AuthorizationServer::parseForm(request.body);
         auto field = [&form](std::string_view name) {

@@ -31,6 +31,7 @@ public:
     // Paths of the service.
     static constexpr const char* kSignInPath = "/signin";
     static constexpr const char* kSignInSubmitPath = "/signin/submit";
+    static constexpr const char* kSignInLogoPath = "/signin/logo.svg";
     static constexpr const char* kRealmsPathPrefix = "/rest/companies/v2/";
     static constexpr const char* kHydratePathPrefix = "/v1/company/";
     static constexpr const char* kAppPathPrefix = "/app/";
