@@ -25,6 +25,8 @@
 #include "uiNavigation/ZKCloudAppMain.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
+#include "uiNavigation/ZKWWindowController.h"
+#include "zkw/ZKWWebViewController.h"
 #include "web/PageModel.h"
 #include "web/WebView.h"
 
@@ -47,8 +49,43 @@ std::uintmax_t logSize() {
 
 // The sign-in form as the page submits it, for the headless engine, whose page models play the pages.
 constexpr const char* kSubmitSignInScript = "document.getElementById('signin-form').submit()";
+// A click on the page's "Open invoices" link.
+constexpr const char* kOpenInvoicesScript = "document.getElementById('bridge-invoices').click()";
 
 std::vector<web::PageModel::Registration> gPageModels;
+
+// The web application's pages: the embedded controller the client calls, the bridge's callbacks, the
+// "page-ready" report once loaded, and the link that asks the client (through the bridge) for the invoices.
+std::shared_ptr<web::PageModel> appPage() {
+    auto model = std::make_shared<web::PageModel>();
+    model->setOnStart([](web::PageModel& page) {
+        std::weak_ptr<web::PageModel> weak = page.shared_from_this();
+        auto controller = page.objectAtKeyPath("zkw.embeddedController");
+        controller->defineFunction("openNavItem", [weak](const auto&, const web::ScriptArguments& arguments) -> web::ScriptResult {
+            auto self = weak.lock();
+            if (!self || arguments.empty() || !arguments[0].isString()) return web::ScriptValue(false);
+            self->navigate(arguments[0].string());
+            return web::ScriptValue(true);
+        });
+        controller->defineFunction("canHandleAction", [](const auto&, const web::ScriptArguments&) -> web::ScriptResult {
+            return web::ScriptValue(false);
+        });
+    });
+    model->answer("ZKW_EMBEDDED_CALLBACKS.status1.data();", web::ScriptValue(std::string(R"({"message":"page-ready"})")));
+    model->answer("ZKW_EMBEDDED_CALLBACKS.navigate2.data();", web::ScriptValue(std::string(R"({"type":"path","id":"invoices"})")));
+    model->answerMatching(R"(^ZKW_EMBEDDED_CALLBACKS\.[a-z]+[0-9]+\.success\()", web::ScriptValue());
+    model->setScriptHandler([](web::PageModel& page, std::string_view script) -> std::optional<web::ScriptResult> {
+        if (script.find("bridge-invoices") == std::string_view::npos) return std::nullopt;
+        page.navigate(zktest::DemoService::kNavigateBridgeURL);
+        return web::ScriptResult(web::ScriptValue());
+    });
+    model->setOnLoad([](web::PageModel& page) {
+        page.setReadyState("complete");
+        page.navigate(zktest::DemoService::kStatusBridgeURL);
+    });
+    return model;
+}
+
 
 void registerPageModels() {
     gPageModels.push_back(web::PageModel::registerNamed("signin", [] {
@@ -92,6 +129,8 @@ void registerPageModels() {
         });
         return model;
     }));
+    for (const auto& page : zktest::DemoService::pages())
+        gPageModels.push_back(web::PageModel::registerNamed("app-" + page.path, [] { return appPage(); }));
 }
 
 }  // namespace
@@ -120,6 +159,18 @@ DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
                           if (auto view = signInWebView()) (void)view->evaluate(kSubmitSignInScript);
                       },
                       [] { return frontCompanyLoggedIn(); }});
+    steps_.push_back({"company-window", "the demo company's window with its home page, ready",
+                      [] {},
+                      [] { return !companyWindowsShowing("Home").empty(); }});
+    steps_.push_back({"menu-customers", "the Customers page, through the Navigate menu",
+                      [] { (void)ui::User::shared().chooseMenuItem({"Navigate", "Customers"}); },
+                      [] { return !companyWindowsShowing("Customers").empty(); }});
+    steps_.push_back({"bridge-invoices", "the Invoices page, asked for by the page through the bridge",
+                      [] {
+                          for (const auto& view : companyWindowsShowing("Customers"))
+                              (void)view->evaluate(kOpenInvoicesScript);
+                      },
+                      [] { return !companyWindowsShowing("Invoices").empty(); }});
     steps_.push_back({"signed-out", "the demo user signed out, the sign-in window back",
                       [] { (void)ui::User::shared().chooseMenuItem({"File", "Sign Out"}); },
                       [] {
@@ -200,10 +251,6 @@ void DemoRoad::passed() {
 bool DemoRoad::finished() {
     if (!finished_ || failed_ || !ui::Application::shared().isTerminated()) return false;
     std::printf("-- step %zu: %s: done\n", steps_.size() - 1, steps_.back().name.c_str());
-    if (!shots_.empty()) {
-        std::printf("screenshots:\n");
-        for (const auto& shot : shots_) std::printf("  %s\n", shot.c_str());
-    }
     std::fflush(stdout);
     return true;
 }
@@ -240,7 +287,7 @@ void DemoRoad::screenshot() {
     if (!png) return;
     const std::string path = shotsFolder_ + "/step-" + std::to_string(current_) + "-" + steps_[current_].name + ".png";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->length()));
-    shots_.push_back(path);
+    std::printf("   screenshot: %s\n", path.c_str());
 }
 
 std::string DemoRoad::logSince(std::uintmax_t offset) const {
@@ -261,6 +308,21 @@ std::shared_ptr<ZKNLoginWindowController> DemoRoad::loginWindowController() {
 std::shared_ptr<web::WebView> DemoRoad::signInWebView() {
     auto login = loginWindowController();
     return login ? login->webView() : nullptr;
+}
+
+std::vector<std::shared_ptr<web::WebView>> DemoRoad::companyWindowsShowing(const std::string& title) {
+    std::vector<std::shared_ptr<web::WebView>> views;
+    auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+    if (!front) return views;
+    for (const auto& [key, controller] : front->zkwWindowControllers()) {
+        auto window = std::dynamic_pointer_cast<ZKWWindowController>(controller);
+        auto container = window ? window->webContainer() : nullptr;
+        auto view = container ? container->webView() : nullptr;
+        if (window && window->window() && window->window()->isVisible() && view && !view->isLoading() &&
+            container->isZKWPageReady() && view->mainFrameTitle() == title)
+            views.push_back(view);
+    }
+    return views;
 }
 
 bool DemoRoad::frontCompanyLoggedIn() {

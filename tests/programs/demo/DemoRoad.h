@@ -54,6 +54,8 @@ private:
     static std::shared_ptr<ZKNLoginWindowController> loginWindowController();
     static std::shared_ptr<web::WebView> signInWebView();
     static bool frontCompanyLoggedIn();
+    // The web views of the company's visible windows that show a ready page with the title.
+    static std::vector<std::shared_ptr<web::WebView>> companyWindowsShowing(const std::string& title);
 
     bool desktop_;
     std::vector<Step> steps_;
@@ -64,7 +66,6 @@ private:
     double stepSeconds_ = 60;
     std::uintmax_t logOffset_ = 0;
     std::string shotsFolder_;
-    std::vector<std::string> shots_;
     std::shared_ptr<base::Timer> timer_;
     bool finished_ = false;
     bool failed_ = false;

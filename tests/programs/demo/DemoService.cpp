@@ -101,9 +101,20 @@ std::string DemoService::appPage(const Page& page) const {
     for (const auto& other : pages())
         nav += "<a id=\"nav-" + other.path + "\" href=\"" + kAppPathPrefix + other.path + "\">" + other.title + "</a>";
     const std::string company = companies_.front().name;
+    // The page's embedded controller and its bridge: it reports "page-ready" once loaded, and its link
+    // "Open invoices" asks the client to navigate to the invoices.
+    const std::string script =
+        "<script>window.zkw={embeddedController:{openNavItem:function(route){location.href=route;return true;},"
+        "canHandleAction:function(){return false;}}};"
+        "window.ZKW_EMBEDDED_CALLBACKS={status1:{data:function(){return JSON.stringify({message:'page-ready'});},"
+        "success:function(){}},navigate2:{data:function(){return JSON.stringify({type:'path',id:'invoices'});},"
+        "success:function(){}}};"
+        "window.addEventListener('load',function(){setTimeout(function(){location.href='" +
+        std::string(kStatusBridgeURL) + "';},0);});</script>";
     return "<!DOCTYPE html>\n<html><head><title>" + escaped(page.title) + "</title><meta name=\"zk-page-model\" content=\"app-" +
-           page.path + "\">" + kStyle + "</head><body><header>" + escaped(company) + "</header><main><nav>" + nav +
-           "</nav><h1>" + escaped(page.title) + "</h1><p id=\"content\">" + escaped(page.text) + "</p></main></body></html>";
+           page.path + "\">" + kStyle + script + "</head><body><header>" + escaped(company) + "</header><main><nav>" + nav +
+           "<a id=\"bridge-invoices\" href=\"" + kNavigateBridgeURL + "\">Open invoices</a></nav><h1>" +
+           escaped(page.title) + "</h1><p id=\"content\">" + escaped(page.text) + "</p></main></body></html>";
 }
 
 void DemoService::install(TestService& service) {
@@ -160,6 +171,10 @@ void DemoService::install(TestService& service) {
     const std::string oauthHost = kOAuthURL;
     for (auto at = configuration.find(oauthHost + "\""); at != std::string::npos; at = configuration.find(oauthHost + "\"", at))
         configuration.replace(at, oauthHost.size(), service.baseURL());
+    // The menus' routes into the web application.
+    if (auto end = configuration.rfind('}'); end != std::string::npos)
+        configuration.insert(end, ",\n  \"ZKMenuNavigate\": {\"200\": \"HOME\", \"201\": \"CUSTOMERS\"},\n"
+                                  "  \"ZKWNavItemCodes\": {\"HOME\": \"homepage\", \"CUSTOMERS\": \"customers\"}\n");
     service.reply("GET", "/desktop/prod/config/*", TestService::Reply::text(configuration, 200, "application/json"));
 
     // The successor check: no newer client, and no successor to download.

@@ -35,6 +35,9 @@ public:
     static constexpr const char* kRealmsPathPrefix = "/rest/companies/v2/";
     static constexpr const char* kHydratePathPrefix = "/v1/company/";
     static constexpr const char* kAppPathPrefix = "/app/";
+    // The web application's bridge calls: its status report, and its navigation to the invoices.
+    static constexpr const char* kStatusBridgeURL = "TavrikNative://bridge?cmd=status&v=1&data";
+    static constexpr const char* kNavigateBridgeURL = "TavrikNative://bridge?cmd=navigate&v=2&data";
     static constexpr const char* kSuccessorPath = "/desktop/CMO/zkw_client_web/static/release/mac/latest/Zelkara.dmg";
 
     struct Company {
