@@ -14,21 +14,21 @@
 #include "login/ZKNSingleSignOnManager.h"
 #include "net/LoadingContext.h"
 #include "net/URLRequest.h"
-#include "web/Frame.h"
+#include "platform/ui/desktop/XServer.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/User.h"
 #include "ui/Window.h"
 #include "ui/desktop/DesktopBackend.h"
-#include "platform/ui/desktop/XServer.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppMain.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKWWindowController.h"
-#include "zkw/ZKWWebViewController.h"
+#include "web/Frame.h"
 #include "web/PageModel.h"
 #include "web/WebView.h"
+#include "zkw/ZKWWebViewController.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ std::uintmax_t logSize() {
     return ec ? 0 : size;
 }
 
-// The sign-in form as the page submits it, for the headless engine, whose page models play the pages.
+// The person's actions on the pages: a click on the sign-in form's button, and on the page's "Open
+// invoices" link. WebKit runs them in the page; in the headless engine the page models below play them.
 constexpr const char* kSubmitSignInScript = "document.getElementById('signin-form').submit()";
-// A click on the page's "Open invoices" link.
 constexpr const char* kOpenInvoicesScript = "document.getElementById('bridge-invoices').click()";
 
 std::vector<web::PageModel::Registration> gPageModels;
@@ -86,49 +86,52 @@ std::shared_ptr<web::PageModel> appPage() {
     return model;
 }
 
+// The identity service's sign-in page: the ready-state hook the sign-in window installs, and the form,
+// whose hidden fields come from the page's address and whose credentials are the demo user's.
+std::shared_ptr<web::PageModel> signInPage() {
+    auto model = std::make_shared<web::PageModel>();
+    // The script the sign-in window installs: the ready state goes to its scripting object.
+    model->setOnStart([](web::PageModel& page) {
+        std::weak_ptr<web::PageModel> weak = page.shared_from_this();
+        (void)page.objectAtKeyPath("document")
+            ->setValue("onreadystatechange",
+                       web::ScriptObject::makeFunction([weak](const std::shared_ptr<web::ScriptObject>&, const web::ScriptArguments&) {
+                           auto self = weak.lock();
+                           auto bridge = self ? self->valueAtKeyPath("ZKNLoginWindow") : web::ScriptResult(web::ScriptValue());
+                           if (!self || !bridge || !bridge->isObject()) return web::ScriptResult(web::ScriptValue());
+                           return self->callMethod("ZKNLoginWindow", "documentReadyStateChanged",
+                                                   {web::ScriptValue(self->readyState())});
+                       }));
+    });
+    model->setOnLoad([](web::PageModel& page) { page.setReadyState("complete"); });
+    model->setScriptHandler([](web::PageModel& page, std::string_view script) -> std::optional<web::ScriptResult> {
+        if (script.find("signin-form") == std::string_view::npos) return std::nullopt;
+        auto view = page.webView();
+        auto url = view ? view->mainFrameURL() : std::nullopt;
+        auto frame = page.frame();
+        if (!url || !frame) return web::ScriptResult(web::ScriptValue());
+        // The form's fields as the form encodes them ("@" as "%40"); the hidden ones from the page's address.
+        std::string body = "user=user%40example.com&password=" + std::string(zktest::DemoService::kPassword);
+        for (const char* name : {"redirect_uri", "state"}) {
+            const std::string query = "&" + url->query().value_or("");
+            const std::string key = std::string("&") + name + "=";
+            if (auto at = query.find(key); at != std::string::npos)
+                body += key + query.substr(at + key.size(), query.find('&', at + 1) - at - key.size());
+        }
+        auto action = net::URL::parse(std::string(zktest::DemoService::kSignInSubmitPath), *url);
+        if (!action) return web::ScriptResult(web::ScriptValue());
+        net::URLRequest request(*action);
+        request.setHTTPMethod("POST");
+        request.setValue(std::string("application/x-www-form-urlencoded"), "Content-Type");
+        request.setHTTPBody(base::Data::fromString(body));
+        frame->loadRequest(std::move(request));
+        return web::ScriptResult(web::ScriptValue());
+    });
+    return model;
+}
 
 void registerPageModels() {
-    gPageModels.push_back(web::PageModel::registerNamed("signin", [] {
-        auto model = std::make_shared<web::PageModel>();
-        // The script the sign-in window installs: the ready state goes to its scripting object.
-        model->setOnStart([](web::PageModel& page) {
-            std::weak_ptr<web::PageModel> weak = page.shared_from_this();
-            (void)page.objectAtKeyPath("document")
-                ->setValue("onreadystatechange",
-                           web::ScriptObject::makeFunction([weak](const std::shared_ptr<web::ScriptObject>&, const web::ScriptArguments&) {
-                               auto self = weak.lock();
-                               auto bridge = self ? self->valueAtKeyPath("ZKNLoginWindow") : web::ScriptResult(web::ScriptValue());
-                               if (!self || !bridge || !bridge->isObject()) return web::ScriptResult(web::ScriptValue());
-                               return self->callMethod("ZKNLoginWindow", "documentReadyStateChanged",
-                                                       {web::ScriptValue(self->readyState())});
-                           }));
-        });
-        model->setOnLoad([](web::PageModel& page) { page.setReadyState("complete"); });
-        model->setScriptHandler([](web::PageModel& page, std::string_view script) -> std::optional<web::ScriptResult> {
-            if (script.find("signin-form") == std::string_view::npos) return std::nullopt;
-            // The form's fields: the hidden ones come from the page's address, the person's from the page.
-            auto view = page.webView();
-            auto url = view ? view->mainFrameURL() : std::nullopt;
-            auto frame = page.frame();
-            if (!url || !frame) return web::ScriptResult(web::ScriptValue());
-            std::string body = "user=user%40example.com&password=" + std::string(zktest::DemoService::kPassword);
-            for (const char* name : {"redirect_uri", "state"}) {
-                const std::string query = "&" + url->query().value_or("");
-                const std::string key = std::string("&") + name + "=";
-                if (auto at = query.find(key); at != std::string::npos)
-                    body += key + query.substr(at + key.size(), query.find('&', at + 1) - at - key.size());
-            }
-            auto action = net::URL::parse(std::string(zktest::DemoService::kSignInSubmitPath), *url);
-            if (!action) return web::ScriptResult(web::ScriptValue());
-            net::URLRequest request(*action);
-            request.setHTTPMethod("POST");
-            request.setValue(std::string("application/x-www-form-urlencoded"), "Content-Type");
-            request.setHTTPBody(base::Data::fromString(body));
-            frame->loadRequest(std::move(request));
-            return web::ScriptResult(web::ScriptValue());
-        });
-        return model;
-    }));
+    gPageModels.push_back(web::PageModel::registerNamed("signin", [] { return signInPage(); }));
     for (const auto& page : zktest::DemoService::pages())
         gPageModels.push_back(web::PageModel::registerNamed("app-" + page.path, [] { return appPage(); }));
 }
