@@ -206,6 +206,11 @@ bool DemoRoad::pointAtLocalService() {
     return true;
 }
 
+void DemoRoad::startForPerson() {
+    steps_.resize(2);
+    start();
+}
+
 void DemoRoad::start() {
     timer_ = base::Timer::scheduled(0.1, true, [this](base::Timer&) { poll(); });
     begin();

@@ -32,6 +32,9 @@ public:
     bool pointAtLocalService();
     // Starts walking once the main run loop runs.
     void start();
+    // For a person at the desktop: only the launch and the click on the Dock icon (the desktop here has no
+    // Dock), which brings the sign-in window; the person does the rest.
+    void startForPerson();
     // Every step happened (after the run loop ended with the quit), reported with the screenshots.
     bool finished();
 

@@ -6,7 +6,8 @@
 //
 // Environment: ZK_DEMO_SERVICE_PORT (the local service's port: the maker's hosts are sent there),
 // ZK_DEMO_SHOTS (a folder for the screenshots), ZK_DEMO_STEP_SECONDS (the time a step may take, 60),
-// ZK_DEMO_PERSON=1 (no script: the person at the desktop clicks through), and the client's own
+// ZK_DEMO_PERSON=1 (the person at the desktop clicks through; the road only clicks the Dock icon, which
+// this desktop does not have, once the launch is over), and the client's own
 // ZK_PRODUCTION_BASE_URL and ZK_EXTRA_CA_FILE.
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +33,10 @@ int main(int argc, char** argv) {
     DemoRoad road(backend.name() == "desktop");
     if (!road.pointAtLocalService()) return 1;
     const char* person = std::getenv("ZK_DEMO_PERSON");
-    if (person && std::string(person) == "1") return ZKCloudAppMain::run(std::vector<std::string>(argv, argv + argc));
+    if (person && std::string(person) == "1") {
+        road.startForPerson();
+        return ZKCloudAppMain::run(std::vector<std::string>(argv, argv + argc));
+    }
     road.start();
     const int status = ZKCloudAppMain::run(std::vector<std::string>(argv, argv + argc));
     return road.finished() ? status : 1;
