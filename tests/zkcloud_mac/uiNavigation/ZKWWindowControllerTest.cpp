@@ -19,6 +19,7 @@
 #include "ui/SegmentedControl.h"
 #include "ui/Toolbar.h"
 #include "uiNavigation/CloseWindowNavigationCommand.h"
+#include "uiNavigation/SignOutNavigationCommand.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKNBackForwardToolbarItem.h"
 #include "uiNavigation/ZKNMessage.h"
@@ -402,6 +403,79 @@ TEST_F(ZKWWindowControllerTest, ValidatesMenuActions) {
     delegate->setHasSpecialSkuOrRole(false);
     (void)window->validateMenuItem(*feedback);
     EXPECT_FALSE(feedback->isHidden());
+}
+
+TEST_F(ZKWWindowControllerTest, RestoresAndOpensRoutesThroughItsContainer) {
+    auto window = std::dynamic_pointer_cast<ZKWWindowController>(company->createZKWWindowController());
+    made.push_back(window);
+    window->setRestorableWindowSettings(base::Dictionary{{"ZKWDeepLink", base::Value("invoice?txnId=3")},
+                                                         {"ZKWSmartLink", base::Value("")}});
+    window->loadMyWindowWithFrame({}, std::string("Invoice #3"), false, false);
+    window->restoreWindowContents();
+    auto restored = window->webContainer()->currentNavCommand();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->zkwDeepLink(), "invoice?txnId=3");
+    EXPECT_FALSE(restored->makeWindowKey());
+    EXPECT_TRUE(restored->okToOpenExisting());
+    EXPECT_EQ(restored->zkwWindowController(), std::static_pointer_cast<ZKWWindowControllerInterface>(window));
+    EXPECT_FALSE(window->restorableWindowSettings());
+
+    // An open command brings the loaded window forward and lets it become key again.
+    window->lockUIForModal(true);
+    EXPECT_TRUE(company->isUiLocked());
+    EXPECT_FALSE(window->favoritesItems()->isEnabledForSegment(0));
+    EXPECT_FALSE(window->window()->canBecomeKeyWindow());
+    auto open = route("homepage");
+    open->setWindowFrame({1, 2, 300, 400});
+    auto answer = window->parentToChild(ZKNMessage::make(kNavigationCommand, open));
+    EXPECT_EQ(answer->responseCode(), kResponseYES);
+    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_TRUE(window->window()->canBecomeKeyWindow());  // cleared after it was brought forward
+    window->window()->makeKeyAndOrderFront();
+    EXPECT_TRUE(window->window()->isKeyWindow());
+    EXPECT_EQ(window->window()->title(), "Invoice #3");
+    EXPECT_NE(window->window()->frame(), (ui::Rect{1, 2, 300, 400}));
+    EXPECT_EQ(window->webContainer()->currentNavCommand(), open);
+}
+
+TEST_F(ZKWWindowControllerTest, FollowsAccountantSwitchAndTurnAwayNotifications) {
+    auto window = openWindow();
+    auto other = openWindow();
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto& defaults = base::UserDefaults::standard();
+    company->zktContext()->setAccountantStatus(ZKTContext::kStatusAccountant);
+    center.post(AccountantStatusChangedNotification, company->zktContext());
+    EXPECT_TRUE(defaults.boolForKey("9130-isAccountant"));
+    company->zktContext()->setAccountantStatus(ZKTContext::kStatusNotAccountant);
+    center.post(AccountantStatusChangedNotification, company->zktContext());
+    EXPECT_TRUE(defaults.objectForKey("9130-isAccountant").isNull());
+
+    window->setHideNativeSwitchCompany(false);
+    center.post(kCompanyOpenedNotification);
+    EXPECT_TRUE(window->favoritesItems()->isEnabledForSegment(0));
+    center.post("ZKT_CONTEXT_WILL_SWITCH_NOTIFICATION");
+    EXPECT_TRUE(window->switchCompanyButton()->isHidden());
+    EXPECT_FALSE(window->favoritesItems()->isEnabledForSegment(0));
+    center.post("ZKT_CONTEXT_DID_SWITCH_NOTIFICATION");
+    EXPECT_FALSE(window->switchCompanyButton()->isHidden());
+
+    // Turned away: the front window shows the turn-away page, the others close; turned back: sign-out.
+    ASSERT_EQ(company->frontZKWWindowController(), std::static_pointer_cast<ZKWWindowControllerInterface>(other));
+    center.post("APP_TURN_AWAY_DID_CHANGE_NOTIFICATION", nullptr, base::Dictionary{{"IS_TURN_AWAY_ON", base::Value(true)}});
+    EXPECT_FALSE(window->window()->isVisible());
+    EXPECT_TRUE(other->window()->isVisible());
+    EXPECT_FALSE(window->cleanUpDone());
+    begun.clear();
+    center.post("APP_TURN_AWAY_DID_CHANGE_NOTIFICATION", nullptr, base::Dictionary{{"IS_TURN_AWAY_ON", base::Value(false)}});
+    ASSERT_EQ(begun.size(), 2u);  // one per window
+    EXPECT_TRUE(std::dynamic_pointer_cast<SignOutNavigationCommand>(begun[0]));
+
+    other->doSignOut();
+    EXPECT_TRUE(other->cleanUpDone());
+    EXPECT_TRUE(other->window()->isVisible());
+    zktest::pumpPending();
+    EXPECT_FALSE(other->window()->isVisible());
+    EXPECT_TRUE(other->debugDescription().ends_with(" isVisible:NO")) << other->debugDescription();
 }
 
 }  // namespace

@@ -437,11 +437,11 @@ void ZKWWindowController::performNavigationCommand(const std::shared_ptr<ZKNMess
                     if (auto shown = window()) shown->makeKeyAndOrderFront();
             }
             setKeyWindowIsDisallowed(false);
-            if (zkwWebViewController_) (void)zkwWebViewController_->parentToChild(message);  // the answer stays YES
+            if (zkwWebViewController_) (void)zkwWebViewController_->parentToChild(message);  // it answers on the record itself
             return;
         }
         default:
-            if (zkwWebViewController_) (void)zkwWebViewController_->parentToChild(message);  // the answer stays YES
+            if (zkwWebViewController_) (void)zkwWebViewController_->parentToChild(message);  // it answers on the record itself
             return;
     }
 }
