@@ -21,8 +21,10 @@
 #include "ui/Event.h"
 #include "login/MRUList.h"
 #include "login/ZKNLoginWindowController.h"
+#include "login/ZKNLoginWindowControllerServices.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
+#include "login/ZKWFTUWindowController.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
@@ -191,6 +193,11 @@ void ZKCloudAppMain::installClientParts() {
     signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
         return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));
     };
+    auto& signup = ZKNLoginWindowControllerServices::shared();
+    signup.makeWebSignupWindowController = [](const net::URL& url) {
+        return std::static_pointer_cast<ZKNSignupWindowControllerInterface>(ZKWFTUWindowController::make(url));
+    };
+    signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
     signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
     signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
     signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) { ZKWWebCachingManager::setAppIsSwitchingCompany(switching); };
