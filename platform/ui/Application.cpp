@@ -220,6 +220,7 @@ void Application::dispatchEvent(Event event) {
     sendEvent(*impl_->currentEvent);
     for (const auto& window : windows())
         if (auto toolbar = window->toolbar(); toolbar && toolbar->isVisible()) toolbar->validateVisibleItems();
+    base::NotificationCenter::defaultCenter().post(kSurfaceShouldSyncNotification);
 }
 
 void Application::sendEvent(const Event& event) {

@@ -27,6 +27,8 @@ inline constexpr std::string_view kApplicationDidResignActiveNotification = "App
 inline constexpr std::string_view kApplicationDidHideNotification = "ApplicationDidHideNotification";
 inline constexpr std::string_view kApplicationDidUnhideNotification = "ApplicationDidUnhideNotification";
 inline constexpr std::string_view kApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+// Posted after each display pass (the update after every dispatched event), when drawn surfaces are synced.
+inline constexpr std::string_view kSurfaceShouldSyncNotification = "SurfaceShouldSyncNotification";
 
 enum class ActivationPolicy { Regular = 0, Accessory = 1, Prohibited = 2 };
 

@@ -3,7 +3,12 @@
 #include <memory>
 #include <string>
 
+#include <string_view>
+
 namespace web {
+
+// Posted when the main frame's current history item changed (its title came); object: the web view.
+inline constexpr std::string_view kWebHistoryItemChangedNotification = "WebHistoryItemChangedNotification";
 
 // One entry of a back/forward list: the URL, the title the page had and when it was last visited.
 class HistoryItem {

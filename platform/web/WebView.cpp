@@ -340,10 +340,15 @@ void WebView::didClearWindowObject(Frame& frame, const std::shared_ptr<ScriptObj
 void WebView::didReceiveTitle(Frame& frame, const std::string& title) {
     auto keep = self();
     if (auto document = frame.document()) document->setTitle(title);
+    bool itemChanged = false;
     if (&frame == mainFrame_.get()) {
-        if (auto item = backForwardList_.currentItem()) item->setTitle(title);
+        if (auto item = backForwardList_.currentItem()) {
+            item->setTitle(title);
+            itemChanged = true;
+        }
     }
     if (auto delegate = frameLoadDelegate()) delegate->didReceiveTitle(*this, title, frame);
+    if (itemChanged) base::NotificationCenter::defaultCenter().post(kWebHistoryItemChangedNotification, keep);
 }
 
 void WebView::didFinishLoad(Frame& frame) {

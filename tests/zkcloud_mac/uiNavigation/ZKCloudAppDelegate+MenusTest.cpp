@@ -430,7 +430,7 @@ TEST_F(MenusTest, MainMenuCarriesTheFixedTagsAndOutlets) {
     openWindow();
     const std::set<std::string> responderActions = {"undo:", "redo:", "cut:", "copy:", "paste:", "selectAll:",
                                                     "performClose:", "performFindPanelAction:",
-                                                    "performMiniaturize:", "performZoom:"};
+                                                    "performMiniaturize:", "performZoom:", "toggleFullScreen:"};
     std::function<void(const ui::Menu&)> walk = [&](const ui::Menu& menu) {
         for (const auto& item : menu.items()) {
             if (item->submenu()) walk(*item->submenu());

@@ -113,9 +113,15 @@ std::shared_ptr<ui::Menu> ZKCloudAppDelegate::makeMainMenu(MenuOutlets& outlets)
                                       {{"All Reports", "OpenReportsMenuAction:", 400},
                                        {"Profit and Loss", "OpenReportsMenuAction:", 401},
                                        {"Balance Sheet", "OpenReportsMenuAction:", 402}});
-    addMenu(*main, "Favorites",
-            {{"Add to Favorites", "makeNewFavoriteAction:", 0, "d"}, {"Edit Favorites…", "openEditFavorites:"}});
-    addMenu(*main, "Window", {{"Minimize", "performMiniaturize:", 0, "m"}, {"Zoom", "performZoom:"}});
+    outlets.favoritesMenuItem =
+        addMenu(*main, "Favorites",
+                {{"Add to Favorites", "makeNewFavoriteAction:", 0, "d"}, {"Edit Favorites…", "openEditFavorites:"}});
+    auto window = addMenu(*main, "Window",
+                          {{"Minimize", "performMiniaturize:", 0, "m"},
+                           {"Zoom", "performZoom:"},
+                           {"Enter Full Screen", "toggleFullScreen:", 0, "f",
+                            ui::kEventModifierFlagCommand | ui::kEventModifierFlagControl}});
+    outlets.fullScreenMenuItem = window->submenu()->itemWithTitle("Enter Full Screen");
     addMenu(*main, "Help", {{"Zelkara Help", "globalAction:", 310, "?"}, {"Send Feedback", "globalAction:", 300}});
     return main;
 }

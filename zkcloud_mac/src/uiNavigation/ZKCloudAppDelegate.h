@@ -147,6 +147,8 @@ public:
     // The top-level menus hidden for special editions or roles (weak outlets of the main menu).
     struct MenuOutlets {
         std::weak_ptr<ui::MenuItem> createMenuItem, companyMenuItem, navigateMenuItem, reportsMenuItem;
+        // The Favorites menu (the store rebuilds its submenu) and the Window menu's full-screen item.
+        std::weak_ptr<ui::MenuItem> favoritesMenuItem, fullScreenMenuItem;
     };
     void setMenuOutlets(MenuOutlets outlets) { menuOutlets_ = std::move(outlets); }
     // The main menu of the application (ZKCloudAppDelegate+MainMenu.cpp), with its outlets.
@@ -154,6 +156,8 @@ public:
     // Makes the main menu, keeps its outlets and installs it in the application.
     void installMainMenu();
     const MenuOutlets& menuOutlets() const { return menuOutlets_; }
+    std::shared_ptr<ui::MenuItem> favoritesMenuItem() const { return menuOutlets_.favoritesMenuItem.lock(); }
+    std::shared_ptr<ui::MenuItem> fullScreenMenuItem() const { return menuOutlets_.fullScreenMenuItem.lock(); }
 
     // ---- Observers, turn-away and analytics (ZKCloudAppDelegate+Observers.cpp)
     void registerForNotifications();

@@ -19,6 +19,7 @@
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
+#include "favorites/ZKNFavoritesController.h"
 #include "login/MRUList.h"
 #include "login/ZKNLoginWindowController.h"
 #include "login/ZKNLoginWindowControllerServices.h"
@@ -28,6 +29,7 @@
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "uiNavigation/ZKWWindowController.h"
 #include "update/ZKNAppUpdate.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
@@ -189,6 +191,10 @@ void ZKCloudAppMain::installClientParts() {
         return std::static_pointer_cast<ZKWAuthHandlerInterface>(ZKWAuthHandler::handlerForContext(context, devEnv));
     };
     company.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
+    company.makeFavoritesController = [] { return std::static_pointer_cast<base::Object>(ZKNFavoritesController::make()); };
+    company.makeWindowController = [] {
+        return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make());
+    };
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
     signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
         return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));

@@ -1,0 +1,241 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ObserverToken.h"
+#include "base/Value.h"
+#include "ui/MenuDelegate.h"
+#include "ui/Rect.h"
+#include "ui/Toolbar.h"
+#include "ui/WindowController.h"
+#include "uiNavigation/ZKWWindowControllerInterface.h"
+
+namespace base {
+struct Notification;
+class Timer;
+}
+namespace ui {
+class Button;
+class Menu;
+class Popover;
+class PopUpButton;
+class SegmentedControl;
+class View;
+}
+class ZKNFavorites;
+class ZKNFavoritesController;
+class ZKNToolbarItem;
+class ZKWWebViewController;
+
+// Toolbar item identifiers of the company window.
+inline constexpr std::string_view kZKNToolbarBackItem = "ZKNToolbarBackItem";
+inline constexpr std::string_view kZKNToolbarForwardItem = "ZKNToolbarForwardItem";
+inline constexpr std::string_view kZKNToolbarRefreshItem = "ZKNToolbarRefreshItem";
+inline constexpr std::string_view kZKNToolbarChangeItem = "ZKNToolbarChangeItem";
+inline constexpr std::string_view kZKNToolbarFavoritesItem = "ZKNToolbarFavoritesItem";
+inline constexpr std::string_view kZKNToolbarFeedbackItem = "ZKNToolbarFeedbackItem";
+inline constexpr std::string_view kZKNToolbarVerticalSpaceItem = "ZKNToolbarVerticalSpaceItem";
+inline constexpr std::string_view kZKNToolbarCustomSpaceItem = "ZKNToolbarCustomSpaceItem";
+inline constexpr std::string_view kZKNToolbarRightCustomSpaceItem = "ZKNToolbarRightCustomSpaceItem";
+inline constexpr std::string_view kZKNToolbarSwitchSpaceItem = "ZKNToolbarSwitchSpaceItem";
+inline constexpr std::string_view kZKNToolbarCustomViewItem = "ZKNToolbarCustomViewItem";
+// The setting that makes the zoom button toggle full screen (YES when absent).
+inline constexpr std::string_view kZoomButtonFullScreenKey = "zoomButtonFullScreen";
+// The menu item tag of the main menu's full refresh.
+inline constexpr std::int64_t kFullRefreshMenuItemTag = 125;
+
+// The controller of one company window: a native window whose content is a web container, with the
+// title, frame, toolbar and switch-company pop-up around the page. It is a link of the controller chain
+// between the company session and its web container, and its window's delegate. Made with make(); the
+// window loads on first use. Main thread only.
+class ZKWWindowController : public ui::WindowController,
+                            public ZKWWindowControllerInterface,
+                            public ui::ToolbarDelegate,
+                            public ui::MenuDelegate {
+public:
+    static std::shared_ptr<ZKWWindowController> make();
+    ZKWWindowController();
+    ~ZKWWindowController() override;
+
+    std::string className() const { return "ZKWWindowController"; }
+    std::string debugDescription() const;
+
+    // ---- Company session
+    std::shared_ptr<ui::Window> window() const override;
+    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override;
+    const std::shared_ptr<ZKWWebViewController>& webContainer() const { return zkwWebViewController_; }
+    // Weak; also takes the session's favourites store.
+    void setCompanyController(const std::shared_ptr<ZKNCompanyController>& controller) override;
+    std::shared_ptr<ZKNCompanyController> companyController() const override { return companyController_.lock(); }
+    bool hideNativeSwitchCompany() const { return hideNativeSwitchCompany_; }
+    void setHideNativeSwitchCompany(bool hide) override { hideNativeSwitchCompany_ = hide; }
+    void loadMyWindowWithFrame(const ui::Rect& frame, const std::optional<std::string>& title, bool makeKey,
+                               bool visible) override;
+    // The window's size centred in the main screen's visible frame, never left of or below its origin.
+    ui::Rect defaultFrame() const;
+    void setRestorableWindowSettings(const base::Dictionary& state) override { restorableWindowSettings_ = state; }
+    const std::optional<base::Dictionary>& restorableWindowSettings() const { return restorableWindowSettings_; }
+    void restoreWindowContents() override;
+    void notifyHydrationSuccessful() override;
+    void loginSuccessful() override;
+    void doSignOut() override;
+    void close() override;
+    void closeCompany();
+    void lockUIForModal(bool lock) override;
+    void setKeyWindowIsDisallowed(bool disallowed) override;
+
+    // ---- Titles
+    std::string shortTitleString();
+    void updateWindowTitle();
+    // The page at the URL reported ready.
+    void updateFavoritesURL(const net::URL& url) override;
+    // Any web view's history item changed: the title follows this window's page.
+    void updateFavoritesItemsAction();
+    // The favourites list and star follow the store.
+    void updateFavoritesUI() {}
+    // Skips two surface-sync notifications, then refreshes the title.
+    void armTitleRefreshAfterSurfaceSync();
+
+    // ---- Chain
+    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override;
+    std::shared_ptr<ZKNMessage> childToParent(const std::shared_ptr<ZKNMessage>& message) override;
+    void performNavigationCommand(const std::shared_ptr<ZKNMessage>& message);
+    // "zelkara://<realm id>/<auth id>/", or "" when the chain does not answer YES.
+    std::string createNavigationURL();
+    void createNavigationURL(const std::string& argument);
+    void setCustomURLString(const std::string&) {}
+
+    // ---- Closing and notifications
+    bool windowShouldClose(ui::Window& window) override;
+    void windowDidBecomeKey(ui::Window& window) override;
+    void myWindowCleanup();
+    void signOut();
+    void appTurnAwayDidChangeHandler(const base::Notification& notification);
+    void zktCompanyWillSwitch();
+    void unlockUI();
+    void accountantStatusChanged(const base::Notification& notification);
+    void dataReloadRequired(const base::Notification& notification);
+    void loginWindowWillOpen();
+    void serverIsUnavailable();
+    void logCompanyFiles(const std::vector<std::pair<std::string, std::string>>& results);
+    void findZKDTCompanyFile();
+
+    // ---- Analytics
+    void trackEvent(const std::string& category, const std::string& action,
+                    const std::optional<base::Dictionary>& segments);
+    void trackEvent(const std::string& category, const std::string& action) { trackEvent(category, action, std::nullopt); }
+    std::string getTrackingFeature() const override;
+
+    // ---- Toolbar, navigation and page status (ZKWWindowController+Toolbar.cpp)
+    void pageBack();
+    void pageForward();
+    void refreshData(ui::UserInterfaceItem* sender);
+    void zoomThisWindow();
+    void toggleZoomState();
+    void toggleFullScreenState();
+    void showSpinner();
+    void toggleCompanyDebugInfo();
+    void setSwitchCompanyToolTipAndLabel();
+    void setSwitchCompanyHidden(bool hidden);
+    void clearToolbarSwitchCompanyMenu();
+    void setUpToolbarSwitchCompanyMenu(const std::optional<std::string>& companyName);
+    ui::Rect confinementRectForMenu(const ui::Menu& menu, const ui::Rect& screenFrame) const;
+    std::optional<bool> validateUserInterfaceItem(const ui::UserInterfaceItem& item) override;
+    std::optional<bool> validateMenuItem(ui::MenuItem& item) override;
+    std::optional<bool> validateToolbarItem(ui::ToolbarItem& item) override;
+    void handleZKWStatusUpdate(const base::Notification& notification);
+    void windowWillEnterFullScreen(ui::Window& window) override;
+    void windowDidEnterFullScreen(ui::Window& window) override;
+    void windowWillExitFullScreen(ui::Window& window) override;
+    void windowDidExitFullScreen(ui::Window& window) override;
+    // Toolbar delegate.
+    std::shared_ptr<ui::ToolbarItem> itemForItemIdentifier(ui::Toolbar& toolbar, const std::string& identifier,
+                                                           bool willBeInserted) override;
+    std::vector<std::string> allowedItemIdentifiers(ui::Toolbar& toolbar) override;
+    std::vector<std::string> defaultItemIdentifiers(ui::Toolbar& toolbar) override;
+    static std::vector<std::string> toolbarAllowedItemIdentifiers();
+    static std::vector<std::string> toolbarDefaultItemIdentifiers();
+
+    // Actions: both action targets of the class answer the same handlers.
+    bool respondsToAction(std::string_view action) const override;
+    void performAction(std::string_view action, ui::UserInterfaceItem* sender) override;
+
+    // ---- Fields and outlets
+    bool cleanUpDone() const { return cleanUpDone_; }
+    bool zoomButtonFullScreen() const { return zoomButtonFullScreen_; }
+    void setZoomButtonFullScreen(bool fullScreen) { zoomButtonFullScreen_ = fullScreen; }
+    bool editingExistingFav() const { return editingExistingFav_; }
+    bool showNextPageReady() const { return showNextPageReady_; }
+    const std::shared_ptr<ZKNFavorites>& currentNewFav() const { return currentNewFav_; }
+    void setCurrentNewFav(std::shared_ptr<ZKNFavorites> favorite) { currentNewFav_ = std::move(favorite); }
+    std::shared_ptr<ZKNFavoritesController> favoritesController() const { return favoritesController_.lock(); }
+    const std::optional<std::string>& currentFavoritesURL() const { return currentFavoritesURL_; }
+    void setCurrentFavoritesURL(std::optional<std::string> url) { currentFavoritesURL_ = std::move(url); }
+    const std::optional<std::string>& currentWindowURL() const { return currentWindowURL_; }
+    const std::optional<std::string>& currentWindowTitle() const { return currentWindowTitle_; }
+    std::int32_t skipCount() const { return skipCount_; }
+    const std::shared_ptr<ui::Menu>& switchCompanyMenu() const { return switchCompanyMenu_; }
+    const std::shared_ptr<ui::PopUpButton>& switchCompanyButton() const { return switchCompanyButton_; }
+    const std::shared_ptr<ui::SegmentedControl>& favoritesItems() const { return favoritesItems_; }
+    const std::shared_ptr<ui::Popover>& favoritesMenuPopover() const { return favoritesMenuPopover_; }
+    const std::shared_ptr<ui::Popover>& addFavPopover() const { return addFavPopover_; }
+    const std::shared_ptr<ui::Button>& openFavoritesPreferencesButton() const { return openFavoritesPreferencesButton_; }
+    // The toolbar items, by identifier (made with the window).
+    std::shared_ptr<ui::ToolbarItem> toolbarItem(std::string_view identifier) const;
+
+protected:
+    void loadWindow() override;
+    void windowDidLoad() override;
+
+private:
+    std::shared_ptr<ZKWWindowController> self();
+    void registerForNotifications();
+    void observe(std::string_view name, void (ZKWWindowController::*handler)(const base::Notification&));
+    void observe(std::string_view name, void (ZKWWindowController::*handler)());
+    void registerActions();
+    void buildToolbar();
+    void loadZKWWebView();
+    void closeFavoritesPopovers();
+    void setFavoritesItemsEnabled(bool enabled);
+    void setSwitchCompanyMenuItemEnabled(bool enabled);
+    void surfaceDidSync();
+    // The page's content title; none when the page cannot be asked.
+    std::optional<std::string> getContentTitle();
+    bool isAccountant() const;
+
+    bool cleanUpDone_ = false;
+    bool hideNativeSwitchCompany_ = true;
+    std::weak_ptr<ZKNCompanyController> companyController_;
+    std::shared_ptr<ZKWWebViewController> zkwWebViewController_;
+    std::optional<base::Dictionary> restorableWindowSettings_;
+    std::shared_ptr<ZKNFavorites> currentNewFav_;
+    std::optional<std::string> lastCheckedWindowURL_;
+    std::optional<std::string> currentWindowURL_;
+    std::optional<std::string> lastCheckedWindowTitle_;
+    std::optional<std::string> currentWindowTitle_;
+    std::optional<std::string> lastCheckedFavoritesURL_;
+    std::optional<std::string> currentFavoritesURL_;
+    std::int32_t skipCount_ = 0;
+    std::weak_ptr<ZKNFavoritesController> favoritesController_;
+    bool editingExistingFav_ = false;
+    bool zoomButtonFullScreen_ = true;
+    std::shared_ptr<base::Timer> showOnPageReadyTimer_;
+    bool showNextPageReady_ = false;
+
+    std::shared_ptr<ui::Toolbar> toolbar_;
+    std::vector<std::shared_ptr<ui::ToolbarItem>> toolbarItems_;
+    std::shared_ptr<ui::Menu> switchCompanyMenu_;
+    std::shared_ptr<ui::PopUpButton> switchCompanyButton_;
+    std::shared_ptr<ui::SegmentedControl> favoritesItems_;
+    std::shared_ptr<ui::Popover> favoritesMenuPopover_;
+    std::shared_ptr<ui::Popover> addFavPopover_;
+    std::shared_ptr<ui::Button> openFavoritesPreferencesButton_;
+
+    std::vector<base::ObserverToken> observations_;
+    base::ObserverToken surfaceSyncObservation_;
+};
