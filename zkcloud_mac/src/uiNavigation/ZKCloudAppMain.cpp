@@ -34,6 +34,7 @@
 #include "zkw/ZKWAuthHandler.h"
 #include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebCachingManager.h"
+#include "zkw/ZKWWebViewControllerServices.h"
 #include "zkw/ZKWCommon.h"
 
 namespace {
@@ -187,6 +188,7 @@ void ZKCloudAppMain::installClientParts() {
         return std::static_pointer_cast<ZKWAuthHandlerInterface>(ZKWAuthHandler::handlerForContext(context, devEnv));
     };
     company.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
+    ZKWWebViewControllerServices::shared().makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
     signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
         return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));
