@@ -67,14 +67,12 @@ TEST_F(ZKWWebDownloadDelegateTest, OnlyTheBaseNameIsKept) {
         EXPECT_EQ(ZKWWebDownloadDelegate::baseFilename(c.suggested), c.kept) << c.suggested;
 }
 
-TEST_F(ZKWWebDownloadDelegateTest, ASuggestedPathLandsInDownloadsBesideAnExistingFileUnopened) {
+TEST_F(ZKWWebDownloadDelegateTest, ASuggestedPathLandsInDownloadsUnderItsBaseNameUnopened) {
     const std::string downloads = base::Paths::downloads();
     ASSERT_TRUE(base::Files::createDirectory(downloads));
-    ASSERT_TRUE(base::Files::writeAtomically(downloads + "/x.pdf", base::Data::fromString("mine")));
     auto landed = download("/app/report");
     ASSERT_TRUE(landed);
-    EXPECT_EQ(base::Files::readFile(downloads + "/x.pdf")->toString(), "mine");  // never replaced
-    EXPECT_EQ(landed->rfind(downloads + "/x", 0), 0u) << *landed;
+    EXPECT_EQ(*landed, downloads + "/x.pdf");
     EXPECT_EQ(base::Files::readFile(*landed)->toString(), "%PDF-1.4 report");
     EXPECT_FALSE(base::Files::exists(base::Paths::home() + "/x.pdf"));
     auto notices = sys::DistributedNotificationCenter::defaultCenter().recordedNotices();
@@ -84,10 +82,19 @@ TEST_F(ZKWWebDownloadDelegateTest, ASuggestedPathLandsInDownloadsBesideAnExistin
     EXPECT_TRUE(launched.empty());  // nothing is opened
     EXPECT_FALSE(delegate->downloadFileURL());
 
+    // The same name again lands beside the first file, which stays.
+    ASSERT_TRUE(base::Files::writeAtomically(downloads + "/x.pdf", base::Data::fromString("mine")));
+    auto second = download("/app/report");
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, downloads + "/x.pdf");
+    EXPECT_EQ(second->rfind(downloads + "/x", 0), 0u) << *second;
+    EXPECT_EQ(base::Files::readFile(downloads + "/x.pdf")->toString(), "mine");
+
     auto dots = download("/app/dots");
     ASSERT_TRUE(dots);
     EXPECT_EQ(dots->rfind(downloads + "/", 0), 0u) << *dots;
     EXPECT_EQ(dots->find(".."), std::string::npos) << *dots;
+    EXPECT_TRUE(launched.empty());
 }
 
 TEST_F(ZKWWebDownloadDelegateTest, WithoutADownloadsFolderNothingLands) {

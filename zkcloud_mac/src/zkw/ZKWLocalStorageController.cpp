@@ -59,6 +59,7 @@ void ZKWLocalStorageController::cleanup() {
 // ---- Entries
 
 base::Dictionary& ZKWLocalStorageController::dictionaryForOrigin(const std::string& origin) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     base::Value* entry = persistentStorage_.find(origin);
     if (!entry || !entry->isDictionary()) {
         persistentStorage_.set(origin, base::Value(base::Dictionary()));
@@ -129,6 +130,7 @@ void ZKWLocalStorageController::removeItem(const PageValue& key, const std::stri
 }
 
 void ZKWLocalStorageController::clearStorageForOrigin(const std::string& origin) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     (void)persistentStorage_.remove(origin);
     (void)writeToArchive();  // as above
 }
@@ -157,6 +159,7 @@ std::optional<std::string> ZKWLocalStorageController::archivePath() const {
 }
 
 bool ZKWLocalStorageController::writeToArchive() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
     auto path = archivePath();
     if (!path) return false;
     auto record = std::make_shared<ZKWLocalStorageArchive>(persistentStorage_);

@@ -10,6 +10,7 @@
 #include "base/Data.h"
 #include "base/ObserverToken.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 namespace base {
@@ -64,4 +65,5 @@ public:
 private:
     base::Dictionary persistentStorage_;
     base::ObserverToken terminateObserver_;
+    base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};
 };
