@@ -38,6 +38,7 @@
 #include "zkw/ZKWAuthHandler.h"
 #include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebCachingManager.h"
+#include "zkw/ZKWWebViewControllerServices.h"
 #include "zkw/ZKWCommon.h"
 
 namespace {
@@ -195,6 +196,7 @@ void ZKCloudAppMain::installClientParts() {
     company.makeWindowController = [] {
         return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make());
     };
+    ZKWWebViewControllerServices::shared().makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
     signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
         return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));
