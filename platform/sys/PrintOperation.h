@@ -18,11 +18,13 @@ public:
         std::string jobName;
         std::string source;  // "view: <description>" or "pdf: <path>"
         bool showsPrintPanel = true;
+        bool showsOrientationChoice = false;  // the print panel offers the page orientation
     };
 
     static std::shared_ptr<PrintOperation> printOperationWithView(const std::shared_ptr<ui::View>& view, std::string jobName = {});
     static std::shared_ptr<PrintOperation> printOperationWithDocument(std::string pdfPath, std::string jobName = {});
     void setShowsPrintPanel(bool shows) { request_.showsPrintPanel = shows; }
+    void setShowsOrientationChoice(bool shows) { request_.showsOrientationChoice = shows; }
     // Records the request; answers true (the headless printer takes everything).
     bool runOperation();
     const Request& request() const { return request_; }

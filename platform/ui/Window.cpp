@@ -63,6 +63,11 @@ void Window::setFrame(const Rect& frame) {
     }
 }
 
+void Window::center() {
+    const Rect screen = Screen::mainVisibleFrame();
+    setFrameOrigin({screen.x + (screen.width - frame_.width) / 2, screen.y + (screen.height - frame_.height) / 2});
+}
+
 void Window::setLevel(std::int64_t level) {
     level_ = level;
     if (!visible_) return;

@@ -66,6 +66,10 @@ public:
     // autosave name.
     void setFrame(const Rect& frame);
     void setFrameOrigin(Point origin) { setFrame({origin.x, origin.y, frame_.width, frame_.height}); }
+    // The content area is the whole frame here: resizes it, keeping the origin.
+    void setContentSize(Size size) { setFrame({frame_.x, frame_.y, size.width, size.height}); }
+    // Places the window in the middle of the main screen's visible frame.
+    void center();
     std::uint64_t styleMask() const { return styleMask_; }
     void setStyleMask(std::uint64_t mask) { styleMask_ = mask; }
     bool isBorderless() const { return (styleMask_ & kWindowStyleTitled) == 0; }

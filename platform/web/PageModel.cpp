@@ -208,6 +208,12 @@ void PageModel::navigate(std::string_view url, NavigationType type, std::string_
     engine_->navigate(*frame, net::URLRequest(*resolved), type, std::nullopt, target);
 }
 
+void PageModel::navigateWithRequest(net::URLRequest request, NavigationType type, std::string_view target) {
+    auto frame = frame_.lock();
+    if (!engine_ || !frame || !request.url()) return;
+    engine_->navigate(*frame, std::move(request), type, std::nullopt, target);
+}
+
 bool PageModel::clickLink(std::size_t index) {
     auto frame = frame_.lock();
     auto document = this->document();
@@ -236,6 +242,15 @@ void PageModel::loadResource(std::string_view url, ResourceDone done) {
         return;
     }
     net::URLRequest request(*resolved);
+    engine_->loadResource(*frame, std::move(request), std::move(done));
+}
+
+void PageModel::loadResourceWithRequest(net::URLRequest request, ResourceDone done) {
+    auto frame = frame_.lock();
+    if (!engine_ || !frame || !request.url()) {
+        if (done) done(nullptr, base::Data(), net::URLError::make(net::URLErrorBadURL, request.url()));
+        return;
+    }
     engine_->loadResource(*frame, std::move(request), std::move(done));
 }
 

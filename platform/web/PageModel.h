@@ -105,6 +105,8 @@ public:
     // Page actions. URLs are resolved against the document's base URL. A target names a frame of the view
     // ("_top", "_parent", a frame name); "_blank" or an unknown name asks for a new window.
     void navigate(std::string_view url, NavigationType type = NavigationType::LinkClicked, std::string_view target = {});
+    // A navigation with a request the page made itself: a form sent with its method and body.
+    void navigateWithRequest(net::URLRequest request, NavigationType type = NavigationType::FormSubmitted, std::string_view target = {});
     // Follows the document's link (its target too); false when there is no such link.
     bool clickLink(std::size_t index);
     bool clickLinkWithId(std::string_view identifier);
@@ -112,6 +114,8 @@ public:
     // delegate, with the view's cookies and user agent; `done` gets the reply and body, or the error.
     using ResourceDone = std::function<void(std::shared_ptr<net::URLResponse>, base::Data, std::optional<base::Error>)>;
     void loadResource(std::string_view url, ResourceDone done);
+    // The same with a request the page made itself (method, headers and body: a script's POST).
+    void loadResourceWithRequest(net::URLRequest request, ResourceDone done);
     // window.open: a new window through the policy and UI delegates.
     void openWindow(std::string_view url, std::string frameName = "_blank");
     std::shared_ptr<WebView> showModalDialog(std::string_view url);

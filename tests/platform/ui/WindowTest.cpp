@@ -9,6 +9,7 @@
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/User.h"
+#include "ui/View.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ TEST_F(WindowTest, FrameAutosaveRestoresByName) {
     base::UserDefaults::standard().setString("garbage", "Window Frame bad");
     EXPECT_FALSE(again->setFrameUsingName("bad"));
     EXPECT_EQ(again->frame(), (Rect{50, 60, 900, 700}));
+}
+
+TEST_F(WindowTest, ContentSizeKeepsTheOriginAndCentringUsesTheVisibleFrame) {
+    auto w = Window::make("Sign Up", {10, 20, 400, 300});
+    w->setContentView(View::make({0, 0, 400, 300}));
+    w->setContentSize({1100, 900});
+    EXPECT_EQ(w->frame(), (Rect{10, 20, 1100, 900}));
+    EXPECT_EQ(w->contentView()->frame().size(), (Size{1100, 900}));
+    w->center();
+    const Rect screen = Screen::mainVisibleFrame();
+    EXPECT_EQ(w->frame(), (Rect{screen.x + (screen.width - 1100) / 2, screen.y + (screen.height - 900) / 2, 1100, 900}));
 }
 
 TEST_F(WindowTest, FullScreenZoomAndMiniaturizeTellTheDelegate) {

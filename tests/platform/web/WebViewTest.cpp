@@ -636,6 +636,35 @@ TEST_F(WebViewTest, ResourcesThePageLoadsReachTheResourceDelegateWithTheirRedire
     EXPECT_FALSE(view->isLoading());
 }
 
+TEST_F(WebViewTest, APagesOwnRequestsKeepTheirMethodAndBody) {
+    service.reply("POST", "/web/form", TestService::Reply::text(zktest::WebPages::page("Sent", zktest::WebPages::kNextModel), 200,
+                                                                "text/html; charset=utf-8"));
+    service.reply("POST", "/web/api/save", TestService::Reply::text("{\"saved\":true}", 200, "application/json"));
+    load("/web/app");
+    recorder->log.clear();
+    auto post = [this](const char* path, const char* body) {
+        net::URLRequest made = request(path);
+        made.setHTTPMethod("POST");
+        made.setHTTPBody(base::Data::fromString(body));
+        return made;
+    };
+    std::optional<std::string> reply;
+    models.back()->loadResourceWithRequest(post("/web/api/save", "{\"n\":1}"),
+                                           [&](std::shared_ptr<net::URLResponse>, base::Data data, std::optional<base::Error> error) {
+                                               EXPECT_FALSE(error);
+                                               reply = data.toString();
+                                           });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return reply.has_value(); }));
+    EXPECT_EQ(*reply, "{\"saved\":true}");
+    EXPECT_EQ(service.lastRequest("/web/api/save")->body, "{\"n\":1}");
+    recorder->log.clear();
+    models.back()->navigateWithRequest(post("/web/form", "a=1&b=2"));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return view->mainFrameTitle() == "Sent"; }));
+    EXPECT_EQ(recorder->log.front(), "policy main /web/form type 1");
+    EXPECT_EQ(service.lastRequest("/web/form")->method, "POST");
+    EXPECT_EQ(service.lastRequest("/web/form")->body, "a=1&b=2");
+}
+
 TEST_F(WebViewTest, LeavingAPageWithUnsavedWorkAsksAfterThePolicy) {
     load("/web/app");
     models.back()->setBeforeUnloadMessage("You have unsaved changes");

@@ -22,8 +22,10 @@
 #include "favorites/ZKNFavoritesController.h"
 #include "login/MRUList.h"
 #include "login/ZKNLoginWindowController.h"
+#include "login/ZKNLoginWindowControllerServices.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
+#include "login/ZKWFTUWindowController.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
@@ -36,6 +38,7 @@
 #include "zkw/ZKWAuthHandler.h"
 #include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebCachingManager.h"
+#include "zkw/ZKWWebViewControllerServices.h"
 #include "zkw/ZKWCommon.h"
 
 namespace {
@@ -193,10 +196,16 @@ void ZKCloudAppMain::installClientParts() {
     company.makeWindowController = [] {
         return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make());
     };
+    ZKWWebViewControllerServices::shared().makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
     signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
         return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));
     };
+    auto& signup = ZKNLoginWindowControllerServices::shared();
+    signup.makeWebSignupWindowController = [](const net::URL& url) {
+        return std::static_pointer_cast<ZKNSignupWindowControllerInterface>(ZKWFTUWindowController::make(url));
+    };
+    signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
     signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
     signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
     signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) { ZKWWebCachingManager::setAppIsSwitchingCompany(switching); };

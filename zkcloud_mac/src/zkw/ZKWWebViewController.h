@@ -20,6 +20,9 @@
 #include "web/EditingDelegate.h"
 #include "web/FrameLoadDelegate.h"
 #include "web/PolicyDelegate.h"
+#include "zkw/ZKWWebDownloadDelegateParent.h"
+#include "zkw/ZKWWebResourceLoadDelegateParent.h"
+#include "zkw/ZKWWebUIDelegateParent.h"
 #include "zkw/ZKWWebViewControllerServices.h"
 
 namespace base {
@@ -48,6 +51,9 @@ class ZKWWebViewController : public ZKNViewController,
                              public web::PolicyDelegate,
                              public web::FrameLoadDelegate,
                              public web::EditingDelegate,
+                             public ZKWWebUIDelegateParent,
+                             public ZKWWebResourceLoadDelegateParent,
+                             public ZKWWebDownloadDelegateParent,
                              public std::enable_shared_from_this<ZKWWebViewController> {
 public:
     static constexpr std::int32_t kDefaultPageLoadTimeout = 40;
@@ -172,9 +178,10 @@ public:
     void showPDFDocument(const base::Data& document, const std::string& identifier, bool print);
     // From the resource-load and download delegates.
     std::optional<net::URLRequest> handleResource(const base::Value& identifier, net::URLRequest request,
-                                                  const std::shared_ptr<net::URLResponse>& redirectResponse, web::DataSource& dataSource);
-    void handleResourceDidFinishLoading(const base::Value& identifier, web::DataSource& dataSource);
-    void handleDownload(web::Download& download, const base::Error& error);
+                                                  const std::shared_ptr<net::URLResponse>& redirectResponse,
+                                                  web::DataSource& dataSource) override;
+    void handleResourceDidFinishLoading(const base::Value& identifier, web::DataSource& dataSource) override;
+    void handleDownload(web::Download& download, const base::Error& error) override;
 
     // ---- Messages, commands, menus and notifications (ZKWWebViewController+Messages.cpp)
     void performNavigationCommand(const std::shared_ptr<ZKNMessage>& message);
@@ -190,7 +197,7 @@ public:
     void globalActionOfType(std::int64_t type) override;
     void trowserActionOfType(std::int64_t type) override;
     void openZKWCreateWhiteBox(std::int64_t type);
-    void handleJavaScriptAlert(const std::string& message);
+    void handleJavaScriptAlert(const std::string& message) override;
     std::string zkwPageTitle() const { return getTrackingFeature(); }
     void applicationWentOffline(const base::Notification& notification);
     void applicationWentOnline(const base::Notification& notification);
@@ -218,7 +225,7 @@ public:
 
     // ---- Neighbours
     // None while quitting; else the company session of the view's window, or the base class's answer.
-    std::shared_ptr<ZKNCompanyController> companyController();
+    std::shared_ptr<ZKNCompanyController> companyController() override;
     std::shared_ptr<ZKWWindowControllerInterface> myWindowController() const;
 
     // ---- Frame-load and editing delegate

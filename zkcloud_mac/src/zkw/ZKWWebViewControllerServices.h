@@ -30,6 +30,10 @@ struct ZKWWebViewControllerServices {
     std::function<Delegates(const std::shared_ptr<ZKWWebViewController>&)> makeDelegates;
     std::function<std::shared_ptr<ZKNWebCommandFactory>()> makeCommandFactory;
 
+    // The client's own delegates of a container's web view: the user-interface, resource-load and download
+    // delegates with the container as their parent, and the page scripting object.
+    static Delegates standardDelegates(const std::shared_ptr<ZKWWebViewController>& container);
+
     static ZKWWebViewControllerServices& shared();
     // Replaces every service (tests install fakes; an empty set removes them).
     static void install(ZKWWebViewControllerServices services);

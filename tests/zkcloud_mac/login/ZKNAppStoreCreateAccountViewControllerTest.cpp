@@ -1,0 +1,365 @@
+#include "login/ZKNAppStoreCreateAccountViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Stalwick/utilities/LogCapture.h"
+#include "base/Clock.h"
+#include "base/NotificationCenter.h"
+#include "login/ZKNAppStoreSignupWebScriptingDelegate.h"
+#include "net/TrustSettings.h"
+#include "support/TestService.h"
+#include "ui/View.h"
+#include "web/PageModel.h"
+#include "web/WebView.h"
+#include "zkw/ZKWCommon.h"
+#include "../zkw/zkwTestSupport.h"
+
+namespace {
+
+using zktest::TestService;
+using Widget = ZKNAppStoreCreateAccountViewController;
+
+// The identity service's account page as the tests play it: its fields by element id (a small jQuery-like
+// reading of the widget's scripts), and whether a document reports its ready state through the bridge.
+struct AccountPage {
+    int documents = 0;
+    int readyFrom = 1;  // the first document that reports; 0: none does
+    std::map<std::string, std::string> values;
+    std::vector<std::string> focused;
+    std::set<std::string> hidden;
+    std::set<std::string> targetRemoved;
+    std::vector<std::string> scripts;  // every "$(…)" script
+    std::weak_ptr<web::PageModel> current;
+};
+
+std::shared_ptr<web::PageModel> accountPage(const std::shared_ptr<AccountPage>& state) {
+    auto model = std::make_shared<web::PageModel>();
+    const int document = ++state->documents;
+    state->current = model;
+    model->setScriptHandler([state](web::PageModel&, std::string_view script) -> std::optional<web::ScriptResult> {
+        static const std::regex element(R"(\$\('#([^']*)'\))");
+        std::cmatch match;
+        if (!std::regex_search(script.data(), script.data() + script.size(), match, element)) return std::nullopt;
+        state->scripts.emplace_back(script);
+        const std::string id = match[1];
+        if (script.starts_with("var focusElement = ")) {
+            state->focused.push_back(id);
+            return web::ScriptValue(state->values[id]);
+        }
+        if (script.ends_with(".val('Sign Up');")) state->values[id] = "Sign Up";
+        else if (script.ends_with(".hide();")) state->hidden.insert(id);
+        else if (script.ends_with(".removeAttr('target');")) state->targetRemoved.insert(id);
+        return web::ScriptValue();
+    });
+    model->setOnStart([state, document](web::PageModel& page) {
+        if (state->readyFrom == 0 || document < state->readyFrom) return;
+        std::weak_ptr<web::PageModel> weak = page.shared_from_this();
+        (void)page.objectAtKeyPath("document")
+            ->setValue("onreadystatechange",
+                       web::ScriptObject::makeFunction([weak](const std::shared_ptr<web::ScriptObject>&, const web::ScriptArguments&) {
+                           auto self = weak.lock();
+                           auto bridge = self ? self->valueAtKeyPath("ZKNAppStoreSignupWebScriptingDelegate")
+                                              : web::ScriptResult(web::ScriptValue());
+                           if (!self || !bridge || !bridge->isObject()) return web::ScriptResult(web::ScriptValue());
+                           return self->callMethod("ZKNAppStoreSignupWebScriptingDelegate", "documentReadyStateChanged",
+                                                   {web::ScriptValue(self->readyState())});
+                       }));
+    });
+    return model;
+}
+
+// The native sign-up window's side of the web view.
+class FakeSignupWindow : public web::PolicyDelegate, public web::UIDelegate, public web::ResourceLoadDelegate {
+public:
+    std::vector<std::string> navigations;
+    void decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request, web::Frame&,
+                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override {
+        navigations.push_back(request.url() ? request.url()->path() : std::string());
+        listener->use();
+    }
+};
+
+class AccountWidgetTest : public zkwtest::WebHelpersTest {
+protected:
+    void SetUp() override {
+        WebHelpersTest::SetUp();
+        net::TrustSettings::shared().setExtraCAFile(service.caFile());
+        configure();
+        for (const char* path : {"/account", "/account/existing"}) {
+            service.on("GET", path, [](const TestService::Request&) {
+                return TestService::Reply::text(zktest::WebPages::page("Account", "account"), 200, "text/html; charset=utf-8");
+            });
+        }
+        service.on("GET", "/account/slow", [](const TestService::Request&) {
+            auto reply = TestService::Reply::text(zktest::WebPages::page("Late", "account"), 200, "text/html");
+            reply.delaySeconds = 60;  // cut short when the service stops
+            return reply;
+        });
+        registration = web::PageModel::registerNamed("account", [this] { return accountPage(page); });
+        auto& center = base::NotificationCenter::defaultCenter();
+        readyObservation = center.addObserver(kZKNAppStoreUkvSignupWebViewReadyNotification, nullptr,
+                                              [this](const base::Notification& note) { readyObjects.push_back(note.object); });
+        loadErrorObservation = center.addObserver(kZKNAppStoreUkvSignupWebViewLoadErrorNotification, nullptr,
+                                                  [this](const base::Notification& note) { loadErrorObjects.push_back(note.object); });
+    }
+    void TearDown() override {
+        readyObservation = {};
+        loadErrorObservation = {};
+        widget.reset();
+        zktest::pumpPending();
+        registration = {};
+        net::TrustSettings::shared().setExtraCAFile(std::nullopt);
+        WebHelpersTest::TearDown();
+    }
+
+    // The widget's section: both element dictionaries, with changes laid over the new-account one. The
+    // "default" section holds identifiers the widget must not read.
+    void configure(base::Dictionary changes = {}) {
+        base::Dictionary fresh{{"UKV_SIGNUP_EMAIL_ELEMENT", base::Value("email")},
+                               {"UKV_SIGNUP_FIRST_NAME_ELEMENT", base::Value("firstName")},
+                               {"UKV_SIGNUP_LAST_NAME_ELEMENT", base::Value("lastName")},
+                               {"UKV_SIGNUP_MOBILE_PHONE_ELEMENT", base::Value("mobile")},
+                               {"UKV_SIGNUP_PASSWORD_ELEMENT", base::Value("password")},
+                               {"UKV_SIGNUP_CONFIRM_PASSWORD_ELEMENT", base::Value("confirm")},
+                               {"UKV_SIGNUP_SECURITY_ANSWER_ELEMENT", base::Value("answer")},
+                               {"UKV_SIGNUP_CREATE_ACCOUNT_BUTTON_ELEMENT", base::Value("create")},
+                               {"UKV_SIGNUP_CREATE_ACCOUNT_TERMS_OF_SERVICE_ELEMENT", base::Value("terms")}};
+        for (const auto& [key, value] : changes) fresh.set(key, value);
+        base::Dictionary existing{{"UKV_SIGNUP_EXISTING_USERID_ELEMENT", base::Value("existingId")},
+                                  {"UKV_SIGNUP_EXISTING_PASSWORD_ELEMENT", base::Value("existingPassword")},
+                                  {"UKV_SIGNUP_EXISTING_SIGN_IN_BUTTON_ELEMENT", base::Value("signIn")},
+                                  {"UKV_SIGNUP_EXISTING_STAY_SIGNED_IN_ELEMENT", base::Value("stay")},
+                                  {"UKV_SIGUP_EXISTING_CREATE_ACCOUNT_ELEMENT", base::Value("createLink")}};
+        base::Dictionary defaults{
+            {"UKV_SIGNUP_ELEMENTS", base::Value(base::Dictionary{{"UKV_SIGNUP_MOBILE_PHONE_ELEMENT", base::Value("fromDefault")}})}};
+        base::Dictionary section{{"UKV_SIGNUP_ELEMENTS", base::Value(std::move(fresh))},
+                                 {"UKV_SIGNUP_EXISTING_ELEMENTS", base::Value(std::move(existing))}};
+        ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(
+            base::Dictionary{{"default", base::Value(std::move(defaults))},
+                             {"ZKNAppStoreCreateAccountViewController", base::Value(std::move(section))}});
+    }
+    void advance(double seconds) {
+        base::Clock::advance(seconds);
+        zktest::pumpPending();
+    }
+    void make(const std::string& path = "/account") {
+        widget = Widget::make(net::URL::parse(service.url(path)), window);
+        ASSERT_TRUE(widget->view());
+    }
+    // Made, and its first document ready.
+    void ready() {
+        make();
+        ASSERT_TRUE(zktest::pumpUntil([&] { return widget->webViewReady(); }));
+    }
+    std::shared_ptr<web::PageModel> currentPage() const { return page->current.lock(); }
+    int count(const std::string& event) const {
+        int n = 0;
+        for (const auto& name : tracker->events) n += name == event;
+        return n;
+    }
+    const base::Dictionary* segmentsOf(const std::string& event, int occurrence = 0) const {
+        for (std::size_t i = 0; i < tracker->events.size(); ++i)
+            if (tracker->events[i] == event && occurrence-- == 0) return &tracker->segments[i];
+        return nullptr;
+    }
+
+    TestService service;
+    std::shared_ptr<AccountPage> page = std::make_shared<AccountPage>();
+    web::PageModel::Registration registration;
+    std::shared_ptr<FakeSignupWindow> window = std::make_shared<FakeSignupWindow>();
+    std::shared_ptr<Widget> widget;
+    std::vector<std::shared_ptr<void>> readyObjects;
+    std::vector<std::shared_ptr<void>> loadErrorObjects;
+    base::ObserverToken readyObservation;
+    base::ObserverToken loadErrorObservation;
+};
+
+TEST_F(AccountWidgetTest, ElementIdentifiersComeFromTheWidgetsOwnSection) {
+    make();
+    EXPECT_EQ(widget->emailElement(), "email");
+    EXPECT_EQ(widget->mobilePhoneElement(), "mobile");  // not the "default" section's
+    EXPECT_EQ(widget->createAccountButtonElement(), "create");
+    EXPECT_EQ(widget->termsOfServiceElement(), "terms");
+    EXPECT_EQ(widget->existingUserIdElement(), "existingId");
+    EXPECT_EQ(widget->existingStaySignedInElement(), "stay");
+    EXPECT_EQ(widget->existingCreateAccountLink(), "createLink");
+
+    ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(base::Dictionary{{"default", base::Value(base::Dictionary())}});
+    auto bare = Widget::make(std::nullopt, window);
+    EXPECT_FALSE(bare->emailElement());
+    EXPECT_FALSE(bare->existingCreateAccountLink());
+}
+
+TEST_F(AccountWidgetTest, TheFirstLoadWiresTheWindowAndReportsReadyOnce) {
+    make();
+    auto webView = widget->webView();
+    EXPECT_EQ(webView->policyDelegate(), std::static_pointer_cast<web::PolicyDelegate>(window));
+    EXPECT_EQ(webView->uiDelegate(), std::static_pointer_cast<web::UIDelegate>(window));
+    EXPECT_EQ(webView->resourceLoadDelegate(), std::static_pointer_cast<web::ResourceLoadDelegate>(window));
+    EXPECT_EQ(webView->frameLoadDelegate(), std::static_pointer_cast<web::FrameLoadDelegate>(widget));
+    EXPECT_NE(webView->customUserAgent().value_or("").find("TavrikEmbedded Zelkara/1.0.0"), std::string::npos);  // the client's web user agent
+    EXPECT_FALSE(webView->isHidden());
+    EXPECT_TRUE(widget->isWebViewReadyTimerRunning());
+    ASSERT_TRUE(zktest::pumpUntil([&] { return widget->webViewReady(); }));
+    EXPECT_EQ(window->navigations, std::vector<std::string>{"/account"});
+    ASSERT_EQ(readyObjects.size(), 1u);
+    EXPECT_EQ(readyObjects[0], widget);
+    EXPECT_FALSE(widget->isWebViewReadyTimerRunning());
+    EXPECT_EQ(page->focused, std::vector<std::string>{"email"});
+    EXPECT_EQ(page->targetRemoved, std::set<std::string>{"terms"});
+    // The bridge took itself off the page.
+    auto bridge = currentPage()->valueAtKeyPath("ZKNAppStoreSignupWebScriptingDelegate");
+    EXPECT_TRUE(!bridge || !bridge->isObject());
+    EXPECT_FALSE(widget->webScriptingDelegate()->parentController());
+    advance(Widget::kWebViewReadyTimeout);
+    EXPECT_EQ(page->documents, 1);
+    EXPECT_TRUE(tracker->events.empty());
+}
+
+TEST_F(AccountWidgetTest, APageReadyOnItsSecondLoadIsReportedOnceWithTheCountBackAtZero) {
+    page->readyFrom = 2;
+    make();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return page->documents == 1; }));
+    zktest::pumpPending();
+    EXPECT_FALSE(widget->webViewReady());
+    advance(Widget::kWebViewReadyTimeout);
+    EXPECT_EQ(widget->webViewReadyRetryCount(), 1u);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return widget->webViewReady(); }));
+    EXPECT_EQ(page->documents, 2);
+    EXPECT_EQ(readyObjects.size(), 1u);
+    EXPECT_EQ(widget->webViewReadyRetryCount(), 0u);
+    EXPECT_EQ(tracker->events, std::vector<std::string>{"CreateCompany/TimeOutError"});
+    const auto* segments = segmentsOf("CreateCompany/TimeOutError");
+    ASSERT_TRUE(segments);
+    EXPECT_EQ(segments->get("errorCode").integerValue(), -1001);
+    EXPECT_EQ(segments->get("errorDescription").stringValue(), "Web view was not ready within 20.000000 seconds (1 attempts)");
+    EXPECT_TRUE(loadErrorObjects.empty());
+}
+
+TEST_F(AccountWidgetTest, ThreeSilentLoadsEndInRetryLimitExceededAndTheLoadError) {
+    page->readyFrom = 0;
+    make();
+    for (int load = 1; load <= 3; ++load) {
+        ASSERT_TRUE(zktest::pumpUntil([&] { return page->documents == load; }));
+        zktest::pumpPending();
+        EXPECT_TRUE(loadErrorObjects.empty());
+        advance(Widget::kWebViewReadyTimeout);
+    }
+    EXPECT_EQ(tracker->events, (std::vector<std::string>{"CreateCompany/TimeOutError", "CreateCompany/TimeOutError",
+                                                         "CreateCompany/TimeOutError", "CreateCompany/RetryLimitExceeded"}));
+    EXPECT_EQ(segmentsOf("CreateCompany/TimeOutError", 2)->get("errorDescription").stringValue(),
+              "Web view was not ready within 20.000000 seconds (3 attempts)");
+    const auto* limit = segmentsOf("CreateCompany/RetryLimitExceeded");
+    ASSERT_TRUE(limit);
+    EXPECT_EQ(limit->get("errorCode").integerValue(), -1001);
+    EXPECT_EQ(limit->get("errorDescription").stringValue(), "Web view timeout retry limit exceeded (3 retries)");
+    ASSERT_EQ(loadErrorObjects.size(), 1u);
+    EXPECT_EQ(loadErrorObjects[0], nullptr);
+    EXPECT_TRUE(readyObjects.empty());
+    EXPECT_EQ(widget->webViewReadyRetryCount(), 0u);
+    EXPECT_FALSE(widget->isWebViewReadyTimerRunning());
+    advance(Widget::kWebViewReadyTimeout * 2);
+    EXPECT_EQ(page->documents, 3);  // nothing more is loaded
+}
+
+TEST_F(AccountWidgetTest, AStoppedLoadIsNotTrackedButAFailedOneIs) {
+    make("/account/slow");
+    zktest::pumpPending();
+    advance(Widget::kWebViewReadyTimeout);  // stops the slow load (a cancelled load) and loads it again
+    EXPECT_EQ(count("CreateCompany/CreateCompanyError"), 0);
+    widget->webView()->loadRequest(net::URLRequest(*net::URL::parse("https://127.0.0.1:1/account")));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return count("CreateCompany/CreateCompanyError") == 1; }));
+    const auto* segments = segmentsOf("CreateCompany/CreateCompanyError");
+    ASSERT_TRUE(segments);
+    EXPECT_NE(segments->get("errorCode").integerValue(), -999);
+}
+
+TEST_F(AccountWidgetTest, TheFocusStopsAtTheFirstEmptyField) {
+    struct Case {
+        const char* name;
+        bool existingUser;
+        std::map<std::string, std::string> values;
+        std::vector<std::string> focused;
+    };
+    const Case cases[] = {
+        {"e-mail and first name filled", false, {{"email", "jo@example.com"}, {"firstName", "Jo"}}, {"email", "firstName", "lastName"}},
+        {"every field filled", false,
+         {{"email", "e"}, {"firstName", "f"}, {"lastName", "l"}, {"mobile", "m"}, {"password", "p"}, {"confirm", "p"}, {"answer", "a"}},
+         {"email", "firstName", "lastName", "mobile", "password", "confirm", "answer"}},
+        {"the existing-user form", true, {{"existingId", "jo@example.com"}}, {"existingId", "existingPassword"}},
+    };
+    ready();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->values = c.values;
+        page->focused.clear();
+        widget->setExistingUser(c.existingUser);
+        widget->focusOnFirstEmptyField();
+        EXPECT_EQ(page->focused, c.focused);
+    }
+}
+
+TEST_F(AccountWidgetTest, TheExistingUserFormIsRelabelledWithoutAReadyNotification) {
+    ready();
+    ASSERT_EQ(readyObjects.size(), 1u);
+    page->focused.clear();
+    widget->setExistingUser(true);  // the window saw the way to the existing-user form
+    currentPage()->navigate(service.url("/account/existing"));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return page->values["signIn"] == "Sign Up"; }));
+    EXPECT_EQ(page->documents, 2);
+    EXPECT_EQ(readyObjects.size(), 1u);
+    EXPECT_EQ(page->hidden, std::set<std::string>{"createLink"});
+    EXPECT_EQ(page->focused, std::vector<std::string>{"existingId"});
+
+    // Back to the new-account form: focused again on the next turn.
+    page->focused.clear();
+    widget->setExistingUser(false);
+    widget->webViewBack();
+    EXPECT_TRUE(page->focused.empty());
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !page->focused.empty(); }));
+    EXPECT_EQ(page->focused.front(), "email");
+}
+
+TEST_F(AccountWidgetTest, IdentifiersThatAreNotPlainStayOutOfScripts) {
+    zktest::LogCapture log;
+    configure({{"UKV_SIGNUP_EMAIL_ELEMENT", base::Value("x'); alert(1);//")}, {"UKV_SIGNUP_CREATE_ACCOUNT_TERMS_OF_SERVICE_ELEMENT",
+                                                                               base::Value("terms link")}});
+    ready();
+    for (const auto& script : page->scripts) EXPECT_EQ(script.find("alert(1)"), std::string::npos) << script;
+    EXPECT_TRUE(page->focused.empty());  // the walk ends at the refused field
+    EXPECT_TRUE(page->targetRemoved.empty());
+    EXPECT_NE(log.text().find("Refused the account page element identifier"), std::string::npos);
+}
+
+TEST_F(AccountWidgetTest, EndingTheWebOperationsFromAnotherThreadRunsThemOnTheMainThread) {
+    make("/account/slow");
+    widget->setExistingUser(true);
+    std::atomic<bool> done = false;
+    std::thread other([&] {
+        widget->terminateWebOperations();
+        done = true;
+    });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return done.load(); }));
+    other.join();
+    EXPECT_FALSE(widget->isWebViewReadyTimerRunning());
+    EXPECT_FALSE(widget->existingUser());
+    auto webView = widget->webView();
+    EXPECT_FALSE(webView->policyDelegate());
+    EXPECT_FALSE(webView->frameLoadDelegate());
+    EXPECT_FALSE(webView->uiDelegate());
+    EXPECT_FALSE(webView->resourceLoadDelegate());
+    EXPECT_FALSE(webView->isClosed());  // until the widget goes
+    widget.reset();
+    EXPECT_TRUE(webView->isClosed());
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "login/ZKNAppStoreSignupWebScriptingDelegate.h"
+
+#include "login/ZKNAppStoreCreateAccountViewController.h"
+#include "web/ScriptObject.h"
+
+ZKNAppStoreSignupWebScriptingDelegate::ZKNAppStoreSignupWebScriptingDelegate() {
+    defineOperation(std::string(kReadyStateSelector), [this](const Arguments& arguments) -> std::optional<base::Value> {
+        if (!arguments.empty() && arguments.front()) documentReadyStateChanged(arguments.front()->stringValue());
+        return std::nullopt;
+    });
+}
+
+std::optional<std::string> ZKNAppStoreSignupWebScriptingDelegate::webScriptNameForSelector(std::string_view selector) const {
+    if (selector == kReadyStateSelector) return std::string(kReadyStateScriptName);
+    return std::nullopt;
+}
+
+void ZKNAppStoreSignupWebScriptingDelegate::didClearWindowObject(web::WebView&, const std::shared_ptr<web::ScriptObject>& windowObject,
+                                                                  web::Frame&) {
+    windowScriptObject_ = windowObject;
+    if (!windowObject) return;
+    // A page that refuses the member never reports ready; the widget's page-ready timer then reloads it.
+    (void)windowObject->setValue(kWebScriptKey, web::ScriptValue::native(shared_from_this()));
+    (void)windowObject->evaluate(kInstallScript);  // the page answers nothing
+}
+
+void ZKNAppStoreSignupWebScriptingDelegate::documentReadyStateChanged(const std::string& state) {
+    if (state != "complete") return;
+    auto keep = shared_from_this();
+    if (auto parent = parentController()) parent->setWebViewReady(true);
+    unload();
+}
+
+void ZKNAppStoreSignupWebScriptingDelegate::unload() {
+    parentController_.reset();
+    auto window = windowScriptObject();
+    if (!window) return;
+    (void)window->evaluate(kUninstallScript);  // answers nothing
+    (void)window->removeKey(kWebScriptKey);    // a page that refuses keeps a member that no longer answers
+}
