@@ -320,7 +320,8 @@ TestService::TestService(Options options) : options_(options), server_(std::make
     svr.Delete(".*", handler);
     svr.Options(".*", handler);
 
-    port_ = svr.bind_to_any_port("127.0.0.1");
+    if (options_.port > 0) port_ = svr.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
+    else port_ = svr.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the test service cannot bind");
     thread_ = std::thread([this] { server_->http->listen_after_bind(); });
     // stop() only reaches a server whose accept loop runs.

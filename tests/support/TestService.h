@@ -73,6 +73,7 @@ public:
         bool tls = true;
         bool keepAlive = false;  // off: one request per connection; on: kept until idle for keepAliveSeconds
         int keepAliveSeconds = 1;  // stopping waits that long
+        int port = 0;              // 0: an ephemeral port
         // Further host names of the certificate (beside kHostNames).
         std::vector<std::string> hostNames = {};
     };

@@ -1,0 +1,339 @@
+#include "DemoRoad.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DemoService.h"
+#include "app/ZKPAppContext.h"
+#include "base/Timer.h"
+#include "login/ZKNLoginWindowController.h"
+#include "login/ZKNSingleSignOnManager.h"
+#include "net/LoadingContext.h"
+#include "net/URLRequest.h"
+#include "platform/ui/desktop/XServer.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
+#include "ui/User.h"
+#include "ui/Window.h"
+#include "ui/desktop/DesktopBackend.h"
+#include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKCloudAppMain.h"
+#include "uiNavigation/ZKNCompaniesManager.h"
+#include "uiNavigation/ZKNCompanyController.h"
+#include "uiNavigation/ZKWWindowController.h"
+#include "web/Frame.h"
+#include "web/PageModel.h"
+#include "web/WebView.h"
+#include "zkw/ZKWWebViewController.h"
+
+namespace {
+
+double seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string logPath() {
+    auto support = ZKPAppContext::applicationSupportDirectory();
+    return support ? *support + "/" + std::string(kLogFileName) : std::string();
+}
+
+std::uintmax_t logSize() {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(logPath(), ec);
+    return ec ? 0 : size;
+}
+
+// The person's actions on the pages: a click on the sign-in form's button, and on the page's "Open
+// invoices" link. WebKit runs them in the page; in the headless engine the page models below play them.
+constexpr const char* kSubmitSignInScript = "document.getElementById('signin-form').submit()";
+constexpr const char* kOpenInvoicesScript = "document.getElementById('bridge-invoices').click()";
+
+std::vector<web::PageModel::Registration> gPageModels;
+
+// The web application's pages: the embedded controller the client calls, the bridge's callbacks, the
+// "page-ready" report once loaded, and the link that asks the client (through the bridge) for the invoices.
+std::shared_ptr<web::PageModel> appPage() {
+    auto model = std::make_shared<web::PageModel>();
+    model->setOnStart([](web::PageModel& page) {
+        std::weak_ptr<web::PageModel> weak = page.shared_from_this();
+        auto controller = page.objectAtKeyPath("zkw.embeddedController");
+        controller->defineFunction("openNavItem", [weak](const auto&, const web::ScriptArguments& arguments) -> web::ScriptResult {
+            auto self = weak.lock();
+            if (!self || arguments.empty() || !arguments[0].isString()) return web::ScriptValue(false);
+            self->navigate(arguments[0].string());
+            return web::ScriptValue(true);
+        });
+        controller->defineFunction("canHandleAction", [](const auto&, const web::ScriptArguments&) -> web::ScriptResult {
+            return web::ScriptValue(false);
+        });
+    });
+    model->answer("ZKW_EMBEDDED_CALLBACKS.status1.data();", web::ScriptValue(std::string(R"({"message":"page-ready"})")));
+    model->answer("ZKW_EMBEDDED_CALLBACKS.navigate2.data();", web::ScriptValue(std::string(R"({"type":"path","id":"invoices"})")));
+    model->answerMatching(R"(^ZKW_EMBEDDED_CALLBACKS\.[a-z]+[0-9]+\.success\()", web::ScriptValue());
+    model->setScriptHandler([](web::PageModel& page, std::string_view script) -> std::optional<web::ScriptResult> {
+        if (script.find("bridge-invoices") == std::string_view::npos) return std::nullopt;
+        page.navigate(zktest::DemoService::kNavigateBridgeURL);
+        return web::ScriptResult(web::ScriptValue());
+    });
+    model->setOnLoad([](web::PageModel& page) {
+        page.setReadyState("complete");
+        page.navigate(zktest::DemoService::kStatusBridgeURL);
+    });
+    return model;
+}
+
+// The identity service's sign-in page: the ready-state hook the sign-in window installs, and the form,
+// whose hidden fields come from the page's address and whose credentials are the demo user's.
+std::shared_ptr<web::PageModel> signInPage() {
+    auto model = std::make_shared<web::PageModel>();
+    // The script the sign-in window installs: the ready state goes to its scripting object.
+    model->setOnStart([](web::PageModel& page) {
+        std::weak_ptr<web::PageModel> weak = page.shared_from_this();
+        (void)page.objectAtKeyPath("document")
+            ->setValue("onreadystatechange",
+                       web::ScriptObject::makeFunction([weak](const std::shared_ptr<web::ScriptObject>&, const web::ScriptArguments&) {
+                           auto self = weak.lock();
+                           auto bridge = self ? self->valueAtKeyPath("ZKNLoginWindow") : web::ScriptResult(web::ScriptValue());
+                           if (!self || !bridge || !bridge->isObject()) return web::ScriptResult(web::ScriptValue());
+                           return self->callMethod("ZKNLoginWindow", "documentReadyStateChanged",
+                                                   {web::ScriptValue(self->readyState())});
+                       }));
+    });
+    model->setOnLoad([](web::PageModel& page) { page.setReadyState("complete"); });
+    model->setScriptHandler([](web::PageModel& page, std::string_view script) -> std::optional<web::ScriptResult> {
+        if (script.find("signin-form") == std::string_view::npos) return std::nullopt;
+        auto view = page.webView();
+        auto url = view ? view->mainFrameURL() : std::nullopt;
+        auto frame = page.frame();
+        if (!url || !frame) return web::ScriptResult(web::ScriptValue());
+        // The form's fields as the form encodes them ("@" as "%40"); the hidden ones from the page's address.
+        std::string body = "user=user%40example.com&password=" + std::string(zktest::DemoService::kPassword);
+        for (const char* name : {"redirect_uri", "state"}) {
+            const std::string query = "&" + url->query().value_or("");
+            const std::string key = std::string("&") + name + "=";
+            if (auto at = query.find(key); at != std::string::npos)
+                body += key + query.substr(at + key.size(), query.find('&', at + 1) - at - key.size());
+        }
+        auto action = net::URL::parse(std::string(zktest::DemoService::kSignInSubmitPath), *url);
+        if (!action) return web::ScriptResult(web::ScriptValue());
+        net::URLRequest request(*action);
+        request.setHTTPMethod("POST");
+        request.setValue(std::string("application/x-www-form-urlencoded"), "Content-Type");
+        request.setHTTPBody(base::Data::fromString(body));
+        frame->loadRequest(std::move(request));
+        return web::ScriptResult(web::ScriptValue());
+    });
+    return model;
+}
+
+void registerPageModels() {
+    gPageModels.push_back(web::PageModel::registerNamed("signin", [] { return signInPage(); }));
+    for (const auto& page : zktest::DemoService::pages())
+        gPageModels.push_back(web::PageModel::registerNamed("app-" + page.path, [] { return appPage(); }));
+}
+
+}  // namespace
+
+DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
+    if (const char* folder = std::getenv("ZK_DEMO_SHOTS"); folder && *folder && desktop_) shotsFolder_ = folder;
+    if (const char* limit = std::getenv("ZK_DEMO_STEP_SECONDS"); limit && std::atof(limit) > 0) stepSeconds_ = std::atof(limit);
+    registerPageModels();
+
+    steps_.push_back({"launch", "the launch to end its successor check (no successor on the service)", [] {},
+                      [this] { return logSince(0).find("The successor's download failed") != std::string::npos; }});
+    steps_.push_back({"sign-in", "the sign-in window with the identity service's page, ready",
+                      [] {
+                          // A click on the Dock icon.
+                          if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
+                              (void)delegate->applicationShouldHandleReopen(false);
+                      },
+                      [] {
+                          auto login = loginWindowController();
+                          auto view = signInWebView();
+                          return login && login->window() && login->window()->isVisible() && login->webViewReady() && view &&
+                                 view->mainFrameTitle() == "Sign in";
+                      }});
+    steps_.push_back({"signed-in", "the demo user signed in, the demo company chosen",
+                      [] {
+                          if (auto view = signInWebView()) (void)view->evaluate(kSubmitSignInScript);
+                      },
+                      [] { return frontCompanyLoggedIn(); }});
+    steps_.push_back({"company-window", "the demo company's window with its home page, ready",
+                      [] {},
+                      [] { return !companyWindowsShowing("Home").empty(); }});
+    steps_.push_back({"menu-customers", "the Customers page, through the Navigate menu",
+                      [] { (void)ui::User::shared().chooseMenuItem({"Navigate", "Customers"}); },
+                      [] { return !companyWindowsShowing("Customers").empty(); }});
+    steps_.push_back({"bridge-invoices", "the Invoices page, asked for by the page through the bridge",
+                      [] {
+                          for (const auto& view : companyWindowsShowing("Customers"))
+                              (void)view->evaluate(kOpenInvoicesScript);
+                      },
+                      [] { return !companyWindowsShowing("Invoices").empty(); }});
+    steps_.push_back({"signed-out", "the demo user signed out, the sign-in window back",
+                      [] { (void)ui::User::shared().chooseMenuItem({"File", "Sign Out"}); },
+                      [] {
+                          auto login = loginWindowController();
+                          return !frontCompanyLoggedIn() && login && login->window() && login->window()->isVisible();
+                      }});
+    steps_.push_back({"quit", "the client to quit",
+                      [this] {
+                          finished_ = true;  // the run loop ends with the quit
+                          (void)ui::User::shared().chooseMenuItem({"Zelkara", "Quit Zelkara"});
+                      },
+                      [] { return ui::Application::shared().isTerminated(); }});
+}
+
+DemoRoad::~DemoRoad() {
+    if (timer_) timer_->invalidate();
+    gPageModels.clear();
+}
+
+bool DemoRoad::pointAtLocalService() {
+    const char* port = std::getenv("ZK_DEMO_SERVICE_PORT");
+    const int number = port ? std::atoi(port) : 0;
+    if (number <= 0 || number > 65535) {
+        std::fprintf(stderr, "zelkara-demo-user: ZK_DEMO_SERVICE_PORT names no port\n");
+        return false;
+    }
+    auto& context = *net::LoadingContext::shared();
+    for (const char* host : zktest::DemoService::kHosts)
+        if (!context.setAddressForHost(host, 443, "127.0.0.1", static_cast<std::uint16_t>(number))) return false;
+    return true;
+}
+
+void DemoRoad::startForPerson() {
+    steps_.resize(2);
+    start();
+}
+
+void DemoRoad::start() {
+    timer_ = base::Timer::scheduled(0.1, true, [this](base::Timer&) { poll(); });
+    begin();
+}
+
+void DemoRoad::begin() {
+    phase_ = Phase::Waiting;
+    deadline_ = seconds() + stepSeconds_;
+    logOffset_ = logSize();
+    const Step& step = steps_[current_];
+    std::printf("== step %zu: %s\n", current_, step.name.c_str());
+    std::fflush(stdout);
+    started_ = false;
+}
+
+void DemoRoad::poll() {
+    if (failed_ || current_ >= steps_.size()) return;
+    Step& step = steps_[current_];
+    if (!started_) {
+        // The first turn of the run loop: the launch has run.
+        started_ = true;
+        step.act();
+        return;
+    }
+    if (phase_ == Phase::Waiting) {
+        if (step.done()) {
+            phase_ = Phase::Settling;
+            settleUntil_ = seconds() + (desktop_ ? 1.5 : 0);
+        } else if (seconds() > deadline_) {
+            fail("timed out");
+        }
+        return;
+    }
+    if (seconds() < settleUntil_) return;
+    passed();
+}
+
+void DemoRoad::passed() {
+    const Step& step = steps_[current_];
+    std::printf("-- step %zu: %s: done\n%s\n", current_, step.name.c_str(), ui::Screen::describe().c_str());
+    if (current_ > 0 && step.name != "quit") screenshot();
+    std::fflush(stdout);
+    if (++current_ < steps_.size()) begin();
+}
+
+bool DemoRoad::finished() {
+    if (!finished_ || failed_ || !ui::Application::shared().isTerminated()) return false;
+    std::printf("-- step %zu: %s: done\n", steps_.size() - 1, steps_.back().name.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+void DemoRoad::fail(const std::string& why) {
+    failed_ = true;
+    finished_ = false;
+    const Step& step = steps_[current_];
+    std::printf("!! step %zu: %s: FAILED (%s)\n   expected: %s\n   the screen showed:\n%s\n   the client's log of the step:\n%s\n",
+                current_, step.name.c_str(), why.c_str(), step.expected.c_str(), ui::Screen::describe().c_str(),
+                logSince(logOffset_).c_str());
+    std::fflush(stdout);
+    ui::Application::shared().terminate();
+}
+
+void DemoRoad::screenshot() {
+    if (shotsFolder_.empty()) return;
+    auto* desktop = ui::DesktopBackend::running();
+    if (!desktop) return;
+    desktop->update();
+    auto window = ui::Application::shared().keyWindow();
+    if (!window || !window->isVisible()) {
+        for (const auto& candidate : ui::Application::shared().windows())
+            if (candidate->isVisible()) {
+                window = candidate;
+                break;
+            }
+    }
+    const std::uint64_t xid = window ? desktop->x11Window(*window) : 0;
+    if (!xid) return;
+    zktest::XServer x;
+    if (!x.isOpen()) return;
+    auto png = x.screenshot(xid).pngData();
+    if (!png) return;
+    const std::string path = shotsFolder_ + "/step-" + std::to_string(current_) + "-" + steps_[current_].name + ".png";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->length()));
+    std::printf("   screenshot: %s\n", path.c_str());
+}
+
+std::string DemoRoad::logSince(std::uintmax_t offset) const {
+    std::ifstream file(logPath(), std::ios::binary);
+    if (!file) return {};
+    file.seekg(static_cast<std::streamoff>(offset));
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<ZKNLoginWindowController> DemoRoad::loginWindowController() {
+    auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+    auto signOn = front ? std::dynamic_pointer_cast<ZKNSingleSignOnManager>(front->signOnManager()) : nullptr;
+    return signOn ? std::dynamic_pointer_cast<ZKNLoginWindowController>(signOn->loginWindowController()) : nullptr;
+}
+
+std::shared_ptr<web::WebView> DemoRoad::signInWebView() {
+    auto login = loginWindowController();
+    return login ? login->webView() : nullptr;
+}
+
+std::vector<std::shared_ptr<web::WebView>> DemoRoad::companyWindowsShowing(const std::string& title) {
+    std::vector<std::shared_ptr<web::WebView>> views;
+    auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+    if (!front) return views;
+    for (const auto& [key, controller] : front->zkwWindowControllers()) {
+        auto window = std::dynamic_pointer_cast<ZKWWindowController>(controller);
+        auto container = window ? window->webContainer() : nullptr;
+        auto view = container ? container->webView() : nullptr;
+        if (window && window->window() && window->window()->isVisible() && view && !view->isLoading() &&
+            container->isZKWPageReady() && view->mainFrameTitle() == title)
+            views.push_back(view);
+    }
+    return views;
+}
+
+bool DemoRoad::frontCompanyLoggedIn() {
+    auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+    return front && front->isLoggedIn();
+}
