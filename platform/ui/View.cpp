@@ -19,6 +19,7 @@ View::~View() = default;
 void View::setFrame(const Rect& frame) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     bool resized = frame.width != frame_.width || frame.height != frame_.height;
+    const Size old{frame_.width, frame_.height};
     frame_ = frame;
     if (resized) {
         bounds_.width = frame.width;
@@ -26,6 +27,40 @@ void View::setFrame(const Rect& frame) {
     }
     needsDisplay_ = true;
     updateTrackingAreas();
+    if (resized && autoresizesSubviews_) {
+        const auto subviews = subviews_;  // a subview's resize may change the list
+        for (const auto& view : subviews) view->resizeWithOldSuperviewSize(old);
+    }
+}
+
+namespace {
+
+// Shares delta among the flexible parts of one axis (leading margin, size, trailing margin), in
+// proportion to their lengths, or equally when those are all zero.
+void stretch(double delta, bool flexLead, bool flexSize, bool flexTrail, double& lead, double& size, double trail) {
+    const int count = int(flexLead) + int(flexSize) + int(flexTrail);
+    if (count == 0 || delta == 0) return;
+    const double total = (flexLead ? std::max(lead, 0.0) : 0) + (flexSize ? std::max(size, 0.0) : 0) +
+                         (flexTrail ? std::max(trail, 0.0) : 0);
+    auto share = [&](double length) { return total > 0 ? delta * std::max(length, 0.0) / total : delta / count; };
+    const double leadShare = flexLead ? share(lead) : 0;
+    const double sizeShare = flexSize ? share(size) : 0;
+    lead += leadShare;
+    size = std::max(size + sizeShare, 0.0);
+}
+
+}  // namespace
+
+void View::resizeWithOldSuperviewSize(Size oldSuperviewSize) {
+    auto parent = superview();
+    if (!parent || autoresizingMask_ == kViewNotSizable) return;
+    const Size now{parent->bounds().width, parent->bounds().height};
+    Rect frame = frame_;
+    stretch(now.width - oldSuperviewSize.width, autoresizingMask_ & kViewMinXMargin, autoresizingMask_ & kViewWidthSizable,
+            autoresizingMask_ & kViewMaxXMargin, frame.x, frame.width, oldSuperviewSize.width - frame.x - frame.width);
+    stretch(now.height - oldSuperviewSize.height, autoresizingMask_ & kViewMinYMargin, autoresizingMask_ & kViewHeightSizable,
+            autoresizingMask_ & kViewMaxYMargin, frame.y, frame.height, oldSuperviewSize.height - frame.y - frame.height);
+    if (frame != frame_) setFrame(frame);
 }
 
 std::shared_ptr<Window> View::window() const { return window_.lock(); }

@@ -46,6 +46,17 @@ struct CursorRect {
 
 enum class WindowOrderingPosition { Below = -1, Above = 1 };
 
+// Which of a view's margins and sizes stretch when its superview is resized (bits of autoresizingMask).
+enum : unsigned {
+    kViewNotSizable = 0,
+    kViewMinXMargin = 1,
+    kViewWidthSizable = 2,
+    kViewMaxXMargin = 4,
+    kViewMinYMargin = 8,
+    kViewHeightSizable = 16,
+    kViewMaxYMargin = 32,
+};
+
 // A rectangle of a window: frame in the superview, bounds, hierarchy, hidden, alpha, tracking areas,
 // drawing into a GraphicsContext. Main thread only.
 class View : public Responder, public std::enable_shared_from_this<View> {
@@ -58,6 +69,13 @@ public:
     virtual void setFrame(const Rect& frame);
     void setFrameOrigin(Point origin) { setFrame({origin.x, origin.y, frame_.width, frame_.height}); }
     void setFrameSize(Size size) { setFrame({frame_.x, frame_.y, size.width, size.height}); }
+    // A resize hands the change in size to the subviews by their masks (when autoresizesSubviews).
+    unsigned autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
+    // Moves and resizes the view by its mask after the superview changed from oldSuperviewSize.
+    void resizeWithOldSuperviewSize(Size oldSuperviewSize);
     // The view's own coordinates: origin (0, 0) and the frame's size unless set.
     const Rect& bounds() const { return bounds_; }
     // Posts kViewBoundsDidChangeNotification when told to and the bounds differ.
@@ -192,6 +210,8 @@ private:
     std::vector<TrackingArea> trackingAreas_;
     std::vector<CursorRect> cursorRects_;
     bool postsBoundsChanged_ = false;
+    bool autoresizesSubviews_ = true;
+    unsigned autoresizingMask_ = kViewNotSizable;
     std::uint64_t nextTrackingId_ = 1;
     std::vector<Animation> animations_;
 };

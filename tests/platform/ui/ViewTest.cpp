@@ -235,6 +235,47 @@ namespace {
 
 using namespace ui;
 
+// A superview going from 400×300 to 700×200 hands the change to its subviews by their masks.
+TEST(ViewAutoresizingTest, MasksShareTheChangeAmongTheFlexibleParts) {
+    struct Case {
+        unsigned mask;
+        ui::Rect expected;
+    };
+    const ui::Rect start{100, 50, 200, 100};  // right margin 100, top margin 150
+    const Case cases[] = {
+        {ui::kViewNotSizable, start},
+        {ui::kViewWidthSizable | ui::kViewHeightSizable, {100, 50, 500, 0}},
+        {ui::kViewMinXMargin | ui::kViewMinYMargin, {400, -50, 200, 100}},
+        {ui::kViewMaxXMargin | ui::kViewMaxYMargin, start},
+        // Both margins: the change is shared in proportion to them (100:100, 50:150).
+        {ui::kViewMinXMargin | ui::kViewMaxXMargin | ui::kViewMinYMargin | ui::kViewMaxYMargin, {250, 25, 200, 100}},
+        // Width and right margin: 200:100.
+        {ui::kViewWidthSizable | ui::kViewMaxXMargin, {100, 50, 400, 100}},
+    };
+    for (const auto& c : cases) {
+        auto parent = ui::View::make({0, 0, 400, 300});
+        auto child = ui::View::make(start);
+        auto grandchild = ui::View::make({0, 0, 200, 100});
+        grandchild->setAutoresizingMask(ui::kViewWidthSizable);
+        child->addSubview(grandchild);
+        child->setAutoresizingMask(c.mask);
+        parent->addSubview(child);
+        parent->setFrameSize({700, 200});
+        EXPECT_EQ(child->frame(), c.expected) << "mask " << c.mask;
+        EXPECT_EQ(grandchild->frame().width, c.expected.width) << "mask " << c.mask;
+        // Back to the first size: back to the first frame.
+        parent->setFrameSize({400, 300});
+        EXPECT_EQ(child->frame(), start) << "mask " << c.mask;
+    }
+    auto parent = ui::View::make({0, 0, 400, 300});
+    parent->setAutoresizesSubviews(false);
+    auto child = ui::View::make(start);
+    child->setAutoresizingMask(ui::kViewWidthSizable);
+    parent->addSubview(child);
+    parent->setFrameSize({600, 300});
+    EXPECT_EQ(child->frame(), start);
+}
+
 TEST(ViewVisibleRectTest, ClippedByScrolledAncestors) {
     auto scroll = ScrollView::make({50, 50, 400, 300});
     auto document = View::make({0, 0, 400, 1000});

@@ -139,6 +139,8 @@ TEST_F(ZKWWindowControllerTest, LoadsItsWindowOnceInTheDefaultFrame) {
     EXPECT_EQ(window->webContainer()->contentId(), "main");
     EXPECT_EQ(window->webContainer()->contentType(), "main");
     EXPECT_EQ(shown->contentView(), window->webContainer()->view());
+    // The page fills the window.
+    EXPECT_EQ(window->webContainer()->webView()->frame(), (ui::Rect{0, 0, 1200, 800}));
     EXPECT_EQ(window->favoritesController(), company->favoritesController());
     EXPECT_EQ(shown->toolbar()->items().size(), ZKWWindowController::toolbarDefaultItemIdentifiers().size());
     EXPECT_EQ(shown->toolbar()->items()[1]->toolTip(), "Back");
@@ -155,6 +157,7 @@ TEST_F(ZKWWindowControllerTest, LoadsItsWindowOnceInTheDefaultFrame) {
     made.push_back(restored);
     restored->loadMyWindowWithFrame({10, 20, 640, 480}, std::string("Invoices"), false, false);
     EXPECT_EQ(restored->window()->frame(), (ui::Rect{10, 20, 640, 480}));
+    EXPECT_EQ(restored->webContainer()->webView()->frame(), (ui::Rect{0, 0, 640, 480}));
     EXPECT_EQ(restored->window()->title(), "Invoices");
     EXPECT_FALSE(restored->window()->isVisible());
 }

@@ -126,8 +126,11 @@ void ZKWStatusViewController::loadView() {
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              logoWhiteBK_, animatedGreenFill_, statusImageView_, logoMask_, statusMsgField_, statusInfoField_,
              activityIndicator_, statusCenterButton_, statusBackButton_, statusRehydrateButton_}) {
+        // Centred: every margin stretches, the sizes do not.
+        view->setAutoresizingMask(ui::kViewMinXMargin | ui::kViewMaxXMargin | ui::kViewMinYMargin | ui::kViewMaxYMargin);
         statusView_->addSubview(view);
     }
+    statusView_->setAutoresizingMask(ui::kViewWidthSizable | ui::kViewHeightSizable);
     statusBackButton_->setAction(kBackAction);
     statusRehydrateButton_->setAction(kRehydrateAction);
     setView(statusView_);

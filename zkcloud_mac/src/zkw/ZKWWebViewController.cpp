@@ -107,6 +107,9 @@ void ZKWWebViewController::loadView() {
     const auto& maker = ZKWWebViewControllerServices::shared().makeWebView;
     webView_ = maker ? maker() : web::WebView::make();
     if (webView_) webView_->setFrame(containerView_->bounds());
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{containerView_, webView_}) {
+        if (view) view->setAutoresizingMask(ui::kViewWidthSizable | ui::kViewHeightSizable);
+    }
     setView(root);
 }
 
