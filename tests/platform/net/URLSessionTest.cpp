@@ -8,6 +8,9 @@
 #include <fstream>
 #include <mutex>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "base/DispatchQueue.h"
 #include "base/Paths.h"
 #include "base/Thread.h"
@@ -249,7 +252,11 @@ TEST_F(URLSessionTest, BodyMethodsWithoutABodySendAnEmptyOne) {
 
 TEST_F(URLSessionTest, UploadFromAFileStreamsItsBytes) {
     service.reply("PUT", "/put", TestService::Reply::text("stored", 201));
-    std::string path = (std::filesystem::temp_directory_path() / "zk-upload-test.bin").string();
+    // A name of this run's own: test programs of other builds may run at the same time.
+    std::string path = (std::filesystem::temp_directory_path() / "zk-upload-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    ::close(fd);
     {
         std::ofstream out(path, std::ios::binary);
         out << std::string(300000, 'u');
@@ -267,8 +274,10 @@ TEST_F(URLSessionTest, UploadFromAFileStreamsItsBytes) {
     zktest::pumpUntil([&] { return done.load(); });
     std::filesystem::remove(path);
     EXPECT_EQ(status, 201);
-    EXPECT_EQ(service.lastRequest("/put")->body, std::string(300000, 'u'));
-    EXPECT_EQ(service.lastRequest("/put")->header("Content-Length"), "300000");
+    const auto sent = service.lastRequest("/put");
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->body == std::string(300000, 'u')) << "a body of " << sent->body.size() << " bytes";
+    EXPECT_EQ(sent->header("Content-Length"), "300000");
     EXPECT_FALSE(URLSession::make(configuration())->uploadTaskFromFile(r, "/nonexistent/file", {}));
 }
 
