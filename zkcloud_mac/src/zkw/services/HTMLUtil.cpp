@@ -3,28 +3,25 @@
 #include <array>
 #include <utility>
 
-namespace {
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t found; (found = text.find(from, start)) != std::string::npos; start = found + from.size()) {
-        out.append(text, start, found - start);
-        out.append(to);
-    }
-    out.append(text, start, std::string::npos);
-    text = std::move(out);
-}
-
-}  // namespace
-
 std::string HTMLUtil::unescapeString(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEntities{{
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#x27;", "'"}, {"&#x2F;", "/"}}};
-    std::string result(text);
-    if (result.find('&') == std::string::npos) return result;
-    for (const auto& [from, to] : kEntities) replaceAll(result, from, to);
+    static constexpr std::array<std::pair<std::string_view, char>, 6> kEntities{
+        {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#x27;", '\''}, {"&#x2F;", '/'}}};
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        if (text[i] == '&') {
+            for (const auto& [entity, character] : kEntities) {
+                if (text.substr(i, entity.size()) == entity) {
+                    result.push_back(character);
+                    i += entity.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) result.push_back(text[i++]);
+    }
     return result;
 }
 

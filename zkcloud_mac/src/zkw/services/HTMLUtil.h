@@ -8,8 +8,8 @@
 // The HTML entities the services platform writes into its texts.
 class HTMLUtil {
 public:
-    // In this order: "&amp;" to "&", "&lt;" to "<", "&gt;" to ">", "&quot;" to '"', "&#x27;" to "'",
-    // "&#x2F;" to "/".
+    // "&amp;" to "&", "&lt;" to "<", "&gt;" to ">", "&quot;" to '"', "&#x27;" to "'", "&#x2F;" to "/", in one
+    // pass: what a replacement makes is not read again ("&amp;lt;" gives "&lt;").
     static std::string unescapeString(std::string_view text);
     // The value with every string inside it (array elements, dictionary values) unescaped once; keys and
     // other values unchanged.

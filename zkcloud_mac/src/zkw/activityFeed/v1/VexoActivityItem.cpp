@@ -113,6 +113,7 @@ bool VexoActivityItem::initWithCoder(base::Coder& coder) {
     isCompleted_ = coder.decodeBoolForKey("isCompleted");
     isAttention_ = coder.decodeBoolForKey("isAttention");
     nlsDescription_ = coder.decodeObjectForKey("nlsDescription");
-    if (const auto* properties = coder.decodeObjectForKey("properties").asDictionary()) properties_ = *properties;
+    const base::Value properties = coder.decodeObjectForKey("properties");
+    if (const auto* dictionary = properties.asDictionary()) properties_ = *dictionary;
     return true;
 }

@@ -82,6 +82,7 @@ bool ActivityFeedV2OverdueTransactionDTO::initWithCoder(base::Coder& coder) {
     name_ = coder.decodeObjectForKey("name").stringValue();
     nameId_ = coder.decodeObjectForKey("nameId").integerValue();
     amount_ = coder.decodeObjectForKey("amount").decimalValue();
-    if (const auto* properties = coder.decodeObjectForKey("properties").asDictionary()) properties_ = *properties;
+    const base::Value properties = coder.decodeObjectForKey("properties");
+    if (const auto* dictionary = properties.asDictionary()) properties_ = *dictionary;
     return true;
 }

@@ -62,6 +62,7 @@ bool ActivityFeedV2Response::initWithCoder(base::Coder& coder) {
     content_ = coder.decodeObjectForKey("content");
     createdTime_ = coder.decodeObjectForKey("createdTime").asDate();
     expirationTime_ = coder.decodeObjectForKey("expirationTime").asDate();
-    if (const auto* properties = coder.decodeObjectForKey("properties").asDictionary()) properties_ = *properties;
+    const base::Value properties = coder.decodeObjectForKey("properties");
+    if (const auto* dictionary = properties.asDictionary()) properties_ = *dictionary;
     return true;
 }
