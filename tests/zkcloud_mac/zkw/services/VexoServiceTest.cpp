@@ -6,6 +6,9 @@
 
 #include "base/Files.h"
 #include "base/JSON.h"
+#include "base/PropertyList.h"
+#include "login/SecurityUtil.h"
+#include "support/TestBundle.h"
 #include "base/Unarchiver.h"
 #include "net/URLError.h"
 #include "zkw/services/VexoDashboardInsightsService.h"
@@ -223,6 +226,41 @@ TEST_F(VexoClientTest, MockCallAnswersSynchronouslyFromTheDefaultArray) {
     EXPECT_EQ(search->getRequestURLString(), service.urlForHost(kGatewayHost, "/vexoOAuthService/search/name?q=a%20b"));
     search->setQueryString("");
     EXPECT_EQ(search->getEndpoint(), std::optional<std::string>("/vexoOAuthService/search/name"));
+}
+
+TEST_F(VexoClientTest, MockCallReadsTheResourceOfTheBundleTable) {
+    zktest::TestBundle mockBundle{base::Dictionary{}};
+    ASSERT_TRUE(base::PropertyList::writeFile(
+        mockBundle.path() + "/MockDataConfiguration.plist",
+        base::Value(base::Dictionary{{"VexoDashboardInsightsService", base::Value("insights")}}), base::PropertyList::Format::XML));
+    ASSERT_TRUE(base::Files::writeAtomically(mockBundle.path() + "/insights.mockdata",
+                                             base::Data::fromString(R"({"name": "x &amp; y"})")));
+    auto vexo = insights();
+    auto recorder = std::make_shared<Recorder>();
+    vexo->callMockService(recorder);
+    ASSERT_EQ(recorder->responses.size(), 1u) << "answered before the call returns";
+    EXPECT_EQ(recorder->onMainThread, std::vector<bool>{true});
+    EXPECT_TRUE(recorder->responses[0]->isFromMockService());
+    EXPECT_EQ(recorder->responses[0]->model(), base::Value(base::Dictionary{{"name", base::Value("x & y")}}));
+    EXPECT_FALSE(vexo->loadCachedServiceResponse()) << "mock answers are not cached";
+    EXPECT_FALSE(service.lastRequest(kInsightsPath));
+}
+
+TEST_F(VexoClientTest, AnUnreadableCacheFileCountsAsNoCache) {
+    auto vexo = insights();
+    const auto path = vexo->cachePath();
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(base::Files::writeAtomically(*path, base::Data::fromString("plain bytes")));
+    EXPECT_FALSE(vexo->loadCachedServiceResponse()) << "not encrypted";
+    EXPECT_TRUE(tracker->exceptions.empty());
+    ASSERT_TRUE(SecurityUtil::encryptToFile(base::Data::fromString("not an archive"), *path));
+    EXPECT_FALSE(vexo->loadCachedServiceResponse());
+    EXPECT_EQ(tracker->exceptions, std::vector<std::string>{"VexoDashboardInsightsService/loadCachedServiceResponse"});
+
+    service.reply("GET", kInsightsPath, json(R"({"n": 3})"));
+    auto recorder = call(vexo, true);
+    ASSERT_EQ(recorder->responses.size(), 1u);
+    EXPECT_FALSE(recorder->responses[0]->model().isNull()) << "fetched again";
 }
 
 }  // namespace
