@@ -131,7 +131,7 @@ struct Workspace {
             buffer.reset(new char[needed]);
             bufferSize = needed;
         }
-        std::memcpy(buffer.get(), text.data(), text.size());
+        if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());  // an empty view may have no data
         std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return simdjson::padded_string_view(buffer.get(), text.size(), bufferSize);
     }

@@ -1,0 +1,68 @@
+#include "zkw/activityFeed/dtx/DTXFeedService.h"
+
+#include "app/ZKPUserCompanyContext.h"
+#include "base/Format.h"
+#include "utilities/ZKPLogger.h"
+#include "zkw/ZKWAppShellInterface.h"
+#include "zkw/ZKWConfigurationManager.h"
+#include "zkw/activityFeed/ZKNNotificationsControllerInterface.h"
+#include "zkw/activityFeed/dtx/DTXFeedDTO.h"
+#include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
+#include "zkw/services/VAVAccountsService.h"
+
+bool DTXFeedService::isDTXFeedServiceEnabled() {
+    return ZKWConfigurationManager::sharedInstance()->configurationForKey("DTXFeedService").get("isEnabled").boolValue();
+}
+
+void DTXFeedService::callDTXFeedService(const std::shared_ptr<ZKNNotificationsControllerInterface>& controller) {
+    notificationsController_ = controller;
+    auto shell = ZKWAppShellInterface::shared();
+    auto store = shell ? shell->frontUserCompanyContext() : nullptr;
+    const auto latest = store ? store->readUserCompanyData(LATEST_BANKING_ACTIVITY_DATE).asDate() : std::nullopt;
+    if (isToday(latest) && controller && !controller->isRefreshRequired()) {
+        report({});
+        return;
+    }
+    if (!isDTXFeedServiceEnabled()) {
+        report({});
+        return;
+    }
+    asyncRefreshAllDTXAccounts();
+}
+
+void DTXFeedService::asyncRefreshAllDTXAccounts() {
+    std::make_shared<VAVAccountsService>()->callServiceWithDelegate(shared_from_this(), false);
+}
+
+void DTXFeedService::processResponseData(const base::Value& model) {
+    if (model.isNull()) {
+        report({});
+        return;
+    }
+    std::int64_t count = 0;
+    if (const auto* dictionary = model.asDictionary()) {
+        if (const auto* accounts = dictionary->get("vavAccounts").asArray()) {
+            for (const auto& account : *accounts) {
+                if (const auto* fields = account.asDictionary()) count += fields->get("unmatchedCount").integerValue();
+            }
+        }
+    }
+    report(base::Array{base::Value(std::make_shared<DTXFeedDTO>(count))});
+}
+
+bool DTXFeedService::isToday(const std::optional<base::Date>& date) { return ZKWMacActivityFeedService::isToday(date); }
+
+void DTXFeedService::serviceRetrievedResponse(const std::shared_ptr<VexoService>&,
+                                              const std::shared_ptr<VexoServiceResponse>& response) {
+    processResponseData(response ? response->model() : base::Value());
+}
+
+void DTXFeedService::serviceFailedWithError(const std::shared_ptr<VexoService>& service, const base::Error& error) {
+    ZKP_LOG_WARNING(base::format("%@ error: %@", service ? service->className() : std::string("(null)"), error.description()));
+    report({});
+}
+
+void DTXFeedService::report(const base::Array& records) {
+    if (auto controller = notificationsController_.lock())
+        controller->processNotifications(records, ZKNNotificationsControllerInterface::kFeedSourceDTX);
+}

@@ -1,0 +1,3 @@
+#include "zkw/services/VexoActivityFeedService.h"
+
+std::optional<std::string> VexoActivityFeedService::getEndpoint() { return "/vexoOAuthService/activityfeed/feed"; }
