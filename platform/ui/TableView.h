@@ -58,6 +58,7 @@ struct TableColumn {
     std::string identifier;
     std::string title;
     double width = 100;
+    double maxWidth = 10000;
 };
 
 // A cell of a table: a view with an optional text field and image view; the table tells it whether its
