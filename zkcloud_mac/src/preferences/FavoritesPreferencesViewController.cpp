@@ -64,7 +64,7 @@ void FavoritesPreferencesViewController::observe(std::string_view name, void (Fa
 void FavoritesPreferencesViewController::loadView() {
     auto target = std::static_pointer_cast<ui::ActionTarget>(std::static_pointer_cast<ui::ViewController>(self()));
     auto view = ui::View::make({0, 0, 600, 400});
-    tableView_ = ZKNTableView::make({0, 0, 280, 360});
+    tableView_ = ZKNTableView::make({0, 0, 280, 340});
     tableView_->setRowHeight(40);
     tableView_->addTableColumn({std::string(kFavPrefsColumnIdentifier), "", 280});
     tableView_->registerViewFactory(std::string(kFavPrefsColumnIdentifier), [] {
@@ -314,7 +314,8 @@ std::shared_ptr<ui::View> FavoritesPreferencesViewController::viewForTableColumn
     if (auto remove = cell->removeButton()) {
         remove->setHidden(true);
         remove->setAction("removeButtonAction:");
-        remove->setTarget(nullptr);  // along the responder chain
+        // The pane is not in its view's responder chain here, so the button names it.
+        remove->setTarget(std::static_pointer_cast<ui::ActionTarget>(std::static_pointer_cast<ui::ViewController>(self())));
     }
     if (auto text = cell->textField()) text->setStringValue(favorite->title().value_or(""));
     cell->setFav(favorite);
