@@ -714,3 +714,20 @@ TEST_F(ZKWWindowControllerFavoritesTest, ClosingCancelsThePopoversAndTrimsTheMen
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZKWWindowControllerFavoritesTest, TheMenuItemOpensTheSavePopoverOfAKeyCompanyWindow) {
+    window->setCurrentFavoritesURL(std::string(kBase) + "/app/invoices");
+    auto other = ui::Window::make("Other", {0, 0, 100, 100});
+    other->makeKeyAndOrderFront();
+    window->makeNewFavoriteAction();
+    EXPECT_FALSE(window->addFavPopover()->isShown());
+    window->window()->makeKeyAndOrderFront();
+    window->makeNewFavoriteAction();
+    EXPECT_TRUE(window->addFavPopover()->isShown());
+    EXPECT_EQ(window->favoriteSaveAsEditLabel()->stringValue(), "Save As");
+    other->close();
+}
+
+}  // namespace

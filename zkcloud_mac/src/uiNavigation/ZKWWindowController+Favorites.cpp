@@ -163,7 +163,15 @@ void ZKWWindowController::makeNewFavoriteAction(ui::UserInterfaceItem* sender) {
     } else if (!getFrontWindowWebView()) {
         return;
     }
-    // The star, or the menu item.
+    toggleSaveFavoritePopover();
+}
+
+void ZKWWindowController::makeNewFavoriteAction() {
+    if (!favoritesItems_ || !addFavPopover_ || !favoritesMenuPopover_ || !getFrontWindowWebView()) return;
+    toggleSaveFavoritePopover();
+}
+
+void ZKWWindowController::toggleSaveFavoritePopover() {
     if (favoritesMenuPopover_->isShown()) {
         favoritesTableView_->deselectAll();
         favoritesMenuPopover_->close();

@@ -115,6 +115,8 @@ public:
     // ---- Favourites (ZKWWindowController+Favorites.cpp)
     // The star (segment 0) or list (1001) of the favourites control, or the menu item.
     void makeNewFavoriteAction(ui::UserInterfaceItem* sender);
+    // The application's menu item: the save popover when the key window is a company window with a page.
+    void makeNewFavoriteAction() override;
     void saveNewFavorite();
     void cancelNewFavorite();
     void controlTextDidChange(ui::TextField& field) override;
@@ -243,6 +245,8 @@ private:
     void buildToolbar();
     void loadZKWWebView();
     void buildFavoritesPopovers();
+    // The star: closes the list, toggles the save popover for the current page.
+    void toggleSaveFavoritePopover();
     void registerFavoritesActions();
     std::shared_ptr<ui::ToolbarItem> favoritesToolbarItem() const;
     std::size_t favoritesCount() const;
