@@ -30,7 +30,8 @@ void FavPrefsTableCellView::setupTrackingArea(const base::Dictionary& userInfo) 
 
 void FavPrefsTableCellView::mouseEntered(const ui::Event&) {
     if (!removeButton_) return;
-    auto pane = userInfo_.get("controller").asObjectOf<FavoritesPreferencesViewController>();
+    auto reference = userInfo_.get("controller").asObjectOf<FavPrefsPaneReference>();
+    auto pane = reference ? reference->pane() : nullptr;
     removeButton_->setHidden(pane && pane->dragInProgress());
 }
 

@@ -4,13 +4,26 @@
 #include <memory>
 #include <optional>
 
+#include "base/Object.h"
 #include "base/Value.h"
 #include "ui/TableView.h"
 
 namespace ui {
 class Button;
 }
+class FavoritesPreferencesViewController;
 class ZKNFavorites;
+
+// What a row's tracking area keeps of its pane: a weak reference, as the pane owns the rows.
+class FavPrefsPaneReference : public base::Object {
+public:
+    explicit FavPrefsPaneReference(const std::shared_ptr<FavoritesPreferencesViewController>& pane) : pane_(pane) {}
+    std::string className() const override { return "FavPrefsPaneReference"; }
+    std::shared_ptr<FavoritesPreferencesViewController> pane() const { return pane_.lock(); }
+
+private:
+    std::weak_ptr<FavoritesPreferencesViewController> pane_;
+};
 
 // A row of the favourites pane: icon, title and a remove button that shows while the pointer is over the
 // row (not while a row is being dragged). Main thread only.
@@ -27,7 +40,7 @@ public:
     const std::optional<std::uint64_t>& trackingArea() const { return trackingArea_; }
 
     // Replaces the tracking area by one over the bounds: enter and exit, in the active application and
-    // during drags. userInfo's "controller" is the pane asked about drags.
+    // during drags. userInfo's "controller" (a FavPrefsPaneReference) is the pane asked about drags.
     void setupTrackingArea(const base::Dictionary& userInfo);
     void mouseEntered(const ui::Event& event) override;
     void mouseExited(const ui::Event& event) override;

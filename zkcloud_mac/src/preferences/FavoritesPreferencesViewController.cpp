@@ -309,8 +309,7 @@ std::shared_ptr<ui::View> FavoritesPreferencesViewController::viewForTableColumn
     if (!cell) return nullptr;
     const auto& favorite = (*list)[static_cast<std::size_t>(row)];
     if (!cell->trackingArea())
-        cell->setupTrackingArea(base::Dictionary{{"controller", base::Value(std::static_pointer_cast<base::Object>(
-                                                                     std::static_pointer_cast<ZKNViewController>(self())))}});
+        cell->setupTrackingArea(base::Dictionary{{"controller", base::Value(std::make_shared<FavPrefsPaneReference>(self()))}});
     if (auto remove = cell->removeButton()) {
         remove->setHidden(true);
         remove->setAction("removeButtonAction:");
