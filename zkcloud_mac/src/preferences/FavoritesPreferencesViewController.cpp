@@ -1,7 +1,9 @@
 #include "preferences/FavoritesPreferencesViewController.h"
 
 #include "base/Archiver.h"
+#include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/Thread.h"
 #include "base/Unarchiver.h"
 #include "config/ZKPAppConfig.h"
 #include "favorites/ZKNFavorites.h"
@@ -57,7 +59,14 @@ void FavoritesPreferencesViewController::observe(std::string_view name, void (Fa
     std::weak_ptr<FavoritesPreferencesViewController> weak = self();
     observations_.push_back(
         base::NotificationCenter::defaultCenter().addObserver(name, nullptr, [weak, handler](const base::Notification&) {
-            if (auto me = weak.lock()) ((*me).*handler)();
+            if (base::Thread::isMainThread()) {
+                if (auto me = weak.lock()) ((*me).*handler)();
+                return;
+            }
+            // Posted from a worker: the pane's views are the main thread's.
+            base::DispatchQueue::main()->async([weak, handler] {
+                if (auto me = weak.lock()) ((*me).*handler)();
+            });
         }));
 }
 

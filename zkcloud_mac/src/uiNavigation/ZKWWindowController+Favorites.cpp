@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/Thread.h"
 #include "config/ZKPAppConfig.h"
 #include "favorites/ZKNFavorites.h"
 #include "favorites/ZKNFavoritesController.h"
@@ -258,6 +260,13 @@ void ZKWWindowController::openEditFavorites() {
 }
 
 void ZKWWindowController::updateFavoritesUI() {
+    if (!base::Thread::isMainThread()) {  // announced from a session's worker: the controls are the main thread's
+        std::weak_ptr<ZKWWindowController> weak = self();
+        base::DispatchQueue::main()->async([weak] {
+            if (auto me = weak.lock()) me->updateFavoritesUI();
+        });
+        return;
+    }
     if (!favoritesItems_) return;
     const std::size_t count = favoritesCount();
     favoritesItems_->setHidden(false);
