@@ -15,29 +15,11 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 
 namespace preftest {
 
-struct TrackedEvent {
-    std::string category;
-    std::string action;
-    std::optional<base::Dictionary> segments;
-};
-
-class Tracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>& segments) override {
-        events.push_back({category, action, segments});
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : events) out.push_back(e.category + "/" + e.action);
-        return out;
-    }
-    std::vector<TrackedEvent> events;
-};
+using Tracker = delegatetest::Tracker;
 
 // A front company whose favourites store holds the titles given to setFavourites; the tracker records
 // every event and the announcements of the favourites are counted.

@@ -33,6 +33,7 @@
 #include "uiNavigation/ZKNStringObject.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/HistoryItem.h"
+#include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 #include "zkcloud_mac/zkw/webContainerTestSupport.h"
 #include "zkw/ZKTContext.h"
 #include "zkw/ZKWStatusNotification.h"
@@ -492,22 +493,6 @@ TEST_F(ZKWWindowControllerTest, FollowsAccountantSwitchAndTurnAwayNotifications)
 
 namespace {
 
-struct TrackedEvent {
-    std::string category;
-    std::string action;
-    std::optional<base::Dictionary> segments;
-};
-
-class FavouritesTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>& segments) override {
-        events.push_back({category, action, segments});
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-    std::vector<TrackedEvent> events;
-};
-
 class ZKWWindowControllerFavoritesTest : public ZKWWindowControllerTest {
 protected:
     void SetUp() override {
@@ -544,7 +529,7 @@ protected:
     }
     std::shared_ptr<ZKWWindowController> window;
     std::shared_ptr<ZKNFavoritesController> store;
-    std::shared_ptr<FavouritesTracker> tracker = std::make_shared<FavouritesTracker>();
+    std::shared_ptr<delegatetest::Tracker> tracker = std::make_shared<delegatetest::Tracker>();
     std::vector<std::shared_ptr<ZKPNavigationCommand>> started;
     ui::Image on = ui::Image::filled(2, 2, ui::Color::white());
     ui::Image off = ui::Image::filled(2, 2, ui::Color::black());
