@@ -696,6 +696,15 @@ TEST_F(ZKWWindowControllerFavoritesTest, ClosingCancelsThePopoversAndTrimsTheMen
     window->favoritesItems()->clickSegment(1);
     window->zktCompanyWillSwitch();
     EXPECT_FALSE(window->favoritesMenuPopover()->isShown());
+    // The application's Favorites menu keeps its own two items.
+    auto delegate = std::make_shared<ZKCloudAppDelegate>();
+    ui::Application::shared().setDelegate(delegate);
+    delegate->installMainMenu();
+    auto menu = delegate->favoritesMenuItem()->submenu();
+    menu->addItem("Invoices", "selectFavoriteMenuAction:");
+    menu->addItem("Bills", "selectFavoriteMenuAction:");
+    window->closeFavorites();
+    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Add to Favorites", "Edit Favorites…"}));
 }
 
 }  // namespace
