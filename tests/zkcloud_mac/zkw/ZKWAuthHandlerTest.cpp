@@ -181,17 +181,8 @@ protected:
     // The configuration: the gateway (and so the hydrate endpoint) at `gateway`, the web application at
     // kAppHost, the service cookies on the maker's domain; the handler's own section.
     void configure(std::optional<std::string> gateway = std::nullopt, base::Dictionary handlerSection = {}) {
-        using Service = URLDataFetchManager::Service;
         const std::string api = gateway.value_or(service.urlForHost(kGatewayHost, ""));
-        base::Dictionary fetch{
-            {std::string(URLDataFetchManager::patternsKeyForService(Service::APIGateway)),
-             base::Value(base::Dictionary{
-                 {std::string(URLDataFetchManager::patternKeyForEnvironment(Service::APIGateway, environment)),
-                  base::Value(api)}})},
-            {std::string(URLDataFetchManager::patternsKeyForService(Service::OAuth)),
-             base::Value(base::Dictionary{
-                 {std::string(URLDataFetchManager::patternKeyForEnvironment(Service::OAuth, environment)),
-                  base::Value(server->baseURL(service))}})}};
+        base::Dictionary fetch = zkwtest::fetchSection(api, server->baseURL(service), environment);
         base::Dictionary common{{"ZKW_URL_TAVRIK_COM", base::Value("zelkara-online.example")},
                                 {"AUTH_COOKIES_PATTERNS", base::Value(base::Array{base::Value("zkw_session")})}};
         ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(base::Dictionary{

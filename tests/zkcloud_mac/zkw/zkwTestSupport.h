@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +26,23 @@
 #include "support/TestBundle.h"
 #include "sys/Reachability.h"
 #include "sys/ScriptableReachabilityBackend.h"
+#include "utilities/URLDataFetchManager.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
 
 namespace zkwtest {
+
+// The "URLDataFetchManager" section naming the API gateway and the authorization server of one environment.
+inline base::Dictionary fetchSection(const std::string& gateway, const std::string& oauth, std::int64_t environment) {
+    using Service = URLDataFetchManager::Service;
+    auto entry = [&](Service service, const std::string& url) {
+        return std::pair{std::string(URLDataFetchManager::patternsKeyForService(service)),
+                         base::Value(base::Dictionary{
+                             {std::string(URLDataFetchManager::patternKeyForEnvironment(service, environment)), base::Value(url)}})};
+    };
+    return base::Dictionary{entry(Service::APIGateway, gateway), entry(Service::OAuth, oauth)};
+}
 
 // The application shell as the web helpers see it.
 class FakeShell : public ZKWAppShellInterface {

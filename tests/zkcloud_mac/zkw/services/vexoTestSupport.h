@@ -116,17 +116,8 @@ protected:
 
     // The gateway at `gateway` (the test service under the maker's host by default) and further sections.
     void configure(std::optional<std::string> gateway = std::nullopt, base::Dictionary sections = {}) {
-        using Service = URLDataFetchManager::Service;
         const std::string api = gateway.value_or(service.urlForHost(kGatewayHost, ""));
-        base::Dictionary fetch{
-            {std::string(URLDataFetchManager::patternsKeyForService(Service::APIGateway)),
-             base::Value(base::Dictionary{
-                 {std::string(URLDataFetchManager::patternKeyForEnvironment(Service::APIGateway, environment)),
-                  base::Value(api)}})},
-            {std::string(URLDataFetchManager::patternsKeyForService(Service::OAuth)),
-             base::Value(base::Dictionary{
-                 {std::string(URLDataFetchManager::patternKeyForEnvironment(Service::OAuth, environment)),
-                  base::Value(server->baseURL(service))}})}};
+        base::Dictionary fetch = zkwtest::fetchSection(api, server->baseURL(service), environment);
         sections.set("default", base::Value(base::Dictionary()));
         sections.set("URLDataFetchManager", base::Value(std::move(fetch)));
         ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(std::move(sections));
