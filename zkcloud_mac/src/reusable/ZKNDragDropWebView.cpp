@@ -35,7 +35,8 @@ void ZKNDragDropWebView::setStartRowNode(std::shared_ptr<web::DOMNode> node) {
 }
 
 std::shared_ptr<web::DOMNode> ZKNDragDropWebView::rowNodeAtPoint(ui::Point point) {
-    const base::Value& found = elementAtPoint(point).get(std::string(web::kWebElementDOMNodeKey));
+    const base::Dictionary element = elementAtPoint(point);
+    const base::Value& found = element.get(std::string(web::kWebElementDOMNodeKey));
     auto node = found.isObject() ? found.asObjectOf<web::DOMNode>() : nullptr;
     while (node && node->nodeName() != kRowNodeName && node->parentNode()) node = node->parentNode();
     return node;

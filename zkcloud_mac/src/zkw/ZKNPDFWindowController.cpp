@@ -49,8 +49,11 @@ bool ZKNPDFWindowController::presentDocument() {
     if (pdfDocument_.empty()) return false;
     auto shown = window();
     removeDocumentFile();
-    const std::string path = base::Paths::temporary() + "/" + base::format("Zelkara-%@.pdf", base::uuidString());
-    if (auto written = base::Files::writeAtomically(path, pdfDocument_); !written) {
+    const std::string folder = base::Paths::temporary();
+    const std::string path = folder + "/" + base::format("Zelkara-%@.pdf", base::uuidString());
+    auto written = base::Files::createDirectory(folder);
+    if (written) written = base::Files::writeAtomically(path, pdfDocument_);
+    if (!written) {
         ZKP_LOG_ERROR(base::format("Unable to keep the PDF document: %@", written.error().description()));
         return false;
     }

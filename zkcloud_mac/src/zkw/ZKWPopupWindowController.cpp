@@ -168,7 +168,8 @@ std::optional<net::URL> ZKWPopupWindowController::mainPageURL() const {
 }
 
 bool ZKWPopupWindowController::shouldWindowBeVisibleForURL(const net::URL& url) const {
-    const base::Value& patterns = section().get(std::string(kHiddenPopupPatternsKey));
+    const base::Dictionary values = section();
+    const base::Value& patterns = values.get(std::string(kHiddenPopupPatternsKey));
     const base::Array* list = patterns.asArray();
     if (!list) return true;
     const std::string text = base::asciiLowercased(url.absoluteString());
