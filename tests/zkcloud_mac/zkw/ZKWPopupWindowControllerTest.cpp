@@ -324,7 +324,8 @@ TEST_F(ZKWPopupWindowControllerTest, EscapeClosesAModalPopupAndEndsItsLoop) {
         modal = popup;
         wasModal = popup->modalPopup();
         loopRan = popup->modalSession().has_value();
-        popup->keyDown(ui::Event::keyDown("\x1b"));
+        popup->window()->makeKeyAndOrderFront();
+        ui::User::shared().pressKey("\x1b");
     });
     const auto tableBefore = company->subWindowControllers().size();
     auto dialogView = page()->showModalDialog(std::string(kBase) + "/app/popup");
@@ -341,7 +342,8 @@ TEST_F(ZKWPopupWindowControllerTest, EscapeClosesAModalPopupAndEndsItsLoop) {
 TEST_F(ZKWPopupWindowControllerTest, EscapeInAnOrdinaryPopupGoesOn) {
     auto popup = openedPopup("/app/popup");
     ASSERT_TRUE(popup);
-    popup->keyDown(ui::Event::keyDown("\x1b"));
+    ASSERT_TRUE(popup->window()->isKeyWindow());
+    ui::User::shared().pressKey("\x1b");
     EXPECT_TRUE(popup->window()->isVisible());
     EXPECT_FALSE(popup->terminateLoop());
     // A modal popup takes other keys the ordinary way too.

@@ -109,7 +109,9 @@ void ZKWPopupWindowController::windowDidLoad() {
     webView_->setResourceLoadDelegate(webResourceLoadDelegate_);
     webView_->setDownloadDelegate(webDownloadDelegate_);
     webView_->setShouldCloseWithWindow(true);
-    ZKWAccessoryWindowController::window()->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(me));
+    auto window = ZKWAccessoryWindowController::window();
+    window->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(me));
+    window->setNextResponder(me);  // keys the page leaves come here
     std::weak_ptr<ZKWPopupWindowController> weak = me;
     cachedDataObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         CachedDataChangedNotification, nullptr, [weak](const base::Notification& notification) {
