@@ -6,7 +6,6 @@
 #include "base/NotificationCenter.h"
 #include "config/ZKPAppConfig.h"
 #include "reusable/ColorView.h"
-#include "sys/Workspace.h"
 #include "ui/Alert.h"
 #include "ui/Event.h"
 #include "ui/ProgressIndicator.h"
@@ -20,18 +19,15 @@
 #include "web/DataSource.h"
 #include "web/Frame.h"
 #include "web/WebView.h"
-#include "web/server/ZKNJavaScriptBridge.h"
 #include "web/server/ZKNWebServer.h"
 #include "zkw/ZKWCommon.h"
 #include "zkw/ZKWConfigurationManager.h"
 #include "zkw/ZKWWebCachingManager.h"
-#include "zkw/ZKWWebCommandFactory.h"
 #include "zkw/ZKWWebDownloadDelegate.h"
 #include "zkw/ZKWWebResourceLoadDelegate.h"
 #include "zkw/ZKWWebScriptingDelegate.h"
 #include "zkw/ZKWWebUIDelegate.h"
 #include "zkw/ZKWWebViewController.h"
-#include "zkw/ZKWWebViewControllerServices.h"
 
 namespace {
 
@@ -51,14 +47,6 @@ std::optional<std::string> sectionString(const base::Dictionary& values, std::st
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-// The URL of the document a frame shows.
-std::optional<net::URL> shownURL(const web::Frame& frame) {
-    const auto& source = frame.dataSource();
-    if (!source) return std::nullopt;
-    if (auto url = source->request().url()) return url;
-    return source->initialRequest().url();
-}
 
 }  // namespace
 
@@ -121,13 +109,7 @@ void ZKWPopupWindowController::windowDidLoad() {
     activityIndicator_->startAnimation();
 }
 
-void ZKWPopupWindowController::initServer() {
-    auto bridge = std::make_shared<ZKNJavaScriptBridge>(webView_, std::string(kCallbackPath));
-    const auto& maker = ZKWWebViewControllerServices::shared().makeCommandFactory;
-    std::shared_ptr<ZKNWebCommandFactory> factory = maker ? maker() : nullptr;
-    if (!factory) factory = std::make_shared<ZKWWebCommandFactory>();
-    server_ = std::make_shared<ZKNWebServer>(std::move(bridge), std::move(factory));
-}
+void ZKWPopupWindowController::initServer() { server_ = ZKWWebViewController::makeServer(webView_); }
 
 void ZKWPopupWindowController::loadRequest(const net::URLRequest& request) {
     (void)window();
@@ -194,15 +176,6 @@ bool ZKWPopupWindowController::isAdvertisingURL(const net::URL& url) {
     return domain && base::asciiLowercased(*domain) == kAdvertisingDomainLabel;
 }
 
-void ZKWPopupWindowController::openWithSystem(const net::URL& url) {
-    if (!url.hasScheme("http") && !url.hasScheme("https") && !url.hasScheme("mailto")) {
-        ZKP_LOG_WARNING(base::format("Not opening %@ outside the client: only http, https and mailto links are", url.absoluteString()));
-        return;
-    }
-    if (auto opened = sys::Workspace::shared().openURL(url.absoluteString()); !opened)
-        ZKP_LOG_WARNING(base::format("Could not open %@: %@", url.absoluteString(), opened.error().description()));
-}
-
 void ZKWPopupWindowController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
                                                                web::Frame& frame,
                                                                const std::shared_ptr<web::PolicyDecisionListener>& listener) {
@@ -217,24 +190,18 @@ void ZKWPopupWindowController::decidePolicyForNavigationAction(web::WebView&, co
         return;
     }
     if (url->hasScheme("itmss")) {
-        ZKP_LOG_WARNING(base::format("Not opening %@ outside the client: only http, https and mailto links are", url->absoluteString()));
+        ZKWWebViewController::openInWorkspace(*url);  // store links are refused there, with a log line
         listener->ignore();
         return;
     }
     if (url->hasScheme(kBridgeScheme)) {
         listener->ignore();
-        if (!ZKWWebViewController::isTrustedBridgeFrame(frame)) {
-            auto shown = shownURL(frame);
-            ZKP_LOG_WARNING(base::format("Ignored a bridge call from a page that is not the service's: %@",
-                                         shown ? shown->absoluteString() : std::string("(null)")));
-            return;
-        }
-        if (server_) server_->handleURL(*url);
+        if (ZKWWebViewController::acceptsBridgeCallFrom(frame) && server_) server_->handleURL(*url);
         return;
     }
     if (url->hasScheme("mailto")) {
         listener->ignore();
-        openWithSystem(*url);
+        ZKWWebViewController::openInWorkspace(*url);
         return;
     }
     if (url->host()) {
@@ -258,7 +225,7 @@ void ZKWPopupWindowController::decidePolicyForNewWindowAction(web::WebView&, con
     }
     if (!ZKWWebViewController::isOpenInAppURL(*url, mainPageURL())) {
         listener->ignore();
-        openWithSystem(*url);
+        ZKWWebViewController::openInWorkspace(*url);
         return;
     }
     const base::Dictionary values = section();

@@ -118,7 +118,6 @@ protected:
 private:
     std::shared_ptr<ZKWPopupWindowController> self();
     void initServer();
-    void openWithSystem(const net::URL& url);
     void bringToFront();
     std::optional<net::URL> mainPageURL() const;
 
