@@ -211,8 +211,8 @@ TEST_F(ZKWPopupWindowControllerTest, NavigationRulesInOrder) {
 TEST_F(ZKWPopupWindowControllerTest, BridgeURLsAreTakenOnlyFromTheMakersHttpsPages) {
     auto popup = openedPopup("/app/popup");
     ASSERT_TRUE(popup);
-    // From the maker's https page the dispatcher gets it (and answers the page); from a frame of another
-    // kind nothing happens but a log line.
+    // From a frame of a foreign page nothing happens but a log line; from the maker's https page the
+    // dispatcher takes it.
     auto foreign = openedPopup("/app/framed-foreign");
     ASSERT_TRUE(foreign);
     ASSERT_TRUE(zktest::pumpUntil([&] { return !foreign->webView()->mainFrame()->childFrames().empty() && !foreign->webView()->isLoading(); }));

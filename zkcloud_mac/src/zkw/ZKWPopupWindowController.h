@@ -42,7 +42,6 @@ class ZKWPopupWindowController : public ZKWAccessoryWindowController,
 public:
     static constexpr std::string_view kClassName = "ZKWPopupWindowController";
     static constexpr std::string_view kInterfaceName = "ZKWPopupWindow";
-    static constexpr std::string_view kCallbackPath = "ZKW_EMBEDDED_CALLBACKS";
     static constexpr std::string_view kHiddenPopupPatternsKey = "ZKW_INAPP_HIDDEN_POPUP_PATTERNS";
     // The advertising network whose pages and resources a popup never loads (second-level domain).
     static constexpr std::string_view kAdvertisingDomainLabel = "doubleclick";
