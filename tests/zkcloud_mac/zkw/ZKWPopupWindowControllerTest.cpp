@@ -21,7 +21,9 @@
 #include "web/PageModel.h"
 #include "web/PolicyDecisionListener.h"
 #include "web/WebView.h"
+#include "web/Download.h"
 #include "webDelegatesTestSupport.h"
+#include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWWebResourceLoadDelegate.h"
 #include "zkw/ZKWWebScriptingDelegate.h"
 #include "zkw/ZKWWebUIDelegate.h"
@@ -404,6 +406,49 @@ TEST_F(ZKWPopupWindowControllerTest, AlertsDownloadFailuresAndAdvertisingResourc
     EXPECT_TRUE(popup->handleResource({}, request("https://ad.doubleclick.net/other"), nullptr, ad));
     web::DataSource own(popup->webView()->mainFrame(), request(std::string(kBase) + "/app/popup"));
     EXPECT_TRUE(popup->handleResource({}, request(std::string(kBase) + "/app/popup"), nullptr, own));
+
+    // A failed download is shown on the popup and tracked.
+    tracker->events.clear();
+    ui::User::shared().willClick("OK");
+    web::Download download(request(std::string(kBase) + "/app/report.csv"), {});
+    popup->handleDownload(download, base::Error("NSURLErrorDomain", -1001, {{"NSLocalizedDescription", base::Value("Timed out")}}));
+    ASSERT_EQ(ui::User::shared().records().size(), 2u);
+    EXPECT_EQ(ui::User::shared().records()[1].kind, "sheet");
+    EXPECT_EQ(ui::User::shared().records()[1].messageText, "Timed out");
+    EXPECT_EQ(tracker->events, std::vector<std::string>{"ZKWWeb/DownloadFailed"});
+    EXPECT_FALSE(tracker->segments.back().empty());
+}
+
+TEST_F(ZKWPopupWindowControllerTest, CachedDataChangesRefreshThePageUnlessItHasEdits) {
+    auto popup = openedPopup("/app/popup");
+    ASSERT_TRUE(popup);
+    auto inPopup = popupPage(*popup);
+    ASSERT_TRUE(inPopup);
+    bool dirty = false;
+    int refreshed = 0;
+    auto embedded = inPopup->objectAtKeyPath("zkw.embeddedController");
+    embedded->defineFunction("isActiveViewDirty", [&](const auto&, const web::ScriptArguments&) -> web::ScriptResult {
+        return web::ScriptValue(dirty);
+    });
+    embedded->defineFunction("isLoading", [](const auto&, const web::ScriptArguments&) -> web::ScriptResult { return web::ScriptValue(false); });
+    embedded->defineFunction("resetActiveView", [&](const auto&, const web::ScriptArguments&) -> web::ScriptResult {
+        ++refreshed;
+        return web::ScriptValue(true);
+    });
+    for (bool edits : {false, true}) {
+        SCOPED_TRACE(edits);
+        dirty = edits;
+        const int before = refreshed;
+        base::NotificationCenter::defaultCenter().post(CachedDataChangedNotification);
+        EXPECT_EQ(refreshed, before);  // on the main queue, later
+        zktest::pumpPending();
+        EXPECT_EQ(refreshed, before + (edits ? 0 : 1));
+    }
+    // A closed popup hears nothing.
+    popup->close();
+    base::NotificationCenter::defaultCenter().post(CachedDataChangedNotification);
+    zktest::pumpPending();
+    EXPECT_EQ(refreshed, 1);
 }
 
 }  // namespace
