@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reusable/ColorView.h"
 #include "support/RunLoopPump.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
@@ -192,6 +193,20 @@ TEST_F(ZKNDragDropWebViewTest, WithoutAWindowTheDropIsAtTheOrigin) {
     (void)session->endAt({900, 900});
     EXPECT_TRUE(tearOffs().empty());
     loose->close();
+}
+
+TEST_F(ZKNDragDropWebViewTest, TheFocusRingIsTheSuperviewsWhenItHasOne) {
+    view->showFocusRing(true);  // the window's content view: nothing to forward to
+    auto frame = ColorView::make({0, 0, 800, 600});
+    frame->addSubview(view);
+    view->showFocusRing(true);
+    EXPECT_TRUE(frame->isShowingFocusRing());
+    view->showFocusRing(false);
+    EXPECT_FALSE(frame->isShowingFocusRing());
+    auto plain = ui::View::make({0, 0, 800, 600});
+    plain->addSubview(view);
+    view->showFocusRing(true);
+    EXPECT_FALSE(frame->isShowingFocusRing());
 }
 
 }  // namespace
