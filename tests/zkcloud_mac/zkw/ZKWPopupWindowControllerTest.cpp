@@ -188,7 +188,7 @@ TEST_F(ZKWPopupWindowControllerTest, NavigationRulesInOrder) {
         {"TavrikNative://status?x=1", PolicyAction::Ignore, nullptr},
         {"mailto:help@zelkara-online.example", PolicyAction::Ignore, "mailto:help@zelkara-online.example"},
         {"MAILTO:help@zelkara-online.example", PolicyAction::Ignore, "MAILTO:help@zelkara-online.example"},
-        {"https://ad.DoubleClick.net/track", PolicyAction::Ignore, nullptr},
+        {"https://ad.AdServing.example/track", PolicyAction::Ignore, nullptr},
         {"https://www.foreign-site.example/page", PolicyAction::Use, nullptr},
         {"https://app.zelkara-online.example/app/other", PolicyAction::Use, nullptr},
         {"about:blank", PolicyAction::Use, nullptr},
@@ -401,9 +401,9 @@ TEST_F(ZKWPopupWindowControllerTest, AlertsDownloadFailuresAndAdvertisingResourc
     EXPECT_EQ(ui::User::shared().records()[0].messageText, "Saved.");
     EXPECT_EQ(ui::User::shared().records()[0].buttons, std::vector<std::string>{"OK"});
     // The advertising network's page and its first request go nowhere; other resources go on.
-    web::DataSource ad(popup->webView()->mainFrame(), request("https://ad.doubleclick.net/pixel"));
-    EXPECT_FALSE(popup->handleResource({}, request("https://ad.doubleclick.net/pixel"), nullptr, ad));
-    EXPECT_TRUE(popup->handleResource({}, request("https://ad.doubleclick.net/other"), nullptr, ad));
+    web::DataSource ad(popup->webView()->mainFrame(), request("https://ad.adserving.example/pixel"));
+    EXPECT_FALSE(popup->handleResource({}, request("https://ad.adserving.example/pixel"), nullptr, ad));
+    EXPECT_TRUE(popup->handleResource({}, request("https://ad.adserving.example/other"), nullptr, ad));
     web::DataSource own(popup->webView()->mainFrame(), request(std::string(kBase) + "/app/popup"));
     EXPECT_TRUE(popup->handleResource({}, request(std::string(kBase) + "/app/popup"), nullptr, own));
 

@@ -44,7 +44,7 @@ public:
     static constexpr std::string_view kInterfaceName = "ZKWPopupWindow";
     static constexpr std::string_view kHiddenPopupPatternsKey = "ZKW_INAPP_HIDDEN_POPUP_PATTERNS";
     // The advertising network whose pages and resources a popup never loads (second-level domain).
-    static constexpr std::string_view kAdvertisingDomainLabel = "doubleclick";
+    static constexpr std::string_view kAdvertisingDomainLabel = "adserving";
     static constexpr std::string_view kIntegrationAuthPath = "/integration/auth";
 
     static std::shared_ptr<ZKWPopupWindowController> make();
