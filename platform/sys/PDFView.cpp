@@ -10,6 +10,13 @@ void PDFView::print(const std::string& jobName) {
     (void)PrintOperation::printOperationWithDocument(path_, jobName)->runOperation();  // recorded, always taken
 }
 
+void PDFView::print(const std::string& jobName, bool autoRotate, bool scalePages) {
+    auto operation = PrintOperation::printOperationWithDocument(path_, jobName);
+    operation->setAutoRotates(autoRotate);
+    operation->setScalesPages(scalePages);
+    (void)operation->runOperation();  // recorded, always taken
+}
+
 std::string PDFView::describe() const { return "PDF \"" + path_ + "\" page " + std::to_string(page_ + 1); }
 
 }  // namespace sys

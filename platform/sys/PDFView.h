@@ -26,6 +26,8 @@ public:
     void setAutoScales(bool autoScales) { autoScales_ = autoScales; }
     // Records a print request for the document.
     void print(const std::string& jobName = {});
+    // The same, with pages turned automatically and scaled or not.
+    void print(const std::string& jobName, bool autoRotate, bool scalePages);
     std::string describe() const override;
 
 private:

@@ -8,6 +8,10 @@ std::vector<PrintOperation::Request>& recorded() {
     static std::vector<PrintOperation::Request> all;
     return all;
 }
+std::function<void(const PrintOperation::Request&)>& runningHandler() {
+    static std::function<void(const PrintOperation::Request&)> handler;
+    return handler;
+}
 }  // namespace
 
 std::shared_ptr<PrintOperation> PrintOperation::printOperationWithView(const std::shared_ptr<ui::View>& view, std::string jobName) {
@@ -26,8 +30,11 @@ std::shared_ptr<PrintOperation> PrintOperation::printOperationWithDocument(std::
 
 bool PrintOperation::runOperation() {
     recorded().push_back(request_);
+    if (auto handler = runningHandler()) handler(request_);  // a copy: the handler may replace itself
     return true;
 }
+
+void PrintOperation::setRunningHandler(std::function<void(const Request&)> handler) { runningHandler() = std::move(handler); }
 
 const std::vector<PrintOperation::Request>& PrintOperation::recordedRequests() { return recorded(); }
 void PrintOperation::clearRecordedRequests() { recorded().clear(); }

@@ -40,18 +40,25 @@ inline constexpr std::uint64_t kEventModifierFlagFunction = 0x800000;
 inline constexpr std::uint64_t kKeyEquivalentModifierMask =
     kEventModifierFlagShift | kEventModifierFlagControl | kEventModifierFlagOption | kEventModifierFlagCommand;
 
+inline constexpr std::uint16_t kKeyCodeEscape = 53;
+
 // One input event. Locations are in the window's coordinates (origin bottom-left).
 struct Event {
     EventType type = EventType::KeyDown;
     std::uint64_t modifierFlags = 0;
     std::string characters;
     std::string charactersIgnoringModifiers;
+    // The key's virtual code (kKeyCodeEscape for Escape); 0 when not known.
+    std::uint16_t keyCode = 0;
     Point locationInWindow;
     std::int64_t clickCount = 0;
     // Scroll-wheel events: how far to scroll (positive: left and up).
     double scrollingDeltaX = 0;
     double scrollingDeltaY = 0;
     std::weak_ptr<Window> window;
+    // Seconds of the host's monotonic clock; 0 when not given.
+    double timestamp = 0;
+    double pressure = 0;
 
     static Event keyDown(std::string characters, std::uint64_t flags = 0, std::shared_ptr<Window> window = {}) {
         Event e;
@@ -60,6 +67,7 @@ struct Event {
         e.charactersIgnoringModifiers = characters;
         e.characters = std::move(characters);
         e.window = window;
+        if (e.charactersIgnoringModifiers == "\x1b") e.keyCode = kKeyCodeEscape;
         return e;
     }
     static Event mouse(EventType type, Point location, std::shared_ptr<Window> window, std::int64_t clicks = 1,

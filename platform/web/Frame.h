@@ -44,6 +44,10 @@ public:
     // The script world's window of the current document; null before the first commit.
     const std::shared_ptr<ScriptObject>& windowObject() const { return windowObject_; }
 
+    // Whether the frame's view scrolls its document (kept across loads).
+    bool allowsScrolling() const { return allowsScrolling_; }
+    void setAllowsScrolling(bool allows) { allowsScrolling_ = allows; }
+
     void loadRequest(net::URLRequest request);
     void loadHTMLString(std::string html, std::optional<net::URL> baseURL);
     void stopLoading();
@@ -59,6 +63,7 @@ private:
     std::shared_ptr<DataSource> dataSource_;
     std::shared_ptr<DataSource> provisionalDataSource_;
     std::shared_ptr<ScriptObject> windowObject_;
+    bool allowsScrolling_ = true;
 };
 
 }  // namespace web

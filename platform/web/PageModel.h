@@ -11,12 +11,14 @@
 #include "base/Data.h"
 #include "base/Error.h"
 #include "net/URLResponse.h"
+#include "ui/Rect.h"
 #include "web/DOMRange.h"
 #include "web/PolicyDelegate.h"
 #include "web/ScriptObject.h"
 
 namespace web {
 
+class DOMNode;
 class Document;
 class Frame;
 class WebView;
@@ -71,6 +73,10 @@ public:
     void answer(std::string script, ScriptValue result);
     void answerMatching(std::string pattern, ScriptValue result);
     void setScriptHandler(ScriptHandler handler) { handler_ = std::move(handler); }
+    // Hit testing of the main frame's page: the document node under a point of the view.
+    using NodeAtPoint = std::function<std::shared_ptr<DOMNode>(ui::Point)>;
+    void setNodeAtPoint(NodeAtPoint handler) { nodeAtPoint_ = std::move(handler); }
+    std::shared_ptr<DOMNode> nodeAtPoint(ui::Point point) const { return nodeAtPoint_ ? nodeAtPoint_(point) : nullptr; }
     // Every script evaluated in the page, in order.
     const std::vector<std::string>& evaluatedScripts() const { return evaluated_; }
 
@@ -144,6 +150,7 @@ private:
     };
     std::vector<Rule> rules_;
     ScriptHandler handler_;
+    NodeAtPoint nodeAtPoint_;
     std::vector<std::string> evaluated_;
     Hook onStart_;
     Hook onLoad_;

@@ -13,6 +13,7 @@
 #include "net/URL.h"
 #include "net/URLRequest.h"
 #include "net/URLResponse.h"
+#include "ui/Rect.h"
 #include "web/DOMRange.h"
 #include "web/Element.h"
 #include "web/OpenPanelResultListener.h"
@@ -22,6 +23,7 @@
 
 namespace web {
 
+class DOMNode;
 class Download;
 class Frame;
 class WebView;
@@ -110,6 +112,11 @@ public:
     // The frame is going (its parent committed another document, or the view closes).
     virtual void frameWillClose(Frame& frame) = 0;
     virtual void close() = 0;
+    // The document node under a point of the view (its coordinates); none where the engine cannot tell.
+    virtual std::shared_ptr<DOMNode> nodeAtPoint(ui::Point point) {
+        (void)point;
+        return nullptr;
+    }
 
     // The factory new web views use; an empty one restores the headless engine.
     static void setFactory(Factory factory);

@@ -9,6 +9,7 @@
 #include "base/Strings.h"
 #include "net/URLError.h"
 #include "ui/Window.h"
+#include "web/DOMNode.h"
 #include "web/DataSource.h"
 #include "web/Document.h"
 #include "web/Download.h"
@@ -41,16 +42,20 @@ std::shared_ptr<WebView> WebView::make(ui::Rect frame, std::string frameName, st
     ZK_DCHECK_MAIN_THREAD();
     if (!context) context = net::LoadingContext::shared();
     if (!engine) engine = WebEngine::make();
-    std::shared_ptr<WebView> view(new WebView(frame, frameName, std::move(groupName), context, std::move(engine)));
-    view->mainFrame_ = std::make_shared<Frame>(view, std::move(frameName), std::nullopt, std::weak_ptr<Frame>());
-    view->engine_->attach(*view, *view, view->context_);
+    std::shared_ptr<WebView> view(new WebView(frame, std::move(frameName), std::move(groupName), context, std::move(engine)));
+    attachEngine(view);
     return view;
+}
+
+void WebView::attachEngine(const std::shared_ptr<WebView>& view) {
+    view->mainFrame_ = std::make_shared<Frame>(view, view->frameName_, std::nullopt, std::weak_ptr<Frame>());
+    view->engine_->attach(*view, *view, view->context_);
 }
 
 WebView::WebView(ui::Rect frame, std::string frameName, std::string groupName, std::shared_ptr<net::LoadingContext> context,
                  std::unique_ptr<WebEngine> engine)
-    : ui::View(frame), frameName_(std::move(frameName)), groupName_(std::move(groupName)), context_(std::move(context)),
-      engine_(std::move(engine)) {}
+    : ui::View(frame), frameName_(std::move(frameName)), groupName_(std::move(groupName)),
+      context_(context ? std::move(context) : net::LoadingContext::shared()), engine_(engine ? std::move(engine) : WebEngine::make()) {}
 
 WebView::~WebView() {
     if (!closed_ && engine_) engine_->close();
@@ -246,6 +251,12 @@ std::uint64_t WebView::dragDestinationActionMask(const base::Dictionary& draggin
 std::uint64_t WebView::dragSourceActionMask(ui::Point point) {
     auto delegate = uiDelegate();
     return delegate ? delegate->dragSourceActionMaskForPoint(*this, point) : kDragSourceActionAny;
+}
+
+base::Dictionary WebView::elementAtPoint(ui::Point point) {
+    auto node = closed_ ? nullptr : engine_->nodeAtPoint(point);
+    if (!node) return {};
+    return base::Dictionary{{std::string(kWebElementDOMNodeKey), base::Value(std::move(node))}};
 }
 
 std::vector<std::shared_ptr<Download>> WebView::downloads() const {

@@ -127,6 +127,9 @@ public:
     std::vector<std::shared_ptr<ui::MenuItem>> contextMenuItemsForElement(const base::Dictionary& element);
     std::uint64_t dragDestinationActionMask(const base::Dictionary& draggingInfo);
     std::uint64_t dragSourceActionMask(ui::Point point);
+    // The description of the element under a point of the view: its document node under
+    // kWebElementDOMNodeKey (empty where there is none).
+    base::Dictionary elementAtPoint(ui::Point point);
 
     // Downloads under way (the view keeps them until they end).
     std::vector<std::shared_ptr<Download>> downloads() const;
@@ -137,10 +140,14 @@ public:
     // Where evaluation goes and the window objects live.
     ScriptHost& scriptHost() { return *engine_; }
 
-private:
-    friend class Frame;
+protected:
+    // Subclasses are made with their own make: the constructor, then attachEngine on the shared view.
     WebView(ui::Rect frame, std::string frameName, std::string groupName, std::shared_ptr<net::LoadingContext> context,
             std::unique_ptr<WebEngine> engine);
+    static void attachEngine(const std::shared_ptr<WebView>& view);
+
+private:
+    friend class Frame;
     std::shared_ptr<WebView> self();
 
     void loadInFrame(Frame& frame, net::URLRequest request, NavigationType type);

@@ -6,6 +6,7 @@
 #include "net/HTTPURLResponse.h"
 #include "net/URLConnection.h"
 #include "net/URLError.h"
+#include "web/DOMNode.h"
 #include "web/DataSource.h"
 #include "web/Download.h"
 #include "web/Frame.h"
@@ -679,6 +680,12 @@ void HeadlessEngine::frameWillClose(Frame& frame) {
     cancelConnection(found->second);
     detachModel(found->second);
     states_.erase(found);
+}
+
+std::shared_ptr<DOMNode> HeadlessEngine::nodeAtPoint(ui::Point point) {
+    if (closed_ || !view_ || !view_->mainFrame()) return nullptr;
+    State* main = state(*view_->mainFrame());
+    return main && main->model ? main->model->nodeAtPoint(point) : nullptr;
 }
 
 void HeadlessEngine::close() {

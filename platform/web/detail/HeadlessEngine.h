@@ -39,6 +39,7 @@ public:
     std::shared_ptr<ScriptObject> windowObject(Frame& frame) override;
     void frameWillClose(Frame& frame) override;
     void close() override;
+    std::shared_ptr<DOMNode> nodeAtPoint(ui::Point point) override;
 
     // For page models.
     EngineEvents& events() { return *events_; }

@@ -16,6 +16,7 @@
 #include "net/URLProtocol.h"
 #include "net/URLError.h"
 #include "ui/Window.h"
+#include "web/DOMNode.h"
 #include "web/DataSource.h"
 #include "web/Document.h"
 #include "web/Download.h"
@@ -789,6 +790,32 @@ TEST_F(WebViewTest, ModalDialogRunsThroughTheNewViewsDelegate) {
     EXPECT_EQ(models.back()->showModalDialog("/web/next"), modal->dialog);
     EXPECT_EQ(modal->calls, (std::vector<std::string>{"create-modal /web/next", "run-modal dialog"}));
     modal->dialog->close();
+}
+
+TEST_F(WebViewTest, ElementAtAPointIsTheNodeThePageModelHitsAndNothingWithoutAPage) {
+    EXPECT_TRUE(view->elementAtPoint({5, 5}).empty());
+    auto row = DOMNode::make("TR", DOMNode::make("TBODY"));
+    auto cell = DOMNode::make("TD", row);
+    setups[WebPages::kAppModel] = [cell](PageModel& page) {
+        page.setNodeAtPoint([cell](ui::Point point) { return point.y < 20 ? cell : nullptr; });
+    };
+    view->loadHTMLString(WebPages::page("Grid", WebPages::kAppModel), *net::URL::parse(service.url("/web/")));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder->finishedMain == 1; }));
+    const base::Dictionary element = view->elementAtPoint({5, 5});
+    auto node = element.get(std::string(kWebElementDOMNodeKey)).asObjectOf<DOMNode>();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node, cell);
+    EXPECT_EQ(node->parentNode(), row);
+    EXPECT_EQ(node->parentNode()->parentNode()->nodeName(), "TBODY");
+    EXPECT_TRUE(view->elementAtPoint({5, 50}).empty());
+    // Scrolling of a frame's view is its own setting and stays across loads.
+    EXPECT_TRUE(view->mainFrame()->allowsScrolling());
+    view->mainFrame()->setAllowsScrolling(false);
+    view->loadHTMLString("<title>Next</title>", std::nullopt);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder->finishedMain == 2; }));
+    EXPECT_FALSE(view->mainFrame()->allowsScrolling());
+    view->close();
+    EXPECT_TRUE(view->elementAtPoint({5, 5}).empty());
 }
 
 }  // namespace

@@ -27,16 +27,20 @@
 #include "login/ZKNSingleSignOnManagerServices.h"
 #include "login/ZKWFTUWindowController.h"
 #include "preferences/PreferencesWindowController.h"
+#include "reusable/ZKNDragDropWebView.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "uiNavigation/ZKNSubWindowControllerInterface.h"
 #include "uiNavigation/ZKWWindowController.h"
 #include "update/ZKNAppUpdate.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "zkw/ZKNPDFWindowController.h"
 #include "zkw/ZKWAuthHandler.h"
+#include "zkw/ZKWPopupWindowController.h"
 #include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebCachingManager.h"
 #include "zkw/ZKWWebViewControllerServices.h"
@@ -198,6 +202,13 @@ void ZKCloudAppMain::installClientParts() {
         return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make());
     };
     ZKWWebViewControllerServices::shared().makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
+    ZKWWebViewControllerServices::shared().makeWebView = [] { return std::static_pointer_cast<web::WebView>(ZKNDragDropWebView::make()); };
+    company.makePopupWindowController = [] {
+        return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKWPopupWindowController::make());
+    };
+    company.makePDFWindowController = [] {
+        return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKNPDFWindowController::make());
+    };
     auto& signOn = ZKNSingleSignOnManagerServices::shared();
     signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
         return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));

@@ -144,6 +144,14 @@ bool ZKWWebViewController::isTrustedBridgeFrame(const web::Frame& frame) {
     return shown && shown->hasScheme("https") && isFromTavrik(*shown);
 }
 
+bool ZKWWebViewController::acceptsBridgeCallFrom(const web::Frame& frame) {
+    if (isTrustedBridgeFrame(frame)) return true;
+    auto shown = shownURL(frame);
+    ZKP_LOG_WARNING(base::format("Ignored a bridge call from a page that is not the service's: %@",
+                                 shown ? shown->absoluteString() : std::string("(null)")));
+    return false;
+}
+
 // ---- Decisions
 
 void ZKWWebViewController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
@@ -175,12 +183,7 @@ void ZKWWebViewController::decidePolicyForNavigationAction(web::WebView&, const 
     }
     if (url->hasScheme(kBridgeScheme)) {
         listener->ignore();
-        if (!isTrustedBridgeFrame(frame)) {
-            auto shown = shownURL(frame);
-            ZKP_LOG_WARNING(base::format("Ignored a bridge call from a page that is not the service's: %@",
-                                         shown ? shown->absoluteString() : std::string("(null)")));
-            return;
-        }
+        if (!acceptsBridgeCallFrom(frame)) return;
         if (server_)
             server_->handleURL(*url, base::Dictionary{{"controller", base::Value(shared_from_this())},
                                                       {"contentId", base::Value(contentId_)}});
@@ -274,7 +277,7 @@ void ZKWWebViewController::unableToImplementPolicyWithError(web::WebView&, const
 }
 
 void ZKWWebViewController::openInWorkspace(const net::URL& url) {
-    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    ZK_DCHECK_MAIN_THREAD();
     if (!url.hasScheme("http") && !url.hasScheme("https") && !url.hasScheme("mailto")) {
         ZKP_LOG_WARNING(base::format("Not opening %@ outside the client: only http, https and mailto links are", url.absoluteString()));
         return;

@@ -150,12 +150,14 @@ void ZKWWebViewController::setupView() {
     }
 }
 
-void ZKWWebViewController::initServer() {
-    auto bridge = std::make_shared<ZKNJavaScriptBridge>(webView_, std::string(kCallbackPath));
+void ZKWWebViewController::initServer() { server_ = makeServer(webView_); }
+
+std::shared_ptr<ZKNWebServer> ZKWWebViewController::makeServer(const std::shared_ptr<web::WebView>& webView) {
+    auto bridge = std::make_shared<ZKNJavaScriptBridge>(webView, std::string(kCallbackPath));
     const auto& maker = ZKWWebViewControllerServices::shared().makeCommandFactory;
     std::shared_ptr<ZKNWebCommandFactory> factory = maker ? maker() : nullptr;
     if (!factory) factory = std::make_shared<ZKWWebCommandFactory>();
-    server_ = std::make_shared<ZKNWebServer>(std::move(bridge), std::move(factory));
+    return std::make_shared<ZKNWebServer>(std::move(bridge), std::move(factory));
 }
 
 // ---- Neighbours

@@ -172,6 +172,12 @@ public:
     bool isZKTSwitchContextURL(const net::URL& url) const;
     // A bridge URL is taken only from a frame that shows an https page of the maker.
     static bool isTrustedBridgeFrame(const web::Frame& frame);
+    // The same, with a log line for a refused frame.
+    static bool acceptsBridgeCallFrom(const web::Frame& frame);
+    // Opens the URL with the desktop; only http, https and mailto URLs leave the client.
+    static void openInWorkspace(const net::URL& url);
+    // The page-to-native bridge dispatcher of a web view, with the installed command factory.
+    static std::shared_ptr<ZKNWebServer> makeServer(const std::shared_ptr<web::WebView>& webView);
     // An accountant redirect to another realm than the current one starts the client switch; YES then.
     bool checkForCompanyIdChange(const net::URL& url);
     std::shared_ptr<ZKNSubWindowControllerInterface> openInPopupWindow(const std::optional<net::URLRequest>& request);
@@ -287,7 +293,6 @@ private:
     void startLoadingStatusTimer();
     void beginSignOut(bool sessionLost);
     void openSmartLink(const std::optional<std::string>& path);
-    void openInWorkspace(const net::URL& url);
     void presentError(const base::Error& error);
     // The notification's object is this container's user-company context.
     bool isOwnContext(const base::Notification& notification);
