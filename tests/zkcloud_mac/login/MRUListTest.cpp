@@ -84,12 +84,13 @@ TEST_F(MRUListTest, FileIsEncryptedAndEveryWriteMergesIntoWhatItHolds) {
     EXPECT_EQ(realmAt(*list, 0), "r2");
     EXPECT_EQ(realmAt(*list, 1), "r1");
 
-    // Neither the user nor the auth id can be read from the file.
+    // Nothing of an entry can be read from the file (texts long enough not to turn up in ciphertext by chance).
     auto bytes = base::Files::readFile(*MRUList::path());
     ASSERT_TRUE(bytes);
     const std::string raw(bytes->view());
     EXPECT_EQ(raw.find("user-a1"), std::string::npos);
-    EXPECT_EQ(raw.find("r2"), std::string::npos);
+    EXPECT_EQ(raw.find("Company r2 (zkw)"), std::string::npos);
+    EXPECT_EQ(raw.find("2026-01-01 11:00:00"), std::string::npos);
 
     MRUList::deleteMRUList();
     EXPECT_FALSE(MRUList::createMRUList());
