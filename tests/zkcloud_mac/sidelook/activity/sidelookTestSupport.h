@@ -18,6 +18,7 @@
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
+#include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 #include "zkcloud_mac/zkw/services/vexoTestSupport.h"
 #include "zkw/activityFeed/dtx/DTXFeedDTO.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
@@ -26,29 +27,12 @@
 namespace sidelooktest {
 
 // The front session's sign-on manager; it signs in with the shared OAuth manager unless told otherwise.
-class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
+class FakeSignOnManager : public delegatetest::SignOn {
 public:
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override {}
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return false; }
-    bool inRelogin() const override { return false; }
-    void activateLoginWindow() override {}
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override {}
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
-    void cleanup() override {}
     std::shared_ptr<OAuthManager> oAuthManager() const override {
         return signedIn ? OAuthManager::sharedInstance() : nullptr;
     }
-
     bool signedIn = true;
-    std::shared_ptr<ZKPUserCompanyContext> context;
 };
 
 // The companion's controller: its context and feed controller, and the commands items start.

@@ -48,10 +48,6 @@ public:
         std::function<std::shared_ptr<VexoService>()> make;
     };
 
-    // Feed sources of processNotifications.
-    static constexpr std::int64_t kFeedSourceV1 = 0;
-    static constexpr std::int64_t kFeedSourceV2 = 1;
-    static constexpr std::int64_t kFeedSourceNone = 3;
     static constexpr std::string_view kArchiveFileName = "Notifications.archive";
     static constexpr std::string_view kArchiveKey = "notificationsArray";
     static constexpr std::string_view kDTXServiceClassName = "DTXFeedService";
