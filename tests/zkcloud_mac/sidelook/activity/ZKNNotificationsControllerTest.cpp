@@ -237,6 +237,22 @@ TEST_F(ZKNNotificationsControllerTest, CloseResetAndClear) {
     EXPECT_EQ(v1.size(), 2u);
 }
 
+TEST_F(ZKNNotificationsControllerTest, AnActivityPreferenceResetsTheFeedAndRefreshes) {
+    feed->setEnabledServiceClasses({fakeV1()});
+    feed->refreshNotificationsNow();
+    v1[0]->answer(records({std::make_shared<KeyedItem>("a", 10, "A")}));
+    zktest::pumpPending();
+    ASSERT_TRUE(archiveExists());
+    ASSERT_FALSE(lastUpdated().isNull());
+
+    ConfigurationPreferencesController::setShowOlderActivityItems(true);
+    EXPECT_TRUE(feed->notificationsArray().empty());
+    EXPECT_FALSE(archiveExists());
+    EXPECT_TRUE(lastUpdated().isNull());
+    EXPECT_EQ(v1.size(), 2u);
+    EXPECT_TRUE(feed->isRefreshing());
+}
+
 TEST_F(ZKNNotificationsControllerTest, AViewedMarkLowersTheCountByOne) {
     auto a = std::make_shared<KeyedItem>("a", 10);
     auto b = std::make_shared<KeyedItem>("b", 20);
