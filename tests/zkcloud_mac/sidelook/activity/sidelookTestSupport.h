@@ -86,11 +86,12 @@ public:
     void answer(base::Array records) {
         auto response = std::make_shared<VexoServiceResponse>(base::Value(base::Array{}), this->className());
         response->setModel(base::Value(std::move(records)));
-        this->returnData(response, delegate);
+        this->returnData(response, delegate.lock());
     }
-    void fail() { this->returnError(base::Error("FakeFeedService", 500), delegate); }
+    void fail() { this->returnError(base::Error("FakeFeedService", 500), delegate.lock()); }
 
-    std::shared_ptr<VexoServiceDelegate> delegate;
+    // Weak: the controller keeps its last service, and a service that never answers must not keep it.
+    std::weak_ptr<VexoServiceDelegate> delegate;
     bool useCache = true;
     int calls = 0;
 };
