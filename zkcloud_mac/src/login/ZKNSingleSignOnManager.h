@@ -80,7 +80,7 @@ public:
     void setInRelogin(bool inRelogin);
     void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& context) override;
     std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return userCompanyContext_; }
-    const std::shared_ptr<OAuthManager>& oAuthManager() const { return oAuthManager_; }
+    std::shared_ptr<OAuthManager> oAuthManager() const override { return oAuthManager_; }
     void cleanupLoginController() { loginWindowController_.reset(); }
     void workingOffline() { loginWindowController_.reset(); }
     void cleanup() override;

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "uiNavigation/OpenZKWWindowNavigationCommand.h"
+
 namespace {
 
 std::mutex gLock;
@@ -19,4 +21,10 @@ void StatusItemControllerInterface::setSharedMenuBarController(std::shared_ptr<S
     std::shared_ptr<StatusItemControllerInterface> dropped;
     std::lock_guard lock(gLock);
     dropped = std::exchange(gShared, std::move(controller));
+}
+
+std::shared_ptr<OpenZKWWindowNavigationCommand> StatusItemControllerInterface::createOpenZKWNavigationCommand() {
+    auto command = std::make_shared<OpenZKWWindowNavigationCommand>();
+    command->setOkToOpenExisting(true);
+    return command;
 }

@@ -6,6 +6,7 @@
 
 #include "app/ZKPSignOnManagerProtocol.h"
 
+class OAuthManager;
 class OAuthRealmInfo;
 class ZKNCompanyController;
 class ZKPUserCompanyContext;
@@ -29,6 +30,8 @@ public:
     // Closes the cache, sets the realm, updates the recent list and signs in to the new realm.
     virtual void switchRealm(const std::shared_ptr<OAuthRealmInfo>& realm) = 0;
     virtual void cleanup() = 0;
+    // The OAuth manager it signs in with; none before its first sign-in.
+    virtual std::shared_ptr<OAuthManager> oAuthManager() const { return nullptr; }
     // An accountant's switch to the client company of that realm id.
     virtual void startZKTSwitchRealm(const std::string& realmId) { (void)realmId; }
 };

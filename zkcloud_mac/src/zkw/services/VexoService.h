@@ -61,7 +61,8 @@ public:
     ~VexoService() override = default;
     std::string className() const override { return "VexoService"; }
 
-    void callServiceWithDelegate(const std::shared_ptr<VexoServiceDelegate>& delegate, bool useCache);
+    // The cached answer when asked for and present, else the network call.
+    virtual void callServiceWithDelegate(const std::shared_ptr<VexoServiceDelegate>& delegate, bool useCache);
     void callServiceWithDelegate(const std::shared_ptr<VexoServiceDelegate>& delegate,
                                  const std::optional<base::Data>& httpBody,
                                  const std::optional<std::string>& httpMethod,
