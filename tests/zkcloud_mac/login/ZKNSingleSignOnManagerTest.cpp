@@ -15,6 +15,7 @@
 #include "Stalwick/utilities/LogCapture.h"
 #include "app/ZKPUserCompanyContext.h"
 #include "base/Clock.h"
+#include "base/JSON.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "login/MRUList.h"
@@ -35,6 +36,7 @@
 #include "oauth/OAuthZKWUser.h"
 #include "oauth/ZKPRealmManager.h"
 #include "ui/Application.h"
+#include "ui/User.h"
 #include "ui/Window.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
@@ -875,4 +877,42 @@ TEST_F(CompanySignupTest, SignupFailureKindsReachTheWindowAndClearTheRequest) {
         EXPECT_TRUE(loginWindows[0]->messages.empty());
         EXPECT_FALSE(sso->inSignup());
     }
+}
+
+TEST_F(CompanySignupTest, AnExistingAccountIsOfferedANewCompanyAndNoDropsTheRequest) {
+    struct Case {
+        const char* click;
+        std::size_t tries;
+        bool existingUser;
+    };
+    for (const auto& c : {Case{"No", 1, false}, Case{"Yes", 3, true}}) {
+        SCOPED_TRACE(c.click);
+        {
+            std::lock_guard lock(mutex);
+            bodies.clear();
+            replies = {userExists(), unknownFailure(), unknownFailure()};
+        }
+        ui::User::shared().reset();
+        ui::User::shared().willClick(c.click);
+        auto manager = ZKNSingleSignOnManager::make();
+        manager->setupLoginWithDelegate(company_);
+        oauth->setClientDelegate(manager);
+        oauth->setOAuthBaseURL(service.url("/"));
+        manager->createAccountAndLoginUser("ann@example.com", "s3cret", "SKU-1");
+        ASSERT_TRUE(pumpUntil([&] { return !manager->inSignup(); }));
+        ASSERT_FALSE(ui::User::shared().records().empty());
+        const auto& alert = ui::User::shared().records().front();
+        EXPECT_EQ(alert.informativeText,
+                  "We already have an account with that email address.\nDo you want to create a new company associated with that account?");
+        EXPECT_EQ(alert.buttons, (std::vector<std::string>{"No", "Yes"}));
+        EXPECT_EQ(tries(), c.tries);
+        EXPECT_EQ(manager->signUpExistingUser(), c.existingUser);
+        if (c.existingUser) {
+            std::lock_guard lock(mutex);
+            auto sent = base::JSON::read(bodies[1]);
+            ASSERT_TRUE(sent && sent->isDictionary());
+            EXPECT_EQ(sent->asDictionary()->get("newUser"), base::Value("false"));
+        }
+    }
+    ui::User::shared().reset();
 }
