@@ -388,6 +388,9 @@ protected:
                 return TestService::Reply::text(zktest::WebPages::page("Account", "account"), status, "text/html; charset=utf-8");
             });
         }
+        service.on("POST", "/client/access", [](const TestService::Request&) {
+            return TestService::Reply::text("{}", 401, "application/json");
+        });
         service.on("POST", "/signup/create", [this](const TestService::Request&) {
             return TestService::Reply::text("{}", createStatus, "application/json");
         });
@@ -515,6 +518,20 @@ TEST_F(SignupWindowTest, AccountCreationCapturesTheUserAndARefusalOffersBackThat
     EXPECT_NE(signup->createAccountVC(), first) << "Back on the new-account page restarts it";
     EXPECT_FALSE(first->webView()->resourceLoadDelegate()) << "its web operations ended";
     ASSERT_TRUE(zktest::pumpUntil([&] { return signup->didShowCreateAccountVC(); }));
+}
+
+TEST_F(SignupWindowTest, AClientAccessRequestGivesTheCredentialsAndItsRefusalNoAlert) {
+    shown();
+    net::URLRequest access(*net::URL::parse(service.url("/client/access")));
+    access.setHTTPMethod("POST");
+    access.setHTTPBody(base::Data::fromString(R"({"name": "bob@example.com", "pw": "pa55", "user": 3})"));
+    load(access);
+    zktest::pumpPending();
+    EXPECT_EQ(signup->signupDetails().get("username"), base::Value("bob@example.com"));
+    EXPECT_EQ(signup->signupDetails().get("password"), base::Value("pa55"));
+    EXPECT_EQ(count("CreateCompany/CreateCompanyError"), 1);
+    EXPECT_TRUE(ui::User::shared().records().empty());
+    EXPECT_FALSE(signup->appStoreProgressVC()) << "only account creation shows progress";
 }
 
 TEST_F(SignupWindowTest, ARedirectOnTheExistingUserPageStoresTheUserBeforeTheCallbackAndIsNotLoaded) {
