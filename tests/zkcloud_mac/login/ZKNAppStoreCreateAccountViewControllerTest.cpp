@@ -14,7 +14,16 @@
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "login/ZKNAppStoreProgressViewController.h"
 #include "login/ZKNAppStoreSignupWebScriptingDelegate.h"
+#include "login/ZKNAppStoreSignupWindowController.h"
+#include "reusable/ColorView.h"
+#include "ui/Alert.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/TextField.h"
+#include "ui/User.h"
+#include "ui/Window.h"
 #include "net/TrustSettings.h"
 #include "support/TestService.h"
 #include "ui/View.h"
@@ -360,6 +369,216 @@ TEST_F(AccountWidgetTest, EndingTheWebOperationsFromAnotherThreadRunsThemOnTheMa
     EXPECT_FALSE(webView->isClosed());  // until the widget goes
     widget.reset();
     EXPECT_TRUE(webView->isClosed());
+}
+
+
+// ---- The native sign-up window over the widget ---------------------------------------------------------
+
+// The real window as the widget's web delegate: the account page and the existing-user page of the test
+// service, its account-creation request, the OAuth redirect prefix and the open-externally prefix.
+class SignupWindowTest : public AccountWidgetTest {
+protected:
+    void SetUp() override {
+        AccountWidgetTest::SetUp();
+        ui::User::shared().reset();
+        for (const char* path : {"/signup/page", "/signin/existing"}) {
+            service.on("GET", path, [this](const TestService::Request&) {
+                const int status = pageStatuses.empty() ? 200 : pageStatuses.front();
+                if (!pageStatuses.empty()) pageStatuses.erase(pageStatuses.begin());
+                return TestService::Reply::text(zktest::WebPages::page("Account", "account"), status, "text/html; charset=utf-8");
+            });
+        }
+        service.on("POST", "/client/access", [](const TestService::Request&) {
+            return TestService::Reply::text("{}", 401, "application/json");
+        });
+        service.on("POST", "/signup/create", [this](const TestService::Request&) {
+            return TestService::Reply::text("{}", createStatus, "application/json");
+        });
+        auto config = ZKWConfigurationManager::sharedInstance();
+        config->setObject(base::Value(base::Dictionary{
+                              {"ZKW_LOGIN_SIGNUP_URL_PATTERN", base::Value("/signup/page")},
+                              {"ZK_SIGNUP_URL_PATTERNS", base::Value(base::Array{base::Value("/signup/create")})},
+                              {"ZKW_SIGNUP_SIGNIN_URL_PATTERN", base::Value("/signin/existing")},
+                              {"ZKW_SIGNUP_CLIENT_ACCESS_URL_PATTERN", base::Value("/client/access")},
+                              {"ZKW_LOGIN_LAUNCH_EXTERNAL_URL", base::Value(service.url("/launch"))}}),
+                          "ZKNLoginWindowControllerURLChecker");
+        config->setObject(base::Value(base::Dictionary{{"ZKW_LOGIN_OAUTH_REDIRECT_URL", base::Value(service.url("/oauth/callback"))}}),
+                          "ZKNLoginWindowController");
+        config->setObject(base::Value(base::Dictionary{{"OAUTH_REDIRECT_URL_USER_NAME", base::Value("x_user")},
+                                                       {"SIGNUP_URL_USER", base::Value("user")},
+                                                       {"SIGNUP_URL_USER_NAME", base::Value("name")},
+                                                       {"SIGNUP_URL_PASSWORD", base::Value("pw")},
+                                                       {"SIGNUP_URL_EMAIL", base::Value("email")},
+                                                       {"SIGNUP_URL_EMAIL_ADDRESS", base::Value("address")}}),
+                          "ZKNAppStoreSignupWindowController");
+    }
+    void TearDown() override {
+        if (signup) signup->close();
+        signup.reset();
+        ui::User::shared().reset();
+        AccountWidgetTest::TearDown();
+    }
+    // Opened on the account page, shown once it is ready.
+    void open() {
+        signup = ZKNAppStoreSignupWindowController::make(net::URL::parse(service.url("/signup/page")));
+        signup->setRedirectURLCallback([this](const net::URLRequest& request) {
+            redirects.push_back(request.url() ? request.url()->absoluteString() : std::string());
+            userAtRedirect.push_back(signup->signupDetails().get("username").stringValue());
+        });
+        ASSERT_TRUE(signup->window());
+    }
+    void shown() {
+        open();
+        ASSERT_TRUE(zktest::pumpUntil([&] { return signup->didShowCreateAccountVC(); }));
+    }
+    // The sheet the window showed (answered as queued).
+    std::optional<ui::User::Record> sheet() {
+        EXPECT_TRUE(zktest::pumpUntil([&] {
+            const auto& records = ui::User::shared().records();
+            return !records.empty() && !records.back().answer.empty();
+        }));
+        if (ui::User::shared().records().empty()) return std::nullopt;
+        return ui::User::shared().records().back();
+    }
+    void load(net::URLRequest request) {
+        auto done = std::make_shared<bool>(false);
+        currentPage()->loadResourceWithRequest(std::move(request), [done](auto, auto, auto) { *done = true; });
+        ASSERT_TRUE(zktest::pumpUntil([&] { return *done; }));
+    }
+
+    std::vector<int> pageStatuses;
+    int createStatus = 200;
+    std::shared_ptr<ZKNAppStoreSignupWindowController> signup;
+    std::vector<std::string> redirects;
+    std::vector<std::string> userAtRedirect;
+};
+
+TEST_F(SignupWindowTest, OpeningShowsTheAccountPageOnceReady) {
+    open();
+    EXPECT_TRUE(signup->appStoreSignupInProgress());
+    EXPECT_TRUE(signup->goBackButton()->isHidden());
+    EXPECT_DOUBLE_EQ(signup->windowForeground()->alphaValue(), 0.0);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return signup->didShowCreateAccountVC(); }));
+    EXPECT_EQ(signup->windowForeground()->subviews(), std::vector<std::shared_ptr<ui::View>>{signup->createAccountVC()->view()});
+    EXPECT_DOUBLE_EQ(signup->windowForeground()->alphaValue(), 1.0);
+    EXPECT_FALSE(signup->goBackButton()->isHidden());
+    EXPECT_TRUE(signup->cancelButton()->isHidden());
+    EXPECT_EQ(signup->signupDetails(), ZKNAppStoreSignupWindowController::initialSignupDetails());
+}
+
+TEST_F(SignupWindowTest, AnAccountPageAnsweredWithAnErrorDropsTheWidgetAndTryAgainLoadsAFreshOne) {
+    pageStatuses = {500};
+    ui::User::shared().willClick("Try Again");
+    open();
+    const auto first = signup->createAccountVC();
+    ASSERT_TRUE(first);
+    auto alert = sheet();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->kind, "sheet");
+    EXPECT_EQ(alert->messageText, "There was a problem loading this content. Please try again later.");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Try Again", "Cancel"}));
+    EXPECT_FALSE(first->webView()->resourceLoadDelegate()) << "its web operations ended";
+    EXPECT_EQ(count("CreateCompany/CreateCompanyError"), 1);
+    ASSERT_TRUE(segmentsOf("CreateCompany/CreateCompanyErrorAlert"));
+    EXPECT_EQ(segmentsOf("CreateCompany/CreateCompanyErrorAlert")->get("errorCode").integerValue(), 5);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return signup->didShowCreateAccountVC(); }));
+    EXPECT_NE(signup->createAccountVC(), first);
+    EXPECT_TRUE(signup->appStoreSignupInProgress());
+}
+
+TEST_F(SignupWindowTest, AccountCreationCapturesTheUserAndARefusalOffersBackThatRestartsThePage) {
+    shown();
+    const auto first = signup->createAccountVC();
+    net::URLRequest create(*net::URL::parse(service.url("/signup/create")));
+    create.setHTTPMethod("POST");
+    create.setHTTPBody(base::Data::fromString(
+        R"({"user": {"name": "ann", "pw": "s3cret", "email": {"address": "ann@example.com"}, "other": 1}})"));
+    load(create);
+    zktest::pumpPending();
+    EXPECT_EQ(signup->signupDetails().get("username"), base::Value("ann"));
+    EXPECT_EQ(signup->signupDetails().get("password"), base::Value("s3cret"));
+    EXPECT_EQ(signup->signupDetails().get("userEmail"), base::Value("ann@example.com"));
+    EXPECT_EQ(count("CreateCompany/NewUserAccount"), 1);
+    ASSERT_TRUE(signup->appStoreProgressVC());
+    EXPECT_EQ(signup->appStoreProgressVC()->statusText()->stringValue(), "Creating your Tavrik account...");
+    EXPECT_TRUE(signup->goBackButton()->isHidden());
+    EXPECT_TRUE(ui::User::shared().records().empty());
+
+    createStatus = 409;
+    ui::User::shared().willClick("Back");
+    load(create);
+    auto alert = sheet();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->messageText, "There was a problem creating your Tavrik account.");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Back", "Cancel"}));
+    EXPECT_EQ(alert->answer, "Back");
+    EXPECT_EQ(signup->signupDetails(), ZKNAppStoreSignupWindowController::initialSignupDetails());
+    EXPECT_TRUE(signup->appStoreProgressVC()->statusText()->isHidden());
+    ASSERT_TRUE(signup->createAccountVC());
+    EXPECT_NE(signup->createAccountVC(), first) << "Back on the new-account page restarts it";
+    EXPECT_FALSE(first->webView()->resourceLoadDelegate()) << "its web operations ended";
+    ASSERT_TRUE(zktest::pumpUntil([&] { return signup->didShowCreateAccountVC(); }));
+}
+
+TEST_F(SignupWindowTest, AClientAccessRequestGivesTheCredentialsAndItsRefusalNoAlert) {
+    shown();
+    net::URLRequest access(*net::URL::parse(service.url("/client/access")));
+    access.setHTTPMethod("POST");
+    access.setHTTPBody(base::Data::fromString(R"({"name": "bob@example.com", "pw": "pa55", "user": 3})"));
+    load(access);
+    zktest::pumpPending();
+    EXPECT_EQ(signup->signupDetails().get("username"), base::Value("bob@example.com"));
+    EXPECT_EQ(signup->signupDetails().get("password"), base::Value("pa55"));
+    EXPECT_EQ(count("CreateCompany/CreateCompanyError"), 1);
+    EXPECT_TRUE(ui::User::shared().records().empty());
+    EXPECT_FALSE(signup->appStoreProgressVC()) << "only account creation shows progress";
+}
+
+TEST_F(SignupWindowTest, ARedirectOnTheExistingUserPageStoresTheUserBeforeTheCallbackAndIsNotLoaded) {
+    shown();
+    currentPage()->navigate(service.url("/signin/existing"));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return signup->createAccountVC()->existingUser(); }));
+    EXPECT_EQ(count("CreateCompany/ExistingUserAccount"), 1);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return currentPage() && currentPage()->isAttached(); }));
+    struct Case {
+        std::string query;
+        std::string user;
+    };
+    for (const auto& c : {Case{"?code=1&x_user=ann%40example.com", "ann@example.com"}, Case{"?code=1", ""}}) {
+        SCOPED_TRACE(c.query);
+        redirects.clear();
+        userAtRedirect.clear();
+        signup->setSignupDetail("username", "before");
+        currentPage()->loadResource(service.url("/oauth/callback" + c.query), [](auto, auto, auto) {});
+        ASSERT_TRUE(zktest::pumpUntil([&] { return !redirects.empty(); }));
+        EXPECT_EQ(userAtRedirect, std::vector<std::string>{c.user});
+    }
+    zktest::pumpPending();
+    EXPECT_FALSE(service.lastRequest("/oauth/callback"));
+}
+
+TEST_F(SignupWindowTest, AnOpenExternallyURLWithoutItsTargetLogsAndBeeps) {
+    zktest::LogCapture log;
+    shown();
+    const auto beeps = ui::Application::shared().beepCount();
+    currentPage()->navigate(service.url("/launch?where=nowhere"));
+    zktest::pumpPending();
+    EXPECT_EQ(ui::Application::shared().beepCount(), beeps + 1);
+    EXPECT_NE(log.text().find("There is no URL to open externally: where=nowhere"), std::string::npos);
+    EXPECT_FALSE(service.lastRequest("/launch"));
+}
+
+TEST_F(SignupWindowTest, NoInternetOffersOnlyCancelWhichClosesTheWindow) {
+    shown();
+    ui::User::shared().willClick("Cancel");
+    signup->showAlertWithMessage("offline", ZKNAppStoreSignupWindowController::kNetworkUnavailableError, false, false, false);
+    auto alert = sheet();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(count("CreateCompany/CreateCompanyNetworkUnavailable"), 1);
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"Cancel"});
+    zktest::pumpPending();
+    EXPECT_FALSE(signup->appStoreSignupInProgress());
+    EXPECT_FALSE(signup->window()->isVisible());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Stalwick/utilities/LogCapture.h"
 #include "app/ZKPUserCompanyContext.h"
 #include "base/Clock.h"
+#include "base/JSON.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "login/MRUList.h"
@@ -28,11 +30,13 @@
 #include "zkw/ZKTContext.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
 #include "oauth/OAuthAuthorization.h"
+#include "oauth/OAuthCompanySignupInfo.h"
 #include "oauth/OAuthContext.h"
 #include "oauth/ZKPSurveyManager.h"
 #include "oauth/OAuthZKWUser.h"
 #include "oauth/ZKPRealmManager.h"
 #include "ui/Application.h"
+#include "ui/User.h"
 #include "ui/Window.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
@@ -741,3 +745,174 @@ TEST_F(SignOnManagerTest, ActivateLoginWindowShowsItAfterAFifthOfASecond) {
 }
 
 }  // namespace
+
+// ---- Company sign-up -----------------------------------------------------------------------------------
+
+TEST_F(SignOnManagerTest, IncrementedCompanyNameCountsTheCompaniesOfThatName) {
+    const std::string base = "ann@example.com's Company";
+    struct Case {
+        const char* name;
+        std::vector<std::string> realms;
+        bool createNext;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"no realm of that name", {"Other Company", "ann's Company"}, true, base},
+        {"only the base, next", {base}, true, base + " (2)"},
+        {"only the base, not next", {base}, false, base},
+        {"base and (3), next", {base, base + " (3)"}, true, base + " (4)"},
+        {"base and (3), not next", {base, base + " (3)"}, false, base + " (3)"},
+        {"a suffix without a number", {base + " (copy)"}, true, base},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZKPRealmManager::cleanup();
+        OAuthZKWUser::Realms realms;
+        int id = 1;
+        for (const auto& name : c.realms) realms.push_back(realm(std::to_string(id++), name));
+        storeRealms(std::move(realms));
+        EXPECT_EQ(ZKNSingleSignOnManager::incrementedCompanyNameWithUserName("ann@example.com", c.createNext), c.expected);
+    }
+}
+
+// The older state machine posts the sign-up to the local test service, which answers each try in turn.
+class CompanySignupTest : public SignOnManagerTest {
+protected:
+    void SetUp() override {
+        SignOnManagerTest::SetUp();
+        sso->login(company_);
+        ASSERT_EQ(loginWindows.size(), 1u);
+        service.on("POST", "/mobile/oauth/v2/ios/user/sup", [this](const zktest::TestService::Request& request) {
+            std::lock_guard lock(mutex);
+            bodies.push_back(request.body);
+            auto reply = replies.empty() ? zktest::TestService::Reply::text("", 401) : replies.front();
+            if (!replies.empty()) replies.erase(replies.begin());
+            return reply;
+        });
+        oauth->setOAuthBaseURL(service.url("/"));
+    }
+    static zktest::TestService::Reply unknownFailure() { return zktest::TestService::Reply::text("", 401); }
+    static zktest::TestService::Reply userExists() {
+        auto reply = zktest::TestService::Reply::text("", 401);
+        reply.headers.emplace_back("WWW-Authenticate", R"(OAuth oauth_problem="xoauth_signup_user_exists")");
+        return reply;
+    }
+    std::size_t tries() {
+        std::lock_guard lock(mutex);
+        return bodies.size();
+    }
+
+    std::mutex mutex;
+    std::vector<zktest::TestService::Reply> replies;
+    std::vector<std::string> bodies;
+};
+
+TEST_F(CompanySignupTest, RequestCarriesTheUserAndTheNamedCompany) {
+    sso->createAccountAndLoginUser("ann@example.com", "s3cret", "SKU-1");
+    ASSERT_TRUE(sso->inSignup());
+    {
+        const auto& info = *sso->companySignupInfo();
+        EXPECT_EQ(info.userName, std::optional<std::string>("ann@example.com"));
+        EXPECT_EQ(info.userEmail, std::optional<std::string>("ann@example.com"));
+        EXPECT_EQ(info.sku, std::optional<std::string>("SKU-1"));
+        EXPECT_EQ(info.region, std::optional<std::string>("US"));
+        EXPECT_EQ(info.companyName, std::optional<std::string>("ann@example.com's Company"));
+        EXPECT_EQ(info.currency, std::optional<std::string>("USD"));
+        EXPECT_EQ(info.description().find("s3cret"), std::string::npos);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !sso->inSignup(); }));  // the service refuses both tries
+    ASSERT_GE(tries(), 1u);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_NE(bodies[0].find("ann@example.com's Company"), std::string::npos);
+    }
+
+    sso->createAccountAndLoginUser("demo.zk@example.com", "pw", "SKU-1");
+    ASSERT_TRUE(sso->inSignup());
+    EXPECT_EQ(sso->companySignupInfo()->companyName, std::optional<std::string>("My Business Name"));
+    ASSERT_TRUE(pumpUntil([&] { return !sso->inSignup(); }));
+}
+
+TEST_F(CompanySignupTest, UnknownFailureIsResentOnceThenShowsTheCreateCompanyError) {
+    replies = {unknownFailure(), unknownFailure()};
+    sso->createAccountAndLoginUser("ann@example.com", "s3cret", "SKU-1");
+    ASSERT_TRUE(pumpUntil([&] { return !sso->inSignup(); }));
+    EXPECT_EQ(tries(), 2u);
+    EXPECT_TRUE(sso->hasRetriedCreateCompany());
+    EXPECT_EQ(loginWindows[0]->codes, std::vector<std::int64_t>{2});
+    int errors = 0;
+    for (const auto& [event, segments] : tracker->events) {
+        if (event != "CreateCompany/CreateCompanyError") continue;
+        ++errors;
+        EXPECT_EQ(segments.get("errorCode"), base::Value("CreateCompanyErrorMG"));
+    }
+    EXPECT_EQ(errors, 2);
+}
+
+TEST_F(CompanySignupTest, UserAlreadyExistsDuringTheResendSignsInWithTheRequestsCredentials) {
+    replies = {unknownFailure(), userExists()};
+    sso->createAccountAndLoginUser("ann@example.com", "s3cret", "SKU-1");
+    ASSERT_TRUE(pumpUntil([&] { return tries() == 2 && !sso->handlingUnknownError(); }));
+    EXPECT_TRUE(loginWindows[0]->codes.empty());
+    auto legacy = oauth->context();
+    EXPECT_EQ(legacy->username(), std::optional<std::string>("ann@example.com"));
+    EXPECT_EQ(legacy->password(), std::optional<std::string>("s3cret"));
+}
+
+TEST_F(CompanySignupTest, SignupFailureKindsReachTheWindowAndClearTheRequest) {
+    struct Case {
+        std::int64_t kind;
+        std::vector<std::int64_t> codes;
+    };
+    const std::vector<Case> cases{{OAuthError_InvalidCredentials, {1}},
+                                  {OAuthError_UnsupportedOrMissingParameter, {2}},
+                                  {OAuthError_NoBillingConfigurationFound, {2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        loginWindows[0]->codes.clear();
+        loginWindows[0]->messages.clear();
+        sso->setCompanySignupInfo(std::make_shared<OAuthCompanySignupInfo>());
+        sso->oAuthLoginFailed(c.kind);
+        EXPECT_EQ(loginWindows[0]->codes, c.codes);
+        EXPECT_TRUE(loginWindows[0]->messages.empty());
+        EXPECT_FALSE(sso->inSignup());
+    }
+}
+
+TEST_F(CompanySignupTest, AnExistingAccountIsOfferedANewCompanyAndNoDropsTheRequest) {
+    struct Case {
+        const char* click;
+        std::size_t tries;
+        bool existingUser;
+    };
+    for (const auto& c : {Case{"No", 1, false}, Case{"Yes", 3, true}}) {
+        SCOPED_TRACE(c.click);
+        {
+            std::lock_guard lock(mutex);
+            bodies.clear();
+            replies = {userExists(), unknownFailure(), unknownFailure()};
+        }
+        ui::User::shared().reset();
+        ui::User::shared().willClick(c.click);
+        auto manager = ZKNSingleSignOnManager::make();
+        manager->setupLoginWithDelegate(company_);
+        oauth->setClientDelegate(manager);
+        oauth->setOAuthBaseURL(service.url("/"));
+        manager->createAccountAndLoginUser("ann@example.com", "s3cret", "SKU-1");
+        ASSERT_TRUE(pumpUntil([&] { return !manager->inSignup(); }));
+        ASSERT_FALSE(ui::User::shared().records().empty());
+        const auto& alert = ui::User::shared().records().front();
+        EXPECT_EQ(alert.informativeText,
+                  "We already have an account with that email address.\nDo you want to create a new company associated with that account?");
+        EXPECT_EQ(alert.buttons, (std::vector<std::string>{"No", "Yes"}));
+        EXPECT_EQ(tries(), c.tries);
+        EXPECT_EQ(manager->signUpExistingUser(), c.existingUser);
+        if (c.existingUser) {
+            std::lock_guard lock(mutex);
+            auto sent = base::JSON::read(bodies[1]);
+            ASSERT_TRUE(sent && sent->isDictionary());
+            EXPECT_EQ(sent->asDictionary()->get("newUser"), base::Value("false"));
+        }
+    }
+    ui::User::shared().reset();
+}

@@ -321,15 +321,7 @@ void ZKNLoginWindowController::decidePolicyForNavigationAction(web::WebView&, co
     }
     if (urlChecker_->isLaunchExternalURL(url)) {
         listener->ignore();
-        const auto parameters = UrlUtils::parseUrlQueryParameters(url.query().value_or(""), true);
-        const auto* encoded = parameters.get("url").asString();
-        const auto decoded = encoded ? UrlUtils::urlDecode(*encoded) : std::nullopt;
-        if (nonEmpty(decoded)) {
-            if (auto opened = sys::Workspace::shared().openURL(*decoded); !opened) ZKP_LOG_WARNING(opened.error().description());
-        } else {
-            ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", url.query().value_or("")));
-            ui::Application::shared().beep();
-        }
+        ZKNLoginWindowControllerURLChecker::openLaunchExternalTarget(url);
         return;
     }
     if (urlChecker_->matchesLaunchExternalPatterns(url)) {

@@ -1,6 +1,11 @@
 #include "login/ZKNLoginWindowControllerURLChecker.h"
 
 #include "base/Ascii.h"
+#include "base/Format.h"
+#include "sys/Workspace.h"
+#include "ui/Application.h"
+#include "utilities/UrlUtils.h"
+#include "utilities/ZKPLogger.h"
 #include "zkw/ZKWConfigurationManager.h"
 
 std::string ZKNLoginWindowControllerURLChecker::lowercased(const net::URL& url) {
@@ -43,4 +48,16 @@ bool ZKNLoginWindowControllerURLChecker::matchesLaunchExternalPatterns(const net
     const auto text = lowercased(url);
     if (text.empty()) return false;
     return ZKWConfigurationManager::stringContainsPattern(text, kLaunchExternalPatternsKey, kSection);
+}
+
+void ZKNLoginWindowControllerURLChecker::openLaunchExternalTarget(const net::URL& url) {
+    const auto parameters = UrlUtils::parseUrlQueryParameters(url.query().value_or(""), true);
+    const auto* encoded = parameters.get("url").asString();
+    const auto decoded = encoded ? UrlUtils::urlDecode(*encoded) : std::nullopt;
+    if (decoded && !decoded->empty()) {
+        if (auto opened = sys::Workspace::shared().openURL(*decoded); !opened) ZKP_LOG_WARNING(opened.error().description());
+        return;
+    }
+    ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", url.query().value_or("")));
+    ui::Application::shared().beep();
 }

@@ -31,6 +31,10 @@ public:
     bool isSignupURL(const net::URL& url) const;
     bool matchesLaunchExternalPatterns(const net::URL& url) const;
 
+    // Opens the URL-decoded "url" query item (keys compared lower-cased) of a launch-external URL in the
+    // user's browser; without one, logs the query and beeps.
+    static void openLaunchExternalTarget(const net::URL& url);
+
 private:
     static std::string lowercased(const net::URL& url);
     static std::string configuredString(std::string_view key);

@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
+#include "base/Locale.h"
 #include "base/NotificationCenter.h"
 #include "base/SequenceChecker.h"
 #include "base/Thread.h"
@@ -30,6 +31,7 @@
 #include "oauth/ZKPRealmManager.h"
 #include "oauth/ZKPSurveyManager.h"
 #include "TavrikAuthorizationClient.h"
+#include "ui/Alert.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "uiNavigation/SignOutNavigationCommand.h"
@@ -517,7 +519,10 @@ void ZKNSingleSignOnManager::oAuthLoginFailed(std::int64_t kind) {
             if (window) window->showErrorString(localized("LOGIN.ACCOUNT_LOCKED.MSG", kLocked));
             break;
         case OAuthError_InvalidCredentials:
-            if (inSignup()) break;  // the company sign-up handles it
+            if (inSignup()) {
+                handleSignupInvalidCredentials();
+                break;
+            }
             if (window) {
                 window->showErrorString(generic());
             } else if (autoLoginPhase_ != 1) {  // phase 1: the sign-in window opens below
@@ -532,13 +537,26 @@ void ZKNSingleSignOnManager::oAuthLoginFailed(std::int64_t kind) {
                 relogin(requester);
             }
             break;
+        // Only a company sign-up shows these.
         case OAuthError_SignupUserAlreadyExists:
+            if (!inSignup()) break;
+            if (handlingUnknownError_) {
+                // The resend found the account made by the first try: sign in with it.
+                handlingUnknownError_ = false;
+                credentialsObtained(companySignupInfo_->userName, companySignupInfo_->password);
+            } else {
+                signupUsernameAlreadyExists();
+            }
+            break;
         case OAuthError_UnsupportedOrMissingParameter:
         case OAuthError_InvalidRegionAndSKUCombination:
         case OAuthError_UnexpectedError:
         case OAuthError_NoBillingConfigurationFound:
+            if (inSignup()) handleSignupUnexpectedError(kind);
+            break;
         case OAuthError_Unknown:
-            break;  // only a company sign-up shows these
+            if (inSignup()) handleSignupUnknownError(kind);
+            break;
         default:
             if (window) window->showErrorString(generic());
             break;
@@ -795,4 +813,102 @@ bool ZKNSingleSignOnManager::accountLocked() { return ZKPUtilities::getPersisten
 
 void ZKNSingleSignOnManager::setAccountLocked(bool locked) {
     ZKPUtilities::addPersistentBoolWithKey(ZKP_KEY_ACCOUNT_LOCKED, locked);
+}
+
+// ---- Company sign-up -----------------------------------------------------------------------------------
+
+void ZKNSingleSignOnManager::createAccountAndLoginUser(const std::string& user, const std::string& password,
+                                                       const std::string& sku) {
+    ZK_DCHECK_MAIN_THREAD();
+    auto config = ZKPAppConfig::sharedInstance();
+    auto info = std::make_shared<OAuthCompanySignupInfo>();
+    info->userName = user;
+    info->password = password;
+    info->userEmail = user;
+    info->sku = sku;
+    info->sourceCode = config->signupSourceCode();
+    info->partner = config->signupPartner();
+    info->region = std::string("US");
+
+    const auto languages = base::Locale::preferredLanguages();
+    std::string language = languages.empty() ? std::string("en") : languages.front();
+    language = language.substr(0, language.find_first_of("-_"));
+    const base::Locale locale(language + "_US");
+    info->currency = locale.currencyCode();
+    info->language = locale.languageCode();
+
+    info->companyName = user.find(".zk") == std::string::npos
+                            ? incrementedCompanyNameWithUserName(user, true)
+                            : localized("COMPANY_CREATE.DEFAULT.COMPANY.NAME", "My Business Name");
+    companySignupInfo_ = info;
+    OAuthManager::sharedInstance()->signupNewCompany(info);
+}
+
+std::string ZKNSingleSignOnManager::incrementedCompanyNameWithUserName(const std::string& user, bool createNextName) {
+    const std::string baseName = base::format(localized("COMPANY_CREATE.COMPANY.NAME", "%@'s Company"), user);
+    long count = 0;
+    for (const auto& realm : ZKPRealmManager::sharedInstance()->getAllRealms()) {
+        if (!realm || !realm->name()) continue;
+        const std::string& name = *realm->name();
+        if (name == baseName) {
+            count = std::max(count, 1L);
+        } else if (name.starts_with(baseName)) {
+            std::string rest = name.substr(baseName.size());
+            for (const std::string_view mark : {" (", ")"}) {
+                for (auto at = rest.find(mark); at != std::string::npos; at = rest.find(mark)) rest.erase(at, mark.size());
+            }
+            // The leading integer of the rest, as a text's integer value reads it; 0 without one.
+            const long number = std::strtol(rest.c_str(), nullptr, 10);
+            if (number > 1 && number > count) count = number;
+        }
+    }
+    if (count == 0) return baseName;
+    if (count == 1) return createNextName ? base::format("%@ (2)", baseName) : baseName;
+    return base::format("%@ (%ld)", baseName, createNextName ? count + 1 : count);
+}
+
+void ZKNSingleSignOnManager::signupUsernameAlreadyExists() {
+    ZK_DCHECK_MAIN_THREAD();
+    auto alert = ui::Alert::make();
+    alert->setStyle(ui::AlertStyle::Warning);
+    alert->setInformativeText(localized("ALERT.USERNAME.EXISTS",
+                                        "We already have an account with that email address.\nDo you want to create a new "
+                                        "company associated with that account?"));
+    (void)alert->addButton(localized("COMPANY_CREATE.USEREXISTS.NO", "No"));
+    (void)alert->addButton(localized("GENERAL.YES", "Yes"));
+    const auto answer = alert->runModal();
+    if (answer == ui::kAlertSecondButtonReturn && companySignupInfo_) {
+        signUpExistingUser_ = true;
+        companySignupInfo_->newUser = false;
+        OAuthManager::sharedInstance()->signupNewCompany(companySignupInfo_);
+    } else {
+        companySignupInfo_.reset();
+    }
+}
+
+void ZKNSingleSignOnManager::handleSignupInvalidCredentials() {
+    if (loginWindowController_) loginWindowController_->handleErrorCode(1, std::nullopt);
+    companySignupInfo_.reset();
+}
+
+void ZKNSingleSignOnManager::handleSignupUnexpectedError(std::int64_t) {
+    if (loginWindowController_) loginWindowController_->handleErrorCode(2, std::nullopt);
+    companySignupInfo_.reset();
+}
+
+void ZKNSingleSignOnManager::handleSignupUnknownError(std::int64_t) {
+    trackEvent("CreateCompany", "CreateCompanyError", base::Dictionary{{"errorCode", base::Value("CreateCompanyErrorMG")}});
+    if (hasRetriedCreateCompany_) {
+        if (loginWindowController_) loginWindowController_->handleErrorCode(2, std::nullopt);
+        companySignupInfo_.reset();
+        return;
+    }
+    handlingUnknownError_ = true;
+    hasRetriedCreateCompany_ = true;
+    OAuthManager::sharedInstance()->signupNewCompany(companySignupInfo_);
+}
+
+void ZKNSingleSignOnManager::signupCanceled() {
+    // The sign-in window's signupCancelled does nothing.
+    companySignupInfo_.reset();
 }

@@ -158,6 +158,23 @@ public:
         curPassword_ = std::move(password);
     }
     bool signUpExistingUser() const { return signUpExistingUser_; }
+    bool handlingUnknownError() const { return handlingUnknownError_; }
+    bool hasRetriedCreateCompany() const { return hasRetriedCreateCompany_; }
+
+    // ---- Company sign-up through the older state machine
+    // Makes the request (user name as e-mail, the configured source code and partner, region "US", the
+    // currency and language of the user's first language in the US) and sends it.
+    void createAccountAndLoginUser(const std::string& user, const std::string& password, const std::string& sku);
+    // "<user>'s Company", numbered after the companies of that name already held: with createNextName the
+    // next free number, else the highest one.
+    static std::string incrementedCompanyNameWithUserName(const std::string& user, bool createNextName);
+    void signupUsernameAlreadyExists();
+    void handleSignupInvalidCredentials();
+    void handleSignupUnexpectedError(std::int64_t kind);
+    void handleSignupUnknownError(std::int64_t kind);
+    void signupCanceled();
+    bool existingUserChooseNewRealm() const { return false; }
+    void loadDemo() {}
 
 private:
     void startWatching();

@@ -25,6 +25,7 @@
 #include "login/ZKNLoginWindowControllerServices.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
+#include "login/ZKNAppStoreSignupWindowController.h"
 #include "login/ZKWFTUWindowController.h"
 #include "preferences/PreferencesWindowController.h"
 #include "reusable/ZKNDragDropWebView.h"
@@ -216,6 +217,9 @@ void ZKCloudAppMain::installClientParts() {
     auto& signup = ZKNLoginWindowControllerServices::shared();
     signup.makeWebSignupWindowController = [](const net::URL& url) {
         return std::static_pointer_cast<ZKNSignupWindowControllerInterface>(ZKWFTUWindowController::make(url));
+    };
+    signup.makeAppStoreSignupWindowController = [](const net::URL& url) {
+        return std::static_pointer_cast<ZKNSignupWindowControllerInterface>(ZKNAppStoreSignupWindowController::make(url));
     };
     signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
     signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };

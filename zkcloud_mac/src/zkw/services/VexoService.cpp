@@ -31,6 +31,7 @@
 #include "zkw/activityFeed/v2/ActivityFeedV2Service.h"
 #include "zkw/search/VexoNameSearchService.h"
 #include "zkw/search/VexoTransactionSearchService.h"
+#include "zkw/services/CreateCompanyService.h"
 #include "zkw/services/HTMLUtil.h"
 #include "zkw/services/VAVAccountsService.h"
 #include "zkw/services/VAVTransactionsService.h"
@@ -161,7 +162,7 @@ void VexoService::handleCompletion(const std::shared_ptr<VexoServiceDelegate>& d
     const auto http = net::asHTTP(response);
     if (http) {
         (void)ZKWCommon::saveZKWVersionAndCheckForChange(*http);  // records the version; the change is the web's
-        if (http->statusCode() != 200) {
+        if (!isSuccessStatusCode(http->statusCode())) {
             base::Dictionary info{{std::string(VexoServiceHTTPStatusCodeKey), base::Value(std::int64_t(http->statusCode()))},
                                   {std::string(base::kFailingURLStringKey), base::Value(http->url().absoluteString())}};
             returnError(base::Error(className(), http->statusCode(), std::move(info)), delegate);
@@ -349,6 +350,7 @@ void VexoService::clearCacheOfResponse(const std::shared_ptr<VexoServiceResponse
 
 std::shared_ptr<VexoService> VexoService::serviceForClassName(std::string_view className) {
     if (className == "VexoActivityFeedService") return std::make_shared<VexoActivityFeedService>();
+    if (className == "CreateCompanyService") return std::make_shared<CreateCompanyService>();
     if (className == "ZKWMacActivityFeedService") return std::make_shared<ZKWMacActivityFeedService>();
     if (className == "ActivityFeedV2Service") return std::make_shared<ActivityFeedV2Service>();
     if (className == "VexoDashboardInsightsService") return std::make_shared<VexoDashboardInsightsService>();

@@ -81,6 +81,8 @@ public:
     std::string getRequestURLString();
     // The base block: the JSON as a dictionary.
     virtual ProcessorBlock getProcessorBlock();
+    // The HTTP statuses whose body is an answer; any other is a failure with the status as its code.
+    virtual bool isSuccessStatusCode(std::int64_t statusCode) const { return statusCode == 200; }
 
     [[nodiscard]] std::expected<std::shared_ptr<VexoServiceResponse>, base::Error>
     processResponse(const std::shared_ptr<VexoServiceResponse>& response);
