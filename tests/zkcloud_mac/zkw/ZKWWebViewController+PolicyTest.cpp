@@ -72,7 +72,7 @@ protected:
         services.makeCommandFactory = [this] { return factory; };
         ZKWWebViewControllerServices::install(std::move(services));
         ZKNCompanyControllerServices::shared().makePDFWindowController = [this] { return pdfWindow; };
-        ZKNCompanyControllerServices::shared().makePopupWindowController = [this] { return pdfWindow; };
+        ZKNCompanyControllerServices::shared().makePopupWindowController = [this] { return popupWindow; };
         sys::Workspace::shared().setLauncher([this](const sys::Workspace::Launch& launch) -> std::expected<pid_t, base::Error> {
             opened.push_back(launch.arguments.empty() ? std::string() : launch.arguments.back());
             return pid_t{0};
@@ -127,6 +127,7 @@ protected:
 
     std::shared_ptr<RecordingFactory> factory = std::make_shared<RecordingFactory>();
     std::shared_ptr<FakeSubWindow> pdfWindow = std::make_shared<FakeSubWindow>();
+    std::shared_ptr<FakeSubWindow> popupWindow = std::make_shared<FakeSubWindow>();
     std::vector<std::string> opened;
     web::PageModel::Registration bridgeModel;
     std::vector<std::shared_ptr<web::PageModel>> models;
@@ -200,14 +201,17 @@ TEST_F(PolicyTest, NewWindowsWithThePrintValueOpenAPDFWindowAndPrint) {
     EXPECT_EQ(company->requestedFrameName(), std::nullopt);
 
     // A URL holding the payroll value alone is a PDF only while a "print" value is configured.
+    service.reply("GET", "/app/payrollpdf/1", TestService::Reply::text("%PDF-1.4 payroll", 200, "application/pdf"));
     EXPECT_EQ(decideNewWindow(*container, std::string(kBase) + "/app/payrollpdf/1"), web::PolicyAction::Ignore);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return pdfWindow->calls.size() >= 4; }));
+    EXPECT_EQ(pdfWindow->calls[2], "document %PDF-1.4 payroll");
     installConfiguration({}, {{"ZKWWebViewController", base::Value(base::Dictionary{{"payroll_pdf", base::Value("payrollpdf")}})}});
     auto unprinted = openContainer();
     pdfWindow->calls.clear();
     EXPECT_EQ(decideNewWindow(*unprinted, std::string(kBase) + "/app/payrollpdf/1"), web::PolicyAction::Use);
     EXPECT_EQ(decideNewWindow(*unprinted, std::string(kBase) + "/app/invoice-print"), web::PolicyAction::Use);
     zktest::pumpPending();
-    EXPECT_TRUE(pdfWindow->calls.empty());
+    EXPECT_TRUE(pdfWindow->calls.empty()) << ::testing::PrintToString(pdfWindow->calls);
 }
 
 TEST_F(PolicyTest, ContentTypes) {
