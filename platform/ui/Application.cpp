@@ -238,7 +238,13 @@ void Application::sendEvent(const Event& event) {
             if (key) key->sendEvent(event);
             return;
         default:
-            if (auto window = event.window.lock() ? event.window.lock() : key) window->sendEvent(event);
+            if (auto window = event.window.lock() ? event.window.lock() : key) {
+                // A click brings a window that can become key to the front as key; one that cannot stays.
+                if (event.type == EventType::LeftMouseDown && window != key && window->isVisible() &&
+                    window->canBecomeKeyWindow())
+                    window->makeKeyAndOrderFront();
+                window->sendEvent(event);
+            }
             return;
     }
 }

@@ -48,6 +48,9 @@ struct Event {
     std::string charactersIgnoringModifiers;
     Point locationInWindow;
     std::int64_t clickCount = 0;
+    // Scroll-wheel events: how far to scroll (positive: left and up).
+    double scrollingDeltaX = 0;
+    double scrollingDeltaY = 0;
     std::weak_ptr<Window> window;
 
     static Event keyDown(std::string characters, std::uint64_t flags = 0, std::shared_ptr<Window> window = {}) {

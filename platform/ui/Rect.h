@@ -30,6 +30,13 @@ struct Rect {
     bool isEmpty() const { return width <= 0 || height <= 0; }
     // Bottom and left edges inside, top and right edges outside.
     bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    // The common part; the zero rectangle when they do not overlap.
+    Rect intersection(const Rect& o) const {
+        const double left = x > o.x ? x : o.x, bottom = y > o.y ? y : o.y;
+        const double right = maxX() < o.maxX() ? maxX() : o.maxX(), top = maxY() < o.maxY() ? maxY() : o.maxY();
+        if (right <= left || top <= bottom) return {};
+        return {left, bottom, right - left, top - bottom};
+    }
 };
 
 }  // namespace ui

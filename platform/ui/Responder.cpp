@@ -14,6 +14,10 @@ void Responder::keyDown(const Event& event) {
     else Application::shared().beep();
 }
 
+void Responder::scrollWheel(const Event& event) {
+    if (auto next = nextResponder()) next->scrollWheel(event);
+}
+
 void Responder::keyUp(const Event& event) {
     if (auto next = nextResponder()) next->keyUp(event);
 }

@@ -31,6 +31,7 @@ public:
     virtual void mouseEntered(const Event& event);
     virtual void mouseExited(const Event& event);
     virtual void rightMouseDown(const Event& event);
+    virtual void scrollWheel(const Event& event);
 
 protected:
     virtual std::shared_ptr<Responder> naturalNextResponder() const { return nullptr; }

@@ -57,6 +57,12 @@ std::vector<Rect> Screen::frames() { return screenFrames(); }
 void Screen::setFrames(std::vector<Rect> frames) { screenFrames() = std::move(frames); }
 Rect Screen::mainFrame() { return screenFrames().empty() ? Rect{} : screenFrames().front(); }
 
+std::vector<Rect> Screen::visibleFrames() {
+    std::vector<Rect> out = frames();
+    if (!out.empty()) out.front() = mainVisibleFrame();
+    return out;
+}
+
 Rect Screen::mainVisibleFrame() {
     Rect r = mainFrame();
     r.height -= 22;  // the menu bar

@@ -24,6 +24,8 @@ public:
     static Rect mainFrame();
     // The main screen less the menu bar (the status bar's thickness) at its top.
     static Rect mainVisibleFrame();
+    // The visible frames of all screens in the order of frames(): the main one less the menu bar.
+    static std::vector<Rect> visibleFrames();
 };
 
 }  // namespace ui

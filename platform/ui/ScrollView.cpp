@@ -1,5 +1,7 @@
 #include "ui/ScrollView.h"
 
+#include <algorithm>
+
 namespace ui {
 
 std::shared_ptr<ScrollView> ScrollView::make(Rect frame) {
@@ -10,6 +12,16 @@ std::shared_ptr<ScrollView> ScrollView::make(Rect frame) {
 
 ScrollView::ScrollView(Rect frame)
     : View(frame), contentView_(std::make_shared<ClipView>(Rect{0, 0, frame.width, frame.height})) {}
+
+void ScrollView::scrollWheel(const Event& event) {
+    auto document = documentView();
+    if (!document) return;
+    Rect visible = documentVisibleRect();
+    const double maxX = std::max(0.0, document->frame().width - visible.width);
+    const double maxY = std::max(0.0, document->frame().height - visible.height);
+    contentView_->scrollToPoint({std::clamp(visible.x - event.scrollingDeltaX, 0.0, maxX),
+                                 std::clamp(visible.y - event.scrollingDeltaY, 0.0, maxY)});
+}
 
 void ScrollView::setDocumentView(const std::shared_ptr<View>& view) {
     if (auto old = documentView()) old->removeFromSuperview();

@@ -12,7 +12,12 @@ public:
     using View::View;
     std::shared_ptr<View> documentView() const { return subviews().empty() ? nullptr : subviews().front(); }
     // Moves the bounds origin to point (in the document view's coordinates).
-    void scrollToPoint(Point point) { setBounds({point.x, point.y, bounds().width, bounds().height}); }
+    // The document view may adjust the place (adjustScroll).
+    void scrollToPoint(Point point) {
+        Rect proposed{point.x, point.y, bounds().width, bounds().height};
+        if (auto document = documentView()) proposed = document->adjustScroll(proposed);
+        setBounds(proposed);
+    }
 };
 
 // A view that scrolls a document view inside its clip view (the content view), which fills it. Main
@@ -28,6 +33,8 @@ public:
     // The visible part of the document view, in its coordinates.
     Rect documentVisibleRect() const { return contentView_->bounds(); }
     void setFrame(const Rect& frame) override;
+    // Scrolls the document by the event's deltas, kept inside the document.
+    void scrollWheel(const Event& event) override;
 
 private:
     std::shared_ptr<ClipView> contentView_;

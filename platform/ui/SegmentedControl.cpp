@@ -46,6 +46,31 @@ void SegmentedControl::setSelected(bool selected, std::size_t s) {
     else if (selected_ == static_cast<std::int64_t>(s)) selected_ = -1;
 }
 
+std::int64_t SegmentedControl::tagForSegment(std::size_t s) const {
+    check(s, segments_.size());
+    return segments_[s].tag;
+}
+void SegmentedControl::setTag(std::int64_t tag, std::size_t s) {
+    check(s, segments_.size());
+    segments_[s].tag = tag;
+}
+const std::optional<Image>& SegmentedControl::imageForSegment(std::size_t s) const {
+    check(s, segments_.size());
+    return segments_[s].image;
+}
+void SegmentedControl::setImage(std::optional<Image> image, std::size_t s) {
+    check(s, segments_.size());
+    segments_[s].image = std::move(image);
+}
+double SegmentedControl::widthForSegment(std::size_t s) const {
+    check(s, segments_.size());
+    return segments_[s].width;
+}
+void SegmentedControl::setWidth(double width, std::size_t s) {
+    check(s, segments_.size());
+    segments_[s].width = width;
+}
+
 void SegmentedControl::setSelectedSegment(std::int64_t segment) {
     if (segment < 0) {
         for (auto& seg : segments_) seg.selected = false;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/Control.h"
+#include "ui/graphics/Image.h"
 
 namespace ui {
 
@@ -27,6 +29,15 @@ public:
     // The selected segment (the last one clicked under Momentary); -1 for none.
     std::int64_t selectedSegment() const { return selected_; }
     void setSelectedSegment(std::int64_t segment);
+    // Per segment: a tag (0 unless set), an image, a width (0: sized to fit).
+    using Control::setTag;
+    using Control::tag;
+    std::int64_t tagForSegment(std::size_t segment) const;
+    void setTag(std::int64_t tag, std::size_t segment);
+    const std::optional<Image>& imageForSegment(std::size_t segment) const;
+    void setImage(std::optional<Image> image, std::size_t segment);
+    double widthForSegment(std::size_t segment) const;
+    void setWidth(double width, std::size_t segment);
     SegmentTracking trackingMode() const { return tracking_; }
     void setTrackingMode(SegmentTracking mode) { tracking_ = mode; }
 
@@ -39,6 +50,9 @@ private:
         std::string label;
         bool enabled = true;
         bool selected = false;
+        std::int64_t tag = 0;
+        std::optional<Image> image;
+        double width = 0;
     };
     std::vector<Segment> segments_;
     std::int64_t selected_ = -1;

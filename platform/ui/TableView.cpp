@@ -275,6 +275,49 @@ void TableView::mouseDown(const Event& event) {
         (void)sendAction();
 }
 
+void TableView::drawRect(GraphicsContext& context, const Rect& dirtyRect) {
+    if (gridStyleMask_ != kTableViewGridNone) drawGridInClipRect(context, dirtyRect);
+}
+
+void TableView::drawGridInClipRect(GraphicsContext& context, const Rect& clipRect) {
+    auto line = [&](const Rect& r) {
+        Rect shown = r.intersection(clipRect);
+        if (!shown.isEmpty()) context.fillRect(shown, gridColor_);
+    };
+    if (gridStyleMask_ & kTableViewSolidHorizontalGridLine) {
+        double y = bounds().height;
+        for (double h : heights_) {
+            y -= h;
+            line({clipRect.x, y, clipRect.width, 1});
+        }
+        if (rowHeight_ > 0)
+            for (y -= rowHeight_; y + 1 > clipRect.y; y -= rowHeight_) line({clipRect.x, y, clipRect.width, 1});
+    }
+    if (gridStyleMask_ & kTableViewSolidVerticalGridLine) {
+        double x = 0;
+        for (const auto& column : columns_) {
+            x += column.width;
+            line({x - 1, clipRect.y, 1, clipRect.height});
+        }
+    }
+}
+
+void TableView::keyDown(const Event& event) {
+    const bool up = event.characters.starts_with(kUpArrowFunctionKey);
+    const bool down = event.characters.starts_with(kDownArrowFunctionKey);
+    if (!up && !down) {
+        Control::keyDown(event);
+        return;
+    }
+    if (numberOfRows() == 0) return;
+    std::int64_t row = selectedRow();
+    if (row < 0) row = up ? numberOfRows() - 1 : 0;
+    else row = std::clamp<std::int64_t>(row + (up ? -1 : 1), 0, numberOfRows() - 1);
+    auto delegate = this->delegate();
+    if (delegate && !delegate->shouldSelectRow(*this, row)) return;
+    selectRowIndexes({row}, false);
+}
+
 std::uint64_t TableView::dragRows(const IndexSet& rows, TableView& destination, std::int64_t row,
                                   TableViewDropOperation dropOperation) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);

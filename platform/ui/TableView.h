@@ -36,6 +36,17 @@ inline constexpr std::uint64_t kDragOperationEvery = ~std::uint64_t{0};
 // Where a drop lands: onto a row, or between rows (above the proposed row).
 enum class TableViewDropOperation { On = 0, Above = 1 };
 
+// Grid line styles, a mask.
+inline constexpr std::uint64_t kTableViewGridNone = 0;
+inline constexpr std::uint64_t kTableViewSolidVerticalGridLine = 1;
+inline constexpr std::uint64_t kTableViewSolidHorizontalGridLine = 2;
+
+// The arrow keys' characters.
+inline constexpr std::string_view kUpArrowFunctionKey = "\uF700";
+inline constexpr std::string_view kDownArrowFunctionKey = "\uF701";
+inline constexpr std::string_view kLeftArrowFunctionKey = "\uF702";
+inline constexpr std::string_view kRightArrowFunctionKey = "\uF703";
+
 // What a drop destination is told about the drag.
 struct DraggingInfo {
     std::shared_ptr<Pasteboard> pasteboard;
@@ -47,6 +58,7 @@ struct TableColumn {
     std::string identifier;
     std::string title;
     double width = 100;
+    double maxWidth = 10000;
 };
 
 // A cell of a table: a view with an optional text field and image view; the table tells it whether its
@@ -133,7 +145,7 @@ public:
 
     // Rectangles in the table's bounds; the zero rectangle outside.
     Rect rectOfRow(std::int64_t row) const;
-    Rect frameOfCellAtColumn(std::int64_t column, std::int64_t row) const;
+    virtual Rect frameOfCellAtColumn(std::int64_t column, std::int64_t row) const;
     // The row at a point of the table's bounds, or -1.
     std::int64_t rowAtPoint(Point point) const;
     // The cell view shown at row (made when makeIfNecessary), or none.
@@ -180,6 +192,18 @@ public:
     std::shared_ptr<View> hitTest(Point point) override;
     std::string describe() const override;
 
+    // Grid lines: under each row's bottom edge and on from there at the row height (horizontal), at each
+    // column's right edge (vertical), within the clip rectangle.
+    std::uint64_t gridStyleMask() const { return gridStyleMask_; }
+    void setGridStyleMask(std::uint64_t mask) { gridStyleMask_ = mask; }
+    const Color& gridColor() const { return gridColor_; }
+    void setGridColor(const Color& color) { gridColor_ = color; }
+    virtual void drawGridInClipRect(GraphicsContext& context, const Rect& clipRect);
+    void drawRect(GraphicsContext& context, const Rect& dirtyRect) override;
+    bool acceptsFirstResponder() const override { return true; }
+    // Up and down arrows move the selection by one row (sending the action); other keys go on.
+    void keyDown(const Event& event) override;
+
 protected:
     void mouseDown(const Event& event) override;
     // The rows and their cells; an outline view flattens its items here.
@@ -212,6 +236,8 @@ private:
     std::string doubleAction_;
     std::vector<std::string> draggedTypes_;
     bool tiledOnce_ = false;
+    std::uint64_t gridStyleMask_ = kTableViewGridNone;
+    Color gridColor_{0.8, 0.8, 0.8, 1};
     double madeHeight_ = 0;
 };
 

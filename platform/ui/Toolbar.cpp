@@ -86,6 +86,7 @@ bool Toolbar::insertItemWithItemIdentifier(const std::string& identifier, std::s
         if (!item || item->itemIdentifier() != identifier) return false;
     }
     item->setToolbar(self);
+    if (auto shown = window(); shown && item->view()) item->view()->setWindowForHierarchy(shown);  // popovers point at them
     if (delegate) delegate->toolbarWillAddItem(*this, *item);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(index, items_.size())), item);
     return true;

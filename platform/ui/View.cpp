@@ -145,6 +145,7 @@ void View::display(GraphicsContext& context) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (hidden_) return;
     context.translate(-bounds_.x, -bounds_.y);
+    viewWillDraw();
     context.saveGState();  // what drawRect turns or leaves in the path stays with it
     drawRect(context, bounds_);
     context.restoreGState();

@@ -122,6 +122,8 @@ public:
     // Draws the view into context (in its bounds), then its visible subviews; clears needsDisplay.
     void display(GraphicsContext& context);
     virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
+    // Called by display just before the view draws.
+    virtual void viewWillDraw() {}
 
     // The deepest visible view under point (in the superview's coordinates), or none.
     virtual std::shared_ptr<View> hitTest(Point point);
@@ -134,6 +136,9 @@ public:
     std::uint64_t addTrackingArea(const Rect& rect, std::uint64_t options, base::Dictionary userInfo = {});
     void removeTrackingArea(std::uint64_t identifier);
     const std::vector<TrackingArea>& trackingAreas() const { return trackingAreas_; }
+    // The visible rectangle a scroll would show, adjusted (a clip view asks its document view); unchanged
+    // by default.
+    virtual Rect adjustScroll(const Rect& proposed) { return proposed; }
     // Called when the view's tracking areas should be recomputed (the view moved or resized).
     virtual void updateTrackingAreas() {}
 

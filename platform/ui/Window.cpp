@@ -391,6 +391,7 @@ void Window::sendEvent(const Event& event) {
         case EventType::LeftMouseUp: target->mouseUp(event); break;
         case EventType::LeftMouseDragged: target->mouseDragged(event); break;
         case EventType::RightMouseDown: target->rightMouseDown(event); break;
+        case EventType::ScrollWheel: target->scrollWheel(event); break;
         default: break;
     }
 }

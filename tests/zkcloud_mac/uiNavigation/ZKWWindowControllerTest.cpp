@@ -9,22 +9,31 @@
 #include "app/ZKPUserCompanyContext.h"
 #include "favorites/ZKNFavorites.h"
 #include "favorites/ZKNFavoritesController.h"
+#include "reusable/ZKNTableView.h"
 #include "reusable/ZKNWindow.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/PopUpButton.h"
+#include "ui/Popover.h"
 #include "ui/Screen.h"
 #include "ui/SegmentedControl.h"
+#include "ui/TextField.h"
 #include "ui/Toolbar.h"
+#include "ui/User.h"
 #include "uiNavigation/CloseWindowNavigationCommand.h"
+#include "uiNavigation/OpenZKWNavigationCommand.h"
 #include "uiNavigation/SignOutNavigationCommand.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKNBackForwardToolbarItem.h"
 #include "uiNavigation/ZKNMessage.h"
 #include "uiNavigation/ZKNStringObject.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/HistoryItem.h"
+#include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 #include "zkcloud_mac/zkw/webContainerTestSupport.h"
 #include "zkw/ZKTContext.h"
 #include "zkw/ZKWStatusNotification.h"
@@ -479,6 +488,243 @@ TEST_F(ZKWWindowControllerTest, FollowsAccountantSwitchAndTurnAwayNotifications)
     zktest::pumpPending();
     EXPECT_FALSE(other->window()->isVisible());
     EXPECT_TRUE(other->debugDescription().ends_with(" isVisible:NO")) << other->debugDescription();
+}
+
+}  // namespace
+
+// ---- Favourites
+
+namespace {
+
+class ZKWWindowControllerFavoritesTest : public ZKWWindowControllerTest {
+protected:
+    void SetUp() override {
+        ZKWWindowControllerTest::SetUp();
+        ZKNAnalyticsWebTrackerInterface::setShared(tracker);
+        ZKPNavigationCommand::setStarter([this](const std::shared_ptr<ZKPNavigationCommand>& command) { started.push_back(command); });
+        ui::Screen::setFrames({{0, 0, 1440, 900}});
+        window = openWindow();
+        window->unlockUI();
+        store = window->favoritesController();
+        ASSERT_TRUE(store);
+        store->setFavoritesOnImage(on);
+        store->setFavoritesOffImage(off);
+    }
+    void TearDown() override {
+        ZKPNavigationCommand::setStarter({});
+        ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
+        window.reset();
+        ZKWWindowControllerTest::TearDown();
+    }
+    std::shared_ptr<ZKNFavorites> favourite(const std::string& title, const std::string& route) {
+        auto f = std::make_shared<ZKNFavorites>();
+        f->setTitle(title);
+        f->setShortURL(route);
+        f->setFullURL(std::string(kBase) + "/app/" + route);
+        return f;
+    }
+    void setFavourites(ZKNFavoritesController::List list) {
+        store->setFavoritesList(std::move(list));
+        window->updateFavoritesUI();
+    }
+    void clickStar() {
+        window->favoritesItems()->clickSegment(0);
+    }
+    std::shared_ptr<ZKWWindowController> window;
+    std::shared_ptr<ZKNFavoritesController> store;
+    std::shared_ptr<delegatetest::Tracker> tracker = std::make_shared<delegatetest::Tracker>();
+    std::vector<std::shared_ptr<ZKPNavigationCommand>> started;
+    ui::Image on = ui::Image::filled(2, 2, ui::Color::white());
+    ui::Image off = ui::Image::filled(2, 2, ui::Color::black());
+};
+
+TEST_F(ZKWWindowControllerFavoritesTest, SavesANewFavouriteOnOneLineAndAnnouncesIt) {
+    setFavourites({favourite("Invoices", "invoices")});
+    window->setCurrentFavoritesURL(std::string(kBase) + "/app/report?rptId=PANDL");
+    clickStar();
+    ASSERT_TRUE(window->addFavPopover()->isShown());
+    EXPECT_EQ(window->favoriteSaveAsEditLabel()->stringValue(), "Save As");
+    EXPECT_EQ(window->favoriteNameEntry()->stringValue(), "Report - Profit and Loss");
+    EXPECT_TRUE(window->saveFavButton()->isEnabled());
+    EXPECT_TRUE(window->favoritesItems()->isSelectedForSegment(0));
+    EXPECT_FALSE(window->editingExistingFav());
+    window->favoriteNameEntry()->setStringValue("");
+    window->controlTextDidChange(*window->favoriteNameEntry());
+    EXPECT_FALSE(window->saveFavButton()->isEnabled());
+    window->favoriteNameEntry()->setStringValue("Profit\tand\nLoss\r");
+    window->controlTextDidChange(*window->favoriteNameEntry());
+    EXPECT_TRUE(window->saveFavButton()->isEnabled());
+    const int before = announced;
+    window->saveNewFavorite();
+    ASSERT_EQ(store->favoritesList()->size(), 2U);
+    const auto& saved = store->favoritesList()->back();
+    EXPECT_EQ(saved->title(), "Profit  and Loss ");
+    EXPECT_EQ(saved->fullURL(), std::string(kBase) + "/app/report?rptId=PANDL");
+    EXPECT_EQ(saved->shortURL(), "report?rptId=PANDL");
+    EXPECT_EQ(saved->getMenuPosition(), 1);
+    EXPECT_GT(announced, before);
+    ASSERT_EQ(tracker->events.size(), 1U);
+    EXPECT_EQ(tracker->events[0].action, "SaveNewFavorite");
+    EXPECT_EQ(tracker->events[0].segments->get("favoritesCount").integerValue(), 2);
+    EXPECT_FALSE(window->addFavPopover()->isShown());
+    EXPECT_FALSE(window->favoritesItems()->isSelectedForSegment(0));
+    EXPECT_FALSE(window->currentNewFav());
+    // The star is filled for the saved page.
+    EXPECT_EQ(window->favoritesItems()->imageForSegment(0), on);
+}
+
+TEST_F(ZKWWindowControllerFavoritesTest, RenamingKeepsThePlaceAndSendsNoEvent) {
+    setFavourites({favourite("Invoices", "invoices"), favourite("Bills", "bills"), favourite("Taxes", "salestax")});
+    window->setCurrentFavoritesURL(std::string(kBase) + "/app/bills");
+    clickStar();
+    EXPECT_EQ(window->favoriteSaveAsEditLabel()->stringValue(), "Rename");
+    EXPECT_TRUE(window->editingExistingFav());
+    EXPECT_EQ(window->favoriteNameEntry()->stringValue(), "Bills");
+    window->favoriteNameEntry()->setStringValue("Vendor bills");
+    window->saveNewFavorite();
+    ASSERT_EQ(store->favoritesList()->size(), 3U);
+    EXPECT_EQ((*store->favoritesList())[1]->title(), "Vendor bills");
+    EXPECT_EQ((*store->favoritesList())[1]->getMenuPosition(), 3);
+    EXPECT_TRUE(tracker->events.empty());
+}
+
+TEST_F(ZKWWindowControllerFavoritesTest, TheStarTogglesItsPopoverAndTheListClosesIt) {
+    setFavourites({favourite("Invoices", "invoices")});
+    window->setCurrentFavoritesURL(std::string(kBase) + "/app/invoices");
+    clickStar();
+    ASSERT_TRUE(window->addFavPopover()->isShown());
+    clickStar();
+    EXPECT_FALSE(window->addFavPopover()->isShown());
+    EXPECT_FALSE(window->currentNewFav());
+    EXPECT_EQ(store->favoritesList()->front()->title(), "Invoices");
+    // The list segment cancels the save popover and opens the list; again, it closes.
+    clickStar();
+    window->favoritesItems()->clickSegment(1);
+    EXPECT_FALSE(window->addFavPopover()->isShown());
+    EXPECT_TRUE(window->favoritesMenuPopover()->isShown());
+    window->favoritesItems()->clickSegment(1);
+    EXPECT_FALSE(window->favoritesMenuPopover()->isShown());
+    // An empty page URL: the star does nothing.
+    window->setCurrentFavoritesURL(std::string());
+    clickStar();
+    EXPECT_FALSE(window->addFavPopover()->isShown());
+}
+
+TEST_F(ZKWWindowControllerFavoritesTest, HistoryChangesMoveTheStarExceptForNewWindowPages) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    load(window, "/app/usermgt");
+    setFavourites({favourite("Users", "usermgt")});
+    center.post(web::kWebHistoryItemChangedNotification);
+    EXPECT_EQ(window->lastCheckedFavoritesURL(), std::string(kBase) + "/app/usermgt");
+    EXPECT_EQ(window->favoritesItems()->imageForSegment(0), on);
+    service.reply("GET", "/app/usermgt?newWindow=true", TestService::Reply::text(WebPages::page("Users", "usermgt"), 200, "text/html"));
+    load(window, "/app/usermgt?newWindow=true");
+    EXPECT_EQ(window->currentFavoritesURL(), std::string(kBase) + "/app/usermgt?newWindow=true");
+    EXPECT_EQ(window->lastCheckedFavoritesURL(), std::string(kBase) + "/app/usermgt");
+    EXPECT_EQ(window->favoritesItems()->imageForSegment(0), on);
+    // Without favourites the star stays empty whatever the page.
+    setFavourites({});
+    EXPECT_EQ(window->favoritesItems()->imageForSegment(0), off);
+}
+
+TEST_F(ZKWWindowControllerFavoritesTest, OpensOnlyWebFavouritesAndAlwaysClosesTheList) {
+    auto local = favourite("Local", "local");
+    local->setFullURL("file:///tmp/page");
+    auto bare = favourite("Bare", "");
+    bare->setShortURL(std::nullopt);
+    setFavourites({favourite("Invoices", "invoices"), local, bare});
+    window->favoritesItems()->clickSegment(1);
+    ASSERT_TRUE(window->favoritesMenuPopover()->isShown());
+    auto table = window->favoritesTableView();
+    ASSERT_EQ(table->numberOfRows(), 3);
+    auto cell = std::dynamic_pointer_cast<ui::TableCellView>(table->viewAtColumn(0, 0, true));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textField()->stringValue(), "Invoices");
+    EXPECT_EQ(cell->imageView()->frame().size(), (ui::Size{16, 16}));
+    ui::User::shared().clickRow(table, 1);
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(window->favoritesMenuPopover()->isShown());
+    EXPECT_EQ(table->selectedRow(), -1);
+    window->favoritesItems()->clickSegment(1);
+    ui::User::shared().clickRow(table, 0);
+    ASSERT_EQ(started.size(), 1U);
+    auto open = std::dynamic_pointer_cast<OpenZKWNavigationCommand>(started[0]);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->zkwSmartLink(), "invoices");
+    EXPECT_FALSE(open->zkwDeepLink());
+    ASSERT_EQ(tracker->events.size(), 1U);
+    EXPECT_EQ(tracker->events[0].action, "SelectFavorite");
+    EXPECT_EQ(tracker->events[0].segments->get("feature").stringValue(), "invoices");
+    window->favoritesItems()->clickSegment(1);
+    ui::User::shared().clickRow(table, 2);
+    ASSERT_EQ(tracker->events.size(), 2U);
+    EXPECT_FALSE(tracker->events[1].segments);
+}
+
+TEST_F(ZKWWindowControllerFavoritesTest, ListPopoverFitsItsRowsTitlesAndTheScreen) {
+    setFavourites({});
+    EXPECT_EQ(window->favoritesMenuPopover()->contentSize(), (ui::Size{216, 80}));
+    EXPECT_FALSE(window->emptyFavTableView()->isHidden());
+    EXPECT_TRUE(window->openFavoritesPreferencesButton()->isHidden());
+    EXPECT_EQ(window->favoritesMenuHeaderText()->stringValue(), "Favorites");
+    EXPECT_EQ(window->favoritesMenuEmptyText()->stringValue(), "Click the star to add this page to your Favorites.");
+    setFavourites({favourite("A", "a"), favourite("B", "b")});
+    EXPECT_EQ(window->favoritesMenuPopover()->contentSize(), (ui::Size{216, 92}));
+    EXPECT_TRUE(window->emptyFavTableView()->isHidden());
+    EXPECT_FALSE(window->openFavoritesPreferencesButton()->isHidden());
+    // A long title widens it: 40 characters of 7 points and the 54 of the row, up to the column's maximum.
+    setFavourites({favourite(std::string(40, 'x'), "a")});
+    EXPECT_EQ(window->favoritesMenuPopover()->contentSize().width, 334);
+    setFavourites({favourite(std::string(100, 'x'), "a")});
+    EXPECT_EQ(window->favoritesMenuPopover()->contentSize().width, 400);
+    ZKNFavoritesController::List many;
+    for (int i = 0; i < 23; ++i) many.push_back(favourite("F", "f"));
+    setFavourites(many);
+    EXPECT_EQ(window->favoritesMenuPopover()->contentSize().height, 612);
+    // Closer to the screen's top: cut there.
+    const ui::Rect f = window->window()->frame();
+    window->window()->setFrame({f.x, ui::Screen::mainFrame().height - 300, f.width, f.height});
+    window->setFavPopoverSize();
+    EXPECT_EQ(window->favoritesMenuPopover()->contentSize().height, 300);
+}
+
+TEST_F(ZKWWindowControllerFavoritesTest, ClosingCancelsThePopoversAndTrimsTheMenu) {
+    setFavourites({favourite("Invoices", "invoices")});
+    window->setCurrentFavoritesURL(std::string(kBase) + "/app/invoices");
+    clickStar();
+    window->closeFavorites();
+    EXPECT_FALSE(window->addFavPopover()->isShown());
+    EXPECT_FALSE(window->currentNewFav());
+    EXPECT_EQ(window->currentFavoritesURL(), std::string());
+    window->favoritesItems()->clickSegment(1);
+    window->zktCompanyWillSwitch();
+    EXPECT_FALSE(window->favoritesMenuPopover()->isShown());
+    // The application's Favorites menu keeps its own two items.
+    auto delegate = std::make_shared<ZKCloudAppDelegate>();
+    ui::Application::shared().setDelegate(delegate);
+    delegate->installMainMenu();
+    auto menu = delegate->favoritesMenuItem()->submenu();
+    menu->addItem("Invoices", "selectFavoriteMenuAction:");
+    menu->addItem("Bills", "selectFavoriteMenuAction:");
+    window->closeFavorites();
+    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Add to Favorites", "Edit Favorites…"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZKWWindowControllerFavoritesTest, TheMenuItemOpensTheSavePopoverOfAKeyCompanyWindow) {
+    window->setCurrentFavoritesURL(std::string(kBase) + "/app/invoices");
+    auto other = ui::Window::make("Other", {0, 0, 100, 100});
+    other->makeKeyAndOrderFront();
+    window->makeNewFavoriteAction();
+    EXPECT_FALSE(window->addFavPopover()->isShown());
+    window->window()->makeKeyAndOrderFront();
+    window->makeNewFavoriteAction();
+    EXPECT_TRUE(window->addFavPopover()->isShown());
+    EXPECT_EQ(window->favoriteSaveAsEditLabel()->stringValue(), "Save As");
+    other->close();
 }
 
 }  // namespace

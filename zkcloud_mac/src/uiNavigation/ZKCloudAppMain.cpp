@@ -26,6 +26,7 @@
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
 #include "login/ZKWFTUWindowController.h"
+#include "preferences/PreferencesWindowController.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
@@ -224,6 +225,9 @@ void ZKCloudAppMain::installClientParts() {
     delegateServices.wipeOutAllZKWCacheFolders = [] { ZKWWebCachingManager::wipeOutAllZKWCacheFolders(); };
     delegateServices.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
     delegateServices.wipeOutZKWCurrentCacheDataFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheDataFolder(); };
+    delegateServices.makePreferencesWindowController = [] {
+        return std::static_pointer_cast<ZKNPreferencesWindowControllerInterface>(PreferencesWindowController::make());
+    };
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {

@@ -68,6 +68,7 @@ std::shared_ptr<ZKCloudAppDelegate> appDelegate() {
 std::shared_ptr<ZKWWindowController> ZKWWindowController::make() {
     auto controller = std::make_shared<ZKWWindowController>();
     controller->registerActions();
+    controller->registerFavoritesActions();
     controller->registerForNotifications();
     return controller;
 }
@@ -152,6 +153,7 @@ void ZKWWindowController::loadWindow() {
     favoritesMenuPopover_ = ui::Popover::make();
     addFavPopover_ = ui::Popover::make();
     openFavoritesPreferencesButton_ = ui::Button::make("Edit");
+    buildFavoritesPopovers();
     buildToolbar();
     window->setToolbar(toolbar_);
     setWindow(window);
@@ -319,7 +321,10 @@ void ZKWWindowController::updateWindowTitle() {
     shown->setTitle(shortTitleString());
 }
 
-void ZKWWindowController::updateFavoritesURL(const net::URL& url) { currentFavoritesURL_ = url.absoluteString(); }
+void ZKWWindowController::updateFavoritesURL(const net::URL& url) {
+    currentFavoritesURL_ = url.absoluteString();
+    if (favoritesCount() > 0) updateFavoritesItems();
+}
 
 void ZKWWindowController::updateFavoritesItemsAction() {
     auto view = zkwWebViewController_ ? zkwWebViewController_->webView() : nullptr;
@@ -327,6 +332,10 @@ void ZKWWindowController::updateFavoritesItemsAction() {
     auto url = view->mainFrameURL();
     const std::optional<std::string> urlText = url ? std::optional(url->absoluteString()) : std::nullopt;
     currentFavoritesURL_ = urlText;
+    if (favoritesCount() > 0 && !(urlText && urlText->ends_with("?newWindow=true")) && lastCheckedFavoritesURL_ != urlText) {
+        lastCheckedFavoritesURL_ = urlText;
+        updateFavoritesItems();
+    }
     currentWindowTitle_ = view->mainFrameTitle();
     if (lastCheckedWindowTitle_ == currentWindowTitle_) {
         currentWindowURL_ = urlText;
@@ -514,11 +523,6 @@ void ZKWWindowController::appTurnAwayDidChangeHandler(const base::Notification& 
     }
 }
 
-void ZKWWindowController::closeFavoritesPopovers() {
-    if (favoritesMenuPopover_ && favoritesMenuPopover_->isShown()) favoritesMenuPopover_->close();
-    if (addFavPopover_ && addFavPopover_->isShown()) addFavPopover_->close();
-}
-
 void ZKWWindowController::setFavoritesItemsEnabled(bool enabled) {
     if (!favoritesItems_) return;
     static_cast<ui::Control&>(*favoritesItems_).setEnabled(enabled);
@@ -534,7 +538,7 @@ void ZKWWindowController::setSwitchCompanyMenuItemEnabled(bool enabled) {
 }
 
 void ZKWWindowController::zktCompanyWillSwitch() {
-    closeFavoritesPopovers();
+    closeFavorites();
     setSwitchCompanyHidden(true);
     setFavoritesItemsEnabled(false);
 }
@@ -561,7 +565,7 @@ void ZKWWindowController::accountantStatusChanged(const base::Notification& noti
     } else if (context->accountantStatus() == ZKTContext::kStatusAccountant) {
         if (!context->isZKTAllowed()) {
             company->setIsUiLocked(true);
-            closeFavoritesPopovers();
+            closeFavorites();
         }
         if (!defaults.boolForKey(key)) defaults.setBool(true, key);
     }

@@ -11,6 +11,8 @@
 #include "base/Value.h"
 #include "ui/MenuDelegate.h"
 #include "ui/Rect.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
 #include "ui/Toolbar.h"
 #include "ui/WindowController.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
@@ -25,12 +27,23 @@ class Menu;
 class Popover;
 class PopUpButton;
 class SegmentedControl;
+class TextField;
 class View;
 }
+namespace web {
+class WebView;
+}
+class ZKNTableView;
 class ZKNFavorites;
 class ZKNFavoritesController;
 class ZKNToolbarItem;
 class ZKWWebViewController;
+
+// The favourites control's segment tags: the star (save or rename the page) and the list.
+inline constexpr std::int64_t kFavoritesStarSegmentTag = 0;
+inline constexpr std::int64_t kFavoritesListSegmentTag = 1001;
+// The list's column identifier.
+inline constexpr std::string_view kFavToolbarMenuColumnIdentifier = "FavToolbarMenuCell";
 
 // Toolbar item identifiers of the company window.
 inline constexpr std::string_view kZKNToolbarBackItem = "ZKNToolbarBackItem";
@@ -56,7 +69,10 @@ inline constexpr std::int64_t kFullRefreshMenuItemTag = 125;
 class ZKWWindowController : public ui::WindowController,
                             public ZKWWindowControllerInterface,
                             public ui::ToolbarDelegate,
-                            public ui::MenuDelegate {
+                            public ui::MenuDelegate,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate,
+                            public ui::TextFieldDelegate {
 public:
     static std::shared_ptr<ZKWWindowController> make();
     ZKWWindowController();
@@ -96,8 +112,27 @@ public:
     void updateFavoritesURL(const net::URL& url) override;
     // Any web view's history item changed: the title follows this window's page.
     void updateFavoritesItemsAction();
-    // The favourites list and star follow the store.
-    void updateFavoritesUI() {}
+    // ---- Favourites (ZKWWindowController+Favorites.cpp)
+    // The star (segment 0) or list (1001) of the favourites control, or the menu item.
+    void makeNewFavoriteAction(ui::UserInterfaceItem* sender);
+    // The application's menu item: the save popover when the key window is a company window with a page.
+    void makeNewFavoriteAction() override;
+    void saveNewFavorite();
+    void cancelNewFavorite();
+    void controlTextDidChange(ui::TextField& field) override;
+    void selectFavoriteAction();
+    void openEditFavorites();
+    // The list and star follow the store.
+    void updateFavoritesUI();
+    void updateFavoritesItems();
+    void closeFavorites();
+    void cleanupFavorites();
+    void setFavPopoverSize();
+    std::int64_t numberOfRowsInTableView(ui::TableView& table) override;
+    std::shared_ptr<ui::View> viewForTableColumn(ui::TableView& table, const ui::TableColumn* column,
+                                                 std::int64_t row) override;
+    // The web view of the key window when that is a company window.
+    static std::shared_ptr<web::WebView> getFrontWindowWebView();
     // Skips two surface-sync notifications, then refreshes the title.
     void armTitleRefreshAfterSurfaceSync();
 
@@ -185,6 +220,15 @@ public:
     const std::shared_ptr<ui::Popover>& favoritesMenuPopover() const { return favoritesMenuPopover_; }
     const std::shared_ptr<ui::Popover>& addFavPopover() const { return addFavPopover_; }
     const std::shared_ptr<ui::Button>& openFavoritesPreferencesButton() const { return openFavoritesPreferencesButton_; }
+    const std::shared_ptr<ui::View>& favoritesMenuPopoverView() const { return favoritesMenuPopoverView_; }
+    const std::shared_ptr<ZKNTableView>& favoritesTableView() const { return favoritesTableView_; }
+    const std::shared_ptr<ui::View>& emptyFavTableView() const { return emptyFavTableView_; }
+    const std::shared_ptr<ui::TextField>& favoritesMenuHeaderText() const { return favoritesMenuHeaderText_; }
+    const std::shared_ptr<ui::TextField>& favoritesMenuEmptyText() const { return favoritesMenuEmptyText_; }
+    const std::shared_ptr<ui::TextField>& favoriteSaveAsEditLabel() const { return favoriteSaveAsEditLabel_; }
+    const std::shared_ptr<ui::TextField>& favoriteNameEntry() const { return favoriteNameEntry_; }
+    const std::shared_ptr<ui::Button>& saveFavButton() const { return saveFavButton_; }
+    const std::optional<std::string>& lastCheckedFavoritesURL() const { return lastCheckedFavoritesURL_; }
     // The toolbar items, by identifier (made with the window).
     std::shared_ptr<ui::ToolbarItem> toolbarItem(std::string_view identifier) const;
 
@@ -200,7 +244,12 @@ private:
     void registerActions();
     void buildToolbar();
     void loadZKWWebView();
-    void closeFavoritesPopovers();
+    void buildFavoritesPopovers();
+    // The star: closes the list, toggles the save popover for the current page.
+    void toggleSaveFavoritePopover();
+    void registerFavoritesActions();
+    std::shared_ptr<ui::ToolbarItem> favoritesToolbarItem() const;
+    std::size_t favoritesCount() const;
     void setFavoritesItemsEnabled(bool enabled);
     void setSwitchCompanyMenuItemEnabled(bool enabled);
     void surfaceDidSync();
@@ -235,6 +284,16 @@ private:
     std::shared_ptr<ui::Popover> favoritesMenuPopover_;
     std::shared_ptr<ui::Popover> addFavPopover_;
     std::shared_ptr<ui::Button> openFavoritesPreferencesButton_;
+    std::shared_ptr<ui::View> favoritesMenuPopoverView_;
+    std::shared_ptr<ZKNTableView> favoritesTableView_;
+    std::shared_ptr<ui::View> emptyFavTableView_;
+    std::shared_ptr<ui::TextField> favoritesMenuHeaderText_;
+    std::shared_ptr<ui::TextField> favoritesMenuEmptyText_;
+    std::shared_ptr<ui::View> addFavPopoverView_;
+    std::shared_ptr<ui::TextField> favoriteSaveAsEditLabel_;
+    std::shared_ptr<ui::TextField> favoriteNameEntry_;
+    std::shared_ptr<ui::Button> saveFavButton_;
+    std::shared_ptr<ui::Button> cancelFavButton_;
 
     std::vector<base::ObserverToken> observations_;
     base::ObserverToken surfaceSyncObservation_;

@@ -1,0 +1,11 @@
+#include "reusable/ZKNNonScrollingScrollView.h"
+
+std::shared_ptr<ZKNNonScrollingScrollView> ZKNNonScrollingScrollView::make(ui::Rect frame) {
+    auto view = std::make_shared<ZKNNonScrollingScrollView>(frame);
+    view->addSubview(view->contentView());
+    return view;
+}
+
+void ZKNNonScrollingScrollView::scrollWheel(const ui::Event& event) {
+    if (auto next = nextResponder()) next->scrollWheel(event);
+}

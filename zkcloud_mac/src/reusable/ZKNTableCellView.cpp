@@ -1,0 +1,49 @@
+#include "reusable/ZKNTableCellView.h"
+
+#include "reusable/ZKNDraggingDelegate.h"
+#include "utilities/ZKPNotificationHelper.h"
+
+std::shared_ptr<ZKNTableCellView> ZKNTableCellView::make(ui::Rect frame) {
+    return std::make_shared<ZKNTableCellView>(frame);
+}
+
+void ZKNTableCellView::setBackgroundColor(std::optional<ui::Color> color) {
+    backgroundColor_ = color;
+    setNeedsDisplay(true);
+}
+
+void ZKNTableCellView::viewWillDraw() {
+    ZKPNotificationHelper::post(kZKNTableCellViewWillDrawNotification,
+                                std::static_pointer_cast<ZKNTableCellView>(shared_from_this()));
+    ui::TableCellView::viewWillDraw();
+}
+
+void ZKNTableCellView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) {
+    if (backgroundColor_) context.fillRect(dirtyRect, *backgroundColor_);
+    ui::TableCellView::drawRect(context, dirtyRect);
+}
+
+std::uint64_t ZKNTableCellView::draggingEntered(const ui::DraggingInfo& info) {
+    return ZKNDragForwarding::draggingEntered(draggingDelegate().get(), info, *this);
+}
+std::uint64_t ZKNTableCellView::draggingUpdated(const ui::DraggingInfo& info) {
+    return ZKNDragForwarding::draggingUpdated(draggingDelegate().get(), info, *this);
+}
+void ZKNTableCellView::draggingExited(const ui::DraggingInfo& info) {
+    ZKNDragForwarding::draggingExited(draggingDelegate().get(), info, *this);
+}
+bool ZKNTableCellView::prepareForDragOperation(const ui::DraggingInfo& info) {
+    return ZKNDragForwarding::prepareForDragOperation(draggingDelegate().get(), info, *this);
+}
+bool ZKNTableCellView::performDragOperation(const ui::DraggingInfo& info) {
+    return ZKNDragForwarding::performDragOperation(draggingDelegate().get(), info, *this);
+}
+void ZKNTableCellView::concludeDragOperation(const ui::DraggingInfo& info) {
+    ZKNDragForwarding::concludeDragOperation(draggingDelegate().get(), info, *this);
+}
+void ZKNTableCellView::draggingEnded(const ui::DraggingInfo& info) {
+    ZKNDragForwarding::draggingEnded(draggingDelegate().get(), info, *this);
+}
+bool ZKNTableCellView::wantsPeriodicDraggingUpdates() {
+    return ZKNDragForwarding::wantsPeriodicDraggingUpdates(draggingDelegate().get());
+}
