@@ -29,6 +29,7 @@
 #include "preferences/PreferencesWindowController.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
+#include "uiNavigation/ZKNApplication.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKWWindowController.h"
 #include "update/ZKNAppUpdate.h"
@@ -183,6 +184,7 @@ int ZKCloudAppMain::applicationMain(const std::vector<std::string>& arguments) {
 }
 
 void ZKCloudAppMain::installClientParts() {
+    ui::Application::install(ZKNApplication::make());
     auto& company = ZKNCompanyControllerServices::shared();
     company.makeSignOnManager = [] { return std::static_pointer_cast<ZKNSingleSignOnManagerInterface>(ZKNSingleSignOnManager::make()); };
     company.createMRUList = [] { return MRUList::createMRUList(); };
