@@ -11,6 +11,7 @@
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "login/ZKNSignOnNotifications.h"
+#include "login/ZKNSingleSignOnManager.h"
 #include "preferences/ConfigurationPreferencesController.h"
 #include "preferences/PreferencesWindowController.h"
 #include "support/TestHome.h"
@@ -86,7 +87,7 @@ TEST_F(SidelookPreferencesViewControllerTest, TurningTheStatusItemOffClearsBothA
     loadedPane();
     turnEverythingOn();
     pane->showSidelookInMenuBarCheckBox()->performClick();
-    EXPECT_FALSE(flag(Pane::kShowSidelookInMenuBarKey));
+    EXPECT_FALSE(flag(Settings::kShowSidelookInMenuBarKey));
     EXPECT_FALSE(flag(Pane::kSidelookRunInBackgroundKey));
     EXPECT_FALSE(flag(Pane::kOpenSidelookOnOSXLoginKey));
     EXPECT_FALSE(Settings::opensOnOSXLogin());
@@ -109,7 +110,7 @@ TEST_F(SidelookPreferencesViewControllerTest, KeepRunningOffAlsoTurnsStartAtLogi
     EXPECT_FALSE(flag(Pane::kSidelookRunInBackgroundKey));
     EXPECT_FALSE(flag(Pane::kOpenSidelookOnOSXLoginKey));
     EXPECT_FALSE(Settings::opensOnOSXLogin());
-    EXPECT_TRUE(flag(Pane::kShowSidelookInMenuBarKey));
+    EXPECT_TRUE(flag(Settings::kShowSidelookInMenuBarKey));
     ASSERT_EQ(tracker->names(), (std::vector<std::string>{"Preferences/SidelookKeepRunning"}));
     EXPECT_EQ(tracker->events[0].segments->get("UserProp"), base::Value("disabled"));
 }
@@ -117,13 +118,13 @@ TEST_F(SidelookPreferencesViewControllerTest, KeepRunningOffAlsoTurnsStartAtLogi
 TEST_F(SidelookPreferencesViewControllerTest, StaySignedInOffShowsTheInfoAndForcesBothOff) {
     loadedPane();
     turnEverythingOn();
-    set(Pane::kStaySignedInKey, false);  // observed: the pane follows at once
+    set(kStaySignedInKey, false);  // observed: the pane follows at once
     EXPECT_FALSE(pane->infoTextField()->isHidden());
     EXPECT_FALSE(flag(Pane::kSidelookRunInBackgroundKey));
     EXPECT_FALSE(flag(Pane::kOpenSidelookOnOSXLoginKey));
     EXPECT_FALSE(Settings::opensOnOSXLogin());
     // Without the status item the info stays hidden.
-    set(Pane::kShowSidelookInMenuBarKey, false);
+    set(Settings::kShowSidelookInMenuBarKey, false);
     pane->updateUI();
     EXPECT_TRUE(pane->infoTextField()->isHidden());
 }

@@ -16,7 +16,7 @@
 #include "ui/User.h"
 #include "uiNavigation/HelpPDFWindowController.h"
 #include "uiNavigation/ZKWWindowController.h"
-#include "zkcloud_mac/zkw/webContainerTestSupport.h"
+#include "zkcloud_mac/uiNavigation/CompanyWindowTestSupport.h"
 #include "zkw/ZKWStatusNotification.h"
 #include "zkw/ZKWWebStatusRequest.h"
 
@@ -29,24 +29,10 @@ constexpr double kDay = 24 * 60 * 60;
 
 // One company window of a signed-in session over a page with the embedded controller that records the
 // scripts it is asked to run. URLs opened in the browser are recorded.
-class ZKWWindowControllerFeedbackTest : public zkwtest::WebContainerTest {
+class ZKWWindowControllerFeedbackTest : public windowtest::CompanyWindowTest {
 protected:
     void SetUp() override {
-        WebContainerTest::SetUp();
-        auto properties = ZKWConfigurationManager::sharedInstance()->zkwConfigProperties().value_or(base::Dictionary());
-        properties.set("ZKWWindowController", base::Value(base::Dictionary{{"app", base::Value("/app/")}}));
-        ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(properties);
-        ZKNCompanyControllerServices services;
-        services.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<zkwtest::FakeAuthHandler>(); };
-        services.makeWindowController = [] { return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make()); };
-        ZKNCompanyControllerServices::install(std::move(services));
-        company = CompanyController::make<zkwtest::TestCompany>();
-        company->setOnline(true);
-        company->setLoggedIn(true);
-        ZKNCompaniesManager::sharedInstance()->setCompanyControllers({company});
-        ZKNCompaniesManager::sharedInstance()->setUserCompanyContexts({company->userCompanyContext()});
-        shell->context = company->userCompanyContext();
-        selectRealm("9130");
+        CompanyWindowTest::SetUp();
         service.reply("GET", "/app/feedback", TestService::Reply::text(WebPages::page("Feedback", "feedback"), 200, "text/html"));
         pageModel = web::PageModel::registerNamed("feedback", [this] {
             auto page = std::make_shared<web::PageModel>();
@@ -79,7 +65,7 @@ protected:
         sys::Workspace::shared().reset();
         base::Locale::setCurrentForTesting(std::nullopt);
         ui::Application::shared().setDelegate(nullptr);
-        WebContainerTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
 
     static base::Dictionary schedule() {

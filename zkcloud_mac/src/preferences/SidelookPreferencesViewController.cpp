@@ -5,6 +5,7 @@
 #include "base/Thread.h"
 #include "config/ZKPAppConfig.h"
 #include "login/ZKNSignOnNotifications.h"
+#include "login/ZKNSingleSignOnManager.h"
 #include "preferences/ConfigurationPreferencesController.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -13,6 +14,8 @@
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 
 namespace {
+
+constexpr std::string_view kShowSidelookInMenuBarKey = ConfigurationPreferencesController::kShowSidelookInMenuBarKey;
 
 std::string localized(const char* key, const char* fallback) {
     return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);

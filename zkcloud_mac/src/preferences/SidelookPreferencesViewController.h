@@ -21,10 +21,8 @@ class TextField;
 class SidelookPreferencesViewController : public ZKNViewController,
                                           public std::enable_shared_from_this<SidelookPreferencesViewController> {
 public:
-    static constexpr std::string_view kShowSidelookInMenuBarKey = "ShowSidelookInMenuBar";
     static constexpr std::string_view kSidelookRunInBackgroundKey = "SidelookRunInBackground";
     static constexpr std::string_view kOpenSidelookOnOSXLoginKey = "openSidelookOnOSXLogin";
-    static constexpr std::string_view kStaySignedInKey = "staySignedIn";
     static constexpr std::string_view kSidelookOptInStateKey = "SidelookOptInState";
     // The companion asks at quit whether to keep running only in states 1 and 3.
     static constexpr std::int64_t kOptInStateKeepRunningChosen = 5;
