@@ -165,6 +165,13 @@ TEST_F(SidelookPreferencesViewControllerTest, ThePreferencesWindowShowsThePaneIn
     set(Pane::kOpenSidelookOnOSXLoginKey, true);  // written behind the pane: made consistent when it shows
     window->tabView()->selectTabViewItem(window->sidelookTab());
     EXPECT_TRUE(Settings::opensOnOSXLogin());
+    // Opened again on that tab: the same.
+    window->close();
+    set(Pane::kSidelookRunInBackgroundKey, false);
+    EXPECT_TRUE(Settings::opensOnOSXLogin());
+    window->openPreferencesWindow();
+    EXPECT_FALSE(Settings::opensOnOSXLogin());
+    EXPECT_FALSE(flag(Pane::kOpenSidelookOnOSXLoginKey));
     window->close();
 }
 

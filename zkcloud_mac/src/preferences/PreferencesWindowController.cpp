@@ -80,6 +80,9 @@ void PreferencesWindowController::openPreferencesWindow() {
         showWindow();
         if (auto tabs = tabView(); tabs && tabs->selectedTabViewItem()) shown->setTitle(tabs->selectedTabViewItem()->label());
     }
+    // The companion pane shown again: its settings are made consistent first.
+    if (auto tabs = tabView(); tabs && tabs->selectedTabViewItem() && tabs->selectedTabViewItem() == sidelookTab())
+        sidelookPreferencesViewController_->viewWillAppear();
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent("Preferences", "Shown", std::nullopt);
 }
 
