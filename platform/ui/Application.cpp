@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -217,7 +218,11 @@ void Application::dispatchEvent(Event event) {
         ~Restore() { d.currentEvent = std::move(previous); }
     } restore{*impl_, std::move(previous)};
     auto self = shared_from_this();  // a subclass's sendEvent may replace the shared application
-    sendEvent(*impl_->currentEvent);
+    try {
+        sendEvent(*impl_->currentEvent);
+    } catch (const std::exception& exception) {
+        reportException(exception);
+    }
     for (const auto& window : windows())
         if (auto toolbar = window->toolbar(); toolbar && toolbar->isVisible()) toolbar->validateVisibleItems();
     base::NotificationCenter::defaultCenter().post(kSurfaceShouldSyncNotification);
@@ -247,6 +252,10 @@ void Application::sendEvent(const Event& event) {
             }
             return;
     }
+}
+
+void Application::reportException(const std::exception& exception) {
+    std::fprintf(stderr, "*** Uncaught exception: %s\n", exception.what());
 }
 
 std::uint64_t Application::addLocalMonitorForEvents(std::uint64_t mask, EventMonitor handler) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -112,7 +113,8 @@ public:
     Point mouseLocation() const;
 
     // The way an event comes in: the local monitors, then sendEvent with the event as current event, then
-    // a validation pass over the toolbars of the visible windows.
+    // a validation pass over the toolbars of the visible windows. An exception out of sendEvent goes to
+    // reportException and the dispatch goes on.
     void dispatchEvent(Event event);
     // The application's dispatch: key equivalents of the key window and the main menu, then the key
     // window's first responder; mouse events to their window.
@@ -123,6 +125,8 @@ public:
     std::uint64_t addLocalMonitorForEvents(std::uint64_t mask, EventMonitor handler);
     void removeMonitor(std::uint64_t token);
     std::size_t localMonitorCount() const;
+    // The application's exception reporting: the exception's text on the standard error.
+    virtual void reportException(const std::exception& exception);
 
     // Sends action to target, or along the responder chain when target is none (see targetForAction);
     // answers whether someone ran it.

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/NotificationCenter.h"
 #include "support/RunLoopPump.h"
 #include "ui/User.h"
+#include "ui/View.h"
 #include "ui/Window.h"
 
 namespace {
@@ -203,6 +205,36 @@ TEST_F(ApplicationTest, WindowsKeyMainAndClosing) {
     a->orderOut();
     EXPECT_TRUE(app.windows().empty());
     EXPECT_FALSE(app.keyWindow());
+}
+
+// A focused view whose keys raise.
+class RaisingView : public View {
+public:
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(const Event& event) override { throw std::runtime_error("no handler for " + event.characters); }
+};
+
+TEST_F(ApplicationTest, AnExceptionOfTheDispatchIsReportedAndTheNextEventStillArrives) {
+    auto window = Window::make("Raising", {0, 0, 200, 100});
+    auto view = std::make_shared<RaisingView>();
+    window->setContentView(view);
+    window->makeKeyAndOrderFront();
+    ASSERT_TRUE(window->makeFirstResponder(view));
+    std::size_t passed = 0;
+    auto token = Application::shared().addLocalMonitorForEvents(kEventMaskAny, [&](const Event& event) -> std::optional<Event> {
+        ++passed;
+        return event;
+    });
+    testing::internal::CaptureStderr();
+    Application::shared().dispatchEvent(Event::keyDown("x", 0, window));
+    Application::shared().dispatchEvent(Event::keyDown("y", 0, window));
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("no handler for x"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("no handler for y"), std::string::npos) << reported;
+    EXPECT_EQ(passed, 2u);
+    EXPECT_FALSE(Application::shared().currentEvent());
+    Application::shared().removeMonitor(token);
+    window->close();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/HistoryItem.h"
 #include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
-#include "zkcloud_mac/zkw/webContainerTestSupport.h"
+#include "zkcloud_mac/uiNavigation/CompanyWindowTestSupport.h"
 #include "zkw/ZKTContext.h"
 #include "zkw/ZKWStatusNotification.h"
 #include "zkw/ZKWWebStatusRequest.h"
@@ -47,25 +47,10 @@ using zktest::WebPages;
 // Company windows of one signed-in, hydrated session ("agent-1", realm 9130) whose favourites store and
 // windows are the real ones, over the web application of the local test service. The "usermgt" page
 // offers the content title the test sets.
-class ZKWWindowControllerTest : public zkwtest::WebContainerTest {
+class ZKWWindowControllerTest : public windowtest::CompanyWindowTest {
 protected:
     void SetUp() override {
-        WebContainerTest::SetUp();
-        auto properties = ZKWConfigurationManager::sharedInstance()->zkwConfigProperties().value_or(base::Dictionary());
-        properties.set("ZKWWindowController", base::Value(base::Dictionary{{"app", base::Value("/app/")}}));
-        ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(properties);
-        ZKNCompanyControllerServices services;
-        services.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<zkwtest::FakeAuthHandler>(); };
-        services.makeFavoritesController = [] { return std::static_pointer_cast<base::Object>(ZKNFavoritesController::make()); };
-        services.makeWindowController = [] { return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make()); };
-        ZKNCompanyControllerServices::install(std::move(services));
-        company = CompanyController::make<zkwtest::TestCompany>();
-        company->setOnline(true);
-        company->setLoggedIn(true);
-        ZKNCompaniesManager::sharedInstance()->setCompanyControllers({company});
-        ZKNCompaniesManager::sharedInstance()->setUserCompanyContexts({company->userCompanyContext()});
-        shell->context = company->userCompanyContext();
-        selectRealm("9130");
+        CompanyWindowTest::SetUp();
         company->userCompanyContext()->currentRealm()->setName(std::string("Acme Books"));
         company->userCompanyContext()->setCurrentAuthId(std::string("agent-1"));
         service.reply("GET", "/app/usermgt", TestService::Reply::text(WebPages::page("Users", "usermgt"), 200, "text/html"));
@@ -87,7 +72,7 @@ protected:
         made.clear();
         zktest::pumpPending();
         ui::Application::shared().setDelegate(nullptr);
-        WebContainerTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
 
     // A window of the session, loaded and shown.

@@ -4,6 +4,7 @@
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "preferences/FavoritesPreferencesViewController.h"
+#include "preferences/SidelookPreferencesViewController.h"
 #include "ui/Application.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -31,7 +32,7 @@ std::shared_ptr<PreferencesWindowController> PreferencesWindowController::make()
 PreferencesWindowController::PreferencesWindowController()
     : ui::WindowController(std::string("PreferencesWindow")),
       favoritesPreferencesViewController_(FavoritesPreferencesViewController::make()),
-      sidelookPreferencesViewController_(std::make_shared<ZKNViewController>(std::string("SidelookPreferencesView"), nullptr)) {}
+      sidelookPreferencesViewController_(SidelookPreferencesViewController::make()) {}
 
 PreferencesWindowController::~PreferencesWindowController() = default;
 
@@ -79,6 +80,9 @@ void PreferencesWindowController::openPreferencesWindow() {
         showWindow();
         if (auto tabs = tabView(); tabs && tabs->selectedTabViewItem()) shown->setTitle(tabs->selectedTabViewItem()->label());
     }
+    // The companion pane shown again: its settings are made consistent first.
+    if (auto tabs = tabView(); tabs && tabs->selectedTabViewItem() && tabs->selectedTabViewItem() == sidelookTab())
+        sidelookPreferencesViewController_->viewWillAppear();
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent("Preferences", "Shown", std::nullopt);
 }
 
@@ -99,6 +103,7 @@ std::shared_ptr<ZKNMessage> PreferencesWindowController::parentToChild(const std
 void PreferencesWindowController::didSelectTabViewItem(ui::TabView&, ui::TabViewItem& item) {
     if (auto shown = window()) shown->setTitle(item.label());
     if (&item == favoritesTab().get()) favoritesPreferencesViewController_->favoritesTabSelected();
+    if (&item == sidelookTab().get()) sidelookPreferencesViewController_->viewWillAppear();
 }
 
 void PreferencesWindowController::windowWillClose(ui::Window&) {

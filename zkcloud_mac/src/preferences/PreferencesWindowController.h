@@ -10,7 +10,7 @@
 #include "uiNavigation/ZKNPreferencesWindowControllerInterface.h"
 
 class FavoritesPreferencesViewController;
-class ZKNViewController;
+class SidelookPreferencesViewController;
 
 // The application's preferences window, kept for the process: a Favorites tab (the favourites pane) and a
 // Sidelook tab. Closing it in menu-bar-only mode without the status item quits the application. Made with
@@ -43,7 +43,7 @@ public:
     const std::shared_ptr<FavoritesPreferencesViewController>& favoritesPreferencesViewController() const {
         return favoritesPreferencesViewController_;
     }
-    const std::shared_ptr<ZKNViewController>& sidelookPreferencesViewController() const {
+    const std::shared_ptr<SidelookPreferencesViewController>& sidelookPreferencesViewController() const {
         return sidelookPreferencesViewController_;
     }
 
@@ -57,7 +57,6 @@ private:
     std::weak_ptr<ui::TabViewItem> favoritesTab_;
     std::weak_ptr<ui::TabViewItem> sidelookTab_;
     std::shared_ptr<FavoritesPreferencesViewController> favoritesPreferencesViewController_;
-    // The companion's settings pane is not part of this client yet: the tab shows an empty pane.
-    std::shared_ptr<ZKNViewController> sidelookPreferencesViewController_;
+    std::shared_ptr<SidelookPreferencesViewController> sidelookPreferencesViewController_;
     std::shared_ptr<ui::TabView> ownedTabView_;
 };

@@ -31,6 +31,7 @@
 #include "reusable/ZKNDragDropWebView.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
+#include "uiNavigation/ZKNApplication.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNSubWindowControllerInterface.h"
 #include "uiNavigation/ZKWWindowController.h"
@@ -188,6 +189,7 @@ int ZKCloudAppMain::applicationMain(const std::vector<std::string>& arguments) {
 }
 
 void ZKCloudAppMain::installClientParts() {
+    ui::Application::install(ZKNApplication::make());
     auto& company = ZKNCompanyControllerServices::shared();
     company.makeSignOnManager = [] { return std::static_pointer_cast<ZKNSingleSignOnManagerInterface>(ZKNSingleSignOnManager::make()); };
     company.createMRUList = [] { return MRUList::createMRUList(); };

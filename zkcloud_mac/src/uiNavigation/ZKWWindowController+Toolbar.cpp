@@ -118,6 +118,12 @@ void ZKWWindowController::registerActions() {
     on("showSpinner:", &ZKWWindowController::showSpinner);
     on("signOut:", &ZKWWindowController::signOut);
     on("toggleCompanyDebugInfo:", &ZKWWindowController::toggleCompanyDebugInfo);
+    on("feedbackAction:", &ZKWWindowController::feedbackAction);
+    on("showHelp:", &ZKWWindowController::showHelp);
+    on("openZKWHelp:", &ZKWWindowController::openZKWHelp);
+    on("keyboardShortAction:", &ZKWWindowController::keyboardShortAction);
+    on("multiWinAction:", &ZKWWindowController::multiWinAction);
+    on("faqAction:", &ZKWWindowController::faqAction);
     actions.setActionHandler("refreshData:", [this](ui::UserInterfaceItem* sender) { refreshData(sender); });
     for (const char* empty : {"displayFavoritesMenu:", "customURLAction:", "clearNotificationsCache:", "openRatingWindow:",
                               "openVexoDebugPage:", "openVexoEcosystemPage:", "openAutomationSelfTestPage:",
@@ -291,6 +297,8 @@ void ZKWWindowController::handleZKWStatusUpdate(const base::Notification& notifi
     if (message == "trowser-will-hide") {
         if (auto favorites = favoritesController()) favorites->loadFavoritesDataFromDisk();
         armTitleRefreshAfterSurfaceSync();
+    } else if (message == "page-ready") {
+        pageReadyForFeedback();
     } else if (message == "embedded-controller-did-initialize") {
         if (auto favorites = favoritesController()) favorites->loadFavoritesDataFromDisk();
     }

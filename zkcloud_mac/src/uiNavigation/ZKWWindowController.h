@@ -36,6 +36,7 @@ class WebView;
 class ZKNTableView;
 class ZKNFavorites;
 class ZKNFavoritesController;
+class HelpPDFWindowController;
 class ZKNToolbarItem;
 class ZKWWebViewController;
 
@@ -59,6 +60,11 @@ inline constexpr std::string_view kZKNToolbarSwitchSpaceItem = "ZKNToolbarSwitch
 inline constexpr std::string_view kZKNToolbarCustomViewItem = "ZKNToolbarCustomViewItem";
 // The setting that makes the zoom button toggle full screen (YES when absent).
 inline constexpr std::string_view kZoomButtonFullScreenKey = "zoomButtonFullScreen";
+// User defaults of the rating prompt: shown once, and its schedule {"isSubBucket", "subbedDateToShow"}.
+inline constexpr std::string_view kFeedbackShownKey = "feedbackShown";
+inline constexpr std::string_view kFeedbackDictKey = "feedbackDict";
+// The bundle setting of the rating page opened when no "MAC_APPSTORE_URL" is configured.
+inline constexpr std::string_view kRatingPageURLInfoKey = "ZKNRatingPageURL";
 // The menu item tag of the main menu's full refresh.
 inline constexpr std::int64_t kFullRefreshMenuItemTag = 125;
 
@@ -165,6 +171,30 @@ public:
                     const std::optional<base::Dictionary>& segments);
     void trackEvent(const std::string& category, const std::string& action) { trackEvent(category, action, std::nullopt); }
     std::string getTrackingFeature() const override;
+
+    // ---- Rating prompt, feedback and help (ZKWWindowController+Feedback.cpp)
+    static constexpr double kShowOnPageReadyDelay = 240;
+    static constexpr int kRatingScheduleDays = 14;
+    // Arms the prompt's timer once the scheduled date has come; nothing calls it in the client.
+    void setUpFeedbackStatus();
+    void showOnPageReadyTimerFired();
+    // Drops the timer reference without invalidating it.
+    void resetFeedback() { showOnPageReadyTimer_.reset(); }
+    void showFeedback();
+    // The prompt's answer (1000 rate, 1001 tell us why, 1002 no thanks).
+    void feedbackAlertDidEnd(std::int64_t answer);
+    // A "page-ready" status: the pending prompt shows (App Store channel only).
+    void pageReadyForFeedback();
+    void feedbackAction();
+    void showHelp();
+    void openZKWHelp();
+    void keyboardShortAction();
+    void multiWinAction();
+    void faqAction();
+    const std::shared_ptr<base::Timer>& showOnPageReadyTimer() const { return showOnPageReadyTimer_; }
+    const std::shared_ptr<HelpPDFWindowController>& helpKeyboardWindow() const { return helpKeyboardWindow_; }
+    const std::shared_ptr<HelpPDFWindowController>& helpMultiWindow() const { return helpMultiWindow_; }
+    const std::shared_ptr<HelpPDFWindowController>& helpFAQWindow() const { return helpFAQWindow_; }
 
     // ---- Toolbar, navigation and page status (ZKWWindowController+Toolbar.cpp)
     void pageBack();
@@ -275,6 +305,9 @@ private:
     bool zoomButtonFullScreen_ = true;
     std::shared_ptr<base::Timer> showOnPageReadyTimer_;
     bool showNextPageReady_ = false;
+    std::shared_ptr<HelpPDFWindowController> helpKeyboardWindow_;
+    std::shared_ptr<HelpPDFWindowController> helpMultiWindow_;
+    std::shared_ptr<HelpPDFWindowController> helpFAQWindow_;
 
     std::shared_ptr<ui::Toolbar> toolbar_;
     std::vector<std::shared_ptr<ui::ToolbarItem>> toolbarItems_;
