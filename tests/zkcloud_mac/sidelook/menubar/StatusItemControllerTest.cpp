@@ -285,7 +285,10 @@ TEST_F(StatusItemControllerTest, HydrationSignsInOnlyInMenuBarOnlyMode) {
     ASSERT_FALSE(companion->userCompanyContext());
     auto context = front->userCompanyContext();
     ASSERT_TRUE(context);
-    auto post = [&] { base::NotificationCenter::defaultCenter().post(kZKW_HYDRATION_SUCCESSFUL, context); };
+    // As the hydration handler posts it: the context, untyped.
+    auto post = [&] {
+        base::NotificationCenter::defaultCenter().post(kZKW_HYDRATION_SUCCESSFUL, std::static_pointer_cast<void>(context));
+    };
 
     ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Regular);
     post();

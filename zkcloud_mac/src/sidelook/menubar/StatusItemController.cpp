@@ -322,7 +322,10 @@ void StatusItemController::companyOpened(const base::Notification& notification)
 
 void StatusItemController::hydrationSuccessful(const base::Notification& notification) {
     if (ui::Application::shared().activationPolicy() == ui::ActivationPolicy::Regular) return;
-    auto context = std::dynamic_pointer_cast<ZKPUserCompanyContext>(notification.senderObject());
+    // The hydration handler posts its context untyped; a typed sender must be a context.
+    auto context = notification.senderObject()
+                       ? std::dynamic_pointer_cast<ZKPUserCompanyContext>(notification.senderObject())
+                       : notification.objectAs<ZKPUserCompanyContext>();
     if (!context) return;
     setupAfterLogin(std::dynamic_pointer_cast<CompanyController>(context->controller()));
 }
