@@ -42,6 +42,7 @@
 #include "utilities/ZKPUtilities.h"
 #include "zkw/ZKNPDFWindowController.h"
 #include "zkw/ZKWAuthHandler.h"
+#include "sidelook/menubar/StatusItemController.h"
 #include "zkw/ZKWPopupWindowController.h"
 #include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebCachingManager.h"
@@ -242,6 +243,9 @@ void ZKCloudAppMain::installClientParts() {
     delegateServices.wipeOutAllZKWCacheFolders = [] { ZKWWebCachingManager::wipeOutAllZKWCacheFolders(); };
     delegateServices.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
     delegateServices.wipeOutZKWCurrentCacheDataFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheDataFolder(); };
+    delegateServices.makeStatusItemController = [] {
+        return std::static_pointer_cast<StatusItemControllerInterface>(StatusItemController::make());
+    };
     delegateServices.makePreferencesWindowController = [] {
         return std::static_pointer_cast<ZKNPreferencesWindowControllerInterface>(PreferencesWindowController::make());
     };

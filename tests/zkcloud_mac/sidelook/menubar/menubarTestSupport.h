@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sidelook/menubar/StatusItemController.h"
+#include "sidelook/menubar/StatusItemWindowControllerInterface.h"
+#include "sidelook/menubar/StatusItemViewDelegate.h"
+#include "ui/Window.h"
+
+namespace menubartest {
+
+// The drop-down window: shows at the origin it is given, hides, and counts the toggles.
+class FakeDropDown : public StatusItemWindowControllerInterface {
+public:
+    explicit FakeDropDown(double width = 300, double height = 400)
+        : window_(ui::Window::make("Sidelook", {0, 0, width, height})) {}
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    void setStatusItemController(const std::weak_ptr<StatusItemController>& c) override { controller = c; }
+    bool isWindowShowing() const override { return showing; }
+    void toggleDisplay(const std::shared_ptr<void>&, ui::Point origin) override {
+        ++toggles;
+        if (showing) return hideWindow();
+        showing = true;
+        window_->setFrameOrigin(origin);
+        window_->orderFront();
+    }
+    void hideWindow() override {
+        ++hides;
+        showing = false;
+        window_->orderOut();
+    }
+    std::string getLastUpdatedString() const override { return "Just now"; }
+
+    std::shared_ptr<ui::Window> window_;
+    std::weak_ptr<StatusItemController> controller;
+    bool showing = false;
+    int toggles = 0;
+    int hides = 0;
+};
+
+// Records the presses a status item view reports.
+class PressLog : public StatusItemViewDelegate {
+public:
+    void statusItemPressed(const std::shared_ptr<void>&) override { calls.push_back("pressed"); }
+    void statusItemCancelledPress(const std::shared_ptr<void>&) override { calls.push_back("cancelled"); }
+    std::vector<std::string> calls;
+};
+
+}  // namespace menubartest
