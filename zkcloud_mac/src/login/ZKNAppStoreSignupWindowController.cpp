@@ -431,14 +431,8 @@ void ZKNAppStoreSignupWindowController::decidePolicyForNavigationAction(web::Web
         listener->use();
         return;
     }
-    if (urlChecker_->isLaunchExternalURL(url)) {
+    if (urlChecker_->openIfExternal(url)) {
         listener->ignore();
-        ZKNLoginWindowControllerURLChecker::openLaunchExternalTarget(url);
-        return;
-    }
-    if (urlChecker_->matchesLaunchExternalPatterns(url)) {
-        listener->ignore();
-        if (auto opened = sys::Workspace::shared().openURL(url.absoluteString()); !opened) ZKP_LOG_WARNING(opened.error().description());
         return;
     }
     listener->use();

@@ -319,14 +319,8 @@ void ZKNLoginWindowController::decidePolicyForNavigationAction(web::WebView&, co
         }
         return;
     }
-    if (urlChecker_->isLaunchExternalURL(url)) {
+    if (urlChecker_->openIfExternal(url)) {
         listener->ignore();
-        ZKNLoginWindowControllerURLChecker::openLaunchExternalTarget(url);
-        return;
-    }
-    if (urlChecker_->matchesLaunchExternalPatterns(url)) {
-        listener->ignore();
-        if (auto opened = sys::Workspace::shared().openURL(url.absoluteString()); !opened) ZKP_LOG_WARNING(opened.error().description());
         return;
     }
     listener->use();

@@ -61,3 +61,15 @@ void ZKNLoginWindowControllerURLChecker::openLaunchExternalTarget(const net::URL
     ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", url.query().value_or("")));
     ui::Application::shared().beep();
 }
+
+bool ZKNLoginWindowControllerURLChecker::openIfExternal(const net::URL& url) const {
+    if (isLaunchExternalURL(url)) {
+        openLaunchExternalTarget(url);
+        return true;
+    }
+    if (matchesLaunchExternalPatterns(url)) {
+        if (auto opened = sys::Workspace::shared().openURL(url.absoluteString()); !opened) ZKP_LOG_WARNING(opened.error().description());
+        return true;
+    }
+    return false;
+}

@@ -34,6 +34,9 @@ public:
     // Opens the URL-decoded "url" query item (keys compared lower-cased) of a launch-external URL in the
     // user's browser; without one, logs the query and beeps.
     static void openLaunchExternalTarget(const net::URL& url);
+    // A launch-external URL opens its target, one matching the external patterns opens as it is, in the
+    // user's browser; answers whether url was either (the page then does not load it).
+    bool openIfExternal(const net::URL& url) const;
 
 private:
     static std::string lowercased(const net::URL& url);
