@@ -11,6 +11,7 @@
 #include "config/ZKPAppConfig.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/StatusItemController.h"
+#include "sidelook/window/contents/MainContainerViewController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Menu.h"
@@ -121,6 +122,12 @@ void StatusItemWindowController::windowDidLoad() {
         containerView_->setFrame({f.x + 1, f.y, f.width, f.height});
     }
 
+    mainContainerViewController_ = MainContainerViewController::make();
+    auto containerContent = mainContainerViewController_->view();
+    containerContent->setFrame(containerView_->bounds());
+    containerView_->addSubview(containerContent);
+    mainContainerViewController_->setupView();
+
     struct ButtonLook {
         std::shared_ptr<ui::Button> button;
         const char* image;
@@ -187,6 +194,7 @@ void StatusItemWindowController::showWindowUsingFrameOrigin(ui::Point origin, bo
     observeMenuTracking(true);
     auto window = ui::WindowController::window();
     window->setFrameOrigin(origin);
+    mainContainerViewController_->setupView();
     window->makeKeyAndOrderFront();
     window->setAlphaValue(1.0);
     base::NotificationCenter::defaultCenter().post(SidelookWindowStateChangedNotification,

@@ -23,6 +23,7 @@ class ProgressIndicator;
 class Button;
 }  // namespace ui
 class ZKNCompanyController;
+class MainContainerViewController;
 
 // The companion's drop-down panel: borderless, never hidden with the application, able to become key.
 class StatusItemWindow : public ui::Window {
@@ -72,6 +73,7 @@ public:
     std::uint64_t numberOfUnviewedNotifications() const { return numberOfUnviewedNotifications_; }
     const std::shared_ptr<base::Timer>& restoreKeyWindowTimer() const { return restoreKeyWindowTimer_; }
     const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
+    const std::shared_ptr<MainContainerViewController>& mainContainerViewController() const { return mainContainerViewController_; }
     const std::shared_ptr<ui::TextField>& lastUpdatedTextField() const { return lastUpdatedTextField_; }
     const std::shared_ptr<ui::Button>& refreshButton() const { return refreshButton_; }
     const std::shared_ptr<ui::ProgressIndicator>& progressIndicator() const { return progressIndicator_; }
@@ -100,6 +102,7 @@ private:
     std::shared_ptr<StatusItemController> owner() const { return statusItemController_.lock(); }
 
     std::uint64_t numberOfUnviewedNotifications_ = 0;
+    std::shared_ptr<MainContainerViewController> mainContainerViewController_;
     std::weak_ptr<StatusItemController> statusItemController_;
     bool isWindowShowing_ = false;
     std::shared_ptr<ui::View> containerView_;
