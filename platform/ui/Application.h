@@ -48,6 +48,7 @@ inline constexpr std::int64_t kModalResponseCancel = 0;
 inline constexpr std::int64_t kNormalWindowLevel = 0;
 inline constexpr std::int64_t kFloatingWindowLevel = 3;
 inline constexpr std::int64_t kModalPanelWindowLevel = 8;
+inline constexpr std::int64_t kMainMenuWindowLevel = 24;
 inline constexpr std::int64_t kStatusWindowLevel = 25;
 inline constexpr std::int64_t kPopUpMenuWindowLevel = 101;
 

@@ -15,6 +15,8 @@ namespace ui {
 
 class MenuItem;
 
+// Sender: the menu that starts tracking (opened from the menu bar or popped up).
+inline constexpr std::string_view kMenuDidBeginTrackingNotification = "MenuDidBeginTrackingNotification";
 inline constexpr std::string_view kMenuWillSendActionNotification = "MenuWillSendActionNotification";
 // Posted with the menu as sender and the item under "MenuItem" after an item's action was sent.
 inline constexpr std::string_view kMenuDidSendActionNotification = "MenuDidSendActionNotification";

@@ -46,6 +46,10 @@ inline constexpr std::uint64_t kWindowStyleStandard =
 
 enum class WindowOrderingMode { Below = -1, Out = 0, Above = 1 };
 
+// Collection behaviour bits.
+inline constexpr std::uint64_t kWindowCollectionBehaviorCanJoinAllSpaces = 1 << 0;
+inline constexpr std::uint64_t kWindowCollectionBehaviorMoveToActiveSpace = 1 << 1;
+
 // A window as a person would see it: title, frame, level, visibility and place in the z-order, key and
 // main state, content view, sheets. Subclasses override canBecomeKeyWindow and sendEvent. Main thread only.
 class Window : public Responder, public std::enable_shared_from_this<Window> {
@@ -75,6 +79,11 @@ public:
     bool isBorderless() const { return (styleMask_ & kWindowStyleTitled) == 0; }
     std::int64_t level() const { return level_; }
     void setLevel(std::int64_t level);
+    // Opacity of the whole window, 0 to 1.
+    double alphaValue() const { return alpha_; }
+    void setAlphaValue(double alpha) { alpha_ = alpha; }
+    std::uint64_t collectionBehavior() const { return collectionBehavior_; }
+    void setCollectionBehavior(std::uint64_t behavior) { collectionBehavior_ = behavior; }
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
     const Color& backgroundColor() const { return backgroundColor_; }
@@ -179,6 +188,8 @@ private:
     std::uint64_t styleMask_;
     std::int64_t level_ = 0;
     bool opaque_ = true;
+    double alpha_ = 1;
+    std::uint64_t collectionBehavior_ = 0;
     Color backgroundColor_{0.93, 0.93, 0.93, 1};
     bool movable_ = true;
     bool movableByBackground_ = false;

@@ -29,6 +29,7 @@
 #include "login/ZKWFTUWindowController.h"
 #include "preferences/PreferencesWindowController.h"
 #include "reusable/ZKNDragDropWebView.h"
+#include "sidelook/window/StatusItemWindowController.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNApplication.h"
@@ -226,6 +227,9 @@ void ZKCloudAppMain::installClientParts() {
     };
     signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
     signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+    StatusItemWindowControllerInterface::setMaker([](const std::string& nibName) {
+        return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nibName));
+    });
     signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
     signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) { ZKWWebCachingManager::setAppIsSwitchingCompany(switching); };
     signOn.tarskQuitAction = [] {

@@ -1,0 +1,387 @@
+#include "sidelook/window/StatusItemWindowController.h"
+
+#include <atomic>
+
+#include "app/ZKPAppContext.h"
+#include "app/ZKPUserCompanyContext.h"
+#include "base/Clock.h"
+#include "base/NotificationCenter.h"
+#include "base/Timer.h"
+#include "base/Value.h"
+#include "config/ZKPAppConfig.h"
+#include "sidelook/activity/ZKNNotificationsController.h"
+#include "sidelook/menubar/StatusItemController.h"
+#include "sidelook/window/contents/MainContainerViewController.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Menu.h"
+#include "ui/ProgressIndicator.h"
+#include "ui/TextField.h"
+#include "ui/View.h"
+#include "uiNavigation/OpenZKWWindowNavigationCommand.h"
+#include "uiNavigation/ZKNCompaniesManager.h"
+#include "uiNavigation/ZKNCompanyController.h"
+#include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
+
+namespace {
+
+std::atomic<bool> gLastSyncFailed{false};
+
+constexpr double kRelativeDateLimit = 172800;  // 48 hours
+
+std::string localized(const std::string& key, const std::string& fallback) {
+    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
+}
+
+void track(const std::string& category, const std::string& action, std::optional<base::Dictionary> segments = std::nullopt) {
+    if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);
+}
+
+std::string replacePlaceholder(std::string format, const std::string& value) {
+    const auto at = format.find("%@");
+    if (at != std::string::npos) format.replace(at, 2, value);
+    return format;
+}
+
+}  // namespace
+
+StatusItemWindow::StatusItemWindow(ui::Rect frame) : ui::Window("Sidelook", frame, ui::kWindowStyleBorderless) {
+    setOpaque(false);
+    setCanHide(false);
+}
+
+bool StatusItemWindowController::lastSyncFailed() { return gLastSyncFailed; }
+void StatusItemWindowController::setLastSyncFailed(bool failed) { gLastSyncFailed = failed; }
+
+std::shared_ptr<StatusItemWindowController> StatusItemWindowController::make(const std::string& nibName) {
+    auto controller = std::make_shared<StatusItemWindowController>(nibName);
+    controller->numberOfUnviewedNotifications_ = 0;
+    auto window = controller->ui::WindowController::window();  // loads and runs windowDidLoad
+    window->setCollectionBehavior(ui::kWindowCollectionBehaviorMoveToActiveSpace);
+    controller->registerForNotifications();
+    controller->restoreKeyWindowTimer_.reset();
+    return controller;
+}
+
+StatusItemWindowController::StatusItemWindowController(std::string nibName) : ui::WindowController(std::move(nibName)) {}
+
+StatusItemWindowController::~StatusItemWindowController() {
+    if (restoreKeyWindowTimer_) restoreKeyWindowTimer_->invalidate();
+}
+
+std::shared_ptr<ui::Window> StatusItemWindowController::window() const {
+    return const_cast<StatusItemWindowController*>(this)->ui::WindowController::window();
+}
+
+void StatusItemWindowController::setStatusItemController(const std::weak_ptr<StatusItemController>& controller) {
+    statusItemController_ = controller;
+}
+
+void StatusItemWindowController::loadWindow() {
+    constexpr double kWidth = 320, kHeight = 420, kBar = 36;
+    auto window = std::make_shared<StatusItemWindow>(ui::Rect{0, 0, kWidth, kHeight});
+    window->registerWithApplication();
+    auto content = ui::View::make({0, 0, kWidth, kHeight});
+    auto background = ui::View::make({0, 0, kWidth, kHeight});
+    content->addSubview(background);
+    containerView_ = ui::View::make({0, kBar, kWidth, kHeight - 2 * kBar});
+    background->addSubview(containerView_);
+    companyButton_ = ui::Button::make({}, {8, kHeight - kBar + 6, 24, 24});
+    preferencesButton_ = ui::Button::make({}, {kWidth - 32, kHeight - kBar + 6, 24, 24});
+    refreshButton_ = ui::Button::make({}, {kWidth - 32, 6, 24, 24});
+    progressIndicator_ = ui::ProgressIndicator::make({kWidth - 32, 6, 24, 24}, ui::ProgressIndicatorStyle::Spinning);
+    lastUpdatedTextField_ = ui::TextField::make({}, {8, 8, kWidth - 48, 20});
+    for (const std::shared_ptr<ui::View>& view :
+         std::vector<std::shared_ptr<ui::View>>{companyButton_, preferencesButton_, refreshButton_, progressIndicator_,
+                                                lastUpdatedTextField_})
+        background->addSubview(view);
+    backgroundView_ = background;
+    window->setContentView(content);
+    setWindow(window);
+}
+
+void StatusItemWindowController::windowDidLoad() {
+    auto window = ui::WindowController::window();
+    window->setBackgroundColor(ui::Color{0, 0, 0, 0});
+    window->setAlphaValue(0);
+    window->setLevel(ui::kMainMenuWindowLevel);
+    window->setCollectionBehavior(ui::kWindowCollectionBehaviorCanJoinAllSpaces);
+
+    if (auto content = window->contentView()) {
+        auto bounds = content->bounds();
+        content->setFrame({content->frame().x, content->frame().y, bounds.width + 2, bounds.height});
+    }
+    if (auto background = backgroundView_.lock()) {
+        auto f = background->frame();
+        background->setFrame({f.x, f.y, f.width + 2, f.height});
+    }
+    if (containerView_) {
+        auto f = containerView_->frame();
+        containerView_->setFrame({f.x + 1, f.y, f.width, f.height});
+    }
+
+    mainContainerViewController_ = MainContainerViewController::make();
+    auto containerContent = mainContainerViewController_->view();
+    containerContent->setFrame(containerView_->bounds());
+    containerView_->addSubview(containerContent);
+    mainContainerViewController_->setupView();
+
+    struct ButtonLook {
+        std::shared_ptr<ui::Button> button;
+        const char* image;
+        const char* toolTipKey;
+        const char* toolTip;
+    };
+    for (const auto& look : {ButtonLook{companyButton_, "icon_site", "SIDELOOK.COMPANY_POPUP.TOOLTIP",
+                                        "Click here to execute common commands."},
+                             ButtonLook{preferencesButton_, "icon_sl_settings", "SIDELOOK.SETTINGS.TOOLTIP",
+                                        "Click here to view your preferences."},
+                             ButtonLook{refreshButton_, "icon_refresh", "SIDELOOK.REFRESH_BUTTON.TOOLTIP",
+                                        "Click here to synchronize your data with Zelkara."}}) {
+        look.button->setImageName(look.image);
+        look.button->setToolTip(localized(look.toolTipKey, look.toolTip));
+    }
+    if (isLoggedIn()) setupProgressIndicator();
+    setupLastUpdatedTextField();
+}
+
+void StatusItemWindowController::registerForNotifications() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    std::weak_ptr<StatusItemWindowController> weak =
+        std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this());
+    auto on = [&](std::string_view name, void (StatusItemWindowController::*handler)(const base::Notification&)) {
+        observations_.push_back(center.addObserver(name, nullptr, [weak, handler](const base::Notification& n) {
+            if (auto self = weak.lock()) ((*self).*handler)(n);
+        }));
+    };
+    on(SidelookLoggedInNotification, &StatusItemWindowController::sidelookLoginSuccessful);
+    on(SidelookLoggedOutNotification, &StatusItemWindowController::sidelookLogoutSuccessful);
+    on(ZKPN_COMPANY_WILL_SWITCH, &StatusItemWindowController::sidelookLogoutSuccessful);
+    on(ZKN_NOTIFICATIONS_DID_SYNC, &StatusItemWindowController::notificationsDidSync);
+    on(ZKN_NOTIFICATIONS_SYNC_FAILED, &StatusItemWindowController::notificationsSyncFailed);
+    on(ZKN_UNVIEWED_NOTIFICATION_COUNT_CHANGED, &StatusItemWindowController::unviewedNotificationsCountChanged);
+    on(ui::kWindowDidResignKeyNotification, &StatusItemWindowController::windowDidResignKey);
+}
+
+void StatusItemWindowController::observeMenuTracking(bool observe) {
+    if (!observe) {
+        menuTracking_.reset();
+        return;
+    }
+    if (menuTracking_) return;
+    std::weak_ptr<StatusItemWindowController> weak =
+        std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this());
+    menuTracking_ = base::NotificationCenter::defaultCenter().addObserver(
+        ui::kMenuDidBeginTrackingNotification, nullptr, [weak](const base::Notification& n) {
+            if (auto self = weak.lock()) self->menuDidBeginTracking(n);
+        });
+}
+
+void StatusItemWindowController::toggleDisplay(const std::shared_ptr<void>&, ui::Point origin) {
+    if (isWindowShowing_) hideWindow();
+    else showWindowUsingFrameOrigin(origin, true);
+}
+
+void StatusItemWindowController::showWindowUsingFrameOrigin(ui::Point origin, bool animate) {
+    (void)animate;  // the window's alpha has no animator: it reaches 1 at once
+    isWindowShowing_ = true;
+    if (restoreKeyWindowTimer_) {
+        restoreKeyWindowTimer_->invalidate();
+        restoreKeyWindowTimer_.reset();
+    }
+    observeMenuTracking(true);
+    auto window = ui::WindowController::window();
+    window->setFrameOrigin(origin);
+    mainContainerViewController_->setupView();
+    window->makeKeyAndOrderFront();
+    window->setAlphaValue(1.0);
+    base::NotificationCenter::defaultCenter().post(SidelookWindowStateChangedNotification,
+                                                   std::make_shared<base::Value>(true));
+    if (owner()) {
+        std::weak_ptr<StatusItemWindowController> weak =
+            std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this());
+        base::Timer::performAfterDelay(weak, 0, [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto companion = self->owner()) companion->setNumberOfUnviewedNotifications(self->numberOfUnviewedNotifications_);
+        });
+    }
+}
+
+void StatusItemWindowController::hideWindow() {
+    auto window = ui::WindowController::window();
+    if (!isWindowShowing_ || window->attachedSheet() || window->attachedSheetWindow()) return;
+    isWindowShowing_ = false;
+    observeMenuTracking(false);
+    window->setAlphaValue(0.0);
+    std::weak_ptr<StatusItemWindowController> weak =
+        std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this());
+    base::Timer::performAfterDelay(weak, kHideDuration, [] {
+        base::NotificationCenter::defaultCenter().post(SidelookWindowStateChangedNotification,
+                                                       std::make_shared<base::Value>(false));
+    });
+    if (restoreKeyWindowTimer_) restoreKeyWindowTimer_->invalidate();
+    restoreKeyWindowTimer_ = base::Timer::scheduled(kHideDuration, false, [weak](base::Timer&) {
+        if (auto self = weak.lock()) self->restoreKeyWindow();
+    });
+}
+
+void StatusItemWindowController::restoreKeyWindow() {
+    ui::WindowController::window()->orderOut();
+    restoreKeyWindowTimer_.reset();
+}
+
+void StatusItemWindowController::showAlerts() {
+    if (auto companion = owner())
+        companion->statusItemPressed(std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this()));
+}
+
+void StatusItemWindowController::goToSmartLink(const std::optional<std::string>& smartLink) {
+    if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular) track("AppStart", "AppStartedSidelookMenu");
+    goToSmartLink(smartLink, std::nullopt);
+}
+
+void StatusItemWindowController::goToSmartLink(const std::optional<std::string>& smartLink,
+                                               const std::optional<std::string>& deepLink) {
+    hideWindow();
+    if (auto companion = owner()) {
+        companion->activateApplication();
+        auto command = companion->createOpenZKWNavigationCommand();
+        command->setMakeWindowKey(true);
+        command->setZkwSmartLink(smartLink);
+        command->setZkwDeepLink(deepLink);
+        command->setWindowInitiator("SidelookMenu");
+        command->beginNavigation();
+    }
+    if (smartLink) track("Sidelook", "NavigationClicked", base::Dictionary{{"feature", base::Value(*smartLink)}});
+    else track("Sidelook", "NavigationClicked");
+}
+
+void StatusItemWindowController::showMainContainerView() {
+    if (containerView_) containerView_->setHidden(false);
+}
+
+void StatusItemWindowController::hideMainContainerView() {
+    if (containerView_) containerView_->setHidden(true);
+}
+
+void StatusItemWindowController::showCompany() {
+    if (auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController()) front->showCompany();
+}
+
+std::shared_ptr<ZKNCompanyController> StatusItemWindowController::companyController() const {
+    auto companion = StatusItemController::sharedMenuBarController();
+    if (!companion || !companion->userCompanyContext()) return nullptr;
+    return ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+}
+
+void StatusItemWindowController::activateCompanyWindow() {
+    if (auto company = companyController()) {
+        if (auto front = company->frontZKWWindowController()) {
+            if (auto window = front->window()) window->makeKeyAndOrderFront();
+        }
+    }
+    if (auto companion = owner()) companion->activateApplication();
+}
+
+bool StatusItemWindowController::isLoggedIn() const {
+    auto companion = owner();
+    return companion && companion->isLoggedIn();
+}
+
+std::string StatusItemWindowController::getLastUpdatedString() const {
+    if (!ZKPAppContext::isInternetReachable_synchronous())
+        return localized("SIDELOOK.NETWORK_UNAVAILABLE.MSG", "Zelkara is unavailable.");
+    if (lastSyncFailed()) return localized("SIDELOOK.SYNC_ERROR.MSG", "Unable to refresh Sidelook.");
+    if (!isLoggedIn()) return localized("SIDELOOK.NOT_SIGNED_IN.MSG", "Please sign in again.");
+    std::optional<base::Date> date;
+    if (auto companion = StatusItemController::sharedMenuBarController()) {
+        if (auto context = companion->userCompanyContext()) date = context->readUserCompanyData(FEED_LAST_UPDATED_DATE).asDate();
+    }
+    if (!date) return "";
+    auto& formatter = lastUpdatedDateFormatter_;
+    if (base::Clock::now().timeIntervalSince1970() - date->timeIntervalSince1970() > kRelativeDateLimit) {
+        formatter.setDateFormat("'Updated' MM/dd/yyyy 'at' h:mm a ");
+        return formatter.stringFromDate(*date);
+    }
+    formatter.setTimeStyle(base::DateFormatter::Style::None);
+    formatter.setDateStyle(base::DateFormatter::Style::Short);
+    auto text = replacePlaceholder(localized("Updated %@", "Updated %@"), formatter.stringFromDate(*date));
+    formatter.setDateStyle(base::DateFormatter::Style::None);
+    formatter.setTimeStyle(base::DateFormatter::Style::Short);
+    return text + replacePlaceholder(localized(" at %@", " at %@"), formatter.stringFromDate(*date));
+}
+
+void StatusItemWindowController::setupLastUpdatedTextField() {
+    lastUpdatedTextField_->setStringValue(getLastUpdatedString());
+    lastUpdatedTextField_->setAlphaValue(1.0);
+}
+
+void StatusItemWindowController::startProgressIndicator() {
+    progressIndicator_->startAnimation();
+    progressIndicator_->setAlphaValue(1.0);
+    refreshButton_->setAlphaValue(1.0);
+    progressIndicator_->setHidden(false);
+    refreshButton_->setHidden(true);
+}
+
+void StatusItemWindowController::stopProgressIndicator() {
+    progressIndicator_->stopAnimation();
+    progressIndicator_->setAlphaValue(1.0);
+    refreshButton_->setAlphaValue(1.0);
+    progressIndicator_->setHidden(true);
+    refreshButton_->setHidden(false);
+    refreshButton_->mouseExited(ui::Event{});
+}
+
+void StatusItemWindowController::setupProgressIndicator() {
+    setupLastUpdatedTextField();
+    stopProgressIndicator();
+}
+
+void StatusItemWindowController::refreshNowAction() {
+    if (isLoggedIn()) {
+        startProgressIndicator();
+        lastUpdatedTextField_->setStringValue(localized("SIDELOOK.REFRESHING.LABEL", "Refreshing..."));
+        if (auto feed = owner()->notificationsController()) {
+            feed->setIsRefreshRequired(true);
+            feed->refreshNotificationsNow();
+        }
+    }
+    track("Sidelook", "RefreshClicked");
+}
+
+void StatusItemWindowController::sidelookLoginSuccessful(const base::Notification&) { setupLastUpdatedTextField(); }
+void StatusItemWindowController::sidelookLogoutSuccessful(const base::Notification&) { setupLastUpdatedTextField(); }
+
+void StatusItemWindowController::notificationsDidSync(const base::Notification&) {
+    stopProgressIndicator();
+    setLastSyncFailed(false);
+    setupLastUpdatedTextField();
+}
+
+void StatusItemWindowController::notificationsSyncFailed(const base::Notification&) {
+    stopProgressIndicator();
+    setLastSyncFailed(true);
+    setupLastUpdatedTextField();
+}
+
+void StatusItemWindowController::unviewedNotificationsCountChanged(const base::Notification& notification) {
+    auto number = notification.objectAs<base::Value>();
+    const std::uint64_t count = number ? static_cast<std::uint64_t>(number->integerValue()) : 0;
+    if (count > numberOfUnviewedNotifications_ || isWindowShowing_) {
+        if (auto companion = owner()) companion->setNumberOfUnviewedNotifications(count);
+    }
+    numberOfUnviewedNotifications_ = count;
+}
+
+void StatusItemWindowController::windowDidResignKey(const base::Notification& notification) {
+    if (notification.object && notification.object == std::static_pointer_cast<void>(window())) hideWindow();
+}
+
+void StatusItemWindowController::menuDidBeginTracking(const base::Notification& notification) {
+    auto main = ui::Application::shared().mainMenu();
+    if (main && notification.object == std::static_pointer_cast<void>(main)) hideWindow();
+}
