@@ -10,65 +10,53 @@ std::shared_ptr<SegmentedControl> SegmentedControl::make(std::vector<std::string
     return control;
 }
 
-namespace {
-void check(std::size_t segment, std::size_t count) {
-    if (segment >= count) throw base::InternalInconsistency("Index out of bounds!");
+SegmentedControl::Segment& SegmentedControl::segment(std::size_t s) {
+    if (s >= segments_.size()) throw base::InternalInconsistency("Index out of bounds!");
+    return segments_[s];
 }
-}  // namespace
 
 const std::string& SegmentedControl::labelForSegment(std::size_t s) const {
-    check(s, segments_.size());
-    return segments_[s].label;
+    return segment(s).label;
 }
 void SegmentedControl::setLabel(std::string label, std::size_t s) {
-    check(s, segments_.size());
-    segments_[s].label = std::move(label);
+    segment(s).label = std::move(label);
 }
 bool SegmentedControl::isEnabledForSegment(std::size_t s) const {
-    check(s, segments_.size());
-    return segments_[s].enabled;
+    return segment(s).enabled;
 }
 void SegmentedControl::setEnabled(bool enabled, std::size_t s) {
-    check(s, segments_.size());
-    segments_[s].enabled = enabled;
+    segment(s).enabled = enabled;
 }
 bool SegmentedControl::isSelectedForSegment(std::size_t s) const {
-    check(s, segments_.size());
-    return segments_[s].selected;
+    return segment(s).selected;
 }
 
 void SegmentedControl::setSelected(bool selected, std::size_t s) {
-    check(s, segments_.size());
+    Segment& chosen = segment(s);
     if (selected && tracking_ == SegmentTracking::SelectOne)
         for (auto& seg : segments_) seg.selected = false;
-    segments_[s].selected = selected;
+    chosen.selected = selected;
     if (selected) selected_ = static_cast<std::int64_t>(s);
     else if (selected_ == static_cast<std::int64_t>(s)) selected_ = -1;
 }
 
 std::int64_t SegmentedControl::tagForSegment(std::size_t s) const {
-    check(s, segments_.size());
-    return segments_[s].tag;
+    return segment(s).tag;
 }
 void SegmentedControl::setTag(std::int64_t tag, std::size_t s) {
-    check(s, segments_.size());
-    segments_[s].tag = tag;
+    segment(s).tag = tag;
 }
 const std::optional<Image>& SegmentedControl::imageForSegment(std::size_t s) const {
-    check(s, segments_.size());
-    return segments_[s].image;
+    return segment(s).image;
 }
 void SegmentedControl::setImage(std::optional<Image> image, std::size_t s) {
-    check(s, segments_.size());
-    segments_[s].image = std::move(image);
+    segment(s).image = std::move(image);
 }
 double SegmentedControl::widthForSegment(std::size_t s) const {
-    check(s, segments_.size());
-    return segments_[s].width;
+    return segment(s).width;
 }
 void SegmentedControl::setWidth(double width, std::size_t s) {
-    check(s, segments_.size());
-    segments_[s].width = width;
+    segment(s).width = width;
 }
 
 void SegmentedControl::setSelectedSegment(std::int64_t segment) {
@@ -81,8 +69,7 @@ void SegmentedControl::setSelectedSegment(std::int64_t segment) {
 }
 
 void SegmentedControl::clickSegment(std::size_t s) {
-    check(s, segments_.size());
-    if (!isEnabled() || !segments_[s].enabled || isHiddenOrHasHiddenAncestor()) return;
+    if (!isEnabled() || !segment(s).enabled || isHiddenOrHasHiddenAncestor()) return;
     auto self = shared_from_this();
     switch (tracking_) {
         case SegmentTracking::SelectOne: setSelected(true, s); break;

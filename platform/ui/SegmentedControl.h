@@ -54,6 +54,9 @@ private:
         std::optional<Image> image;
         double width = 0;
     };
+    // The segment at index s; throws when there is none.
+    Segment& segment(std::size_t s);
+    const Segment& segment(std::size_t s) const { return const_cast<SegmentedControl*>(this)->segment(s); }
     std::vector<Segment> segments_;
     std::int64_t selected_ = -1;
     SegmentTracking tracking_ = SegmentTracking::SelectOne;
