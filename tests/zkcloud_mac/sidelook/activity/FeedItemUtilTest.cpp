@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -46,6 +48,44 @@ TEST(FeedItemUtilTest, MissingAndUnknownTypesGiveNoRoute) {
     EXPECT_EQ(FeedItemUtil::getDeepLink("Bill Payment(Check)", "1", ""), std::nullopt);
     EXPECT_EQ(FeedItemUtil::getDeepLink("0", "1", ""), std::nullopt);
     EXPECT_EQ(FeedItemUtil::getDeepLink("", "1", ""), std::nullopt);
+}
+
+TEST(FeedItemUtilTest, FeedRoutesMustBeRelativeRoutesOfTheApplication) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"invoice?txnId=12&scrollTo=activityfeed", true},
+        {"legacy?page=viewtxn&transactiontype=28&transactionid=7", true},
+        {"addon/payroll/viewpaycheck?txnId=3", true},
+        {"customers", true},
+        {"homepage#top", true},
+        {"banking", true},
+        {"salestax?x=1", true},
+        {"https://example.org/x", false},
+        {"HTTPS://example.org/invoice", false},
+        {"javascript:alert(1)", false},
+        {"//example.org/invoice", false},
+        {"invoice?next=//example.org", false},
+        {"invoice/../../x", false},
+        {"invoicex?txnId=1", false},
+        {"/invoice?txnId=1", false},
+        {"unknownpage", false},
+        {"", false},
+    };
+    for (const auto& [candidate, kept] : cases) {
+        const auto route = FeedItemUtil::feedRoute(candidate);
+        EXPECT_EQ(route.has_value(), kept) << candidate;
+        if (route) {
+            EXPECT_EQ(*route, candidate);
+        }
+    }
+}
+
+TEST(FeedItemUtilTest, OnlyHttpsAddressesAreOpenable) {
+    EXPECT_TRUE(FeedItemUtil::isOpenableFeedAddress("https://example.org/help"));
+    EXPECT_TRUE(FeedItemUtil::isOpenableFeedAddress("HTTPS://example.org"));
+    for (const auto* address : {"http://example.org", "ftp://example.org/f", "file:///etc/passwd", "https:///x",
+                                "javascript:alert(1)", "invoice?txnId=1", ""}) {
+        EXPECT_FALSE(FeedItemUtil::isOpenableFeedAddress(address)) << address;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "base/Ascii.h"
 #include "base/Format.h"
+#include "net/URL.h"
+#include "sidelook/SmartLinks.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
@@ -70,7 +72,47 @@ std::size_t placeholders(std::string_view pattern) {
     return count;
 }
 
+// True when text starts with a scheme ("x:" before any "/", "?" or "#").
+bool hasScheme(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':') return i > 0;
+        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool schemeChar = alpha || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        if (!schemeChar) return false;
+    }
+    return false;
+}
+
+// The candidate is prefix itself or prefix followed by its query or fragment.
+bool beginsWithRoute(std::string_view candidate, std::string_view prefix) {
+    if (prefix.empty() || candidate.substr(0, prefix.size()) != prefix) return false;
+    return candidate.size() == prefix.size() || candidate[prefix.size()] == '?' || candidate[prefix.size()] == '#';
+}
+
 }  // namespace
+
+std::optional<std::string> FeedItemUtil::feedRoute(std::string_view candidate) {
+    if (candidate.empty() || hasScheme(candidate) || candidate.find("//") != std::string_view::npos ||
+        candidate.find("..") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (const auto& route : kRoutes) {
+        const auto path = route.pattern.substr(0, route.pattern.find('?'));
+        if (beginsWithRoute(candidate, path)) return std::string(candidate);
+    }
+    for (const auto link : sidelook::kGoToSmartLinks) {
+        if (beginsWithRoute(candidate, link)) return std::string(candidate);
+    }
+    return std::nullopt;
+}
+
+bool FeedItemUtil::isOpenableFeedAddress(std::string_view address) {
+    const auto url = net::URL::parse(address);
+    if (!url || !url->hasScheme("https")) return false;
+    const auto host = url->host();
+    return host && !host->empty();
+}
 
 std::optional<std::string> FeedItemUtil::getDeepLink(const std::optional<std::string>& type, const std::string& id,
                                                      const std::optional<std::string>& extra) {
