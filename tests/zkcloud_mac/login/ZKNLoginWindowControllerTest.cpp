@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -348,9 +349,9 @@ TEST_F(LoginWindowTest, CompaniesThatNeverArriveReloadTheSignInPageTwentySeconds
 }
 
 TEST_F(LoginWindowTest, AProbeAnswered500ShowsTheCode10AlertAndRetryReloads) {
-    int status = 500;
+    std::atomic<int> status{500};  // read on the service's thread
     service.on("GET", kSignInPath, [&status](const TestService::Request&) {
-        return TestService::Reply::text(zktest::WebPages::page("Sign In", "signin"), status, "text/html; charset=utf-8");
+        return TestService::Reply::text(zktest::WebPages::page("Sign In", "signin"), status.load(), "text/html; charset=utf-8");
     });
     make();
     ui::User::shared().willClick("Retry");
