@@ -136,12 +136,14 @@ void VexoService::callServiceWithDelegate(const std::shared_ptr<VexoServiceDeleg
     auto pending = std::make_shared<Pending>();
     auto self = shared_from_this();
     const net::URL failingURL = *url;
-    auto task = session()->dataTask(std::move(request), [self, delegate, pending, failingURL](
+    // The delegate is a movable copy: the completion hands it to the main thread, so the network thread
+    // never drops its last reference (a window and its web view would then close off the main thread).
+    auto task = session()->dataTask(std::move(request), [self, delegate = delegate, pending, failingURL](
                                                             base::Data data, std::shared_ptr<net::URLResponse> response,
-                                                            std::optional<base::Error> error) {
+                                                            std::optional<base::Error> error) mutable {
         if (error && pending->timedOut.load() && net::URLError::is(*error, net::URLErrorCancelled))
             error = net::URLError::make(net::URLErrorTimedOut, failingURL);
-        self->handleCompletion(delegate, data, response, std::move(error));
+        self->handleCompletion(std::move(delegate), data, response, std::move(error));
     });
     pending->task = task;
     task->resume();
@@ -153,10 +155,10 @@ void VexoService::callServiceWithDelegate(const std::shared_ptr<VexoServiceDeleg
     });
 }
 
-void VexoService::handleCompletion(const std::shared_ptr<VexoServiceDelegate>& delegate, const base::Data& data,
+void VexoService::handleCompletion(std::shared_ptr<VexoServiceDelegate> delegate, const base::Data& data,
                                    const std::shared_ptr<net::URLResponse>& response, std::optional<base::Error> error) {
     if (error) {
-        returnError(*error, delegate);
+        returnError(*error, std::move(delegate));
         return;
     }
     const auto http = net::asHTTP(response);
@@ -165,7 +167,7 @@ void VexoService::handleCompletion(const std::shared_ptr<VexoServiceDelegate>& d
         if (!isSuccessStatusCode(http->statusCode())) {
             base::Dictionary info{{std::string(VexoServiceHTTPStatusCodeKey), base::Value(std::int64_t(http->statusCode()))},
                                   {std::string(base::kFailingURLStringKey), base::Value(http->url().absoluteString())}};
-            returnError(base::Error(className(), http->statusCode(), std::move(info)), delegate);
+            returnError(base::Error(className(), http->statusCode(), std::move(info)), std::move(delegate));
             return;
         }
     }
@@ -176,22 +178,22 @@ void VexoService::handleCompletion(const std::shared_ptr<VexoServiceDelegate>& d
             response && response->textEncodingName() ? *response->textEncodingName() : std::string("(null)"),
             static_cast<long>(http ? http->statusCode() : 0)));
         returnError(vexoError(kVexoServiceDecodeError, localized("JSON.DATA.DECODE.ERROR.MESSAGE", kDefaultFailureText)),
-                    delegate);
+                    std::move(delegate));
         return;
     }
     auto json = parseBody(text);
     if (!json) {
-        returnError(json.error(), delegate);
+        returnError(json.error(), std::move(delegate));
         return;
     }
     auto processed = processResponse(std::make_shared<VexoServiceResponse>(std::move(*json), className()));
     if (!processed) {
-        returnError(processed.error(), delegate);
+        returnError(processed.error(), std::move(delegate));
         return;
     }
     (*processed)->setIsFromMockService(false);
     cacheServiceResponse(*processed);
-    returnData(*processed, delegate);
+    returnData(*processed, std::move(delegate));
 }
 
 std::expected<base::Value, base::Error> VexoService::parseBody(std::string_view text) const {
@@ -382,21 +384,23 @@ std::optional<std::string> VexoService::getMockDataPath() {
     return base::Bundle::main()->pathForResource(*resource, kMockDataExtension);
 }
 
-void VexoService::returnError(const base::Error& error, const std::shared_ptr<VexoServiceDelegate>& delegate) {
+void VexoService::returnError(const base::Error& error, std::shared_ptr<VexoServiceDelegate> delegate) {
     if (!delegate) return;
     auto self = shared_from_this();
-    base::DispatchQueue::main()->async([self, delegate, error] { delegate->serviceFailedWithError(self, error); });
+    base::DispatchQueue::main()->async(
+        [self, delegate = std::move(delegate), error] { delegate->serviceFailedWithError(self, error); });
 }
 
 void VexoService::returnData(const std::shared_ptr<VexoServiceResponse>& response,
-                             const std::shared_ptr<VexoServiceDelegate>& delegate, bool async) {
+                             std::shared_ptr<VexoServiceDelegate> delegate, bool async) {
     if (!delegate) return;
     auto self = shared_from_this();
     if (!async) {
         delegate->serviceRetrievedResponse(self, response);
         return;
     }
-    base::DispatchQueue::main()->async([self, delegate, response] { delegate->serviceRetrievedResponse(self, response); });
+    base::DispatchQueue::main()->async(
+        [self, delegate = std::move(delegate), response] { delegate->serviceRetrievedResponse(self, response); });
 }
 
 std::string VexoService::tavrik_tid() { return OAuthManager::tavrik_tid(); }

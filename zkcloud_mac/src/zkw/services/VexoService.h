@@ -106,9 +106,10 @@ public:
 
     std::optional<std::string> getMockDataPath();
 
-    void returnError(const base::Error& error, const std::shared_ptr<VexoServiceDelegate>& delegate);
-    void returnData(const std::shared_ptr<VexoServiceResponse>& response,
-                    const std::shared_ptr<VexoServiceDelegate>& delegate, bool async = true);
+    // Both hand the delegate to the main thread, so its last reference is not dropped on the network's.
+    void returnError(const base::Error& error, std::shared_ptr<VexoServiceDelegate> delegate);
+    void returnData(const std::shared_ptr<VexoServiceResponse>& response, std::shared_ptr<VexoServiceDelegate> delegate,
+                    bool async = true);
 
     static std::string tavrik_tid();
     static std::string request_id();
@@ -120,7 +121,7 @@ public:
     static std::string shapeDescription(const base::Value& value);
 
 private:
-    void handleCompletion(const std::shared_ptr<VexoServiceDelegate>& delegate, const base::Data& data,
+    void handleCompletion(std::shared_ptr<VexoServiceDelegate> delegate, const base::Data& data,
                           const std::shared_ptr<net::URLResponse>& response, std::optional<base::Error> error);
     [[nodiscard]] std::expected<base::Value, base::Error> parseBody(std::string_view text) const;
 };
