@@ -30,6 +30,8 @@
 #include "preferences/PreferencesWindowController.h"
 #include "reusable/ZKNDragDropWebView.h"
 #include "sidelook/window/StatusItemWindowController.h"
+#include "sidelook/activity/dtx/DTXFeedItemFactory.h"
+#include "sidelook/activity/v2/ActivityFeedItemV2Factory.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNApplication.h"
@@ -227,6 +229,8 @@ void ZKCloudAppMain::installClientParts() {
     };
     signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
     signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+    ActivityFeedItemV2Factory::install();
+    DTXFeedItemFactory::install();
     StatusItemWindowControllerInterface::setMaker([](const std::string& nibName) {
         return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nibName));
     });

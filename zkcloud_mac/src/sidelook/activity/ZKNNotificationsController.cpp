@@ -215,7 +215,8 @@ std::optional<std::size_t> ZKNNotificationsController::getSingletonFeedItemIndex
 
 bool ZKNNotificationsController::isFeedItemValueEqualsCurrentSingletonItem(const FeedItem& item) const {
     const auto index = getSingletonFeedItemIndexFromNotifcationsArray();
-    return index && item.isEqual(*notificationsArray_[*index]);
+    // The current singleton decides: a row made on an earlier day gives way to a new one.
+    return index && notificationsArray_[*index]->isEqual(item);
 }
 
 void ZKNNotificationsController::removeSingletonFeedItemFromNotifcationsArray() {

@@ -1,0 +1,59 @@
+#include "utilities/ZKPFormatterFactory.h"
+
+#include <gtest/gtest.h>
+
+#include "config/ZKPAppConfig.h"
+
+namespace {
+
+class ZKPFormatterFactoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base::Locale::setCurrentForTesting(base::Locale("en_US"));
+        ZKPFormatterFactory::resetFormatters();
+    }
+    void TearDown() override {
+        ZKPFormatterFactory::resetFormatters();
+        ZKPAppConfig::cleanup();
+        base::Locale::setCurrentForTesting(std::nullopt);
+    }
+};
+
+base::Decimal decimal(const char* text) { return base::Decimal::fromString(text); }
+
+TEST_F(ZKPFormatterFactoryTest, CurrencyDecimalTexts) {
+    auto formatter = ZKPFormatterFactory::sharedCurrencyDecimalFormatterForCurrencyCode("USD", "US");
+    const struct {
+        const char* amount;
+        const char* text;
+    } cases[] = {
+        {"1234567.89", "$1,234,567.89"}, {"10", "$10.00"}, {"2.345", "$2.35"}, {"2.344", "$2.34"},
+        {"-5", "-$5.00"},                {"0", "$0.00"},   {"98765432109876543.21", "$98,765,432,109,876,543.21"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(formatter->stringFromDecimal(decimal(k.amount)), k.text) << k.amount;
+}
+
+TEST_F(ZKPFormatterFactoryTest, OneFormatterPerCodeOnAThreadUntilReset) {
+    auto first = ZKPFormatterFactory::sharedCurrencyDecimalFormatterForCurrencyCode("USD", "US");
+    EXPECT_EQ(ZKPFormatterFactory::sharedCurrencyDecimalFormatterForCurrencyCode("USD", "CA"), first);
+    auto euro = ZKPFormatterFactory::sharedCurrencyDecimalFormatterForCurrencyCode("EUR", "US");
+    EXPECT_NE(euro, first);
+    EXPECT_EQ(euro->currencyCode(), "EUR");
+    EXPECT_EQ(euro->currencySymbol(), base::Locale("en_US").currencySymbolForCode("EUR"));
+    EXPECT_EQ(euro->internationalCurrencySymbol(), euro->currencySymbol());
+
+    ZKPFormatterFactory::resetFormatters();
+    EXPECT_NE(ZKPFormatterFactory::sharedCurrencyDecimalFormatterForCurrencyCode("USD", "US"), first);
+}
+
+TEST_F(ZKPFormatterFactoryTest, WithoutACodeTheCountryAndLanguageChooseTheCurrency) {
+    ZKPAppConfig::sharedInstance()->addLanguage("fr-CA");
+    EXPECT_EQ(ZKPFormatterFactory::currentLocaleForCurrencyCode(std::nullopt, "CA"), base::Locale("fr_CA"));
+    EXPECT_EQ(ZKPFormatterFactory::currentLocaleForCurrencyCode("USD", "CA"), base::Locale("en_US"));
+    EXPECT_EQ(ZKPFormatterFactory::currentLocaleForCurrencyCode(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(ZKPFormatterFactory::internalCurrencyFormatterForCurrencyCode(std::nullopt, "CA")->currencyCode(), "CAD");
+    EXPECT_EQ(ZKPFormatterFactory::internalCurrencyFormatterForCurrencyCode(std::nullopt, std::nullopt)->currencyCode(),
+              "USD");
+}
+
+}  // namespace

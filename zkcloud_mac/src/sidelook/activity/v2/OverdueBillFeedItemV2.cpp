@@ -1,0 +1,8 @@
+#include "sidelook/activity/v2/OverdueBillFeedItemV2.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& OverdueBillFeedItemV2::runtimeClass =
+    base::ClassBuilder<OverdueBillFeedItemV2, OverdueTransactionFeedItemV2>("OverdueBillFeedItemV2");
+
+ui::AttributedString OverdueBillFeedItemV2::attributedTitle() const { return overdueTitle(); }

@@ -1,0 +1,109 @@
+#include "sidelook/activity/v2/OverdueTransactionFeedItemV2.h"
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "config/ZKPAppConfig.h"
+#include "net/URL.h"
+#include "sidelook/activity/FeedItemUtil.h"
+#include "utilities/AttributedString+Helpers.h"
+#include "utilities/ZKPUtilities.h"
+#include "zkw/activityFeed/v2/ActivityFeedV2OverdueTransactionDTO.h"
+
+const base::Class& OverdueTransactionFeedItemV2::runtimeClass =
+    base::ClassBuilder<OverdueTransactionFeedItemV2, ActivityFeedItemV2>("OverdueTransactionFeedItemV2");
+
+namespace {
+
+std::string localized(std::string_view key, std::string_view value) {
+    return ZKPAppConfig::sharedInstance()
+        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
+        .value_or(std::string(value));
+}
+
+ui::Font textFont() { return ui::Font::named(std::string(FeedItem::kSubtitleFont), 12); }
+
+void appendPlain(ui::AttributedString& title, const std::string& text) {
+    title.append(text, {.font = textFont(), .foreground = ZKPUtilities::colorFromHEX(FeedItem::kTextColor)});
+}
+
+// A route that is empty or no URL reference gets the plain look and no link.
+void appendLink(ui::AttributedString& title, const std::string& text, const std::string& route) {
+    const auto url = route.empty() ? std::nullopt : net::URL::parse(route);
+    if (!url) {
+        appendPlain(title, text);
+        return;
+    }
+    const auto link = hyperlinkFromString(text, *url, textFont(), ZKPUtilities::colorFromHEX(FeedItem::kActionColor), false);
+    for (const auto& run : link.runs()) title.append(run.text, run.attributes);
+}
+
+}  // namespace
+
+OverdueTransactionFeedItemV2::OverdueTransactionFeedItemV2(std::shared_ptr<ActivityFeedV2OverdueTransactionDTO> record,
+                                                           std::int64_t type)
+    : ActivityFeedItemV2(record, type) {
+    setDate(record ? record->dueDate() : std::nullopt);
+    setIcon(std::string(kIconAlert));
+}
+
+std::string OverdueTransactionFeedItemV2::key() const {
+    return base::format("%@:%@", txnType(), std::to_string(txnId()));
+}
+
+std::shared_ptr<ActivityFeedV2OverdueTransactionDTO> OverdueTransactionFeedItemV2::overdueDTO() const {
+    return std::dynamic_pointer_cast<ActivityFeedV2OverdueTransactionDTO>(feedObject());
+}
+
+std::string OverdueTransactionFeedItemV2::txnType() const {
+    const auto record = overdueDTO();
+    return record ? record->txnType().stringValue() : std::string();
+}
+
+std::int64_t OverdueTransactionFeedItemV2::txnId() const {
+    const auto record = overdueDTO();
+    return record ? record->txnId() : 0;
+}
+
+std::string OverdueTransactionFeedItemV2::userName() const {
+    const auto record = overdueDTO();
+    return record ? record->name() : std::string();
+}
+
+std::int64_t OverdueTransactionFeedItemV2::nameId() const {
+    const auto record = overdueDTO();
+    return record ? record->nameId() : 0;
+}
+
+std::string OverdueTransactionFeedItemV2::txnNumber() const {
+    const auto record = overdueDTO();
+    return record ? record->txnNumber().stringValue() : std::string();
+}
+
+base::Decimal OverdueTransactionFeedItemV2::txnAmount() const {
+    const auto record = overdueDTO();
+    return record ? record->amount() : base::Decimal();
+}
+
+std::string OverdueTransactionFeedItemV2::getUserLink() const {
+    if (nameId() <= 0) return "";
+    return FeedItemUtil::getDeepLink("customerdetail", std::to_string(nameId()), "").value_or("");
+}
+
+std::string OverdueTransactionFeedItemV2::getDeepLink() const {
+    if (nameId() <= 0) return "";
+    return FeedItemUtil::getDeepLink(txnType(), std::to_string(txnId()), "").value_or("");
+}
+
+ui::AttributedString OverdueTransactionFeedItemV2::overdueTitle() const {
+    ui::AttributedString title;
+    appendLink(title, base::format("%@'s", userName()), getUserLink());
+    appendPlain(title, base::format(" %@ %@", localized("FEED.STATUS.PAYMENT_OF", "payment of"),
+                                    currencyFormatter()->stringFromDecimal(txnAmount())));
+    const std::string number = txnNumber();
+    if (!number.empty()) {
+        appendPlain(title, base::format(" %@ ", localized("FEED.STATUS.FOR", "for")));
+        appendLink(title, base::format("%@ %@", localized("FEED.STATUS.INVOICE", "Invoice"), number), getDeepLink());
+    }
+    appendPlain(title, base::format(" %@.", localized("FEED.TXN.OVERDUE", "is overdue")));
+    return title;
+}
