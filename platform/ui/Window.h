@@ -46,6 +46,9 @@ inline constexpr std::uint64_t kWindowStyleStandard =
 
 enum class WindowOrderingMode { Below = -1, Out = 0, Above = 1 };
 
+// How the window animates as it appears and goes (a look only; the headless backend keeps it).
+enum class WindowAnimationBehavior { Default, None, DocumentWindow, UtilityWindow, AlertPanel };
+
 // Collection behaviour bits.
 inline constexpr std::uint64_t kWindowCollectionBehaviorCanJoinAllSpaces = 1 << 0;
 inline constexpr std::uint64_t kWindowCollectionBehaviorMoveToActiveSpace = 1 << 1;
@@ -96,6 +99,8 @@ public:
     // Windows that stay when the application hides.
     bool canHide() const { return canHide_; }
     void setCanHide(bool canHide) { canHide_ = canHide; }
+    WindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
+    void setAnimationBehavior(WindowAnimationBehavior behavior) { animationBehavior_ = behavior; }
 
     // The frame is kept in the user defaults under "Window Frame <name>" as "x y width height".
     bool setFrameAutosaveName(std::string name);
@@ -194,6 +199,7 @@ private:
     bool movable_ = true;
     bool movableByBackground_ = false;
     bool canHide_ = true;
+    WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::Default;
     bool visible_ = false;
     bool miniaturized_ = false;
     std::optional<Rect> zoomedFrom_;

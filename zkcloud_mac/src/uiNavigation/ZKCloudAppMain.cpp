@@ -45,6 +45,7 @@
 #include "utilities/ZKPUtilities.h"
 #include "zkw/ZKNPDFWindowController.h"
 #include "zkw/ZKWAuthHandler.h"
+#include "sidelook/menubar/SidelookOptInAlertWindowController.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "zkw/ZKWPopupWindowController.h"
 #include "zkw/ZKWWebCacheInterface.h"
@@ -257,6 +258,7 @@ void ZKCloudAppMain::installClientParts() {
     delegateServices.makePreferencesWindowController = [] {
         return std::static_pointer_cast<ZKNPreferencesWindowControllerInterface>(PreferencesWindowController::make());
     };
+    delegateServices.handleOptInFlow = [] { return SidelookOptInAlertWindowController::sharedInstance()->handleOptInFlow(); };
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {
