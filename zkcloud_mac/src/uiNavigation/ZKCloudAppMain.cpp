@@ -45,6 +45,7 @@
 #include "utilities/ZKPUtilities.h"
 #include "zkw/ZKNPDFWindowController.h"
 #include "zkw/ZKWAuthHandler.h"
+#include "sidelook/activity/v1/ActivityFeedItemV1Factory.h"
 #include "sidelook/menubar/SidelookOptInAlertWindowController.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "zkw/ZKWPopupWindowController.h"
@@ -230,6 +231,7 @@ void ZKCloudAppMain::installClientParts() {
     };
     signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
     signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+    ActivityFeedItemV1Factory::install();
     ActivityFeedItemV2Factory::install();
     DTXFeedItemFactory::install();
     StatusItemWindowControllerInterface::setMaker([](const std::string& nibName) {
