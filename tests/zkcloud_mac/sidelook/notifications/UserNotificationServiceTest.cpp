@@ -294,7 +294,8 @@ TEST_F(UserNotificationServiceTest, TheToolTipShowsTheNewCountsAndTheLastUpdate)
         {"no counts", {}, true, false, std::nullopt, "Last Updated: Never"},
         {"alerts not on the badge", {"a"}, false, false, std::nullopt, "Last Updated: Never"},
         {"refreshing", {}, true, true, now, "Last Updated: Currently Refreshing\u2026"},
-        {"an hour ago", {}, true, false, now - 3600, "Last Updated: 11/14/23 at 9:13\u202fPM"},
+        {"an hour ago", {}, true, false, now - 3600, "Last Updated: Today at 9:13\u202fPM"},
+        {"two days ago", {}, true, false, now - 47 * 3600, "Last Updated: 11/12/23 at 11:13\u202fPM"},
         {"three days ago", {}, true, false, now - 3 * 86400, "Last Updated: 11/11/2023 at 10:13 PM "},
     };
     for (const auto& c : cases) {
