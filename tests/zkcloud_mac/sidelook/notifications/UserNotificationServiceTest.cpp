@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ZKPUserCompanyContext.h"
@@ -152,7 +153,15 @@ TEST_F(UserNotificationServiceTest, ABannerWhoseItemLeftTheFeedIsRemovedAtTheNex
         const char* name;
         void (*trigger)();
     };
-    for (const Case& c : {Case{"sync", &sync}, Case{"count change", &countChanged}}) {
+    // From another thread the keys are rebuilt there and the centre is touched on the main thread only.
+    auto elsewhere = [] {
+        std::thread([] {
+            base::NotificationCenter::defaultCenter().post(ZKN_UNVIEWED_NOTIFICATION_COUNT_CHANGED,
+                                                           std::make_shared<base::Value>(std::int64_t(1)));
+        }).join();
+        zktest::pumpPending();
+    };
+    for (const Case& c : {Case{"sync", &sync}, Case{"count change", &countChanged}, Case{"count change elsewhere", elsewhere}}) {
         SCOPED_TRACE(c.name);
         centre().reset();
         UserNotificationService::cleanup();
