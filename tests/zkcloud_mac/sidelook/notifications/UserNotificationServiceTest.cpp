@@ -322,4 +322,24 @@ TEST_F(UserNotificationServiceTest, TheToolTipShowsTheNewCountsAndTheLastUpdate)
     base::Locale::setCurrentForTesting(std::nullopt);
 }
 
+TEST_F(UserNotificationServiceTest, CountsFollowTheBadgePreferencesAndClearingEmptiesTheTransactions) {
+    openWindow();
+    setFeed({"a", "b"});
+    makeService();
+    service->setTransactionIDsNew({"t"});
+    countChanged();
+    EXPECT_EQ(service->numberOfUserNotifications(), 3u);
+    EXPECT_EQ(service->tooltip(), "New Transactions: 1\nUnread Alerts: 2\nLast Updated: Never");
+    Prefs::setShowTransactionsOnBadge(false);
+    service->updateNumberOfUserNotifications(std::nullopt);
+    EXPECT_EQ(service->numberOfUserNotifications(), 2u);
+
+    Prefs::setShowTransactionsOnBadge(true);
+    item("a")->setIsViewed(true);
+    service->clearNotifications();
+    EXPECT_TRUE(service->transactionIDsNew().empty());
+    EXPECT_EQ(service->alertIDsNew(), UserNotificationService::Keys{"b"});
+    EXPECT_EQ(service->numberOfUserNotifications(), 1u);
+}
+
 }  // namespace

@@ -200,9 +200,19 @@ UserNotificationService::Keys UserNotificationService::transactionIDsNew() const
     return transactionIDsNew_;
 }
 
+void UserNotificationService::setTransactionIDsNew(Keys keys) {
+    std::lock_guard lock(lock_);
+    transactionIDsNew_ = std::move(keys);
+}
+
 UserNotificationService::Keys UserNotificationService::alertIDsNew() const {
     std::lock_guard lock(lock_);
     return alertIDsNew_;
+}
+
+void UserNotificationService::setAlertIDsNew(Keys keys) {
+    std::lock_guard lock(lock_);
+    alertIDsNew_ = std::move(keys);
 }
 
 UserNotificationService::Keys UserNotificationService::presentedAlerts() const {

@@ -101,7 +101,9 @@ public:
 
     base::DateFormatter& dateFormatter() { return *dateFormatter_; }
     Keys transactionIDsNew() const;
+    void setTransactionIDsNew(Keys keys);
     Keys alertIDsNew() const;
+    void setAlertIDsNew(Keys keys);
     Keys presentedAlerts() const;
     std::uint64_t numberOfUserNotifications() const { return numberOfUserNotifications_.load(); }
 
