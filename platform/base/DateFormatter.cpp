@@ -1,7 +1,9 @@
 #include "base/DateFormatter.h"
 
 #include "base/Ascii.h"
+#include "base/Clock.h"
 
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -60,6 +62,7 @@ struct DateFormatter::Impl {
     Style dateStyle = Style::None;
     Style timeStyle = Style::None;
     bool usesStyles = false;
+    bool relative = false;
     Locale locale;
     TimeZone timeZone;
     // Built on first use after a change; null while the pattern is empty.
@@ -96,6 +99,30 @@ struct DateFormatter::Impl {
         made->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
         format = std::move(made);
         return format.get();
+    }
+
+    // The locale's word for the day of `millis` when it is yesterday, today or tomorrow; none otherwise.
+    std::optional<std::string> relativeDay(UDate millis) const {
+        if (!relative || !usesStyles || dateStyle == Style::None || timeStyle != Style::None) return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale icuLocale(locale.identifier().c_str());
+        std::unique_ptr<icu::Calendar> calendar(
+            icu::Calendar::createInstance(icu::TimeZone::createTimeZone(fromUtf8(timeZone.identifier())), icuLocale, status));
+        if (U_FAILURE(status)) return std::nullopt;
+        auto julianDay = [&](UDate at) {
+            calendar->setTime(at, status);
+            return calendar->get(UCAL_JULIAN_DAY, status);
+        };
+        const int32_t days = julianDay(millis) - julianDay(std::floor(Clock::now().timeIntervalSince1970() * 1000.0));
+        if (U_FAILURE(status) || days < -1 || days > 1) return std::nullopt;
+        icu::RelativeDateTimeFormatter words(icuLocale, nullptr, UDAT_STYLE_LONG,
+                                             UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
+        if (U_FAILURE(status)) return std::nullopt;
+        const UDateDirection direction = days < 0 ? UDAT_DIRECTION_LAST : days > 0 ? UDAT_DIRECTION_NEXT : UDAT_DIRECTION_THIS;
+        icu::UnicodeString out;
+        words.format(direction, UDAT_ABSOLUTE_DAY, out, status);
+        if (U_FAILURE(status)) return std::nullopt;
+        return toUtf8(out);
     }
 };
 
@@ -144,6 +171,16 @@ void DateFormatter::setTimeStyle(Style style) {
     impl_->stale = true;
 }
 
+bool DateFormatter::doesRelativeDateFormatting() const {
+    std::lock_guard lock(mutex_);
+    return impl_->relative;
+}
+
+void DateFormatter::setDoesRelativeDateFormatting(bool relative) {
+    std::lock_guard lock(mutex_);
+    impl_->relative = relative;
+}
+
 Locale DateFormatter::locale() const {
     std::lock_guard lock(mutex_);
     return impl_->locale;
@@ -173,6 +210,7 @@ std::string DateFormatter::stringFromDate(Date date) const {
     if (!format) return {};
     // Whole milliseconds; the microsecond of slack absorbs the binary error of decimal fractions.
     UDate millis = std::floor(date.timeIntervalSince1970() * 1000.0 + 1e-3);
+    if (auto word = impl_->relativeDay(millis)) return *word;
     icu::UnicodeString out;
     format->format(millis, out);
     return toUtf8(out);

@@ -38,6 +38,10 @@ public:
     void setDateStyle(Style style);
     Style timeStyle() const;
     void setTimeStyle(Style style);
+    // With a date style and no time style: a date of today, yesterday or tomorrow (by base::Clock, in the
+    // formatter's zone) is written as the locale's word for it. Off by default; patterns ignore it.
+    bool doesRelativeDateFormatting() const;
+    void setDoesRelativeDateFormatting(bool relative);
 
     Locale locale() const;
     void setLocale(Locale locale);

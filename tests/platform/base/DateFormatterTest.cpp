@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/Clock.h"
+
 using base::Date;
 using base::DateFormatter;
 using base::Locale;
@@ -224,6 +226,40 @@ TEST(DateFormatterTest, SettingsReplaceEachOther) {
     formatter.setTimeZone(zone("America/Toronto"));
     EXPECT_EQ(formatter.timeZone().identifier(), "America/Toronto");
     EXPECT_EQ(formatter.stringFromDate(kAfterSpring), "2014-03-09T03:00:00Z");
+}
+
+TEST(DateFormatterTest, RelativeFormattingNamesTheDaysAroundToday) {
+    // Now is 2014-03-09 03:00 in Toronto: the day there, not in UTC, decides.
+    base::Clock::installVirtual(kAfterSpring);
+    const double day = 86400;
+    struct Case {
+        double offset;
+        bool relative;
+        DateFormatter::Style time;
+        std::string text;
+    } cases[] = {
+        {0, true, DateFormatter::Style::None, "Today"},
+        {-day, true, DateFormatter::Style::None, "Yesterday"},
+        {day, true, DateFormatter::Style::None, "Tomorrow"},
+        {-4 * 3600, true, DateFormatter::Style::None, "Yesterday"},  // 23:00 the day before, 03:00 UTC of today
+        {-2 * day, true, DateFormatter::Style::None, "3/7/14"},
+        {0, false, DateFormatter::Style::None, "3/9/14"},
+        {0, true, DateFormatter::Style::Short, "3/9/14, 3:00\u202FAM"},
+    };
+    for (const auto& c : cases) {
+        DateFormatter formatter;
+        formatter.setLocale(Locale("en_US"));
+        formatter.setTimeZone(zone("America/Toronto"));
+        formatter.setDateStyle(DateFormatter::Style::Short);
+        formatter.setTimeStyle(c.time);
+        formatter.setDoesRelativeDateFormatting(c.relative);
+        EXPECT_EQ(formatter.doesRelativeDateFormatting(), c.relative);
+        EXPECT_EQ(formatter.stringFromDate(Date(kAfterSpring.timeIntervalSince1970() + c.offset)), c.text) << c.offset;
+    }
+    DateFormatter pattern(kDateOnly, Locale("en_US"), TimeZone::utc());
+    pattern.setDoesRelativeDateFormatting(true);
+    EXPECT_EQ(pattern.stringFromDate(kAfterSpring), "2014-03-09");
+    base::Clock::uninstallVirtual();
 }
 
 TEST(DateFormatterTest, DefaultsToTheCurrentLocaleAndSystemZone) {

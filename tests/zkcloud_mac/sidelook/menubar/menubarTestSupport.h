@@ -32,12 +32,18 @@ public:
         window_->orderOut();
     }
     std::string getLastUpdatedString() const override { return "Just now"; }
+    // Presses the status item, as the window controller does.
+    void showAlert(const std::shared_ptr<FeedItem>&) override {
+        ++alerts;
+        if (auto c = controller.lock()) c->statusItemPressed(nullptr);
+    }
 
     std::shared_ptr<ui::Window> window_;
     std::weak_ptr<StatusItemController> controller;
     bool showing = false;
     int toggles = 0;
     int hides = 0;
+    int alerts = 0;
 };
 
 // Records the presses a status item view reports.

@@ -9,6 +9,7 @@
 namespace ui {
 class Window;
 }
+class FeedItem;
 class StatusItemController;
 
 // What the status item controller needs of the companion's drop-down window controller. The window
@@ -28,6 +29,8 @@ public:
     virtual void hideWindow() = 0;
     // The last-updated line of the window.
     virtual std::string getLastUpdatedString() const = 0;
+    // Toggles the window as a press on the status item does; the item (none for a summary) is not selected.
+    virtual void showAlert(const std::shared_ptr<FeedItem>& item) = 0;
 
     static const Maker& maker();
     static void setMaker(Maker maker);

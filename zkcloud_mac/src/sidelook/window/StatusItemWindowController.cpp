@@ -238,6 +238,11 @@ void StatusItemWindowController::showAlerts() {
         companion->statusItemPressed(std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this()));
 }
 
+void StatusItemWindowController::showAlert(const std::shared_ptr<FeedItem>& item) {
+    (void)item;  // the window opens on the feed as it stands
+    showAlerts();
+}
+
 void StatusItemWindowController::goToSmartLink(const std::optional<std::string>& smartLink) {
     if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular) track("AppStart", "AppStartedSidelookMenu");
     goToSmartLink(smartLink, std::nullopt);

@@ -53,6 +53,7 @@ public:
     void toggleDisplay(const std::shared_ptr<void>& sender, ui::Point origin) override;
     void hideWindow() override;
     std::string getLastUpdatedString() const override;
+    void showAlert(const std::shared_ptr<FeedItem>& item) override;
 
     void showWindowUsingFrameOrigin(ui::Point origin, bool animate);
     void showAlerts();
