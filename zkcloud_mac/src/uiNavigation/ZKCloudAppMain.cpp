@@ -43,6 +43,7 @@
 #include "utilities/ZKPUtilities.h"
 #include "zkw/ZKNPDFWindowController.h"
 #include "zkw/ZKWAuthHandler.h"
+#include "sidelook/activity/v1/ActivityFeedItemV1Factory.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "zkw/ZKWPopupWindowController.h"
 #include "zkw/ZKWWebCacheInterface.h"
@@ -227,6 +228,7 @@ void ZKCloudAppMain::installClientParts() {
     };
     signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
     signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+    ActivityFeedItemV1Factory::install();
     StatusItemWindowControllerInterface::setMaker([](const std::string& nibName) {
         return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nibName));
     });

@@ -132,6 +132,8 @@ public:
 
     void encodeWithCoder(base::Coder& coder) const override;
     bool initWithCoder(base::Coder& coder) override;
+    // The item that a decoded item stands for in the feed read back: itself, or none to leave it out.
+    virtual std::shared_ptr<FeedItem> awakeAfterUsingCoder() { return shared_from_this(); }
 
 protected:
     // The click steps most families share: the "AppStart" event in menu-bar-only mode, a navigation command

@@ -295,7 +295,8 @@ void ZKNNotificationsController::initializeNotificationsArrays() {
                                         "initializeNotificationsArrays");
         } else if (const auto* list = root->get(kArchiveKey).asArray()) {
             for (const auto& element : *list)
-                if (auto item = element.asObjectOf<FeedItem>()) items.push_back(std::move(item));
+                if (auto item = element.asObjectOf<FeedItem>())
+                    if (auto kept = item->awakeAfterUsingCoder()) items.push_back(std::move(kept));
         }
     }
     notificationsArray_ = std::move(items);
