@@ -15,6 +15,7 @@
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "reusable/ZKNTableView.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
+#include "sidelook/activity/v1/ZKWTooltipFeedItem.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "sidelook/window/StatusItemWindowController.h"
 #include "sidelook/window/contents/MainContainerViewController.h"
@@ -29,6 +30,7 @@
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "utilities/Color+Helpers.h"
 #include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
+#include "zkw/activityFeed/v1/VexoActivityItem.h"
 
 namespace {
 
@@ -262,6 +264,23 @@ TEST_F(StatusNotificationsViewControllerTest, AFailedClickKeepsTheWindowWithItsS
     EXPECT_FALSE(windowController->isWindowShowing());
     EXPECT_EQ(cell(1)->backgroundColor(), ui::Color::white());
     EXPECT_EQ(tracker->names(), (std::vector<std::string>{"Sidelook/ActivityItemClicked", "Sidelook/ActivityItemClicked"}));
+}
+
+TEST_F(StatusNotificationsViewControllerTest, AClickOnAnActivityRowNamesItsFeatureAndType) {
+    auto record = std::make_shared<VexoActivityItem>(base::Dictionary{
+        {"activityId", base::Value("t1")},
+        {"activityType", base::Value("tooltip")},
+        {"action", base::Value(base::Dictionary{{"type", base::Value("ROUTE")}, {"path", base::Value("invoice?txnId=5")}})}});
+    auto tip = std::make_shared<ZKWTooltipFeedItem>(record);
+    tip->setTitle("tip");
+    sync({tip});
+    ui::User::shared().clickRow(table, 0);
+    ASSERT_EQ(tracker->events.size(), 1u);
+    EXPECT_EQ(tracker->events[0].segments,
+              (base::Dictionary{{"feature", base::Value("invoice")}, {"activityType", base::Value("tooltip")}}));
+    auto command = lastStarted<OpenZKWWindowNavigationCommand>();
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->zkwDeepLink(), std::optional<std::string>("invoice?txnId=5"));
 }
 
 TEST_F(StatusNotificationsViewControllerTest, TitleLinksOpenARouteOrAnHttpsPageOnly) {

@@ -12,6 +12,7 @@
 #include "reusable/ZKNTableView.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
+#include "sidelook/activity/v1/ZKWActivityFeedItem.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "sidelook/menubar/StatusItemWindowControllerInterface.h"
 #include "sidelook/window/contents/StatusNotificationCellView.h"
@@ -22,6 +23,7 @@
 #include "ui/Window.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
+#include "zkw/activityFeed/v1/VexoActivityItem.h"
 #include "utilities/Color+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -247,7 +249,15 @@ void StatusNotificationsViewController::statusNotificationAction() {
         windowController->hideWindow();
     }
     cell->setIsClicked(item->isClicked());
-    trackEvent("Sidelook", "ActivityItemClicked", base::Dictionary{});
+    base::Dictionary segments;
+    if (auto v1 = std::dynamic_pointer_cast<ZKWActivityFeedItem>(item)) {
+        if (auto feature = v1->getFeatureURL()) {
+            segments.set("feature", base::Value(*feature));
+            auto record = v1->activityItem();
+            segments.set("activityType", base::Value(record ? record->activityType() : std::string()));
+        }
+    }
+    trackEvent("Sidelook", "ActivityItemClicked", std::move(segments));
 }
 
 void StatusNotificationsViewController::hyperlinkTextFieldDidClickLink(ui::HyperlinkTextField& field, const std::string& url) {
