@@ -18,6 +18,8 @@ struct Color {
     static Color white() { return {1, 1, 1, 1}; }
     static Color black() { return {0, 0, 0, 1}; }
     static Color clear() { return {0, 0, 0, 0}; }
+    // The system's colour of table grid lines and separators.
+    static Color gridColor() { return {0.8, 0.8, 0.8, 1}; }
     // "#RRGGBBAA".
     std::string describe() const {
         auto byte = [](double v) { return static_cast<unsigned>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5); };

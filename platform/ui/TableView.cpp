@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/NotificationCenter.h"
+#include "ui/AnimationContext.h"
 #include "ui/Application.h"
 #include "ui/TextField.h"
 
@@ -52,6 +53,11 @@ std::shared_ptr<View> TableView::makeViewWithIdentifier(const std::string& ident
     auto view = factory->second();
     if (view) view->setIdentifier(identifier);
     return view;
+}
+
+void TableView::reuseView(const std::shared_ptr<View>& view) {
+    if (!view || view->superview() || view->identifier().empty()) return;
+    reusable_.emplace(view->identifier(), view);
 }
 
 void TableView::putAside(const std::shared_ptr<View>& view) {
@@ -113,6 +119,75 @@ void TableView::noteHeightOfRowsWithIndexesChanged(const IndexSet& rows) {
     }
     tile();
     layoutCells();
+}
+
+void TableView::beginUpdates() { ++updateDepth_; }
+
+void TableView::endUpdates() {
+    if (updateDepth_ > 0) --updateDepth_;
+}
+
+void TableView::insertRowsAtIndexes(const IndexSet& rows, std::uint64_t animationOptions) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto self = shared_from_this();
+    std::int64_t count = numberOfRows();
+    IndexSet inserted;
+    for (auto row : rows) {
+        if (row < 0 || row > count) continue;
+        inserted.insert(row);
+        ++count;
+    }
+    if (inserted.empty()) return;
+    // Where each old row lands.
+    std::vector<std::int64_t> moved;
+    for (std::int64_t row = 0; row < count; ++row)
+        if (!inserted.contains(row)) moved.push_back(row);
+    decltype(cells_) cells;
+    for (auto& [key, view] : cells_) cells[{moved[static_cast<std::size_t>(key.first)], key.second}] = view;
+    cells_ = std::move(cells);
+    std::vector<double> heights(static_cast<std::size_t>(count), rowHeight_);
+    for (std::size_t old = 0; old < moved.size(); ++old) heights[static_cast<std::size_t>(moved[old])] = heights_[old];
+    heights_ = std::move(heights);
+    IndexSet selection;
+    for (auto row : selection_) selection.insert(moved[static_cast<std::size_t>(row)]);
+    selection_ = std::move(selection);
+    for (auto row : inserted)
+        if (auto height = heightFromDelegate(row); height && *height > 0) heights_[static_cast<std::size_t>(row)] = *height;
+    tile();
+    std::vector<std::shared_ptr<View>> added;
+    const std::size_t columns = std::max<std::size_t>(1, columns_.size());
+    for (auto row : inserted) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            auto view = cellFromDelegate(columns_.empty() ? nullptr : &columns_[c], row);
+            if (!view) continue;
+            cells_[{row, static_cast<std::int64_t>(c)}] = view;
+            addSubview(view);
+            added.push_back(view);
+        }
+    }
+    layoutCells();
+    updateBackgroundStyles();
+    setNeedsDisplay();
+    const bool fade = (animationOptions & kTableViewAnimationEffectFade) != 0;
+    const std::uint64_t slide = animationOptions & 0xF0;
+    if (added.empty() || (!fade && slide == 0)) return;
+    std::vector<Rect> ends;
+    for (const auto& view : added) {
+        Rect start = view->frame();
+        ends.push_back(start);
+        if (slide == kTableViewAnimationSlideDown) start.y += start.height;
+        else if (slide == kTableViewAnimationSlideUp) start.y -= start.height;
+        else if (slide == kTableViewAnimationSlideLeft) start.x += start.width;
+        else if (slide == kTableViewAnimationSlideRight) start.x -= start.width;
+        if (fade) view->setAlphaValue(0);
+        if (slide != 0) view->setFrame(start);
+    }
+    AnimationContext::runAnimationGroup([&](AnimationContext&) {
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            if (fade) added[i]->animator().setAlphaValue(1);
+            if (slide != 0) added[i]->animator().setFrame(ends[i]);
+        }
+    });
 }
 
 void TableView::tile() {
@@ -276,6 +351,7 @@ void TableView::mouseDown(const Event& event) {
 }
 
 void TableView::drawRect(GraphicsContext& context, const Rect& dirtyRect) {
+    if (backgroundColor_) context.fillRect(dirtyRect, *backgroundColor_);
     if (gridStyleMask_ != kTableViewGridNone) drawGridInClipRect(context, dirtyRect);
 }
 

@@ -36,6 +36,15 @@ inline constexpr std::uint64_t kDragOperationEvery = ~std::uint64_t{0};
 // Where a drop lands: onto a row, or between rows (above the proposed row).
 enum class TableViewDropOperation { On = 0, Above = 1 };
 
+// How inserted rows appear, a mask: a fade, a slide, or both (fade | slide down = 0x21).
+inline constexpr std::uint64_t kTableViewAnimationEffectNone = 0x0;
+inline constexpr std::uint64_t kTableViewAnimationEffectFade = 0x1;
+inline constexpr std::uint64_t kTableViewAnimationEffectGap = 0x2;
+inline constexpr std::uint64_t kTableViewAnimationSlideUp = 0x10;
+inline constexpr std::uint64_t kTableViewAnimationSlideDown = 0x20;
+inline constexpr std::uint64_t kTableViewAnimationSlideLeft = 0x30;
+inline constexpr std::uint64_t kTableViewAnimationSlideRight = 0x40;
+
 // Grid line styles, a mask.
 inline constexpr std::uint64_t kTableViewGridNone = 0;
 inline constexpr std::uint64_t kTableViewSolidVerticalGridLine = 1;
@@ -142,6 +151,15 @@ public:
     std::int64_t numberOfRows() const { return static_cast<std::int64_t>(heights_.size()); }
     // The heights of these rows are asked for again.
     void noteHeightOfRowsWithIndexesChanged(const IndexSet& rows);
+    // Inserts rows at these indexes (counted after the insertion; one beyond the rows at that point is the
+    // end, others are left out): the rows below move down with their cells, the new rows' heights and views
+    // are asked for, and the new views fade and slide in on the clock as the options say. The other rows'
+    // views stay as they are. The selection moves with its rows.
+    void insertRowsAtIndexes(const IndexSet& rows, std::uint64_t animationOptions);
+    // Brackets changes of rows that belong together (their animations run in one group).
+    void beginUpdates();
+    void endUpdates();
+    bool isUpdating() const { return updateDepth_ > 0; }
 
     // Rectangles in the table's bounds; the zero rectangle outside.
     Rect rectOfRow(std::int64_t row) const;
@@ -156,6 +174,9 @@ public:
     // the identifier; none without either.
     std::shared_ptr<View> makeViewWithIdentifier(const std::string& identifier);
     void registerViewFactory(const std::string& identifier, std::function<std::shared_ptr<View>()> factory);
+    // Puts a view from makeViewWithIdentifier that was not shown (one made only to be measured) back for
+    // reuse; a view in a superview or without an identifier is left alone.
+    void reuseView(const std::shared_ptr<View>& view);
 
     bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
     void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
@@ -196,6 +217,12 @@ public:
     // column's right edge (vertical), within the clip rectangle.
     std::uint64_t gridStyleMask() const { return gridStyleMask_; }
     void setGridStyleMask(std::uint64_t mask) { gridStyleMask_ = mask; }
+    // Filled behind the rows when set.
+    const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::optional<Color> color) {
+        backgroundColor_ = color;
+        setNeedsDisplay();
+    }
     const Color& gridColor() const { return gridColor_; }
     void setGridColor(const Color& color) { gridColor_ = color; }
     virtual void drawGridInClipRect(GraphicsContext& context, const Rect& clipRect);
@@ -237,8 +264,10 @@ private:
     std::vector<std::string> draggedTypes_;
     bool tiledOnce_ = false;
     std::uint64_t gridStyleMask_ = kTableViewGridNone;
-    Color gridColor_{0.8, 0.8, 0.8, 1};
+    Color gridColor_ = Color::gridColor();
+    std::optional<Color> backgroundColor_;
     double madeHeight_ = 0;
+    int updateDepth_ = 0;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "ui/Application.h"
 #include "ui/OutlineView.h"
@@ -125,6 +126,37 @@ TEST_F(TableViewTest, RowsTakeTheirHeightsFromTheTopAndCellsAreReused) {
     EXPECT_NE(Screen::describe().find("  Table {0, 0, 200, 91} rows 4\n    Cell #Name\n      Label \"Ada\"\n"),
               std::string::npos)
         << Screen::describe();
+}
+
+TEST_F(TableViewTest, InsertedRowsMoveTheOthersDownAndAnimateAlone) {
+    base::Clock::installVirtual();
+    auto ada = table->viewAtColumn(0, 0, false), cyd = table->viewAtColumn(0, 2, false);
+    table->selectRowIndexes({2}, false);
+    names->names = {"Eve", "Ada", "Fay", "Brook", "Cyd"};
+    table->beginUpdates();
+    table->insertRowsAtIndexes({0, 2, 9}, kTableViewAnimationEffectFade | kTableViewAnimationSlideDown);  // 9: past the end
+    table->endUpdates();
+    EXPECT_EQ(table->numberOfRows(), 5);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Eve", "Ada", "Fay", "Brook", "Cyd"}));
+    EXPECT_EQ(table->viewAtColumn(0, 1, false), ada);
+    EXPECT_EQ(table->viewAtColumn(0, 4, false), cyd);
+    EXPECT_EQ(table->selectedRow(), 4);
+    EXPECT_EQ(table->rectOfRow(3).height, 40) << "the old row 1 keeps its height";
+    auto eve = table->viewAtColumn(0, 0, false);
+    EXPECT_TRUE(eve->isAnimating());
+    EXPECT_EQ(eve->presentationAlphaValue(), 0);
+    EXPECT_EQ(eve->presentationFrame().y, eve->frame().y + eve->frame().height);
+    EXPECT_FALSE(ada->isAnimating());
+    base::Clock::advance(1);
+    EXPECT_EQ(eve->presentationAlphaValue(), 1);
+
+    // A view made only to be measured goes back for reuse.
+    auto spare = table->makeViewWithIdentifier("Name");
+    const int before = made;
+    table->reuseView(spare);
+    EXPECT_EQ(table->makeViewWithIdentifier("Name"), spare);
+    EXPECT_EQ(made, before);
+    base::Clock::uninstallVirtual();
 }
 
 TEST_F(TableViewTest, ClicksSelectRowsAndSendTheActions) {

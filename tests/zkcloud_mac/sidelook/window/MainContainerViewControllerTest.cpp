@@ -42,11 +42,15 @@ protected:
         auto window = std::dynamic_pointer_cast<StatusItemWindowController>(companion->statusItemWindowController());
         return window->mainContainerViewController();
     }
+    // The feed gets a row and says so (the feed table reads it then).
     void addRow() {
         companion->notificationsController()->setNotificationsArray({std::make_shared<FeedItem>()});
+        post(ZKN_NOTIFICATIONS_DID_SYNC);
     }
+    // Posts, then lets the main queue run what the observers put on it.
     static void post(std::string_view name, std::shared_ptr<void> object = {}) {
         base::NotificationCenter::defaultCenter().post(name, std::move(object));
+        zktest::pumpPending();
     }
     static void advance(double seconds) {
         base::Clock::advance(seconds);

@@ -1,5 +1,6 @@
 #include "sidelook/window/contents/MainContainerViewController.h"
 
+#include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
@@ -70,11 +71,6 @@ void EmptyStateViewController::loadView() {
     setView(view);
 }
 
-std::size_t StatusNotificationsViewController::notificationCount() const {
-    auto feed = feedController();
-    return feed ? feed->notificationsArray().size() : 0;
-}
-
 std::shared_ptr<MainContainerViewController> MainContainerViewController::make() {
     auto controller = std::make_shared<MainContainerViewController>();
     controller->registerForNotifications();
@@ -107,7 +103,12 @@ void MainContainerViewController::registerForNotifications() {
     on(ZKPN_COMPANY_WILL_SWITCH, [](auto& self, const auto& n) { self.signingIn(n); });
     on(kOAuthLoginWillStartNotification, [](auto& self, const auto& n) { self.signingIn(n); });
     on(SidelookAppStateChangedNotification, [](auto& self, const auto& n) { self.sidelookAppStateChanged(n); });
-    on(ZKN_NOTIFICATIONS_DID_SYNC, [](auto& self, const auto&) { self.showAppropriateView(); });
+    // After the turn, so that the feed table has read the feed first.
+    on(ZKN_NOTIFICATIONS_DID_SYNC, [weak](auto&, const auto&) {
+        base::DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock()) self->showAppropriateView();
+        });
+    });
     on(SidelookIntroStateDismissedNotification, [](auto& self, const auto& n) { self.introStateDismissed(n); });
     on(kCompanyOpenedNotification, [](auto& self, const auto&) {
         self.isSigningIn_ = false;
@@ -125,7 +126,7 @@ void MainContainerViewController::registerForNotifications() {
 }
 
 std::shared_ptr<StatusNotificationsViewController> MainContainerViewController::statusNotificationsViewController() {
-    if (!statusNotificationsViewController_) statusNotificationsViewController_ = std::make_shared<StatusNotificationsViewController>();
+    if (!statusNotificationsViewController_) statusNotificationsViewController_ = StatusNotificationsViewController::make();
     return statusNotificationsViewController_;
 }
 std::shared_ptr<IntroStateViewController> MainContainerViewController::introStateViewController() {
@@ -208,7 +209,7 @@ void MainContainerViewController::showAppropriateView() {
         showSignedOutView(true);
     } else {
         showIntroStateView(false);
-        if (statusNotificationsViewController()->notificationCount() > 0) {
+        if (!statusNotificationsViewController()->notificationList().empty()) {
             showEmptyStateView(false);
             showNotificationsView(true);
         } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ObserverToken.h"
+#include "sidelook/window/contents/StatusNotificationsViewController.h"
 #include "uiNavigation/ZKNViewController.h"
 
 namespace base {
@@ -45,13 +46,6 @@ class EmptyStateViewController : public ZKNViewController {
 public:
     EmptyStateViewController() : ZKNViewController("EmptyStateView", nullptr) {}
     void loadView() override;
-};
-
-// Stand-in for the feed table until it lands: its view and its row count.
-class StatusNotificationsViewController : public ZKNViewController {
-public:
-    StatusNotificationsViewController() : ZKNViewController("StatusNotificationsView", nullptr) {}
-    std::size_t notificationCount() const;
 };
 
 // The companion window's content area: places exactly one of the intro, signed-out, empty and feed views,
