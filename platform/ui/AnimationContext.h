@@ -8,8 +8,9 @@
 namespace ui {
 
 class View;
+class Window;
 
-// Animation groups: changes made through views' animators inside runAnimationGroup animate for the
+// Animation groups: changes made through views' (and windows') animators inside runAnimationGroup animate for the
 // group's duration on the main run loop's clock (the virtual clock in tests); the completion handler
 // runs once every animation of the group has ended (at the next turn when nothing animated).
 class AnimationContext {
@@ -31,6 +32,8 @@ public:
 
     // The views' side: an animation of view begins in the current group.
     static std::uint64_t beginAnimation(View& view, double& duration);
+    // The windows' side, the same for a window.
+    static std::uint64_t beginAnimation(Window& window, double& duration);
 
 private:
     AnimationContext() = default;
