@@ -13,6 +13,7 @@
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "sidelook/menubar/StatusItemView.h"
+#include "sidelook/window/HoverButton.h"
 #include "support/RunLoopPump.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
