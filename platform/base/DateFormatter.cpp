@@ -1,7 +1,9 @@
 #include "base/DateFormatter.h"
 
 #include "base/Ascii.h"
+#include "base/Clock.h"
 
+#include <unicode/calendar.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -60,6 +62,7 @@ struct DateFormatter::Impl {
     Style dateStyle = Style::None;
     Style timeStyle = Style::None;
     bool usesStyles = false;
+    bool relative = false;
     Locale locale;
     TimeZone timeZone;
     // Built on first use after a change; null while the pattern is empty.
@@ -78,6 +81,38 @@ struct DateFormatter::Impl {
             simple->toPattern(p);
             pattern = toUtf8(p);
         }
+    }
+
+    // The day of millis minus today's, in the time zone; none when ICU fails.
+    std::optional<int32_t> daysFromToday(UDate millis) const {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
+            icu::TimeZone::createTimeZone(fromUtf8(timeZone.identifier())), icu::Locale(locale.identifier().c_str()), status));
+        if (U_FAILURE(status) || !calendar) return std::nullopt;
+        auto julianDay = [&](UDate at) -> std::optional<int32_t> {
+            calendar->setTime(at, status);
+            const int32_t day = calendar->get(UCAL_JULIAN_DAY, status);
+            return U_FAILURE(status) ? std::nullopt : std::optional<int32_t>(day);
+        };
+        auto day = julianDay(millis);
+        auto today = julianDay(std::floor(Clock::now().timeIntervalSince1970() * 1000.0));
+        if (!day || !today) return std::nullopt;
+        return *day - *today;
+    }
+
+    // The relative word of a day near today, for a date style alone; none otherwise.
+    std::optional<std::string> relativeWord(UDate millis) const {
+        if (!relative || !usesStyles || dateStyle == Style::None || timeStyle != Style::None) return std::nullopt;
+        auto offset = daysFromToday(millis);
+        if (!offset || *offset < -1 || *offset > 1) return std::nullopt;
+        const auto style = static_cast<icu::DateFormat::EStyle>(icuStyle(dateStyle) | icu::DateFormat::kRelative);
+        std::unique_ptr<icu::DateFormat> words(icu::DateFormat::createDateInstance(style, icu::Locale(locale.identifier().c_str())));
+        if (!words) return std::nullopt;
+        words->adoptTimeZone(icu::TimeZone::createTimeZone(fromUtf8(timeZone.identifier())));
+        // ICU names the day relative to its own clock: ask it for the same offset from its today.
+        icu::UnicodeString out;
+        words->format(icu::Calendar::getNow() + *offset * static_cast<UDate>(U_MILLIS_PER_DAY), out);
+        return toUtf8(out);
     }
 
     icu::SimpleDateFormat* ensure() {
@@ -167,12 +202,23 @@ void DateFormatter::setTimeZone(TimeZone timeZone) {
     impl_->stale = true;
 }
 
+bool DateFormatter::doesRelativeDateFormatting() const {
+    std::lock_guard lock(mutex_);
+    return impl_->relative;
+}
+
+void DateFormatter::setDoesRelativeDateFormatting(bool relative) {
+    std::lock_guard lock(mutex_);
+    impl_->relative = relative;
+}
+
 std::string DateFormatter::stringFromDate(Date date) const {
     std::lock_guard lock(mutex_);
     auto* format = impl_->ensure();
     if (!format) return {};
     // Whole milliseconds; the microsecond of slack absorbs the binary error of decimal fractions.
     UDate millis = std::floor(date.timeIntervalSince1970() * 1000.0 + 1e-3);
+    if (auto word = impl_->relativeWord(millis)) return *word;
     icu::UnicodeString out;
     format->format(millis, out);
     return toUtf8(out);

@@ -39,6 +39,11 @@ public:
     Style timeStyle() const;
     void setTimeStyle(Style style);
 
+    // With relative formatting, a date style alone writes the day before, of and after today (by the
+    // clock, in the formatter's time zone) as the locale's words ("yesterday", "today", "tomorrow").
+    bool doesRelativeDateFormatting() const;
+    void setDoesRelativeDateFormatting(bool relative);
+
     Locale locale() const;
     void setLocale(Locale locale);
     TimeZone timeZone() const;

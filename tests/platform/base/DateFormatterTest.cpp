@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
+
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -208,6 +210,26 @@ TEST(DateFormatterTest, StylesFollowTheLocale) {
             EXPECT_FALSE(formatter.dateFromString(""));
         }
     }
+}
+
+TEST(DateFormatterTest, RelativeFormattingNamesTheDaysAroundToday) {
+    base::Clock::VirtualScope clock(kAfterSpring);  // 03:00 in Toronto
+    struct Case {
+        double offset;  // seconds from now
+        const char* text;
+    } cases[] = {
+        {0, "today"}, {-3 * 3600 - 1, "yesterday"}, {21 * 3600, "tomorrow"}, {-2 * 86400, "3/7/14"}, {2 * 86400, "3/11/14"},
+    };
+    DateFormatter formatter;
+    formatter.setLocale(Locale("en_US"));
+    formatter.setTimeZone(zone("America/Toronto"));
+    formatter.setDateStyle(DateFormatter::Style::Short);
+    formatter.setDoesRelativeDateFormatting(true);
+    for (const auto& c : cases)
+        EXPECT_EQ(formatter.stringFromDate(Date::fromTimeIntervalSince1970(kAfterSpring.timeIntervalSince1970() + c.offset)), c.text)
+            << c.offset;
+    formatter.setTimeStyle(DateFormatter::Style::Short);  // with a time: the plain form
+    EXPECT_EQ(formatter.stringFromDate(kAfterSpring).substr(0, 8), "3/9/14, ");
 }
 
 TEST(DateFormatterTest, SettingsReplaceEachOther) {

@@ -355,11 +355,13 @@ std::string StatusItemWindowController::getLastUpdatedString() const {
     if (!date) return "";
     auto& formatter = lastUpdatedDateFormatter_;
     if (base::Clock::now().timeIntervalSince1970() - date->timeIntervalSince1970() > kRelativeDateLimit) {
+        formatter.setDoesRelativeDateFormatting(false);
         formatter.setDateFormat("'Updated' MM/dd/yyyy 'at' h:mm a ");
         return formatter.stringFromDate(*date);
     }
     formatter.setTimeStyle(base::DateFormatter::Style::None);
     formatter.setDateStyle(base::DateFormatter::Style::Short);
+    formatter.setDoesRelativeDateFormatting(true);
     auto text = replacePlaceholder(localized("Updated %@", "Updated %@"), formatter.stringFromDate(*date));
     formatter.setDateStyle(base::DateFormatter::Style::None);
     formatter.setTimeStyle(base::DateFormatter::Style::Short);
