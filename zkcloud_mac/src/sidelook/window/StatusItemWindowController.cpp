@@ -285,6 +285,8 @@ void StatusItemWindowController::restoreKeyWindow() {
     restoreKeyWindowTimer_.reset();
 }
 
+void StatusItemWindowController::showAlert(const std::shared_ptr<FeedItem>&) { showAlerts(); }
+
 void StatusItemWindowController::showAlerts() {
     if (auto companion = owner())
         companion->statusItemPressed(std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this()));

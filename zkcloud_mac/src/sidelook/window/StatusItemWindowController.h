@@ -23,6 +23,7 @@ class ProgressIndicator;
 class PopUpButton;
 }  // namespace ui
 class ColorView;
+class FeedItem;
 class CompanyPopupMenuController;
 class HoverButton;
 class MainContainerViewController;
@@ -62,6 +63,8 @@ public:
     std::string getLastUpdatedString() const override;
 
     void showWindowUsingFrameOrigin(ui::Point origin, bool animate);
+    // Both toggle the window through the owner; the item is not used.
+    void showAlert(const std::shared_ptr<FeedItem>& item);
     void showAlerts();
     void goToSmartLink(const std::optional<std::string>& smartLink);
     void goToSmartLink(const std::optional<std::string>& smartLink, const std::optional<std::string>& deepLink);
