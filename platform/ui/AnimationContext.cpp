@@ -86,32 +86,25 @@ AnimationContext* AnimationContext::current() { return stack().empty() ? nullptr
 
 std::size_t AnimationContext::runningGroups() { return groups().size(); }
 
-std::uint64_t AnimationContext::beginAnimation(View& view, double& duration) {
+std::uint64_t AnimationContext::join(const std::function<void(std::uint64_t)>& add, double& duration) {
     if (AnimationContext* context = current()) {
-        groups()[context->group_].views.push_back(view.weak_from_this());
+        add(context->group_);
         duration = context->duration_;
         return context->group_;
     }
     std::uint64_t id = nextGroup++;
-    Group& group = groups()[id];
-    group.views.push_back(view.weak_from_this());
-    duration = group.duration;
+    add(id);
+    duration = groups()[id].duration;
     schedule(id);
     return id;
 }
 
+std::uint64_t AnimationContext::beginAnimation(View& view, double& duration) {
+    return join([&](std::uint64_t id) { groups()[id].views.push_back(view.weak_from_this()); }, duration);
+}
+
 std::uint64_t AnimationContext::beginAnimation(Window& window, double& duration) {
-    if (AnimationContext* context = current()) {
-        groups()[context->group_].windows.push_back(window.weak_from_this());
-        duration = context->duration_;
-        return context->group_;
-    }
-    std::uint64_t id = nextGroup++;
-    Group& group = groups()[id];
-    group.windows.push_back(window.weak_from_this());
-    duration = group.duration;
-    schedule(id);
-    return id;
+    return join([&](std::uint64_t id) { groups()[id].windows.push_back(window.weak_from_this()); }, duration);
 }
 
 }  // namespace ui

@@ -37,6 +37,9 @@ public:
 
 private:
     AnimationContext() = default;
+    // Adds an animation (add puts its target into the group given) to the current group, else to a group
+    // of its own that starts at once.
+    static std::uint64_t join(const std::function<void(std::uint64_t)>& add, double& duration);
     double duration_ = kDefaultDuration;
     std::string timing_ = "default";
     bool implicit_ = false;
