@@ -8,6 +8,7 @@
 #include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 
 namespace ui {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 struct Group {
     double duration = AnimationContext::kDefaultDuration;
     std::vector<std::weak_ptr<View>> views;
+    std::vector<std::weak_ptr<Window>> windows;
     std::function<void()> completion;
     std::shared_ptr<base::Timer> timer;
 };
@@ -43,6 +45,8 @@ void finishAnimationGroup(std::uint64_t id) {
     groups().erase(it);
     for (const auto& weak : group.views)
         if (auto view = weak.lock()) view->endAnimationsOfGroup(id);
+    for (const auto& weak : group.windows)
+        if (auto window = weak.lock()) window->endAnimationsOfGroup(id);
     if (group.completion) group.completion();
 }
 
@@ -50,7 +54,7 @@ namespace {
 
 void schedule(std::uint64_t id) {
     Group& group = groups()[id];
-    if (group.duration <= 0 || group.views.empty()) {
+    if (group.duration <= 0 || (group.views.empty() && group.windows.empty())) {
         base::RunLoop::main().perform([id] { finishAnimationGroup(id); });
         return;
     }
@@ -82,18 +86,25 @@ AnimationContext* AnimationContext::current() { return stack().empty() ? nullptr
 
 std::size_t AnimationContext::runningGroups() { return groups().size(); }
 
-std::uint64_t AnimationContext::beginAnimation(View& view, double& duration) {
+std::uint64_t AnimationContext::join(const std::function<void(std::uint64_t)>& add, double& duration) {
     if (AnimationContext* context = current()) {
-        groups()[context->group_].views.push_back(view.weak_from_this());
+        add(context->group_);
         duration = context->duration_;
         return context->group_;
     }
     std::uint64_t id = nextGroup++;
-    Group& group = groups()[id];
-    group.views.push_back(view.weak_from_this());
-    duration = group.duration;
+    add(id);
+    duration = groups()[id].duration;
     schedule(id);
     return id;
+}
+
+std::uint64_t AnimationContext::beginAnimation(View& view, double& duration) {
+    return join([&](std::uint64_t id) { groups()[id].views.push_back(view.weak_from_this()); }, duration);
+}
+
+std::uint64_t AnimationContext::beginAnimation(Window& window, double& duration) {
+    return join([&](std::uint64_t id) { groups()[id].windows.push_back(window.weak_from_this()); }, duration);
 }
 
 }  // namespace ui

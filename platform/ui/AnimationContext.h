@@ -8,8 +8,9 @@
 namespace ui {
 
 class View;
+class Window;
 
-// Animation groups: changes made through views' animators inside runAnimationGroup animate for the
+// Animation groups: changes made through views' (and windows') animators inside runAnimationGroup animate for the
 // group's duration on the main run loop's clock (the virtual clock in tests); the completion handler
 // runs once every animation of the group has ended (at the next turn when nothing animated).
 class AnimationContext {
@@ -31,9 +32,14 @@ public:
 
     // The views' side: an animation of view begins in the current group.
     static std::uint64_t beginAnimation(View& view, double& duration);
+    // The windows' side, the same for a window.
+    static std::uint64_t beginAnimation(Window& window, double& duration);
 
 private:
     AnimationContext() = default;
+    // Adds an animation (add puts its target into the group given) to the current group, else to a group
+    // of its own that starts at once.
+    static std::uint64_t join(const std::function<void(std::uint64_t)>& add, double& duration);
     double duration_ = kDefaultDuration;
     std::string timing_ = "default";
     bool implicit_ = false;

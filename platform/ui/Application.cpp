@@ -196,6 +196,32 @@ void Application::setHeldModifierFlags(std::uint64_t flags) { impl_->heldFlags =
 
 Point Application::mouseLocation() const { return impl_->mouseLocation; }
 
+void Application::postEvent(Event event, bool atStart) {
+    ZK_DCHECK_MAIN_THREAD();
+    if (atStart) impl_->pendingEvents.push_front(std::move(event));
+    else impl_->pendingEvents.push_back(std::move(event));
+}
+
+std::optional<Event> Application::nextEventMatchingMask(std::uint64_t mask, base::Date until, std::string_view mode,
+                                                        bool dequeue) {
+    ZK_DCHECK_MAIN_THREAD();
+    for (;;) {
+        auto& queue = impl_->pendingEvents;
+        auto it = std::find_if(queue.begin(), queue.end(), [&](const Event& e) { return (eventMaskFor(e.type) & mask) != 0; });
+        if (it != queue.end()) {
+            Event event = *it;
+            if (dequeue) queue.erase(it);
+            return event;
+        }
+        // One turn without waiting: what runs may post events; when nothing runs, nothing comes.
+        const base::Date now = base::Clock::now();
+        if (!(now < until)) return std::nullopt;
+        if (!base::RunLoop::main().runMode(mode, now)) return std::nullopt;
+    }
+}
+
+std::size_t Application::pendingEventCount() const { return impl_->pendingEvents.size(); }
+
 void Application::dispatchEvent(Event event) {
     ZK_DCHECK_MAIN_THREAD();
     if (!event.isKeyEvent() && event.type != EventType::FlagsChanged) {

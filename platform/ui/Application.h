@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Date.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/DockTile.h"
 #include "ui/Event.h"
@@ -30,6 +31,9 @@ inline constexpr std::string_view kApplicationDidUnhideNotification = "Applicati
 inline constexpr std::string_view kApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
 // Posted after each display pass (the update after every dispatched event), when drawn surfaces are synced.
 inline constexpr std::string_view kSurfaceShouldSyncNotification = "SurfaceShouldSyncNotification";
+
+// The run-loop mode of a control's own event loop while it tracks the mouse.
+inline constexpr std::string_view kEventTrackingRunLoopMode = "EventTrackingRunLoopMode";
 
 enum class ActivationPolicy { Regular = 0, Accessory = 1, Prohibited = 2 };
 
@@ -117,6 +121,14 @@ public:
     // a validation pass over the toolbars of the visible windows. An exception out of sendEvent goes to
     // reportException and the dispatch goes on.
     void dispatchEvent(Event event);
+    // Events waiting to be read by an event loop of a control (nextEventMatchingMask); at the front when
+    // atStart.
+    void postEvent(Event event, bool atStart = false);
+    // The first waiting event of the mask (removed when dequeue), turning the main run loop in mode (without
+    // waiting) while what it runs may post one, until until. None when nothing waits and nothing ran.
+    std::optional<Event> nextEventMatchingMask(std::uint64_t mask, base::Date until, std::string_view mode,
+                                               bool dequeue);
+    std::size_t pendingEventCount() const;
     // The application's dispatch: key equivalents of the key window and the main menu, then the key
     // window's first responder; mouse events to their window.
     virtual void sendEvent(const Event& event);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +39,7 @@ struct Application::Impl {
     std::vector<std::weak_ptr<Window>> all;  // every window made
     std::shared_ptr<Menu> mainMenu;
     std::optional<Event> currentEvent;
+    std::deque<Event> pendingEvents;
     std::uint64_t heldFlags = 0;
     Point mouseLocation;  // screen coordinates, from the last mouse event
     struct Monitor {

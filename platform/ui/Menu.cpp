@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "ui/Application.h"
 #include "ui/MenuItem.h"
+#include "ui/ScreenParts.h"
 
 namespace ui {
 
@@ -102,8 +103,20 @@ void Menu::update() {
     }
 }
 
+namespace {
+std::weak_ptr<Menu>& popUpSlot() {
+    static std::weak_ptr<Menu> menu;
+    return menu;
+}
+}  // namespace
+
 void Menu::openMenu() {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto self = shared_from_this();
+    const bool wasOpen = open_;
+    auto parent = supermenu();
+    const bool beginsTracking = !wasOpen && !(parent && parent->isOpen());
+    if (beginsTracking) base::NotificationCenter::defaultCenter().post(kMenuDidBeginTrackingNotification, self);
     update();
     open_ = true;
     if (auto d = delegate()) d->menuWillOpen(*this);
@@ -112,7 +125,31 @@ void Menu::openMenu() {
 void Menu::closeMenu() {
     if (!open_) return;
     open_ = false;
+    if (popUpSlot().lock().get() == this) popUpSlot().reset();
     if (auto d = delegate()) d->menuDidClose(*this);
+}
+
+void Menu::popUpMenuPositioningItem(const std::shared_ptr<MenuItem>& item, Point location,
+                                    const std::shared_ptr<View>& view) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    auto self = shared_from_this();
+    if (auto other = popUpSlot().lock(); other && other != self) other->closeMenu();
+    static const bool described = [] {
+        addScreenPart([] {
+            auto open = openPopUpMenu();
+            return open ? "Pop-up menu \"" + open->title() + "\"\n" + open->describe(2) : std::string();
+        });
+        return true;
+    }();
+    (void)described;
+    popUp_ = PopUpPlacement{location, view, item};
+    popUpSlot() = self;
+    openMenu();
+}
+
+std::shared_ptr<Menu> Menu::openPopUpMenu() {
+    auto menu = popUpSlot().lock();
+    return menu && menu->isOpen() ? menu : nullptr;
 }
 
 bool Menu::performKeyEquivalent(const Event& event) {

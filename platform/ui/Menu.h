@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +11,12 @@
 #include "base/SequenceChecker.h"
 #include "ui/Event.h"
 #include "ui/MenuDelegate.h"
+#include "ui/Rect.h"
 
 namespace ui {
 
 class MenuItem;
+class View;
 
 // Sender: the menu that starts tracking (opened from the menu bar or popped up).
 inline constexpr std::string_view kMenuDidBeginTrackingNotification = "MenuDidBeginTrackingNotification";
@@ -56,10 +59,25 @@ public:
 
     // The delegate's menuNeedsUpdate, then validation of every item (with automatic enabling).
     void update();
-    // Validates and opens the menu (the delegate's will-open); closeMenu ends it.
+    // Validates and opens the menu (the delegate's will-open); closeMenu ends it. A menu that opens on its
+    // own (not as the submenu of an open menu) begins tracking: kMenuDidBeginTrackingNotification.
     void openMenu();
     void closeMenu();
     bool isOpen() const { return open_; }
+
+    // Opens the menu as a pop-up at location in view's coordinates (screen coordinates without a view),
+    // with item (when given) placed there. It stays open until an item is chosen or it is closed.
+    void popUpMenuPositioningItem(const std::shared_ptr<MenuItem>& item, Point location,
+                                  const std::shared_ptr<View>& view);
+    // The pop-up menu that is open; none when none is.
+    static std::shared_ptr<Menu> openPopUpMenu();
+    // Where the last pop-up of this menu was placed, and the view and item it was placed by.
+    struct PopUpPlacement {
+        Point location;
+        std::weak_ptr<View> view;
+        std::weak_ptr<MenuItem> item;
+    };
+    const std::optional<PopUpPlacement>& popUpPlacement() const { return popUp_; }
 
     // Finds the item (this menu first, then the submenus, each validated first) whose key equivalent
     // event is, and performs it when enabled. Answers whether an item fired.
@@ -81,6 +99,7 @@ private:
     std::weak_ptr<MenuDelegate> delegate_;
     bool autoenables_ = true;
     bool open_ = false;
+    std::optional<PopUpPlacement> popUp_;
 };
 
 }  // namespace ui

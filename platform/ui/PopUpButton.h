@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,18 +9,33 @@
 
 namespace ui {
 
-// A button that opens a menu of items and shows the chosen one.
+class Menu;
+
+// A button that opens a menu of items and shows the chosen one. A pull-down button takes its first item
+// as its title and offers the others.
 class PopUpButton : public Button {
 public:
     using Button::Button;
-    const std::vector<std::string>& itemTitles() const { return items_; }
-    void addItemWithTitle(std::string title) { items_.push_back(std::move(title)); }
+    static std::shared_ptr<PopUpButton> make(Rect frame = {}, bool pullsDown = false);
+
+    // The items' menu, made on first use.
+    std::shared_ptr<Menu> menu();
+    void setMenu(const std::shared_ptr<Menu>& menu);
+    bool pullsDown() const { return pullsDown_; }
+    void setPullsDown(bool pullsDown) { pullsDown_ = pullsDown; }
+
+    std::vector<std::string> itemTitles() const;
+    void addItemWithTitle(std::string title);
     std::int64_t indexOfSelectedItem() const { return selected_; }
     void selectItemAtIndex(std::int64_t index) { selected_ = index; }
     bool acceptsFirstResponder() const override { return true; }
 
+    // Pops the menu up at the button (when enabled and shown).
+    void performClick() override;
+
 private:
-    std::vector<std::string> items_;
+    std::shared_ptr<Menu> menu_;
+    bool pullsDown_ = false;
     std::int64_t selected_ = -1;
 };
 

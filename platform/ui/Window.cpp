@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Clock.h"
 #include "base/Error.h"
 #include "base/NotificationCenter.h"
 #include "base/Strings.h"
 #include "base/Thread.h"
 #include "base/UserDefaults.h"
 #include "ui/Alert.h"
+#include "ui/AnimationContext.h"
 #include "ui/Application.h"
 #include "ui/ApplicationPrivate.h"
 #include "ui/GraphicsContext.h"
@@ -66,6 +68,28 @@ void Window::setFrame(const Rect& frame) {
 void Window::center() {
     const Rect screen = Screen::mainVisibleFrame();
     setFrameOrigin({screen.x + (screen.width - frame_.width) / 2, screen.y + (screen.height - frame_.height) / 2});
+}
+
+void Window::Animator::setAlphaValue(double alpha) {
+    AlphaAnimation a{};
+    a.from = window_.presentationAlphaValue();
+    a.group = AnimationContext::beginAnimation(window_, a.duration);
+    a.start = base::Clock::now().timeIntervalSince1970();
+    a.to = alpha;
+    window_.alphaAnimations_.push_back(a);
+    window_.alpha_ = alpha;
+}
+
+double Window::presentationAlphaValue() const {
+    if (alphaAnimations_.empty()) return alpha_;
+    const auto& a = alphaAnimations_.back();
+    if (a.duration <= 0) return a.to;
+    const double t = std::clamp((base::Clock::now().timeIntervalSince1970() - a.start) / a.duration, 0.0, 1.0);
+    return a.from + (a.to - a.from) * t;
+}
+
+void Window::endAnimationsOfGroup(std::uint64_t group) {
+    std::erase_if(alphaAnimations_, [&](const auto& a) { return a.group == group; });
 }
 
 void Window::setLevel(std::int64_t level) {

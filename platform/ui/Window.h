@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/SequenceChecker.h"
 #include "ui/Color.h"
@@ -84,7 +85,26 @@ public:
     void setLevel(std::int64_t level);
     // Opacity of the whole window, 0 to 1.
     double alphaValue() const { return alpha_; }
-    void setAlphaValue(double alpha) { alpha_ = alpha; }
+    // A direct change ends a running fade.
+    void setAlphaValue(double alpha) {
+        alpha_ = alpha;
+        alphaAnimations_.clear();
+    }
+    // As the views' animators: inside an animation group the alpha animates for the group's duration; the
+    // model value is set at once, the presentation value moves on the (virtual) clock.
+    class Animator {
+    public:
+        explicit Animator(Window& window) : window_(window) {}
+        void setAlphaValue(double alpha);
+
+    private:
+        Window& window_;
+    };
+    Animator animator() { return Animator(*this); }
+    bool isAnimating() const { return !alphaAnimations_.empty(); }
+    double presentationAlphaValue() const;
+    // AnimationContext is the only caller: the group's animations of this window end.
+    void endAnimationsOfGroup(std::uint64_t group);
     std::uint64_t collectionBehavior() const { return collectionBehavior_; }
     void setCollectionBehavior(std::uint64_t behavior) { collectionBehavior_ = behavior; }
     bool isOpaque() const { return opaque_; }
@@ -194,6 +214,14 @@ private:
     std::int64_t level_ = 0;
     bool opaque_ = true;
     double alpha_ = 1;
+    struct AlphaAnimation {
+        std::uint64_t group;
+        double start;
+        double duration;
+        double from;
+        double to;
+    };
+    std::vector<AlphaAnimation> alphaAnimations_;
     std::uint64_t collectionBehavior_ = 0;
     Color backgroundColor_{0.93, 0.93, 0.93, 1};
     bool movable_ = true;

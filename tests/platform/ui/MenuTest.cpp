@@ -6,6 +6,8 @@
 #include "base/NotificationCenter.h"
 #include "ui/Application.h"
 #include "ui/MenuItem.h"
+#include "ui/Screen.h"
+#include "ui/PopUpButton.h"
 #include "ui/User.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -213,6 +215,34 @@ TEST_F(MenuTest, LocalMonitorsSeeAndDropEvents) {
     EXPECT_NE(std::find(log.begin(), log.end(), "content ran paste:"), log.end());
     Application::shared().removeMonitor(token);
     EXPECT_EQ(Application::shared().localMonitorCount(), 0u);
+}
+
+TEST_F(MenuTest, TrackingBeginsWhenAMenuOpensOnItsOwnOrPopsUp) {
+    std::vector<std::string> tracked;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        kMenuDidBeginTrackingNotification, nullptr,
+        [&](const base::Notification& n) { tracked.push_back(static_cast<const Menu*>(n.object.get())->title()); });
+    EXPECT_TRUE(User::shared().chooseMenuItem({"File", "New Window"}));
+    EXPECT_EQ(tracked, (std::vector<std::string>{"Main"})) << "its submenus track within the main menu";
+
+    auto popUp = Menu::make("Go to");
+    popUp->addItem("Home", "newWindow:");
+    auto button = PopUpButton::make({10, 10, 20, 20}, true);
+    content->addSubview(button);
+    button->setMenu(popUp);
+    button->performClick();
+    EXPECT_EQ(Menu::openPopUpMenu(), popUp);
+    ASSERT_TRUE(popUp->popUpPlacement());
+    EXPECT_EQ(popUp->popUpPlacement()->view.lock(), button);
+    EXPECT_EQ(Screen::describe().find("Pop-up menu \"Go to\"\n  [ ] Home") != std::string::npos, true);
+    EXPECT_TRUE(User::shared().chooseMenuItem({"Home"}, popUp));
+    EXPECT_EQ(tracked, (std::vector<std::string>{"Main", "Go to"})) << "choosing in an open pop-up tracks on";
+    EXPECT_FALSE(Menu::openPopUpMenu());
+    EXPECT_EQ(button->itemTitles(), (std::vector<std::string>{"Home"}));
+
+    button->setHidden(true);  // a hidden button pops nothing up
+    button->performClick();
+    EXPECT_FALSE(Menu::openPopUpMenu());
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "support/RunLoopPump.h"
+#include "ui/AnimationContext.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/User.h"
@@ -183,6 +185,46 @@ TEST_F(WindowTest, ModalSessionsStopWithTheirCode) {
     Application::shared().stopModal();
     EXPECT_EQ(Application::shared().runModalSession(session), kModalResponseStop);
     Application::shared().endModalSession(session);
+}
+
+TEST_F(WindowTest, AlphaFadesInAnAnimationGroupAndControlLoopsReadQueuedEvents) {
+    base::Clock::VirtualScope clock;
+    auto window = Window::make("Panel", {0, 0, 100, 100});
+    window->setAlphaValue(0);
+    int completions = 0;
+    AnimationContext::runAnimationGroup(
+        [&](AnimationContext& context) {
+            context.setDuration(0.1);
+            window->animator().setAlphaValue(1);
+        },
+        [&] { ++completions; });
+    EXPECT_EQ(window->alphaValue(), 1) << "the model value is set at once";
+    base::Clock::advance(0.05);
+    EXPECT_NEAR(window->presentationAlphaValue(), 0.5, 1e-4);
+    base::Clock::advance(0.05);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(window->isAnimating());
+    window->animator().setAlphaValue(0);  // alone: the default duration
+    window->setAlphaValue(0.3);           // a direct change ends the fade
+    EXPECT_FALSE(window->isAnimating());
+    EXPECT_DOUBLE_EQ(window->presentationAlphaValue(), 0.3);
+
+    Application& app = Application::shared();
+    app.postEvent(Event::mouse(EventType::LeftMouseDragged, {1, 1}, window));
+    app.postEvent(Event::keyDown("a"));
+    app.postEvent(Event::mouse(EventType::LeftMouseUp, {1, 1}, window));
+    const auto mask = eventMaskFor(EventType::LeftMouseUp) | eventMaskFor(EventType::LeftMouseDragged);
+    auto first = app.nextEventMatchingMask(mask, base::Date::distantFuture(), kEventTrackingRunLoopMode, false);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type, EventType::LeftMouseDragged);
+    EXPECT_EQ(app.pendingEventCount(), 3u) << "a peek leaves it waiting";
+    (void)app.nextEventMatchingMask(mask, base::Date::distantFuture(), kEventTrackingRunLoopMode, true);
+    auto up = app.nextEventMatchingMask(mask, base::Date::distantFuture(), kEventTrackingRunLoopMode, true);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->type, EventType::LeftMouseUp);
+    EXPECT_EQ(app.pendingEventCount(), 1u) << "the key event was not asked for";
+    EXPECT_FALSE(app.nextEventMatchingMask(mask, base::Date::distantFuture(), kEventTrackingRunLoopMode, true))
+        << "nothing can come: none, without waiting";
 }
 
 }  // namespace

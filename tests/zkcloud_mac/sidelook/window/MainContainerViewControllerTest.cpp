@@ -14,7 +14,14 @@
 #include "sidelook/menubar/StatusItemController.h"
 #include "sidelook/window/StatusItemWindowController.h"
 #include "support/RunLoopPump.h"
+#include "reusable/ColorView.h"
+#include "reusable/VrlButtonCell.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+#include "utilities/Color+Helpers.h"
+#include "utilities/ZKPUtilities.h"
 #include "ui/View.h"
 #include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 
@@ -142,6 +149,61 @@ TEST_F(MainContainerViewControllerTest, TheAccountantSwitchEmptiesTheFeedBeforeC
     post(kZKTContextWillSwitchNotification);
     EXPECT_EQ(container->placedView(), viewOf(container->emptyStateViewController()));
     EXPECT_EQ(container->statusNotificationsViewController(), feed);  // kept
+}
+
+TEST_F(MainContainerViewControllerTest, StateViewsCarryTheirTextsColoursAndButtons) {
+    auto container = makeContainer(false);
+    const auto darkText = ZKPUtilities::colorFromHEX(0x404040);
+
+    auto intro = container->introStateViewController();
+    (void)intro->view();
+    EXPECT_EQ(intro->mainView()->backgroundColor(), ZKPUtilities::colorFromHEX(0xFFFFFF));
+    EXPECT_EQ(intro->titleTextField()->stringValue(), "Welcome to Sidelook!");
+    EXPECT_EQ(intro->promoTextField1()->stringValue(),
+              "Zelkara has your back!\nWe\u2019ll keep an eye on your business\nand notify you when something\nneeds your attention.");
+    EXPECT_EQ(intro->promoTextField1()->textAttributes().foreground, darkText);
+    EXPECT_EQ(intro->promoTextField2()->textAttributes().foreground, darkText);
+    auto table = intro->benefitsTableView();
+    ASSERT_EQ(table->numberOfRows(), 1);
+    auto cell = std::dynamic_pointer_cast<ui::TableCellView>(intro->viewForTableColumn(*table, nullptr, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textField()->stringValue(), "Bank transactions need sorting");
+    EXPECT_EQ(cell->imageView()->imageName(), "icon_activity_feed_banking");
+    EXPECT_FALSE(intro->viewForTableColumn(*table, nullptr, 1));
+    auto okCell = std::dynamic_pointer_cast<VrlButtonCell>(intro->okButton()->cell());
+    ASSERT_TRUE(okCell);
+    EXPECT_EQ(okCell->imagePrefix(), "VrlLightBgBtn");
+    EXPECT_EQ(intro->okButton()->title(), "Got it");
+    intro->okButton()->performClick();
+    EXPECT_TRUE(dismissed());
+
+    auto empty = container->emptyStateViewController();
+    (void)empty->view();
+    EXPECT_EQ(empty->mainView()->backgroundColor(), rgbColorWithRed(243, 248, 254));
+    struct Field {
+        std::shared_ptr<ui::TextField> field;
+        std::string text;
+        double size;
+    };
+    for (const auto& f : {Field{empty->noActivityTextField(), "No activity yet!", 18},
+                          Field{empty->informtationTextField(), "Get started by connecting\nto your bank.", 16}}) {
+        EXPECT_EQ(f.field->stringValue(), f.text);
+        EXPECT_EQ(f.field->font(), ui::Font::named("HelveticaNeue", f.size));
+        EXPECT_EQ(f.field->textAttributes().foreground, rgbColorWithRed(181, 188, 195));
+        EXPECT_EQ(f.field->textAttributes().alignment, ui::TextAlignment::Center);
+    }
+    EXPECT_EQ(empty->emptyImage()->imageName(), "empty_example");
+
+    // Signed out: the button shows while no sign-in runs, and a company switch or opening hides it.
+    container->setupView();
+    auto signedOut = container->signedOutStateViewController();
+    auto button = signedOut->signInButton();
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_EQ(std::dynamic_pointer_cast<VrlButtonCell>(button->cell())->imagePrefix(), "VrlLightBgBtn");
+    EXPECT_EQ(button->toolTip(), "Sign into your Zelkara account.");
+    EXPECT_EQ(button->action(), "signInButtonClicked:");
+    post(kCompanyOpenedNotification);
+    EXPECT_TRUE(signedOut->signInButton()->isHidden());
 }
 
 }  // namespace

@@ -13,6 +13,16 @@
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "sidelook/menubar/StatusItemView.h"
+#include "base/DateFormatter.h"
+#include "oauth/OAuthRealmInfo.h"
+#include "reusable/ColorView.h"
+#include "sidelook/menubar/CompanyPopupMenuController.h"
+#include "sidelook/menubar/SidelookPreferencesMenuController.h"
+#include "sidelook/window/HoverButton.h"
+#include "sidelook/window/WindowDragBarView.h"
+#include "ui/MenuItem.h"
+#include "ui/PopUpButton.h"
+#include "ui/User.h"
 #include "support/RunLoopPump.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
@@ -225,6 +235,139 @@ TEST_F(StatusItemWindowControllerTest, TheLastUpdatedLineTakesTheFirstRuleThatAp
     EXPECT_EQ(controller->lastUpdatedTextField()->stringValue(), "Unable to refresh Sidelook.");
     script->setFlags(apptest::kInternetTarget, 0);
     EXPECT_EQ(controller->getLastUpdatedString(), "Zelkara is unavailable.");
+}
+
+TEST_F(StatusItemWindowControllerTest, OwnPopUpsKeepTheWindowAndTheMainMenuHidesIt) {
+    auto controller = makeCompanion();
+    auto target = std::make_shared<ui::ActionTarget>();
+    target->setActionHandler("noop:", [](ui::UserInterfaceItem*) {});
+    auto main = ui::Menu::make("Main");
+    auto file = main->addItem("File", "");
+    file->setSubmenu(ui::Menu::make("File"));
+    file->submenu()->addItem("Noop", "noop:")->setTarget(target);
+    ui::Application::shared().setMainMenu(main);
+    controller->showWindowUsingFrameOrigin({0, 0}, false);
+
+    // A press on the go-to button (a current event): the menu pops up at the button.
+    ui::User::shared().click(controller->companyButton());
+    auto goTo = controller->companyPopupMenuController()->menu();
+    ASSERT_EQ(ui::Menu::openPopUpMenu(), goTo);
+    EXPECT_EQ(goTo->popUpPlacement()->view.lock(), controller->companyButton()->superview());
+    EXPECT_EQ(goTo->popUpPlacement()->location.x, controller->companyButton()->frame().x);
+    EXPECT_TRUE(controller->isWindowShowing());
+    goTo->closeMenu();
+
+    // Sent without an event: a copy with an empty title item, through the hidden pop-up button, a moment later.
+    controller->preferencesButtonAction();
+    EXPECT_FALSE(ui::Menu::openPopUpMenu());
+    advance(StatusItemWindowController::kHiddenPopUpDelay);
+    auto hidden = controller->preferencesHiddenPopUpButton();
+    ASSERT_EQ(ui::Menu::openPopUpMenu(), hidden->menu());
+    EXPECT_TRUE(hidden->pullsDown());
+    auto titleItem = hidden->menu()->itemAtIndex(0);
+    EXPECT_EQ(titleItem->title(), "");
+    EXPECT_EQ(titleItem->keyEquivalent(), "");
+    EXPECT_EQ(titleItem->action(), "");
+    EXPECT_EQ(hidden->menu()->numberOfItems(), controller->preferencesPopupMenuController()->menu()->numberOfItems() + 1);
+    EXPECT_TRUE(controller->isWindowShowing());
+    hidden->menu()->closeMenu();
+
+    EXPECT_TRUE(ui::User::shared().chooseMenuItem({"File", "Noop"}));
+    EXPECT_FALSE(controller->isWindowShowing());
+}
+
+TEST_F(StatusItemWindowControllerTest, HoverButtonsShowTheirHoverImageWhileThePointerIsOver) {
+    auto controller = makeCompanion();
+    controller->showWindowUsingFrameOrigin({0, 0}, false);
+    struct Case {
+        std::shared_ptr<HoverButton> button;
+        std::string image;
+        std::string toolTip;
+    };
+    for (const auto& c : {Case{controller->companyButton(), "icon_site", "Click here to execute common commands."},
+                          Case{controller->preferencesButton(), "icon_sl_settings", "Click here to view your preferences."},
+                          Case{controller->refreshButton(), "icon_refresh", "Click here to synchronize your data with Zelkara."}}) {
+        EXPECT_EQ(c.button->imageName(), c.image);
+        EXPECT_EQ(c.button->activeImage(), c.image + "_pressed");
+        EXPECT_EQ(c.button->toolTip(), c.toolTip);
+        ui::User::shared().hover(c.button);
+        EXPECT_EQ(c.button->imageName(), c.image + "_hover");
+        ui::User::shared().moveOut(c.button);
+        EXPECT_EQ(c.button->imageName(), c.image);
+    }
+    auto background = controller->backgroundView();
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->cornerRadius(), 4.5);
+    EXPECT_TRUE(background->isBordered());
+}
+
+TEST_F(StatusItemWindowControllerTest, TheWindowFadesInAndOut) {
+    auto controller = makeCompanion();
+    auto window = controller->window();
+    controller->showWindowUsingFrameOrigin({0, 0}, true);
+    advance(0.05);
+    EXPECT_NEAR(window->presentationAlphaValue(), 0.5, 1e-3);
+    advance(0.05);
+    EXPECT_EQ(window->presentationAlphaValue(), 1.0);
+    controller->hideWindow();
+    advance(0.08);
+    EXPECT_NEAR(window->presentationAlphaValue(), 0.5, 1e-3);
+    EXPECT_TRUE(window->isVisible());
+    advance(0.09);
+    EXPECT_EQ(window->presentationAlphaValue(), 0.0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StatusItemWindowControllerTest, ADateOlderThanTwoDaysTakesTheFixedFormat) {
+    openWindow();
+    auto controller = makeCompanion();
+    auto realm = std::make_shared<OAuthRealmInfo>();
+    realm->setId("9130");
+    front->userCompanyContext()->setCurrentAuthId("4411");
+    front->userCompanyContext()->setCurrentRealm(realm);
+    companion->setUserCompanyContext(front->userCompanyContext());
+    base::DateFormatter fixed;
+    fixed.setDateFormat("'Updated' MM/dd/yyyy 'at' h:mm a ");
+    struct Case {
+        double age;
+        bool fixedForm;
+    };
+    for (const auto& c : {Case{60, false}, Case{172800, false}, Case{172801, true}}) {
+        const auto date = base::Date::fromTimeIntervalSince1970(base::Clock::now().timeIntervalSince1970() - c.age);
+        ASSERT_TRUE(front->userCompanyContext()->writeUserCompanyData(base::Value(date), FEED_LAST_UPDATED_DATE));
+        const auto line = controller->getLastUpdatedString();
+        if (c.fixedForm) {
+            EXPECT_EQ(line, fixed.stringFromDate(date));
+        } else {
+            EXPECT_NE(line, fixed.stringFromDate(date)) << c.age;
+            EXPECT_EQ(line.rfind("Updated ", 0), 0u) << line;
+            EXPECT_NE(line.find(" at "), std::string::npos) << line;
+        }
+    }
+    const auto recent = base::Date::fromTimeIntervalSince1970(base::Clock::now().timeIntervalSince1970() - 60);
+    ASSERT_TRUE(front->userCompanyContext()->writeUserCompanyData(base::Value(recent), FEED_LAST_UPDATED_DATE));
+    EXPECT_EQ(controller->getLastUpdatedString().rfind("Updated Today at ", 0), 0u) << controller->getLastUpdatedString();
+}
+
+TEST_F(StatusItemWindowControllerTest, TheDragBarReadsTheDragAndMovesNothing) {
+    auto controller = makeCompanion();
+    controller->showWindowUsingFrameOrigin({100, 500}, false);
+    auto window = controller->window();
+    std::shared_ptr<WindowDragBarView> bar;
+    for (const auto& view : controller->backgroundView()->subviews())
+        if (auto found = std::dynamic_pointer_cast<WindowDragBarView>(view)) bar = found;
+    ASSERT_TRUE(bar);
+    auto& app = ui::Application::shared();
+    const auto at = bar->centerInWindow();
+    app.postEvent(ui::Event::mouse(ui::EventType::LeftMouseDragged, {at.x + 5, at.y}, window));
+    app.postEvent(ui::Event::mouse(ui::EventType::LeftMouseDragged, {at.x + 50, at.y - 20}, window));
+    app.postEvent(ui::Event::mouse(ui::EventType::LeftMouseUp, {at.x + 50, at.y - 20}, window));
+    app.dispatchEvent(ui::Event::mouse(ui::EventType::LeftMouseDown, at, window));
+    EXPECT_EQ(bar->dragsRead(), 2u);
+    EXPECT_EQ(app.pendingEventCount(), 0u);
+    EXPECT_EQ(window->frame().x, 100);
+    EXPECT_EQ(window->frame().y, 500);
+    EXPECT_TRUE(bar->acceptsFirstMouse(nullptr));
 }
 
 }  // namespace

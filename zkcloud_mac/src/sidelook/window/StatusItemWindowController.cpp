@@ -8,13 +8,21 @@
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
 #include "base/Value.h"
-#include "config/ZKPAppConfig.h"
+#include "reusable/ColorView.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
+#include "sidelook/menubar/CompanyPopupMenuController.h"
+#include "sidelook/menubar/SidelookPreferencesMenuController.h"
 #include "sidelook/menubar/StatusItemController.h"
+#include "sidelook/window/BackgroundView.h"
+#include "sidelook/window/HoverButton.h"
+#include "sidelook/window/WindowDragBarView.h"
 #include "sidelook/window/contents/MainContainerViewController.h"
+#include "ui/AnimationContext.h"
 #include "ui/Application.h"
-#include "ui/Button.h"
 #include "ui/Menu.h"
+#include "ui/MenuItem.h"
+#include "ui/PopUpButton.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
@@ -22,7 +30,7 @@
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
-#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "utilities/Color+Helpers.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 
 namespace {
@@ -31,13 +39,8 @@ std::atomic<bool> gLastSyncFailed{false};
 
 constexpr double kRelativeDateLimit = 172800;  // 48 hours
 
-std::string localized(const std::string& key, const std::string& fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
-
-void track(const std::string& category, const std::string& action, std::optional<base::Dictionary> segments = std::nullopt) {
-    if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);
-}
+using sidelook::localized;
+using sidelook::track;
 
 std::string replacePlaceholder(std::string format, const std::string& value) {
     const auto at = format.find("%@");
@@ -80,24 +83,48 @@ void StatusItemWindowController::setStatusItemController(const std::weak_ptr<Sta
 }
 
 void StatusItemWindowController::loadWindow() {
-    constexpr double kWidth = 320, kHeight = 420, kBar = 36;
+    constexpr double kWidth = 320, kHeight = 420, kBar = 36, kButton = 24;
     auto window = std::make_shared<StatusItemWindow>(ui::Rect{0, 0, kWidth, kHeight});
     window->registerWithApplication();
-    auto content = ui::View::make({0, 0, kWidth, kHeight});
-    auto background = ui::View::make({0, 0, kWidth, kHeight});
+    auto content = BackgroundView::make({0, 0, kWidth, kHeight});
+    content->setColor(ui::Color{0, 0, 0, 0});
+    auto background = ColorView::make({0, 0, kWidth, kHeight});
     content->addSubview(background);
     containerView_ = ui::View::make({0, kBar, kWidth, kHeight - 2 * kBar});
     background->addSubview(containerView_);
-    companyButton_ = ui::Button::make({}, {8, kHeight - kBar + 6, 24, 24});
-    preferencesButton_ = ui::Button::make({}, {kWidth - 32, kHeight - kBar + 6, 24, 24});
-    refreshButton_ = ui::Button::make({}, {kWidth - 32, 6, 24, 24});
-    progressIndicator_ = ui::ProgressIndicator::make({kWidth - 32, 6, 24, 24}, ui::ProgressIndicatorStyle::Spinning);
+    background->addSubview(WindowDragBarView::make({0, kHeight - kBar, kWidth, kBar}));
+
+    const ui::Rect companyFrame{8, kHeight - kBar + 6, kButton, kButton};
+    const ui::Rect preferencesFrame{kWidth - 32, kHeight - kBar + 6, kButton, kButton};
+    // Invisible: no size, at their buttons.
+    companyHiddenPopUpButton_ = ui::PopUpButton::make({companyFrame.x, companyFrame.y, 0, 0}, true);
+    preferencesHiddenPopUpButton_ = ui::PopUpButton::make({preferencesFrame.x, preferencesFrame.y, 0, 0}, true);
+    companyButton_ = HoverButton::make(companyFrame);
+    preferencesButton_ = HoverButton::make(preferencesFrame);
+    refreshButton_ = HoverButton::make({kWidth - 32, 6, kButton, kButton});
+    progressIndicator_ = ui::ProgressIndicator::make({kWidth - 32, 6, kButton, kButton}, ui::ProgressIndicatorStyle::Spinning);
     lastUpdatedTextField_ = ui::TextField::make({}, {8, 8, kWidth - 48, 20});
     for (const std::shared_ptr<ui::View>& view :
-         std::vector<std::shared_ptr<ui::View>>{companyButton_, preferencesButton_, refreshButton_, progressIndicator_,
-                                                lastUpdatedTextField_})
+         std::vector<std::shared_ptr<ui::View>>{companyHiddenPopUpButton_, preferencesHiddenPopUpButton_, companyButton_,
+                                                preferencesButton_, refreshButton_, progressIndicator_, lastUpdatedTextField_})
         background->addSubview(view);
     backgroundView_ = background;
+
+    // The buttons' actions (the go-to and settings buttons act on mouse-down, as every button here).
+    std::weak_ptr<StatusItemWindowController> weak =
+        std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this());
+    auto wire = [&](const std::shared_ptr<HoverButton>& button, const char* action, void (StatusItemWindowController::*handler)()) {
+        setActionHandler(action, [weak, handler](ui::UserInterfaceItem*) {
+            if (auto self = weak.lock()) ((*self).*handler)();
+        });
+        button->setAction(action);
+        button->setTarget(ui::WindowController::shared_from_this());
+    };
+    wire(refreshButton_, "refreshNowAction:", &StatusItemWindowController::refreshNowAction);
+    wire(companyButton_, "companyButtonAction:", &StatusItemWindowController::companyButtonAction);
+    wire(preferencesButton_, "preferencesButtonAction:", &StatusItemWindowController::preferencesButtonAction);
+    for (const auto& button : {companyButton_, preferencesButton_, refreshButton_}) button->awakeFromNib();
+
     window->setContentView(content);
     setWindow(window);
 }
@@ -109,6 +136,13 @@ void StatusItemWindowController::windowDidLoad() {
     window->setLevel(ui::kMainMenuWindowLevel);
     window->setCollectionBehavior(ui::kWindowCollectionBehaviorCanJoinAllSpaces);
 
+    if (auto background = backgroundView_.lock()) {
+        background->setCornerRadius(4.5);
+        background->setBackgroundColor(rgbColorWithRed(243, 243, 243));
+        background->setIsBordered(true);
+        background->setBorderWidth(1.0);
+        background->setBorderColor(rgbColorWithRed(186, 186, 186, 0.73));
+    }
     if (auto content = window->contentView()) {
         auto bounds = content->bounds();
         content->setFrame({content->frame().x, content->frame().y, bounds.width + 2, bounds.height});
@@ -126,11 +160,18 @@ void StatusItemWindowController::windowDidLoad() {
     auto containerContent = mainContainerViewController_->view();
     containerContent->setFrame(containerView_->bounds());
     containerView_->addSubview(containerContent);
+
+    std::weak_ptr<StatusItemWindowController> self =
+        std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this());
+    companyPopupMenuController_ = SidelookMenuController::make<CompanyPopupMenuController>(
+        std::string(CompanyPopupMenuController::kNibName), nullptr, self);
+    preferencesPopupMenuController_ = SidelookMenuController::make<SidelookPreferencesMenuController>(
+        std::string(SidelookPreferencesMenuController::kNibName), nullptr, self);
     mainContainerViewController_->setupView();
 
     struct ButtonLook {
-        std::shared_ptr<ui::Button> button;
-        const char* image;
+        std::shared_ptr<HoverButton> button;
+        std::string image;
         const char* toolTipKey;
         const char* toolTip;
     };
@@ -140,7 +181,9 @@ void StatusItemWindowController::windowDidLoad() {
                                         "Click here to view your preferences."},
                              ButtonLook{refreshButton_, "icon_refresh", "SIDELOOK.REFRESH_BUTTON.TOOLTIP",
                                         "Click here to synchronize your data with Zelkara."}}) {
-        look.button->setImageName(look.image);
+        look.button->setNormalImage(look.image);
+        look.button->setHoverImage(look.image + "_hover");
+        look.button->setActiveImage(look.image + "_pressed");
         look.button->setToolTip(localized(look.toolTipKey, look.toolTip));
     }
     if (isLoggedIn()) setupProgressIndicator();
@@ -185,7 +228,6 @@ void StatusItemWindowController::toggleDisplay(const std::shared_ptr<void>&, ui:
 }
 
 void StatusItemWindowController::showWindowUsingFrameOrigin(ui::Point origin, bool animate) {
-    (void)animate;  // the window's alpha has no animator: it reaches 1 at once
     isWindowShowing_ = true;
     if (restoreKeyWindowTimer_) {
         restoreKeyWindowTimer_->invalidate();
@@ -196,7 +238,14 @@ void StatusItemWindowController::showWindowUsingFrameOrigin(ui::Point origin, bo
     window->setFrameOrigin(origin);
     mainContainerViewController_->setupView();
     window->makeKeyAndOrderFront();
-    window->setAlphaValue(1.0);
+    if (animate) {
+        ui::AnimationContext::runAnimationGroup([&](ui::AnimationContext& context) {
+            context.setDuration(kShowDuration);
+            window->animator().setAlphaValue(1.0);
+        });
+    } else {
+        window->setAlphaValue(1.0);
+    }
     base::NotificationCenter::defaultCenter().post(SidelookWindowStateChangedNotification,
                                                    std::make_shared<base::Value>(true));
     if (owner()) {
@@ -215,7 +264,10 @@ void StatusItemWindowController::hideWindow() {
     if (!isWindowShowing_ || window->attachedSheet() || window->attachedSheetWindow()) return;
     isWindowShowing_ = false;
     observeMenuTracking(false);
-    window->setAlphaValue(0.0);
+    ui::AnimationContext::runAnimationGroup([&](ui::AnimationContext& context) {
+        context.setDuration(kHideDuration);
+        window->animator().setAlphaValue(0.0);
+    });
     std::weak_ptr<StatusItemWindowController> weak =
         std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this());
     base::Timer::performAfterDelay(weak, kHideDuration, [] {
@@ -233,14 +285,11 @@ void StatusItemWindowController::restoreKeyWindow() {
     restoreKeyWindowTimer_.reset();
 }
 
+void StatusItemWindowController::showAlert(const std::shared_ptr<FeedItem>&) { showAlerts(); }
+
 void StatusItemWindowController::showAlerts() {
     if (auto companion = owner())
         companion->statusItemPressed(std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this()));
-}
-
-void StatusItemWindowController::showAlert(const std::shared_ptr<FeedItem>& item) {
-    (void)item;  // the window opens on the feed as it stands
-    showAlerts();
 }
 
 void StatusItemWindowController::goToSmartLink(const std::optional<std::string>& smartLink) {
@@ -308,11 +357,13 @@ std::string StatusItemWindowController::getLastUpdatedString() const {
     if (!date) return "";
     auto& formatter = lastUpdatedDateFormatter_;
     if (base::Clock::now().timeIntervalSince1970() - date->timeIntervalSince1970() > kRelativeDateLimit) {
+        formatter.setDoesRelativeDateFormatting(false);
         formatter.setDateFormat("'Updated' MM/dd/yyyy 'at' h:mm a ");
         return formatter.stringFromDate(*date);
     }
     formatter.setTimeStyle(base::DateFormatter::Style::None);
     formatter.setDateStyle(base::DateFormatter::Style::Short);
+    formatter.setDoesRelativeDateFormatting(true);
     auto text = replacePlaceholder(localized("Updated %@", "Updated %@"), formatter.stringFromDate(*date));
     formatter.setDateStyle(base::DateFormatter::Style::None);
     formatter.setTimeStyle(base::DateFormatter::Style::Short);
@@ -356,6 +407,28 @@ void StatusItemWindowController::refreshNowAction() {
         }
     }
     track("Sidelook", "RefreshClicked");
+}
+
+void StatusItemWindowController::popUpMenu(SidelookMenuController& controller, const std::shared_ptr<HoverButton>& button,
+                                           const std::shared_ptr<ui::PopUpButton>& hiddenPopUpButton) {
+    controller.rebuildMenus();
+    if (ui::Application::shared().currentEvent()) {
+        controller.openMenu(nullptr, {button->frame().x, button->frame().y}, button->superview());
+        return;
+    }
+    // No mouse press to pop up from: a pull-down copy in the hidden pop-up button, its first item the title.
+    auto copy = controller.menu()->copy();
+    copy->insertItem(ui::MenuItem::make("", "", ""), 0);
+    hiddenPopUpButton->setMenu(copy);
+    base::Timer::performAfterDelay(hiddenPopUpButton, kHiddenPopUpDelay, [hiddenPopUpButton] { hiddenPopUpButton->performClick(); });
+}
+
+void StatusItemWindowController::companyButtonAction() {
+    popUpMenu(*companyPopupMenuController_, companyButton_, companyHiddenPopUpButton_);
+}
+
+void StatusItemWindowController::preferencesButtonAction() {
+    popUpMenu(*preferencesPopupMenuController_, preferencesButton_, preferencesHiddenPopUpButton_);
 }
 
 void StatusItemWindowController::sidelookLoginSuccessful(const base::Notification&) { setupLastUpdatedTextField(); }

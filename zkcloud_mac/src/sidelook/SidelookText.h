@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/Value.h"
+#include "config/ZKPAppConfig.h"
+#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+
+namespace sidelook {
+
+// The companion's text for key, with its English default, from the main bundle's default table.
+inline std::string localized(const std::string& key, const std::string& fallback) {
+    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
+}
+
+// A usage event through the shared tracker.
+inline void track(const std::string& category, const std::string& action,
+                  const std::optional<base::Dictionary>& segments = std::nullopt) {
+    if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);
+}
+
+}  // namespace sidelook
