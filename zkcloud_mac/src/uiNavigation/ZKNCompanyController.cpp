@@ -579,7 +579,11 @@ bool ZKNCompanyController::isMarlectCompany() const { return editionRecord_ && e
 void ZKNCompanyController::syncDataInBackground() {
     std::weak_ptr<CompanyController> weak = shared_from_this();
     (void)base::Thread::detach("syncData", [weak] {
-        if (auto controller = std::static_pointer_cast<ZKNCompanyController>(weak.lock())) controller->syncData();
+        auto controller = std::static_pointer_cast<ZKNCompanyController>(weak.lock());
+        if (!controller) return;
+        controller->syncData();
+        // This may be the last reference: the controller and its windows go on the main thread.
+        base::DispatchQueue::main()->async([controller = std::move(controller)] {});
     });
 }
 
