@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/Value.h"
 #include "config/ZKPAppConfig.h"
@@ -10,8 +11,10 @@
 namespace sidelook {
 
 // The companion's text for key, with its English default, from the main bundle's default table.
-inline std::string localized(const std::string& key, const std::string& fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
+inline std::string localized(std::string_view key, std::string_view fallback) {
+    return ZKPAppConfig::sharedInstance()
+        ->localizedStringForKey(std::string(key), std::string(fallback), std::nullopt)
+        .value_or(std::string(fallback));
 }
 
 // A usage event through the shared tracker.

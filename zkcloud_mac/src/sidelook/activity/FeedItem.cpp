@@ -7,6 +7,7 @@
 #include "base/Coder.h"
 #include "base/NotificationCenter.h"
 #include "config/ZKPAppConfig.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "ui/Application.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
@@ -67,11 +68,7 @@ void install(FeedItem::Factory Factories::*which, FeedItem::Factory made) {
     all.*which = std::move(made);
 }
 
-std::string localized(std::string_view key, std::string_view value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(std::string(value));
-}
+using sidelook::localized;
 
 base::Value notificationValue(const sys::UserNotification& notification) {
     base::Dictionary fields{{std::string(kNotificationIdentifier), base::Value(notification.identifier)},

@@ -7,6 +7,7 @@
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "config/ZKPAppConfig.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "ui/Application.h"
@@ -30,9 +31,7 @@ constexpr std::string_view kQuitAction = "tarskQuitAction:";
 
 base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 
-std::string localized(const std::string& key, const std::string& fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
+using sidelook::localized;
 
 bool frontCompanyIsSignedIn() {
     auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();

@@ -14,6 +14,7 @@
 #include "login/ZKNSignOnNotifications.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "preferences/ConfigurationPreferencesController.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/StatusItemView.h"
 #include "sidelook/menubar/StatusItemWindowControllerInterface.h"
@@ -32,9 +33,7 @@
 
 namespace {
 
-void track(const std::string& category, const std::string& action) {
-    if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, std::nullopt);
-}
+using sidelook::track;
 
 // The notification's object as a number; none when it is another kind of object.
 std::shared_ptr<base::Value> numberObject(const base::Notification& notification) {

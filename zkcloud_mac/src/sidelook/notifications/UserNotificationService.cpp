@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "config/ZKPAppConfig.h"
 #include "preferences/ConfigurationPreferencesController.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItem.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/StatusItemController.h"
@@ -38,9 +39,7 @@ std::shared_ptr<UserNotificationService> existingService() {
     return shared().service;
 }
 
-std::string localized(const std::string& key, const std::string& fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
+using sidelook::localized;
 
 // A text looked up with itself as key: a missing entry gives the text.
 std::string localizedText(const std::string& text) { return localized(text, ""); }

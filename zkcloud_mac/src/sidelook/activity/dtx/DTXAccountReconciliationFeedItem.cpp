@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "config/ZKPAppConfig.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/SmartLinks.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -18,11 +19,7 @@ const base::Class& DTXAccountReconciliationFeedItem::runtimeClass =
 
 namespace {
 
-std::string localized(std::string_view key, std::string_view value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(std::string(value));
-}
+using sidelook::localized;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "base/Strings.h"
 #include "config/ZKPAppConfig.h"
 #include "net/URL.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "sys/Workspace.h"
 #include "ui/Application.h"
@@ -207,9 +208,7 @@ void ZKWActivityFeedItem::performClickAction(std::optional<base::Error>& error) 
 }
 
 std::string ZKWActivityFeedItem::localized(std::string_view key, std::string_view value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(std::string(value));
+    return sidelook::localized(key, value);
 }
 
 ui::TextAttributes ZKWActivityFeedItem::titleAttributes(std::uint32_t color) {

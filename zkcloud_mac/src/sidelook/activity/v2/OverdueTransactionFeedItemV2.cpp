@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "config/ZKPAppConfig.h"
 #include "net/URL.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "utilities/AttributedString+Helpers.h"
 #include "utilities/ZKPUtilities.h"
@@ -14,11 +15,7 @@ const base::Class& OverdueTransactionFeedItemV2::runtimeClass =
 
 namespace {
 
-std::string localized(std::string_view key, std::string_view value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(std::string(value));
-}
+using sidelook::localized;
 
 ui::Font textFont() { return ui::Font::named(std::string(FeedItem::kSubtitleFont), 12); }
 

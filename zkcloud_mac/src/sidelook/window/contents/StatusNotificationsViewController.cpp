@@ -10,6 +10,7 @@
 #include "reusable/ColorView.h"
 #include "reusable/ZKNTableCellView.h"
 #include "reusable/ZKNTableView.h"
+#include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/activity/v1/ZKWActivityFeedItem.h"
@@ -33,18 +34,13 @@ namespace {
 constexpr double kWidth = 320, kHeight = 348;
 constexpr std::string_view kAction = "statusNotificationAction:";
 
-std::string localized(const std::string& key, const std::string& fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
+using sidelook::localized;
 
 std::shared_ptr<ZKNNotificationsController> feedController() {
     auto companion = StatusItemController::sharedMenuBarController();
     return companion ? companion->notificationsController() : nullptr;
 }
 
-void trackEvent(const std::string& category, const std::string& action, std::optional<base::Dictionary> segments) {
-    if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);
-}
 
 ui::Box& styleLine(ui::Box& line) {
     line.setBoxType(ui::BoxType::Custom);
@@ -257,7 +253,7 @@ void StatusNotificationsViewController::statusNotificationAction() {
             segments.set("activityType", base::Value(record ? record->activityType() : std::string()));
         }
     }
-    trackEvent("Sidelook", "ActivityItemClicked", std::move(segments));
+    sidelook::track("Sidelook", "ActivityItemClicked", std::move(segments));
 }
 
 void StatusNotificationsViewController::hyperlinkTextFieldDidClickLink(ui::HyperlinkTextField& field, const std::string& url) {
@@ -292,6 +288,6 @@ void StatusNotificationsViewController::openURLFrom(const std::string& url, cons
         command->beginNavigation();
     }
     if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular)
-        trackEvent("AppStart", "AppStartedSidelookNotification", std::nullopt);
-    trackEvent("Sidelook", "ActivityItemClicked", base::Dictionary{{"feature", base::Value(*route)}});
+        sidelook::track("AppStart", "AppStartedSidelookNotification", std::nullopt);
+    sidelook::track("Sidelook", "ActivityItemClicked", base::Dictionary{{"feature", base::Value(*route)}});
 }
