@@ -293,7 +293,11 @@ protected:
         auto location = redirectOf(*request);
         ASSERT_TRUE(location);
         oauth->oAuthSignIn(net::URLRequest(*net::URL::parse(*location)), true);  // sign-up flow: tokens only
-        ASSERT_TRUE(pumpUntil([&] { return oauth->hasOAuthToken(); }));
+        // The tokens are stored a moment before the user name, on the exchange's thread: wait for both.
+        ASSERT_TRUE(pumpUntil([&] {
+            auto client = oauth->authClient();
+            return oauth->hasOAuthToken() && client && client->username();
+        }));
     }
     // The sign-in window's page redirects; the window hands the caught request back.
     void followSignInPage() {
