@@ -1434,6 +1434,8 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open() {
     ZK_DCHECK_MAIN_THREAD();
     if (gRunning) return nullptr;  // one backend holds the display at a time
     if (!gtk_init_check()) return nullptr;
+    // A selectable label that gets the focus (a window's first focus may go to one) keeps its text unselected.
+    g_object_set(gtk_settings_get_default(), "gtk-label-select-on-focus", FALSE, nullptr);
     auto backend = std::unique_ptr<DesktopBackend>(new DesktopBackend);
     Impl& d = *backend->impl_;
     d.host = std::make_shared<MainContextHost>(d.handled, [&d] { d.update(); });
