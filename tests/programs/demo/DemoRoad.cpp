@@ -13,6 +13,7 @@
 #include "login/ZKNLoginWindowController.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "net/LoadingContext.h"
+#include "net/URL.h"
 #include "net/URLRequest.h"
 #include "platform/ui/desktop/XServer.h"
 #include "ui/Application.h"
@@ -110,8 +111,9 @@ std::shared_ptr<web::PageModel> signInPage() {
         auto url = view ? view->mainFrameURL() : std::nullopt;
         auto frame = page.frame();
         if (!url || !frame) return web::ScriptResult(web::ScriptValue());
-        // The form's fields as the form encodes them ("@" as "%40"); the hidden ones from the page's address.
-        std::string body = "user=user%40example.com&password=" + std::string(zktest::DemoService::kPassword);
+        // The form's fields as the form encodes them; the hidden ones from the page's address.
+        std::string body = "user=" + net::URL::percentEncode(zktest::DemoService::kUserName) +
+                           "&password=" + net::URL::percentEncode(zktest::DemoService::kPassword);
         for (const char* name : {"redirect_uri", "state"}) {
             const std::string query = "&" + url->query().value_or("");
             const std::string key = std::string("&") + name + "=";

@@ -4,39 +4,12 @@
 
 #include "base/Value.h"
 #include "db/STWUnitTestDataManager.h"
+#include "net/URL.h"
 #include "oauth/OAuthRealmInfo.h"
+#include "xml/XMLValueText.h"
 
 namespace zktest {
 namespace {
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string percentEncoded(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 TestService::Reply html(std::string body) { return TestService::Reply::text(std::move(body), 200, "text/html; charset=utf-8"); }
 
@@ -90,7 +63,7 @@ std::string DemoService::signInPage(const std::string& redirectURI, const std::s
            std::string(kStyle) + "</head><body><header><img src=\"" + std::string(kSignInLogoPath) +
            "\" alt=\"\" width=\"24\" height=\"24\"> Zelkara Online</header><form id=\"signin-form\" method=\"post\" action=\"" +
            kSignInSubmitPath + "\"><h2>Sign in</h2><input type=\"hidden\" name=\"redirect_uri\" value=\"" +
-           escaped(redirectURI) + "\"><input type=\"hidden\" name=\"state\" value=\"" + escaped(state) +
+           zkpEscapeXML(redirectURI) + "\"><input type=\"hidden\" name=\"state\" value=\"" + zkpEscapeXML(state) +
            "\"><label for=\"user\">Email or user ID</label><input id=\"user\" name=\"user\" value=\"" + kUserName +
            "\"><label for=\"password\">Password</label><input id=\"password\" name=\"password\" type=\"password\" value=\"" +
            kPassword + "\"><button id=\"signin\" type=\"submit\">Sign In</button></form></body></html>";
@@ -111,10 +84,10 @@ std::string DemoService::appPage(const Page& page) const {
         "success:function(){}}};"
         "window.addEventListener('load',function(){setTimeout(function(){location.href='" +
         std::string(kStatusBridgeURL) + "';},0);});</script>";
-    return "<!DOCTYPE html>\n<html><head><title>" + escaped(page.title) + "</title><meta name=\"zk-page-model\" content=\"app-" +
-           page.path + "\">" + kStyle + script + "</head><body><header>" + escaped(company) + "</header><main><nav>" + nav +
+    return "<!DOCTYPE html>\n<html><head><title>" + zkpEscapeXML(page.title) + "</title><meta name=\"zk-page-model\" content=\"app-" +
+           page.path + "\">" + kStyle + script + "</head><body><header>" + zkpEscapeXML(company) + "</header><main><nav>" + nav +
            "<a id=\"bridge-invoices\" href=\"" + kNavigateBridgeURL + "\">Open invoices</a></nav><h1>" +
-           escaped(page.title) + "</h1><p id=\"content\">" + escaped(page.text) + "</p></main></body></html>";
+           zkpEscapeXML(page.title) + "</h1><p id=\"content\">" + zkpEscapeXML(page.text) + "</p></main></body></html>";
 }
 
 void DemoService::install(TestService& service) {
@@ -142,7 +115,7 @@ void DemoService::install(TestService& service) {
         if (redirect.empty() || field("user") != kUserName || field("password") != kPassword)
             return html(signInPage(redirect, state));
         auto reply = TestService::Reply::redirect(redirect + "?code=" + authorization_.options().authorizationCode +
-                                                  "&state=" + percentEncoded(state) + "&x_username=" + percentEncoded(kUserName));
+                                                  "&state=" + net::URL::percentEncode(state) + "&x_username=" + net::URL::percentEncode(kUserName));
         // The identity service's session, which the companies service asks for.
         reply.headers.emplace_back("Set-Cookie", "zkv.demo.ticket=demo-ticket; Domain=zelkara-online.example; Path=/; Secure");
         reply.headers.emplace_back("Set-Cookie", "zkv.demo.authid=demo-authid; Domain=zelkara-online.example; Path=/; Secure");
