@@ -181,7 +181,7 @@ std::string ZKNFavorites::titleForNewFave(std::string_view route, const std::opt
 }
 
 std::string ZKNFavorites::getIconNameForFav(const ZKNFavorites& favorite) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kIcons{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kIcons{{
         {"home", "ZKGeneric"},
         {"cust", "Customer"},
         {"vend", "Vendor"},
@@ -194,7 +194,6 @@ std::string ZKNFavorites::getIconNameForFav(const ZKNFavorites& favorite) {
         {"payrolltax", "Taxes"},
         {"chart", "Transaction"},
         {"report", "Report"},
-        {"", "ZKGeneric"},
     }};
     const std::string route = favorite.shortURL().value_or("");
     for (const auto& [prefix, icon] : kIcons)

@@ -141,7 +141,7 @@ std::shared_ptr<ZKNFavoritesController> FavoritesPreferencesViewController::fron
 
 ZKNFavoritesController::List* FavoritesPreferencesViewController::favoritesList() const {
     auto store = store_.lock();
-    if (!hasList_ || !store || !store->favoritesList()) return nullptr;
+    if (!store || !store->favoritesList()) return nullptr;
     return &*store->favoritesList();
 }
 
@@ -155,14 +155,12 @@ void FavoritesPreferencesViewController::updateFavoritesUI() {
     if (store) {
         if (!store->favoritesList()) store->favoritesList() = ZKNFavoritesController::List();
         store_ = store;
-        hasList_ = true;
         tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
         tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
         tableView_->reloadData();
         showEmptyView(store->favoritesList()->empty());
     } else {
         store_.reset();
-        hasList_ = false;
         tableView_->reloadData();
         showEmptyView(true);
     }
@@ -173,7 +171,6 @@ void FavoritesPreferencesViewController::updateFavoritesUI() {
 
 void FavoritesPreferencesViewController::companyWillCloseOrSwitch() {
     store_.reset();
-    hasList_ = false;
     if (!tableView_) return;
     tableView_->reloadData();
     showEmptyView(true);

@@ -112,7 +112,6 @@ private:
     std::shared_ptr<ZKNFavoritesController> frontStore() const;
 
     std::weak_ptr<ZKNFavoritesController> store_;
-    bool hasList_ = false;
     std::shared_ptr<ZKNFavorites> currentFav_;
     std::int64_t currentSelectionIndex_ = 0;
     bool dragInProgress_ = false;

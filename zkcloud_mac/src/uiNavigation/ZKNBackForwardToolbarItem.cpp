@@ -5,13 +5,7 @@
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNMessage.h"
-
-namespace {
-
-constexpr std::string_view kBackItem = "ZKNToolbarBackItem";
-constexpr std::string_view kForwardItem = "ZKNToolbarForwardItem";
-
-}  // namespace
+#include "uiNavigation/ZKWWindowController.h"
 
 void ZKNBackForwardToolbarItem::validate() {
     auto company = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
@@ -22,8 +16,8 @@ void ZKNBackForwardToolbarItem::validate() {
         return;
     }
     std::int64_t type = 0;
-    if (itemIdentifier() == kBackItem) type = kCanGoBack;
-    else if (itemIdentifier() == kForwardItem) type = kCanGoForward;
+    if (itemIdentifier() == kZKNToolbarBackItem) type = kCanGoBack;
+    else if (itemIdentifier() == kZKNToolbarForwardItem) type = kCanGoForward;
     else return;
     auto message = ZKNMessage::make(type);
     message->setTargetController(window);

@@ -133,8 +133,7 @@ void ZKWWindowController::feedbackAlertDidEnd(std::int64_t answer) {
             break;
         }
         case ui::kAlertSecondButtonReturn:
-            if (auto company = companyController()) company->globalActionOfType(kFeedbackGlobalAction);
-            trackEvent("Feedback", "Shown");
+            feedbackAction();
             break;
         case ui::kAlertThirdButtonReturn:
             break;

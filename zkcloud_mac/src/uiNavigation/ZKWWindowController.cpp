@@ -294,11 +294,7 @@ std::string ZKWWindowController::shortTitleString() {
 
     const std::optional<std::string> contentTitle = getContentTitle();
     std::optional<std::string> webViewTitle;
-    if (auto key = ui::Application::shared().keyWindow()) {
-        auto company = std::dynamic_pointer_cast<ZKWWindowControllerInterface>(key->delegate());
-        auto container = company ? company->zkwWebViewController() : nullptr;
-        if (auto view = container ? container->webView() : nullptr) webViewTitle = view->mainFrameTitle();
-    }
+    if (auto view = getFrontWindowWebView()) webViewTitle = view->mainFrameTitle();
     std::optional<std::vector<std::string>> typeAndId;
     if (route.find("txnId=") != std::string::npos || route.find("userId=") != std::string::npos ||
         route.find("nameId=") != std::string::npos)
