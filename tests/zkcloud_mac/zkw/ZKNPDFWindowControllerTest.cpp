@@ -42,7 +42,7 @@ protected:
     }
     static std::string shownText(const ZKNPDFWindowController& window) {
         auto read = base::Files::readFile(window.pdfView()->documentPath());
-        return read ? std::string(reinterpret_cast<const char*>(read->bytes()), read->length()) : std::string();
+        return read ? read->toString() : std::string();
     }
 
     std::vector<std::shared_ptr<ZKNPDFWindowController>> pdfWindows;

@@ -39,20 +39,15 @@ class ZKWPopupWindowControllerTest : public WebDelegatesTest {
 protected:
     void SetUp() override {
         WebDelegatesTest::SetUp();
-        auto list = [](std::initializer_list<const char*> items) {
-            base::Array out;
-            for (const char* item : items) out.emplace_back(item);
-            return base::Value(std::move(out));
-        };
         installConfiguration(
             {{"app", base::Value("/app/")}},
             {{"ZKWWebViewController", base::Value(base::Dictionary{{"app", base::Value("/app/")},
-                                                                   {"ZKW_ECOSYSTEM_DOMAINS", list({"zelkara-online.example"})},
-                                                                   {"ZKW_ATTACHMENTS_URL_PATTERNS", list({"/attachments/"})},
-                                                                   {"EXTERNAL_BROWSER_REQUIRED_DOMAINS", list({"foreign-site"})}})},
+                                                                   {"ZKW_ECOSYSTEM_DOMAINS", textList({"zelkara-online.example"})},
+                                                                   {"ZKW_ATTACHMENTS_URL_PATTERNS", textList({"/attachments/"})},
+                                                                   {"EXTERNAL_BROWSER_REQUIRED_DOMAINS", textList({"foreign-site"})}})},
              {"ZKWPopupWindowController", base::Value(base::Dictionary{{"print", base::Value("print")},
                                                                        {"payroll_pdf", base::Value("Payroll/PDF")},
-                                                                       {"ZKW_INAPP_HIDDEN_POPUP_PATTERNS", list({"/App/Hidden"})}})}});
+                                                                       {"ZKW_INAPP_HIDDEN_POPUP_PATTERNS", textList({"/App/Hidden"})}})}});
         using zktest::TestService;
         using zktest::WebPages;
         auto html = [](std::string body) { return TestService::Reply::text(std::move(body), 200, "text/html"); };

@@ -50,20 +50,15 @@ class PolicyTest : public WebContainerTest {
 protected:
     void SetUp() override {
         WebContainerTest::SetUp();
-        auto list = [](std::initializer_list<const char*> items) {
-            base::Array array;
-            for (const char* item : items) array.push_back(base::Value(item));
-            return base::Value(std::move(array));
-        };
         installConfiguration({{"app", base::Value("/app/")}},
                              {{"ZKWWebViewController",
                                base::Value(base::Dictionary{
                                    {"app", base::Value("/app/")},
-                                   {"ZKW_LOGIN_REDIRECT_URL_PATTERNS", list({"/signin-redirect"})},
-                                   {"OPEN_IN_WORKSPACE_URL_SCHEMES", list({"mailto", "file"})},
-                                   {"EXTERNAL_BROWSER_REQUIRED_DOMAINS", list({"blocked-site"})},
-                                   {"ZKW_LOGOUT_URL_PATTERNS", list({"/logout"})},
-                                   {"ZKW_DOWNLOADABLE_MIME_TYPES", list({"^text/csv$"})},
+                                   {"ZKW_LOGIN_REDIRECT_URL_PATTERNS", zkwtest::textList({"/signin-redirect"})},
+                                   {"OPEN_IN_WORKSPACE_URL_SCHEMES", zkwtest::textList({"mailto", "file"})},
+                                   {"EXTERNAL_BROWSER_REQUIRED_DOMAINS", zkwtest::textList({"blocked-site"})},
+                                   {"ZKW_LOGOUT_URL_PATTERNS", zkwtest::textList({"/logout"})},
+                                   {"ZKW_DOWNLOADABLE_MIME_TYPES", zkwtest::textList({"^text/csv$"})},
                                    {"print", base::Value("print")},
                                    {"payroll_pdf", base::Value("payrollpdf")},
                                    {"404ViewControllerName", base::Value("notfound")},

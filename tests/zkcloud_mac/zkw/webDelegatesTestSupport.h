@@ -27,16 +27,11 @@ protected:
         ASSERT_TRUE(net::LoadingContext::shared()->setAddressForHost(zktest::TestService::kMakerHost,
                                                                     static_cast<std::uint16_t>(http.port()), "127.0.0.1",
                                                                     static_cast<std::uint16_t>(http.port())));
-        auto list = [](std::initializer_list<const char*> items) {
-            base::Array out;
-            for (const char* item : items) out.emplace_back(item);
-            return base::Value(std::move(out));
-        };
         installConfiguration({{"app", base::Value("/app/")}},
                              {{"ZKWWebViewController",
                                base::Value(base::Dictionary{{"app", base::Value("/app/")},
-                                                            {"ZKW_ECOSYSTEM_DOMAINS", list({"zelkara-online.example"})},
-                                                            {"ZKW_CACHE_RESET_URL_PATTERNS", list({"/app/reset-cache$"})}})}});
+                                                            {"ZKW_ECOSYSTEM_DOMAINS", textList({"zelkara-online.example"})},
+                                                            {"ZKW_CACHE_RESET_URL_PATTERNS", textList({"/app/reset-cache$"})}})}});
         ZKWWebViewControllerServices services;
         services.makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
         ZKWWebViewControllerServices::install(std::move(services));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,13 @@ inline base::Dictionary fetchSection(const std::string& gateway, const std::stri
                              {std::string(URLDataFetchManager::patternKeyForEnvironment(service, environment)), base::Value(url)}})};
     };
     return base::Dictionary{entry(Service::APIGateway, gateway), entry(Service::OAuth, oauth)};
+}
+
+// A configuration list of texts.
+inline base::Value textList(std::initializer_list<const char*> items) {
+    base::Array out;
+    for (const char* item : items) out.emplace_back(item);
+    return base::Value(std::move(out));
 }
 
 // The application shell as the web helpers see it.

@@ -171,7 +171,7 @@ void VexoService::handleCompletion(std::shared_ptr<VexoServiceDelegate> delegate
             return;
         }
     }
-    const std::string_view text(reinterpret_cast<const char*>(data.bytes()), data.length());
+    const std::string_view text = data.view();
     if (!base::isValidUtf8(text)) {
         ZKP_LOG_ERROR(base::format(
             "Bad data - could not decode a json string from the response.\nResponse data text encoding: %@\nHTTP response code: %ld",
@@ -212,7 +212,7 @@ void VexoService::callMockService(const std::shared_ptr<VexoServiceDelegate>& de
             returnError(data.error(), delegate);
             return;
         }
-        const std::string_view text(reinterpret_cast<const char*>(data->bytes()), data->length());
+        const std::string_view text = data->view();
         if (!base::isValidUtf8(text)) {
             returnError(vexoError(kVexoServiceDecodeError, localized("JSON.DATA.DECODE.ERROR.MESSAGE", kDefaultFailureText)),
                         delegate);

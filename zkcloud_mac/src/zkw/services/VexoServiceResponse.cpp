@@ -2,26 +2,14 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
+#include "zkw/services/VexoService.h"
 
 const base::Class& VexoServiceResponse::runtimeClass = base::ClassBuilder<VexoServiceResponse>("VexoServiceResponse");
 
 std::string VexoServiceResponse::description() const {
-    std::string text = "<VexoServiceResponse " + parentServiceClass_ + " json=";
-    if (const auto* dictionary = json_.asDictionary()) {
-        text += "{";
-        bool first = true;
-        for (const auto& [key, value] : *dictionary) {
-            (void)value;  // values stay out of descriptions: they are the user's data
-            text += (first ? "" : ", ") + key;
-            first = false;
-        }
-        text += "}";
-    } else if (const auto* array = json_.asArray()) {
-        text += "[" + std::to_string(array->size()) + " elements]";
-    } else {
-        text += "none";
-    }
-    return text + (isFromMockService_ ? " mock>" : ">");
+    // Values stay out of descriptions: they are the user's data.
+    const std::string shape = json_.isDictionary() || json_.isArray() ? VexoService::shapeDescription(json_) : "none";
+    return "<VexoServiceResponse " + parentServiceClass_ + " json=" + shape + (isFromMockService_ ? " mock>" : ">");
 }
 
 bool VexoServiceResponse::jsonPropertyIsEqual(const base::Value& otherJSON) const {

@@ -16,8 +16,7 @@ base::Value MockFeedService::getFeedItems() {
         return base::Value(base::Array());
     }
     auto data = base::Files::readFile(*path);
-    const std::string_view text = data ? std::string_view(reinterpret_cast<const char*>(data->bytes()), data->length())
-                                       : std::string_view();
+    const std::string_view text = data ? data->view() : std::string_view();
     if (!data || !base::isValidUtf8(text)) {
         ZKP_LOG_WARNING(base::format("Unable to load data from %@: %@", shown,
                                      data ? std::string("not UTF-8 text") : data.error().description()));

@@ -94,13 +94,7 @@ std::int64_t ZKWMacActivityFeedService::getDayOfWeek() {
     return base::Calendar::currentCalendar().components(base::Clock::now()).weekday.value_or(0);
 }
 
-bool ZKWMacActivityFeedService::isToday(const std::optional<base::Date>& date) {
-    if (!date) return false;
-    const auto calendar = base::Calendar::currentCalendar();
-    const auto day = calendar.components(*date);
-    const auto today = calendar.components(base::Clock::now());
-    return day.year == today.year && day.month == today.month && day.day == today.day;
-}
+bool ZKWMacActivityFeedService::isToday(const std::optional<base::Date>& date) { return date && ::isToday(*date); }
 
 VexoService::ProcessorBlock ZKWMacActivityFeedService::getProcessorBlock() {
     return [](const VexoServiceResponse& response) {
