@@ -215,11 +215,9 @@ Rect View::visibleRect() const {
     for (const View* v = superview().get(); v; child = v, v = v->superview().get()) {
         offset.x += child->frame_.x - child->bounds_.x;
         offset.y += child->frame_.y - child->bounds_.y;
-        Rect clip{v->bounds_.x - offset.x, v->bounds_.y - offset.y, v->bounds_.width, v->bounds_.height};
-        double x0 = std::max(visible.x, clip.x), y0 = std::max(visible.y, clip.y);
-        double x1 = std::min(visible.maxX(), clip.maxX()), y1 = std::min(visible.maxY(), clip.maxY());
-        if (x1 <= x0 || y1 <= y0) return {};
-        visible = {x0, y0, x1 - x0, y1 - y0};
+        const Rect clip{v->bounds_.x - offset.x, v->bounds_.y - offset.y, v->bounds_.width, v->bounds_.height};
+        visible = visible.intersection(clip);
+        if (visible.isEmpty()) return {};
     }
     return visible;
 }
