@@ -259,24 +259,19 @@ void View::endAnimationsOfGroup(std::uint64_t group) {
 bool View::isAnimating() const { return !animations_.empty(); }
 
 namespace {
-double progress(double start, double duration) {
-    if (duration <= 0) return 1;
-    double t = (base::Clock::now().timeIntervalSince1970() - start) / duration;
-    return std::clamp(t, 0.0, 1.0);
-}
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 }  // namespace
 
 double View::presentationAlphaValue() const {
     for (auto it = animations_.rbegin(); it != animations_.rend(); ++it)
-        if (it->toAlpha) return mix(*it->fromAlpha, *it->toAlpha, progress(it->start, it->duration));
+        if (it->toAlpha) return mix(*it->fromAlpha, *it->toAlpha, AnimationContext::progress(it->start, it->duration));
     return alpha_;
 }
 
 Rect View::presentationFrame() const {
     for (auto it = animations_.rbegin(); it != animations_.rend(); ++it)
         if (it->toFrame) {
-            double t = progress(it->start, it->duration);
+            double t = AnimationContext::progress(it->start, it->duration);
             const Rect &a = *it->fromFrame, &b = *it->toFrame;
             return {mix(a.x, b.x, t), mix(a.y, b.y, t), mix(a.width, b.width, t), mix(a.height, b.height, t)};
         }
