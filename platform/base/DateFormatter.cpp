@@ -102,20 +102,18 @@ struct DateFormatter::Impl {
     }
 
     // The locale's word for the day of `millis` when it is yesterday, today or tomorrow; none otherwise.
-    std::optional<std::string> relativeDay(UDate millis) const {
+    std::optional<std::string> relativeDay(const icu::SimpleDateFormat& format, UDate millis) const {
         if (!relative || !usesStyles || dateStyle == Style::None || timeStyle != Style::None) return std::nullopt;
+        std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());  // the formatter's zone
+        if (!calendar) return std::nullopt;
         UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale icuLocale(locale.identifier().c_str());
-        std::unique_ptr<icu::Calendar> calendar(
-            icu::Calendar::createInstance(icu::TimeZone::createTimeZone(fromUtf8(timeZone.identifier())), icuLocale, status));
-        if (U_FAILURE(status)) return std::nullopt;
         auto julianDay = [&](UDate at) {
             calendar->setTime(at, status);
             return calendar->get(UCAL_JULIAN_DAY, status);
         };
         const int32_t days = julianDay(millis) - julianDay(std::floor(Clock::now().timeIntervalSince1970() * 1000.0));
         if (U_FAILURE(status) || days < -1 || days > 1) return std::nullopt;
-        icu::RelativeDateTimeFormatter words(icuLocale, nullptr, UDAT_STYLE_LONG,
+        icu::RelativeDateTimeFormatter words(icu::Locale(locale.identifier().c_str()), nullptr, UDAT_STYLE_LONG,
                                              UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
         if (U_FAILURE(status)) return std::nullopt;
         const UDateDirection direction = days < 0 ? UDAT_DIRECTION_LAST : days > 0 ? UDAT_DIRECTION_NEXT : UDAT_DIRECTION_THIS;
@@ -210,7 +208,7 @@ std::string DateFormatter::stringFromDate(Date date) const {
     if (!format) return {};
     // Whole milliseconds; the microsecond of slack absorbs the binary error of decimal fractions.
     UDate millis = std::floor(date.timeIntervalSince1970() * 1000.0 + 1e-3);
-    if (auto word = impl_->relativeDay(millis)) return *word;
+    if (auto word = impl_->relativeDay(*format, millis)) return *word;
     icu::UnicodeString out;
     format->format(millis, out);
     return toUtf8(out);

@@ -1,5 +1,6 @@
 #include "ui/AnimationContext.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -85,6 +86,11 @@ void AnimationContext::runAnimationGroup(const std::function<void(AnimationConte
 AnimationContext* AnimationContext::current() { return stack().empty() ? nullptr : stack().back(); }
 
 std::size_t AnimationContext::runningGroups() { return groups().size(); }
+
+double AnimationContext::progress(double start, double duration) {
+    if (duration <= 0) return 1;
+    return std::clamp((base::Clock::now().timeIntervalSince1970() - start) / duration, 0.0, 1.0);
+}
 
 std::uint64_t AnimationContext::join(const std::function<void(std::uint64_t)>& add, double& duration) {
     if (AnimationContext* context = current()) {

@@ -34,6 +34,9 @@ public:
     static std::uint64_t beginAnimation(View& view, double& duration);
     // The windows' side, the same for a window.
     static std::uint64_t beginAnimation(Window& window, double& duration);
+    // How far an animation begun at start (seconds since 1970, by base::Clock) has run: 0 to 1, 1 without
+    // a duration.
+    static double progress(double start, double duration);
 
 private:
     AnimationContext() = default;

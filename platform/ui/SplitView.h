@@ -17,7 +17,7 @@ public:
 
     bool isVertical() const { return vertical_; }
     void setVertical(bool vertical) { vertical_ = vertical; }
-    virtual Color dividerColor() const { return Color{0.8, 0.8, 0.8, 1}; }
+    virtual Color dividerColor() const { return Color::gridColor(); }
     virtual double dividerThickness() const { return 9; }
     // The rectangle of the divider after subview index; the zero rectangle when there is none.
     Rect dividerRect(std::size_t index) const;

@@ -62,7 +62,20 @@ void TableView::reuseView(const std::shared_ptr<View>& view) {
 
 void TableView::putAside(const std::shared_ptr<View>& view) {
     view->removeFromSuperview();
-    if (!view->identifier().empty()) reusable_.emplace(view->identifier(), view);
+    reuseView(view);
+}
+
+std::vector<std::shared_ptr<View>> TableView::addCellsOfRow(std::int64_t row) {
+    std::vector<std::shared_ptr<View>> added;
+    const std::size_t columns = std::max<std::size_t>(1, columns_.size());
+    for (std::size_t c = 0; c < columns; ++c) {
+        auto view = cellFromDelegate(columns_.empty() ? nullptr : &columns_[c], row);
+        if (!view) continue;
+        cells_[{row, static_cast<std::int64_t>(c)}] = view;
+        addSubview(view);
+        added.push_back(view);
+    }
+    return added;
 }
 
 std::int64_t TableView::rowCountFromSource() {
@@ -90,15 +103,7 @@ void TableView::reloadData() {
     for (std::int64_t row = 0; row < rows; ++row)
         if (auto height = heightFromDelegate(row); height && *height > 0) heights_[static_cast<std::size_t>(row)] = *height;
     tile();
-    std::size_t columns = std::max<std::size_t>(1, columns_.size());
-    for (std::int64_t row = 0; row < rows; ++row) {
-        for (std::size_t c = 0; c < columns; ++c) {
-            auto view = cellFromDelegate(columns_.empty() ? nullptr : &columns_[c], row);
-            if (!view) continue;
-            cells_[{row, static_cast<std::int64_t>(c)}] = view;
-            addSubview(view);
-        }
-    }
+    for (std::int64_t row = 0; row < rows; ++row) addCellsOfRow(row);
     layoutCells();
     IndexSet kept;
     for (auto row : selection_)
@@ -155,15 +160,9 @@ void TableView::insertRowsAtIndexes(const IndexSet& rows, std::uint64_t animatio
         if (auto height = heightFromDelegate(row); height && *height > 0) heights_[static_cast<std::size_t>(row)] = *height;
     tile();
     std::vector<std::shared_ptr<View>> added;
-    const std::size_t columns = std::max<std::size_t>(1, columns_.size());
     for (auto row : inserted) {
-        for (std::size_t c = 0; c < columns; ++c) {
-            auto view = cellFromDelegate(columns_.empty() ? nullptr : &columns_[c], row);
-            if (!view) continue;
-            cells_[{row, static_cast<std::int64_t>(c)}] = view;
-            addSubview(view);
-            added.push_back(view);
-        }
+        auto cells = addCellsOfRow(row);
+        added.insert(added.end(), cells.begin(), cells.end());
     }
     layoutCells();
     updateBackgroundStyles();

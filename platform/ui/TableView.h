@@ -156,7 +156,8 @@ public:
     // are asked for, and the new views fade and slide in on the clock as the options say. The other rows'
     // views stay as they are. The selection moves with its rows.
     void insertRowsAtIndexes(const IndexSet& rows, std::uint64_t animationOptions);
-    // Brackets changes of rows that belong together (their animations run in one group).
+    // Brackets changes of rows that belong together; brackets nest (isUpdating while one is open). Each
+    // insertion still animates in a group of its own.
     void beginUpdates();
     void endUpdates();
     bool isUpdating() const { return updateDepth_ > 0; }
@@ -244,6 +245,8 @@ private:
     void tile();
     void layoutCells();
     void putAside(const std::shared_ptr<View>& view);
+    // Asks the delegate for the row's cells, one per column, and shows them; answers those it gave.
+    std::vector<std::shared_ptr<View>> addCellsOfRow(std::int64_t row);
     void selectionChanged();
     void updateBackgroundStyles();
 

@@ -215,11 +215,9 @@ Rect View::visibleRect() const {
     for (const View* v = superview().get(); v; child = v, v = v->superview().get()) {
         offset.x += child->frame_.x - child->bounds_.x;
         offset.y += child->frame_.y - child->bounds_.y;
-        Rect clip{v->bounds_.x - offset.x, v->bounds_.y - offset.y, v->bounds_.width, v->bounds_.height};
-        double x0 = std::max(visible.x, clip.x), y0 = std::max(visible.y, clip.y);
-        double x1 = std::min(visible.maxX(), clip.maxX()), y1 = std::min(visible.maxY(), clip.maxY());
-        if (x1 <= x0 || y1 <= y0) return {};
-        visible = {x0, y0, x1 - x0, y1 - y0};
+        const Rect clip{v->bounds_.x - offset.x, v->bounds_.y - offset.y, v->bounds_.width, v->bounds_.height};
+        visible = visible.intersection(clip);
+        if (visible.isEmpty()) return {};
     }
     return visible;
 }
@@ -261,24 +259,19 @@ void View::endAnimationsOfGroup(std::uint64_t group) {
 bool View::isAnimating() const { return !animations_.empty(); }
 
 namespace {
-double progress(double start, double duration) {
-    if (duration <= 0) return 1;
-    double t = (base::Clock::now().timeIntervalSince1970() - start) / duration;
-    return std::clamp(t, 0.0, 1.0);
-}
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 }  // namespace
 
 double View::presentationAlphaValue() const {
     for (auto it = animations_.rbegin(); it != animations_.rend(); ++it)
-        if (it->toAlpha) return mix(*it->fromAlpha, *it->toAlpha, progress(it->start, it->duration));
+        if (it->toAlpha) return mix(*it->fromAlpha, *it->toAlpha, AnimationContext::progress(it->start, it->duration));
     return alpha_;
 }
 
 Rect View::presentationFrame() const {
     for (auto it = animations_.rbegin(); it != animations_.rend(); ++it)
         if (it->toFrame) {
-            double t = progress(it->start, it->duration);
+            double t = AnimationContext::progress(it->start, it->duration);
             const Rect &a = *it->fromFrame, &b = *it->toFrame;
             return {mix(a.x, b.x, t), mix(a.y, b.y, t), mix(a.width, b.width, t), mix(a.height, b.height, t)};
         }

@@ -84,8 +84,7 @@ double Window::presentationAlphaValue() const {
     if (alphaAnimations_.empty()) return alpha_;
     const auto& a = alphaAnimations_.back();
     if (a.duration <= 0) return a.to;
-    const double t = std::clamp((base::Clock::now().timeIntervalSince1970() - a.start) / a.duration, 0.0, 1.0);
-    return a.from + (a.to - a.from) * t;
+    return a.from + (a.to - a.from) * AnimationContext::progress(a.start, a.duration);
 }
 
 void Window::endAnimationsOfGroup(std::uint64_t group) {

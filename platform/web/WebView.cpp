@@ -40,9 +40,8 @@ base::Dictionary actionDictionary(const net::URLRequest& request, NavigationType
 std::shared_ptr<WebView> WebView::make(ui::Rect frame, std::string frameName, std::string groupName,
                                        std::shared_ptr<net::LoadingContext> context, std::unique_ptr<WebEngine> engine) {
     ZK_DCHECK_MAIN_THREAD();
-    if (!context) context = net::LoadingContext::shared();
-    if (!engine) engine = WebEngine::make();
-    std::shared_ptr<WebView> view(new WebView(frame, std::move(frameName), std::move(groupName), context, std::move(engine)));
+    std::shared_ptr<WebView> view(
+        new WebView(frame, std::move(frameName), std::move(groupName), std::move(context), std::move(engine)));
     attachEngine(view);
     return view;
 }

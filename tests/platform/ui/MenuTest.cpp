@@ -234,7 +234,7 @@ TEST_F(MenuTest, TrackingBeginsWhenAMenuOpensOnItsOwnOrPopsUp) {
     EXPECT_EQ(Menu::openPopUpMenu(), popUp);
     ASSERT_TRUE(popUp->popUpPlacement());
     EXPECT_EQ(popUp->popUpPlacement()->view.lock(), button);
-    EXPECT_EQ(Screen::describe().find("Pop-up menu \"Go to\"\n  [ ] Home") != std::string::npos, true);
+    EXPECT_NE(Screen::describe().find("Pop-up menu \"Go to\"\n  [ ] Home"), std::string::npos) << Screen::describe();
     EXPECT_TRUE(User::shared().chooseMenuItem({"Home"}, popUp));
     EXPECT_EQ(tracked, (std::vector<std::string>{"Main", "Go to"})) << "choosing in an open pop-up tracks on";
     EXPECT_FALSE(Menu::openPopUpMenu());
