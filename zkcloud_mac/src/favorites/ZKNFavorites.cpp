@@ -7,6 +7,7 @@
 #include "base/Coder.h"
 #include "base/Format.h"
 #include "config/ZKPAppConfig.h"
+#include "utilities/String+Helpers.h"
 
 const base::Class& ZKNFavorites::runtimeClass =
     base::ClassBuilder<ZKNFavorites>("ZKNFavorites")
@@ -23,10 +24,6 @@ std::optional<std::string> decodeText(base::Coder& coder, std::string_view key) 
     const base::Value value = coder.decodeObjectForKey(key);
     if (const auto* text = value.asString()) return *text;
     return std::nullopt;
-}
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
 }
 
 // "<label> #<id>".

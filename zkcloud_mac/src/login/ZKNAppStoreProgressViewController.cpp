@@ -8,17 +8,12 @@
 #include "ui/ProgressIndicator.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
+#include "utilities/String+Helpers.h"
 
 namespace {
 
 constexpr double kWidth = 420;
 constexpr double kHeight = 570;
-
-std::string localized(const char* key, const char* value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(value);
-}
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "ui/ProgressIndicator.h"
 #include "ui/Window.h"
 #include "uiNavigation/SignOutNavigationCommand.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/UrlUtils.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -39,12 +40,6 @@ constexpr double kWindowWidth = 1000;
 constexpr double kWindowHeight = 720;
 constexpr double kButtonHeight = 32;
 constexpr double kCornerSize = 32;
-
-std::string localized(const char* key, const char* value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(value);
-}
 
 void track(const std::string& action, const std::optional<base::Dictionary>& segments = std::nullopt) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(kCategory, action, segments);

@@ -27,6 +27,7 @@
 #include "sys/Workspace.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/UrlUtils.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -37,12 +38,6 @@
 #include "zkw/ZKWConfigurationManager.h"
 
 namespace {
-
-std::string localized(const char* key, const char* value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(value);
-}
 
 void track(const std::string& category, const std::string& action, const std::optional<base::Dictionary>& segments) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);

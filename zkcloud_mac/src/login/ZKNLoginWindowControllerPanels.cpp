@@ -29,17 +29,12 @@
 #include "uiNavigation/SignOutNavigationCommand.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/WebView.h"
 #include "zkw/ZKWCommon.h"
 
 namespace {
-
-std::string localized(const char* key, const char* value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(value);
-}
 
 constexpr double kWindowWidth = 420;
 constexpr double kWindowHeight = 620;

@@ -42,6 +42,7 @@
 #include "uiNavigation/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsUser.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -54,12 +55,6 @@
 namespace {
 
 ZKNSingleSignOnManagerServices& services() { return ZKNSingleSignOnManagerServices::shared(); }
-
-std::string localized(const char* key, const char* value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(value);
-}
 
 void trackEvent(const std::string& category, const std::string& action, const base::Dictionary& segments = {}) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);

@@ -16,6 +16,7 @@
 #include "ui/Alert.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/Window.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "web/Frame.h"
@@ -27,12 +28,6 @@ namespace {
 
 constexpr const char* kCategory = "CreateCompany";
 constexpr double kSpinnerSize = 32;
-
-std::string localized(const char* key, const char* value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(value);
-}
 
 void track(const std::string& action) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(kCategory, action, std::nullopt);

@@ -10,6 +10,7 @@
 #include "ui/Window.h"
 #include "uiNavigation/ZKNMessage.h"
 #include "uiNavigation/ZKNViewController.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 
@@ -18,10 +19,6 @@ namespace {
 constexpr ui::Rect kWindowFrame{0, 0, 600, 440};
 constexpr std::string_view kFavoritesTabIdentifier = "favorites";
 constexpr std::string_view kSidelookTabIdentifier = "sidelook";
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
 
 }  // namespace
 

@@ -11,15 +11,12 @@
 #include "ui/TextField.h"
 #include "ui/View.h"
 #include "uiNavigation/ZKNCompanyController.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 
 namespace {
 
 constexpr std::string_view kShowSidelookInMenuBarKey = ConfigurationPreferencesController::kShowSidelookInMenuBarKey;
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
 
 base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 

@@ -5,14 +5,11 @@
 #include "ui/Alert.h"
 #include "uiNavigation/ZKCloudAppDelegateInterface.h"
 #include "uiNavigation/ZKNMessage.h"
+#include "utilities/String+Helpers.h"
 
 namespace {
 
 bool gAlertIsShowing = false;
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
 
 std::int64_t runAlert(const std::string& message, const std::optional<std::string>& informative,
                       const std::string& button) {

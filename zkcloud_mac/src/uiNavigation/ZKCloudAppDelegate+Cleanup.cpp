@@ -22,6 +22,7 @@
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 
@@ -30,12 +31,6 @@ namespace {
 constexpr std::string_view kCategoryClassName = "ZKCloudAppDelegate(Cleanup)";
 constexpr std::string_view kAppSupportFilePattern =
     "(\\S*sqlite\\S*)|(^RecentCompanies\\.archive)|(^ZKPRealmsList\\.xml)|(^ZKWConfiguration\\.archive)";
-
-std::string localized(std::string_view key, std::string_view value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(std::string(value));
-}
 
 void trackVersionEvent(const std::string& category, const std::string& action) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, std::nullopt);

@@ -17,6 +17,7 @@
 #include "uiNavigation/ZKCloudAppMain.h"
 #include "uiNavigation/ZKNLogRedactor.h"
 #include "utilities/MacEnvironmentUtils.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "zkw/ZKWCommon.h"
@@ -34,12 +35,6 @@ base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 std::string infoText(std::string_view key) {
     const base::Value* value = base::Bundle::main()->infoDictionary().find(std::string(key));
     return value ? value->stringValue() : std::string();
-}
-
-std::string localized(std::string_view key, std::string_view value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(std::string(value));
 }
 
 void track(const std::string& category, const std::string& action) {

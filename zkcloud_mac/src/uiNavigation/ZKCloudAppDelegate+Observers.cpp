@@ -31,6 +31,7 @@
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "sys/Workspace.h"
 #include "utilities/MacEnvironmentUtils.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsCommonCalculatedProperties.h"
 #include "utilities/ZKNAnalyticsCommonProperties.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
@@ -57,12 +58,6 @@ base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 
 void track(const std::string& category, const std::string& action, const std::optional<base::Dictionary>& segments) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);
-}
-
-std::string localized(std::string_view key, std::string_view value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(std::string(value));
 }
 
 ZKCloudAppDelegate::TagSet keysOfSection(std::string_view section) {

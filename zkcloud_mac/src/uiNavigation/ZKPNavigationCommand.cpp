@@ -17,6 +17,7 @@
 #include "uiNavigation/ZKNStringObject.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
@@ -32,10 +33,6 @@ std::vector<std::shared_ptr<ZKPNavigationCommand>>& retained() {
 
 bool isRetained(const ZKPNavigationCommand& command) {
     return std::ranges::any_of(retained(), [&](const auto& held) { return held->isEqual(command); });
-}
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
 }
 
 std::int64_t runDirtyAlert(const std::string& message, const std::optional<std::string>& informative) {

@@ -26,6 +26,7 @@
 #include "uiNavigation/OpenZKWNavigationCommand.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKWWindowController.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/WebView.h"
 #include "zkw/ZKWWebViewController.h"
@@ -36,10 +37,6 @@ constexpr double kListWidth = 216;
 constexpr double kListRowHeight = 26;
 constexpr std::size_t kListMostRows = 22;
 constexpr double kListColumnMaxWidth = 400;
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
 
 // Line breaks become one space and tabs two, so the title fits one menu line.
 std::string singleLineTitle(const std::string& text) {

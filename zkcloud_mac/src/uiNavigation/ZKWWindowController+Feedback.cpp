@@ -14,6 +14,7 @@
 #include "uiNavigation/HelpPDFWindowController.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKWWindowController.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "zkw/ZKWCommon.h"
@@ -32,10 +33,6 @@ constexpr const char* kMultipleWindowsPDF = "Using Multiple Windows in the Zelka
 constexpr const char* kAppStoreFAQPDF = "Zelkara Mac AppStore FAQ";
 constexpr const char* kDownloadableFAQPDF = "Zelkara Mac Downloadable FAQ";
 constexpr const char* kFAQTitle = "Zelkara Mac App FAQ";
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
 
 void trackWithoutFeature(const std::string& category, const std::string& action, std::optional<base::Dictionary> segments) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);

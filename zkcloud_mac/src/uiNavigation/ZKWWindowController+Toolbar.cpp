@@ -23,15 +23,12 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNToolbarItem.h"
 #include "uiNavigation/ZKWWindowController.h"
+#include "utilities/String+Helpers.h"
 #include "web/WebView.h"
 #include "zkw/ZKWWebStatusRequest.h"
 #include "zkw/ZKWWebViewController.h"
 
 namespace {
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
 
 std::shared_ptr<ZKCloudAppDelegate> appDelegate() {
     return std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate());

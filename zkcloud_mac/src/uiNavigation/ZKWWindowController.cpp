@@ -36,6 +36,7 @@
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKNStringObject.h"
 #include "uiNavigation/ZKPUpdatedEntitiesList.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/View+LayerHelp.h"
 #include "utilities/ZKPLogger.h"
@@ -54,10 +55,6 @@ constexpr std::string_view kClassName = "ZKWWindowController";
 constexpr std::string_view kDontSaveWindowURLs = "DONT_SAVE_WINDOW_URLS";
 constexpr std::string_view kCompanyInfoEntityType = "CompanyInfo";
 constexpr ui::Rect kInitialFrame{0, 0, 1200, 800};
-
-std::string localized(const char* key, const char* fallback) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, fallback, std::nullopt).value_or(fallback);
-}
 
 std::shared_ptr<ZKCloudAppDelegate> appDelegate() {
     return std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate());

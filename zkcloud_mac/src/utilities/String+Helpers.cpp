@@ -8,13 +8,13 @@
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "net/URL.h"
 
-namespace {
-
 std::string localized(std::string_view key, std::string_view fallback) {
     auto text = ZKPAppConfig::sharedInstance()->localizedStringForKey(std::string(key), std::string(fallback),
                                                                       std::nullopt, base::Bundle::main());
     return text.value_or(std::string(fallback));
 }
+
+namespace {
 
 std::string formatted(base::Date date, base::DateFormatter::Style dateStyle, base::DateFormatter::Style timeStyle) {
     base::DateFormatter formatter;

@@ -6,6 +6,8 @@
 
 #include "base/Date.h"
 
+// The text of key from the main bundle's default table, with fallback as its default.
+std::string localized(std::string_view key, std::string_view fallback);
 // The text when present and not empty, else "".
 std::string valueOrEmptyString(const std::optional<std::string>& text);
 // "Today - 9:41 AM", "Yesterday - 9:41 AM" or "Mar 3, 2026 - 9:41 AM", in the current locale and the

@@ -6,15 +6,13 @@
 #include "base/Locale.h"
 #include "config/ZKPAppConfig.h"
 #include "ui/Application.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKPLogger.h"
 #include "web/WebView.h"
 #include "zkw/ZKNDragDropWebViewInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
 
 namespace {
-std::string localized(const char* key, const char* value) {
-    return ZKPAppConfig::sharedInstance()->localizedStringForKey(std::string(key), std::string(value), std::nullopt).value_or(value);
-}
 
 std::vector<std::string> titlesOf(const base::Value* list) {
     std::vector<std::string> titles;

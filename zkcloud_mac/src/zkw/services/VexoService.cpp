@@ -22,6 +22,7 @@
 #include "net/URLSession.h"
 #include "oauth/OAuthManager.h"
 #include "oauth/OAuthRealmInfo.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/URL+Helpers.h"
 #include "utilities/URLDataFetchManager.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
@@ -42,12 +43,6 @@ namespace {
 
 constexpr std::string_view kInvalidCollectionException = "InvalidCollectionFromIdException";
 constexpr std::string_view kDefaultFailureText = "We were unable to access your data. Please try again in a moment.";
-
-std::string localized(std::string_view key, std::string_view value) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(value), std::nullopt)
-        .value_or(std::string(value));
-}
 
 base::Error vexoError(std::int64_t code, std::string description, base::Dictionary extra = {}) {
     extra.set(std::string(base::kLocalizedDescriptionKey), base::Value(std::move(description)));
