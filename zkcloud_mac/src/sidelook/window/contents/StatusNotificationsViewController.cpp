@@ -26,7 +26,6 @@
 #include "uiNavigation/StatusItemControllerInterface.h"
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 #include "utilities/Color+Helpers.h"
-#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
@@ -287,7 +286,6 @@ void StatusNotificationsViewController::openURLFrom(const std::string& url, cons
         command->setWindowInitiator(std::string(kWindowInitiator));
         command->beginNavigation();
     }
-    if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular)
-        sidelook::track("AppStart", "AppStartedSidelookNotification", std::nullopt);
+    sidelook::trackAppStart("AppStartedSidelookNotification");
     sidelook::track("Sidelook", "ActivityItemClicked", base::Dictionary{{"feature", base::Value(*route)}});
 }
