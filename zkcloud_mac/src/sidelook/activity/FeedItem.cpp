@@ -7,6 +7,7 @@
 #include "base/Coder.h"
 #include "base/NotificationCenter.h"
 #include "config/ZKPAppConfig.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
@@ -92,10 +93,7 @@ std::shared_ptr<sys::UserNotification> notificationFromValue(const base::Value& 
     return notification;
 }
 
-std::shared_ptr<ZKNNotificationsController> feedController() {
-    auto companion = StatusItemControllerInterface::sharedMenuBarController();
-    return companion ? companion->notificationsController() : nullptr;
-}
+using sidelook::feedController;
 
 }  // namespace
 

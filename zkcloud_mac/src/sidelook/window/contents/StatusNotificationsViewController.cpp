@@ -10,6 +10,7 @@
 #include "reusable/ColorView.h"
 #include "reusable/ZKNTableCellView.h"
 #include "reusable/ZKNTableView.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
@@ -35,10 +36,7 @@ constexpr std::string_view kAction = "statusNotificationAction:";
 
 using sidelook::localized;
 
-std::shared_ptr<ZKNNotificationsController> feedController() {
-    auto companion = StatusItemController::sharedMenuBarController();
-    return companion ? companion->notificationsController() : nullptr;
-}
+using sidelook::feedController;
 
 
 ui::Box& styleLine(ui::Box& line) {
