@@ -12,4 +12,10 @@ inline std::shared_ptr<ZKNNotificationsController> feedController() {
     return companion ? companion->notificationsController() : nullptr;
 }
 
+// The context of the company the registered companion works for; null without one.
+inline std::shared_ptr<ZKPUserCompanyContext> companionUserCompanyContext() {
+    auto companion = StatusItemControllerInterface::sharedMenuBarController();
+    return companion ? companion->userCompanyContext() : nullptr;
+}
+
 }  // namespace sidelook
