@@ -6,6 +6,7 @@
 
 #include "base/Value.h"
 #include "config/ZKPAppConfig.h"
+#include "ui/Application.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 
 namespace sidelook {
@@ -21,6 +22,11 @@ inline std::string localized(std::string_view key, std::string_view fallback) {
 inline void track(const std::string& category, const std::string& action,
                   const std::optional<base::Dictionary>& segments = std::nullopt) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);
+}
+
+// An "AppStart" event when the companion brings up an application that has no Dock icon yet.
+inline void trackAppStart(const std::string& action) {
+    if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular) track("AppStart", action);
 }
 
 }  // namespace sidelook

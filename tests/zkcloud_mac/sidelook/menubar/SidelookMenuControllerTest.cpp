@@ -22,18 +22,19 @@
 #include "ui/User.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "uiNavigation/SignOutNavigationCommand.h"
+#include "zkcloud_mac/sidelook/menubar/menubarTestSupport.h"
 #include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 
 namespace {
+
+using menubartest::advance;
 
 // The companion (state 2, status item shown) with its real window and menus.
 class SidelookMenuControllerTest : public delegatetest::DelegateTest {
 protected:
     void SetUp() override {
         DelegateTest::SetUp();
-        StatusItemWindowControllerInterface::setMaker([](const std::string& nib) {
-            return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nib));
-        });
+        menubartest::installRealDropDown();
         ui::User::shared().setUnexpectedHandler([this](const std::string& what) { unexpected.push_back(what); });
     }
     void TearDown() override {
@@ -51,10 +52,6 @@ protected:
     }
     std::shared_ptr<ui::Menu> goTo() const { return controller->companyPopupMenuController()->menu(); }
     std::shared_ptr<ui::Menu> settings() const { return controller->preferencesPopupMenuController()->menu(); }
-    static void advance(double seconds) {
-        base::Clock::advance(seconds);
-        zktest::pumpPending();
-    }
     std::vector<std::string> titles() const {
         std::vector<std::string> out;
         for (const auto& item : goTo()->items())

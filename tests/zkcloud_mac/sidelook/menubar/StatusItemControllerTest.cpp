@@ -32,6 +32,7 @@
 namespace {
 
 using menubartest::FakeDropDown;
+using menubartest::advance;
 
 // The application with one company session (see the delegate's test support), the drop-down window
 // faked, and the companion made by each test in the companion state it sets first.
@@ -67,10 +68,6 @@ protected:
     }
     static void status(const std::string& message) {
         base::NotificationCenter::defaultCenter().post(kZKWStatusNotification, std::make_shared<ZKWWebStatusRequest>(message));
-    }
-    static void advance(double seconds) {
-        base::Clock::advance(seconds);
-        zktest::pumpPending();
     }
     static std::int64_t stored(std::string_view key) { return base::UserDefaults::standard().integerForKey(key); }
     std::size_t countOf(std::string_view name) const { return std::count(posted.begin(), posted.end(), name); }

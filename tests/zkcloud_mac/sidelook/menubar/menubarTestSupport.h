@@ -4,12 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "sidelook/menubar/StatusItemController.h"
-#include "sidelook/menubar/StatusItemWindowControllerInterface.h"
 #include "sidelook/menubar/StatusItemViewDelegate.h"
+#include "sidelook/menubar/StatusItemWindowControllerInterface.h"
+#include "sidelook/window/StatusItemWindowController.h"
+#include "support/RunLoopPump.h"
 #include "ui/Window.h"
 
 namespace menubartest {
+
+// The companion makes its real drop-down window controller.
+inline void installRealDropDown() {
+    StatusItemWindowControllerInterface::setMaker([](const std::string& nib) {
+        return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nib));
+    });
+}
+
+// Moves the virtual clock on, then runs what the main queue has due.
+inline void advance(double seconds) {
+    base::Clock::advance(seconds);
+    zktest::pumpPending();
+}
 
 // The drop-down window: shows at the origin it is given, hides, and counts the toggles.
 class FakeDropDown : public StatusItemWindowControllerInterface {

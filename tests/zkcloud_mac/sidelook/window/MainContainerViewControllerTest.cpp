@@ -23,18 +23,19 @@
 #include "utilities/Color+Helpers.h"
 #include "utilities/ZKPUtilities.h"
 #include "ui/View.h"
+#include "zkcloud_mac/sidelook/menubar/menubarTestSupport.h"
 #include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 
 namespace {
+
+using menubartest::advance;
 
 // The companion (state 2) with its real window; the container is the window's.
 class MainContainerViewControllerTest : public delegatetest::DelegateTest {
 protected:
     void SetUp() override {
         DelegateTest::SetUp();
-        StatusItemWindowControllerInterface::setMaker([](const std::string& nib) {
-            return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nib));
-        });
+        menubartest::installRealDropDown();
     }
     void TearDown() override {
         if (companion) companion->cleanup();
@@ -57,10 +58,6 @@ protected:
     // Posts, then lets the main queue run what the observers put on it.
     static void post(std::string_view name, std::shared_ptr<void> object = {}) {
         base::NotificationCenter::defaultCenter().post(name, std::move(object));
-        zktest::pumpPending();
-    }
-    static void advance(double seconds) {
-        base::Clock::advance(seconds);
         zktest::pumpPending();
     }
     static bool dismissed() { return base::UserDefaults::standard().boolForKey(INTRO_STATE_IS_DISMISSED); }

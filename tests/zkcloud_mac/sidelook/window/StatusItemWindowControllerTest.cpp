@@ -31,10 +31,13 @@
 #include "ui/ProgressIndicator.h"
 #include "ui/TextField.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
+#include "zkcloud_mac/sidelook/menubar/menubarTestSupport.h"
 #include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 
 namespace {
+
+using menubartest::advance;
 
 // The companion (state 2, status item shown) with its real drop-down window controller.
 class StatusItemWindowControllerTest : public delegatetest::DelegateTest {
@@ -42,9 +45,7 @@ protected:
     void SetUp() override {
         DelegateTest::SetUp();
         StatusItemWindowController::setLastSyncFailed(false);
-        StatusItemWindowControllerInterface::setMaker([](const std::string& nib) {
-            return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nib));
-        });
+        menubartest::installRealDropDown();
         token = base::NotificationCenter::defaultCenter().addObserver(
             SidelookWindowStateChangedNotification, nullptr,
             [this](const base::Notification& n) { states.push_back(n.objectAs<base::Value>()->boolValue()); });
@@ -61,10 +62,6 @@ protected:
         base::UserDefaults::standard().setInteger(2, kSidelookAppStateKey);
         companion = StatusItemController::make();
         return std::dynamic_pointer_cast<StatusItemWindowController>(companion->statusItemWindowController());
-    }
-    static void advance(double seconds) {
-        base::Clock::advance(seconds);
-        zktest::pumpPending();
     }
     static void postCount(std::uint64_t count) {
         base::NotificationCenter::defaultCenter().post(ZKN_UNVIEWED_NOTIFICATION_COUNT_CHANGED,

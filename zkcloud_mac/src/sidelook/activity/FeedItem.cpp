@@ -7,12 +7,11 @@
 #include "base/Coder.h"
 #include "base/NotificationCenter.h"
 #include "config/ZKPAppConfig.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
-#include "ui/Application.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
-#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPNotificationHelper.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkw/activityFeed/dtx/DTXFeedDTO.h"
@@ -94,10 +93,7 @@ std::shared_ptr<sys::UserNotification> notificationFromValue(const base::Value& 
     return notification;
 }
 
-std::shared_ptr<ZKNNotificationsController> feedController() {
-    auto companion = StatusItemControllerInterface::sharedMenuBarController();
-    return companion ? companion->notificationsController() : nullptr;
-}
+using sidelook::feedController;
 
 }  // namespace
 
@@ -223,10 +219,7 @@ ui::AttributedString FeedItem::attributedActionString() const {
 }
 
 void FeedItem::openDeepLink(const std::optional<std::string>& route, bool openAgain) {
-    if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular) {
-        if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared())
-            tracker->trackEvent("AppStart", "AppStartedSidelookNotification", std::nullopt);
-    }
+    sidelook::trackAppStart("AppStartedSidelookNotification");
     if (auto companion = StatusItemControllerInterface::sharedMenuBarController()) {
         auto command = companion->createOpenZKWNavigationCommand();
         command->setMakeWindowKey(true);

@@ -17,7 +17,7 @@
 #include "login/SecurityUtil.h"
 #include "oauth/OAuthManager.h"
 #include "preferences/ConfigurationPreferencesController.h"
-#include "uiNavigation/StatusItemControllerInterface.h"
+#include "sidelook/SidelookCompanion.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
@@ -31,6 +31,8 @@
 #include "zkw/activityFeed/v2/ActivityFeedV2Service.h"
 #include "zkw/services/VexoService.h"
 #include "zkw/services/VexoServiceResponse.h"
+
+using sidelook::companionUserCompanyContext;
 
 namespace {
 
@@ -200,11 +202,6 @@ void ZKNNotificationsController::cycleTimedOut(std::uint64_t cycle) {
                                static_cast<unsigned long>(feedRefreshed_.size()),
                                static_cast<unsigned long>(enabledServiceClasses_.size())));
     endCycleAsFailed();
-}
-
-std::shared_ptr<ZKPUserCompanyContext> ZKNNotificationsController::companionUserCompanyContext() {
-    auto companion = StatusItemControllerInterface::sharedMenuBarController();
-    return companion ? companion->userCompanyContext() : nullptr;
 }
 
 std::optional<std::size_t> ZKNNotificationsController::getSingletonFeedItemIndexFromNotifcationsArray() const {

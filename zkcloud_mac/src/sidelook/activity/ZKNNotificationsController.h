@@ -122,7 +122,6 @@ private:
     void cycleTimedOut(std::uint64_t cycle);
     void endCycleAsFailed();
     void emptyFeedAndRecount();
-    static std::shared_ptr<ZKPUserCompanyContext> companionUserCompanyContext();
     static bool isFrontSessionAuthorized();
 
     FeedItem::Items notificationsArray_;

@@ -10,7 +10,6 @@
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
-#include "config/ZKPAppConfig.h"
 #include "login/ZKNSignOnNotifications.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "preferences/ConfigurationPreferencesController.h"
@@ -345,12 +344,11 @@ void StatusItemController::companyWillSwitch(const base::Notification&) {
 }
 
 void StatusItemController::setNumberOfUnviewedNotifications(std::uint64_t count) {
-    const auto format = ZKPAppConfig::sharedInstance()->localizedStringForKey(
-        std::string("SIDELOOK.STATUS_ITEM.TOOLTIP"), std::string("New Notifications: %lu\nLast Update: %@"), std::nullopt);
+    const auto format = sidelook::localized("SIDELOOK.STATUS_ITEM.TOOLTIP", "New Notifications: %lu\nLast Update: %@");
     const unsigned long unviewed =
         notificationsController_ ? static_cast<unsigned long>(notificationsController_->unviewedNotificationsCount()) : 0;
     const std::string lastUpdate = statusItemWindowController_ ? statusItemWindowController_->getLastUpdatedString() : "";
-    const std::string toolTip = base::format(format.value_or(""), unviewed, lastUpdate);
+    const std::string toolTip = base::format(format, unviewed, lastUpdate);
     if (statusItemView_) {
         statusItemView_->setBadgeCount(count != 0 ? std::min<std::uint64_t>(count, kMaximumBadgeCount) : 0);
         statusItemView_->setToolTip(toolTip);

@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "config/ZKPAppConfig.h"
 #include "preferences/ConfigurationPreferencesController.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItem.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
@@ -39,6 +40,7 @@ std::shared_ptr<UserNotificationService> existingService() {
     return shared().service;
 }
 
+using sidelook::feedController;
 using sidelook::localized;
 
 // A text looked up with itself as key: a missing entry gives the text.
@@ -146,11 +148,6 @@ void UserNotificationService::unregisterForNotificationCenter() {
 }
 
 // Keys and counts ------------------------------------------------------------------------------------------
-
-std::shared_ptr<ZKNNotificationsController> UserNotificationService::feedController() {
-    auto companion = StatusItemController::sharedMenuBarController();
-    return companion ? companion->notificationsController() : nullptr;
-}
 
 void UserNotificationService::updateNewAlerts() {
     auto feed = feedController();

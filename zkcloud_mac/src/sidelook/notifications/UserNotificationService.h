@@ -108,7 +108,6 @@ public:
     std::uint64_t numberOfUserNotifications() const { return numberOfUserNotifications_.load(); }
 
 private:
-    static std::shared_ptr<ZKNNotificationsController> feedController();
     // Sorts one list of the centre into stale notifications and presented items; true when it holds a
     // summary of the current count.
     bool processNotificationsInArray(const Notifications& notifications, Notifications& stale,

@@ -293,7 +293,7 @@ void StatusItemWindowController::showAlerts() {
 }
 
 void StatusItemWindowController::goToSmartLink(const std::optional<std::string>& smartLink) {
-    if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular) track("AppStart", "AppStartedSidelookMenu");
+    sidelook::trackAppStart("AppStartedSidelookMenu");
     goToSmartLink(smartLink, std::nullopt);
 }
 

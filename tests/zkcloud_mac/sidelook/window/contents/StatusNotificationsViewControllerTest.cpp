@@ -29,6 +29,7 @@
 #include "ui/User.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "utilities/Color+Helpers.h"
+#include "zkcloud_mac/sidelook/menubar/menubarTestSupport.h"
 #include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 
@@ -67,9 +68,7 @@ class StatusNotificationsViewControllerTest : public delegatetest::DelegateTest 
 protected:
     void SetUp() override {
         DelegateTest::SetUp();
-        StatusItemWindowControllerInterface::setMaker([](const std::string& nib) {
-            return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nib));
-        });
+        menubartest::installRealDropDown();
         openWindow();
         base::UserDefaults::standard().setBool(true, INTRO_STATE_IS_DISMISSED);
         base::UserDefaults::standard().setInteger(2, kSidelookAppStateKey);

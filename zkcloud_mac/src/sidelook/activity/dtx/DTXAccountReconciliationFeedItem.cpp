@@ -5,9 +5,9 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "config/ZKPAppConfig.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/SmartLinks.h"
-#include "uiNavigation/StatusItemControllerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkw/activityFeed/dtx/DTXFeedDTO.h"
@@ -30,8 +30,7 @@ DTXAccountReconciliationFeedItem::DTXAccountReconciliationFeedItem(std::shared_p
     setIsSingleton(true);
     const base::Date now = base::Clock::now();
     setDate(now);
-    const auto companion = StatusItemControllerInterface::sharedMenuBarController();
-    if (const auto context = companion ? companion->userCompanyContext() : nullptr) {
+    if (const auto context = sidelook::companionUserCompanyContext()) {
         if (auto written = context->writeUserCompanyData(base::Value(now), LATEST_BANKING_ACTIVITY_DATE); !written)
             ZKP_LOG_ERROR(base::format("Unable to store %@: %@", LATEST_BANKING_ACTIVITY_DATE, written.error().description()));
     }

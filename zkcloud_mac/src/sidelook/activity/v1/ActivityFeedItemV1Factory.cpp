@@ -5,13 +5,13 @@
 #include "app/ZKPUserCompanyContext.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "preferences/ConfigurationPreferencesController.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/activity/v1/RuvStatusFeedItem.h"
 #include "sidelook/activity/v1/ZKWActivityLogFeedItem.h"
 #include "sidelook/activity/v1/ZKWBankingFeedItem.h"
 #include "sidelook/activity/v1/ZKWSetupFeedItem.h"
 #include "sidelook/activity/v1/ZKWTooltipFeedItem.h"
 #include "sidelook/activity/v1/ZKWTransactionFeedItem.h"
-#include "uiNavigation/StatusItemControllerInterface.h"
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 
@@ -34,8 +34,7 @@ constexpr ActivityType kActivityTypes[] = {
 // Older than 30 days before the company's first feed request.
 bool isTooOld(const VexoActivityItem& record) {
     if (ConfigurationPreferencesController::showOlderActivityItems()) return false;
-    auto companion = StatusItemControllerInterface::sharedMenuBarController();
-    auto context = companion ? companion->userCompanyContext() : nullptr;
+    auto context = sidelook::companionUserCompanyContext();
     if (!context) return false;
     const auto firstLaunch = context->readUserCompanyData(FIRST_TIME_LAUNCH_DATE).asDate();
     if (!firstLaunch) return false;

@@ -13,12 +13,10 @@
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "sys/Workspace.h"
-#include "ui/Application.h"
 #include "uiNavigation/OpenPreferencesNavigationCommand.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
 #include "utilities/AttributedString+Helpers.h"
-#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkw/ZKWCommon.h"
@@ -198,10 +196,7 @@ void ZKWActivityFeedItem::performClickAction(std::optional<base::Error>& error) 
             ZKP_LOG_ERROR(base::format("Invalid URL: %@", path.value_or("<nil>")));
         }
     } else {
-        if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular) {
-            if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared())
-                tracker->trackEvent("AppStart", "AppStartedSidelookNotification", std::nullopt);
-        }
+        sidelook::trackAppStart("AppStartedSidelookNotification");
         if (auto command = getNavigationCommand()) command->beginNavigation();
     }
     markAsClicked();

@@ -4,7 +4,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Clock.h"
 #include "base/Format.h"
-#include "uiNavigation/StatusItemControllerInterface.h"
+#include "sidelook/SidelookCompanion.h"
 #include "utilities/ZKPLogger.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 
@@ -15,8 +15,7 @@ ZKWBankingFeedItem::ZKWBankingFeedItem(const std::shared_ptr<VexoActivityItem>& 
     : ZKWActivityFeedItem(record, kTypeBanking) {
     setIcon(std::string(kIconBanking));
     setTitle(getNLSDescription());
-    auto companion = StatusItemControllerInterface::sharedMenuBarController();
-    if (auto context = companion ? companion->userCompanyContext() : nullptr) {
+    if (auto context = sidelook::companionUserCompanyContext()) {
         if (auto written = context->writeUserCompanyData(base::Value(base::Clock::now()), LATEST_BANKING_ACTIVITY_DATE);
             !written) {
             ZKP_LOG_WARNING(base::format("Unable to record the banking activity date: %@", written.error().description()));

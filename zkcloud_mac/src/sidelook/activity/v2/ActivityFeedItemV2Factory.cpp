@@ -8,9 +8,9 @@
 #include "app/ZKPUserCompanyContext.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "preferences/ConfigurationPreferencesController.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/activity/v2/OverdueBillFeedItemV2.h"
 #include "sidelook/activity/v2/OverdueInvoiceFeedItemV2.h"
-#include "uiNavigation/StatusItemControllerInterface.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 #include "zkw/activityFeed/v2/ActivityFeedV2OverdueTransactionDTO.h"
 #include "zkw/activityFeed/v2/ActivityFeedV2OverdueTxnGroupDTO.h"
@@ -33,8 +33,7 @@ std::map<std::string, Maker, std::less<>> classTable;
 // A group created before the limit is left out; with a limit, a group without a creation time is too.
 bool isOlderThanTheLimit(const ActivityFeedV2Response& record) {
     if (ConfigurationPreferencesController::showOlderActivityItems()) return false;
-    const auto companion = StatusItemControllerInterface::sharedMenuBarController();
-    const auto context = companion ? companion->userCompanyContext() : nullptr;
+    const auto context = sidelook::companionUserCompanyContext();
     const auto firstLaunch = context ? context->readUserCompanyData(FIRST_TIME_LAUNCH_DATE).asDate() : std::nullopt;
     if (!firstLaunch) return false;
     const base::Date limit = dateByAddingDays(*firstLaunch, -ActivityFeedItemV2Factory::kActivityLimitDays);

@@ -6,6 +6,7 @@
 #include "base/Value.h"
 #include "reusable/ColorView.h"
 #include "reusable/VrlButtonCell.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
@@ -29,10 +30,7 @@ constexpr double kWidth = 320, kHeight = 348;
 
 using sidelook::localized;
 
-std::shared_ptr<ZKNNotificationsController> feedController() {
-    auto companion = StatusItemController::sharedMenuBarController();
-    return companion ? companion->notificationsController() : nullptr;
-}
+using sidelook::feedController;
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "base/Ascii.h"
 #include "base/DateFormatter.h"
 #include "base/Locale.h"
-#include "config/ZKPAppConfig.h"
+#include "sidelook/SidelookText.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "sidelook/activity/FeedItem.h"
 #include "ui/Box.h"
@@ -137,9 +137,7 @@ ui::AttributedString StatusNotificationCellView::attributedStringForDate(base::D
         formatter.setTimeStyle(base::DateFormatter::Style::Short);
         text = base::asciiUppercased(formatter.stringFromDate(date));
     } else if (isYesterday(date)) {
-        text = ZKPAppConfig::sharedInstance()
-                   ->localizedStringForKey(std::string("SIDELOOK_ITEM_DATE.YESTERDAY"), std::string("Yesterday"), std::nullopt)
-                   .value_or("Yesterday");
+        text = sidelook::localized("SIDELOOK_ITEM_DATE.YESTERDAY", "Yesterday");
     } else {
         formatter.setDateStyle(base::DateFormatter::Style::Short);
         text = base::asciiUppercased(formatter.stringFromDate(date));

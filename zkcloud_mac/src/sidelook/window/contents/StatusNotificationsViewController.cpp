@@ -10,6 +10,7 @@
 #include "reusable/ColorView.h"
 #include "reusable/ZKNTableCellView.h"
 #include "reusable/ZKNTableView.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
@@ -26,7 +27,6 @@
 #include "uiNavigation/StatusItemControllerInterface.h"
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 #include "utilities/Color+Helpers.h"
-#include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
@@ -36,10 +36,7 @@ constexpr std::string_view kAction = "statusNotificationAction:";
 
 using sidelook::localized;
 
-std::shared_ptr<ZKNNotificationsController> feedController() {
-    auto companion = StatusItemController::sharedMenuBarController();
-    return companion ? companion->notificationsController() : nullptr;
-}
+using sidelook::feedController;
 
 
 ui::Box& styleLine(ui::Box& line) {
@@ -287,7 +284,6 @@ void StatusNotificationsViewController::openURLFrom(const std::string& url, cons
         command->setWindowInitiator(std::string(kWindowInitiator));
         command->beginNavigation();
     }
-    if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular)
-        sidelook::track("AppStart", "AppStartedSidelookNotification", std::nullopt);
+    sidelook::trackAppStart("AppStartedSidelookNotification");
     sidelook::track("Sidelook", "ActivityItemClicked", base::Dictionary{{"feature", base::Value(*route)}});
 }
