@@ -2,21 +2,16 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "base/Value.h"
-#include "config/ZKPAppConfig.h"
 #include "ui/Application.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 
 namespace sidelook {
 
-// The companion's text for key, with its English default, from the main bundle's default table.
-inline std::string localized(std::string_view key, std::string_view fallback) {
-    return ZKPAppConfig::sharedInstance()
-        ->localizedStringForKey(std::string(key), std::string(fallback), std::nullopt)
-        .value_or(std::string(fallback));
-}
+// The companion's texts come from the client's lookup.
+using ::localized;
 
 // A usage event through the shared tracker.
 inline void track(const std::string& category, const std::string& action,
