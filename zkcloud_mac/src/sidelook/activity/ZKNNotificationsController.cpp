@@ -36,8 +36,6 @@ using sidelook::companionUserCompanyContext;
 
 namespace {
 
-constexpr std::int64_t kAuthorized = 3;
-
 bool sectionEnabled(std::string_view className) {
     return ZKWConfigurationManager::sharedInstance()->configurationForKey(className).get("isEnabled").boolValue();
 }
@@ -105,7 +103,7 @@ bool ZKNNotificationsController::isFrontSessionAuthorized() {
     const auto& signOn = front ? front->signOnManager() : nullptr;
     auto oAuth = signOn ? signOn->oAuthManager() : nullptr;
     auto client = oAuth ? oAuth->authClient() : nullptr;
-    return client && client->authorizationState() == kAuthorized;
+    return client && client->authorizationState() == AuthorizationStateAuthorized;
 }
 
 void ZKNNotificationsController::refreshNotificationsNow() {
