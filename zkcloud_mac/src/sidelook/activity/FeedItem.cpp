@@ -6,7 +6,6 @@
 #include "base/Clock.h"
 #include "base/Coder.h"
 #include "base/NotificationCenter.h"
-#include "config/ZKPAppConfig.h"
 #include "net/URL.h"
 #include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"

@@ -4,7 +4,6 @@
 #include "base/ClassBuilder.h"
 #include "base/Clock.h"
 #include "base/Format.h"
-#include "config/ZKPAppConfig.h"
 #include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/SmartLinks.h"

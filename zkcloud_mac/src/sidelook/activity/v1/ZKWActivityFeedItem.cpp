@@ -8,7 +8,6 @@
 #include "base/Coder.h"
 #include "base/Format.h"
 #include "base/Strings.h"
-#include "config/ZKPAppConfig.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "sys/Workspace.h"

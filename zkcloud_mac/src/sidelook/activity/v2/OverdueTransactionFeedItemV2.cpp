@@ -2,7 +2,6 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "config/ZKPAppConfig.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "zkw/activityFeed/v2/ActivityFeedV2OverdueTransactionDTO.h"
