@@ -87,7 +87,7 @@ std::shared_ptr<base::NumberFormatter> ZKPFormatterFactory::internalCurrencyForm
 
 std::optional<base::Locale> ZKPFormatterFactory::currentLocaleForCurrencyCode(const OptionalString& currencyCode,
                                                                              const OptionalString& defaultCountry) {
-    if (currencyCode) return base::Locale(base::Locale::currentLocale().identifier());
+    if (currencyCode) return base::Locale::currentLocale();
     if (!defaultCountry) return std::nullopt;
     const auto languages = ZKPAppConfig::sharedInstance()->preferredLanguages();
     if (languages.empty()) return std::nullopt;

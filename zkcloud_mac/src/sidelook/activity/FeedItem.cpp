@@ -6,12 +6,13 @@
 #include "base/Clock.h"
 #include "base/Coder.h"
 #include "base/NotificationCenter.h"
-#include "config/ZKPAppConfig.h"
+#include "net/URL.h"
 #include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
+#include "utilities/AttributedString+Helpers.h"
 #include "utilities/ZKPNotificationHelper.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkw/activityFeed/dtx/DTXFeedDTO.h"
@@ -192,24 +193,17 @@ std::shared_ptr<sys::UserNotification> FeedItem::userNotification() {
     return userNotification_;
 }
 
-ui::AttributedString FeedItem::attributedTitle() const {
-    return ui::AttributedString(title_, {.font = ui::Font::named(std::string(kTitleFont), 13),
-                                         .foreground = ZKPUtilities::colorFromHEX(kTextColor)});
-}
+ui::AttributedString FeedItem::attributedTitle() const { return ui::AttributedString(title_, titleAttributes()); }
 
-ui::AttributedString FeedItem::attributedSubtitle() const {
-    return ui::AttributedString(subtitle_, {.font = ui::Font::named(std::string(kSubtitleFont), 12),
-                                            .foreground = ZKPUtilities::colorFromHEX(kTextColor)});
-}
+ui::AttributedString FeedItem::attributedSubtitle() const { return ui::AttributedString(subtitle_, subtitleAttributes()); }
 
 std::string FeedItem::actionString() const { return localized("FEED.ACTION_STRING.default", "View"); }
 
 ui::AttributedString FeedItem::attributedActionString() const {
     const std::string text = actionString();
     ui::AttributedString result;
-    ui::TextAttributes attributes{.font = ui::Font::named(std::string(kTitleFont), 13),
-                                  .foreground = ZKPUtilities::colorFromHEX(kActionColor),
-                                  .alignment = ui::TextAlignment::Center};
+    ui::TextAttributes attributes = titleAttributes(kActionColor);
+    attributes.alignment = ui::TextAlignment::Center;
     result.append(text, attributes);
     if (!text.empty()) {
         attributes.font = ui::Font::named(std::string(kTitleFont), 16);
@@ -231,6 +225,25 @@ void FeedItem::openDeepLink(const std::optional<std::string>& route, bool openAg
         command->beginNavigation();
     }
     markAsClicked();
+}
+
+ui::TextAttributes FeedItem::titleAttributes(std::uint32_t color) {
+    return {.font = ui::Font::named(std::string(kTitleFont), 13), .foreground = ZKPUtilities::colorFromHEX(color)};
+}
+
+ui::TextAttributes FeedItem::subtitleAttributes() {
+    return {.font = ui::Font::named(std::string(kSubtitleFont), 12), .foreground = ZKPUtilities::colorFromHEX(kTextColor)};
+}
+
+void FeedItem::appendLink(ui::AttributedString& out, const std::string& text, const std::optional<std::string>& route) {
+    const auto url = route && !route->empty() ? net::URL::parse(*route) : std::nullopt;
+    if (!url) {
+        out.append(text, subtitleAttributes());
+        return;
+    }
+    const auto link = hyperlinkFromString(text, *url, ui::Font::named(std::string(kSubtitleFont), 12),
+                                          ZKPUtilities::colorFromHEX(kActionColor), false);
+    for (const auto& run : link.runs()) out.append(run.text, run.attributes);
 }
 
 void FeedItem::encodeWithCoder(base::Coder& coder) const {

@@ -141,6 +141,12 @@ protected:
     // okToOpenExisting and openInNewWindow (the v2 items).
     void openDeepLink(const std::optional<std::string>& route, bool openAgain = false);
 
+    // The feed's text looks: titles in the title font (kTextColor unless told), other texts in the subtitle font.
+    static ui::TextAttributes titleAttributes(std::uint32_t color = kTextColor);
+    static ui::TextAttributes subtitleAttributes();
+    // The text as a link to the route in the subtitle font; plain subtitle-look text when there is no route.
+    static void appendLink(ui::AttributedString& out, const std::string& text, const std::optional<std::string>& route);
+
 private:
     // Sets one flag, has the feed saved and posts the change; false when the flag already had the value.
     bool changeFlag(bool FeedItem::*flag, bool value);

@@ -13,9 +13,8 @@ RefreshService::~RefreshService() {
 }
 
 void RefreshService::startServiceForObject(std::weak_ptr<const void> object, std::function<void()> selector) {
-    if (isServiceActive() && hasRefreshObject_ && refreshSelector_) return;
+    if (isServiceActive() && refreshSelector_) return;
     refreshObject_ = std::move(object);
-    hasRefreshObject_ = true;
     refreshSelector_ = std::move(selector);
     installRefreshTimer();
     setupKVO();
@@ -71,8 +70,7 @@ void RefreshService::uninstallRefreshTimer() {
 }
 
 void RefreshService::refreshTimerFired() {
-    if (hasRefreshObject_ && !refreshObject_.expired() && refreshSelector_) {
-        auto keep = refreshObject_.lock();
+    if (auto keep = refreshObject_.lock(); keep && refreshSelector_) {
         refreshSelector_();
         return;
     }

@@ -51,7 +51,6 @@ public:
 private:
     std::shared_ptr<base::Timer> refreshTimer_;
     std::weak_ptr<const void> refreshObject_;
-    bool hasRefreshObject_ = false;
     std::function<void()> refreshSelector_;
     std::unique_ptr<base::UserDefaults::Observation> intervalObservation_;
     std::unique_ptr<base::UserDefaults::Observation> minimumObservation_;

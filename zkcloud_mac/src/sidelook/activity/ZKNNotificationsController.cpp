@@ -36,8 +36,6 @@ using sidelook::companionUserCompanyContext;
 
 namespace {
 
-constexpr std::int64_t kAuthorized = 3;
-
 bool sectionEnabled(std::string_view className) {
     return ZKWConfigurationManager::sharedInstance()->configurationForKey(className).get("isEnabled").boolValue();
 }
@@ -105,7 +103,7 @@ bool ZKNNotificationsController::isFrontSessionAuthorized() {
     const auto& signOn = front ? front->signOnManager() : nullptr;
     auto oAuth = signOn ? signOn->oAuthManager() : nullptr;
     auto client = oAuth ? oAuth->authClient() : nullptr;
-    return client && client->authorizationState() == kAuthorized;
+    return client && client->authorizationState() == AuthorizationStateAuthorized;
 }
 
 void ZKNNotificationsController::refreshNotificationsNow() {
@@ -156,9 +154,9 @@ void ZKNNotificationsController::processNotifications(const base::Array& records
 void ZKNNotificationsController::collect(const base::Array& records, std::int64_t feedSource, bool failed) {
     std::lock_guard guard(lock_);
     if (!isRefreshing_) return;
-    feedRefreshed_.push_back(true);
+    ++feedRefreshed_;
     for (const auto& record : records) unprocessedNotifications_.push_back(record);
-    if (feedRefreshed_.size() != enabledServiceClasses_.size() && feedSource != kFeedSourceNone) return;
+    if (feedRefreshed_ != enabledServiceClasses_.size() && feedSource != kFeedSourceNone) return;
 
     isRefreshing_ = false;
     if (cycleTimer_) cycleTimer_->invalidate();
@@ -199,7 +197,7 @@ void ZKNNotificationsController::cycleTimedOut(std::uint64_t cycle) {
     std::lock_guard guard(lock_);
     if (cycle != cycle_ || !isRefreshing_) return;
     ZKP_LOG_ERROR(base::format("The feed refresh had %lu of %lu answers when its time ran out",
-                               static_cast<unsigned long>(feedRefreshed_.size()),
+                               static_cast<unsigned long>(feedRefreshed_),
                                static_cast<unsigned long>(enabledServiceClasses_.size())));
     endCycleAsFailed();
 }
@@ -378,4 +376,4 @@ std::int64_t ZKNNotificationsController::getFeedSourceType(const std::shared_ptr
     return std::dynamic_pointer_cast<ActivityFeedV2Service>(service) ? kFeedSourceV2 : kFeedSourceV1;
 }
 
-void ZKNNotificationsController::initializeFeedRefreshedArray() { feedRefreshed_.clear(); }
+void ZKNNotificationsController::initializeFeedRefreshedArray() { feedRefreshed_ = 0; }

@@ -103,7 +103,7 @@ public:
     void setIsRefreshRequired(bool required) { isRefreshRequired_ = required; }
     bool useMockData() const { return useMockData_.load(); }
     void setUseMockData(bool mock) { useMockData_ = mock; }
-    std::size_t feedRefreshedCount() const { return feedRefreshed_.size(); }
+    std::size_t feedRefreshedCount() const { return feedRefreshed_; }
     const base::Array& unprocessedNotifications() const { return unprocessedNotifications_; }
     const std::vector<ServiceClass>& enabledServiceClasses() const { return enabledServiceClasses_; }
     void setEnabledServiceClasses(std::vector<ServiceClass> classes) { enabledServiceClasses_ = std::move(classes); }
@@ -130,7 +130,7 @@ private:
     std::shared_ptr<RefreshService> refreshService_;
     std::atomic<bool> isRefreshRequired_{false};
     std::atomic<bool> useMockData_{false};
-    std::vector<bool> feedRefreshed_;
+    std::size_t feedRefreshed_ = 0;  // answers of the running cycle
     base::Array unprocessedNotifications_;
     std::vector<ServiceClass> enabledServiceClasses_;
     std::shared_ptr<DTXFeedService> dtxFeedService_;

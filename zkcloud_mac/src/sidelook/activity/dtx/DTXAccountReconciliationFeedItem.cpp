@@ -4,12 +4,10 @@
 #include "base/ClassBuilder.h"
 #include "base/Clock.h"
 #include "base/Format.h"
-#include "config/ZKPAppConfig.h"
 #include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/SmartLinks.h"
 #include "utilities/ZKPLogger.h"
-#include "utilities/ZKPUtilities.h"
 #include "zkw/activityFeed/dtx/DTXFeedDTO.h"
 #include "zkw/activityFeed/dtx/DTXFeedService.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
@@ -49,8 +47,7 @@ ui::AttributedString DTXAccountReconciliationFeedItem::attributedTitle() const {
     const std::string text = base::format(
         localized("FEED.BANKING.TITLE.NEEDS_REVIEW", "Zelkara has %@ bank transaction%@ that need%@ attention."), count,
         one ? "" : "s", one ? "s" : "");
-    return ui::AttributedString(text, {.font = ui::Font::named(std::string(kSubtitleFont), 12),
-                                       .foreground = ZKPUtilities::colorFromHEX(kTextColor)});
+    return ui::AttributedString(text, subtitleAttributes());
 }
 
 std::string DTXAccountReconciliationFeedItem::actionString() const {

@@ -8,17 +8,13 @@
 #include "base/Coder.h"
 #include "base/Format.h"
 #include "base/Strings.h"
-#include "config/ZKPAppConfig.h"
-#include "net/URL.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
 #include "sys/Workspace.h"
 #include "uiNavigation/OpenPreferencesNavigationCommand.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
-#include "utilities/AttributedString+Helpers.h"
 #include "utilities/ZKPLogger.h"
-#include "utilities/ZKPUtilities.h"
 #include "zkw/ZKWCommon.h"
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 
@@ -204,26 +200,6 @@ void ZKWActivityFeedItem::performClickAction(std::optional<base::Error>& error) 
 
 std::string ZKWActivityFeedItem::localized(std::string_view key, std::string_view value) {
     return sidelook::localized(key, value);
-}
-
-ui::TextAttributes ZKWActivityFeedItem::titleAttributes(std::uint32_t color) {
-    return {.font = ui::Font::named(std::string(kTitleFont), 13), .foreground = ZKPUtilities::colorFromHEX(color)};
-}
-
-ui::TextAttributes ZKWActivityFeedItem::subtitleAttributes() {
-    return {.font = ui::Font::named(std::string(kSubtitleFont), 12), .foreground = ZKPUtilities::colorFromHEX(kTextColor)};
-}
-
-void ZKWActivityFeedItem::appendLink(ui::AttributedString& out, const std::string& text,
-                                     const std::optional<std::string>& route) {
-    const auto url = route && !route->empty() ? net::URL::parse(*route) : std::nullopt;
-    if (!url) {
-        out.append(text, subtitleAttributes());
-        return;
-    }
-    const auto link = hyperlinkFromString(text, *url, ui::Font::named(std::string(kSubtitleFont), 12),
-                                          ZKPUtilities::colorFromHEX(kActionColor), false);
-    for (const auto& run : link.runs()) out.append(run.text, run.attributes);
 }
 
 void ZKWActivityFeedItem::encodeWithCoder(base::Coder& coder) const {

@@ -77,10 +77,6 @@ public:
 
 protected:
     static std::string localized(std::string_view key, std::string_view value);
-    static ui::TextAttributes titleAttributes(std::uint32_t color = kTextColor);
-    static ui::TextAttributes subtitleAttributes();
-    // The text as a link to the route; plain subtitle-look text when there is no route.
-    static void appendLink(ui::AttributedString& out, const std::string& text, const std::optional<std::string>& route);
     // The property as sent; null when absent.
     const base::Value& propertyValue(std::string_view key) const;
     // A text property, or a number's decimal text; "" otherwise.

@@ -2,12 +2,8 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "config/ZKPAppConfig.h"
-#include "net/URL.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/FeedItemUtil.h"
-#include "utilities/AttributedString+Helpers.h"
-#include "utilities/ZKPUtilities.h"
 #include "zkw/activityFeed/v2/ActivityFeedV2OverdueTransactionDTO.h"
 
 const base::Class& OverdueTransactionFeedItemV2::runtimeClass =
@@ -16,23 +12,6 @@ const base::Class& OverdueTransactionFeedItemV2::runtimeClass =
 namespace {
 
 using sidelook::localized;
-
-ui::Font textFont() { return ui::Font::named(std::string(FeedItem::kSubtitleFont), 12); }
-
-void appendPlain(ui::AttributedString& title, const std::string& text) {
-    title.append(text, {.font = textFont(), .foreground = ZKPUtilities::colorFromHEX(FeedItem::kTextColor)});
-}
-
-// A route that is empty or no URL reference gets the plain look and no link.
-void appendLink(ui::AttributedString& title, const std::string& text, const std::string& route) {
-    const auto url = route.empty() ? std::nullopt : net::URL::parse(route);
-    if (!url) {
-        appendPlain(title, text);
-        return;
-    }
-    const auto link = hyperlinkFromString(text, *url, textFont(), ZKPUtilities::colorFromHEX(FeedItem::kActionColor), false);
-    for (const auto& run : link.runs()) title.append(run.text, run.attributes);
-}
 
 }  // namespace
 
@@ -94,13 +73,14 @@ std::string OverdueTransactionFeedItemV2::getDeepLink() const {
 ui::AttributedString OverdueTransactionFeedItemV2::overdueTitle() const {
     ui::AttributedString title;
     appendLink(title, base::format("%@'s", userName()), getUserLink());
-    appendPlain(title, base::format(" %@ %@", localized("FEED.STATUS.PAYMENT_OF", "payment of"),
-                                    currencyFormatter()->stringFromDecimal(txnAmount())));
+    title.append(base::format(" %@ %@", localized("FEED.STATUS.PAYMENT_OF", "payment of"),
+                              currencyFormatter()->stringFromDecimal(txnAmount())),
+                 subtitleAttributes());
     const std::string number = txnNumber();
     if (!number.empty()) {
-        appendPlain(title, base::format(" %@ ", localized("FEED.STATUS.FOR", "for")));
+        title.append(base::format(" %@ ", localized("FEED.STATUS.FOR", "for")), subtitleAttributes());
         appendLink(title, base::format("%@ %@", localized("FEED.STATUS.INVOICE", "Invoice"), number), getDeepLink());
     }
-    appendPlain(title, base::format(" %@.", localized("FEED.TXN.OVERDUE", "is overdue")));
+    title.append(base::format(" %@.", localized("FEED.TXN.OVERDUE", "is overdue")), subtitleAttributes());
     return title;
 }
