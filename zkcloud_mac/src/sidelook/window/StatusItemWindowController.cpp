@@ -4,7 +4,6 @@
 
 #include "app/ZKPAppContext.h"
 #include "app/ZKPUserCompanyContext.h"
-#include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
 #include "base/Value.h"
@@ -37,16 +36,8 @@ namespace {
 
 std::atomic<bool> gLastSyncFailed{false};
 
-constexpr double kRelativeDateLimit = 172800;  // 48 hours
-
 using sidelook::localized;
 using sidelook::track;
-
-std::string replacePlaceholder(std::string format, const std::string& value) {
-    const auto at = format.find("%@");
-    if (at != std::string::npos) format.replace(at, 2, value);
-    return format;
-}
 
 }  // namespace
 
@@ -355,19 +346,7 @@ std::string StatusItemWindowController::getLastUpdatedString() const {
         if (auto context = companion->userCompanyContext()) date = context->readUserCompanyData(FEED_LAST_UPDATED_DATE).asDate();
     }
     if (!date) return "";
-    auto& formatter = lastUpdatedDateFormatter_;
-    if (base::Clock::now().timeIntervalSince1970() - date->timeIntervalSince1970() > kRelativeDateLimit) {
-        formatter.setDoesRelativeDateFormatting(false);
-        formatter.setDateFormat("'Updated' MM/dd/yyyy 'at' h:mm a ");
-        return formatter.stringFromDate(*date);
-    }
-    formatter.setTimeStyle(base::DateFormatter::Style::None);
-    formatter.setDateStyle(base::DateFormatter::Style::Short);
-    formatter.setDoesRelativeDateFormatting(true);
-    auto text = replacePlaceholder(localized("Updated %@", "Updated %@"), formatter.stringFromDate(*date));
-    formatter.setDateStyle(base::DateFormatter::Style::None);
-    formatter.setTimeStyle(base::DateFormatter::Style::Short);
-    return text + replacePlaceholder(localized(" at %@", " at %@"), formatter.stringFromDate(*date));
+    return sidelook::lastUpdatedText(lastUpdatedDateFormatter_, *date, "'Updated' MM/dd/yyyy 'at' h:mm a ", "Updated %@");
 }
 
 void StatusItemWindowController::setupLastUpdatedTextField() {
