@@ -8,6 +8,7 @@
 #include "base/Timer.h"
 #include "base/Value.h"
 #include "reusable/ColorView.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/CompanyPopupMenuController.h"
@@ -317,8 +318,7 @@ void StatusItemWindowController::showCompany() {
 }
 
 std::shared_ptr<ZKNCompanyController> StatusItemWindowController::companyController() const {
-    auto companion = StatusItemController::sharedMenuBarController();
-    if (!companion || !companion->userCompanyContext()) return nullptr;
+    if (!sidelook::companionUserCompanyContext()) return nullptr;
     return ZKNCompaniesManager::sharedInstance()->frontCompanyController();
 }
 
@@ -342,9 +342,7 @@ std::string StatusItemWindowController::getLastUpdatedString() const {
     if (lastSyncFailed()) return localized("SIDELOOK.SYNC_ERROR.MSG", "Unable to refresh Sidelook.");
     if (!isLoggedIn()) return localized("SIDELOOK.NOT_SIGNED_IN.MSG", "Please sign in again.");
     std::optional<base::Date> date;
-    if (auto companion = StatusItemController::sharedMenuBarController()) {
-        if (auto context = companion->userCompanyContext()) date = context->readUserCompanyData(FEED_LAST_UPDATED_DATE).asDate();
-    }
+    if (auto context = sidelook::companionUserCompanyContext()) date = context->readUserCompanyData(FEED_LAST_UPDATED_DATE).asDate();
     if (!date) return "";
     return sidelook::lastUpdatedText(lastUpdatedDateFormatter_, *date, "'Updated' MM/dd/yyyy 'at' h:mm a ", "Updated %@");
 }
