@@ -16,9 +16,8 @@ StatusItemView::StatusItemView(ui::Rect frame) : ui::Control(frame) {}
 
 std::shared_ptr<StatusItemView> StatusItemView::make(ui::Rect frame) {
     auto view = std::make_shared<StatusItemView>(frame);
-    view->serverIsUnavailable_ = false;
     view->imageView_ = ui::ImageView::make({}, view->bounds());
-    view->imageView_->setImage(statusImageForState(view->serverIsUnavailable_ ? kStateServerUnavailable : kStateNormal));
+    view->updateIcon();
     view->addSubview(view->imageView_);
     view->badgeView_ = BadgeView::make({12, 2, 13, 15});
     view->badgeView_->setHidden(true);
