@@ -99,8 +99,8 @@ void StatusItemView::setupBadgeView() {
 
 void StatusItemView::setupFrame() {
     ui::Rect frame = this->frame();
-    const bool showsBadge = ConfigurationPreferencesController::showAnyNotificationsOnBadge() && badgeCount_ != 0;
-    const ui::Rect& edge = showsBadge ? badgeView_->frame() : imageView_->frame();
+    // The badge shows exactly when setupBadgeView decided so.
+    const ui::Rect& edge = badgeView_->isHidden() ? imageView_->frame() : badgeView_->frame();
     frame.width = edge.x + edge.width;
     setFrame(frame);
     if (auto item = statusItem()) ui::StatusBar::system().layout();
