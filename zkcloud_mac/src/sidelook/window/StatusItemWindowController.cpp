@@ -52,11 +52,9 @@ void StatusItemWindowController::setLastSyncFailed(bool failed) { gLastSyncFaile
 
 std::shared_ptr<StatusItemWindowController> StatusItemWindowController::make(const std::string& nibName) {
     auto controller = std::make_shared<StatusItemWindowController>(nibName);
-    controller->numberOfUnviewedNotifications_ = 0;
     auto window = controller->ui::WindowController::window();  // loads and runs windowDidLoad
     window->setCollectionBehavior(ui::kWindowCollectionBehaviorMoveToActiveSpace);
     controller->registerForNotifications();
-    controller->restoreKeyWindowTimer_.reset();
     return controller;
 }
 
