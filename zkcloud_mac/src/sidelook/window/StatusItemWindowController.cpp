@@ -386,12 +386,12 @@ void StatusItemWindowController::refreshNowAction() {
 
 void StatusItemWindowController::popUpMenu(SidelookMenuController& controller, const std::shared_ptr<HoverButton>& button,
                                            const std::shared_ptr<ui::PopUpButton>& hiddenPopUpButton) {
-    controller.rebuildMenus();
     if (ui::Application::shared().currentEvent()) {
-        controller.openMenu(nullptr, {button->frame().x, button->frame().y}, button->superview());
+        controller.openMenu(nullptr, {button->frame().x, button->frame().y}, button->superview());  // rebuilds it
         return;
     }
     // No mouse press to pop up from: a pull-down copy in the hidden pop-up button, its first item the title.
+    controller.rebuildMenus();
     auto copy = controller.menu()->copy();
     copy->insertItem(ui::MenuItem::make("", "", ""), 0);
     hiddenPopUpButton->setMenu(copy);
