@@ -3,10 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "base/Date.h"
 #include "base/Value.h"
 #include "ui/Application.h"
 #include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+
+namespace base {
+class DateFormatter;
+}
 
 namespace sidelook {
 
@@ -23,5 +28,14 @@ inline void track(const std::string& category, const std::string& action,
 inline void trackAppStart(const std::string& action) {
     if (ui::Application::shared().activationPolicy() != ui::ActivationPolicy::Regular) track("AppStart", action);
 }
+
+// Dates older than this (seconds) show in full on the last-updated lines.
+inline constexpr double kLastUpdatedRelativeLimit = 172800;
+
+// A last-updated line: a date older than kLastUpdatedRelativeLimit in fixedFormat, relative words off;
+// a later one as recentFormat filled with its short date (relative words on), then " at %@" filled with
+// its short time, both texts looked up by their own text. The formatter is set up anew each time.
+std::string lastUpdatedText(base::DateFormatter& formatter, base::Date date, const std::string& fixedFormat,
+                            const std::string& recentFormat);
 
 }  // namespace sidelook

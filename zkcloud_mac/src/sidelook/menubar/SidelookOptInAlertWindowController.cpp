@@ -7,6 +7,7 @@
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "config/ZKPAppConfig.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/StatusItemController.h"
@@ -177,8 +178,7 @@ void SidelookOptInAlertWindowController::track(const std::string& buttonIdentifi
         return;
     }
     if (!enable) tracker->setAppIsTerminating(true);
-    auto companion = StatusItemControllerInterface::sharedMenuBarController();
-    auto feed = companion ? companion->notificationsController() : nullptr;
+    auto feed = sidelook::feedController();
     const std::uint64_t count = feed ? feed->notificationsArray().size() : 0;
     tracker->trackEvent(std::string(kTrackingCategory), "SidelookKeepRunning",
                         base::Dictionary{

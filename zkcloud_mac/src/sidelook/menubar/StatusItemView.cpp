@@ -16,9 +16,8 @@ StatusItemView::StatusItemView(ui::Rect frame) : ui::Control(frame) {}
 
 std::shared_ptr<StatusItemView> StatusItemView::make(ui::Rect frame) {
     auto view = std::make_shared<StatusItemView>(frame);
-    view->serverIsUnavailable_ = false;
     view->imageView_ = ui::ImageView::make({}, view->bounds());
-    view->imageView_->setImage(statusImageForState(view->serverIsUnavailable_ ? kStateServerUnavailable : kStateNormal));
+    view->updateIcon();
     view->addSubview(view->imageView_);
     view->badgeView_ = BadgeView::make({12, 2, 13, 15});
     view->badgeView_->setHidden(true);
@@ -100,8 +99,8 @@ void StatusItemView::setupBadgeView() {
 
 void StatusItemView::setupFrame() {
     ui::Rect frame = this->frame();
-    const bool showsBadge = ConfigurationPreferencesController::showAnyNotificationsOnBadge() && badgeCount_ != 0;
-    const ui::Rect& edge = showsBadge ? badgeView_->frame() : imageView_->frame();
+    // The badge shows exactly when setupBadgeView decided so.
+    const ui::Rect& edge = badgeView_->isHidden() ? imageView_->frame() : badgeView_->frame();
     frame.width = edge.x + edge.width;
     setFrame(frame);
     if (auto item = statusItem()) ui::StatusBar::system().layout();

@@ -395,23 +395,8 @@ std::optional<std::string> UserNotificationService::tooltip() {
     if (!text.empty()) text += "\n";
 
     auto feed = companion->notificationsController();
-    auto& formatter = dateFormatter();
-    if (feed && feed->isRefreshing()) {
-        text += localizedText("Last Updated: Currently Refreshing\u2026");
-    } else if (!lastUpdated) {
-        text += localizedText("Last Updated: Never");
-    } else if (base::Clock::now().timeIntervalSince1970() - lastUpdated->timeIntervalSince1970() > kRelativeDateLimit) {
-        formatter.setDoesRelativeDateFormatting(false);
-        formatter.setDateFormat("'Last Updated:' MM/dd/yyyy 'at' h:mm a ");
-        text += formatter.stringFromDate(*lastUpdated);
-    } else {
-        formatter.setTimeStyle(base::DateFormatter::Style::None);
-        formatter.setDateStyle(base::DateFormatter::Style::Short);
-        formatter.setDoesRelativeDateFormatting(true);
-        text += base::format(localizedText("Last Updated: %@"), formatter.stringFromDate(*lastUpdated));
-        formatter.setDateStyle(base::DateFormatter::Style::None);
-        formatter.setTimeStyle(base::DateFormatter::Style::Short);
-        text += base::format(localizedText(" at %@"), formatter.stringFromDate(*lastUpdated));
-    }
+    if (feed && feed->isRefreshing()) text += localizedText("Last Updated: Currently Refreshing\u2026");
+    else if (!lastUpdated) text += localizedText("Last Updated: Never");
+    else text += sidelook::lastUpdatedText(dateFormatter(), *lastUpdated, "'Last Updated:' MM/dd/yyyy 'at' h:mm a ", "Last Updated: %@");
     return text;
 }

@@ -42,8 +42,6 @@ public:
 
     // User-info key of the summary banner: the number of new alerts it announced.
     static constexpr std::string_view kAlertCountKey = "AlertCount";
-    // Tool tips older than this (seconds) show the full date.
-    static constexpr double kRelativeDateLimit = 172800;
 
     std::string className() const override { return "UserNotificationService"; }
 

@@ -4,11 +4,11 @@
 
 #include "app/ZKPAppContext.h"
 #include "app/ZKPUserCompanyContext.h"
-#include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
 #include "base/Value.h"
 #include "reusable/ColorView.h"
+#include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/activity/ZKNNotificationsController.h"
 #include "sidelook/menubar/CompanyPopupMenuController.h"
@@ -37,16 +37,8 @@ namespace {
 
 std::atomic<bool> gLastSyncFailed{false};
 
-constexpr double kRelativeDateLimit = 172800;  // 48 hours
-
 using sidelook::localized;
 using sidelook::track;
-
-std::string replacePlaceholder(std::string format, const std::string& value) {
-    const auto at = format.find("%@");
-    if (at != std::string::npos) format.replace(at, 2, value);
-    return format;
-}
 
 }  // namespace
 
@@ -60,11 +52,9 @@ void StatusItemWindowController::setLastSyncFailed(bool failed) { gLastSyncFaile
 
 std::shared_ptr<StatusItemWindowController> StatusItemWindowController::make(const std::string& nibName) {
     auto controller = std::make_shared<StatusItemWindowController>(nibName);
-    controller->numberOfUnviewedNotifications_ = 0;
     auto window = controller->ui::WindowController::window();  // loads and runs windowDidLoad
     window->setCollectionBehavior(ui::kWindowCollectionBehaviorMoveToActiveSpace);
     controller->registerForNotifications();
-    controller->restoreKeyWindowTimer_.reset();
     return controller;
 }
 
@@ -326,8 +316,7 @@ void StatusItemWindowController::showCompany() {
 }
 
 std::shared_ptr<ZKNCompanyController> StatusItemWindowController::companyController() const {
-    auto companion = StatusItemController::sharedMenuBarController();
-    if (!companion || !companion->userCompanyContext()) return nullptr;
+    if (!sidelook::companionUserCompanyContext()) return nullptr;
     return ZKNCompaniesManager::sharedInstance()->frontCompanyController();
 }
 
@@ -351,23 +340,9 @@ std::string StatusItemWindowController::getLastUpdatedString() const {
     if (lastSyncFailed()) return localized("SIDELOOK.SYNC_ERROR.MSG", "Unable to refresh Sidelook.");
     if (!isLoggedIn()) return localized("SIDELOOK.NOT_SIGNED_IN.MSG", "Please sign in again.");
     std::optional<base::Date> date;
-    if (auto companion = StatusItemController::sharedMenuBarController()) {
-        if (auto context = companion->userCompanyContext()) date = context->readUserCompanyData(FEED_LAST_UPDATED_DATE).asDate();
-    }
+    if (auto context = sidelook::companionUserCompanyContext()) date = context->readUserCompanyData(FEED_LAST_UPDATED_DATE).asDate();
     if (!date) return "";
-    auto& formatter = lastUpdatedDateFormatter_;
-    if (base::Clock::now().timeIntervalSince1970() - date->timeIntervalSince1970() > kRelativeDateLimit) {
-        formatter.setDoesRelativeDateFormatting(false);
-        formatter.setDateFormat("'Updated' MM/dd/yyyy 'at' h:mm a ");
-        return formatter.stringFromDate(*date);
-    }
-    formatter.setTimeStyle(base::DateFormatter::Style::None);
-    formatter.setDateStyle(base::DateFormatter::Style::Short);
-    formatter.setDoesRelativeDateFormatting(true);
-    auto text = replacePlaceholder(localized("Updated %@", "Updated %@"), formatter.stringFromDate(*date));
-    formatter.setDateStyle(base::DateFormatter::Style::None);
-    formatter.setTimeStyle(base::DateFormatter::Style::Short);
-    return text + replacePlaceholder(localized(" at %@", " at %@"), formatter.stringFromDate(*date));
+    return sidelook::lastUpdatedText(lastUpdatedDateFormatter_, *date, "'Updated' MM/dd/yyyy 'at' h:mm a ", "Updated %@");
 }
 
 void StatusItemWindowController::setupLastUpdatedTextField() {
@@ -411,12 +386,12 @@ void StatusItemWindowController::refreshNowAction() {
 
 void StatusItemWindowController::popUpMenu(SidelookMenuController& controller, const std::shared_ptr<HoverButton>& button,
                                            const std::shared_ptr<ui::PopUpButton>& hiddenPopUpButton) {
-    controller.rebuildMenus();
     if (ui::Application::shared().currentEvent()) {
-        controller.openMenu(nullptr, {button->frame().x, button->frame().y}, button->superview());
+        controller.openMenu(nullptr, {button->frame().x, button->frame().y}, button->superview());  // rebuilds it
         return;
     }
     // No mouse press to pop up from: a pull-down copy in the hidden pop-up button, its first item the title.
+    controller.rebuildMenus();
     auto copy = controller.menu()->copy();
     copy->insertItem(ui::MenuItem::make("", "", ""), 0);
     hiddenPopUpButton->setMenu(copy);

@@ -7,7 +7,7 @@
 #include "ui/View.h"
 
 // The strip at the top of the companion window. A press runs its own event loop until the mouse goes up,
-// reading where a drag goes; the window stays where it is. Main thread only.
+// taking up the drags; the window stays where it is. Main thread only.
 class WindowDragBarView : public ui::View {
 public:
     // Left-mouse-up, mouse-moved, left-mouse-dragged, mouse-entered and mouse-exited.

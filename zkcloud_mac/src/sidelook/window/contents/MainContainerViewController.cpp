@@ -341,7 +341,7 @@ void MainContainerViewController::signingIn(const base::Notification&) {
 
 void MainContainerViewController::sidelookAppStateChanged(const base::Notification& notification) {
     auto number = notification.objectAs<base::Value>();
-    if (!number || !number->isNumber() || number->integerValue() != 1) return;
+    if (!number || !number->isNumber() || number->integerValue() != StatusItemController::kStateIntroduced) return;
     base::UserDefaults::standard().setBool(false, INTRO_STATE_IS_DISMISSED);
     showIntroStateView(true);
 }

@@ -9,6 +9,7 @@
 #include "base/Date.h"
 #include "reusable/ZKNTableCellView.h"
 #include "ui/AttributedString.h"
+#include "ui/View.h"
 
 namespace ui {
 class Box;
@@ -27,7 +28,8 @@ public:
     static constexpr std::string_view kIdentifier = "StatusNotificationCellView";
     static constexpr double kMinimumHeight = 70;
     // Tracking over the row: entered and exited, moved, always active, during drags too.
-    static constexpr std::uint64_t kTrackingOptions = 0x483;
+    static constexpr std::uint64_t kTrackingOptions = ui::kTrackingMouseEnteredAndExited | ui::kTrackingMouseMoved |
+                                                       ui::kTrackingActiveAlways | ui::kTrackingEnabledDuringMouseDrag;
 
     // The row layout: the row view with its fields, the tracking area installed.
     static std::shared_ptr<StatusNotificationCellView> loadFromLayout();

@@ -185,9 +185,7 @@ std::int64_t StatusNotificationsViewController::numberOfRowsInTableView(ui::Tabl
 }
 
 std::shared_ptr<StatusNotificationCellView> StatusNotificationsViewController::loadCellLayout() {
-    statusNotificationCellView_ = StatusNotificationCellView::loadFromLayout();
-    auto cell = std::move(statusNotificationCellView_);
-    statusNotificationCellView_.reset();
+    auto cell = StatusNotificationCellView::loadFromLayout();
     cell->setIdentifier(std::string(StatusNotificationCellView::kIdentifier));
     return cell;
 }

@@ -78,14 +78,13 @@ protected:
 
 private:
     void registerForNotifications();
-    // The row layout, loaded into the outlet and taken from it.
+    // A new row from the row layout, with the rows' reuse identifier.
     std::shared_ptr<StatusNotificationCellView> loadCellLayout();
     // The feed controller's items that are to be shown.
     static FeedItem::Items shownFeedItems();
 
     std::shared_ptr<ZKNTableView> statusNotificationsTable_;
     std::shared_ptr<ColorView> colorView_;
-    std::shared_ptr<StatusNotificationCellView> statusNotificationCellView_;
     FeedItem::Items notificationList_;
     std::shared_ptr<ui::Box> topLine_;
     std::shared_ptr<ui::Box> bottomLine_;
