@@ -51,6 +51,8 @@ protected:
         centre().reset();
         StatusItemWindowControllerInterface::setMaker({});
         Prefs::setSharedPreferencesController(nullptr);
+        base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
+        base::Locale::setCurrentForTesting(std::nullopt);
         DelegateTest::TearDown();
     }
 
@@ -318,8 +320,6 @@ TEST_F(UserNotificationServiceTest, TheToolTipShowsTheNewCountsAndTheLastUpdate)
         }
         EXPECT_EQ(service->tooltip(), c.expected);
     }
-    base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
-    base::Locale::setCurrentForTesting(std::nullopt);
 }
 
 TEST_F(UserNotificationServiceTest, CountsFollowTheBadgePreferencesAndClearingEmptiesTheTransactions) {
