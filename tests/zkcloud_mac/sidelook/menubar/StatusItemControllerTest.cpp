@@ -58,6 +58,7 @@ protected:
         if (companion) companion->cleanup();
         companion.reset();
         StatusItemWindowControllerInterface::setMaker({});
+        ui::Screen::setFrames(screens);
         DelegateTest::TearDown();
     }
 
@@ -84,6 +85,7 @@ protected:
     std::vector<std::int64_t> states;
     std::vector<base::Notification> loggedOut;
     std::vector<base::ObserverToken> tokens;
+    const std::vector<ui::Rect> screens = ui::Screen::frames();  // restored: one test adds a screen
 };
 
 TEST_F(StatusItemControllerTest, CreationSharesTheControllerAndBuildsItsParts) {
