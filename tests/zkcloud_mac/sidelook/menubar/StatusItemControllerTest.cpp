@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Stalwick/utilities/LogCapture.h"
@@ -76,7 +77,7 @@ protected:
         auto names = tracker->names();
         return std::count(names.begin(), names.end(), name);
     }
-    static std::string& dockBadge() { return const_cast<std::string&>(ui::Application::shared().dockTile().badgeLabel()); }
+    static void setDockBadge(std::string label) { ui::Application::shared().dockTile().setBadgeLabel(std::move(label)); }
 
     std::shared_ptr<FakeDropDown> dropDown = std::make_shared<FakeDropDown>();
     std::shared_ptr<StatusItemController> companion;
@@ -127,7 +128,7 @@ TEST_F(StatusItemControllerTest, TheRegisteredMenuIconDefaultCountsAsOn) {
     makeCompanion(1);
     EXPECT_TRUE(companion->statusItem());  // showMenuIcon
 
-    dockBadge() = "5";
+    setDockBadge("5");
     companion->setNumberOfUnviewedNotifications(3);
     EXPECT_EQ(ui::Application::shared().dockTile().badgeLabel(), "");
 
@@ -139,7 +140,7 @@ TEST_F(StatusItemControllerTest, TheRegisteredMenuIconDefaultCountsAsOn) {
     EXPECT_NE(companion->statusItem(), old);
     EXPECT_EQ(companion->statusItem()->view(), companion->statusItemView());
 
-    dockBadge() = "5";
+    setDockBadge("5");
     base::NotificationCenter::defaultCenter().post(kProcessTypeDidTransformNotification,
                                                    std::make_shared<base::Value>(kProcessTypeForeground));
     EXPECT_EQ(ui::Application::shared().dockTile().badgeLabel(), "");
@@ -149,14 +150,14 @@ TEST_F(StatusItemControllerTest, TheMenuIconSettingAddsAndRemovesTheItem) {
     makeCompanion(2);
     ConfigurationPreferencesController::setShowMenuIcon(false);
     EXPECT_FALSE(companion->statusItem());
-    dockBadge() = "5";
+    setDockBadge("5");
     ConfigurationPreferencesController::setShowMenuIcon(true);
     EXPECT_TRUE(companion->statusItem());
     EXPECT_EQ(ui::Application::shared().dockTile().badgeLabel(), "");
 
     // Stored as NO, the badge update leaves the Dock tile alone.
     ConfigurationPreferencesController::setShowMenuIcon(false);
-    dockBadge() = "5";
+    setDockBadge("5");
     companion->setNumberOfUnviewedNotifications(1);
     EXPECT_EQ(ui::Application::shared().dockTile().badgeLabel(), "5");
 }
@@ -326,7 +327,7 @@ TEST_F(StatusItemControllerTest, SignOutAndReloginClearTheContextAlike) {
         companion->setUserCompanyContext(front->userCompanyContext());
         companion->setNumberOfUnviewedNotifications(4);
         ASSERT_EQ(companion->statusItemView()->badgeCount(), 4u);
-        dockBadge() = "4";
+        setDockBadge("4");
         loggedOut.clear();
         base::Dictionary info;
         info.set("reason", base::Value(std::string(name)));
