@@ -113,8 +113,7 @@ TEST_F(StatusNotificationsViewControllerTest, NewItemsAtTheTopComeInAsAnimatedRo
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(windowController->mainContainerViewController()->placedView(), feed->view());
     auto rowA = cell(0), rowB = cell(1);
-    base::Clock::advance(1);  // the first rows came in animated too
-    zktest::pumpPending();
+    menubartest::advance(1);  // the first rows came in animated too
 
     sync({item("N1"), item("N2"), a, b});
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"N1", "N2", "A", "B"}));
@@ -128,8 +127,7 @@ TEST_F(StatusNotificationsViewControllerTest, NewItemsAtTheTopComeInAsAnimatedRo
     EXPECT_TRUE(cell(0)->isTopCell());
     EXPECT_FALSE(cell(0)->topLine()->isHidden());
     EXPECT_TRUE(cell(2)->topLine()->isHidden());
-    base::Clock::advance(1);
-    zktest::pumpPending();
+    menubartest::advance(1);
     EXPECT_FALSE(cell(0)->isAnimating());
 
     // One new and one gone: the same count, reloaded.
