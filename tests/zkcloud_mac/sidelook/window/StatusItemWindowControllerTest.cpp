@@ -205,6 +205,7 @@ TEST_F(StatusItemWindowControllerTest, SmartLinksRecordTheMenuStartInMenuBarMode
                           Case{ui::ActivationPolicy::Regular, {"Sidelook/NavigationClicked"}}}) {
         ui::Application::shared().setActivationPolicy(c.policy);
         tracker->events.clear();
+        started.clear();
         controller->showWindowUsingFrameOrigin({0, 0}, false);
         controller->goToSmartLink(std::string("banking"));
         EXPECT_EQ(actions(), c.expected);
