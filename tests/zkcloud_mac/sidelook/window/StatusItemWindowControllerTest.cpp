@@ -328,23 +328,20 @@ TEST_F(StatusItemWindowControllerTest, ADateOlderThanTwoDaysTakesTheFixedFormat)
     fixed.setDateFormat("'Updated' MM/dd/yyyy 'at' h:mm a ");
     struct Case {
         double age;
-        bool fixedForm;
+        const char* relativePrefix;  // none: the fixed form
     };
-    for (const auto& c : {Case{60, false}, Case{172800, false}, Case{172801, true}}) {
+    for (const auto& c : {Case{60, "Updated Today at "}, Case{172800, "Updated "}, Case{172801, nullptr}}) {
         const auto date = base::Date::fromTimeIntervalSince1970(base::Clock::now().timeIntervalSince1970() - c.age);
         ASSERT_TRUE(front->userCompanyContext()->writeUserCompanyData(base::Value(date), FEED_LAST_UPDATED_DATE));
         const auto line = controller->getLastUpdatedString();
-        if (c.fixedForm) {
+        if (!c.relativePrefix) {
             EXPECT_EQ(line, fixed.stringFromDate(date));
         } else {
             EXPECT_NE(line, fixed.stringFromDate(date)) << c.age;
-            EXPECT_EQ(line.rfind("Updated ", 0), 0u) << line;
+            EXPECT_EQ(line.rfind(c.relativePrefix, 0), 0u) << line;
             EXPECT_NE(line.find(" at "), std::string::npos) << line;
         }
     }
-    const auto recent = base::Date::fromTimeIntervalSince1970(base::Clock::now().timeIntervalSince1970() - 60);
-    ASSERT_TRUE(front->userCompanyContext()->writeUserCompanyData(base::Value(recent), FEED_LAST_UPDATED_DATE));
-    EXPECT_EQ(controller->getLastUpdatedString().rfind("Updated Today at ", 0), 0u) << controller->getLastUpdatedString();
 }
 
 TEST_F(StatusItemWindowControllerTest, TheDragBarReadsTheDragAndMovesNothing) {
