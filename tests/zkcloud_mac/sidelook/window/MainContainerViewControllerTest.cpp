@@ -125,7 +125,6 @@ TEST_F(MainContainerViewControllerTest, AppStateOneBringsTheIntroBackOverRows) {
     setDismissed(true);
     auto container = makeContainer(true);
     addRow();
-    post(ZKN_NOTIFICATIONS_DID_SYNC);
     EXPECT_EQ(container->placedView(), container->statusNotificationsViewController()->view());
     for (auto ignored : {std::make_shared<base::Value>(2), std::make_shared<base::Value>("1")}) {
         post(SidelookAppStateChangedNotification, ignored);
@@ -140,7 +139,6 @@ TEST_F(MainContainerViewControllerTest, TheAccountantSwitchEmptiesTheFeedBeforeC
     setDismissed(true);
     auto container = makeContainer(true);
     addRow();
-    post(ZKN_NOTIFICATIONS_DID_SYNC);
     auto feed = container->statusNotificationsViewController();
     EXPECT_EQ(container->placedView(), feed->view());
     post(kZKTContextWillSwitchNotification);
