@@ -35,12 +35,11 @@ namespace {
 using menubartest::FakeDropDown;
 using menubartest::advance;
 
-// The application with one company session (see the delegate's test support), the drop-down window
-// faked, and the companion made by each test in the companion state it sets first.
-class StatusItemControllerTest : public delegatetest::DelegateTest {
+// The drop-down window faked; each test makes the companion in the state it sets first.
+class StatusItemControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         StatusItemWindowControllerInterface::setMaker([this](const std::string& nib) {
             nibNames.push_back(nib);
             return dropDown;
@@ -56,18 +55,10 @@ protected:
     }
     void TearDown() override {
         tokens.clear();
-        if (companion) companion->cleanup();
-        companion.reset();
-        StatusItemWindowControllerInterface::setMaker({});
         ui::Screen::setFrames(screens);
-        DelegateTest::TearDown();
+        CompanionTest::TearDown();
     }
 
-    std::shared_ptr<StatusItemController> makeCompanion(std::int64_t state) {
-        base::UserDefaults::standard().setInteger(state, kSidelookAppStateKey);
-        companion = StatusItemController::make();
-        return companion;
-    }
     static void status(const std::string& message) {
         base::NotificationCenter::defaultCenter().post(kZKWStatusNotification, std::make_shared<ZKWWebStatusRequest>(message));
     }
@@ -80,7 +71,6 @@ protected:
     static void setDockBadge(std::string label) { ui::Application::shared().dockTile().setBadgeLabel(std::move(label)); }
 
     std::shared_ptr<FakeDropDown> dropDown = std::make_shared<FakeDropDown>();
-    std::shared_ptr<StatusItemController> companion;
     std::vector<std::string> nibNames;
     std::vector<std::string> posted;
     std::vector<std::int64_t> states;

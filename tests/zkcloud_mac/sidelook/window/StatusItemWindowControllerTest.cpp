@@ -40,10 +40,10 @@ namespace {
 using menubartest::advance;
 
 // The companion (state 2, status item shown) with its real drop-down window controller.
-class StatusItemWindowControllerTest : public delegatetest::DelegateTest {
+class StatusItemWindowControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         StatusItemWindowController::setLastSyncFailed(false);
         menubartest::installRealDropDown();
         token = base::NotificationCenter::defaultCenter().addObserver(
@@ -52,16 +52,12 @@ protected:
     }
     void TearDown() override {
         token = {};
-        if (companion) companion->cleanup();
-        companion.reset();
-        StatusItemWindowControllerInterface::setMaker({});
         StatusItemWindowController::setLastSyncFailed(false);
-        DelegateTest::TearDown();
+        CompanionTest::TearDown();
     }
     std::shared_ptr<StatusItemWindowController> makeCompanion() {
-        base::UserDefaults::standard().setInteger(2, kSidelookAppStateKey);
-        companion = StatusItemController::make();
-        return std::dynamic_pointer_cast<StatusItemWindowController>(companion->statusItemWindowController());
+        return std::dynamic_pointer_cast<StatusItemWindowController>(
+            CompanionTest::makeCompanion(2)->statusItemWindowController());
     }
     static void postCount(std::uint64_t count) {
         base::NotificationCenter::defaultCenter().post(ZKN_UNVIEWED_NOTIFICATION_COUNT_CHANGED,
@@ -73,7 +69,6 @@ protected:
         return names;
     }
 
-    std::shared_ptr<StatusItemController> companion;
     std::vector<bool> states;
     base::ObserverToken token;
 };
