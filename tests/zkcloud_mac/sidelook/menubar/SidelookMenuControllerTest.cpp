@@ -30,23 +30,19 @@ namespace {
 using menubartest::advance;
 
 // The companion (state 2, status item shown) with its real window and menus.
-class SidelookMenuControllerTest : public delegatetest::DelegateTest {
+class SidelookMenuControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         menubartest::installRealDropDown();
         ui::User::shared().setUnexpectedHandler([this](const std::string& what) { unexpected.push_back(what); });
     }
     void TearDown() override {
-        if (companion) companion->cleanup();
-        companion.reset();
         controller.reset();
-        StatusItemWindowControllerInterface::setMaker({});
-        DelegateTest::TearDown();
+        CompanionTest::TearDown();
     }
     void makeCompanion() {
-        base::UserDefaults::standard().setInteger(2, kSidelookAppStateKey);
-        companion = StatusItemController::make();
+        CompanionTest::makeCompanion(2);
         controller = std::dynamic_pointer_cast<StatusItemWindowController>(companion->statusItemWindowController());
         ASSERT_TRUE(controller);
     }
@@ -59,7 +55,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<StatusItemController> companion;
     std::shared_ptr<StatusItemWindowController> controller;
     std::vector<std::string> unexpected;
 };

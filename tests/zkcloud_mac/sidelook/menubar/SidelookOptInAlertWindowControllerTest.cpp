@@ -41,28 +41,24 @@ public:
 
 // A Dock application quitting with one signed-in company window, the real companion (its drop-down
 // window faked) and the opt-in alert in the delegate's quit road.
-class SidelookOptInAlertWindowControllerTest : public delegatetest::DelegateTest {
+class SidelookOptInAlertWindowControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         tracker = recorder;
         ZKNAnalyticsWebTrackerInterface::setShared(recorder);
         ZKPNavigationCommand::setStarter({});  // commands run their real road
         ZKCloudAppDelegateServices::shared().handleOptInFlow = [] { return Alert::sharedInstance()->handleOptInFlow(); };
         StatusItemWindowControllerInterface::setMaker([this](const std::string&) { return dropDown; });
         openWindow();
-        defaults().setInteger(1, kSidelookAppStateKey);
-        companion = StatusItemController::make();
+        makeCompanion(1);
         companion->notificationsController()->setNotificationsArray(
             {std::make_shared<FeedItem>(), std::make_shared<FeedItem>()});
         defaults().setBool(true, "staySignedIn");
     }
     void TearDown() override {
         Alert::cleanup();
-        if (companion) companion->cleanup();
-        companion.reset();
-        StatusItemWindowControllerInterface::setMaker({});
-        DelegateTest::TearDown();
+        CompanionTest::TearDown();
     }
 
     static base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
@@ -91,7 +87,6 @@ protected:
 
     std::shared_ptr<Tracker> recorder = std::make_shared<Tracker>();
     std::shared_ptr<menubartest::FakeDropDown> dropDown = std::make_shared<menubartest::FakeDropDown>();
-    std::shared_ptr<StatusItemController> companion;
 };
 
 TEST_F(SidelookOptInAlertWindowControllerTest, QuitAsksOnlyWhenThereIsSomethingToAsk) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Stalwick/utilities/LogCapture.h"
@@ -34,12 +35,11 @@ namespace {
 using menubartest::FakeDropDown;
 using menubartest::advance;
 
-// The application with one company session (see the delegate's test support), the drop-down window
-// faked, and the companion made by each test in the companion state it sets first.
-class StatusItemControllerTest : public delegatetest::DelegateTest {
+// The drop-down window faked; each test makes the companion in the state it sets first.
+class StatusItemControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         StatusItemWindowControllerInterface::setMaker([this](const std::string& nib) {
             nibNames.push_back(nib);
             return dropDown;
@@ -55,17 +55,10 @@ protected:
     }
     void TearDown() override {
         tokens.clear();
-        if (companion) companion->cleanup();
-        companion.reset();
-        StatusItemWindowControllerInterface::setMaker({});
-        DelegateTest::TearDown();
+        ui::Screen::setFrames(screens);
+        CompanionTest::TearDown();
     }
 
-    std::shared_ptr<StatusItemController> makeCompanion(std::int64_t state) {
-        base::UserDefaults::standard().setInteger(state, kSidelookAppStateKey);
-        companion = StatusItemController::make();
-        return companion;
-    }
     static void status(const std::string& message) {
         base::NotificationCenter::defaultCenter().post(kZKWStatusNotification, std::make_shared<ZKWWebStatusRequest>(message));
     }
@@ -75,15 +68,15 @@ protected:
         auto names = tracker->names();
         return std::count(names.begin(), names.end(), name);
     }
-    static std::string& dockBadge() { return const_cast<std::string&>(ui::Application::shared().dockTile().badgeLabel()); }
+    static void setDockBadge(std::string label) { ui::Application::shared().dockTile().setBadgeLabel(std::move(label)); }
 
     std::shared_ptr<FakeDropDown> dropDown = std::make_shared<FakeDropDown>();
-    std::shared_ptr<StatusItemController> companion;
     std::vector<std::string> nibNames;
     std::vector<std::string> posted;
     std::vector<std::int64_t> states;
     std::vector<base::Notification> loggedOut;
     std::vector<base::ObserverToken> tokens;
+    const std::vector<ui::Rect> screens = ui::Screen::frames();  // restored: one test adds a screen
 };
 
 TEST_F(StatusItemControllerTest, CreationSharesTheControllerAndBuildsItsParts) {
@@ -125,7 +118,7 @@ TEST_F(StatusItemControllerTest, TheRegisteredMenuIconDefaultCountsAsOn) {
     makeCompanion(1);
     EXPECT_TRUE(companion->statusItem());  // showMenuIcon
 
-    dockBadge() = "5";
+    setDockBadge("5");
     companion->setNumberOfUnviewedNotifications(3);
     EXPECT_EQ(ui::Application::shared().dockTile().badgeLabel(), "");
 
@@ -137,7 +130,7 @@ TEST_F(StatusItemControllerTest, TheRegisteredMenuIconDefaultCountsAsOn) {
     EXPECT_NE(companion->statusItem(), old);
     EXPECT_EQ(companion->statusItem()->view(), companion->statusItemView());
 
-    dockBadge() = "5";
+    setDockBadge("5");
     base::NotificationCenter::defaultCenter().post(kProcessTypeDidTransformNotification,
                                                    std::make_shared<base::Value>(kProcessTypeForeground));
     EXPECT_EQ(ui::Application::shared().dockTile().badgeLabel(), "");
@@ -147,14 +140,14 @@ TEST_F(StatusItemControllerTest, TheMenuIconSettingAddsAndRemovesTheItem) {
     makeCompanion(2);
     ConfigurationPreferencesController::setShowMenuIcon(false);
     EXPECT_FALSE(companion->statusItem());
-    dockBadge() = "5";
+    setDockBadge("5");
     ConfigurationPreferencesController::setShowMenuIcon(true);
     EXPECT_TRUE(companion->statusItem());
     EXPECT_EQ(ui::Application::shared().dockTile().badgeLabel(), "");
 
     // Stored as NO, the badge update leaves the Dock tile alone.
     ConfigurationPreferencesController::setShowMenuIcon(false);
-    dockBadge() = "5";
+    setDockBadge("5");
     companion->setNumberOfUnviewedNotifications(1);
     EXPECT_EQ(ui::Application::shared().dockTile().badgeLabel(), "5");
 }
@@ -324,7 +317,7 @@ TEST_F(StatusItemControllerTest, SignOutAndReloginClearTheContextAlike) {
         companion->setUserCompanyContext(front->userCompanyContext());
         companion->setNumberOfUnviewedNotifications(4);
         ASSERT_EQ(companion->statusItemView()->badgeCount(), 4u);
-        dockBadge() = "4";
+        setDockBadge("4");
         loggedOut.clear();
         base::Dictionary info;
         info.set("reason", base::Value(std::string(name)));

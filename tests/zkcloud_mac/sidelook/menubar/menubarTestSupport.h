@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/UserDefaults.h"
 #include "sidelook/menubar/StatusItemController.h"
 #include "sidelook/menubar/StatusItemViewDelegate.h"
 #include "sidelook/menubar/StatusItemWindowControllerInterface.h"
 #include "sidelook/window/StatusItemWindowController.h"
 #include "support/RunLoopPump.h"
 #include "ui/Window.h"
+#include "zkcloud_mac/uiNavigation/AppDelegateTestSupport.h"
 
 namespace menubartest {
 
@@ -60,6 +62,26 @@ public:
     int toggles = 0;
     int hides = 0;
     int alerts = 0;
+};
+
+// The application with one company session (see the delegate's test support) and the companion a test
+// makes, with the drop-down window the installed maker gives.
+class CompanionTest : public delegatetest::DelegateTest {
+protected:
+    void TearDown() override {
+        if (companion) companion->cleanup();
+        companion.reset();
+        StatusItemWindowControllerInterface::setMaker({});
+        DelegateTest::TearDown();
+    }
+    // The companion made in the given stored state.
+    std::shared_ptr<StatusItemController> makeCompanion(std::int64_t state) {
+        base::UserDefaults::standard().setInteger(state, kSidelookAppStateKey);
+        companion = StatusItemController::make();
+        return companion;
+    }
+
+    std::shared_ptr<StatusItemController> companion;
 };
 
 // Records the presses a status item view reports.

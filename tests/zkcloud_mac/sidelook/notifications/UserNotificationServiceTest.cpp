@@ -32,26 +32,23 @@ using sidelooktest::KeyedItem;
 
 // The companion (used state, fake drop-down window) with a feed the test fills, an empty centre and the
 // service made by each test.
-class UserNotificationServiceTest : public delegatetest::DelegateTest {
+class UserNotificationServiceTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         centre().reset();
         Prefs::setSharedPreferencesController(nullptr);
         StatusItemWindowControllerInterface::setMaker([this](const std::string&) { return dropDown; });
-        base::UserDefaults::standard().setInteger(StatusItemController::kStateUsed, kSidelookAppStateKey);
-        companion = StatusItemController::make();
-        feed = companion->notificationsController();
+        feed = makeCompanion(StatusItemController::kStateUsed)->notificationsController();
     }
     void TearDown() override {
         UserNotificationService::cleanup();
-        if (companion) companion->cleanup();
-        companion.reset();
         feed.reset();
         centre().reset();
-        StatusItemWindowControllerInterface::setMaker({});
         Prefs::setSharedPreferencesController(nullptr);
-        DelegateTest::TearDown();
+        base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
+        base::Locale::setCurrentForTesting(std::nullopt);
+        CompanionTest::TearDown();
     }
 
     static sys::UserNotificationCenter& centre() { return sys::UserNotificationCenter::defaultCenter(); }
@@ -94,7 +91,6 @@ protected:
     }
 
     std::shared_ptr<menubartest::FakeDropDown> dropDown = std::make_shared<menubartest::FakeDropDown>();
-    std::shared_ptr<StatusItemController> companion;
     std::shared_ptr<ZKNNotificationsController> feed;
     std::shared_ptr<UserNotificationService> service;
 };
@@ -318,8 +314,6 @@ TEST_F(UserNotificationServiceTest, TheToolTipShowsTheNewCountsAndTheLastUpdate)
         }
         EXPECT_EQ(service->tooltip(), c.expected);
     }
-    base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
-    base::Locale::setCurrentForTesting(std::nullopt);
 }
 
 TEST_F(UserNotificationServiceTest, CountsFollowTheBadgePreferencesAndClearingEmptiesTheTransactions) {

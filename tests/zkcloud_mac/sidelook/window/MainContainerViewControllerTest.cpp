@@ -31,23 +31,15 @@ namespace {
 using menubartest::advance;
 
 // The companion (state 2) with its real window; the container is the window's.
-class MainContainerViewControllerTest : public delegatetest::DelegateTest {
+class MainContainerViewControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         menubartest::installRealDropDown();
-    }
-    void TearDown() override {
-        if (companion) companion->cleanup();
-        companion.reset();
-        StatusItemWindowControllerInterface::setMaker({});
-        DelegateTest::TearDown();
     }
     std::shared_ptr<MainContainerViewController> makeContainer(bool signedIn) {
         if (signedIn) openWindow();
-        base::UserDefaults::standard().setInteger(2, kSidelookAppStateKey);
-        companion = StatusItemController::make();
-        auto window = std::dynamic_pointer_cast<StatusItemWindowController>(companion->statusItemWindowController());
+        auto window = std::dynamic_pointer_cast<StatusItemWindowController>(makeCompanion(2)->statusItemWindowController());
         return window->mainContainerViewController();
     }
     // The feed gets a row and says so (the feed table reads it then).
@@ -63,8 +55,6 @@ protected:
     static bool dismissed() { return base::UserDefaults::standard().boolForKey(INTRO_STATE_IS_DISMISSED); }
     static void setDismissed(bool value) { base::UserDefaults::standard().setBool(value, INTRO_STATE_IS_DISMISSED); }
     static std::shared_ptr<ui::View> viewOf(const std::shared_ptr<ZKNViewController>& c) { return c ? c->view() : nullptr; }
-
-    std::shared_ptr<StatusItemController> companion;
 };
 
 TEST_F(MainContainerViewControllerTest, FirstUseSignedInShowsTheIntroWhoseButtonSlidesTheFeedIn) {
@@ -125,7 +115,6 @@ TEST_F(MainContainerViewControllerTest, AppStateOneBringsTheIntroBackOverRows) {
     setDismissed(true);
     auto container = makeContainer(true);
     addRow();
-    post(ZKN_NOTIFICATIONS_DID_SYNC);
     EXPECT_EQ(container->placedView(), container->statusNotificationsViewController()->view());
     for (auto ignored : {std::make_shared<base::Value>(2), std::make_shared<base::Value>("1")}) {
         post(SidelookAppStateChangedNotification, ignored);
@@ -140,7 +129,6 @@ TEST_F(MainContainerViewControllerTest, TheAccountantSwitchEmptiesTheFeedBeforeC
     setDismissed(true);
     auto container = makeContainer(true);
     addRow();
-    post(ZKN_NOTIFICATIONS_DID_SYNC);
     auto feed = container->statusNotificationsViewController();
     EXPECT_EQ(container->placedView(), feed->view());
     post(kZKTContextWillSwitchNotification);

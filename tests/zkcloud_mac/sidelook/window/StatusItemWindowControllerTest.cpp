@@ -40,10 +40,10 @@ namespace {
 using menubartest::advance;
 
 // The companion (state 2, status item shown) with its real drop-down window controller.
-class StatusItemWindowControllerTest : public delegatetest::DelegateTest {
+class StatusItemWindowControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         StatusItemWindowController::setLastSyncFailed(false);
         menubartest::installRealDropDown();
         token = base::NotificationCenter::defaultCenter().addObserver(
@@ -52,16 +52,12 @@ protected:
     }
     void TearDown() override {
         token = {};
-        if (companion) companion->cleanup();
-        companion.reset();
-        StatusItemWindowControllerInterface::setMaker({});
         StatusItemWindowController::setLastSyncFailed(false);
-        DelegateTest::TearDown();
+        CompanionTest::TearDown();
     }
     std::shared_ptr<StatusItemWindowController> makeCompanion() {
-        base::UserDefaults::standard().setInteger(2, kSidelookAppStateKey);
-        companion = StatusItemController::make();
-        return std::dynamic_pointer_cast<StatusItemWindowController>(companion->statusItemWindowController());
+        return std::dynamic_pointer_cast<StatusItemWindowController>(
+            CompanionTest::makeCompanion(2)->statusItemWindowController());
     }
     static void postCount(std::uint64_t count) {
         base::NotificationCenter::defaultCenter().post(ZKN_UNVIEWED_NOTIFICATION_COUNT_CHANGED,
@@ -73,7 +69,6 @@ protected:
         return names;
     }
 
-    std::shared_ptr<StatusItemController> companion;
     std::vector<bool> states;
     base::ObserverToken token;
 };
@@ -205,6 +200,7 @@ TEST_F(StatusItemWindowControllerTest, SmartLinksRecordTheMenuStartInMenuBarMode
                           Case{ui::ActivationPolicy::Regular, {"Sidelook/NavigationClicked"}}}) {
         ui::Application::shared().setActivationPolicy(c.policy);
         tracker->events.clear();
+        started.clear();
         controller->showWindowUsingFrameOrigin({0, 0}, false);
         controller->goToSmartLink(std::string("banking"));
         EXPECT_EQ(actions(), c.expected);
@@ -327,23 +323,20 @@ TEST_F(StatusItemWindowControllerTest, ADateOlderThanTwoDaysTakesTheFixedFormat)
     fixed.setDateFormat("'Updated' MM/dd/yyyy 'at' h:mm a ");
     struct Case {
         double age;
-        bool fixedForm;
+        const char* relativePrefix;  // none: the fixed form
     };
-    for (const auto& c : {Case{60, false}, Case{172800, false}, Case{172801, true}}) {
+    for (const auto& c : {Case{60, "Updated Today at "}, Case{172800, "Updated "}, Case{172801, nullptr}}) {
         const auto date = base::Date::fromTimeIntervalSince1970(base::Clock::now().timeIntervalSince1970() - c.age);
         ASSERT_TRUE(front->userCompanyContext()->writeUserCompanyData(base::Value(date), FEED_LAST_UPDATED_DATE));
         const auto line = controller->getLastUpdatedString();
-        if (c.fixedForm) {
+        if (!c.relativePrefix) {
             EXPECT_EQ(line, fixed.stringFromDate(date));
         } else {
             EXPECT_NE(line, fixed.stringFromDate(date)) << c.age;
-            EXPECT_EQ(line.rfind("Updated ", 0), 0u) << line;
+            EXPECT_EQ(line.rfind(c.relativePrefix, 0), 0u) << line;
             EXPECT_NE(line.find(" at "), std::string::npos) << line;
         }
     }
-    const auto recent = base::Date::fromTimeIntervalSince1970(base::Clock::now().timeIntervalSince1970() - 60);
-    ASSERT_TRUE(front->userCompanyContext()->writeUserCompanyData(base::Value(recent), FEED_LAST_UPDATED_DATE));
-    EXPECT_EQ(controller->getLastUpdatedString().rfind("Updated Today at ", 0), 0u) << controller->getLastUpdatedString();
 }
 
 TEST_F(StatusItemWindowControllerTest, TheDragBarReadsTheDragAndMovesNothing) {

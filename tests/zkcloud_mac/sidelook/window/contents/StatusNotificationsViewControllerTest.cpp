@@ -64,26 +64,19 @@ public:
 std::shared_ptr<RowItem> item(std::string title) { return std::make_shared<RowItem>(std::move(title)); }
 
 // The companion (state 2, signed in, intro dismissed) with its window showing the feed table.
-class StatusNotificationsViewControllerTest : public delegatetest::DelegateTest {
+class StatusNotificationsViewControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
-        DelegateTest::SetUp();
+        CompanionTest::SetUp();
         menubartest::installRealDropDown();
         openWindow();
         base::UserDefaults::standard().setBool(true, INTRO_STATE_IS_DISMISSED);
-        base::UserDefaults::standard().setInteger(2, kSidelookAppStateKey);
-        companion = StatusItemController::make();
+        makeCompanion(2);
         windowController = std::dynamic_pointer_cast<StatusItemWindowController>(companion->statusItemWindowController());
         windowController->toggleDisplay(nullptr, {100, 500});
         feed = windowController->mainContainerViewController()->statusNotificationsViewController();
         (void)feed->view();
         table = feed->statusNotificationsTable();
-    }
-    void TearDown() override {
-        companion->cleanup();
-        companion.reset();
-        StatusItemWindowControllerInterface::setMaker({});
-        DelegateTest::TearDown();
     }
     // The feed controller now holds these items, and says so.
     void sync(FeedItem::Items items) {
@@ -100,7 +93,6 @@ protected:
         return titles;
     }
 
-    std::shared_ptr<StatusItemController> companion;
     std::shared_ptr<StatusItemWindowController> windowController;
     std::shared_ptr<StatusNotificationsViewController> feed;
     std::shared_ptr<ZKNTableView> table;
@@ -113,8 +105,7 @@ TEST_F(StatusNotificationsViewControllerTest, NewItemsAtTheTopComeInAsAnimatedRo
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(windowController->mainContainerViewController()->placedView(), feed->view());
     auto rowA = cell(0), rowB = cell(1);
-    base::Clock::advance(1);  // the first rows came in animated too
-    zktest::pumpPending();
+    menubartest::advance(1);  // the first rows came in animated too
 
     sync({item("N1"), item("N2"), a, b});
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"N1", "N2", "A", "B"}));
@@ -128,8 +119,7 @@ TEST_F(StatusNotificationsViewControllerTest, NewItemsAtTheTopComeInAsAnimatedRo
     EXPECT_TRUE(cell(0)->isTopCell());
     EXPECT_FALSE(cell(0)->topLine()->isHidden());
     EXPECT_TRUE(cell(2)->topLine()->isHidden());
-    base::Clock::advance(1);
-    zktest::pumpPending();
+    menubartest::advance(1);
     EXPECT_FALSE(cell(0)->isAnimating());
 
     // One new and one gone: the same count, reloaded.
