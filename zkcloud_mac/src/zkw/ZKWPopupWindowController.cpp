@@ -39,13 +39,6 @@ base::Dictionary section() {
     return ZKWConfigurationManager::sharedInstance()->configurationForKey(ZKWPopupWindowController::kClassName);
 }
 
-// The section's text for the key; none when it is not a non-empty text.
-std::optional<std::string> sectionString(const base::Dictionary& values, std::string_view key) {
-    const base::Value& value = values.get(std::string(key));
-    if (!value.isString() || value.stringValue().empty()) return std::nullopt;
-    return value.stringValue();
-}
-
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
@@ -228,15 +221,7 @@ void ZKWPopupWindowController::decidePolicyForNewWindowAction(web::WebView&, con
         ZKWWebViewController::openInWorkspace(*url);
         return;
     }
-    const base::Dictionary values = section();
-    const auto print = sectionString(values, "print");
-    if (!print) {
-        listener->download();
-        return;
-    }
-    const auto payroll = sectionString(values, "payroll_pdf");
-    if (contains(url->lastPathComponent(), *print) ||
-        (payroll && contains(base::asciiLowercased(url->absoluteString()), base::asciiLowercased(*payroll)))) {
+    if (ZKWWebViewController::isPrintPageURL(*url, section())) {
         listener->ignore();  // printing pages are the page's own business
         return;
     }
