@@ -4,7 +4,6 @@
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
-#include "config/ZKPAppConfig.h"
 #include "reusable/ColorView.h"
 #include "ui/Alert.h"
 #include "ui/Event.h"
@@ -13,6 +12,7 @@
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/URL+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
@@ -245,7 +245,7 @@ void ZKWPopupWindowController::handleJavaScriptAlert(const std::string& message)
     if (!shown) return;
     auto alert = ui::Alert::make();
     alert->setMessageText(message);
-    (void)alert->addButton(ZKPAppConfig::sharedInstance()->localizedStringForKey("POPUPWINDOW.ALERT.OK", "OK", std::nullopt).value_or("OK"));
+    (void)alert->addButton(localized("POPUPWINDOW.ALERT.OK", "OK"));
     alert->beginSheetModalForWindow(shown, [](std::int64_t) {});
 }
 
