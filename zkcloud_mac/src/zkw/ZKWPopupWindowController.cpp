@@ -2,7 +2,6 @@
 
 #include "base/Ascii.h"
 #include "base/DispatchQueue.h"
-#include "base/Format.h"
 #include "base/NotificationCenter.h"
 #include "reusable/ColorView.h"
 #include "ui/Alert.h"
@@ -15,7 +14,6 @@
 #include "utilities/String+Helpers.h"
 #include "utilities/URL+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
-#include "utilities/ZKPLogger.h"
 #include "web/DataSource.h"
 #include "web/Frame.h"
 #include "web/WebView.h"
