@@ -26,11 +26,6 @@ protected:
             {"ZKNWebUISuppressContextMenuDelegate",
              base::Value(base::Dictionary{{"ZKW_GLOBAL_CONTEXT_MENU_ITEMS", base::Value(std::move(byLocale))}})}});
     }
-    static base::Value titles(std::initializer_list<const char*> list) {
-        base::Array array;
-        for (const char* title : list) array.emplace_back(title);
-        return base::Value(std::move(array));
-    }
     // The engine's items, "-" for a separator.
     static std::vector<std::shared_ptr<ui::MenuItem>> items(std::initializer_list<const char*> list) {
         std::vector<std::shared_ptr<ui::MenuItem>> made;
@@ -52,8 +47,8 @@ protected:
 };
 
 TEST_F(ZKNWebUISuppressContextMenuDelegateTest, EnglishTitlesDecideWithoutAListForTheLocale) {
-    configureTitles({{"en_US", titles({"Copy", "Open Link in New Window", "Copy Link", "Reload"})},
-                     {"de_DE", titles({"Back"})}});
+    configureTitles({{"en_US", zkwtest::textList({"Copy", "Open Link in New Window", "Copy Link", "Reload"})},
+                     {"de_DE", zkwtest::textList({"Back"})}});
     auto menu = menuFor(items({"Suggestion", "Other", "Ignore Spelling", "-", "Copy", "-", "Open Link in New Window", "Copy Link",
                                "-", "Reload", "Back"}));
     // Separators only where the engine put one right after a kept item; none between two kept items.
@@ -62,7 +57,7 @@ TEST_F(ZKNWebUISuppressContextMenuDelegateTest, EnglishTitlesDecideWithoutAListF
 }
 
 TEST_F(ZKNWebUISuppressContextMenuDelegateTest, TheLocalesOwnListWins) {
-    configureTitles({{"en_US", titles({"Copy"})}, {"fr_FR", titles({"Reload"})}});
+    configureTitles({{"en_US", zkwtest::textList({"Copy"})}, {"fr_FR", zkwtest::textList({"Reload"})}});
     EXPECT_EQ(describe(menuFor(items({"Copy", "Reload"}))), (std::vector<std::string>{"Reload"}));
 }
 
@@ -75,7 +70,7 @@ TEST_F(ZKNWebUISuppressContextMenuDelegateTest, WithoutTitlesOnlyTheSpellingSugg
 TEST_F(ZKNWebUISuppressContextMenuDelegateTest, TheNewWindowItemOpensAClientWindow) {
     auto appDelegate = std::make_shared<ui::ApplicationDelegate>();
     ui::Application::shared().setDelegate(appDelegate);
-    configureTitles({{"en_US", titles({"Open Link in New Window"})}});
+    configureTitles({{"en_US", zkwtest::textList({"Open Link in New Window"})}});
     auto menu = menuFor(items({"Open Link in New Window"}));
     ASSERT_EQ(menu.size(), 1u);
     EXPECT_EQ(menu[0]->action(), "newAppWindow:");

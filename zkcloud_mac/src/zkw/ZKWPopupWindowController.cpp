@@ -2,9 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/DispatchQueue.h"
-#include "base/Format.h"
 #include "base/NotificationCenter.h"
-#include "config/ZKPAppConfig.h"
 #include "reusable/ColorView.h"
 #include "ui/Alert.h"
 #include "ui/Event.h"
@@ -13,9 +11,9 @@
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "utilities/String+Helpers.h"
 #include "utilities/URL+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
-#include "utilities/ZKPLogger.h"
 #include "web/DataSource.h"
 #include "web/Frame.h"
 #include "web/WebView.h"
@@ -37,13 +35,6 @@ constexpr std::string_view kBridgeScheme = "TavrikNative";
 
 base::Dictionary section() {
     return ZKWConfigurationManager::sharedInstance()->configurationForKey(ZKWPopupWindowController::kClassName);
-}
-
-// The section's text for the key; none when it is not a non-empty text.
-std::optional<std::string> sectionString(const base::Dictionary& values, std::string_view key) {
-    const base::Value& value = values.get(std::string(key));
-    if (!value.isString() || value.stringValue().empty()) return std::nullopt;
-    return value.stringValue();
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -228,15 +219,7 @@ void ZKWPopupWindowController::decidePolicyForNewWindowAction(web::WebView&, con
         ZKWWebViewController::openInWorkspace(*url);
         return;
     }
-    const base::Dictionary values = section();
-    const auto print = sectionString(values, "print");
-    if (!print) {
-        listener->download();
-        return;
-    }
-    const auto payroll = sectionString(values, "payroll_pdf");
-    if (contains(url->lastPathComponent(), *print) ||
-        (payroll && contains(base::asciiLowercased(url->absoluteString()), base::asciiLowercased(*payroll)))) {
+    if (ZKWWebViewController::isPrintPageURL(*url, section())) {
         listener->ignore();  // printing pages are the page's own business
         return;
     }
@@ -260,7 +243,7 @@ void ZKWPopupWindowController::handleJavaScriptAlert(const std::string& message)
     if (!shown) return;
     auto alert = ui::Alert::make();
     alert->setMessageText(message);
-    (void)alert->addButton(ZKPAppConfig::sharedInstance()->localizedStringForKey("POPUPWINDOW.ALERT.OK", "OK", std::nullopt).value_or("OK"));
+    (void)alert->addButton(localized("POPUPWINDOW.ALERT.OK", "OK"));
     alert->beginSheetModalForWindow(shown, [](std::int64_t) {});
 }
 

@@ -124,6 +124,13 @@ bool ZKWWebViewController::isOpenURLInPopupURL(const net::URL& url) {
     return containsPattern(lowerText(url), "ZKW_OPEN_IN_POPUP_URL_PATTERNS");
 }
 
+bool ZKWWebViewController::isPrintPageURL(const net::URL& url, const base::Dictionary& section) {
+    const auto print = sectionString(section, "print");
+    if (!print) return false;
+    const auto payroll = sectionString(section, "payroll_pdf");
+    return contains(url.lastPathComponent(), *print) || (payroll && contains(lowerText(url), base::asciiLowercased(*payroll)));
+}
+
 bool ZKWWebViewController::isDownloadableMimeType(const std::string& type) const {
     return matchesPattern(type, "ZKW_DOWNLOADABLE_MIME_TYPES");
 }
@@ -249,13 +256,7 @@ void ZKWWebViewController::decidePolicyForNewWindowAction(web::WebView&, const b
     }
     auto controller = companyController();
     if (controller) controller->setRequestedFrameName(frameName);
-    bool isPDF = false;
-    if (auto print = sectionString(zkwUrls_, "print")) {
-        auto payroll = sectionString(zkwUrls_, "payroll_pdf");
-        isPDF = contains(url->lastPathComponent(), *print) ||
-                (payroll && contains(lowerText(*url), base::asciiLowercased(*payroll)));
-    }
-    if (isPDF) {
+    if (isPrintPageURL(*url, zkwUrls_)) {
         listener->ignore();
         showPDF(url->absoluteString(), true);
     } else {

@@ -167,6 +167,9 @@ public:
     static bool isOpenInAppURL(const net::URL& url, const std::optional<net::URL>& fromURL);
     bool isRerouteInMainFrameURL(const net::URL& url) const;
     static bool isOpenURLInPopupURL(const net::URL& url);
+    // A printing page of a section: its last path component holds the "print" value, or (only while a
+    // "print" value is set) the lower-cased URL holds the "payroll_pdf" value, compared without case.
+    static bool isPrintPageURL(const net::URL& url, const base::Dictionary& section);
     bool isDownloadableMimeType(const std::string& type) const;
     bool isURLForCurrentHost(const net::URL& url) const;
     bool isZKTSwitchContextURL(const net::URL& url) const;

@@ -1,7 +1,6 @@
 #include "zkw/services/VexoService.h"
 
 #include <atomic>
-#include <filesystem>
 
 #include "app/ZKPAppContext.h"
 #include "base/Archiver.h"
@@ -15,7 +14,6 @@
 #include "base/PropertyList.h"
 #include "base/Strings.h"
 #include "base/Unarchiver.h"
-#include "config/ZKPAppConfig.h"
 #include "login/SecurityUtil.h"
 #include "net/HTTPURLResponse.h"
 #include "net/URLError.h"

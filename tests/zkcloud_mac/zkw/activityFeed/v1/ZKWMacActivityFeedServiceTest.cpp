@@ -67,30 +67,25 @@ TEST_F(ZKWMacActivityFeedServiceTest, ShowOlderAsksSinceTheFirstOfJanuary2013) {
 TEST_F(ZKWMacActivityFeedServiceTest, ExclusionsFollowTheConfigurationAndTheBankingDays) {
     struct Case {
         const char* name;
-        std::optional<base::Array> configured;
+        std::optional<base::Value> configured;
         base::Array days;
         bool bankingSeenToday;
         std::string expected;
-    };
-    const auto names = [](std::initializer_list<const char*> list) {
-        base::Array array;
-        for (auto* n : list) array.push_back(base::Value(n));
-        return array;
     };
     const base::Value tuesday(std::int64_t(3));
     const std::vector<Case> cases{
         {"default, not a banking day", std::nullopt, {base::Value(std::int64_t(2))}, false, std::string(kDefaultGroups) + ":banking"},
         {"default, banking day", std::nullopt, {tuesday}, false, kDefaultGroups},
         {"banking already seen today", std::nullopt, {tuesday}, true, std::string(kDefaultGroups) + ":banking"},
-        {"configured", names({"a", "b"}), {tuesday}, false, "exclusionSet=a:b"},
-        {"configured, not a banking day", names({"a", "b"}), {}, false, "exclusionSet=a:b:banking"},
-        {"configured empty", base::Array{}, {tuesday}, false, "exclusionSet="},
-        {"configured names are escaped", names({"a&b=c", "d e", "x:y"}), {tuesday}, false, "exclusionSet=a%26b%3Dc:d%20e:x%3Ay"},
+        {"configured", zkwtest::textList({"a", "b"}), {tuesday}, false, "exclusionSet=a:b"},
+        {"configured, not a banking day", zkwtest::textList({"a", "b"}), {}, false, "exclusionSet=a:b:banking"},
+        {"configured empty", base::Value(base::Array{}), {tuesday}, false, "exclusionSet="},
+        {"configured names are escaped", zkwtest::textList({"a&b=c", "d e", "x:y"}), {tuesday}, false, "exclusionSet=a%26b%3Dc:d%20e:x%3Ay"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         base::Dictionary section;
-        if (c.configured) section.set("FEED_V1_EXCLUSIONS", base::Value(*c.configured));
+        if (c.configured) section.set("FEED_V1_EXCLUSIONS", *c.configured);
         configure(std::nullopt, base::Dictionary{{"ZKWMacActivityFeedService", base::Value(section)}});
         base::UserDefaults::standard().setObject(base::Value(c.days), kDaysOfWeekToCheckForDTX);
         ASSERT_TRUE(shell->context->writeUserCompanyData(
