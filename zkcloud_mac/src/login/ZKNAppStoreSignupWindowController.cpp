@@ -62,7 +62,7 @@ const std::string* textMember(const base::Value& object, const std::optional<std
 std::optional<base::Value> jsonBody(const net::URLRequest& request) {
     const auto& body = request.httpBody();
     if (!body) return std::nullopt;
-    auto parsed = base::JSON::read(std::string_view(reinterpret_cast<const char*>(body->bytes()), body->length()));
+    auto parsed = base::JSON::read(body->view());
     if (!parsed || !parsed->isDictionary()) return std::nullopt;
     return std::move(*parsed);
 }
