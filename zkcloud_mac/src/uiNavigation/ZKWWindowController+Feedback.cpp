@@ -72,7 +72,7 @@ void ZKWWindowController::setUpFeedbackStatus() {
         if (date.isNull() || (date.isNumber() && date.integerValue() == 0)) {
             schedule.set(std::string(kSubbedDateToShowKey), base::Value(dateByAddingDays(now, kRatingScheduleDays)));
         } else if (auto due = date.asDate()) {
-            if ((isToday(*due) || *due < now) && !showOnPageReadyTimer_) {
+            if (isToday(*due) || *due < now) {
                 std::weak_ptr<ZKWWindowController> weak = self();
                 showOnPageReadyTimer_ = base::Timer::make(kShowOnPageReadyDelay, false, [weak](base::Timer&) {
                     if (auto me = weak.lock()) me->showOnPageReadyTimerFired();
