@@ -1,6 +1,5 @@
 #include "login/ZKNAppStoreSignupWindowController.h"
 
-#include "base/Ascii.h"
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/JSON.h"
@@ -62,7 +61,7 @@ const std::string* textMember(const base::Value& object, const std::optional<std
 std::optional<base::Value> jsonBody(const net::URLRequest& request) {
     const auto& body = request.httpBody();
     if (!body) return std::nullopt;
-    auto parsed = base::JSON::read(std::string_view(reinterpret_cast<const char*>(body->bytes()), body->length()));
+    auto parsed = base::JSON::read(body->view());
     if (!parsed || !parsed->isDictionary()) return std::nullopt;
     return std::move(*parsed);
 }
@@ -451,9 +450,7 @@ std::optional<net::URLRequest> ZKNAppStoreSignupWindowController::willSendReques
                                                                                   web::DataSource&) {
     if (!request.url()) return request;
     const auto& url = *request.url();
-    const auto loginSection = ZKWConfigurationManager::sharedInstance()->configurationForKey(ZKNLoginWindowController::kClassName);
-    const auto prefix = configuredText(loginSection, ZKNLoginWindowController::kRedirectURLKey);
-    if (prefix && base::asciiLowercased(url.absoluteString()).starts_with(*prefix)) {
+    if (ZKNLoginWindowController::isOAuthRedirectURL(url)) {
         auto keep = self();
         if (createAccountVC_ && createAccountVC_->existingUser()) {
             // A redirect without the user-name item leaves the user name empty: the completion needs a text.

@@ -272,14 +272,17 @@ std::optional<std::string> ZKNLoginWindowController::mainFrameURLString() const 
 
 // ---- Redirect capture and navigation policy ------------------------------------------------------------
 
+bool ZKNLoginWindowController::isOAuthRedirectURL(const net::URL& url) {
+    const auto section = ZKWConfigurationManager::sharedInstance()->configurationForKey(kClassName);
+    const auto prefix = configuredText(section, kRedirectURLKey);
+    return nonEmpty(prefix) && base::asciiLowercased(url.absoluteString()).starts_with(*prefix);
+}
+
 std::optional<net::URLRequest> ZKNLoginWindowController::willSendRequest(web::WebView&, const base::Value&,
                                                                          net::URLRequest request,
                                                                          const std::shared_ptr<net::URLResponse>&,
                                                                          web::DataSource&) {
-    const auto section = ZKWConfigurationManager::sharedInstance()->configurationForKey(kClassName);
-    const auto prefix = configuredText(section, kRedirectURLKey);
-    if (!nonEmpty(prefix) || !request.url()) return request;
-    if (!base::asciiLowercased(request.url()->absoluteString()).starts_with(*prefix)) return request;
+    if (!request.url() || !isOAuthRedirectURL(*request.url())) return request;
     auto keep = self();  // the callback may close the window
     if (redirectURLCallback_) {
         auto callback = redirectURLCallback_;

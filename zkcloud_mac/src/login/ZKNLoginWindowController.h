@@ -85,6 +85,8 @@ public:
     static constexpr std::string_view kSignInButtonElementKey = "ZKW_LOGIN_SIGN_IN_BUTTON_ELEMENT";
     static constexpr std::string_view kStaySignedInElementKey = "ZKW_LOGIN_STAY_SIGNED_IN_ELEMENT";
     static constexpr std::string_view kRedirectURLKey = "ZKW_LOGIN_OAUTH_REDIRECT_URL";
+    // The URL (lower-cased) begins with the configured OAuth redirect; never when none is configured.
+    static bool isOAuthRedirectURL(const net::URL& url);
 
     // initWithUsername:password: and the window, built and loaded (not shown).
     static std::shared_ptr<ZKNLoginWindowController> make(const std::optional<std::string>& username,

@@ -44,7 +44,7 @@ std::optional<std::string> textMember(const base::Value& object, std::string_vie
 std::optional<std::string> bodyText(const net::URLRequest& request) {
     const auto& body = request.httpBody();
     if (!body) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(body->bytes()), body->length());
+    return body->toString();
 }
 
 // The value after the first `marker` of a form body, up to the next "&" or the end.

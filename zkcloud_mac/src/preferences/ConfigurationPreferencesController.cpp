@@ -17,8 +17,8 @@ namespace {
 
 using Controller = ConfigurationPreferencesController;
 
-std::mutex gStateMutex;  // gShared, gLauncherPath
-std::shared_ptr<Controller> gShared;
+std::shared_ptr<Controller> gShared;  // under the class's object lock
+std::mutex gLauncherPathMutex;
 std::optional<std::string> gLauncherPath;
 
 base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
@@ -58,25 +58,17 @@ void postActivityChange(std::string_view name, bool value) {
 
 std::shared_ptr<Controller> Controller::sharedPreferencesController() {
     return base::ObjectLock::synchronized(&typeid(Controller), [] {
-        std::shared_ptr<Controller> shared;
-        {
-            std::lock_guard lock(gStateMutex);
-            shared = gShared;
+        if (!gShared) {
+            auto shared = std::make_shared<Controller>();
+            shared->registerDefaults();
+            gShared = std::move(shared);
         }
-        if (shared) return shared;
-        shared = std::make_shared<Controller>();
-        shared->registerDefaults();
-        std::lock_guard lock(gStateMutex);
-        gShared = shared;
-        return shared;
+        return gShared;
     });
 }
 
 void Controller::setSharedPreferencesController(std::shared_ptr<Controller> controller) {
-    base::ObjectLock::synchronized(&typeid(Controller), [&] {
-        std::lock_guard lock(gStateMutex);
-        gShared = std::move(controller);
-    });
+    base::ObjectLock::synchronized(&typeid(Controller), [&] { gShared = std::move(controller); });
 }
 
 void Controller::registerDefaults() {
@@ -245,7 +237,7 @@ void Controller::setLaunchedAtLogin(bool launched) { setOpensOnOSXLogin(launched
 
 std::string Controller::launcherPath() {
     {
-        std::lock_guard lock(gStateMutex);
+        std::lock_guard lock(gLauncherPathMutex);
         if (gLauncherPath) return *gLauncherPath;
     }
     const auto self = sys::executablePathOfProcess(::getpid());
@@ -255,6 +247,6 @@ std::string Controller::launcherPath() {
 }
 
 void Controller::setLauncherPath(std::optional<std::string> path) {
-    std::lock_guard lock(gStateMutex);
+    std::lock_guard lock(gLauncherPathMutex);
     gLauncherPath = std::move(path);
 }

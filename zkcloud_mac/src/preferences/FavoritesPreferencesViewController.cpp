@@ -25,10 +25,6 @@
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPNotificationHelper.h"
 
-namespace {
-
-}  // namespace
-
 std::shared_ptr<FavoritesPreferencesViewController> FavoritesPreferencesViewController::make() {
     auto pane = std::make_shared<FavoritesPreferencesViewController>();
     pane->registerActions();

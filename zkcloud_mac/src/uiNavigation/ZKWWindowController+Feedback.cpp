@@ -3,12 +3,12 @@
 
 #include "base/Ascii.h"
 #include "base/Bundle.h"
-#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "sys/Workspace.h"
 #include "ui/Alert.h"
 #include "uiNavigation/HelpPDFWindowController.h"
@@ -69,12 +69,10 @@ void ZKWWindowController::setUpFeedbackStatus() {
     if (schedule.get(kIsSubBucketKey).boolValue()) {
         const base::Value& date = schedule.get(kSubbedDateToShowKey);
         const base::Date now = base::Clock::now();
-        const base::Calendar calendar = base::Calendar::currentCalendar();
         if (date.isNull() || (date.isNumber() && date.integerValue() == 0)) {
-            schedule.set(std::string(kSubbedDateToShowKey), base::Value(calendar.dateByAddingDays(now, kRatingScheduleDays)));
+            schedule.set(std::string(kSubbedDateToShowKey), base::Value(dateByAddingDays(now, kRatingScheduleDays)));
         } else if (auto due = date.asDate()) {
-            const bool today = calendar.startOfDay(*due) == calendar.startOfDay(now);
-            if ((today || *due < now) && !showOnPageReadyTimer_) {
+            if (isToday(*due) || *due < now) {
                 std::weak_ptr<ZKWWindowController> weak = self();
                 showOnPageReadyTimer_ = base::Timer::make(kShowOnPageReadyDelay, false, [weak](base::Timer&) {
                     if (auto me = weak.lock()) me->showOnPageReadyTimerFired();
