@@ -6,10 +6,6 @@ namespace sys {
 
 std::shared_ptr<PDFView> PDFView::make(ui::Rect frame) { return std::make_shared<PDFView>(frame); }
 
-void PDFView::print(const std::string& jobName) {
-    (void)PrintOperation::printOperationWithDocument(path_, jobName)->runOperation();  // recorded, always taken
-}
-
 void PDFView::print(const std::string& jobName, bool autoRotate, bool scalePages) {
     auto operation = PrintOperation::printOperationWithDocument(path_, jobName);
     operation->setAutoRotates(autoRotate);

@@ -24,10 +24,8 @@ public:
     void setScaleFactor(double scale) { scale_ = scale > 0 ? scale : 1; }
     bool autoScales() const { return autoScales_; }
     void setAutoScales(bool autoScales) { autoScales_ = autoScales; }
-    // Records a print request for the document.
-    void print(const std::string& jobName = {});
-    // The same, with pages turned automatically and scaled or not.
-    void print(const std::string& jobName, bool autoRotate, bool scalePages);
+    // Records a print request for the document, its pages turned automatically and scaled to the paper or not.
+    void print(const std::string& jobName = {}, bool autoRotate = false, bool scalePages = true);
     std::string describe() const override;
 
 private:

@@ -58,7 +58,6 @@ struct Event {
     std::weak_ptr<Window> window;
     // Seconds of the host's monotonic clock; 0 when not given.
     double timestamp = 0;
-    double pressure = 0;
 
     static Event keyDown(std::string characters, std::uint64_t flags = 0, std::shared_ptr<Window> window = {}) {
         Event e;

@@ -5,12 +5,6 @@
 namespace zktest {
 namespace {
 
-std::optional<std::string> field(const std::vector<std::pair<std::string, std::string>>& fields, std::string_view name) {
-    for (const auto& [k, v] : fields)
-        if (k == name) return v;
-    return std::nullopt;
-}
-
 std::string base64(std::string_view text) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
@@ -114,16 +108,23 @@ std::vector<std::pair<std::string, std::string>> AuthorizationServer::parseForm(
     return out;
 }
 
+std::optional<std::string> AuthorizationServer::formField(const std::vector<std::pair<std::string, std::string>>& form,
+                                                          std::string_view name) {
+    for (const auto& [k, v] : form)
+        if (k == name) return v;
+    return std::nullopt;
+}
+
 bool AuthorizationServer::authenticated(const TestService::Request& request) const {
     return request.header("Authorization") == "Basic " + base64(options_.clientId + ":" + options_.clientSecret);
 }
 
 TestService::Reply AuthorizationServer::registration(const TestService::Request& request) {
     auto form = parseForm(request.body);
-    if (field(form, "x_app_token") != options_.appToken) return errorReply("invalid_request");
+    if (formField(form, "x_app_token") != options_.appToken) return errorReply("invalid_request");
     {
         std::lock_guard lock(mutex_);
-        clientContext_ = field(form, "x_client_context");
+        clientContext_ = formField(form, "x_client_context");
     }
     return jsonReply("{\"client_id\":" + jsonText(options_.clientId) + ",\"client_secret\":" +
                      jsonText(options_.clientSecret) + "}");
@@ -131,7 +132,7 @@ TestService::Reply AuthorizationServer::registration(const TestService::Request&
 
 TestService::Reply AuthorizationServer::contextUpdate(const TestService::Request& request) {
     if (!authenticated(request)) return errorReply("invalid_client", 401);
-    auto context = field(parseForm(request.body), "x_client_context");
+    auto context = formField(parseForm(request.body), "x_client_context");
     if (!context) return errorReply("invalid_request");
     {
         std::lock_guard lock(mutex_);
@@ -145,21 +146,21 @@ TestService::Reply AuthorizationServer::contextUpdate(const TestService::Request
 TestService::Reply AuthorizationServer::token(const TestService::Request& request) {
     if (!authenticated(request)) return errorReply("invalid_client", 401);
     auto form = parseForm(request.body);
-    auto grant = field(form, "grant_type");
+    auto grant = formField(form, "grant_type");
     if (grant == "password") {
-        if (field(form, "username") != options_.username || field(form, "password") != options_.password)
+        if (formField(form, "username") != options_.username || formField(form, "password") != options_.password)
             return errorReply("invalid_grant", 400, {{"error_description", "Invalid credentials"}});
     } else if (grant == "refresh_token") {
         std::lock_guard lock(mutex_);
-        if (refreshToken_.empty() || field(form, "refresh_token") != refreshToken_)
+        if (refreshToken_.empty() || formField(form, "refresh_token") != refreshToken_)
             return errorReply("invalid_grant", 400, {{"error_description", "Invalid refresh token"}});
     } else if (grant == "authorization_code") {
-        if (field(form, "code") != options_.authorizationCode || !field(form, "redirect_uri"))
+        if (formField(form, "code") != options_.authorizationCode || !formField(form, "redirect_uri"))
             return errorReply("invalid_grant", 400, {{"error_description", "Invalid authorization code"}});
     } else if (grant != "client_credentials") {
         return errorReply("unsupported_grant_type");
     }
-    return issueTokens(field(form, "scope"));
+    return issueTokens(formField(form, "scope"));
 }
 
 TestService::Reply AuthorizationServer::issueTokens(std::optional<std::string> requestedScope) {
@@ -178,7 +179,7 @@ TestService::Reply AuthorizationServer::issueTokens(std::optional<std::string> r
 
 TestService::Reply AuthorizationServer::revoke(const TestService::Request& request) {
     if (!authenticated(request)) return errorReply("invalid_client", 401);
-    auto token = field(parseForm(request.body), "token");
+    auto token = formField(parseForm(request.body), "token");
     if (!token || token->empty()) return errorReply("invalid_request");
     std::lock_guard lock(mutex_);
     revoked_.push_back(*token);

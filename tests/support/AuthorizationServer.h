@@ -62,6 +62,9 @@ public:
     static TestService::Reply jsonReply(std::string body, int status = 200);
     // "name=value&..." of a form body, decoded.
     static std::vector<std::pair<std::string, std::string>> parseForm(std::string_view body);
+    // The value of the form's first field of that name; none without one.
+    static std::optional<std::string> formField(const std::vector<std::pair<std::string, std::string>>& form,
+                                                std::string_view name);
 
 private:
     TestService::Reply registration(const TestService::Request& request);

@@ -225,6 +225,7 @@ TEST_F(WindowTest, AlphaFadesInAnAnimationGroupAndControlLoopsReadQueuedEvents) 
     EXPECT_EQ(app.pendingEventCount(), 1u) << "the key event was not asked for";
     EXPECT_FALSE(app.nextEventMatchingMask(mask, base::Date::distantFuture(), kEventTrackingRunLoopMode, true))
         << "nothing can come: none, without waiting";
+    (void)app.nextEventMatchingMask(kEventMaskAny, base::Date::distantFuture(), kEventTrackingRunLoopMode, true);  // the key event
 }
 
 }  // namespace

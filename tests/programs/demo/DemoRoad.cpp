@@ -1,6 +1,5 @@
 #include "DemoRoad.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "DemoService.h"
 #include "app/ZKPAppContext.h"
+#include "base/Clock.h"
 #include "base/Timer.h"
 #include "login/ZKNLoginWindowController.h"
 #include "login/ZKNSingleSignOnManager.h"
@@ -33,9 +33,7 @@
 
 namespace {
 
-double seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double seconds() { return static_cast<double>(base::Clock::monotonicNanos()) / 1e9; }
 
 std::string logPath() {
     auto support = ZKPAppContext::applicationSupportDirectory();

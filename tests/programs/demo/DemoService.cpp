@@ -106,11 +106,7 @@ void DemoService::install(TestService& service) {
     service.reply("GET", kSignInLogoPath, logo);
     service.on("POST", kSignInSubmitPath, [this](const TestService::Request& request) {
         const auto form = AuthorizationServer::parseForm(request.body);
-        auto field = [&form](std::string_view name) {
-            for (const auto& [key, value] : form)
-                if (key == name) return value;
-            return std::string();
-        };
+        auto field = [&form](std::string_view name) { return AuthorizationServer::formField(form, name).value_or(""); };
         const std::string redirect = field("redirect_uri"), state = field("state");
         if (redirect.empty() || field("user") != kUserName || field("password") != kPassword)
             return html(signInPage(redirect, state));
