@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MappingTestModel.h"
-#include "base/Class.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "Stalwick/utilities/LogCapture.h"
+#include "base/Class.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace maptest {
 namespace {

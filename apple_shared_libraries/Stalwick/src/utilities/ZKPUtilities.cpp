@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <mutex>
 
-#include "app/ZKPAppContext.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/Data.h"
@@ -29,6 +28,7 @@
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "utilities/ZKPLogger.h"
+#include "utilities/ZKPUtilitiesContext.h"
 
 namespace {
 
@@ -393,7 +393,8 @@ std::optional<std::string> ZKPUtilities::regexExtractFirst(const char* pattern, 
 namespace {
 
 std::optional<std::string> companyVersionKey() {
-    auto realmId = ZKPAppContext::sharedInstance()->currentRealmId();
+    const auto& currentRealmId = ZKPUtilitiesContext::shared().currentRealmId;
+    auto realmId = currentRealmId ? currentRealmId() : std::nullopt;
     if (!realmId) return std::nullopt;
     return base::format("%@-%@", *realmId, kZKWVersionKey);
 }
@@ -430,6 +431,8 @@ std::optional<std::string> ZKPUtilities::getZKWVersionForCurrentCompany() {
 }
 
 std::string ZKPUtilities::uniqueUserKey(std::string_view key, std::string_view screen) {
-    auto context = ZKPAppContext::sharedInstance();
-    return base::format("%@.%@.%@.%@", context->currentAuthId(), context->currentRealmId(), screen, key);
+    const auto& context = ZKPUtilitiesContext::shared();
+    const auto authId = context.currentAuthId ? context.currentAuthId() : std::nullopt;
+    const auto realmId = context.currentRealmId ? context.currentRealmId() : std::nullopt;
+    return base::format("%@.%@.%@.%@", authId, realmId, screen, key);
 }
