@@ -13,9 +13,9 @@
 #include "base/ClassBuilder.h"
 #include "base/Date.h"
 #include "base/Decimal.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/XMLParserDelegate.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 
