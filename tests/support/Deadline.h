@@ -20,6 +20,10 @@ inline void finishesWithin(std::chrono::milliseconds limit, std::function<void()
     std::thread thread(std::move(task));
     if (done.wait_for(limit) != std::future_status::ready) {
         ADD_FAILURE() << "did not finish within " << limit.count() << " ms";
+        // Standard output may be captured by the test.
+        std::fprintf(stderr, "%s: did not finish within %lld ms\n",
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                     static_cast<long long>(limit.count()));
         std::fflush(nullptr);
         std::_Exit(1);
     }
