@@ -237,3 +237,18 @@ put("regress/config_name", "long_name_without_dot.txt", "abcdefghijklmnopqrstuvw
 put("regress/decimal", "max_mantissa_sum.txt", "9" * 38 + "\n" + "9" * 38)
 put("regress/cookies", "public_suffix_domain.txt", "https://example.org/\na=b; Domain=.org\nc=d; Domain=org")
 put("regress/cookies", "public_suffix_co_uk.txt", "https://shop.example.co.uk/\nx=1; Domain=.co.uk")
+
+
+def laughs(levels):
+    # Entities of entities, ten references a level: 3 * 10^levels characters from under 1 KB.
+    decls = ['<!ENTITY lol0 "lol">']
+    for i in range(1, levels + 1):
+        decls.append('<!ENTITY lol%d "%s">' % (i, ("&lol%d;" % (i - 1)) * 10))
+    return ('<?xml version="1.0"?>\n<!DOCTYPE lolz [\n' + "\n".join(decls) + "\n]>\n<lolz>&lol%d;</lolz>\n" % levels)
+
+
+# The reader expanded nested entities for minutes; a document declaring entities now fails at once.
+put("regress/xml_mapping", "billion_laughs.xml", laughs(9))
+# Attribute values arrived with "&amp;" turned into "&#38;".
+put("regress/xml_mapping", "attribute_references.xml",
+    '<?xml version="1.0"?>\n<Customer Id="a &amp; b" Name="&#38;&lt;&gt;&quot;&apos;&#65;"><Name>a &amp; b</Name></Customer>\n')
