@@ -50,7 +50,7 @@ TEST_F(ZKPHTTPRequestOperationTest, SendsEveryDefaultAndSessionHeaderAndDecodesG
     session->setToken("tok-1", std::nullopt);
     TestService::Reply reply = TestService::Reply::text(R"({"a":1})", 200, "application/json");
     reply.gzip = true;
-    reply.headers = {{"ZKW-VERSION", "42.7"}};
+    reply.headers = {{"zkw-version", "42.7"}};  // header names in any letter case
     service.reply("GET", "/v3/thing", reply);
 
     auto client = WQHTTPClient::clientWithBaseURL(net::URL::parse(service.url("/v3/")));

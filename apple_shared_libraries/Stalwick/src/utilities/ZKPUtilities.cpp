@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "base/Ascii.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/Data.h"
@@ -406,7 +407,16 @@ bool ZKPUtilities::saveZKWVersionFromResponseHeaders(const base::Dictionary& hea
 }
 
 bool ZKPUtilities::saveZKWVersionFromResponseHeaders(const base::Dictionary& headers, std::string_view key) {
+    // Header names are case-insensitive: the exact spelling first, else the first one that matches.
     const base::Value* found = headers.find(key);
+    if (!found) {
+        for (const auto& [name, value] : headers) {
+            if (base::asciiEqualsIgnoringCase(name, key)) {
+                found = &value;
+                break;
+            }
+        }
+    }
     if (!found || found->isNull()) return false;
     const std::string version = found->stringValue();
     addPersistentDataWithKey(kZKWVersionKey, base::Value(version));

@@ -180,8 +180,8 @@ public:
 
     // saveZKWVersionFromResponseHeaders(headers, "ZKW-VERSION").
     static bool saveZKWVersionFromResponseHeaders(const base::Dictionary& headers);
-    // Stores the header's value overall and for the current company; true, after posting
-    // ZKPN_ZKW_VERSION_CHANGED, when the company had another version before.
+    // Stores the value of the header named `key` (in any letter case) overall and for the current
+    // company; true, after posting ZKPN_ZKW_VERSION_CHANGED, when the company had another version before.
     static bool saveZKWVersionFromResponseHeaders(const base::Dictionary& headers, std::string_view key);
     static std::optional<std::string> getZKWVersion();
     // None when no realm is current.
