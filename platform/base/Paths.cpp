@@ -90,13 +90,15 @@ bool Paths::isInsideApplicationFolders(std::string_view path) {
     if (path.empty() || path.front() != '/') return false;
     const auto inside = components(path);
     if (!inside) return false;
-    for (const auto& folder : applicationFolders()) {
+    auto below = [&](const std::string& folder) {
         const auto root = components(folder);
-        if (root && !root->empty() && root->size() <= inside->size() &&
-            std::equal(root->begin(), root->end(), inside->begin()))
-            return true;
-    }
-    return false;
+        return root && !root->empty() && root->size() <= inside->size() &&
+               std::equal(root->begin(), root->end(), inside->begin());
+    };
+    // The main bundle is read only for paths below the user's data and cache folders, so that writing
+    // elsewhere (a bundle's own resources, say) never loads it early.
+    if (!below(applicationSupport()) && !below(caches())) return false;
+    return std::ranges::any_of(applicationFolders(), below);
 }
 
 void Paths::protectApplicationFolders() {
