@@ -160,13 +160,17 @@ void ZKPHTTPRequestOperation::operationDidStart() {
 }
 
 void ZKPHTTPRequestOperation::prepareConnection() {
-    std::optional<net::HTTPHeaders> fields;
+    std::optional<net::URLRequest> withSession;
     if (auto manager = OAuthManagerInterface::shared())
-        fields = manager->addWebAuthorizationHeaders(request(), std::string()).allHTTPHeaderFields();
+        withSession = manager->addWebAuthorizationHeaders(request(), std::string());
     std::lock_guard guard(lock());
-    if (fields) {
+    if (withSession) {
         net::URLRequest current = request();
-        current.setAllHTTPHeaderFields(std::move(*fields));
+        // The session headers go to the service's origin only: a redirect elsewhere drops them.
+        for (const auto& [name, value] : withSession->allHTTPHeaderFields().fields())
+            if (current.valueForHTTPHeaderField(name) != value) current.bindHeaderFieldToOrigin(name);
+        for (const auto& name : withSession->originBoundHeaderFields()) current.bindHeaderFieldToOrigin(name);
+        current.setAllHTTPHeaderFields(withSession->allHTTPHeaderFields());
         setRequest(std::move(current));
     }
     authenticationTimestamp_ = base::Clock::now();
