@@ -291,6 +291,12 @@ std::string Files::insideRelativePath(std::string_view name) {
     return out;
 }
 
+std::optional<std::string> Files::pathInside(const std::string& folder, std::string_view name) {
+    if (name.find('\0') != std::string_view::npos || !staysInside(name) || insideRelativePath(name).empty())
+        return std::nullopt;
+    return folder + "/" + std::string(name);
+}
+
 bool Files::staysInside(std::string_view relative) {
     if (!relative.empty() && relative.front() == '/') return false;
     for (std::size_t start = 0; start <= relative.size();) {

@@ -37,6 +37,9 @@ public:
     // The name made into such a path: leading "/", empty, "." and ".." components are left out, so
     // "/a.txt" gives "a.txt" and "../x/../y" gives "x/y".
     static std::string insideRelativePath(std::string_view name);
+    // "<folder>/<name>" when the name passes staysInside, names something below the folder (not empty,
+    // not only "." components) and holds no NUL byte; none otherwise.
+    static std::optional<std::string> pathInside(const std::string& folder, std::string_view name);
     static bool isDirectory(const std::string& path);
     // With intermediates, missing parents are made and an existing folder is no error. A folder made in
     // the application's own folders takes `mode` without the group's and others' bits (0700).

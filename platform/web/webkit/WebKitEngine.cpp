@@ -42,15 +42,15 @@ base::Error cancelledError(const net::URLRequest& request) { return net::URLErro
 
 base::Error interruptedError(const net::URLRequest& request) {
     base::Dictionary info{{"NSLocalizedDescription", "Frame load interrupted"}};
-    if (request.url()) info.set(std::string(base::kFailingURLStringKey), request.url()->absoluteString());
+    if (request.url()) info.set(std::string(base::kFailingURLStringKey), request.url()->redactedString());
     return base::Error(std::string(kWebKitErrorDomain), kWebKitErrorFrameLoadInterruptedByPolicyChange, std::move(info));
 }
 
 base::Error errorFromGError(const GError* error, const std::optional<net::URL>& url) {
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return net::URLError::make(net::URLErrorCancelled, url);
-    base::Dictionary info{{"NSLocalizedDescription", error->message ? error->message : ""}};
-    if (url) info.set(std::string(base::kFailingURLStringKey), url->absoluteString());
+    base::Dictionary info{{"NSLocalizedDescription", net::URL::redacted(error->message ? error->message : "")}};
+    if (url) info.set(std::string(base::kFailingURLStringKey), url->redactedString());
     return base::Error(std::string(kWebKitErrorDomain), error->code, std::move(info));
 }
 

@@ -80,6 +80,29 @@ TEST_F(ZKPHTTPRequestOperationTest, SendsEveryDefaultAndSessionHeaderAndDecodesG
     EXPECT_EQ(ZKPUtilities::getZKWVersion(), "42.7");  // every reply feeds the service version
 }
 
+TEST_F(ZKPHTTPRequestOperationTest, SessionHeadersDoNotFollowARedirectToAnotherOrigin) {
+    session->setToken("tok-1", std::nullopt);
+    // localhost and 127.0.0.1 are the same service under two host names.
+    const std::string otherHost = "https://localhost:" + std::to_string(service.port());
+    service.reply("GET", "/same", TestService::Reply::redirect("/end", 302));
+    service.reply("GET", "/away", TestService::Reply::redirect(otherHost + "/end", 302));
+    service.reply("GET", "/end", TestService::Reply::text("{}", 200, "application/json"));
+    struct Case {
+        const char* path;
+        bool sessionHeaders;
+    };
+    for (const Case& c : {Case{"/same", true}, Case{"/away", false}}) {
+        delegate = std::make_shared<RecordingDelegate>();
+        auto operation = send(c.path);
+        waitForOutcome(operation);
+        EXPECT_EQ(delegate->events, std::vector<std::string>{"succeeded"}) << c.path;
+        auto received = service.lastRequest("/end");
+        ASSERT_TRUE(received) << c.path;
+        EXPECT_EQ(received->header("request-id").has_value(), c.sessionHeaders) << c.path;
+        EXPECT_EQ(received->header("Authorization").has_value(), c.sessionHeaders) << c.path;
+    }
+}
+
 TEST_F(ZKPHTTPRequestOperationTest, StatusTableWithoutRetries) {
     struct Case {
         int status;

@@ -316,3 +316,25 @@ TEST(FilesTest, MakePrivateNarrowsATreeAndFollowsNoLink) {
     Files::makePrivate(root + "/link");  // a link itself is not followed either
     EXPECT_EQ(modeOf(outside), 0755u);
 }
+
+TEST(FilesTest, PathInsideTakesOnlyNamesBelowTheFolder) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string name;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"d41d8cd98f00b204e9800998ecf8427e", "/c/d41d8cd98f00b204e9800998ecf8427e"},
+        {"a/b", "/c/a/b"},
+        {"./a", "/c/./a"},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"./", std::nullopt},
+        {"..", std::nullopt},
+        {"../..", std::nullopt},
+        {"a/../../b", std::nullopt},
+        {"/etc", std::nullopt},
+        {"..\0x"s, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Files::pathInside("/c", c.name), c.path) << c.name;
+}

@@ -339,7 +339,7 @@ void ZKNLoginWindowController::decidePolicyForNavigationAction(web::WebView&, co
                 if (auto opened = sys::Workspace::shared().openURL(signupURL_->absoluteString()); !opened)
                     ZKP_LOG_WARNING(opened.error().description());
             } else {
-                ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", url.query().value_or("")));
+                ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", net::URL::redacted("?" + url.query().value_or("")).substr(1)));
             }
         }
         return;

@@ -399,12 +399,12 @@ void ZKWConfigurationManager::loadRemoteConfigProperties() {
     const std::string urlText = ZKWCommon::getConfigJsonUrl();
     auto url = urlText.empty() ? std::nullopt : net::URL::parse(urlText);
     if (!url) {
-        ZKP_LOG_ERROR(base::format("No remote configuration URL (%@)", urlText.empty() ? std::string("none") : urlText));
+        ZKP_LOG_ERROR(base::format("No remote configuration URL (%@)", urlText.empty() ? std::string("none") : net::URL::redacted(urlText)));
         return;
     }
     // The document steers navigation and endpoints: it is taken only over a verified TLS connection.
     if (base::asciiLowercased(url->scheme()) != "https") {
-        ZKP_LOG_ERROR(base::format("Refusing to load the remote configuration over %@: %@", url->scheme(), urlText));
+        ZKP_LOG_ERROR(base::format("Refusing to load the remote configuration over %@: %@", url->scheme(), url->redactedString()));
         return;
     }
     net::URLRequest request(*url, net::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kDownloadTimeout);
@@ -428,7 +428,7 @@ void ZKWConfigurationManager::handleDownload(const std::string& url, const base:
                                              const std::optional<base::Error>& error) {
     ZK_DCHECK_MAIN_THREAD();
     if (error || status != 200) {
-        ZKP_LOG_WARNING(base::format("Error getting %@, HTTP status code %li; error=%@", url,
+        ZKP_LOG_WARNING(base::format("Error getting %@, HTTP status code %li; error=%@", net::URL::redacted(url),
                                      static_cast<long>(status), error ? error->localizedDescription() : "(null)"));
         return;
     }

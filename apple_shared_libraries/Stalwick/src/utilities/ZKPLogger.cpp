@@ -28,6 +28,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/UserDefaults.h"
+#include "net/URL.h"
 #include "utilities/ZKPFileProtection.h"
 
 namespace {
@@ -441,6 +442,12 @@ void ZKPLogger::flush() {
 }
 
 void ZKPLogger::log(ZKPLogLevel level, const char* formatText, std::string_view message, const char* function) {
+    // Secrets in the query or fragment of a URL in the message are masked.
+    std::string masked;
+    if (message.find_first_of("?#") != std::string_view::npos) {
+        masked = net::URL::redacted(message);
+        message = masked;
+    }
     spdlog::default_logger_raw()->log(spdlog::source_loc{formatText, 0, function}, spdlogLevel(level),
                                       spdlog::string_view_t(message.data(), message.size()));
 }
