@@ -7,13 +7,13 @@
 #include "error_handling/TavrikResponseDTO.h"
 #include "error_handling/ZKPResponseErrorBase.h"
 #include "features/ZKPSurveyInfo.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "oauth/OAuthActivateResponse.h"
 #include "oauth/OAuthAuthorizeResponse.h"
 #include "oauth/OAuthTokenResponse.h"
 #include "oauth/OAuthZKWUser.h"
 #include "support/Fuzz.h"
 #include "xml/XMLParserDelegate.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const base::Class* const roots[] = {
