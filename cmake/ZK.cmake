@@ -46,7 +46,7 @@ function(zk_test target dir)
   endif()
   add_test(NAME ${target} COMMAND ${command})
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "ZK_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources;ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "ZK_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources;ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
     TIMEOUT 1200)
 endfunction()
 
