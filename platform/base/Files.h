@@ -35,6 +35,8 @@ public:
     // The name made into such a path: leading "/", empty, "." and ".." components are left out, so
     // "/a.txt" gives "a.txt" and "../x/../y" gives "x/y".
     static std::string insideRelativePath(std::string_view name);
+    // A name that is one entry of the folder it is joined to: not empty, "." or "..", no "/" and no NUL.
+    static bool isSafeComponent(std::string_view name);
     static bool isDirectory(const std::string& path);
     // With intermediates, missing parents are made and an existing folder is no error.
     [[nodiscard]] static std::expected<void, Error> createDirectory(const std::string& path, bool withIntermediates = true,
