@@ -1,5 +1,6 @@
 #include "ServiceOperation.h"
 
+#include "base/Ascii.h"
 #include "base/DispatchQueue.h"
 #include "base/DispatchSemaphore.h"
 #include "base/Format.h"
@@ -15,12 +16,6 @@
 #include "TavrikAuthorizationLogger.h"
 
 namespace {
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::string acceptLanguage() {
     std::string identifier = base::Locale::currentLocale().identifier();
@@ -61,7 +56,7 @@ base::Data ServiceOperation::sendHttpRequest(std::string_view description, const
     request.setValue(HttpUserAgent::text(), "User-Agent");
     request.setValue(acceptLanguage(), "Accept-Language");
     request.setValue("no-cache, no-store", "Cache-Control");
-    request.setValue(lowerCase(base::uuidString()), "tavrik_tid");
+    request.setValue(base::asciiLowercased(base::uuidString()), "tavrik_tid");
     request.setHTTPShouldHandleCookies(false);
     request.setHTTPMethod(verb);
     request.setHTTPBody(body);

@@ -299,13 +299,13 @@ std::optional<std::string> Files::pathInside(const std::string& folder, std::str
 
 bool Files::staysInside(std::string_view relative) {
     if (!relative.empty() && relative.front() == '/') return false;
-    for (std::size_t start = 0; start <= relative.size();) {
-        std::size_t end = relative.find('/', start);
-        if (end == std::string_view::npos) end = relative.size();
-        if (relative.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
+    for (std::string_view part : split(relative, '/'))
+        if (part == "..") return false;
     return true;
+}
+
+bool Files::isSafeComponent(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
 }  // namespace base

@@ -40,6 +40,8 @@ public:
     // "<folder>/<name>" when the name passes staysInside, names something below the folder (not empty,
     // not only "." components) and holds no NUL byte; none otherwise.
     static std::optional<std::string> pathInside(const std::string& folder, std::string_view name);
+    // A name that is one entry of the folder it is joined to: not empty, "." or "..", no "/" and no NUL.
+    static bool isSafeComponent(std::string_view name);
     static bool isDirectory(const std::string& path);
     // With intermediates, missing parents are made and an existing folder is no error. A folder made in
     // the application's own folders takes `mode` without the group's and others' bits (0700).

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/Ascii.h"
 #include "base/Error.h"
 
 namespace base {
@@ -57,12 +58,10 @@ CodePoint decodeBackward(std::string_view s, std::size_t end) {
 
 std::size_t unitsOf(char32_t c) { return c >= 0x10000 ? 2 : 1; }
 
-
 bool isAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 std::weak_ordering orderOf(int c) {
     return c < 0   ? std::weak_ordering::less
@@ -123,7 +122,7 @@ private:
 // Full case folding of one code point, appended as UTF-8.
 void appendFolded(std::string& out, char32_t c) {
     if (c < 0x80) {
-        out.push_back(lowerAscii(static_cast<char>(c)));
+        out.push_back(toAsciiLower(static_cast<char>(c)));
         return;
     }
     UChar src[2];
@@ -334,7 +333,7 @@ std::string foldCase(std::string_view s) {
     std::string out;
     if (isAscii(s)) {
         out.resize(s.size());
-        std::transform(s.begin(), s.end(), out.begin(), lowerAscii);
+        std::transform(s.begin(), s.end(), out.begin(), toAsciiLower);
         return out;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -346,15 +345,7 @@ std::string foldCase(std::string_view s) {
 }
 
 std::weak_ordering compareCaseInsensitive(std::string_view a, std::string_view b) {
-    if (isAscii(a) && isAscii(b)) {
-        const std::size_t n = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
-            const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
-            if (x != y) return x < y ? std::weak_ordering::less : std::weak_ordering::greater;
-        }
-        return a.size() <=> b.size();
-    }
+    if (isAscii(a) && isAscii(b)) return asciiCompareIgnoringCase(a, b);
     return orderOf(foldCase(a).compare(foldCase(b)));
 }
 
@@ -387,11 +378,11 @@ std::optional<TextRange> findCaseInsensitive(std::string_view s, std::string_vie
     if (needle.empty()) return std::nullopt;
     if (isAscii(s) && isAscii(needle)) {
         if (needle.size() > s.size()) return std::nullopt;
-        const char first = lowerAscii(needle[0]);
+        const char first = toAsciiLower(needle[0]);
         for (std::size_t i = 0; i + needle.size() <= s.size(); ++i) {
-            if (lowerAscii(s[i]) != first) continue;
+            if (toAsciiLower(s[i]) != first) continue;
             std::size_t k = 1;
-            while (k < needle.size() && lowerAscii(s[i + k]) == lowerAscii(needle[k])) ++k;
+            while (k < needle.size() && toAsciiLower(s[i + k]) == toAsciiLower(needle[k])) ++k;
             if (k == needle.size()) return TextRange{i, needle.size()};
         }
         return std::nullopt;

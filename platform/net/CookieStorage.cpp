@@ -10,6 +10,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Strings.h"
 #include "base/Value.h"
 
 namespace net {
@@ -36,13 +37,7 @@ std::string escapeField(std::string_view s) {
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        auto tab = line.find('\t', start);
-        out.push_back(URL::percentDecode(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
-    }
+    for (std::string_view field : base::split(line, '\t')) out.push_back(URL::percentDecode(field));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/Ascii.h"
+#include "base/Files.h"
 
 namespace net {
 namespace {
@@ -71,7 +72,7 @@ std::string HTTPURLResponse::suggestedFilename() const {
         if (auto name = parameter(*disposition, "filename")) {
             auto separator = name->find_last_of("/\\");
             std::string last = separator == std::string::npos ? *name : name->substr(separator + 1);
-            if (!last.empty() && last != "." && last != ".." && last.find('\0') == std::string::npos) return last;
+            if (base::Files::isSafeComponent(last)) return last;
         }
     }
     return URLResponse::suggestedFilename();

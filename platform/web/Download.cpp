@@ -47,8 +47,7 @@ Download::~Download() {
 std::string Download::safeFilename(std::string_view suggested) {
     auto separator = suggested.find_last_of("/\\");
     std::string name(separator == std::string_view::npos ? suggested : suggested.substr(separator + 1));
-    if (name.find('\0') != std::string::npos) name.clear();
-    if (name.empty() || name == "." || name == "..") return "Unknown";
+    if (!base::Files::isSafeComponent(name)) return "Unknown";
     return name;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Clock.h"
+#include "base/SharedSlot.h"
 #include "base/Thread.h"
 #include "base/UserDefaults.h"
 #include "support/TestHome.h"
@@ -14,7 +15,8 @@ namespace {
 
 std::string gHome;
 
-// Gives every test a fresh temporary $HOME (and XDG folders inside it) and removes it afterwards.
+// Gives every test a fresh temporary $HOME (and XDG folders inside it) and removes it afterwards; empties
+// the shared slots after each test.
 class FreshHome : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         std::string tmpl = (std::filesystem::temp_directory_path() / "zk-home-XXXXXX").string();
@@ -25,6 +27,8 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         base::UserDefaults::resetStandardForTesting();  // the next standard() reads this home's files
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        // What a test installed in the process-wide slots goes with it.
+        base::resetSharedSlotsForTesting();
         base::UserDefaults::resetStandardForTesting();
         std::error_code ec;
         std::filesystem::remove_all(gHome, ec);

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/Ascii.h"
+
 namespace zktest {
 
 struct TestService::Server {
@@ -25,15 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::optional<std::string> findField(const TestService::Fields& fields, std::string_view name) {
     for (const auto& [k, v] : fields)
-        if (sameName(k, name)) return v;
+        if (base::asciiEqualsIgnoringCase(k, name)) return v;
     return std::nullopt;
 }
 
@@ -254,15 +250,15 @@ TestService::TestService(Options options) : options_(options), server_(std::make
         recorded.target = req.target;
         for (const auto& [k, v] : req.params) recorded.query.emplace_back(k, v);
         for (const auto& [k, v] : req.headers) {
-            if (sameName(k, "REMOTE_ADDR") || sameName(k, "REMOTE_PORT") || sameName(k, "LOCAL_ADDR") ||
-                sameName(k, "LOCAL_PORT"))
+            if (base::asciiEqualsIgnoringCase(k, "REMOTE_ADDR") || base::asciiEqualsIgnoringCase(k, "REMOTE_PORT") || base::asciiEqualsIgnoringCase(k, "LOCAL_ADDR") ||
+                base::asciiEqualsIgnoringCase(k, "LOCAL_PORT"))
                 continue;
-            if (sameName(k, kOriginalContentType)) continue;
-            if (sameName(k, kOriginalAcceptEncoding)) {
+            if (base::asciiEqualsIgnoringCase(k, kOriginalContentType)) continue;
+            if (base::asciiEqualsIgnoringCase(k, kOriginalAcceptEncoding)) {
                 recorded.headers.emplace_back("Accept-Encoding", v);
                 continue;
             }
-            if (sameName(k, "Content-Type") && v == kMultipartStandIn) {
+            if (base::asciiEqualsIgnoringCase(k, "Content-Type") && v == kMultipartStandIn) {
                 recorded.headers.emplace_back(k, req.get_header_value(kOriginalContentType));
                 continue;
             }

@@ -258,6 +258,38 @@ TEST_F(ZKPLoggerTest, LessLoggingDropsDebugAndInfoUnlessVerbose) {
     }
 }
 
+TEST_F(ZKPLoggerTest, FilteredMacroMessagesAreNeverBuilt) {
+    int built = 0;
+    auto message = [&built](const char* text) {
+        ++built;
+        return std::string(text);
+    };
+    struct Case {
+        const char* lessLogging;
+        const char* verbose;
+        int infoBuilt;
+    };
+    const Case cases[] = {{nullptr, nullptr, 1}, {"YES", nullptr, 0}, {"YES", "YES", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lessLogging ? c.lessLogging : "(unset)") + " / " + (c.verbose ? c.verbose : "(unset)"));
+        clearEnvironment();
+        if (c.lessLogging) ::setenv("ZKLessLogging", c.lessLogging, 1);
+        if (c.verbose) ::setenv("ZKPLogVerbose", c.verbose, 1);
+        std::filesystem::remove(logPath);
+        StdoutCapture capture;
+        configure();
+        built = 0;
+        ZKP_LOG_INFO(message("i"));
+        EXPECT_EQ(built, c.infoBuilt);
+        ZKP_LOG_ERROR(message("e"));
+        ZKP_LOG_WARNING(message("w"));
+        ZKP_LOG_FATAL(message("x"));
+        EXPECT_EQ(built, c.infoBuilt + 3);  // the error level always passes
+        capture.finish();
+        EXPECT_EQ(reachingMessages(readFile(logPath)), c.infoBuilt ? "iewx" : "ewx");
+    }
+}
+
 TEST_F(ZKPLoggerTest, VerboseSwitchFallsBackToTheUserDefault) {
     struct Case {
         const char* environment;

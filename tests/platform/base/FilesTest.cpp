@@ -338,3 +338,27 @@ TEST(FilesTest, PathInsideTakesOnlyNamesBelowTheFolder) {
     };
     for (const auto& c : cases) EXPECT_EQ(Files::pathInside("/c", c.name), c.path) << c.name;
 }
+
+TEST(FilesTest, SafeComponentIsOneEntryOfItsFolder) {
+    using namespace std::string_literals;
+    const struct {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"report.pdf", true}, {".hidden", true}, {"...", true}, {"a b", true}, {"a\\b", true},
+        {"", false}, {".", false}, {"..", false}, {"a/b", false}, {"/", false}, {"../x", false}, {"x/", false},
+        {"a\0b"s, false}, {"\0"s, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Files::isSafeComponent(c.name), c.safe) << c.name;
+}
+
+TEST(FilesTest, StaysInsideRefusesAbsolutePathsAndParentComponents) {
+    const struct {
+        const char* relative;
+        bool inside;
+    } cases[] = {
+        {"a/b", true}, {"", true}, {"a/..b/c", true}, {"a/./b", true},
+        {"/a", false}, {"..", false}, {"a/../b", false}, {"a/..", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Files::staysInside(c.relative), c.inside) << c.relative;
+}

@@ -27,7 +27,7 @@ std::optional<std::string> lastPathComponent(std::string_view name) {
     while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
     const auto slash = name.find_last_of('/');
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!base::Files::isSafeComponent(name)) return std::nullopt;
     return std::string(name);
 }
 

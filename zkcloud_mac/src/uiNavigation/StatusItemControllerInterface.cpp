@@ -1,26 +1,18 @@
 #include "uiNavigation/StatusItemControllerInterface.h"
 
-#include <mutex>
-#include <utility>
-
+#include "base/SharedSlot.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 
 namespace {
-
-std::mutex gLock;
-std::shared_ptr<StatusItemControllerInterface> gShared;
-
+base::SharedSlot<StatusItemControllerInterface> gShared;
 }  // namespace
 
 std::shared_ptr<StatusItemControllerInterface> StatusItemControllerInterface::sharedMenuBarController() {
-    std::lock_guard lock(gLock);
-    return gShared;
+    return gShared.get();
 }
 
 void StatusItemControllerInterface::setSharedMenuBarController(std::shared_ptr<StatusItemControllerInterface> controller) {
-    std::shared_ptr<StatusItemControllerInterface> dropped;
-    std::lock_guard lock(gLock);
-    dropped = std::exchange(gShared, std::move(controller));
+    gShared.set(std::move(controller));
 }
 
 std::shared_ptr<OpenZKWWindowNavigationCommand> StatusItemControllerInterface::createOpenZKWNavigationCommand() {

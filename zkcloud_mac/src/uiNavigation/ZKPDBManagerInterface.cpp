@@ -1,22 +1,11 @@
 #include "uiNavigation/ZKPDBManagerInterface.h"
 
-#include <mutex>
-#include <utility>
+#include "base/SharedSlot.h"
 
 namespace {
-
-std::mutex gLock;
-std::shared_ptr<ZKPDBManagerInterface> gShared;
-
+base::SharedSlot<ZKPDBManagerInterface> gShared;
 }  // namespace
 
-std::shared_ptr<ZKPDBManagerInterface> ZKPDBManagerInterface::shared() {
-    std::lock_guard lock(gLock);
-    return gShared;
-}
+std::shared_ptr<ZKPDBManagerInterface> ZKPDBManagerInterface::shared() { return gShared.get(); }
 
-void ZKPDBManagerInterface::setShared(std::shared_ptr<ZKPDBManagerInterface> manager) {
-    std::shared_ptr<ZKPDBManagerInterface> dropped;
-    std::lock_guard lock(gLock);
-    dropped = std::exchange(gShared, std::move(manager));
-}
+void ZKPDBManagerInterface::setShared(std::shared_ptr<ZKPDBManagerInterface> manager) { gShared.set(std::move(manager)); }

@@ -1,22 +1,11 @@
 #include "uiNavigation/ZKPDataManagerInterface.h"
 
-#include <mutex>
-#include <utility>
+#include "base/SharedSlot.h"
 
 namespace {
-
-std::mutex gLock;
-std::shared_ptr<ZKPDataManagerInterface> gShared;
-
+base::SharedSlot<ZKPDataManagerInterface> gShared;
 }  // namespace
 
-std::shared_ptr<ZKPDataManagerInterface> ZKPDataManagerInterface::shared() {
-    std::lock_guard lock(gLock);
-    return gShared;
-}
+std::shared_ptr<ZKPDataManagerInterface> ZKPDataManagerInterface::shared() { return gShared.get(); }
 
-void ZKPDataManagerInterface::setShared(std::shared_ptr<ZKPDataManagerInterface> manager) {
-    std::shared_ptr<ZKPDataManagerInterface> dropped;
-    std::lock_guard lock(gLock);
-    dropped = std::exchange(gShared, std::move(manager));
-}
+void ZKPDataManagerInterface::setShared(std::shared_ptr<ZKPDataManagerInterface> manager) { gShared.set(std::move(manager)); }

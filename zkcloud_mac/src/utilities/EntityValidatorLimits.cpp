@@ -1,19 +1,11 @@
 #include "utilities/EntityValidatorLimits.h"
 
-#include <mutex>
+#include "base/SharedSlot.h"
 
 namespace {
-std::mutex gLock;
-std::shared_ptr<const EntityValidatorLimits> gShared;
+base::SharedSlot<const EntityValidatorLimits> gShared([] { return std::make_shared<const EntityValidatorLimits>(); });
 }  // namespace
 
-std::shared_ptr<const EntityValidatorLimits> EntityValidatorLimits::shared() {
-    std::lock_guard lock(gLock);
-    if (!gShared) gShared = std::make_shared<EntityValidatorLimits>();
-    return gShared;
-}
+std::shared_ptr<const EntityValidatorLimits> EntityValidatorLimits::shared() { return gShared.get(); }
 
-void EntityValidatorLimits::setShared(std::shared_ptr<const EntityValidatorLimits> limits) {
-    std::lock_guard lock(gLock);
-    gShared = std::move(limits);
-}
+void EntityValidatorLimits::setShared(std::shared_ptr<const EntityValidatorLimits> limits) { gShared.set(std::move(limits)); }

@@ -1,18 +1,11 @@
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 
-#include <mutex>
+#include "base/SharedSlot.h"
 
 namespace {
-std::mutex gLock;
-std::shared_ptr<ZKNAnalyticsWebTrackerInterface> gShared;
+base::SharedSlot<ZKNAnalyticsWebTrackerInterface> gShared;
 }  // namespace
 
-std::shared_ptr<ZKNAnalyticsWebTrackerInterface> ZKNAnalyticsWebTrackerInterface::shared() {
-    std::lock_guard lock(gLock);
-    return gShared;
-}
+std::shared_ptr<ZKNAnalyticsWebTrackerInterface> ZKNAnalyticsWebTrackerInterface::shared() { return gShared.get(); }
 
-void ZKNAnalyticsWebTrackerInterface::setShared(std::shared_ptr<ZKNAnalyticsWebTrackerInterface> tracker) {
-    std::lock_guard lock(gLock);
-    gShared = std::move(tracker);
-}
+void ZKNAnalyticsWebTrackerInterface::setShared(std::shared_ptr<ZKNAnalyticsWebTrackerInterface> tracker) { gShared.set(std::move(tracker)); }

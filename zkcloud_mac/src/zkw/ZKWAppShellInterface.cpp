@@ -1,18 +1,11 @@
 #include "zkw/ZKWAppShellInterface.h"
 
-#include <mutex>
+#include "base/SharedSlot.h"
 
 namespace {
-std::mutex gLock;
-std::shared_ptr<ZKWAppShellInterface> gShared;
+base::SharedSlot<ZKWAppShellInterface> gShared;
 }  // namespace
 
-std::shared_ptr<ZKWAppShellInterface> ZKWAppShellInterface::shared() {
-    std::lock_guard lock(gLock);
-    return gShared;
-}
+std::shared_ptr<ZKWAppShellInterface> ZKWAppShellInterface::shared() { return gShared.get(); }
 
-void ZKWAppShellInterface::setShared(std::shared_ptr<ZKWAppShellInterface> shell) {
-    std::lock_guard lock(gLock);
-    gShared = std::move(shell);
-}
+void ZKWAppShellInterface::setShared(std::shared_ptr<ZKWAppShellInterface> shell) { gShared.set(std::move(shell)); }

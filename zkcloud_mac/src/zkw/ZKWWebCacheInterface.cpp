@@ -1,20 +1,11 @@
 #include "zkw/ZKWWebCacheInterface.h"
 
-#include <mutex>
+#include "base/SharedSlot.h"
 
 namespace {
-
-std::mutex gLock;
-std::shared_ptr<ZKWWebCacheInterface> gShared;
-
+base::SharedSlot<ZKWWebCacheInterface> gShared;
 }  // namespace
 
-std::shared_ptr<ZKWWebCacheInterface> ZKWWebCacheInterface::shared() {
-    std::lock_guard lock(gLock);
-    return gShared;
-}
+std::shared_ptr<ZKWWebCacheInterface> ZKWWebCacheInterface::shared() { return gShared.get(); }
 
-void ZKWWebCacheInterface::setShared(std::shared_ptr<ZKWWebCacheInterface> cache) {
-    std::lock_guard lock(gLock);
-    gShared = std::move(cache);
-}
+void ZKWWebCacheInterface::setShared(std::shared_ptr<ZKWWebCacheInterface> cache) { gShared.set(std::move(cache)); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/ZKPAppContext.h"
+#include "base/Ascii.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
@@ -38,11 +39,6 @@
 namespace {
 
 constexpr std::string_view kSection = "ZKWWebViewController";
-
-std::string lowercased(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The text as the inside of a single-quoted script string.
 std::string singleQuotedScriptText(std::string_view text) {
@@ -270,20 +266,20 @@ bool ZKWWebViewController::isZKWURL(const net::URL& url) const {
 
 bool ZKWWebViewController::linkRequiresTrowser(const std::optional<std::string>& link) const {
     if (!link) return false;
-    return ZKWConfigurationManager::stringContainsPattern(lowercased(lastPathComponent(*link)), "ZKW_PATHS_REQUIRING_TROWSER",
+    return ZKWConfigurationManager::stringContainsPattern(base::asciiLowercased(lastPathComponent(*link)), "ZKW_PATHS_REQUIRING_TROWSER",
                                                          kSection);
 }
 
 bool ZKWWebViewController::isLoginRedirectURL(const net::URL& url) const {
     if (!isFromTavrik(url)) return false;
-    const std::string text = lowercased(url.absoluteString());
+    const std::string text = base::asciiLowercased(url.absoluteString());
     return ZKWConfigurationManager::stringContainsPattern(text, "ZKW_LOGIN_REDIRECT_URL_PATTERNS", kSection) ||
            ZKWConfigurationManager::stringMatchesRegularExpression(text, "ZKW_LOGIN_REDIRECT_URL_REGEX_PATTERNS", kSection);
 }
 
 bool ZKWWebViewController::isLogoutURL(const net::URL& url) const {
     if (!isFromTavrik(url)) return false;
-    return ZKWConfigurationManager::stringContainsPattern(lowercased(url.absoluteString()), "ZKW_LOGOUT_URL_PATTERNS", kSection) &&
+    return ZKWConfigurationManager::stringContainsPattern(base::asciiLowercased(url.absoluteString()), "ZKW_LOGOUT_URL_PATTERNS", kSection) &&
            contains(url.absoluteString(), ZKWCommon::getZkwBaseUrl());
 }
 

@@ -1,20 +1,11 @@
 #include "config/OAuthManagerInterface.h"
 
-#include <mutex>
+#include "base/SharedSlot.h"
 
 namespace {
-
-std::mutex gLock;
-std::shared_ptr<OAuthManagerInterface> gShared;
-
+base::SharedSlot<OAuthManagerInterface> gShared;
 }  // namespace
 
-std::shared_ptr<OAuthManagerInterface> OAuthManagerInterface::shared() {
-    std::lock_guard lock(gLock);
-    return gShared;
-}
+std::shared_ptr<OAuthManagerInterface> OAuthManagerInterface::shared() { return gShared.get(); }
 
-void OAuthManagerInterface::setShared(std::shared_ptr<OAuthManagerInterface> manager) {
-    std::lock_guard lock(gLock);
-    gShared = std::move(manager);
-}
+void OAuthManagerInterface::setShared(std::shared_ptr<OAuthManagerInterface> manager) { gShared.set(std::move(manager)); }

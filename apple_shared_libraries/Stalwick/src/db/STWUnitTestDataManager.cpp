@@ -2,10 +2,12 @@
 
 #include <cerrno>
 
+#include "base/Ascii.h"
 #include "base/Class.h"
 #include "base/Error.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Strings.h"
 #include "db/STWUnitTestDataCoder.h"
 #include "db/STWUnitTestDataPremise.h"
 #include "utilities/ZKPUtilities.h"
@@ -14,30 +16,12 @@ namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw base::InternalInconsistency(message); }
 
-std::vector<std::string> splitAt(std::string_view text, char separator) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const auto end = text.find(separator, start);
-        out.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return out;
-        start = end + 1;
-    }
-}
-
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
-
-std::string lowerCased(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 enum class LineKind { Entity, Values, Singleton, Array, End };
 
 std::optional<LineKind> kindOf(std::string_view firstColumn) {
-    const std::string kind = lowerCased(firstColumn);
+    const std::string kind = base::asciiLowercased(firstColumn);
     static constexpr std::pair<std::string_view, LineKind> kPrefixes[] = {
         {"ent", LineKind::Entity}, {"v", LineKind::Values}, {"s", LineKind::Singleton},
         {"a", LineKind::Array},    {"end", LineKind::End},
@@ -97,7 +81,8 @@ std::optional<base::Array> STWUnitTestDataManager::fetchEntitiesFromLines(std::s
     std::int64_t n = lineNumber;
     for (; cursor < rawLines_.size(); ++n) {
         const std::string& line = rawLines_[cursor++];
-        const std::vector<std::string> columns = splitAt(line, '\t');
+        const auto fields = base::split(line, '\t');
+        const std::vector<std::string> columns(fields.begin(), fields.end());
         const auto kind = kindOf(columns[0]);
         if (!kind)
             fail(base::format("\rUTERROR: Unexpected line type at line %ld, “%@”. Should be 'ent', 'v', 'a', 'end' or 's'.",

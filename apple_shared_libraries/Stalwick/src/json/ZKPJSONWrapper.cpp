@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "base/Strings.h"
+
 namespace {
 
 enum class StepKind { Plain, Array, Malformed };
@@ -34,17 +36,6 @@ std::int32_t indexValue(std::string_view text) {
     if (negative) v = -v;
     if (v > INT_MAX) v = INT_MAX;
     return static_cast<std::int32_t>(v);
-}
-
-std::vector<std::string_view> splitPath(std::string_view path) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const auto dot = path.find('.', start);
-        out.push_back(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) return out;
-        start = dot + 1;
-    }
 }
 
 base::Value newDictionary() {
@@ -135,7 +126,7 @@ void zkp_setLeafValue(base::Dictionary& dictionary, std::optional<base::Value> v
 }
 
 void setJSONValue(base::Dictionary& dictionary, std::optional<base::Value> value, std::string_view keyPath) {
-    const auto steps = splitPath(keyPath);
+    const auto steps = base::split(keyPath, '.');
     base::Dictionary* current = &dictionary;
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         base::Value* next = zkp_getSubObjHash(*current, steps[i]);
@@ -165,7 +156,7 @@ const base::Value* zkp_getValueForKey(const base::Dictionary& dictionary, std::s
 }
 
 std::optional<base::Value> jsonValueForKeyPath(const base::Dictionary& dictionary, std::string_view keyPath) {
-    const auto steps = splitPath(keyPath);
+    const auto steps = base::split(keyPath, '.');
     if (keyPath.find('[') == std::string_view::npos) {
         std::optional<base::Value> current = lookup(dictionary, steps.front());
         for (std::size_t i = 1; i < steps.size() && current; ++i) current = lookup(*current, steps[i]);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <utility>
 
+#include "base/Ascii.h"
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/DispatchTimerSource.h"
@@ -219,9 +220,7 @@ std::optional<base::Date> KVURLCache::expirationDateFromHeaders(const net::HTTPH
         if (auto parsed = dateFromHttpDateString(*text)) date = *parsed;
 
     if (auto cacheControl = headers.value("Cache-Control")) {
-        std::string lower = *cacheControl;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string lower = base::asciiLowercased(*cacheControl);
         if (lower.find("no-store") != std::string::npos) return std::nullopt;
         if (auto at = lower.find("max-age"); at != std::string::npos) {
             DateScanner s(std::string_view(lower).substr(at + 7));

@@ -6,20 +6,9 @@
 #include "base/Class.h"
 #include "base/Format.h"
 #include "base/Property.h"
+#include "base/Strings.h"
 
 namespace {
-
-std::vector<std::string_view> splitAttributes(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = text.find(',', start);
-        out.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
 
 // Built once, on first use, and only read afterwards.
 const std::array<std::int32_t, 256>& typeTable() {
@@ -72,7 +61,7 @@ ZKPRtmProperty::ZKPRtmProperty(std::string_view propertyName, const base::Class*
 
 void ZKPRtmProperty::fill(std::string name, std::string_view attributes) {
     name_ = std::move(name);
-    const auto parts = splitAttributes(attributes);
+    const auto parts = base::split(attributes, ',');
     const std::string_view first = parts.front();
     if (first.size() > 1) {
         type_ = typeForCharacter(first[1]);

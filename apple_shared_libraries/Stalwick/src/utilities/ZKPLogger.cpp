@@ -6,8 +6,6 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <spdlog/sinks/sink.h>
-#include <spdlog/spdlog.h>
 #include <time.h>
 
 #include <atomic>
@@ -21,6 +19,7 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/FileDescriptor.h"
@@ -39,28 +38,6 @@ constexpr const char* kFatalFormat = "[FATAL_PREFIX]%@";
 
 // Name of the facility's verbose switch: an environment variable, else a boolean user default.
 constexpr const char* kVerboseSwitch = "ZKPLogVerbose";
-
-spdlog::level::level_enum spdlogLevel(ZKPLogLevel level) {
-    switch (level) {
-        case ZKPLogLevel::Unset: return spdlog::level::trace;
-        case ZKPLogLevel::Debug: return spdlog::level::debug;
-        case ZKPLogLevel::Info: return spdlog::level::info;
-        case ZKPLogLevel::Error: return spdlog::level::err;
-        case ZKPLogLevel::Assert: return spdlog::level::critical;
-    }
-    return spdlog::level::trace;
-}
-
-ZKPLogLevel facilityLevel(spdlog::level::level_enum level) {
-    switch (level) {
-        case spdlog::level::debug: return ZKPLogLevel::Debug;
-        case spdlog::level::info: return ZKPLogLevel::Info;
-        case spdlog::level::warn:
-        case spdlog::level::err: return ZKPLogLevel::Error;
-        case spdlog::level::critical: return ZKPLogLevel::Assert;
-        default: return ZKPLogLevel::Unset;
-    }
-}
 
 // "YES", "true", "1": after leading white space, Y, y, T, t or a digit 1 to 9.
 bool isTrueText(const char* text) {
@@ -275,38 +252,49 @@ void installExitHandlers() {
     });
 }
 
-// The sink of the shared logger: applies the level filter, builds the line with the formatter and queues
-// it for the writers.
-class WriterList final : public spdlog::sinks::sink {
+// The configured log: the level filter, the formatter and the queue of the writers. Lines go through
+// write() only after passes() let their level through.
+class LogSink {
 public:
-    WriterList(std::shared_ptr<ZKPLogFormatter> formatter, bool levelFilter, bool verbose,
-               std::shared_ptr<LineQueue> queue)
-        : formatter_(std::move(formatter)), levelFilter_(levelFilter), verbose_(verbose), queue_(std::move(queue)) {}
+    LogSink(bool levelFilter, bool verbose, std::shared_ptr<LineQueue> queue)
+        : levelFilter_(levelFilter), verbose_(verbose), queue_(std::move(queue)) {}
 
-    void log(const spdlog::details::log_msg& msg) override {
-        const ZKPLogLevel level = facilityLevel(msg.level);
-        if (!passes(level)) return;
-        // ZKPLogger::log passes the format text in the source location's file field; the payload is its
-        // one argument.
-        const char* formatText = msg.source.filename ? msg.source.filename : kMessageFormat;
-        const std::string_view argument(msg.payload.data(), msg.payload.size());
-        const base::FormatArg args[] = {base::FormatArg(argument)};
+    bool passes(ZKPLogLevel level) const {
+        if (!levelFilter_) return true;
+        switch (level) {
+            case ZKPLogLevel::Debug: return false;
+            case ZKPLogLevel::Info: return verbose_;
+            default: return true;
+        }
+    }
+
+    // Builds the line and queues it for the writers; error-level lines are written before this returns.
+    void write(ZKPLogLevel level, const char* formatText, std::string_view message, const char* function) {
+        const base::FormatArg args[] = {base::FormatArg(message)};
         const bool wait = level >= ZKPLogLevel::Error;
         if (tLineGone) {
             std::string line;
-            formatter_->appendLogMessage(line, level, msg.source.funcname, formatText, args);
+            formatter_.appendLogMessage(line, level, function, formatText, args);
             line.push_back('\n');
             queue_->append(line, wait);
             return;
         }
         tLine.text.clear();
-        formatter_->appendLogMessage(tLine.text, level, msg.source.funcname, formatText, args);
+        formatter_.appendLogMessage(tLine.text, level, function, formatText, args);
         tLine.text.push_back('\n');
         queue_->append(tLine.text, wait);
     }
-    void flush() override { queue_->writeQueued(); }
-    void set_pattern(const std::string&) override {}
-    void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
+
+    // Without a configured log a line goes straight to standard output.
+    static void writeUnconfigured(ZKPLogLevel level, const char* formatText, std::string_view message,
+                                  const char* function) {
+        static const ZKPLogFormatter formatter;
+        const base::FormatArg args[] = {base::FormatArg(message)};
+        std::string line;
+        formatter.appendLogMessage(line, level, function, formatText, args);
+        line.push_back('\n');
+        (void)base::writeAll(STDOUT_FILENO, line.data(), line.size());  // never reported
+    }
 
 private:
     // Each thread's line buffer; lines logged after it is gone (by later destructors of an ending thread)
@@ -318,23 +306,19 @@ private:
     static thread_local bool tLineGone;
     static thread_local LineBuffer tLine;
 
-    bool passes(ZKPLogLevel level) const {
-        if (!levelFilter_) return true;
-        switch (level) {
-            case ZKPLogLevel::Debug: return false;
-            case ZKPLogLevel::Info: return verbose_;
-            default: return true;
-        }
-    }
-
-    std::shared_ptr<ZKPLogFormatter> formatter_;
-    bool levelFilter_;
-    bool verbose_;
-    std::shared_ptr<LineQueue> queue_;
+    const ZKPLogFormatter formatter_;
+    const bool levelFilter_;
+    const bool verbose_;
+    const std::shared_ptr<LineQueue> queue_;
 };
 
-thread_local bool WriterList::tLineGone = false;
-thread_local WriterList::LineBuffer WriterList::tLine;
+thread_local bool LogSink::tLineGone = false;
+thread_local LogSink::LineBuffer LogSink::tLine;
+
+// The configured log: configureLogger runs once at start, before other threads log, so the pointer is
+// read without a lock.
+std::shared_ptr<LogSink> gSink;  // guarded by gQueueMutex
+std::atomic<LogSink*> gCurrentSink{nullptr};
 
 // Keeps only the newest kTrimmedLogSize bytes of a file larger than kMaxLogSizeAtStart. What is kept
 // starts at a byte position, so its first line may be partial.
@@ -423,14 +407,12 @@ void ZKPLogger::configureLogger() {
 
     const bool levelFilter = isTrueText(std::getenv("ZKLessLogging"));
     auto queue = std::make_shared<LineQueue>(std::move(writers));
-    auto sink = std::make_shared<WriterList>(std::make_shared<ZKPLogFormatter>(), levelFilter,
-                                             levelFilter && verboseSwitchIsOn(), queue);
-    auto logger = std::make_shared<spdlog::logger>("Zelkara", std::move(sink));
-    logger->set_level(spdlog::level::trace);  // the writer list filters
-    // Runs once at start, before other threads log.
-    spdlog::set_default_logger(std::move(logger));
+    auto sink = std::make_shared<LogSink>(levelFilter, levelFilter && verboseSwitchIsOn(), queue);
+    std::shared_ptr<LogSink> replaced;
     {
         std::lock_guard lock(gQueueMutex);
+        replaced = std::exchange(gSink, sink);
+        gCurrentSink.store(sink.get(), std::memory_order_release);
         gQueue = queue;
         gQueueForSignals.store(queue.get(), std::memory_order_release);
     }
@@ -441,15 +423,22 @@ void ZKPLogger::flush() {
     if (auto queue = currentQueue()) queue->writeQueued();
 }
 
+bool ZKPLogger::isLogged(ZKPLogLevel level) {
+    const LogSink* sink = gCurrentSink.load(std::memory_order_acquire);
+    return !sink || sink->passes(level);
+}
+
 void ZKPLogger::log(ZKPLogLevel level, const char* formatText, std::string_view message, const char* function) {
+    LogSink* sink = gCurrentSink.load(std::memory_order_acquire);
+    if (sink && !sink->passes(level)) return;
     // Secrets in the query or fragment of a URL in the message are masked.
     std::string masked;
     if (message.find_first_of("?#") != std::string_view::npos) {
         masked = net::URL::redacted(message);
         message = masked;
     }
-    spdlog::default_logger_raw()->log(spdlog::source_loc{formatText, 0, function}, spdlogLevel(level),
-                                      spdlog::string_view_t(message.data(), message.size()));
+    if (!sink) return LogSink::writeUnconfigured(level, formatText, message, function);
+    sink->write(level, formatText, message, function);
 }
 
 void ZKPLogError(std::string_view message, const char* function) {

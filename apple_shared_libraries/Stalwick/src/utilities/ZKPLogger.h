@@ -50,8 +50,11 @@ public:
     // std::terminate and fatal signals write what is queued.
     static void flush();
 
-    // Hands a message to the facility's shared logger: `formatText` ("%@" or a marker and "%@") with the
-    // finished message as its argument, and the caller's function name (null when none).
+    // Whether lines of `level` pass the filter of the configured log (before configureLogger: all do).
+    static bool isLogged(ZKPLogLevel level);
+    // Writes a message that passes the filter: `formatText` ("%@" or a marker and "%@") with the finished
+    // message as its argument, and the caller's function name (null when none). Before configureLogger
+    // the line goes to standard output.
     static void log(ZKPLogLevel level, const char* formatText, std::string_view message, const char* function);
 
 private:
@@ -66,8 +69,13 @@ void ZKPLogWarning(std::string_view message, const char* function = nullptr);
 void ZKPLogFatal(std::string_view message, const char* function = nullptr);
 void ZKPLogInfo(std::string_view message, const char* function = nullptr);
 
-// The same with the calling function's name as the compiler spells it.
-#define ZKP_LOG_ERROR(message) ::ZKPLogError((message), __PRETTY_FUNCTION__)
-#define ZKP_LOG_WARNING(message) ::ZKPLogWarning((message), __PRETTY_FUNCTION__)
-#define ZKP_LOG_FATAL(message) ::ZKPLogFatal((message), __PRETTY_FUNCTION__)
-#define ZKP_LOG_INFO(message) ::ZKPLogInfo((message), __PRETTY_FUNCTION__)
+// The same with the calling function's name as the compiler spells it. The message is built only when
+// its level passes the filter.
+#define ZKP_LOG_AT_LEVEL_(level, entry, message)                                   \
+    do {                                                                           \
+        if (::ZKPLogger::isLogged(level)) entry((message), __PRETTY_FUNCTION__);   \
+    } while (0)
+#define ZKP_LOG_ERROR(message) ZKP_LOG_AT_LEVEL_(::ZKPLogLevel::Error, ::ZKPLogError, message)
+#define ZKP_LOG_WARNING(message) ZKP_LOG_AT_LEVEL_(::ZKPLogLevel::Error, ::ZKPLogWarning, message)
+#define ZKP_LOG_FATAL(message) ZKP_LOG_AT_LEVEL_(::ZKPLogLevel::Error, ::ZKPLogFatal, message)
+#define ZKP_LOG_INFO(message) ZKP_LOG_AT_LEVEL_(::ZKPLogLevel::Info, ::ZKPLogInfo, message)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace base {
+
+namespace detail {
+// Every live slot, so that tests can empty them all at once.
+void registerSharedSlot(void* slot, void (*reset)(void*));
+void unregisterSharedSlot(void* slot);
+}  // namespace detail
+
+// Empties every SharedSlot of the process (tests call it between tests).
+void resetSharedSlotsForTesting();
+
+// One process-wide object shared by pointer: get() answers the pointer by value under a lock, set()
+// replaces it and reset() empties it. A replaced object is released after the lock is let go, so its
+// destructor may use the slot. A slot made with a maker answers a new object from it when empty.
+template <class T>
+class SharedSlot {
+public:
+    using Maker = std::function<std::shared_ptr<T>()>;
+
+    explicit SharedSlot(Maker makeWhenEmpty = {}) : make_(std::move(makeWhenEmpty)) {
+        detail::registerSharedSlot(this, [](void* slot) { static_cast<SharedSlot*>(slot)->reset(); });
+    }
+    ~SharedSlot() { detail::unregisterSharedSlot(this); }
+    SharedSlot(const SharedSlot&) = delete;
+    SharedSlot& operator=(const SharedSlot&) = delete;
+
+    std::shared_ptr<T> get() const {
+        std::lock_guard lock(mutex_);
+        if (!value_ && make_) value_ = make_();
+        return value_;
+    }
+    void set(std::shared_ptr<T> value) {
+        std::shared_ptr<T> dropped;
+        std::lock_guard lock(mutex_);
+        dropped = std::exchange(value_, std::move(value));
+    }
+    void reset() { set(nullptr); }
+
+private:
+    const Maker make_;
+    mutable std::mutex mutex_;
+    mutable std::shared_ptr<T> value_;
+};
+
+}  // namespace base
