@@ -24,6 +24,7 @@
 #include "ui/Popover.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/SavePanel.h"
+#include "ui/SegmentedControl.h"
 #include "ui/StatusBar.h"
 #include "ui/TextField.h"
 #include "ui/Toolbar.h"
@@ -32,6 +33,7 @@
 #include "ui/desktop/StatusNotifierItem.h"
 #include "ui/graphics/CairoPainter.h"
 #include "ui/desktop/X11Window.h"
+#include "ui/graphics/Image.h"
 
 namespace ui {
 namespace {
@@ -147,6 +149,46 @@ private:
 template <typename T>
 T* ref(T* object) {
     return static_cast<T*>(g_object_ref_sink(object));
+}
+
+// The theme's text colour where a widget stands: template images are painted in it.
+Color themeColor(GtkWidget* widget) {
+    GdkRGBA rgba{0, 0, 0, 1};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_style_context_get_color(gtk_widget_get_style_context(widget), &rgba);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return {rgba.red, rgba.green, rgba.blue, rgba.alpha};
+}
+
+constexpr const char* kToolbarImageKey = "zk-image";
+
+// Shows `image` (none hides the picture) in a toolbar button's picture area, when it changed.
+void showToolbarImage(GtkWidget* area, const std::optional<Image>& image) {
+    const auto* shown = static_cast<const Image*>(g_object_get_data(G_OBJECT(area), kToolbarImageKey));
+    if (image ? shown && *shown == *image : !shown) return;
+    g_object_set_data_full(G_OBJECT(area), kToolbarImageKey, image ? new Image(*image) : nullptr,
+                           [](gpointer p) { delete static_cast<Image*>(p); });
+    if (image) gtk_widget_set_size_request(area, std::max(image->width(), 16), std::max(image->height(), 16));
+    gtk_widget_set_visible(area, image.has_value());
+    gtk_widget_queue_draw(area);
+}
+
+// A toolbar item's picture: its image, or the first segment image of the segmented control it shows.
+std::optional<Image> toolbarImage(const ToolbarItem& item) {
+    if (auto control = std::dynamic_pointer_cast<SegmentedControl>(item.view())) {
+        for (std::size_t i = 0; i < control->segmentCount(); ++i)
+            if (const auto& image = control->imageForSegment(i)) return image;
+        return std::nullopt;
+    }
+    return item.imageName().empty() ? std::nullopt : Image::named(item.imageName());
+}
+
+void drawToolbarImage(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer) {
+    const auto* image = static_cast<const Image*>(g_object_get_data(G_OBJECT(area), kToolbarImageKey));
+    if (!image || image->empty()) return;
+    CairoPainter painter(cr, height, themeColor(GTK_WIDGET(area)));
+    const double x = (width - image->width()) / 2.0, y = (height - image->height()) / 2.0;
+    painter.drawImage(*image, {std::round(x), std::round(y), double(image->width()), double(image->height())}, 1);
 }
 
 std::string signatureOf(const Menu& menu) {
@@ -590,11 +632,11 @@ struct DesktopBackend::Impl {
         g_signal_handlers_unblock_matched(m.text, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &m);
     }
 
-    static void drawView(GtkDrawingArea*, cairo_t* cr, int, int height, gpointer data) {
+    static void drawView(GtkDrawingArea* area, cairo_t* cr, int, int height, gpointer data) {
         auto* m = static_cast<ViewMirror*>(data);
         auto view = m->view.lock();
         if (!view) return;
-        CairoPainter painter(cr, height);
+        CairoPainter painter(cr, height, themeColor(GTK_WIDGET(area)));
         GraphicsContext context(&painter);
         const Rect& bounds = view->bounds();
         context.translate(-bounds.x, -bounds.y);
@@ -1023,7 +1065,7 @@ struct DesktopBackend::Impl {
         for (const auto& item : toolbar->visibleItems()) {
             char id[32];
             std::snprintf(id, sizeof id, "%p|", static_cast<const void*>(item.get()));
-            signature += id + item->label() + "|";
+            signature += id + item->label() + "|" + item->imageName() + "|";
         }
         if (signature != m.toolbarSignature) {
             m.toolbarSignature = signature;
@@ -1038,8 +1080,19 @@ struct DesktopBackend::Impl {
                     widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
                     gtk_widget_set_size_request(widget, 16, -1);
                 } else {
-                    widget = gtk_button_new_with_label(item->label().c_str());
+                    // The item's picture above its label; the picture shows while the item has one.
+                    widget = gtk_button_new();
                     gtk_button_set_has_frame(GTK_BUTTON(widget), FALSE);
+                    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+                    GtkWidget* picture = gtk_drawing_area_new();
+                    gtk_widget_set_halign(picture, GTK_ALIGN_CENTER);
+                    gtk_widget_set_visible(picture, FALSE);
+                    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(picture), &drawToolbarImage, nullptr, nullptr);
+                    gtk_box_append(GTK_BOX(column), picture);
+                    gtk_box_append(GTK_BOX(column), gtk_label_new(item->label().c_str()));
+                    gtk_button_set_child(GTK_BUTTON(widget), column);
+                    g_object_set_data(G_OBJECT(widget), "zk-picture", picture);
+                    if (!item->imageName().empty()) showToolbarImage(picture, Image::named(item->imageName()));
                     auto* weak = new std::pair<Impl*, std::weak_ptr<ToolbarItem>>(this, item);
                     g_signal_connect_data(widget, "clicked", G_CALLBACK(&Impl::toolbarClicked), weak,
                                           [](gpointer p, GClosure*) {
@@ -1055,6 +1108,8 @@ struct DesktopBackend::Impl {
         for (const auto& item : toolbar->visibleItems()) {
             if (!child) break;
             if (GTK_IS_BUTTON(child)) {
+                auto* picture = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(child), "zk-picture"));
+                if (picture && item->imageName().empty()) showToolbarImage(picture, toolbarImage(*item));
                 gtk_widget_set_sensitive(child, item->isEnabled());
                 gtk_widget_set_tooltip_text(child, item->toolTip().empty() ? nullptr : item->toolTip().c_str());
             }
