@@ -256,6 +256,7 @@ struct DesktopBackend::Impl {
         GtkWidget* gtk = nullptr;  // the GtkWindow
         GtkWidget* box = nullptr;
         GtkWidget* menubar = nullptr;
+        GtkWidget* menuButton = nullptr;  // windows that cannot grow: the menus in the header bar
         GtkWidget* toolbar = nullptr;
         GtkEventController* shortcuts = nullptr;
         std::unique_ptr<ViewMirror> content;
@@ -759,7 +760,20 @@ struct DesktopBackend::Impl {
         m->gtk = ref(gtk_window_new());
         m->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         gtk_window_set_child(GTK_WINDOW(m->gtk), m->box);
-        if (window->styleMask() & kWindowStyleTitled) {
+        if ((window->styleMask() & kWindowStyleTitled) && !(window->styleMask() & kWindowStyleResizable)) {
+            // A menu bar cannot be narrower than its titles, which would widen a window that cannot grow
+            // past its content: its menus open from a button in the header bar instead.
+            GtkWidget* header = gtk_header_bar_new();
+            m->menuButton = gtk_menu_button_new();
+            gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(m->menuButton), "open-menu-symbolic");
+            gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m->menuButton), G_MENU_MODEL(menuModel));
+            gtk_header_bar_pack_start(GTK_HEADER_BAR(header), m->menuButton);
+            gtk_window_set_titlebar(GTK_WINDOW(m->gtk), header);
+            GtkGesture* press = gtk_gesture_click_new();
+            gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+            g_signal_connect(press, "pressed", G_CALLBACK(&Impl::menuBarPressed), m);
+            gtk_widget_add_controller(m->menuButton, GTK_EVENT_CONTROLLER(press));
+        } else if (window->styleMask() & kWindowStyleTitled) {
             m->menubar = gtk_popover_menu_bar_new_from_model(G_MENU_MODEL(menuModel));
             gtk_box_append(GTK_BOX(m->box), m->menubar);
             // Every menu is validated before the bar opens one.
@@ -841,6 +855,11 @@ struct DesktopBackend::Impl {
     // The window's size for a content of size: the bars above it come on top.
     static void applySize(WindowMirror& m, Size size) {
         m.appliedSize = size;
+        // A window that cannot grow is as large as its content, which is the model's size.
+        auto window = m.window.lock();
+        if (m.content && window && !(window->styleMask() & kWindowStyleResizable))
+            gtk_widget_set_size_request(m.content->widget, static_cast<int>(std::lround(size.width)),
+                                        static_cast<int>(std::lround(size.height)));
         int bars = 0;
         if (m.content && gtk_widget_get_mapped(m.gtk)) {
             bars = gtk_widget_get_height(m.gtk) - gtk_widget_get_height(m.content->widget);
@@ -1035,6 +1054,7 @@ struct DesktopBackend::Impl {
             if (focus && !gtk_widget_is_ancestor(focus, m.box)) gtk_window_set_focus(GTK_WINDOW(m.gtk), nullptr);
             gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(m.menubar), G_MENU_MODEL(menuModel));
         }
+        if (m.menuButton) gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m.menuButton), G_MENU_MODEL(menuModel));
         auto* controller = GTK_SHORTCUT_CONTROLLER(m.shortcuts);
         while (g_list_model_get_n_items(G_LIST_MODEL(controller)) > 0) {
             auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(G_LIST_MODEL(controller), 0));
@@ -1599,12 +1619,11 @@ std::optional<DesktopBackend::MenuItemLook> DesktopBackend::menuItemLook(const M
 
 std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {
     auto it = impl_->windows.find(&window);
-    if (it == impl_->windows.end() || !it->second->menubar || it->second->layoutPending ||
-        !gtk_widget_get_mapped(it->second->menubar))
-        return std::nullopt;
+    if (it == impl_->windows.end()) return std::nullopt;
+    GtkWidget* bar = it->second->menubar ? it->second->menubar : it->second->menuButton;
+    if (!bar || it->second->layoutPending || !gtk_widget_get_mapped(bar)) return std::nullopt;
     graphene_rect_t bounds;
-    if (!gtk_widget_compute_bounds(it->second->menubar, it->second->gtk, &bounds) || bounds.size.height <= 0)
-        return std::nullopt;
+    if (!gtk_widget_compute_bounds(bar, it->second->gtk, &bounds) || bounds.size.height <= 0) return std::nullopt;
     double dx = 0, dy = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(it->second->gtk), &dx, &dy);
     return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
