@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Bundle.h"
 #include "base/ObserverToken.h"
 #include "base/RunLoop.h"
 #include "base/SequenceChecker.h"
@@ -1508,6 +1509,12 @@ DesktopBackend::DesktopBackend() : impl_(std::make_unique<Impl>()) {}
 std::unique_ptr<DesktopBackend> DesktopBackend::open() {
     ZK_DCHECK_MAIN_THREAD();
     if (gRunning) return nullptr;  // one backend holds the display at a time
+    // The windows' application id (their X11 class, their Wayland app id) is the program's name, which the
+    // desktop entry's StartupWMClass names.
+    if (!g_get_prgname()) {
+        if (const auto* name = base::Bundle::main()->objectForInfoDictionaryKey("CFBundleExecutable").asString())
+            g_set_prgname(name->c_str());
+    }
     if (!gtk_init_check()) return nullptr;
     // A selectable label that gets the focus (a window's first focus may go to one) keeps its text unselected.
     g_object_set(gtk_settings_get_default(), "gtk-label-select-on-focus", FALSE, nullptr);

@@ -6,8 +6,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -21,11 +21,13 @@
 #include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Menu.h"
 #include "ui/OpenPanel.h"
 #include "ui/Popover.h"
 #include "ui/MenuItem.h"
 #include "ui/Screen.h"
+#include "ui/SegmentedControl.h"
 #include "ui/TextField.h"
 #include "ui/Toolbar.h"
 #include "ui/User.h"
@@ -235,6 +237,50 @@ TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
     EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->menuItemLook(*refresh)->enabled; }));  // what validation found
     EXPECT_EQ(Application::shared().beepCount(), beeps + 1);
     Application::shared().removeMonitor(monitor);
+}
+
+TEST_F(DesktopBackendTest, PaintsNamedImagesAndTemplateImagesInTheThemesColour) {
+    EXPECT_STREQ(g_get_prgname(), "Zelkara");  // the windows' application id, as the desktop entry names it
+    auto window = showWindow("Images", {0, 0, 300, 200});
+    auto logo = ImageView::make("ZelkaraLogoSmall", {20, 20, 120, 32});
+    window->contentView()->addSubview(logo);
+    // A toolbar item showing a segmented control with a template image (the favourites star).
+    struct Items : ToolbarDelegate {
+        std::shared_ptr<ToolbarItem> star = ToolbarItem::make("star");
+        std::shared_ptr<ToolbarItem> itemForItemIdentifier(Toolbar&, const std::string&, bool) override { return star; }
+        std::vector<std::string> defaultItemIdentifiers(Toolbar&) override { return {"star"}; }
+    };
+    auto items = std::make_shared<Items>();
+    auto control = std::make_shared<SegmentedControl>(Rect{0, 0, 60, 24});
+    control->setSegmentCount(2);
+    auto star = Image::named("favoriteOffTemplate");
+    ASSERT_TRUE(star && star->isTemplate());
+    control->setImage(star, 0);
+    items->star->setView(control);
+    items->star->setLabel("Favorites");
+    auto toolbar = Toolbar::make("main");
+    toolbar->setDelegate(items);
+    window->setToolbar(toolbar);
+    mapAndFocus(window);
+
+    std::uint64_t xid = desktop_->x11Window(*window);
+    auto at = laidOut(logo);
+    ASSERT_TRUE(at);
+    const RGBA teal{0x1f, 0x6f, 0x8b, 255};  // the mark's square, left of its lines
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, static_cast<int>(at->x) + 3, static_cast<int>(at->y) + 16) == teal; }, 5));
+    // The star is drawn in the theme's text colour: dark pixels on the toolbar's light background.
+    std::optional<Rect> item;
+    ASSERT_TRUE(zktest::pumpUntil([&] { return (item = desktop_->toolbarItemRect(*window, "star")).has_value(); }));
+    EXPECT_TRUE(zktest::pumpUntil([&] {
+        Image shot = x_.screenshot(xid);
+        int dark = 0;
+        for (int y = static_cast<int>(item->y); y < static_cast<int>(item->y + item->height / 2); ++y)
+            for (int x = static_cast<int>(item->x); x < static_cast<int>(item->x + item->width); ++x) {
+                const RGBA p = shot.pixel(x, y);
+                if (p.r < 100 && p.g < 100 && p.b < 100) ++dark;
+            }
+        return dark > 10;
+    }, 5));
 }
 
 // A main menu whose titles together are wider than the windows below.
