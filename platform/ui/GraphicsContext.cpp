@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "ui/graphics/Image.h"
+
 namespace ui {
 
 std::string formatNumber(double v) {
@@ -107,6 +109,12 @@ void GraphicsContext::strokeCurrentPath(const Color& color) {
 void GraphicsContext::drawImage(const std::string& name, const Rect& rect, double opacity) {
     lines_.push_back("image \"" + name + "\" " + formatRect(moved(rect)) + " opacity " + formatNumber(opacity));
     if (painter_) painter_->drawImage(name, moved(rect), opacity);
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& rect, double opacity) {
+    lines_.push_back("image " + std::to_string(image.width()) + "x" + std::to_string(image.height()) + " " +
+                     formatRect(moved(rect)));
+    if (painter_) painter_->drawImage(image, moved(rect), opacity);
 }
 
 void GraphicsContext::drawThreePartImage(const Rect& rect, const std::string& start, const std::string& middle,

@@ -11,6 +11,8 @@
 
 namespace ui {
 
+class Image;
+
 // "%g" of a number, as the screen and the recorder write coordinates.
 std::string formatNumber(double v);
 // "{x, y, w, h}".
@@ -36,6 +38,7 @@ public:
         virtual void fillPath(const BezierPath& path, Point offset, const Color& color) = 0;
         virtual void strokePath(const BezierPath& path, Point offset, const Color& color) = 0;
         virtual void drawImage(const std::string& name, const Rect& rect, double opacity) = 0;
+        virtual void drawImage(const Image&, const Rect&, double /*opacity*/) {}
         virtual void drawText(const AttributedString& text, const Rect& rect) = 0;
     };
     GraphicsContext() = default;
@@ -46,6 +49,8 @@ public:
     void fillPath(const BezierPath& path, const Color& color);
     void strokePath(const BezierPath& path, const Color& color);
     void drawImage(const std::string& name, const Rect& rect, double opacity = 1);
+    // An image held in memory, recorded as "image WxH {x, y, w, h}".
+    void drawImage(const Image& image, const Rect& rect, double opacity = 1);
     // Caps at both ends and a middle image stretched between them, across rect (down it when vertical).
     // A painter gets the three images, each cap as long as the rect is thick (at most half its length).
     void drawThreePartImage(const Rect& rect, const std::string& start, const std::string& middle,

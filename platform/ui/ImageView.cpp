@@ -10,10 +10,7 @@ std::shared_ptr<ImageView> ImageView::make(std::string imageName, Rect frame) {
 
 void ImageView::drawRect(GraphicsContext& context, const Rect&) {
     if (image_) {
-        const Point offset = context.offset();
-        const Rect& b = bounds();
-        context.note("image " + std::to_string(image_->width()) + "x" + std::to_string(image_->height()) + " " +
-                     formatRect({b.x + offset.x, b.y + offset.y, b.width, b.height}));
+        context.drawImage(*image_, bounds(), alphaValue());
     } else if (!imageName_.empty()) {
         context.drawImage(imageName_, bounds(), alphaValue());
     }

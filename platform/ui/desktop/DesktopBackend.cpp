@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Bundle.h"
 #include "base/ObserverToken.h"
 #include "base/RunLoop.h"
 #include "base/SequenceChecker.h"
@@ -24,6 +25,7 @@
 #include "ui/Popover.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/SavePanel.h"
+#include "ui/SegmentedControl.h"
 #include "ui/StatusBar.h"
 #include "ui/TextField.h"
 #include "ui/Toolbar.h"
@@ -32,6 +34,7 @@
 #include "ui/desktop/StatusNotifierItem.h"
 #include "ui/graphics/CairoPainter.h"
 #include "ui/desktop/X11Window.h"
+#include "ui/graphics/Image.h"
 
 namespace ui {
 namespace {
@@ -149,6 +152,46 @@ T* ref(T* object) {
     return static_cast<T*>(g_object_ref_sink(object));
 }
 
+// The theme's text colour where a widget stands: template images are painted in it.
+Color themeColor(GtkWidget* widget) {
+    GdkRGBA rgba{0, 0, 0, 1};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_style_context_get_color(gtk_widget_get_style_context(widget), &rgba);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return {rgba.red, rgba.green, rgba.blue, rgba.alpha};
+}
+
+constexpr const char* kToolbarImageKey = "zk-image";
+
+// Shows `image` (none hides the picture) in a toolbar button's picture area, when it changed.
+void showToolbarImage(GtkWidget* area, const std::optional<Image>& image) {
+    const auto* shown = static_cast<const Image*>(g_object_get_data(G_OBJECT(area), kToolbarImageKey));
+    if (image ? shown && *shown == *image : !shown) return;
+    g_object_set_data_full(G_OBJECT(area), kToolbarImageKey, image ? new Image(*image) : nullptr,
+                           [](gpointer p) { delete static_cast<Image*>(p); });
+    if (image) gtk_widget_set_size_request(area, std::max(image->width(), 16), std::max(image->height(), 16));
+    gtk_widget_set_visible(area, image.has_value());
+    gtk_widget_queue_draw(area);
+}
+
+// A toolbar item's picture: its image, or the first segment image of the segmented control it shows.
+std::optional<Image> toolbarImage(const ToolbarItem& item) {
+    if (auto control = std::dynamic_pointer_cast<SegmentedControl>(item.view())) {
+        for (std::size_t i = 0; i < control->segmentCount(); ++i)
+            if (const auto& image = control->imageForSegment(i)) return image;
+        return std::nullopt;
+    }
+    return item.imageName().empty() ? std::nullopt : Image::named(item.imageName());
+}
+
+void drawToolbarImage(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer) {
+    const auto* image = static_cast<const Image*>(g_object_get_data(G_OBJECT(area), kToolbarImageKey));
+    if (!image || image->empty()) return;
+    CairoPainter painter(cr, height, themeColor(GTK_WIDGET(area)));
+    const double x = (width - image->width()) / 2.0, y = (height - image->height()) / 2.0;
+    painter.drawImage(*image, {std::round(x), std::round(y), double(image->width()), double(image->height())}, 1);
+}
+
 std::string signatureOf(const Menu& menu) {
     std::string out = "(";
     for (const auto& item : menu.items()) {
@@ -214,6 +257,7 @@ struct DesktopBackend::Impl {
         GtkWidget* gtk = nullptr;  // the GtkWindow
         GtkWidget* box = nullptr;
         GtkWidget* menubar = nullptr;
+        GtkWidget* menuButton = nullptr;  // windows that cannot grow: the menus in the header bar
         GtkWidget* toolbar = nullptr;
         GtkEventController* shortcuts = nullptr;
         std::unique_ptr<ViewMirror> content;
@@ -590,11 +634,11 @@ struct DesktopBackend::Impl {
         g_signal_handlers_unblock_matched(m.text, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &m);
     }
 
-    static void drawView(GtkDrawingArea*, cairo_t* cr, int, int height, gpointer data) {
+    static void drawView(GtkDrawingArea* area, cairo_t* cr, int, int height, gpointer data) {
         auto* m = static_cast<ViewMirror*>(data);
         auto view = m->view.lock();
         if (!view) return;
-        CairoPainter painter(cr, height);
+        CairoPainter painter(cr, height, themeColor(GTK_WIDGET(area)));
         GraphicsContext context(&painter);
         const Rect& bounds = view->bounds();
         context.translate(-bounds.x, -bounds.y);
@@ -717,7 +761,20 @@ struct DesktopBackend::Impl {
         m->gtk = ref(gtk_window_new());
         m->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         gtk_window_set_child(GTK_WINDOW(m->gtk), m->box);
-        if (window->styleMask() & kWindowStyleTitled) {
+        if ((window->styleMask() & kWindowStyleTitled) && !(window->styleMask() & kWindowStyleResizable)) {
+            // A menu bar cannot be narrower than its titles, which would widen a window that cannot grow
+            // past its content: its menus open from a button in the header bar instead.
+            GtkWidget* header = gtk_header_bar_new();
+            m->menuButton = gtk_menu_button_new();
+            gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(m->menuButton), "open-menu-symbolic");
+            gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m->menuButton), G_MENU_MODEL(menuModel));
+            gtk_header_bar_pack_start(GTK_HEADER_BAR(header), m->menuButton);
+            gtk_window_set_titlebar(GTK_WINDOW(m->gtk), header);
+            GtkGesture* press = gtk_gesture_click_new();
+            gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+            g_signal_connect(press, "pressed", G_CALLBACK(&Impl::menuBarPressed), m);
+            gtk_widget_add_controller(m->menuButton, GTK_EVENT_CONTROLLER(press));
+        } else if (window->styleMask() & kWindowStyleTitled) {
             m->menubar = gtk_popover_menu_bar_new_from_model(G_MENU_MODEL(menuModel));
             gtk_box_append(GTK_BOX(m->box), m->menubar);
             // Every menu is validated before the bar opens one.
@@ -799,6 +856,11 @@ struct DesktopBackend::Impl {
     // The window's size for a content of size: the bars above it come on top.
     static void applySize(WindowMirror& m, Size size) {
         m.appliedSize = size;
+        // A window that cannot grow is as large as its content, which is the model's size.
+        auto window = m.window.lock();
+        if (m.content && window && !(window->styleMask() & kWindowStyleResizable))
+            gtk_widget_set_size_request(m.content->widget, static_cast<int>(std::lround(size.width)),
+                                        static_cast<int>(std::lround(size.height)));
         int bars = 0;
         if (m.content && gtk_widget_get_mapped(m.gtk)) {
             bars = gtk_widget_get_height(m.gtk) - gtk_widget_get_height(m.content->widget);
@@ -993,6 +1055,7 @@ struct DesktopBackend::Impl {
             if (focus && !gtk_widget_is_ancestor(focus, m.box)) gtk_window_set_focus(GTK_WINDOW(m.gtk), nullptr);
             gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(m.menubar), G_MENU_MODEL(menuModel));
         }
+        if (m.menuButton) gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m.menuButton), G_MENU_MODEL(menuModel));
         auto* controller = GTK_SHORTCUT_CONTROLLER(m.shortcuts);
         while (g_list_model_get_n_items(G_LIST_MODEL(controller)) > 0) {
             auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(G_LIST_MODEL(controller), 0));
@@ -1023,7 +1086,7 @@ struct DesktopBackend::Impl {
         for (const auto& item : toolbar->visibleItems()) {
             char id[32];
             std::snprintf(id, sizeof id, "%p|", static_cast<const void*>(item.get()));
-            signature += id + item->label() + "|";
+            signature += id + item->label() + "|" + item->imageName() + "|";
         }
         if (signature != m.toolbarSignature) {
             m.toolbarSignature = signature;
@@ -1038,8 +1101,19 @@ struct DesktopBackend::Impl {
                     widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
                     gtk_widget_set_size_request(widget, 16, -1);
                 } else {
-                    widget = gtk_button_new_with_label(item->label().c_str());
+                    // The item's picture above its label; the picture shows while the item has one.
+                    widget = gtk_button_new();
                     gtk_button_set_has_frame(GTK_BUTTON(widget), FALSE);
+                    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+                    GtkWidget* picture = gtk_drawing_area_new();
+                    gtk_widget_set_halign(picture, GTK_ALIGN_CENTER);
+                    gtk_widget_set_visible(picture, FALSE);
+                    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(picture), &drawToolbarImage, nullptr, nullptr);
+                    gtk_box_append(GTK_BOX(column), picture);
+                    gtk_box_append(GTK_BOX(column), gtk_label_new(item->label().c_str()));
+                    gtk_button_set_child(GTK_BUTTON(widget), column);
+                    g_object_set_data(G_OBJECT(widget), "zk-picture", picture);
+                    if (!item->imageName().empty()) showToolbarImage(picture, Image::named(item->imageName()));
                     auto* weak = new std::pair<Impl*, std::weak_ptr<ToolbarItem>>(this, item);
                     g_signal_connect_data(widget, "clicked", G_CALLBACK(&Impl::toolbarClicked), weak,
                                           [](gpointer p, GClosure*) {
@@ -1055,6 +1129,8 @@ struct DesktopBackend::Impl {
         for (const auto& item : toolbar->visibleItems()) {
             if (!child) break;
             if (GTK_IS_BUTTON(child)) {
+                auto* picture = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(child), "zk-picture"));
+                if (picture && item->imageName().empty()) showToolbarImage(picture, toolbarImage(*item));
                 gtk_widget_set_sensitive(child, item->isEnabled());
                 gtk_widget_set_tooltip_text(child, item->toolTip().empty() ? nullptr : item->toolTip().c_str());
             }
@@ -1433,6 +1509,12 @@ DesktopBackend::DesktopBackend() : impl_(std::make_unique<Impl>()) {}
 std::unique_ptr<DesktopBackend> DesktopBackend::open() {
     ZK_DCHECK_MAIN_THREAD();
     if (gRunning) return nullptr;  // one backend holds the display at a time
+    // The windows' application id (their X11 class, their Wayland app id) is the program's name, which the
+    // desktop entry's StartupWMClass names.
+    if (!g_get_prgname()) {
+        if (const auto* name = base::Bundle::main()->objectForInfoDictionaryKey("CFBundleExecutable").asString())
+            g_set_prgname(name->c_str());
+    }
     if (!gtk_init_check()) return nullptr;
     // A selectable label that gets the focus (a window's first focus may go to one) keeps its text unselected.
     g_object_set(gtk_settings_get_default(), "gtk-label-select-on-focus", FALSE, nullptr);
@@ -1544,12 +1626,11 @@ std::optional<DesktopBackend::MenuItemLook> DesktopBackend::menuItemLook(const M
 
 std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {
     auto it = impl_->windows.find(&window);
-    if (it == impl_->windows.end() || !it->second->menubar || it->second->layoutPending ||
-        !gtk_widget_get_mapped(it->second->menubar))
-        return std::nullopt;
+    if (it == impl_->windows.end()) return std::nullopt;
+    GtkWidget* bar = it->second->menubar ? it->second->menubar : it->second->menuButton;
+    if (!bar || it->second->layoutPending || !gtk_widget_get_mapped(bar)) return std::nullopt;
     graphene_rect_t bounds;
-    if (!gtk_widget_compute_bounds(it->second->menubar, it->second->gtk, &bounds) || bounds.size.height <= 0)
-        return std::nullopt;
+    if (!gtk_widget_compute_bounds(bar, it->second->gtk, &bounds) || bounds.size.height <= 0) return std::nullopt;
     double dx = 0, dy = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(it->second->gtk), &dx, &dy);
     return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};

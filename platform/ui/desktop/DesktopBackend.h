@@ -59,7 +59,8 @@ public:
         bool checked = false;
     };
     std::optional<MenuItemLook> menuItemLook(const MenuItem& item) const;
-    // Where window's menu bar is, as rectInNativeWindow; none without one.
+    // Where window's menu bar is (the header bar's menu button of a window that cannot grow), as
+    // rectInNativeWindow; none without one.
     std::optional<Rect> menuBarRect(const Window& window) const;
     // Whether window's GtkWindow is mapped and painted as the models stand, and whether it has the keyboard
     // focus.

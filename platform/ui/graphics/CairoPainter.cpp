@@ -3,8 +3,12 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "ui/AttributedString.h"
 #include "ui/BezierPath.h"
+#include "ui/graphics/Image.h"
 
 namespace ui {
 
@@ -51,7 +55,48 @@ void CairoPainter::strokePath(const BezierPath& path, Point offset, const Color&
     cairo_stroke(cr_);
 }
 
-void CairoPainter::drawImage(const std::string&, const Rect&, double) {}
+void CairoPainter::drawImage(const std::string& name, const Rect& r, double opacity) {
+    if (auto image = Image::named(name)) drawImage(*image, r, opacity);
+}
+
+void CairoPainter::drawImage(const Image& image, const Rect& r, double opacity) {
+    if (image.empty() || r.width <= 0 || r.height <= 0 || opacity <= 0) return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width(), image.height());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    // Premultiplied ARGB in native-endian 32-bit words.
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const std::vector<std::uint8_t>& bytes = image.bytes();
+    for (int row = 0; row < image.height(); ++row) {
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        for (int column = 0; column < image.width(); ++column) {
+            const std::uint8_t* p = &bytes[(static_cast<std::size_t>(row) * image.width() + column) * 4];
+            const std::uint32_t a = p[3];
+            auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            out[column] = a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_save(cr_);
+    cairo_translate(cr_, r.x, flip(r.y + r.height));
+    cairo_scale(cr_, r.width / image.width(), r.height / image.height());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    if (image.isTemplate()) {
+        cairo_set_source_rgba(cr_, templateColor_.red, templateColor_.green, templateColor_.blue, templateColor_.alpha * opacity);
+        cairo_mask(cr_, pattern);
+    } else {
+        cairo_set_source(cr_, pattern);
+        cairo_paint_with_alpha(cr_, opacity);
+    }
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr_);
+    cairo_surface_destroy(surface);
+}
 
 void CairoPainter::drawText(const AttributedString& text, const Rect& r) {
     if (text.empty()) return;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
 #include <limits>
 
 #include "base/Bundle.h"
@@ -215,16 +219,30 @@ Image Image::exposureAdjusted(double ev) const {
     return out;
 }
 
+namespace {
+
+std::optional<Image> missing(std::string_view name) {
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> logged;
+    std::lock_guard guard(lock);
+    if (logged.emplace(name).second) std::fprintf(stderr, "Image not found: \"%.*s\"\n", int(name.size()), name.data());
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Image> Image::named(std::string_view name) {
     if (name.empty()) return std::nullopt;
     const bool hasExtension = name.find('.') != std::string_view::npos;
     const std::string file = hasExtension ? std::string(name) : std::string(name) + ".png";
     const auto path = base::Bundle::main()->pathInside(file);
-    if (!path) return std::nullopt;
+    if (!path || !base::Files::exists(*path)) return missing(name);
     auto data = base::Files::readFile(*path);
-    if (!data) return std::nullopt;
+    if (!data) return missing(name);
     auto image = fromData(*data);
-    if (!image) return std::nullopt;
+    if (!image) return missing(name);
+    const std::string_view stem = hasExtension ? name.substr(0, name.rfind('.')) : name;
+    image->setTemplate(stem.ends_with("Template"));
     return std::move(*image);
 }
 

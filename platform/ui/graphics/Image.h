@@ -75,8 +75,12 @@ public:
     [[nodiscard]] static std::expected<Image, base::Error> fromPNG(const base::Data& data);
     [[nodiscard]] static std::expected<Image, base::Error> fromJPEG(const base::Data& data);
     // An image resource of the main bundle: "<name>.png", or the file of that name when it has an
-    // extension. Absent when the name leaves the resources, or the file is missing or does not decode.
+    // extension. Absent when the name leaves the resources, or the file is missing or does not decode; the
+    // first miss of each name is logged. A name ending in "Template" is a template image.
     [[nodiscard]] static std::optional<Image> named(std::string_view name);
+    // A template image is a shape: only its alpha counts, painted in the colour of the text around it.
+    bool isTemplate() const { return template_; }
+    void setTemplate(bool isTemplate) { template_ = isTemplate; }
     [[nodiscard]] std::expected<base::Data, base::Error> pngData() const;
     // `quality` from 0 (smallest) to 1 (best). JPEG holds no alpha: the image is laid over white first.
     [[nodiscard]] std::expected<base::Data, base::Error> jpegData(double quality) const;
@@ -90,6 +94,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> bytes_;
+    bool template_ = false;
 };
 
 }  // namespace ui

@@ -66,6 +66,10 @@ void ImageRenderer::drawImage(const std::string& name, const Rect& r, double opa
     if (impl_->painter) impl_->painter->drawImage(name, r, opacity);
 }
 
+void ImageRenderer::drawImage(const Image& image, const Rect& r, double opacity) {
+    if (impl_->painter) impl_->painter->drawImage(image, r, opacity);
+}
+
 void ImageRenderer::drawText(const AttributedString& text, const Rect& r) {
     if (impl_->painter) impl_->painter->drawText(text, r);
 }

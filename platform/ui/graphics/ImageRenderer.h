@@ -24,6 +24,7 @@ public:
     void fillPath(const BezierPath& path, Point offset, const Color& color) override;
     void strokePath(const BezierPath& path, Point offset, const Color& color) override;
     void drawImage(const std::string& name, const Rect& rect, double opacity) override;
+    void drawImage(const Image& image, const Rect& rect, double opacity) override;
     void drawText(const AttributedString& text, const Rect& rect) override;
 
     // What has been painted so far.

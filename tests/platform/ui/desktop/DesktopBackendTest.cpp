@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -20,11 +21,13 @@
 #include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Menu.h"
 #include "ui/OpenPanel.h"
 #include "ui/Popover.h"
 #include "ui/MenuItem.h"
 #include "ui/Screen.h"
+#include "ui/SegmentedControl.h"
 #include "ui/TextField.h"
 #include "ui/Toolbar.h"
 #include "ui/User.h"
@@ -234,6 +237,126 @@ TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
     EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->menuItemLook(*refresh)->enabled; }));  // what validation found
     EXPECT_EQ(Application::shared().beepCount(), beeps + 1);
     Application::shared().removeMonitor(monitor);
+}
+
+TEST_F(DesktopBackendTest, PaintsNamedImagesAndTemplateImagesInTheThemesColour) {
+    EXPECT_STREQ(g_get_prgname(), "Zelkara");  // the windows' application id, as the desktop entry names it
+    auto window = showWindow("Images", {0, 0, 300, 200});
+    auto logo = ImageView::make("ZelkaraLogoSmall", {20, 20, 120, 32});
+    window->contentView()->addSubview(logo);
+    // A toolbar item showing a segmented control with a template image (the favourites star).
+    struct Items : ToolbarDelegate {
+        std::shared_ptr<ToolbarItem> star = ToolbarItem::make("star");
+        std::shared_ptr<ToolbarItem> itemForItemIdentifier(Toolbar&, const std::string&, bool) override { return star; }
+        std::vector<std::string> defaultItemIdentifiers(Toolbar&) override { return {"star"}; }
+    };
+    auto items = std::make_shared<Items>();
+    auto control = std::make_shared<SegmentedControl>(Rect{0, 0, 60, 24});
+    control->setSegmentCount(2);
+    auto star = Image::named("favoriteOffTemplate");
+    ASSERT_TRUE(star && star->isTemplate());
+    control->setImage(star, 0);
+    items->star->setView(control);
+    items->star->setLabel("Favorites");
+    auto toolbar = Toolbar::make("main");
+    toolbar->setDelegate(items);
+    window->setToolbar(toolbar);
+    mapAndFocus(window);
+
+    std::uint64_t xid = desktop_->x11Window(*window);
+    auto at = laidOut(logo);
+    ASSERT_TRUE(at);
+    const RGBA teal{0x1f, 0x6f, 0x8b, 255};  // the mark's square, left of its lines
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, static_cast<int>(at->x) + 3, static_cast<int>(at->y) + 16) == teal; }, 5));
+    // The star is drawn in the theme's text colour: dark pixels on the toolbar's light background.
+    std::optional<Rect> item;
+    ASSERT_TRUE(zktest::pumpUntil([&] { return (item = desktop_->toolbarItemRect(*window, "star")).has_value(); }));
+    EXPECT_TRUE(zktest::pumpUntil([&] {
+        Image shot = x_.screenshot(xid);
+        int dark = 0;
+        for (int y = static_cast<int>(item->y); y < static_cast<int>(item->y + item->height / 2); ++y)
+            for (int x = static_cast<int>(item->x); x < static_cast<int>(item->x + item->width); ++x) {
+                const RGBA p = shot.pixel(x, y);
+                if (p.r < 100 && p.g < 100 && p.b < 100) ++dark;
+            }
+        return dark > 10;
+    }, 5));
+}
+
+// A main menu whose titles together are wider than the windows below.
+std::shared_ptr<MenuItem> setWideMainMenu() {
+    auto main = Menu::make("Main");
+    std::shared_ptr<MenuItem> refresh;
+    for (const char* title : {"Application", "File", "Edit", "Create", "Company", "Navigate", "Reports", "Favorites",
+                              "Window", "Help"}) {
+        auto menu = Menu::make(title);
+        auto item = menu->addItem(std::string("Refresh ") + title, "refresh:", refresh ? "" : "r");
+        if (!refresh) refresh = item;
+        main->addItem(title, "")->setSubmenu(menu);
+    }
+    Application::shared().setMainMenu(main);
+    return refresh;
+}
+
+TEST_F(DesktopBackendTest, AWindowThatCannotGrowKeepsItsWidthWithItsMenusInTheHeaderBar) {
+    auto window = Window::make("Narrow", {0, 0, 300, 200}, kWindowStyleTitled | kWindowStyleClosable);
+    window->setContentView(View::make());
+    auto panel = std::make_shared<Swatch>(Rect{0, 0, 300, 200}, Color::rgb(200, 30, 60));
+    window->contentView()->addSubview(panel);
+    auto refresh = setWideMainMenu();
+    mapAndFocus(window);
+
+    auto content = laidOut(window->contentView());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->width, 300);
+    EXPECT_EQ(content->height, 200);
+    EXPECT_EQ(window->frame(), (Rect{0, 0, 300, 200}));
+    // No blank band: the content's right edge is the window's (the panel's colour reaches it).
+    std::uint64_t xid = desktop_->x11Window(*window);
+    const RGBA red{200, 30, 60, 255};
+    EXPECT_TRUE(zktest::pumpUntil([&] {
+        return x_.pixel(xid, static_cast<int>(content->x + content->width) - 2, static_cast<int>(content->y + 100)) == red;
+    }, 5));
+
+    // The menus open from the header bar's button, validated first, with their items and states.
+    auto button = desktop_->menuBarRect(*window);
+    ASSERT_TRUE(button);
+    EXPECT_LT(button->y + button->height, content->y + 1);  // above the content
+    refresh->setState(ControlState::On);
+    std::size_t shownBefore = x_.mappedTopLevels().size();
+    x_.click(xid, static_cast<int>(button->x + button->width / 2), static_cast<int>(button->y + button->height / 2));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return desktop_->menuItemLook(*refresh) && desktop_->menuItemLook(*refresh)->checked; }));
+    x_.pressKey("Escape");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
+}
+
+TEST_F(DesktopBackendTest, AWindowTheDesktopWidensLaysItsContentOutByTheMasks) {
+    auto window = Window::make("Wide", {0, 0, 200, 200}, kWindowStyleStandard);
+    window->setContentView(View::make());
+    auto stretched = std::make_shared<Swatch>(Rect{10, 10, 180, 50}, Color::rgb(200, 30, 60));
+    stretched->setAutoresizingMask(kViewWidthSizable);
+    auto centred = std::make_shared<Swatch>(Rect{50, 100, 100, 50}, Color::rgb(30, 60, 200));
+    centred->setAutoresizingMask(kViewMinXMargin | kViewMaxXMargin);
+    window->contentView()->addSubview(stretched);
+    window->contentView()->addSubview(centred);
+    setWideMainMenu();
+    mapAndFocus(window);
+
+    // The menu bar makes the window wider than its model: the model follows and lays its views out.
+    std::optional<Rect> content;
+    ASSERT_TRUE(zktest::pumpUntil([&] { return (content = laidOut(window->contentView())) && content->width > 200; }, 5));
+    const double width = content->width;
+    EXPECT_EQ(window->frame().width, width);
+    EXPECT_EQ(stretched->frame(), (Rect{10, 10, width - 20, 50}));
+    EXPECT_EQ(centred->frame(), (Rect{(width - 100) / 2, 100, 100, 50}));
+    // ... and the widgets stand where the model put them.
+    std::optional<Rect> wide, middle;
+    EXPECT_TRUE(zktest::pumpUntil([&] {
+        wide = laidOut(stretched);
+        middle = laidOut(centred);
+        return wide && middle && wide->width == width - 20 && std::abs(middle->x - content->x - (width - 100) / 2) <= 1;
+    }, 5)) << (wide ? wide->width : -1) << " " << (middle ? middle->x : -1);
 }
 
 TEST_F(DesktopBackendTest, ACloseRequestFromTheWindowManagerAsksShouldClose) {
