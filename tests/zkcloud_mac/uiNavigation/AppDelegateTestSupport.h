@@ -36,6 +36,7 @@
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/WebView.h"
+#include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
@@ -72,14 +73,6 @@ public:
     bool userGiven = false;
     std::shared_ptr<ZKNAnalyticsCommonProperties> common;
     std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol> calculated;
-};
-
-class AuthHandler : public ZKWAuthHandlerInterface {
-public:
-    bool isSessionHydrated() const override { return hydrated; }
-    bool rehydrate() override { return true; }
-    void signOut() override {}
-    bool hydrated = false;
 };
 
 // A company window and its web container in one.
@@ -184,7 +177,7 @@ protected:
         script->setFlags(apptest::kInternetTarget, apptest::kReachable);
         ZKNCompanyControllerServices companyServices;
         companyServices.makeSignOnManager = [this] { return signOn = std::make_shared<zktest::NiceSignOnManager>(); };
-        companyServices.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<AuthHandler>(); };
+        companyServices.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<zktest::NiceAuthHandler>(); };
         companyServices.makeWindowController = [this] {
             window = std::make_shared<Window>();
             window->start();
@@ -251,7 +244,7 @@ public:
     std::shared_ptr<ZKCloudAppDelegate> delegate;
     std::shared_ptr<ZKNCompanyController> front;
     std::shared_ptr<zktest::FakeSignOnManager> signOn;
-    std::shared_ptr<AuthHandler> auth;
+    std::shared_ptr<zktest::NiceAuthHandler> auth;
     std::shared_ptr<Window> window;
     std::vector<std::shared_ptr<ZKPNavigationCommand>> started;
     int statusItemsMade = 0;

@@ -1,4 +1,5 @@
 #include "uiNavigation/ZKNCompanyController.h"
+#include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKTContext.h"
 
@@ -56,15 +57,6 @@ using zktest::WebPages;
 
 // One log for every fake, so that orders across them can be read.
 std::vector<std::string> gLog;
-
-class FakeAuthHandler : public ZKWAuthHandlerInterface {
-public:
-    bool isSessionHydrated() const override { return hydrated; }
-    bool rehydrate() override { return allowRehydrate; }
-    void signOut() override { gLog.push_back("auth.signOut"); }
-    bool hydrated = false;
-    bool allowRehydrate = true;
-};
 
 // A company window: a headless window whose web view loads the routes it is sent from the test service,
 // answering the dirty checks as a test sets them. Every message it gets is logged with its name.
@@ -247,7 +239,10 @@ protected:
             return sso;
         };
         fakes.makeFavoritesController = [] { return std::make_shared<base::Object>(); };
-        fakes.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<FakeAuthHandler>(); };
+        fakes.makeAuthHandler = [this](const auto&, bool) { auth = std::make_shared<zktest::NiceAuthHandler>();
+            ON_CALL(*auth, signOut).WillByDefault([] { gLog.push_back("auth.signOut"); });
+            return auth;
+        };
         fakes.makeWindowController = [this] {
             auto window = std::make_shared<FakeWindow>("w" + std::to_string(windows.size() + 1), &service);
             window->start();
@@ -316,7 +311,7 @@ protected:
     std::function<void(web::PageModel&)> homeSetup;
     std::shared_ptr<zktest::NiceSignOnManager> sso;
     std::weak_ptr<ZKPSignOnDelegate> ssoDelegate;
-    std::shared_ptr<FakeAuthHandler> auth;
+    std::shared_ptr<zktest::NiceAuthHandler> auth;
     std::vector<std::shared_ptr<FakeWindow>> windows;
     std::shared_ptr<ZKNCompanyController> controller;
     std::shared_ptr<ZKNCompanyController> closedController;
@@ -614,7 +609,7 @@ TEST_F(CompanyControllerTest, HydrationResultsForAnotherCompanyAreNotHeard) {
 }
 
 TEST_F(CompanyControllerTest, RefusedRehydrationSignsOut) {
-    auth->allowRehydrate = false;
+    auth->rehydrateAnswer = false;
     controller->rehydrate();
     EXPECT_EQ(gLog, (std::vector<std::string>{"begin SignOutNavigationCommand", "saveWindowStates", "sso.logout"}));
 }

@@ -35,6 +35,7 @@
 #include "web/PageModel.h"
 #include "web/ScriptObject.h"
 #include "web/WebView.h"
+#include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKWConfigurationManager.h"
 #include "zkw/ZKWStatusViewController.h"
@@ -78,14 +79,6 @@ std::optional<std::string> decodeLiteral(std::string_view literal) {
     }
     return out;
 }
-
-class FakeAuthHandler : public ZKWAuthHandlerInterface {
-public:
-    bool isSessionHydrated() const override { return hydrated; }
-    bool rehydrate() override { return true; }
-    void signOut() override {}
-    bool hydrated = false;
-};
 
 class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
 public:
@@ -206,7 +199,7 @@ protected:
     }
 
     base::Clock::VirtualScope clock;
-    std::shared_ptr<FakeAuthHandler> auth = std::make_shared<FakeAuthHandler>();
+    std::shared_ptr<zktest::NiceAuthHandler> auth = std::make_shared<zktest::NiceAuthHandler>();
     std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
     std::shared_ptr<ZKNCompaniesManager> manager;
     TestService service;
