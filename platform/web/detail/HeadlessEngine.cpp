@@ -279,11 +279,8 @@ void HeadlessEngine::startProvisional(Frame& frame, net::URLRequest request, Nav
     s->documentObject = std::move(documentObject);
     s->model = std::move(model);
     s->pendingChildren = pendingChildren;
-    s->generation = generation;
     s->phase = Phase::Provisional;
-    s->type = type;
-    s->substitute = std::move(substitute);
-    s->request = request;
+    s->beginLoad(generation, type, request, std::move(substitute));
 
     events_->didStartProvisionalLoad(frame, request, type);
     if (!current(frame, generation)) return;

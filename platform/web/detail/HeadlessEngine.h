@@ -11,6 +11,7 @@
 #include "net/URLRequest.h"
 #include "net/URLResponse.h"
 #include "web/Document.h"
+#include "web/detail/FrameLoadRecord.h"
 #include "web/WebEngine.h"
 
 namespace net {
@@ -55,26 +56,11 @@ private:
     class Client;
     class SubresourceClient;
     enum class Phase { Idle, Provisional, Committed, Complete };
-    struct State {
+    struct State : FrameLoadRecord {
         std::weak_ptr<Frame> frame;
         Phase phase = Phase::Idle;
-        std::uint64_t generation = 0;  // of the load under way
-        std::uint64_t decision = 0;    // of the navigation decision under way
-        NavigationType type = NavigationType::Other;
-        net::URLRequest request;
-        std::optional<std::string> substitute;
-        std::shared_ptr<net::URLConnection> connection;
         std::shared_ptr<Client> client;
-        EngineEvents::ResourceId resource = 0;
-        bool resourceOpen = false;
-        std::shared_ptr<net::URLResponse> response;
-        std::shared_ptr<net::URLResponse> redirectResponse;
-        std::optional<net::URLRequest> redirectRequest;
-        int redirects = 0;
-        bool mimePending = false;
-        bool accepted = false;
         bool bodyComplete = false;
-        base::Data body;
         base::Data unreported;
         std::shared_ptr<ScriptObject> window;
         std::shared_ptr<ScriptObject> documentObject;

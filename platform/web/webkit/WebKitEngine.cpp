@@ -26,6 +26,7 @@
 #include "web/ExportedObject.h"
 #include "web/Frame.h"
 #include "web/WebView.h"
+#include "web/detail/FrameLoadRecord.h"
 
 namespace web {
 namespace {
@@ -218,7 +219,8 @@ private:
     WebKitEngine::Impl* impl_;
 };
 
-struct WebKitEngine::Impl {
+// Its base is the record of the main frame's load.
+struct WebKitEngine::Impl : detail::FrameLoadRecord {
     enum class Phase { Idle, Provisional, Handed, Committed, Complete };
     class Client;
     class ResourceClient;
@@ -237,22 +239,7 @@ struct WebKitEngine::Impl {
 
     // The main frame's load.
     Phase phase = Phase::Idle;
-    std::uint64_t generation = 0;
-    std::uint64_t decision = 0;
-    NavigationType type = NavigationType::Other;
-    net::URLRequest request;
-    std::optional<std::string> substitute;
-    std::shared_ptr<net::URLConnection> connection;
     std::shared_ptr<Client> client;
-    EngineEvents::ResourceId resource = 0;
-    bool resourceOpen = false;
-    std::shared_ptr<net::URLResponse> response;
-    std::shared_ptr<net::URLResponse> redirectResponse;
-    std::optional<net::URLRequest> redirectRequest;
-    int redirects = 0;
-    bool mimePending = false;
-    bool accepted = false;
-    base::Data body;
     std::optional<std::string> handedURI;  // the document handed to WebKit: its navigation is ours
     bool handedAccepted = false;           // WebKit took it up (events before are of an earlier load of WebKit's)
     std::optional<std::string> documentOrigin;
@@ -294,17 +281,9 @@ struct WebKitEngine::Impl {
         stop(true);
         Frame* frame = mainFrame();
         if (closed || !frame) return;
-        std::uint64_t g = ++generation;
+        std::uint64_t g = generation + 1;
         phase = Phase::Provisional;
-        type = nextType;
-        request = next;
-        substitute = std::move(html);
-        response.reset();
-        redirectResponse.reset();
-        redirectRequest.reset();
-        redirects = 0;
-        mimePending = accepted = false;
-        body = base::Data();
+        beginLoad(g, nextType, next, std::move(html));
         handedURI.reset();
 
         events->didStartProvisionalLoad(*frame, request, type);

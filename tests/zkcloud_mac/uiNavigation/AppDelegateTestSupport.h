@@ -36,6 +36,8 @@
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/WebView.h"
+#include "zkcloud_mac/support/FakeAuthHandler.h"
+#include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
 
@@ -71,37 +73,6 @@ public:
     bool userGiven = false;
     std::shared_ptr<ZKNAnalyticsCommonProperties> common;
     std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol> calculated;
-};
-
-class SignOn : public ZKNSingleSignOnManagerInterface {
-public:
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override {}
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return signingIn; }
-    bool inRelogin() const override { return reloginFlag; }
-    void activateLoginWindow() override {}
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override {}
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
-    void cleanup() override {}
-
-    bool signingIn = false;
-    bool reloginFlag = false;
-    std::shared_ptr<ZKPUserCompanyContext> context;
-};
-
-class AuthHandler : public ZKWAuthHandlerInterface {
-public:
-    bool isSessionHydrated() const override { return hydrated; }
-    bool rehydrate() override { return true; }
-    void signOut() override {}
-    bool hydrated = false;
 };
 
 // A company window and its web container in one.
@@ -205,8 +176,8 @@ protected:
         installConfiguration({});
         script->setFlags(apptest::kInternetTarget, apptest::kReachable);
         ZKNCompanyControllerServices companyServices;
-        companyServices.makeSignOnManager = [this] { return signOn = std::make_shared<SignOn>(); };
-        companyServices.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<AuthHandler>(); };
+        companyServices.makeSignOnManager = [this] { return signOn = std::make_shared<zktest::NiceSignOnManager>(); };
+        companyServices.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<zktest::NiceAuthHandler>(); };
         companyServices.makeWindowController = [this] {
             window = std::make_shared<Window>();
             window->start();
@@ -272,8 +243,8 @@ public:
     std::shared_ptr<Preferences> preferences = std::make_shared<Preferences>();
     std::shared_ptr<ZKCloudAppDelegate> delegate;
     std::shared_ptr<ZKNCompanyController> front;
-    std::shared_ptr<SignOn> signOn;
-    std::shared_ptr<AuthHandler> auth;
+    std::shared_ptr<zktest::FakeSignOnManager> signOn;
+    std::shared_ptr<zktest::NiceAuthHandler> auth;
     std::shared_ptr<Window> window;
     std::vector<std::shared_ptr<ZKPNavigationCommand>> started;
     int statusItemsMade = 0;

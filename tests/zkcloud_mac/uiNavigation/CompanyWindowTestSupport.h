@@ -18,7 +18,11 @@ protected:
         properties.set("ZKWWindowController", base::Value(base::Dictionary{{"app", base::Value("/app/")}}));
         ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(properties);
         ZKNCompanyControllerServices services;
-        services.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<zkwtest::FakeAuthHandler>(); };
+        services.makeAuthHandler = [this](const auto&, bool) {
+            auth = std::make_shared<zktest::NiceAuthHandler>();
+            auth->hydrated = true;
+            return auth;
+        };
         services.makeFavoritesController = [] { return std::static_pointer_cast<base::Object>(ZKNFavoritesController::make()); };
         services.makeWindowController = [] { return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make()); };
         ZKNCompanyControllerServices::install(std::move(services));

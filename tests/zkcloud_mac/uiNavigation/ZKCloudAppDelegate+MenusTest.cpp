@@ -91,12 +91,12 @@ TEST_F(MenusTest, ValidationTable) {
         {"sign out: relogin", [](MenusTest& t) {
              t.auth->hydrated = false;
              t.front->setLoggedIn(false);
-             t.signOn->reloginFlag = true;
+             t.signOn->relogging = true;
          }, "signOut:", 0, true},
         {"switch company: relogin alone", [](MenusTest& t) {
              t.auth->hydrated = false;
              t.front->setLoggedIn(false);
-             t.signOn->reloginFlag = true;
+             t.signOn->relogging = true;
          }, "prepareForSwitchCompany:", 0, false},
         {"sign out: nothing", signedOut, "signOut:", 0, false},
         {"new window signed in", none, "newWindow:", 0, true},
@@ -131,7 +131,7 @@ TEST_F(MenusTest, ValidationTable) {
         front->setLoggedIn(true);
         front->setIsUiLocked(false);
         front->setPresentingHydrationError(false);
-        signOn->reloginFlag = signOn->signingIn = false;
+        signOn->relogging = signOn->signingIn = false;
         delegate->setIsAccountant(false);
         c.setUp(*this);
         auto made = item(c.action, c.tag);

@@ -39,6 +39,7 @@
 #include "update/ZKNAppUpdate.h"
 #include "utilities/URLDataFetchManager.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKWAppShellInterface.h"
 
 namespace {
@@ -53,28 +54,6 @@ public:
     }
     void trackException(const std::string&, const std::string&, const std::string&) override {}
     void setAppIsTerminating(bool terminating) override { gLog.push_back(terminating ? "tracker terminating" : "?"); }
-};
-
-class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
-public:
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override {}
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return false; }
-    bool inRelogin() const override { return isInRelogin; }
-    void activateLoginWindow() override { gLog.push_back("activateLoginWindow"); }
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override {}
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
-    void cleanup() override {}
-
-    bool isInRelogin = false;
-    std::shared_ptr<ZKPUserCompanyContext> context;
 };
 
 // A page that is in company setup or not.
@@ -147,7 +126,8 @@ protected:
         ZKNCompanyControllerServices companyServices;
         companyServices.makeSignOnManager = [this] {
             gLog.push_back("signOnManager");
-            signOn = std::make_shared<FakeSignOnManager>();
+            signOn = std::make_shared<zktest::NiceSignOnManager>();
+            ON_CALL(*signOn, activateLoginWindow).WillByDefault([] { gLog.push_back("activateLoginWindow"); });
             return signOn;
         };
         companyServices.makeWindowController = [this] {
@@ -207,7 +187,7 @@ protected:
 
     std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
     std::shared_ptr<ZKCloudAppDelegate> delegate;
-    std::shared_ptr<FakeSignOnManager> signOn;
+    std::shared_ptr<zktest::NiceSignOnManager> signOn;
     std::shared_ptr<FakeWindow> window;
     std::shared_ptr<FakeStatusItemController> statusItem = std::make_shared<FakeStatusItemController>();
     base::ObserverToken observation;
@@ -308,7 +288,7 @@ TEST_F(ZKCloudAppDelegateTest, SandboxEndsTheLaunch) {
 TEST_F(ZKCloudAppDelegateTest, ActivationBringsARelogin) {
     auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
     ASSERT_TRUE(signOn);
-    signOn->isInRelogin = true;
+    signOn->relogging = true;
     gLog.clear();
     delegate->applicationDidBecomeActive(ui::Application::shared());
     EXPECT_EQ(gLog, std::vector<std::string>{"activateLoginWindow"});

@@ -27,35 +27,11 @@
 #include "uiNavigation/ZKNMessage.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakeSignOnManager.h"
 
 namespace {
 
 std::vector<std::string> gLog;
-
-class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
-public:
-    explicit FakeSignOnManager(std::string name) : name(std::move(name)) {}
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override { gLog.push_back(name + ".login"); }
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override { gLog.push_back(name + ".logout"); }
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return false; }
-    bool inRelogin() const override { return false; }
-    void activateLoginWindow() override {}
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override {}
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>& realm) override {
-        gLog.push_back(name + ".switchRealm " + realm->id().value_or("?"));
-    }
-    void cleanup() override { gLog.push_back(name + ".cleanup"); }
-
-    std::string name;
-    std::shared_ptr<ZKPUserCompanyContext> context;
-};
 
 // A company window answering the page checks as a test sets them.
 class FakeWindow : public ZKWWindowControllerInterface, public std::enable_shared_from_this<FakeWindow> {
@@ -114,7 +90,14 @@ protected:
         ui::User::shared().reset();
         ZKNCompanyControllerServices services;
         services.makeSignOnManager = [this] {
-            auto made = std::make_shared<FakeSignOnManager>("sso" + std::to_string(++signOns));
+            auto made = std::make_shared<zktest::NiceSignOnManager>();
+            const std::string name = "sso" + std::to_string(++signOns);
+            ON_CALL(*made, login).WillByDefault([name] { gLog.push_back(name + ".login"); });
+            ON_CALL(*made, logout).WillByDefault([name] { gLog.push_back(name + ".logout"); });
+            ON_CALL(*made, switchRealm).WillByDefault([name](const std::shared_ptr<OAuthRealmInfo>& realm) {
+                gLog.push_back(name + ".switchRealm " + realm->id().value_or("?"));
+            });
+            ON_CALL(*made, cleanup).WillByDefault([name] { gLog.push_back(name + ".cleanup"); });
             return made;
         };
         services.makeWindowController = [this] {

@@ -1,4 +1,6 @@
 #include "uiNavigation/ZKNCompanyController.h"
+#include "zkcloud_mac/support/FakeAuthHandler.h"
+#include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKTContext.h"
 
 #include <gtest/gtest.h>
@@ -55,43 +57,6 @@ using zktest::WebPages;
 
 // One log for every fake, so that orders across them can be read.
 std::vector<std::string> gLog;
-
-class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
-public:
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>& delegate) override {
-        gLog.push_back("sso.login");
-        this->delegate = delegate;
-        windowUp = true;
-    }
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override { gLog.push_back("sso.logout"); }
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return windowUp; }
-    bool inRelogin() const override { return relogging; }
-    void activateLoginWindow() override { gLog.push_back("sso.activateLoginWindow"); }
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override { gLog.push_back("sso.refreshRealms"); }
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
-    void cleanup() override { gLog.push_back("sso.cleanup"); }
-
-    std::weak_ptr<ZKPSignOnDelegate> delegate;
-    std::shared_ptr<ZKPUserCompanyContext> context;
-    bool windowUp = false;
-    bool relogging = false;
-};
-
-class FakeAuthHandler : public ZKWAuthHandlerInterface {
-public:
-    bool isSessionHydrated() const override { return hydrated; }
-    bool rehydrate() override { return allowRehydrate; }
-    void signOut() override { gLog.push_back("auth.signOut"); }
-    bool hydrated = false;
-    bool allowRehydrate = true;
-};
 
 // A company window: a headless window whose web view loads the routes it is sent from the test service,
 // answering the dirty checks as a test sets them. Every message it gets is logged with its name.
@@ -260,9 +225,24 @@ protected:
             service.reply("GET", path, TestService::Reply::text(WebPages::page(path, "none"), 200, "text/html"));
         }
         ZKNCompanyControllerServices fakes;
-        fakes.makeSignOnManager = [this] { return sso = std::make_shared<FakeSignOnManager>(); };
+        fakes.makeSignOnManager = [this] {
+            sso = std::make_shared<zktest::NiceSignOnManager>();
+            ON_CALL(*sso, login).WillByDefault([this](const std::shared_ptr<ZKPSignOnDelegate>& delegate) {
+                gLog.push_back("sso.login");
+                ssoDelegate = delegate;
+                sso->signingIn = true;
+            });
+            ON_CALL(*sso, logout).WillByDefault([] { gLog.push_back("sso.logout"); });
+            ON_CALL(*sso, activateLoginWindow).WillByDefault([] { gLog.push_back("sso.activateLoginWindow"); });
+            ON_CALL(*sso, refreshRealms).WillByDefault([] { gLog.push_back("sso.refreshRealms"); });
+            ON_CALL(*sso, cleanup).WillByDefault([] { gLog.push_back("sso.cleanup"); });
+            return sso;
+        };
         fakes.makeFavoritesController = [] { return std::make_shared<base::Object>(); };
-        fakes.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<FakeAuthHandler>(); };
+        fakes.makeAuthHandler = [this](const auto&, bool) { auth = std::make_shared<zktest::NiceAuthHandler>();
+            ON_CALL(*auth, signOut).WillByDefault([] { gLog.push_back("auth.signOut"); });
+            return auth;
+        };
         fakes.makeWindowController = [this] {
             auto window = std::make_shared<FakeWindow>("w" + std::to_string(windows.size() + 1), &service);
             window->start();
@@ -329,8 +309,9 @@ protected:
     std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
     web::PageModel::Registration homeModel;
     std::function<void(web::PageModel&)> homeSetup;
-    std::shared_ptr<FakeSignOnManager> sso;
-    std::shared_ptr<FakeAuthHandler> auth;
+    std::shared_ptr<zktest::NiceSignOnManager> sso;
+    std::weak_ptr<ZKPSignOnDelegate> ssoDelegate;
+    std::shared_ptr<zktest::NiceAuthHandler> auth;
     std::vector<std::shared_ptr<FakeWindow>> windows;
     std::shared_ptr<ZKNCompanyController> controller;
     std::shared_ptr<ZKNCompanyController> closedController;
@@ -345,13 +326,13 @@ TEST_F(CompanyControllerTest, SessionFromCreationThroughSignInToItsFirstWindowAn
     controller->openCompany();
     controller->openCompany();  // once per controller
     EXPECT_EQ(gLog, std::vector<std::string>{"sso.login"});
-    EXPECT_EQ(sso->delegate.lock(), controller);
+    EXPECT_EQ(ssoDelegate.lock(), controller);
 
     // The sign-on manager finishes: the company is current, the user signed in, the company shown.
     controller->initializeCurrentRealm("9130", "Larkspur Ltd");
     ASSERT_TRUE(controller->userCompanyContext()->currentRealm());
     EXPECT_EQ(controller->userCompanyContext()->currentRealm()->name(), "Larkspur Ltd");
-    sso->windowUp = false;
+    sso->signingIn = false;
     controller->loginSuccessful();
     EXPECT_TRUE(controller->isLoggedIn());
     controller->showCompany();
@@ -628,7 +609,7 @@ TEST_F(CompanyControllerTest, HydrationResultsForAnotherCompanyAreNotHeard) {
 }
 
 TEST_F(CompanyControllerTest, RefusedRehydrationSignsOut) {
-    auth->allowRehydrate = false;
+    auth->rehydrateAnswer = false;
     controller->rehydrate();
     EXPECT_EQ(gLog, (std::vector<std::string>{"begin SignOutNavigationCommand", "saveWindowStates", "sso.logout"}));
 }

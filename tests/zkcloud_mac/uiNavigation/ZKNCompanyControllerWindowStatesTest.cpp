@@ -29,6 +29,7 @@
 #include "web/WebView.h"
 #include "zkw/ZKTContext.h"
 #include "zkw/ZKWConfigurationManager.h"
+#include "zkcloud_mac/support/FakeAuthHandler.h"
 
 namespace {
 
@@ -36,14 +37,6 @@ using zktest::TestService;
 using zktest::WebPages;
 
 std::vector<std::string> gLog;
-
-class FakeAuthHandler : public ZKWAuthHandlerInterface {
-public:
-    bool isSessionHydrated() const override { return hydrated; }
-    bool rehydrate() override { return true; }
-    void signOut() override {}
-    bool hydrated = true;
-};
 
 // A company window: a headless window with a web view, set up and restored as the controller asks.
 class StateWindow : public ZKWWindowControllerInterface,
@@ -118,7 +111,10 @@ protected:
             service.reply("GET", path, TestService::Reply::text(WebPages::page(path, "none"), 200, "text/html"));
         }
         ZKNCompanyControllerServices fakes;
-        fakes.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<FakeAuthHandler>(); };
+        fakes.makeAuthHandler = [this](const auto&, bool) { auth = std::make_shared<zktest::NiceAuthHandler>();
+            auth->hydrated = true;
+            return auth;
+        };
         fakes.makeWindowController = [this] {
             auto window = std::make_shared<StateWindow>("w" + std::to_string(windows.size() + 1), &service);
             window->start();
@@ -188,7 +184,7 @@ protected:
 
     TestService service;
     WebPages pages;
-    std::shared_ptr<FakeAuthHandler> auth;
+    std::shared_ptr<zktest::NiceAuthHandler> auth;
     std::vector<std::shared_ptr<StateWindow>> windows;
     std::shared_ptr<ZKNCompanyController> controller;
 };

@@ -38,6 +38,7 @@
 #include "uiNavigation/ZKWWebStatusRequest.h"
 #include "utilities/URLDataFetchManager.h"
 #include "web/ScriptEvaluator.h"
+#include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKTContext.h"
 #include "zkw/ZKWCommon.h"
 #include "zkw/ZKWConfigurationManager.h"
@@ -53,29 +54,6 @@ constexpr const char* kRealmId = "9130357766";
 constexpr const char* kAccountantRealmId = "4620001";
 constexpr const char* kGatewayHost = "api.zelkara-online.example";
 constexpr const char* kAppHost = "app.zelkara-online.example";
-
-class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
-public:
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override { ++relogins; }
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override {}
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return windowUp; }
-    bool inRelogin() const override { return false; }
-    void activateLoginWindow() override {}
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override {}
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
-    void cleanup() override {}
-
-    std::shared_ptr<ZKPUserCompanyContext> context;
-    int relogins = 0;
-    bool windowUp = false;
-};
 
 // The shell as the web helpers see it: the companies manager's front session.
 class ManagerShell : public ZKWAppShellInterface {
@@ -223,7 +201,7 @@ protected:
     std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
     std::shared_ptr<zkwtest::FakeTracker> tracker = std::make_shared<zkwtest::FakeTracker>();
     std::shared_ptr<ManagerShell> shell = std::make_shared<ManagerShell>();
-    std::shared_ptr<FakeSignOnManager> signOn = std::make_shared<FakeSignOnManager>();
+    std::shared_ptr<zktest::NiceSignOnManager> signOn = std::make_shared<zktest::NiceSignOnManager>();
     TestService service;
     std::unique_ptr<AuthorizationServer> server;
     std::int64_t environment = 0;
@@ -386,16 +364,18 @@ TEST_F(AuthHandlerTest, StatusesBecomeTheirErrors) {
 TEST_F(AuthHandlerTest, UnauthorizedAsksForReloginWithinTheLimitThenFails) {
     reply = TestService::Reply::text("denied", 401);
     zktest::LogCapture log;
+    EXPECT_CALL(*signOn, relogin).Times(1);
     hydrateAndSettle();
-    EXPECT_EQ(signOn->relogins, 1);
+    testing::Mock::VerifyAndClearExpectations(signOn.get());
     EXPECT_EQ(handler->failedHydrations(), 1);
     EXPECT_EQ(postedNames(), (std::vector<std::string>{std::string(kZKW_HYDRATION_WILL_START),
                                                         std::string(kZKW_HYDRATION_FAILED)}));
     EXPECT_EQ(log.text().find("Hydration failed"), std::string::npos);
 
     posted.clear();
+    EXPECT_CALL(*signOn, relogin).Times(0);
     hydrateAndSettle();
-    EXPECT_EQ(signOn->relogins, 1);
+    testing::Mock::VerifyAndClearExpectations(signOn.get());
     EXPECT_EQ(handler->failedHydrations(), 2);
     EXPECT_NE(log.text().find("(57)"), std::string::npos);
     EXPECT_EQ(tracker->segments.back().get("Reason"), base::Value("ZKN_UNAUTHORIZED"));
@@ -514,6 +494,7 @@ TEST_F(AuthHandlerTest, ExpiredSessionRehydratesOnceThenIsThrottled) {
 // --- what does not send ---
 
 TEST_F(AuthHandlerTest, NoRequestWhenTurnedAwayOfflineOrSignedOutOfTheCompany) {
+    EXPECT_CALL(*signOn, relogin).Times(1);
     makeHandler();
     shell->turnedAway = true;
     handler->hydrate();
@@ -525,7 +506,7 @@ TEST_F(AuthHandlerTest, NoRequestWhenTurnedAwayOfflineOrSignedOutOfTheCompany) {
     EXPECT_FALSE(handler->isHydrating());
 
     // Back online: hydration starts by itself while no sign-in window is up.
-    signOn->windowUp = true;
+    signOn->signingIn = true;
     script->setFlags(apptest::kInternetTarget, apptest::kReachable);
     front->goOnline();
     base::Clock::advance(1);
@@ -541,7 +522,7 @@ TEST_F(AuthHandlerTest, NoRequestWhenTurnedAwayOfflineOrSignedOutOfTheCompany) {
     handler->hydrate();
     EXPECT_FALSE(handler->isHydrating());
     EXPECT_EQ(handler->hydrationTimeoutTimer(), nullptr);
-    EXPECT_EQ(signOn->relogins, 1);
+    testing::Mock::VerifyAndClearExpectations(signOn.get());
     EXPECT_NE(log.text().find("We were signed out: currentRealm is nil, currentRealmId=555"), std::string::npos);
     base::Clock::advance(30);
     zktest::pumpPending(0.2);

@@ -21,6 +21,7 @@
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakeSignOnManager.h"
 
 namespace {
 
@@ -96,26 +97,6 @@ TEST(ZKWHandleViewRequest, OnlyUnavailablePathsAndNewWindowsOfSupportedTypesAreC
     }
 }
 
-class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
-public:
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override {}
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return false; }
-    bool inRelogin() const override { return false; }
-    void activateLoginWindow() override {}
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override {}
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
-    void cleanup() override {}
-    std::shared_ptr<ZKPUserCompanyContext> context;
-};
-
 class FakeWindow : public ZKWWindowControllerInterface {
 public:
     std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override { return message; }
@@ -142,7 +123,7 @@ protected:
         ui::Application::reset();
         ui::User::shared().reset();
         ZKNCompanyControllerServices services;
-        services.makeSignOnManager = [] { return std::make_shared<FakeSignOnManager>(); };
+        services.makeSignOnManager = [] { return std::make_shared<zktest::NiceSignOnManager>(); };
         services.makeWindowController = [] { return std::make_shared<FakeWindow>(); };
         ZKNCompanyControllerServices::install(std::move(services));
         manager = ZKNCompaniesManager::sharedInstance();

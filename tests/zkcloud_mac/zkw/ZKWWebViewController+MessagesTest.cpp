@@ -13,34 +13,13 @@
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKNMessage.h"
 #include "webContainerTestSupport.h"
+#include "zkcloud_mac/support/FakeSignOnManager.h"
 
 namespace {
 
 using zkwtest::WebContainerTest;
 using zktest::TestService;
 using zktest::WebPages;
-
-class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
-public:
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override {}
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return false; }
-    bool inRelogin() const override { return false; }
-    void activateLoginWindow() override {}
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override {}
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
-    void cleanup() override {}
-    void startZKTSwitchRealm(const std::string& realmId) override { switches.push_back(realmId); }
-    std::shared_ptr<ZKPUserCompanyContext> context;
-    std::vector<std::string> switches;
-};
 
 // The web application's edit page: its embedded controller reports unsaved edits and a spinner as the test
 // sets them, and records the calls the container makes.
@@ -312,7 +291,8 @@ TEST_F(MessagesTest, AClientSwitchCommandStartsTheSwitchAndHandsThePageItsObject
                          {{"ZKWWebViewController", base::Value(base::Dictionary{{"app", base::Value("/app/")},
                                                                                {"SWITCH_VO_CONTEXT_HREF_KEY", base::Value("href")},
                                                                                {"ZKT_SWITCH_CONTEXT_COMPANY_ID_KEY", base::Value("CompanyId")}})}});
-    auto signOn = std::make_shared<FakeSignOnManager>();
+    auto signOn = std::make_shared<zktest::NiceSignOnManager>();
+    EXPECT_CALL(*signOn, startZKTSwitchRealm("4242")).Times(1);
     ZKNCompanyControllerServices::shared().makeSignOnManager = [signOn] { return signOn; };
     company = CompanyController::make<zkwtest::TestCompany>();
     company->setOnline(true);
@@ -324,15 +304,15 @@ TEST_F(MessagesTest, AClientSwitchCommandStartsTheSwitchAndHandsThePageItsObject
     auto command = std::make_shared<SwitchVOContextNavigationCommand>();
     command->setSwitchCompanyData(data);
     EXPECT_EQ(send(*container, kNavigationCommand, command)->responseCode(), kResponseYES);
-    EXPECT_EQ(signOn->switches, std::vector<std::string>{"4242"});
+    testing::Mock::VerifyAndClearExpectations(signOn.get());
     EXPECT_EQ(switchedWith, data);
     EXPECT_TRUE(container->webView()->backForwardList().items().empty());
 
     // Without a link nothing starts.
     switchedWith.reset();
+    EXPECT_CALL(*signOn, startZKTSwitchRealm).Times(0);
     command->setSwitchCompanyData(web::ScriptObject::make());
     (void)send(*container, kNavigationCommand, command);
-    EXPECT_EQ(signOn->switches.size(), 1u);
     EXPECT_EQ(switchedWith, nullptr);
 }
 

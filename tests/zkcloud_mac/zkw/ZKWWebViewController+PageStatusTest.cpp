@@ -35,6 +35,8 @@
 #include "web/PageModel.h"
 #include "web/ScriptObject.h"
 #include "web/WebView.h"
+#include "zkcloud_mac/support/FakeAuthHandler.h"
+#include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKWConfigurationManager.h"
 #include "zkw/ZKWStatusViewController.h"
 #include "zkw/ZKWWebCachingManager.h"
@@ -78,34 +80,6 @@ std::optional<std::string> decodeLiteral(std::string_view literal) {
     return out;
 }
 
-class FakeSignOnManager : public ZKNSingleSignOnManagerInterface {
-public:
-    void setupLoginWithDelegate(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void login(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void loginAfterClearingToken(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void relogin(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void reloginWithPinFailure(const std::shared_ptr<ZKPSignOnDelegate>&) override {}
-    void logout() override {}
-    void setUserCompanyContext(const std::shared_ptr<ZKPUserCompanyContext>& c) override { context = c; }
-    std::shared_ptr<ZKPUserCompanyContext> userCompanyContext() const override { return context; }
-    bool loginInProgress() const override { return false; }
-    bool inRelogin() const override { return false; }
-    void activateLoginWindow() override {}
-    void signin(const std::shared_ptr<ZKPSignOnDelegate>&, const std::string&, const std::string&) override {}
-    void refreshRealms() override {}
-    void switchRealm(const std::shared_ptr<OAuthRealmInfo>&) override {}
-    void cleanup() override {}
-    std::shared_ptr<ZKPUserCompanyContext> context;
-};
-
-class FakeAuthHandler : public ZKWAuthHandlerInterface {
-public:
-    bool isSessionHydrated() const override { return hydrated; }
-    bool rehydrate() override { return true; }
-    void signOut() override {}
-    bool hydrated = false;
-};
-
 class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
 public:
     void trackEvent(const std::string& category, const std::string& action,
@@ -136,7 +110,7 @@ protected:
         ui::Application::reset();
         ui::User::shared().reset();
         ZKNCompanyControllerServices services;
-        services.makeSignOnManager = [] { return std::make_shared<FakeSignOnManager>(); };
+        services.makeSignOnManager = [] { return std::make_shared<zktest::NiceSignOnManager>(); };
         services.makeAuthHandler = [this](const auto&, bool) { return auth; };
         ZKNCompanyControllerServices::install(std::move(services));
         manager = ZKNCompaniesManager::sharedInstance();
@@ -225,7 +199,7 @@ protected:
     }
 
     base::Clock::VirtualScope clock;
-    std::shared_ptr<FakeAuthHandler> auth = std::make_shared<FakeAuthHandler>();
+    std::shared_ptr<zktest::NiceAuthHandler> auth = std::make_shared<zktest::NiceAuthHandler>();
     std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
     std::shared_ptr<ZKNCompaniesManager> manager;
     TestService service;

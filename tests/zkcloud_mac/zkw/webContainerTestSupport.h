@@ -38,20 +38,9 @@
 #include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebViewController.h"
 #include "zkwTestSupport.h"
+#include "zkcloud_mac/support/FakeAuthHandler.h"
 
 namespace zkwtest {
-
-class FakeAuthHandler : public ZKWAuthHandlerInterface {
-public:
-    bool isSessionHydrated() const override { return hydrated; }
-    bool rehydrate() override {
-        ++rehydrations;
-        return true;
-    }
-    void signOut() override {}
-    bool hydrated = true;
-    int rehydrations = 0;
-};
 
 class FakeWebCache : public ZKWWebCacheInterface {
 public:
@@ -147,7 +136,10 @@ protected:
                                                              base::Value(base::Array{base::Value("invoice")})}})}});
         ZKWWebCacheInterface::setShared(cache);
         ZKNCompanyControllerServices fakes;
-        fakes.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<FakeAuthHandler>(); };
+        fakes.makeAuthHandler = [this](const auto&, bool) { auth = std::make_shared<zktest::NiceAuthHandler>();
+            auth->hydrated = true;
+            return auth;
+        };
         ZKNCompanyControllerServices::install(std::move(fakes));
         ZKPNavigationCommand::setStarter([this](const std::shared_ptr<ZKPNavigationCommand>& command) { begun.push_back(command); });
         // The front company session: a view not yet in its window finds its company there.
@@ -223,7 +215,7 @@ protected:
     bool homeResetsActiveView = false;
     std::vector<std::string> pageCalls;
     std::shared_ptr<FakeWebCache> cache = std::make_shared<FakeWebCache>();
-    std::shared_ptr<FakeAuthHandler> auth;
+    std::shared_ptr<zktest::NiceAuthHandler> auth;
     std::shared_ptr<TestCompany> company;
     std::shared_ptr<FakeShell> shell;
     std::vector<std::shared_ptr<TestWindow>> windows;

@@ -1,5 +1,7 @@
 #include "zkw/ZKWWebCommandFactory.h"
 
+#include <array>
+
 #include "base/Format.h"
 #include "reports/ZKNWebErrorCommand.h"
 #include "reports/ZKNWebLogCommand.h"
@@ -8,29 +10,54 @@
 #include "zkw/ZKWWebOpenUrlCommand.h"
 #include "zkw/ZKWWebStatusCommand.h"
 
-std::shared_ptr<ZKNWebRequest> ZKWWebCommandFactory::createRequestWithBaseRequest(
-    const std::shared_ptr<ZKNWebRequest>& request) {
-    if (!request) return nullptr;
-    const std::string& type = request->command();
-    if (type == logType) return std::make_shared<ZKNWebLogRequest>(*request);
-    if (type == errorType) return std::make_shared<ZKNWebErrorRequest>(*request);
-    if (type == openUrlType) return std::make_shared<ZKWWebOpenUrlRequest>(*request);
-    if (type == statusType) return std::make_shared<ZKWWebStatusRequest>(*request);
-    if (type == navigateType) return std::make_shared<ZKWWebNavigationRequest>(*request);
-    ZKP_LOG_WARNING(base::format("Invalid VAVWebCommandFactory request type: %@", type));
+namespace {
+
+// One row per command name: the request subclass it reads and the command that serves it, both made from
+// the base request.
+struct CommandType {
+    std::string_view name;
+    std::shared_ptr<ZKNWebRequest> (*makeRequest)(const ZKNWebRequest& base);
+    std::shared_ptr<ZKNWebCommand> (*makeCommand)(const ZKNWebRequest& base);
+};
+
+template <class Request, class Command>
+constexpr CommandType commandType(std::string_view name) {
+    return {name,
+            [](const ZKNWebRequest& base) -> std::shared_ptr<ZKNWebRequest> { return std::make_shared<Request>(base); },
+            [](const ZKNWebRequest& base) -> std::shared_ptr<ZKNWebCommand> {
+                return std::make_shared<Command>(std::make_shared<Request>(base));
+            }};
+}
+
+constexpr std::array commandTypes{
+    commandType<ZKNWebLogRequest, ZKNWebLogCommand>(ZKWWebCommandFactory::logType),
+    commandType<ZKNWebErrorRequest, ZKNWebErrorCommand>(ZKWWebCommandFactory::errorType),
+    commandType<ZKWWebOpenUrlRequest, ZKWWebOpenUrlCommand>(ZKWWebCommandFactory::openUrlType),
+    commandType<ZKWWebStatusRequest, ZKWWebStatusCommand>(ZKWWebCommandFactory::statusType),
+    commandType<ZKWWebNavigationRequest, ZKWWebNavigationCommand>(ZKWWebCommandFactory::navigateType),
+};
+
+// The row of the request's name (matched exactly); a warning and null for any other name.
+const CommandType* commandTypeOf(const ZKNWebRequest& request) {
+    const std::string& name = request.command();
+    for (const CommandType& type : commandTypes) {
+        if (type.name == name) return &type;
+    }
+    ZKP_LOG_WARNING(base::format("Invalid VAVWebCommandFactory request type: %@", name));
     return nullptr;
 }
 
+}  // namespace
+
+std::shared_ptr<ZKNWebRequest> ZKWWebCommandFactory::createRequestWithBaseRequest(
+    const std::shared_ptr<ZKNWebRequest>& request) {
+    if (!request) return nullptr;
+    const CommandType* type = commandTypeOf(*request);
+    return type ? type->makeRequest(*request) : nullptr;
+}
+
 std::shared_ptr<ZKNWebCommand> ZKWWebCommandFactory::createCommandWithRequest(const std::shared_ptr<ZKNWebRequest>& base) {
-    std::shared_ptr<ZKNWebRequest> request = createRequestWithBaseRequest(base);
-    if (auto log = std::dynamic_pointer_cast<ZKNWebLogRequest>(request)) return std::make_shared<ZKNWebLogCommand>(log);
-    if (auto error = std::dynamic_pointer_cast<ZKNWebErrorRequest>(request))
-        return std::make_shared<ZKNWebErrorCommand>(error);
-    if (auto open = std::dynamic_pointer_cast<ZKWWebOpenUrlRequest>(request))
-        return std::make_shared<ZKWWebOpenUrlCommand>(open);
-    if (auto status = std::dynamic_pointer_cast<ZKWWebStatusRequest>(request))
-        return std::make_shared<ZKWWebStatusCommand>(status);
-    if (auto navigation = std::dynamic_pointer_cast<ZKWWebNavigationRequest>(request))
-        return std::make_shared<ZKWWebNavigationCommand>(navigation);
-    return nullptr;
+    if (!base) return nullptr;
+    const CommandType* type = commandTypeOf(*base);
+    return type ? type->makeCommand(*base) : nullptr;
 }

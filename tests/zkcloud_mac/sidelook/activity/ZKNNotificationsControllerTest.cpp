@@ -103,7 +103,7 @@ TEST_F(ZKNNotificationsControllerTest, ASecondRefreshDuringACycleDoesNothing) {
 }
 
 TEST_F(ZKNNotificationsControllerTest, AnUnauthorizedSessionDoesNotRefresh) {
-    signOn->signedIn = false;
+    ON_CALL(*signOn, oAuthManager).WillByDefault(testing::Return(nullptr));
     feed->setEnabledServiceClasses({fakeV1()});
     NotificationLog log;
     feed->refreshNotificationsNow();

@@ -26,15 +26,6 @@
 
 namespace sidelooktest {
 
-// The front session's sign-on manager; it signs in with the shared OAuth manager unless told otherwise.
-class FakeSignOnManager : public delegatetest::SignOn {
-public:
-    std::shared_ptr<OAuthManager> oAuthManager() const override {
-        return signedIn ? OAuthManager::sharedInstance() : nullptr;
-    }
-    bool signedIn = true;
-};
-
 // The companion's controller: its context and feed controller, and the commands items start.
 class FakeCompanion : public StatusItemControllerInterface {
 public:
@@ -130,7 +121,9 @@ protected:
         VexoServiceTest::SetUp();
         ZKNCompanyControllerServices services;
         services.makeSignOnManager = [this] {
-            signOn = std::make_shared<FakeSignOnManager>();
+            // Signs in with the shared OAuth manager unless a test says otherwise.
+            signOn = std::make_shared<zktest::NiceSignOnManager>();
+            ON_CALL(*signOn, oAuthManager).WillByDefault([] { return OAuthManager::sharedInstance(); });
             return signOn;
         };
         ZKNCompanyControllerServices::install(std::move(services));
@@ -184,7 +177,7 @@ protected:
 
     std::vector<std::shared_ptr<FakeV1Service>> v1;
     std::vector<std::shared_ptr<FakeV2Service>> v2;
-    std::shared_ptr<FakeSignOnManager> signOn;
+    std::shared_ptr<zktest::NiceSignOnManager> signOn;
     std::shared_ptr<FakeCompanion> companion = std::make_shared<FakeCompanion>();
     std::shared_ptr<ZKNNotificationsController> feed;
 };
