@@ -304,6 +304,8 @@ struct DesktopBackend::Impl {
     GSimpleActionGroup* actions = nullptr;
     std::vector<MenuEntry> entries;
     std::string menuSignature;
+    std::weak_ptr<Menu> signedMenu;   // the main menu menuSignature was taken of
+    std::uint64_t signedChanges = 0;  // MenuItem::shownChangeCount() then
     std::unique_ptr<StatusNotifierItem> tray;
 
     ~Impl() {
@@ -1351,15 +1353,23 @@ struct DesktopBackend::Impl {
         } done{updating};
         Application& app = Application::shared();
 
+        // The menus are looked at again only when another main menu is set or a menu's shown part changed.
         auto main = app.mainMenu();
-        std::string signature = main ? signatureOf(*main) : std::string();
-        char id[32];
-        std::snprintf(id, sizeof id, "%p", static_cast<const void*>(main.get()));
-        signature = id + signature;
-        if (signature != menuSignature || !menuModel) {
-            rebuildMenu(main);
-            menuSignature = signature;
-            validateMenus();
+        const std::uint64_t menuChanges = MenuItem::shownChangeCount();
+        if (!menuModel || main != signedMenu.lock() || menuChanges != signedChanges) {
+            signedMenu = main;
+            signedChanges = menuChanges;
+            std::string signature = main ? signatureOf(*main) : std::string();
+            char id[32];
+            std::snprintf(id, sizeof id, "%p", static_cast<const void*>(main.get()));
+            signature = id + signature;
+            if (signature != menuSignature || !menuModel) {
+                rebuildMenu(main);
+                menuSignature = signature;
+                validateMenus();
+            } else {
+                mirrorMenuStates();
+            }
         } else {
             mirrorMenuStates();
         }
