@@ -39,6 +39,7 @@ void Menu::insertItem(const std::shared_ptr<MenuItem>& item, std::size_t index) 
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
     item->menu_ = weak_from_this();
     if (item->submenu_) item->submenu_->supermenu_ = weak_from_this();
+    MenuItem::noteShownChange();
 }
 
 void Menu::removeItemAtIndex(std::size_t index) {
@@ -46,6 +47,7 @@ void Menu::removeItemAtIndex(std::size_t index) {
     auto item = itemAtIndex(index);
     item->menu_.reset();
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    MenuItem::noteShownChange();
 }
 
 void Menu::removeItem(const std::shared_ptr<MenuItem>& item) {
@@ -56,6 +58,7 @@ void Menu::removeItem(const std::shared_ptr<MenuItem>& item) {
 void Menu::removeAllItems() {
     for (auto& item : items_) item->menu_.reset();
     items_.clear();
+    MenuItem::noteShownChange();
 }
 
 std::shared_ptr<MenuItem> Menu::itemWithTag(std::int64_t tag) const {

@@ -4,6 +4,15 @@
 #include "ui/Menu.h"
 
 namespace ui {
+namespace {
+
+std::uint64_t gShownChanges = 0;
+
+}  // namespace
+
+std::uint64_t MenuItem::shownChangeCount() { return gShownChanges; }
+
+void MenuItem::noteShownChange() { ++gShownChanges; }
 
 std::shared_ptr<MenuItem> MenuItem::make(std::string title, std::string action, std::string keyEquivalent) {
     auto item = std::make_shared<MenuItem>();
@@ -24,6 +33,7 @@ void MenuItem::setSubmenu(const std::shared_ptr<Menu>& submenu) {
     if (submenu_) submenu_->supermenu_.reset();
     submenu_ = submenu;
     if (submenu_) submenu_->supermenu_ = menu_;
+    noteShownChange();
 }
 
 bool MenuItem::matchesKeyEquivalent(const Event& event) const {

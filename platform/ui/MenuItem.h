@@ -26,7 +26,10 @@ public:
     std::string className() const override { return "MenuItem"; }
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title) {
+        title_ = std::move(title);
+        noteShownChange();
+    }
     const std::optional<AttributedString>& attributedTitle() const { return attributedTitle_; }
     void setAttributedTitle(std::optional<AttributedString> title) { attributedTitle_ = std::move(title); }
     std::int64_t tag() const override { return tag_; }
@@ -38,18 +41,30 @@ public:
     const base::Value& representedObject() const { return representedObject_; }
     void setRepresentedObject(base::Value value) { representedObject_ = std::move(value); }
     ControlState state() const { return state_; }
-    void setState(ControlState state) { state_ = state; }
+    void setState(ControlState state) {
+        state_ = state;
+        noteShownChange();
+    }
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden) {
+        hidden_ = hidden;
+        noteShownChange();
+    }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isSeparatorItem() const { return separator_; }
     // The key, "q" or "Q" (a capital letter asks for Shift too); empty: none.
     const std::string& keyEquivalent() const { return keyEquivalent_; }
-    void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
+    void setKeyEquivalent(std::string key) {
+        keyEquivalent_ = std::move(key);
+        noteShownChange();
+    }
     // Command unless set.
     std::uint64_t keyEquivalentModifierMask() const { return keyMask_; }
-    void setKeyEquivalentModifierMask(std::uint64_t mask) { keyMask_ = mask; }
+    void setKeyEquivalentModifierMask(std::uint64_t mask) {
+        keyMask_ = mask;
+        noteShownChange();
+    }
     const std::string& toolTip() const { return toolTip_; }
     void setToolTip(std::string toolTip) { toolTip_ = std::move(toolTip); }
     const std::string& imageName() const { return imageName_; }
@@ -62,6 +77,11 @@ public:
     // Whether event (a key down) is this item's key equivalent: the key without regard to case and the
     // modifiers Shift, Control, Option and Command exactly as asked (a capital key adds Shift).
     bool matchesKeyEquivalent(const Event& event) const;
+    // Moves on every change of what a menu bar shows of any menu: an item added, moved or removed, an item's
+    // title, state, hidden flag, key equivalent, modifiers or submenu (not its enabled flag). A mirror of
+    // the menus looks at them again only when it moved. Main thread only.
+    static std::uint64_t shownChangeCount();
+
     // A copy, submenu copied too, in no menu.
     std::shared_ptr<MenuItem> copy() const;
     // "[x] Title ⌘Q" for the screen.
@@ -69,6 +89,7 @@ public:
 
 private:
     friend class Menu;
+    static void noteShownChange();
     std::string title_;
     std::optional<AttributedString> attributedTitle_;
     std::int64_t tag_ = 0;

@@ -228,11 +228,13 @@ struct DesktopBackend::Impl {
         bool root = false;           // a window's content view: as large as the window lets it be
         std::vector<std::unique_ptr<ViewMirror>> children;
         std::string shownText;
-        double lastPulse = 0;
+        double shownFraction = -1;  // a determinate bar's fraction last given to GTK
+        guint pulse = 0;            // an animating indeterminate bar's pulse timer
         Rect placed{-1, -1, -1, -1};  // the position and size last given to GTK
 
         ~ViewMirror() {
             children.clear();
+            if (pulse) g_source_remove(pulse);
             if (area) {
                 gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area), nullptr, nullptr, nullptr);
                 g_signal_handlers_disconnect_by_data(area, this);
@@ -346,6 +348,8 @@ struct DesktopBackend::Impl {
     GSimpleActionGroup* actions = nullptr;
     std::vector<MenuEntry> entries;
     std::string menuSignature;
+    std::weak_ptr<Menu> signedMenu;   // the main menu menuSignature was taken of
+    std::uint64_t signedChanges = 0;  // MenuItem::shownChangeCount() then
     std::unique_ptr<StatusNotifierItem> tray;
 
     ~Impl() {
@@ -485,10 +489,11 @@ struct DesktopBackend::Impl {
             if (m.area) gtk_widget_set_size_request(m.area, std::max(width, 0), std::max(height, 0));
             if (m.window) m.window->layoutPending = true;
         }
-        gtk_widget_set_visible(m.widget, !view->isHidden());
+        // GTK keeps the visibility, opacity and sensitivity as they are when given them unchanged; a tool tip is
+        // given only when it changed, since setting one asks the display where the pointer is.
+        bool visible = !view->isHidden();
         gtk_widget_set_opacity(m.widget, view->alphaValue());
-        const std::string& tip = view->toolTip();
-        gtk_widget_set_tooltip_text(m.widget, tip.empty() ? nullptr : tip.c_str());
+        setToolTip(m.widget, view->toolTip());
         if (auto control = std::dynamic_pointer_cast<Control>(view)) gtk_widget_set_sensitive(m.widget, control->isEnabled());
 
         switch (m.kind) {
@@ -522,7 +527,9 @@ struct DesktopBackend::Impl {
             case ViewMirror::Kind::Entry: {
                 auto field = std::static_pointer_cast<TextField>(view);
                 syncEntryText(m, *field);
-                gtk_entry_set_placeholder_text(GTK_ENTRY(m.widget), field->placeholderString().c_str());
+                const char* placeholder = gtk_entry_get_placeholder_text(GTK_ENTRY(m.widget));
+                if (field->placeholderString() != (placeholder ? placeholder : ""))
+                    gtk_entry_set_placeholder_text(GTK_ENTRY(m.widget), field->placeholderString().c_str());
                 gtk_entry_set_has_frame(GTK_ENTRY(m.widget), field->isBordered());
                 break;
             }
@@ -537,31 +544,50 @@ struct DesktopBackend::Impl {
             }
             case ViewMirror::Kind::Bar: {
                 auto progress = std::static_pointer_cast<ProgressIndicator>(view);
-                if (progress->isIndeterminate()) {
-                    double now = g_get_monotonic_time() / 1e6;
-                    if (progress->isAnimating() && now - m.lastPulse > 0.1) {
-                        gtk_progress_bar_pulse(GTK_PROGRESS_BAR(m.widget));
-                        m.lastPulse = now;
+                const bool pulsing = progress->isIndeterminate() && progress->isAnimating();
+                if (pulsing && !m.pulse) {
+                    gtk_progress_bar_pulse(GTK_PROGRESS_BAR(m.widget));
+                    m.pulse = g_timeout_add(100, &Impl::pulseBar, m.widget);
+                } else if (!pulsing && m.pulse) {
+                    g_source_remove(m.pulse);
+                    m.pulse = 0;
+                }
+                if (!progress->isIndeterminate()) {
+                    double span = progress->maxValue() - progress->minValue();
+                    double fraction = std::clamp(span > 0 ? (progress->doubleValue() - progress->minValue()) / span : 0, 0.0, 1.0);
+                    // A new fraction lays the bar out again: only when it moved.
+                    if (fraction != m.shownFraction) {
+                        m.shownFraction = fraction;
+                        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(m.widget), fraction);
                     }
                 } else {
-                    double span = progress->maxValue() - progress->minValue();
-                    double fraction = span > 0 ? (progress->doubleValue() - progress->minValue()) / span : 0;
-                    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(m.widget), std::clamp(fraction, 0.0, 1.0));
+                    m.shownFraction = -1;
                 }
-                gtk_widget_set_visible(m.widget, !view->isHidden() && (progress->isAnimating() ||
-                                                                       !progress->isIndeterminate() ||
-                                                                       progress->isDisplayedWhenStopped()));
+                visible = visible && (progress->isAnimating() || !progress->isIndeterminate() || progress->isDisplayedWhenStopped());
                 break;
             }
             case ViewMirror::Kind::Spinner: {
                 auto progress = std::static_pointer_cast<ProgressIndicator>(view);
                 gtk_spinner_set_spinning(GTK_SPINNER(m.widget), progress->isAnimating());
-                gtk_widget_set_visible(m.widget, !view->isHidden() &&
-                                                     (progress->isAnimating() || progress->isDisplayedWhenStopped()));
+                visible = visible && (progress->isAnimating() || progress->isDisplayedWhenStopped());
                 break;
             }
             case ViewMirror::Kind::Native: break;
         }
+        gtk_widget_set_visible(m.widget, visible);
+    }
+
+    // An indeterminate bar moves while its model animates (GTK moves it one step per pulse).
+    static gboolean pulseBar(gpointer widget) {
+        gtk_progress_bar_pulse(GTK_PROGRESS_BAR(widget));
+        return G_SOURCE_CONTINUE;
+    }
+
+    // The tool tip text on widget (none when empty), given to GTK only when it differs from the one shown.
+    static void setToolTip(GtkWidget* widget, const std::string& tip) {
+        const char* shown = gtk_widget_get_tooltip_text(widget);
+        if (tip == (shown ? shown : "")) return;
+        gtk_widget_set_tooltip_text(widget, tip.empty() ? nullptr : tip.c_str());
     }
 
     // The subviews' widgets in the GtkFixed, at their frames (the y axis flipped), in their order.
@@ -1132,7 +1158,7 @@ struct DesktopBackend::Impl {
                 auto* picture = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(child), "zk-picture"));
                 if (picture && item->imageName().empty()) showToolbarImage(picture, toolbarImage(*item));
                 gtk_widget_set_sensitive(child, item->isEnabled());
-                gtk_widget_set_tooltip_text(child, item->toolTip().empty() ? nullptr : item->toolTip().c_str());
+                setToolTip(child, item->toolTip());
             }
             child = gtk_widget_get_next_sibling(child);
         }
@@ -1365,7 +1391,11 @@ struct DesktopBackend::Impl {
         double height = anchor->bounds().height;
         GdkRectangle pointing{static_cast<int>(r.x), static_cast<int>(height - r.y - r.height),
                               std::max(1, static_cast<int>(r.width)), std::max(1, static_cast<int>(r.height))};
-        gtk_popover_set_pointing_to(GTK_POPOVER(m.gtk), &pointing);
+        // A new place lays the popover out again: only when it moved.
+        GdkRectangle shown;
+        if (!gtk_popover_get_pointing_to(GTK_POPOVER(m.gtk), &shown) || shown.x != pointing.x || shown.y != pointing.y ||
+            shown.width != pointing.width || shown.height != pointing.height)
+            gtk_popover_set_pointing_to(GTK_POPOVER(m.gtk), &pointing);
         GtkPositionType side = GTK_POS_BOTTOM;
         switch (popover->preferredEdge()) {
             case RectEdge::MaxY: side = GTK_POS_TOP; break;
@@ -1399,15 +1429,23 @@ struct DesktopBackend::Impl {
         } done{updating};
         Application& app = Application::shared();
 
+        // The menus are looked at again only when another main menu is set or a menu's shown part changed.
         auto main = app.mainMenu();
-        std::string signature = main ? signatureOf(*main) : std::string();
-        char id[32];
-        std::snprintf(id, sizeof id, "%p", static_cast<const void*>(main.get()));
-        signature = id + signature;
-        if (signature != menuSignature || !menuModel) {
-            rebuildMenu(main);
-            menuSignature = signature;
-            validateMenus();
+        const std::uint64_t menuChanges = MenuItem::shownChangeCount();
+        if (!menuModel || main != signedMenu.lock() || menuChanges != signedChanges) {
+            signedMenu = main;
+            signedChanges = menuChanges;
+            std::string signature = main ? signatureOf(*main) : std::string();
+            char id[32];
+            std::snprintf(id, sizeof id, "%p", static_cast<const void*>(main.get()));
+            signature = id + signature;
+            if (signature != menuSignature || !menuModel) {
+                rebuildMenu(main);
+                menuSignature = signature;
+                validateMenus();
+            } else {
+                mirrorMenuStates();
+            }
         } else {
             mirrorMenuStates();
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/Error.h"
 #include "base/NotificationCenter.h"
 #include "ui/Application.h"
@@ -199,6 +201,37 @@ TEST_F(MenuTest, LookupCopyAndDescription) {
     EXPECT_EQ(menu->describe(), "[x] Alpha\n-----\n[ ] Beta\n");
     auto other = Menu::make();
     EXPECT_THROW(other->addItem(a), base::InternalInconsistency);
+}
+
+TEST_F(MenuTest, TheShownChangeCountMovesWithWhatAMenuBarShows) {
+    auto menu = Menu::make("File");
+    auto item = menu->addItem("Open", "open:", "o");
+    auto other = MenuItem::make("Close", "close:");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"title", [&] { item->setTitle("Open…"); }, true},
+        {"state", [&] { item->setState(ControlState::On); }, true},
+        {"hidden", [&] { item->setHidden(true); }, true},
+        {"key equivalent", [&] { item->setKeyEquivalent("O"); }, true},
+        {"modifiers", [&] { item->setKeyEquivalentModifierMask(kEventModifierFlagOption); }, true},
+        {"submenu", [&] { item->setSubmenu(Menu::make("Recent")); }, true},
+        {"item added", [&] { menu->addItem(other); }, true},
+        {"item moved", [&] { menu->insertItem(other, 0); }, true},
+        {"item removed", [&] { menu->removeItem(other); }, true},
+        {"all removed", [&] { menu->removeAllItems(); }, true},
+        {"enabled", [&] { item->setEnabled(false); }, false},
+        {"tag", [&] { item->setTag(4); }, false},
+        {"tool tip", [&] { item->setToolTip("Opens a file"); }, false},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = MenuItem::shownChangeCount();
+        c.apply();
+        EXPECT_EQ(MenuItem::shownChangeCount() != before, c.shown) << c.change;
+    }
 }
 
 TEST_F(MenuTest, LocalMonitorsSeeAndDropEvents) {

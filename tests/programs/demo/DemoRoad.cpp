@@ -141,6 +141,7 @@ void registerPageModels() {
 DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
     if (const char* folder = std::getenv("ZK_DEMO_SHOTS"); folder && *folder && desktop_) shotsFolder_ = folder;
     if (const char* limit = std::getenv("ZK_DEMO_STEP_SECONDS"); limit && std::atof(limit) > 0) stepSeconds_ = std::atof(limit);
+    if (const char* step = std::getenv("ZK_DEMO_IDLE_AFTER")) idleAfter_ = step;
     registerPageModels();
 
     steps_.push_back({"launch", "the launch to end its successor check (no successor on the service)", [] {},
@@ -252,12 +253,21 @@ void DemoRoad::passed() {
     const Step& step = steps_[current_];
     std::printf("-- step %zu: %s: done\n%s\n", current_, step.name.c_str(), ui::Screen::describe().c_str());
     if (current_ > 0 && step.name != "quit") screenshot();
+    if (step.name == idleAfter_) {
+        // The road ends here: the client is left as the step left it until it is told to quit (SIGTERM).
+        timer_->invalidate();
+        finished_ = true;
+        std::printf("== idle\n");
+        std::fflush(stdout);
+        return;
+    }
     std::fflush(stdout);
     if (++current_ < steps_.size()) begin();
 }
 
 bool DemoRoad::finished() {
     if (!finished_ || failed_ || !ui::Application::shared().isTerminated()) return false;
+    if (current_ + 1 < steps_.size()) return true;  // idled after an earlier step
     std::printf("-- step %zu: %s: done\n", steps_.size() - 1, steps_.back().name.c_str());
     std::fflush(stdout);
     return true;

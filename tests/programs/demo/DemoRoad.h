@@ -69,6 +69,7 @@ private:
     double stepSeconds_ = 60;
     std::uintmax_t logOffset_ = 0;
     std::string shotsFolder_;
+    std::string idleAfter_;  // the step after which the road stops and the client idles
     std::shared_ptr<base::Timer> timer_;
     bool finished_ = false;
     bool failed_ = false;

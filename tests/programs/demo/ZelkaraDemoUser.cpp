@@ -6,6 +6,7 @@
 //
 // Environment: ZK_DEMO_SERVICE_PORT (the local service's port: the maker's hosts are sent there),
 // ZK_DEMO_SHOTS (a folder for the screenshots), ZK_DEMO_STEP_SECONDS (the time a step may take, 60),
+// ZK_DEMO_IDLE_AFTER=STEP (the road stops after that step and the client idles until SIGTERM; for measuring),
 // ZK_DEMO_PERSON=1 (the person at the desktop clicks through; the road only clicks the Dock icon, which
 // this desktop does not have, once the launch is over), and the client's own
 // ZK_PRODUCTION_BASE_URL and ZK_EXTRA_CA_FILE.

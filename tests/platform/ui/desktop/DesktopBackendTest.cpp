@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "base/Clock.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "support/RunLoopPump.h"
@@ -25,6 +26,7 @@
 #include "ui/Menu.h"
 #include "ui/OpenPanel.h"
 #include "ui/Popover.h"
+#include "ui/ProgressIndicator.h"
 #include "ui/MenuItem.h"
 #include "ui/Screen.h"
 #include "ui/SegmentedControl.h"
@@ -610,6 +612,74 @@ TEST_F(DesktopBackendTest, TheMainRunLoopWaitsInGLibsContext) {
     EXPECT_TRUE(zktest::pumpUntil([&] { return performed; }, 5));
     other.join();
     EXPECT_TRUE(base::RunLoop::main().waitHost());
+}
+
+TEST_F(DesktopBackendTest, TheMainRunLoopSleepsWhileTheModelsStandStill) {
+    // Views and toolbar items with tool tips, and a determinate bar: once shown, the loop has nothing to do
+    // until something changes, and GTK lays nothing out again.
+    struct Items : ToolbarDelegate, Delegate {
+        std::shared_ptr<ToolbarItem> itemForItemIdentifier(Toolbar&, const std::string& identifier, bool) override {
+            auto item = ToolbarItem::make(identifier);
+            item->setLabel("Refresh");
+            item->setToolTip("Load the page again");
+            item->setAction("refresh:");
+            return item;
+        }
+        std::vector<std::string> defaultItemIdentifiers(Toolbar&) override { return {"refresh"}; }
+    };
+    auto items = std::make_shared<Items>();
+    items->setActionHandler("refresh:", [](UserInterfaceItem*) {});
+    auto window = showWindow("At rest", {0, 0, 420, 200});
+    window->setDelegate(items);
+    auto toolbar = Toolbar::make("main");
+    toolbar->setDelegate(items);
+    window->setToolbar(toolbar);
+    toolbar->validateVisibleItems();
+    auto button = Button::make("Send", {20, 20, 100, 32});
+    button->setToolTip("Send the invoice");
+    window->contentView()->addSubview(button);
+    auto label = TextField::label("Waiting", {140, 20, 120, 24});
+    label->setToolTip("What happens");
+    window->contentView()->addSubview(label);
+    auto progress = ProgressIndicator::make({20, 80, 380, 20});
+    progress->setIndeterminate(false);
+    progress->setDoubleValue(40);
+    window->contentView()->addSubview(progress);
+    mapAndFocus(window);
+    ASSERT_TRUE(laidOut(progress));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return desktop_->toolbarItemRect(*window, "refresh").has_value(); }));
+
+    auto& loop = base::RunLoop::main();
+    auto* clock = gtk_widget_get_frame_clock(static_cast<GtkWidget*>(desktop_->nativeWindow(*window)));
+    ASSERT_TRUE(clock);
+    int layouts = 0, wakes = 0;
+    const gulong layout = g_signal_connect_swapped(clock, "layout", G_CALLBACK(+[](int* n) { ++*n; }), &layouts);
+    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
+    settle();  // what the showing left to do
+    layouts = 0;
+    auto observer = loop.addObserver(base::RunLoop::kAfterWaiting, [&](base::RunLoop::Activity) { ++wakes; });
+    settle();
+    EXPECT_LE(wakes, 2) << "the main loop keeps waking up";
+    EXPECT_EQ(layouts, 0) << "GTK keeps laying the window out";
+
+    // A change is still mirrored, and the loop rests again.
+    progress->setDoubleValue(80);
+    button->setToolTip("Send it now");
+    loop.wakeUp();
+    auto* bar = static_cast<GtkWidget*>(desktop_->nativeWidget(*progress));
+    auto* shownButton = static_cast<GtkWidget*>(desktop_->nativeWidget(*button));
+    ASSERT_TRUE(bar && shownButton);
+    EXPECT_TRUE(zktest::pumpUntil([&] {
+        const char* tip = gtk_widget_get_tooltip_text(shownButton);
+        return gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)) == 0.8 && tip && std::string_view(tip) == "Send it now";
+    }));
+    settle();
+    wakes = 0;
+    layouts = 0;
+    settle();
+    EXPECT_LE(wakes, 2) << "the main loop keeps waking up after a change";
+    EXPECT_EQ(layouts, 0) << "GTK keeps laying the window out after a change";
+    g_signal_handler_disconnect(clock, layout);
 }
 
 TEST_F(DesktopBackendTest, StartChoosesTheDesktopWhenADisplayIsPresent) {
