@@ -14,6 +14,7 @@
 #include "oauth/OAuthZKWUser.h"
 #include "support/Fuzz.h"
 #include "xml/XMLParserDelegate.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const base::Class* const roots[] = {
