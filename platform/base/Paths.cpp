@@ -1,5 +1,6 @@
 #include "base/Paths.h"
 
+#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -50,6 +51,15 @@ std::string Paths::library() {
 std::string Paths::documents() { return home() + "/Documents"; }
 std::string Paths::downloads() { return home() + "/Downloads"; }
 std::string Paths::temporary() { return home() + "/tmp"; }
+
+std::string Paths::folderOfLoadedObject(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || !info.dli_fname) return ".";
+    const std::string_view path = info.dli_fname;
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
 
 std::optional<std::string> Paths::groupContainer(std::string_view groupIdentifier) {
     if (!isSafeBundleIdentifier(groupIdentifier)) return std::nullopt;

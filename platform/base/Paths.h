@@ -43,6 +43,9 @@ public:
     // Takes the group's and others' access from the application's folders and everything in them, as left
     // by earlier versions (links are not followed). Run once at start.
     static void protectApplicationFolders();
+    // The folder of the loaded library (or program) that holds address, as the dynamic loader found it:
+    // where the modules and extensions installed beside that library lie. "." when it cannot be told.
+    static std::string folderOfLoadedObject(const void* address);
 };
 
 }  // namespace base

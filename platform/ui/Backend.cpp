@@ -1,9 +1,15 @@
 #include "ui/Backend.h"
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
+#include "base/Paths.h"
 #include "base/SequenceChecker.h"
 #include "base/Thread.h"
 
@@ -13,6 +19,27 @@ namespace {
 std::unique_ptr<Backend>& slot() {
     static std::unique_ptr<Backend> backend = std::make_unique<Backend>();
     return backend;
+}
+
+std::atomic<DesktopBackendMaker>& desktopMaker() {
+    static std::atomic<DesktopBackendMaker> maker{nullptr};
+    return maker;
+}
+
+// Loads the desktop module beside this library once; it registers its maker as it loads. The module stays
+// loaded: GTK and WebKit cannot be unloaded.
+DesktopBackendMaker loadDesktopModule() {
+    if (auto maker = desktopMaker().load()) return maker;
+    static const bool loaded = [] {
+        const std::string path = base::Paths::folderOfLoadedObject(reinterpret_cast<const void*>(&makeDesktopBackend)) +
+                                 "/" + std::string(kDesktopModuleName);
+        if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return true;
+        const char* why = dlerror();
+        std::fprintf(stderr, "The desktop module %s did not load: %s\n", path.c_str(), why ? why : "unknown error");
+        return false;
+    }();
+    (void)loaded;  // whether it loaded shows in the registered maker
+    return desktopMaker().load();
 }
 
 bool displayPresent() {
@@ -36,6 +63,14 @@ Backend& Backend::start(std::span<char* const> arguments) {
         if (auto desktop = makeDesktopBackend()) install(std::move(desktop));
     }
     return current();
+}
+
+void registerDesktopBackend(DesktopBackendMaker maker) { desktopMaker().store(maker); }
+
+std::unique_ptr<Backend> makeDesktopBackend() {
+    ZK_DCHECK_MAIN_THREAD();
+    auto maker = loadDesktopModule();
+    return maker ? maker() : nullptr;
 }
 
 void Backend::install(std::unique_ptr<Backend> backend) {

@@ -1540,7 +1540,10 @@ struct DesktopBackend::Impl {
     }
 };
 
-std::unique_ptr<Backend> makeDesktopBackend() { return DesktopBackend::open(); }
+namespace {
+// The module's maker, registered as the module loads.
+const bool kRegistered = (registerDesktopBackend([]() -> std::unique_ptr<Backend> { return DesktopBackend::open(); }), true);
+}  // namespace
 
 DesktopBackend::DesktopBackend() : impl_(std::make_unique<Impl>()) {}
 

@@ -1,6 +1,5 @@
 #include "web/webkit/WebKitEngine.h"
 
-#include <dlfcn.h>
 #include <webkit/webkit.h>
 
 #include <cmath>
@@ -137,12 +136,10 @@ void respond(WebKitURISchemeRequest* request, std::string_view body, const std::
     g_bytes_unref(bytes);
 }
 
+// Beside the web library (in the build and where it is installed), whether this engine came in the desktop
+// module or was linked into a program.
 std::string extensionsDirectory() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&WebKitEngine::install), &info) == 0 || !info.dli_fname) return "webkit-extensions";
-    std::string path = info.dli_fname;
-    auto slash = path.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/webkit-extensions";
+    return base::Paths::folderOfLoadedObject(reinterpret_cast<const void*>(&WebEngine::make)) + "/webkit-extensions";
 }
 
 // The engine's session. What WebKit keeps on disk (website data and its caches) lies in "WebKit" of the

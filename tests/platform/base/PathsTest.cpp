@@ -119,3 +119,13 @@ TEST(PathsTest, ProtectingTheApplicationFoldersTightensWhatEarlierVersionsLeft) 
         EXPECT_EQ(modeOf(folder + "/file"), 0644u) << folder;
     }
 }
+
+TEST(PathsTest, TheFolderOfALoadedObjectIsWhereTheLoaderFoundIt) {
+    // A function of the base library: its folder holds the library (and the modules built beside it).
+    const std::string folder = base::Paths::folderOfLoadedObject(reinterpret_cast<const void*>(&base::Paths::home));
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/') << folder;
+    EXPECT_TRUE(base::Files::exists(folder + "/libzk_base.so")) << folder;
+    // An address no loaded object holds.
+    EXPECT_EQ(base::Paths::folderOfLoadedObject(nullptr), ".");
+}

@@ -17,10 +17,10 @@
 #include "net/URLRequest.h"
 #include "platform/ui/desktop/XServer.h"
 #include "ui/Application.h"
+#include "ui/Backend.h"
 #include "ui/Screen.h"
 #include "ui/User.h"
 #include "ui/Window.h"
-#include "ui/desktop/DesktopBackend.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppMain.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
@@ -286,9 +286,10 @@ void DemoRoad::fail(const std::string& why) {
 
 void DemoRoad::screenshot() {
     if (shotsFolder_.empty()) return;
-    auto* desktop = ui::DesktopBackend::running();
-    if (!desktop) return;
-    desktop->update();
+    // The desktop backend is the desktop module's: the road reaches it through ui::Backend alone.
+    auto& desktop = ui::Backend::current();
+    if (desktop.name() != "desktop") return;
+    desktop.update();
     auto window = ui::Application::shared().keyWindow();
     if (!window || !window->isVisible()) {
         for (const auto& candidate : ui::Application::shared().windows())
@@ -297,7 +298,7 @@ void DemoRoad::screenshot() {
                 break;
             }
     }
-    const std::uint64_t xid = window ? desktop->x11Window(*window) : 0;
+    const std::uint64_t xid = window ? desktop.x11Window(*window) : 0;
     if (!xid) return;
     zktest::XServer x;
     if (!x.isOpen()) return;
