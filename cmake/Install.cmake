@@ -2,7 +2,8 @@
 # (a program finds its resources, libraries and WebKit extension beside it), the command DIR/bin/Zelkara,
 # the desktop entry and the application icon below DIR/share.
 set(ZK_INSTALL_PROGRAM_DIR lib/zelkara)
-set(zk_installed_targets Zelkara ZKWLauncher TavrikAuthorization zk_base zk_net zk_sql zk_security zk_ui zk_web zk_sys)
+set(zk_installed_targets Zelkara ZKWLauncher TavrikAuthorization zk_base zk_net zk_sql zk_security zk_ui zk_web zk_sys
+  zk_desktop)
 set_target_properties(${zk_installed_targets} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${zk_installed_targets}
   RUNTIME DESTINATION ${ZK_INSTALL_PROGRAM_DIR} LIBRARY DESTINATION ${ZK_INSTALL_PROGRAM_DIR})
