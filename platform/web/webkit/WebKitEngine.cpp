@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "base/Ascii.h"
 #include "base/Clock.h"
 #include "base/JSON.h"
 #include "base/RunLoop.h"
@@ -35,6 +36,29 @@ constexpr const char* kLoadSchemes[] = {"zk-load-http", "zk-load-https"};
 constexpr std::string_view kBridgePrefix = "zk-bridge://page/";
 constexpr int kMaximumRedirects = 20;
 constexpr int kEncodingDepth = 8;
+// The bridge channel (WebView::setBridgeChannel): a script of a world of its own, injected into the main
+// frame of the allowed pages alone, hands the links to bridge URLs that the page follows to its message
+// handler, which only that world sees. WebKit does not say which frame starts a navigation (nor does it
+// fire navigation events for other documents' loads), so that is how a main frame's own bridge call is
+// told from a frame's.
+constexpr const char* kChannelWorld = "zk-bridge-channel";
+constexpr const char* kChannelHandler = "zkBridgeChannel";
+constexpr std::string_view kChannelScript = R"JS((function (window) {
+  'use strict';
+  var handlers = window.webkit && window.webkit.messageHandlers, channel = handlers && handlers.zkBridgeChannel;
+  if (!channel) return;
+  var prefix = SCHEME + ':';
+  // Last to hear a click: a link the page cancelled stays cancelled.
+  window.addEventListener('click', function (event) {
+    if (event.defaultPrevented || event.button !== 0) return;
+    var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;
+    var url = link && link.href, target = link && link.target;
+    if (typeof url !== 'string' || url.slice(0, prefix.length).toLowerCase() !== prefix) return;
+    if (target && target !== '_self' && target !== '_top' && target !== '_parent') return;
+    event.preventDefault();
+    channel.postMessage(url);
+  });
+})(window);)JS";
 
 base::Error cancelledError(const net::URLRequest& request) { return net::URLError::make(net::URLErrorCancelled, request.url()); }
 
@@ -218,6 +242,8 @@ struct WebKitEngine::Impl {
     EngineEvents* events = nullptr;
     std::shared_ptr<net::LoadingContext> context;
     WebKitWebView* web = nullptr;
+    WebKitUserContentManager* content = nullptr;  // the view's own
+    std::string channelScheme;                    // of the bridge channel; empty while it is closed
     bool closed = false;
 
     // The main frame's load.
@@ -261,12 +287,13 @@ struct WebKitEngine::Impl {
 
     // --- navigation
 
-    void beginNavigation(net::URLRequest next, NavigationType nextType, std::optional<std::string> html) {
+    // `initiator`: the main frame for the bridge channel's navigations, else none (WebKit does not say).
+    void beginNavigation(net::URLRequest next, NavigationType nextType, std::optional<std::string> html, Frame* initiator = nullptr) {
         ZK_DCHECK_MAIN_THREAD();
         Frame* frame = mainFrame();
         if (closed || !frame) return;
         std::uint64_t mine = ++decision;
-        events->decidePolicyForNavigation(*frame, next, nextType, std::nullopt,
+        events->decidePolicyForNavigation(*frame, initiator, next, nextType, std::nullopt,
                                           [this, mine, next, nextType, html = std::move(html)](PolicyAction action) mutable {
                                               if (closed || decision != mine) return;
                                               if (action == PolicyAction::Use) startProvisional(std::move(next), nextType, std::move(html));
@@ -400,7 +427,7 @@ struct WebKitEngine::Impl {
             return;
         }
         net::URLRequest next = std::move(*sent);
-        events->decidePolicyForNavigation(*mainFrame(), next, type, std::nullopt, [this, g, next](PolicyAction action) {
+        events->decidePolicyForNavigation(*mainFrame(), nullptr, next, type, std::nullopt, [this, g, next](PolicyAction action) {
             if (!current(g)) return;
             if (action == PolicyAction::Use) {
                 request = next;
@@ -531,7 +558,7 @@ struct WebKitEngine::Impl {
         NavigationType nextType = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
         auto* held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
         std::uint64_t mine = ++this->decision;
-        events->decidePolicyForNavigation(*frame, next, nextType, std::nullopt, [this, mine, held, next, nextType](PolicyAction choice) {
+        events->decidePolicyForNavigation(*frame, nullptr, next, nextType, std::nullopt, [this, mine, held, next, nextType](PolicyAction choice) {
             if (!closed && this->decision == mine && choice == PolicyAction::Use) {
                 submission = Submission{next, nextType};
                 webkit_policy_decision_use(held);
@@ -580,6 +607,36 @@ struct WebKitEngine::Impl {
         if (!url) return;
         net::URLRequest next(*url);
         beginNavigation(std::move(next), navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), std::nullopt);
+    }
+
+    // The bridge channel: its script, for the main frame of the allowed pages.
+    void setBridgeChannel(const std::string& scheme, const std::vector<std::string>& pagePatterns) {
+        webkit_user_content_manager_remove_all_scripts(content);
+        channelScheme.clear();
+        if (closed || scheme.empty() || pagePatterns.empty()) return;
+        channelScheme = scheme;
+        std::vector<const char*> allowed;
+        for (const auto& pattern : pagePatterns) allowed.push_back(pattern.c_str());
+        allowed.push_back(nullptr);
+        std::string source(kChannelScript);
+        source.replace(source.find("SCHEME"), 6, jsonText(base::Value(base::asciiLowercased(scheme))));
+        WebKitUserScript* script = webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kChannelWorld,
+                                                                    allowed.data(), nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
+
+    // A bridge link the main frame's page follows, from the channel's script.
+    static void channelMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        if (value) keepContext(value);
+        if (self->closed || self->channelScheme.empty() || !value || !jsc_value_is_string(value)) return;
+        char* text = jsc_value_to_string(value);
+        auto url = net::URL::parse(text ? text : "");
+        g_free(text);
+        if (!url || !url->hasScheme(self->channelScheme)) return;
+        self->beginNavigation(net::URLRequest(*url), NavigationType::LinkClicked, std::nullopt, self->mainFrame());
     }
 
     void pageNewWindow(WebKitNavigationAction* action, const std::string& frameName) {
@@ -1166,9 +1223,17 @@ void WebKitEngine::attach(WebView& view, EngineEvents& events, std::shared_ptr<n
     impl_->view = &view;
     impl_->events = &events;
     impl_->context = std::move(context);
-    impl_->web = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", shared.anchor, nullptr)));
+    // A user content manager of its own: the bridge channel's script is this view's.
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    impl_->web = WEBKIT_WEB_VIEW(g_object_ref_sink(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", shared.anchor, "user-content-manager", content, nullptr)));
+    g_object_unref(content);
+    impl_->content = webkit_web_view_get_user_content_manager(impl_->web);
     shared.engines[impl_->web] = impl_.get();
     Impl* impl = impl_.get();
+    g_signal_connect(impl->content, (std::string("script-message-received::") + kChannelHandler).c_str(), G_CALLBACK(&Impl::channelMessage),
+                     impl);
+    (void)webkit_user_content_manager_register_script_message_handler(impl->content, kChannelHandler, kChannelWorld);  // a new manager: the name is free
     g_signal_connect(impl->web, "decide-policy", G_CALLBACK(&Impl::decidePolicy), impl);
     g_signal_connect(impl->web, "load-changed", G_CALLBACK(&Impl::loadChanged), impl);
     g_signal_connect(impl->web, "load-failed", G_CALLBACK(&Impl::loadFailed), impl);
@@ -1197,6 +1262,10 @@ void WebKitEngine::stopLoading(Frame& frame) {
 
 void WebKitEngine::frameWillClose(Frame&) {}
 
+void WebKitEngine::setBridgeChannel(const std::string& scheme, const std::vector<std::string>& pagePatterns) {
+    impl_->setBridgeChannel(scheme, pagePatterns);
+}
+
 void WebKitEngine::close() {
     if (impl_->closed) return;
     impl_->stop(false);
@@ -1206,6 +1275,7 @@ void WebKitEngine::close() {
     if (impl_->window) impl_->window->detach();
     impl_->window.reset();
     impl_->natives.clear();
+    if (impl_->content) g_signal_handlers_disconnect_by_data(impl_->content, impl_.get());
     if (impl_->web) {
         g_signal_handlers_disconnect_by_data(impl_->web, impl_.get());
         Shared::get().engines.erase(impl_->web);

@@ -168,7 +168,7 @@ bool ZKWPopupWindowController::isAdvertisingURL(const net::URL& url) {
 }
 
 void ZKWPopupWindowController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
-                                                               web::Frame& frame,
+                                                               web::Frame&, web::Frame* initiator,
                                                                const std::shared_ptr<web::PolicyDecisionListener>& listener) {
     const auto& url = request.url();
     if (!url || terminated_) {
@@ -187,7 +187,7 @@ void ZKWPopupWindowController::decidePolicyForNavigationAction(web::WebView&, co
     }
     if (url->hasScheme(kBridgeScheme)) {
         listener->ignore();
-        if (ZKWWebViewController::acceptsBridgeCallFrom(frame) && server_) server_->handleURL(*url);
+        if (ZKWWebViewController::acceptsBridgeCallFrom(initiator) && server_) server_->handleURL(*url);
         return;
     }
     if (url->hasScheme("mailto")) {

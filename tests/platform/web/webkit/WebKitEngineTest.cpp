@@ -2,6 +2,7 @@
 // Pages come from the local test service; WebKit draws and runs them, the model's delegates hear it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -66,10 +67,11 @@ public:
     }
 
     void decidePolicyForNavigationAction(WebView&, const base::Dictionary& action, const net::URLRequest& request, Frame&,
-                                         const std::shared_ptr<PolicyDecisionListener>& listener) override {
+                                         Frame* initiator, const std::shared_ptr<PolicyDecisionListener>& listener) override {
         if (request.url() && request.url()->hasScheme("zkbridge")) {
             bridgeURLs.push_back(request.url()->absoluteString() + " type " +
-                                 std::to_string(action.get(kActionNavigationTypeKey).integerValue()));
+                                 std::to_string(action.get(kActionNavigationTypeKey).integerValue()) + " by " +
+                                 (!initiator ? "none" : initiator->isMainFrame() ? "main" : "frame"));
             listener->ignore();
             return;
         }
@@ -355,10 +357,11 @@ TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
     ASSERT_TRUE(zktest::pumpUntil([&] { return service_.requestCount() >= 3; }));
     EXPECT_EQ(recorder_->only("policy", "\x01"), (std::vector<std::string>{"policy /web/bridge"}));
     ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
-    EXPECT_EQ(recorder_->bridgeURLs.front(), "zkbridge://ready?from=page type 5");
+    // Without the bridge channel WebKit does not say who started them.
+    EXPECT_EQ(recorder_->bridgeURLs.front(), "zkbridge://ready?from=page type 5 by none");
     (void)view_->evaluate("document.getElementById('go').click()");
     ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }, 20));
-    EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://open?id=7 type 0");
+    EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://open?id=7 type 0 by none");
     // Ignored: the page stays.
     EXPECT_EQ(view_->mainFrameURL()->path(), "/web/bridge");
     EXPECT_EQ(view_->evaluate("document.title"), "Bridge");
@@ -375,6 +378,71 @@ TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
               (std::vector<std::string>{"policy /web/colour", "start", "commit", "finish"}));
     EXPECT_EQ(view_->mainFrameURL()->path(), "/web/colour");
     EXPECT_TRUE(view_->canGoBack());
+}
+
+// The bridge channel: the allowed page's own bridge links reach the policy as the main frame's; what a
+// frame of another origin inside it starts, navigating itself, its parent or the top, is nobody's.
+TEST_F(WebKitEngineTest, TheBridgeChannelNamesTheMainFrameOnlyForTheAllowedPagesOwnLinks) {
+    auto& loading = *net::LoadingContext::shared();
+    const auto port = static_cast<std::uint16_t>(service_.port());
+    for (const char* host : {TestService::kMakerHost, TestService::kForeignHost})
+        ASSERT_TRUE(loading.setAddressForHost(host, port, "127.0.0.1", port));
+    // The framed page follows a bridge link into the frame it is told, then tells its parent, which
+    // follows a bridge link of its own.
+    service_.reply("GET", "/web/foreign",
+                   TestService::Reply::text("<html><body><script>window.addEventListener('message', function (e) {"
+                                            " var a = document.createElement('a'); a.href = 'zkbridge://' + e.data + '?from=frame';"
+                                            " a.target = {own: '_self', parent: '_parent', top: '_top'}[e.data];"
+                                            " document.body.appendChild(a); a.click();"
+                                            " try { ({own: window, parent: parent, top: top})[e.data].location.href = 'zkbridge://' + e.data +"
+                                            " '?from=frame-script'; } catch (x) {}"
+                                            " parent.postMessage('done-' + e.data, '*'); });</script></body></html>",
+                                            200, "text/html"));
+    const std::string page = "<html><head><title>Channel</title></head><body>"
+                             "<iframe src=\"" + service_.urlForHost(TestService::kForeignHost, "/web/foreign") + "\"></iframe><script>"
+                             "function follow(url) { var a = document.createElement('a'); a.href = url; document.body.appendChild(a);"
+                             " a.click(); }"
+                             "window.addEventListener('message', function (e) { follow('zkbridge://' + e.data); });"
+                             "</script></body></html>";
+    service_.reply("GET", "/web/channel", TestService::Reply::text(page, 200, "text/html"));
+    const std::string channelPage = service_.urlForHost(TestService::kMakerHost, "/web/channel");
+    auto loadChannelPage = [&] {
+        int before = recorder_->finished;
+        view_->loadRequest(net::URLRequest(*net::URL::parse(channelPage)));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; }, 20)) << testing::PrintToString(recorder_->log);
+    };
+    view_->setBridgeChannel("ZKBridge", {"https://*.zelkara-online.example/*"});
+    loadChannelPage();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return service_.lastRequest("/web/foreign").has_value(); }, 20));
+
+    for (const std::string target : {"own", "parent", "top"}) {
+        SCOPED_TRACE(target);
+        const std::string done = "zkbridge://done-" + target + " type 0 by main";
+        (void)view_->evaluate("frames[0].postMessage('" + target + "', '*')");
+        ASSERT_TRUE(zktest::pumpUntil([&] { return std::ranges::count(recorder_->bridgeURLs, done) == 1; }, 20))
+            << testing::PrintToString(recorder_->bridgeURLs);
+    }
+    // What the framed page started came, where WebKit let it go at all, without an initiator.
+    for (const auto& line : recorder_->bridgeURLs) {
+        if (line.find("from=frame") != std::string::npos) {
+            EXPECT_TRUE(line.ends_with(" by none")) << line;
+        }
+    }
+    // The page's own script navigation: WebKit does not say whose it is.
+    recorder_->bridgeURLs.clear();
+    (void)view_->evaluate("location.href = 'zkbridge://script'");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
+    EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://script type 5 by none"});
+    EXPECT_EQ(view_->mainFrameURL()->absoluteString(), channelPage);
+
+    // Pages the channel does not name have none.
+    view_->setBridgeChannel("zkbridge", {"https://*.elsewhere.example/*"});
+    loadChannelPage();
+    recorder_->bridgeURLs.clear();
+    (void)view_->evaluate("follow('zkbridge://link')");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
+    EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://link type 0 by none"});
+    loading.removeAllHostAddresses();
 }
 
 TEST_F(WebKitEngineTest, PageScriptCallsANativeObjectSynchronouslyThroughItsAllowLists) {
