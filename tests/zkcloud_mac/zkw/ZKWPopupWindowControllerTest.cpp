@@ -294,6 +294,10 @@ TEST_F(ZKWPopupWindowControllerTest, NewWindowsGoToTheBrowserADownloadOrNowhere)
         {"https://app.zelkara-online.example/app/payroll/pdf/stub?id=3", PolicyAction::Ignore, false},
         {"https://app.zelkara-online.example/app/PAYROLL/PDF/stub", PolicyAction::Ignore, false},
         {"https://app.zelkara-online.example/app/print/other", PolicyAction::Download, false},  // only the last component counts
+        // Local files are refused, with or without a host.
+        {"file:///etc/passwd", PolicyAction::Ignore, false},
+        {"FILE:///home/user/.ssh/id_rsa", PolicyAction::Ignore, false},
+        {"file://app.zelkara-online.example/etc/passwd", PolicyAction::Ignore, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -301,6 +305,7 @@ TEST_F(ZKWPopupWindowControllerTest, NewWindowsGoToTheBrowserADownloadOrNowhere)
         EXPECT_EQ(newWindow(*popup, c.url), c.action);
         EXPECT_EQ(opened.size(), c.toBrowser ? 1u : 0u);
     }
+    EXPECT_NE(log.text().find("Refused a window for file:///etc/passwd: a page does not open local files"), std::string::npos);
     // Only http, https and mailto leave the client.
     opened.clear();
     EXPECT_EQ(newWindow(*popup, "ftp://files.foreign-site.example/a"), PolicyAction::Ignore);
