@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -41,6 +42,15 @@ constexpr int kEncodingDepth = 8;
 // handler, which only that world sees. WebKit does not say which frame starts a navigation (nor does it
 // fire navigation events for other documents' loads), so that is how a main frame's own bridge call is
 // told from a frame's.
+//
+// The main frame's script navigations to the channel's scheme cannot be caught that way: WebKit lets them
+// go to a handler of the scheme, whose empty answer tells, in the response's policy, whether they land in
+// the main frame (then dropped, the document stays). Only the main document and its frames can navigate
+// the main frame, and the documents of frames of another origin come sandboxed without top navigation
+// (kForeignFrameSandbox), so a navigation that lands there is the main document's origin's own.
+constexpr std::string_view kForeignFrameSandbox =
+    "sandbox allow-scripts allow-same-origin allow-forms allow-popups allow-popups-to-escape-sandbox allow-modals "
+    "allow-downloads allow-pointer-lock allow-presentation allow-orientation-lock";
 constexpr const char* kChannelWorld = "zk-bridge-channel";
 constexpr const char* kChannelHandler = "zkBridgeChannel";
 constexpr std::string_view kChannelScript = R"JS((function (window) {
@@ -168,6 +178,7 @@ std::string extensionsDirectory() {
 
 void bridgeRequest(WebKitURISchemeRequest* request, gpointer);
 void loadRequestOfPage(WebKitURISchemeRequest* request, gpointer);
+void channelRequest(WebKitURISchemeRequest* request, gpointer);
 
 // One WebKit context for the process, with the private schemes and the extension, and a hidden view that
 // every web view is related to, so that they share one web process.
@@ -176,6 +187,13 @@ struct Shared {
     WebKitNetworkSession* session = nullptr;
     WebKitWebView* anchor = nullptr;
     std::map<WebKitWebView*, WebKitEngine::Impl*> engines;
+    std::set<std::string> channelSchemes;  // lower case, with the handler of channelRequest
+
+    // WebKit asks a scheme's handler only where the scheme was registered before the view was made.
+    void registerChannelScheme(const std::string& scheme) {
+        if (!channelSchemes.insert(scheme).second) return;
+        webkit_web_context_register_uri_scheme(context, scheme.c_str(), &channelRequest, nullptr, nullptr);
+    }
 
     static Shared& get() {
         static Shared* shared = [] {
@@ -243,7 +261,13 @@ struct WebKitEngine::Impl {
     std::shared_ptr<net::LoadingContext> context;
     WebKitWebView* web = nullptr;
     WebKitUserContentManager* content = nullptr;  // the view's own
-    std::string channelScheme;                    // of the bridge channel; empty while it is closed
+    std::string channelScheme;                    // of the bridge channel, lower case; empty while it is closed
+    // The channel's script navigations let through to the scheme's handler, until their response.
+    struct ChannelNavigation {
+        std::string uri;
+        NavigationType type;
+    };
+    std::vector<ChannelNavigation> channelNavigations;
     bool closed = false;
 
     // The main frame's load.
@@ -613,13 +637,15 @@ struct WebKitEngine::Impl {
     void setBridgeChannel(const std::string& scheme, const std::vector<std::string>& pagePatterns) {
         webkit_user_content_manager_remove_all_scripts(content);
         channelScheme.clear();
+        channelNavigations.clear();
         if (closed || scheme.empty() || pagePatterns.empty()) return;
-        channelScheme = scheme;
+        channelScheme = base::asciiLowercased(scheme);
+        Shared::get().registerChannelScheme(channelScheme);
         std::vector<const char*> allowed;
         for (const auto& pattern : pagePatterns) allowed.push_back(pattern.c_str());
         allowed.push_back(nullptr);
         std::string source(kChannelScript);
-        source.replace(source.find("SCHEME"), 6, jsonText(base::Value(base::asciiLowercased(scheme))));
+        source.replace(source.find("SCHEME"), 6, jsonText(base::Value(channelScheme)));
         WebKitUserScript* script = webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kChannelWorld,
                                                                     allowed.data(), nullptr);
@@ -637,6 +663,29 @@ struct WebKitEngine::Impl {
         g_free(text);
         if (!url || !url->hasScheme(self->channelScheme)) return;
         self->beginNavigation(net::URLRequest(*url), NavigationType::LinkClicked, std::nullopt, self->mainFrame());
+    }
+
+    bool isChannelURI(std::string_view uri) const {
+        if (closed || channelScheme.empty() || !Shared::get().channelSchemes.contains(channelScheme)) return false;
+        return uri.size() > channelScheme.size() && uri[channelScheme.size()] == ':' &&
+               base::asciiLowercased(uri.substr(0, channelScheme.size())) == channelScheme;
+    }
+
+    // The answer of the channel scheme's handler to a navigation let through: dropped, so that the document
+    // stays; the policy hears it, from the main frame when it lands there.
+    bool channelResponse(WebKitResponsePolicyDecision* decision) {
+        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+        if (!uri || !isChannelURI(uri)) return false;
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+        auto found = std::ranges::find_if(channelNavigations, [&](const ChannelNavigation& n) { return n.uri == uri; });
+        if (found == channelNavigations.end()) return true;
+        NavigationType nextType = found->type;
+        channelNavigations.erase(found);
+        auto url = net::URL::parse(uri);
+        if (!url) return true;
+        bool mainFrameOwn = webkit_response_policy_decision_is_main_frame_main_resource(decision) && documentOrigin;
+        beginNavigation(net::URLRequest(*url), nextType, std::nullopt, mainFrameOwn ? mainFrame() : nullptr);
+        return true;
     }
 
     void pageNewWindow(WebKitNavigationAction* action, const std::string& frameName) {
@@ -807,12 +856,19 @@ struct WebKitEngine::Impl {
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType kind, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         if (kind == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-            webkit_policy_decision_use(decision);
+            if (!self->channelResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision))) webkit_policy_decision_use(decision);
             return TRUE;
         }
         auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (kind == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && self->isChannelURI(uri)) {
+            constexpr std::size_t kMostUnanswered = 64;  // a navigation WebKit dropped before its answer is forgotten
+            if (self->channelNavigations.size() >= kMostUnanswered) self->channelNavigations.erase(self->channelNavigations.begin());
+            self->channelNavigations.push_back({uri, navigationTypeOf(webkit_navigation_action_get_navigation_type(action))});
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
         if (kind == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && self->phase == Phase::Handed && self->handedURI && uri &&
             *self->handedURI == uri) {
             self->handedAccepted = true;
@@ -1047,6 +1103,13 @@ public:
             if (origin == *impl_->documentOrigin) headers.emplace_back("Access-Control-Allow-Origin", origin);
         }
         std::string type = response_ && response_->mimeType() ? *response_->mimeType() : "application/octet-stream";
+        // A document of another origin (a frame's) does not navigate the top where the bridge channel is open.
+        if (impl_ && !impl_->channelScheme.empty() && (type == "text/html" || type == "application/xhtml+xml")) {
+            const auto& url = response_->url();
+            std::string origin = url.scheme() + "://" + url.host().value_or("") + (url.port() ? ":" + std::to_string(*url.port()) : "");
+            if (!impl_->documentOrigin || origin != *impl_->documentOrigin)
+                headers.emplace_back("Content-Security-Policy", std::string(kForeignFrameSandbox));
+        }
         respond(request_, body_.view(), type, status, headers);
         done();
     }
@@ -1136,6 +1199,12 @@ void bridgeRequest(WebKitURISchemeRequest* request, gpointer) {
         --impl->pageWaiting;
     }
     respond(request, answer, "application/json", 200, {{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-store"}});
+}
+
+// A navigation to the bridge channel's scheme: an empty answer, which the response's policy drops
+// (Impl::channelResponse); what else asks for such a URL (an image, a fetch) gets nothing either.
+void channelRequest(WebKitURISchemeRequest* request, gpointer) {
+    respond(request, "", "text/plain", 200, {{"Cache-Control", "no-store"}});
 }
 
 void loadRequestOfPage(WebKitURISchemeRequest* request, gpointer) {

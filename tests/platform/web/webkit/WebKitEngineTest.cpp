@@ -428,20 +428,97 @@ TEST_F(WebKitEngineTest, TheBridgeChannelNamesTheMainFrameOnlyForTheAllowedPages
             EXPECT_TRUE(line.ends_with(" by none")) << line;
         }
     }
-    // The page's own script navigation: WebKit does not say whose it is.
+    // The page's own script navigation lands in the main frame, which no frame of another origin may navigate.
     recorder_->bridgeURLs.clear();
     (void)view_->evaluate("location.href = 'zkbridge://script'");
     ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
-    EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://script type 5 by none"});
+    EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://script type 5 by main"});
     EXPECT_EQ(view_->mainFrameURL()->absoluteString(), channelPage);
 
-    // Pages the channel does not name have none.
-    view_->setBridgeChannel("zkbridge", {"https://*.elsewhere.example/*"});
+    // With the channel closed, nobody's.
+    view_->setBridgeChannel("", {});
     loadChannelPage();
     recorder_->bridgeURLs.clear();
     (void)view_->evaluate("follow('zkbridge://link')");
     ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
     EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://link type 0 by none"});
+    loading.removeAllHostAddresses();
+}
+
+// The main document's script navigations to the channel's scheme reach the policy as the main frame's and
+// leave the document as it was; a frame of another origin, clicked or not, whatever its referrer policy,
+// reaches it as nobody's when it navigates itself, and cannot navigate its parent (the top) at all.
+TEST_F(WebKitEngineTest, TheChannelTakesTheMainDocumentsScriptNavigationsNotAForeignFrames) {
+    auto& loading = *net::LoadingContext::shared();
+    const auto port = static_cast<std::uint16_t>(service_.port());
+    for (const char* host : {TestService::kMakerHost, TestService::kForeignHost})
+        ASSERT_TRUE(loading.setAddressForHost(host, port, "127.0.0.1", port));
+    // The framed page navigates the window it was last told of: at once, and again at the next click on it.
+    const std::string framed = "<script>var pending = null;"
+                               "function act(what) { try { ({own: window, parent: parent, top: top})[what].location.href ="
+                               " 'zkbridge://' + what + '?from=frame'; } catch (x) {} }"
+                               "window.addEventListener('message', function (e) { pending = e.data; act(pending); });"
+                               "document.addEventListener('click', function () { if (pending) act(pending); });</script>";
+    const std::string body = "<body style=\"margin:0\"><div style=\"height:200px\">framed</div>" + framed + "</body></html>";
+    service_.reply("GET", "/web/framed", TestService::Reply::text("<html><head></head>" + body, 200, "text/html"));
+    service_.reply("GET", "/web/framed-no-referrer",
+                   TestService::Reply::text("<html><head><meta name=\"referrer\" content=\"no-referrer\"></head>" + body, 200, "text/html"));
+    // The page tells the application it is ready once loaded, as the service's pages do.
+    auto page = [&](std::string_view frame, std::string_view attributes) {
+        return "<html><head><title>Ready</title><script>"
+               "window.addEventListener('load', function () { setTimeout(function () { location.href = 'zkbridge://loaded'; }, 0); });"
+               "</script></head><body style=\"margin:0\"><iframe style=\"border:0;width:300px;height:220px;display:block\" src=\"" +
+               service_.urlForHost(TestService::kForeignHost, frame) + "\"" + std::string(attributes) + "></iframe></body></html>";
+    };
+    struct Case {
+        const char* name;
+        const char* frame;
+        const char* attributes;
+    };
+    const Case cases[] = {{"plain", "/web/framed", ""},
+                          {"meta no-referrer", "/web/framed-no-referrer", ""},
+                          {"attribute no-referrer", "/web/framed", " referrerpolicy=\"no-referrer\""}};
+    view_->setBridgeChannel("ZKBridge", {"https://*.zelkara-online.example/*"});
+    std::optional<ui::Rect> at;
+    ASSERT_TRUE(zktest::pumpUntil([&] { return (at = desktop_->rectInNativeWindow(*view_)).has_value(); }));
+    const std::uint64_t xid = desktop_->x11Window(*window_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_->bridgeURLs.clear();
+        recorder_->log.clear();
+        const std::string path = std::string("/web/ready-") + std::to_string(&c - cases);
+        service_.reply("GET", path, TestService::Reply::text(page(c.frame, c.attributes), 200, "text/html"));
+        const std::string url = service_.urlForHost(TestService::kMakerHost, path);
+        int before = recorder_->finished;
+        view_->loadRequest(net::URLRequest(*net::URL::parse(url)));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; }, 20)) << testing::PrintToString(recorder_->log);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 1; }, 20)) << testing::PrintToString(recorder_->bridgeURLs);
+        EXPECT_EQ(recorder_->bridgeURLs, (std::vector<std::string>{"zkbridge://loaded type 5 by main"}));
+        // The document stays, with its state.
+        (void)view_->evaluate("window.marker = 'kept'");
+        (void)view_->evaluate("location.href = 'zkbridge://script'");
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }, 20));
+        EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://script type 5 by main");
+        EXPECT_EQ(view_->evaluate("document.title + ' ' + window.marker + ' ' + frames.length"), "Ready kept 1");
+        EXPECT_EQ(view_->mainFrameURL()->absoluteString(), url);
+        EXPECT_EQ(recorder_->only("fail", "provisional-fail", "start", "commit"), (std::vector<std::string>{"start", "commit"}));
+
+        for (const std::string target : {"own", "parent", "top"}) {
+            SCOPED_TRACE(target);
+            (void)view_->evaluate("frames[0].postMessage('" + target + "', '*')");
+            x_.click(xid, static_cast<int>(at->x + 50), static_cast<int>(at->y + 50));
+            // The page's own navigation after the frame's: the policy has heard all there is to hear by then.
+            const std::string mark = "zkbridge://after-" + target;
+            (void)view_->evaluate("setTimeout(function () { location.href = '" + mark + "'; }, 300)");
+            ASSERT_TRUE(zktest::pumpUntil([&] { return std::ranges::count(recorder_->bridgeURLs, mark + " type 5 by main") == 1; }, 20))
+                << testing::PrintToString(recorder_->bridgeURLs);
+        }
+        for (const auto& line : recorder_->bridgeURLs) {
+            if (line.find("from=frame") == std::string::npos) continue;
+            EXPECT_TRUE(line.starts_with("zkbridge://own?") && line.ends_with(" by none")) << line;
+        }
+        EXPECT_EQ(view_->evaluate("document.title + ' ' + window.marker"), "Ready kept");
+    }
     loading.removeAllHostAddresses();
 }
 
