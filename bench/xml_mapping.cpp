@@ -13,9 +13,9 @@
 #include "base/ClassBuilder.h"
 #include "base/Date.h"
 #include "base/Decimal.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/XMLParserDelegate.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ void BM_LibXml2SAXPass(benchmark::State& state) {
         Counts counts;
         xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
         ctxt->_private = &counts;
-        (void)xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);  // as the reader's parser
+        (void)xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOENT);  // as the reader's parser
         // In chunks, as the reader's parser feeds it.
         int rc = 0;
         for (std::size_t offset = 0; offset < text.size() && rc == 0; offset += 1 << 20) {

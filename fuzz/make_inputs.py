@@ -3,6 +3,7 @@
 by program rather than by hand: binary property lists, keyed archives, UTF-16 tables, and every text
 seed, so each file can be made again. Run from anywhere; it writes beside itself."""
 
+import datetime
 import os
 import plistlib
 from plistlib import UID
@@ -25,8 +26,9 @@ def seeds(target, items):
 
 
 def archive(objects, root=1, fmt=plistlib.FMT_BINARY):
+    top = {"root": UID(root) if fmt == plistlib.FMT_BINARY else {"CF$UID": root}}
     return plistlib.dumps({"$archiver": "NSKeyedArchiver", "$version": 100000,
-                           "$top": {"root": UID(root)}, "$objects": objects}, fmt=fmt)
+                           "$top": top, "$objects": objects}, fmt=fmt)
 
 
 def class_entry(name, supers=()):
@@ -199,6 +201,188 @@ seeds("config_name", {
     "short.txt": "a.b",
 })
 
+seeds("xml_mapping", {
+    "realms.xml": '<?xml version="1.0" encoding="UTF-8"?>\n'
+                  '<zkw:ZkwUser xmlns:zkw="http://schema.zelkara.com/zkw/v1" xmlns="http://schema.zelkara.com/v1">'
+                  '<zkw:LoginName>user@example.com</zkw:LoginName><zkw:Ticket>T-1</zkw:Ticket><zkw:AgentId>9</zkw:AgentId>'
+                  '<UserCompanyMap><CompanyId>42</CompanyId><CompanyName>Blue Fern &amp; Sons</CompanyName>'
+                  '<BaseURI>https://app.zelkara-online.example/</BaseURI><SubscriptionStatus>SUBSCRIBED</SubscriptionStatus>'
+                  '</UserCompanyMap><UserCompanyMap><CompanyId>7</CompanyId><CompanyName>Cedar</CompanyName>'
+                  '</UserCompanyMap></zkw:ZkwUser>',
+    "authorize.xml": '<?xml version="1.0"?><authorizeResponse><authorization authId="a-1" email="x@example.com" '
+                     'activationDate="2024-03-05T10:00:00Z"><realms><UserCompanyMap><CompanyId>42</CompanyId>'
+                     '<CompanyName>Fern</CompanyName></UserCompanyMap></realms><updates><update offeringId="zkw-mac" '
+                     'version="9.1" isMandatory="true"><summary>Fixes</summary></update></updates>'
+                     '<appSettings version="3"><setting key="payroll.disabled"><value>NO</value></setting>'
+                     '</appSettings></authorization></authorizeResponse>',
+    "token.xml": '<?xml version="1.0"?><tokenResponse><accessToken><token>tk-1</token><secret>s-1</secret>'
+                 '<expiresSeconds>3600</expiresSeconds></accessToken><authorization authId="a-1" email="x@example.com"/>'
+                 '</tokenResponse>',
+    "activate.xml": '<?xml version="1.0"?><activateResponse><consumer><key>ck-1</key><secret>cs-1</secret></consumer>'
+                    '</activateResponse>',
+    "fault.xml": '<?xml version="1.0"?><TavrikResponse xmlns="http://schema.zelkara.com/tavrik/v1" requestId="r-1" '
+                 'status="fail"><Fault type="ValidationFault"><Error code="3100"><Message>refused</Message>'
+                 '<Detail>the ticket expired</Detail></Error></Fault></TavrikResponse>',
+    "cdata_comment.xml": '<?xml version="1.0"?><!-- note --><tokenResponse><accessToken><token><![CDATA[a<b]]></token>'
+                         '<?pi x?></accessToken></tokenResponse>',
+    "internal_entity.xml": '<?xml version="1.0"?><!DOCTYPE r [<!ENTITY e "fern">]><activateResponse><consumer>'
+                           '<key>&e;</key></consumer></activateResponse>',
+    "truncated.xml": '<?xml version="1.0"?><authorizeResponse><authorization authId="a',
+})
+
+seeds("bridge_messages", {
+    "open_url.txt": 'TavrikNative://?cmd=openUrl&v=1&data=1\n'
+                    '{"url": "https://help.zelkara-online.example/a?b=1", "isAuthRequired": true, "type": "help"}',
+    "status.txt": 'TavrikNative://?cmd=status&v=2&data=1\n'
+                  '{"message": "pageReady", "properties": {"route": "/app/invoices", "count": 3}}',
+    "navigate.txt": 'TavrikNative://?cmd=navigate&v=1&data=1\n'
+                    '{"type": "invoice", "id": "12", "queryStringParameters": {"txnId": "12", "locale": "en-us"}}',
+    "log.txt": 'tavriknative://?cmd=log&v=1&data=1\nsomething happened',
+    "error.txt": 'zkapple://?cmd=error&v=3&data=1\n"quoted error"',
+    "no_data.txt": 'TavrikNative://?cmd=status&v=1\n',
+    "unknown.txt": 'TavrikNative://?cmd=launchMissiles&v=1&data=1\n{}',
+    "not_plain.txt": 'TavrikNative://?cmd=open%22Url&v=1\n',
+    "encoded.txt": 'TavrikNative://?cmd=navigate&v=1&data=1&sourceURL=https%3A%2F%2Fapp.zelkara-online.example%2Fapp\n'
+                   '{"type": "../../etc", "id": "%2e%2e/x"}',
+    "not_json.txt": 'TavrikNative://?cmd=openUrl&v=1&data=1\n{"url": ',
+    "other_scheme.txt": 'https://app.zelkara-online.example/?cmd=openUrl&v=1\n{}',
+})
+
+
+def xml_uids(value):
+    # XML property lists write a UID as the one-entry dictionary {"CF$UID": n}.
+    if isinstance(value, UID):
+        return {"CF$UID": value.data}
+    if isinstance(value, list):
+        return [xml_uids(v) for v in value]
+    if isinstance(value, dict):
+        return {k: xml_uids(v) for k, v in value.items()}
+    return value
+
+
+def keyed(top, objects, fmt=plistlib.FMT_BINARY):
+    return plistlib.dumps({"$archiver": "NSKeyedArchiver", "$version": 100000, "$top": top, "$objects": objects},
+                          fmt=fmt)
+
+
+favorite_objects = ["$null",
+                    {"$class": UID(2), "NS.keys": [UID(3)], "NS.objects": [UID(4)]},
+                    class_entry("NSDictionary", ["NSObject"]), "favoritesDict",
+                    {"$class": UID(5), "NS.objects": [UID(6), UID(12)]}, class_entry("NSArray", ["NSObject"]),
+                    {"$class": UID(7), "title": UID(8), "shortURL": UID(9), "fullURL": UID(10), "iconName": UID(11),
+                     "menuPosition": 0},
+                    class_entry("ZKNFavorites", ["NSObject"]), "Invoices", "invoices",
+                    "https://app.zelkara-online.example/app/invoices", "invoice",
+                    {"$class": UID(7), "title": UID(13), "menuPosition": 1}, "Customers"]
+recent = [{"RealmID": "42", "AuthID": "a-1", "CompanyName": "Blue Fern", "LastAccessed": "2024-03-05 10:00:00",
+           "AutoLogin": "YES"},
+          {"RealmID": "7", "AuthID": "a-1", "CompanyName": "Cedar", "LastAccessed": "2024-03-01 09:00:00"}]
+recent_objects = ["$null", {"$class": UID(2), "NS.objects": [UID(3), UID(4)]}, class_entry("NSArray", ["NSObject"])]
+
+
+def dictionary_objects(objects, entries):
+    # Appends an NSDictionary of strings to objects; returns its UID.
+    keys, values = [], []
+    base = len(objects)
+    objects.append(None)
+    for k, v in entries.items():
+        objects.append(k)
+        keys.append(UID(len(objects) - 1))
+        objects.append(v)
+        values.append(UID(len(objects) - 1))
+    objects.append(class_entry("NSDictionary", ["NSObject"]))
+    objects[base] = {"$class": UID(len(objects) - 1), "NS.keys": keys, "NS.objects": values}
+    return UID(base)
+
+
+recent_objects[1]["NS.objects"] = [dictionary_objects(recent_objects, e) for e in recent]
+token_objects = ["$null"]
+token_dict = dictionary_objects(token_objects, {"ClientId": "client", "ClientSecret": "secret", "Username": "user@example.com",
+                                                "AccessToken": "tk-1", "AccessTokenValidStartDateTime": "2024-03-05T10:00:00Z",
+                                                "AccessTokenValidEndDateTime": "2099-03-05T11:00:00Z",
+                                                "RefreshToken": "rt-1"})
+vexo_objects = ["$null", {"$class": UID(2), "json": UID(3), "cacheDate": UID(0), "parentServiceClass": UID(6),
+                          "isFromMockService": False},
+                class_entry("VexoServiceResponse", ["NSObject"]),
+                {"$class": UID(5), "NS.objects": [UID(4)]}, "item", class_entry("NSArray", ["NSObject"]),
+                "ZKWMacActivityFeedService"]
+seeds("client_archives", {
+    "favorites.archive": archive(favorite_objects),
+    "recent_companies.archive": archive(recent_objects),
+    "token_record.archive": keyed({"Version": 1, "Encrypted": False, "DataDictionary": token_dict}, token_objects),
+    "token_record_encrypted.archive": keyed({"Version": 1, "Encrypted": True, "IV": UID(1), "EncryptedData": UID(1)},
+                                            ["$null", b"0123456789abcdef"]),
+    "token_record_v2.archive": keyed({"Version": 2}, ["$null"]),
+    "vexo_response.archive": archive(vexo_objects),
+    "simple_store.archive": keyed({"object": UID(1)}, ["$null", "stored"]),
+    "wrong_class.archive": archive(["$null", {"$class": UID(2), "title": 5}, class_entry("ZKNFavorites", ["NSObject"])]),
+    "xml_favorites.archive": archive(xml_uids(favorite_objects), fmt=plistlib.FMT_XML),
+})
+
+seeds("cache_index", {
+    "index.bplist": plistlib.dumps({"accesses": {"0cc175b9c0f1b6a831c399e269772661": datetime.datetime(2024, 3, 5, 10),
+                                                 "92eb5ffee6ae2fec3ad71c777531578f": datetime.datetime(2024, 3, 4, 9)},
+                                    "sizes": {"0cc175b9c0f1b6a831c399e269772661": 7,
+                                              "92eb5ffee6ae2fec3ad71c777531578f": 7}},
+                                   fmt=plistlib.FMT_BINARY),
+    "index.plist": plistlib.dumps({"accesses": {"0cc175b9c0f1b6a831c399e269772661": datetime.datetime(2024, 3, 5)},
+                                   "sizes": {"0cc175b9c0f1b6a831c399e269772661": 7}, "diskUsage": 7},
+                                  fmt=plistlib.FMT_XML),
+    "unlisted_size.bplist": plistlib.dumps({"accesses": {"x": datetime.datetime(2024, 1, 1)},
+                                            "sizes": {"0cc175b9c0f1b6a831c399e269772661": 2**62, "y": -5, "z": 2.5}},
+                                           fmt=plistlib.FMT_BINARY),
+    "wrong_kinds.bplist": plistlib.dumps({"accesses": ["a"], "sizes": "b"}, fmt=plistlib.FMT_BINARY),
+    "array_root.bplist": plistlib.dumps([1, 2], fmt=plistlib.FMT_BINARY),
+    "empty.bplist": b"",
+})
+
+seeds("auth_replies", {
+    "token.txt": '200\nContent-Type: application/json;charset=UTF-8\n\n'
+                 '{"access_token": "tk-1", "token_type": "bearer", "expires_in": 3600, "refresh_token": "rt-1", '
+                 '"x_refresh_token_expires_in": 8726400, "scope": "openid profile email"}',
+    "token_text_lifetime.txt": '200\nContent-Type: application/json; charset=utf-8\n\n'
+                               '{"access_token": "tk-1", "expires_in": "3600", "refresh_token": ""}',
+    "activate.txt": '200\nContent-Type: application/json;charset=UTF-8\n\n'
+                    '{"client_id": "c-1", "client_secret": "s-1"}',
+    "server_error.txt": '400\nContent-Type: application/json;charset=UTF-8\n\n'
+                        '{"error": "invalid_grant", "error_description": "expired", "error_uri": "https://x.example/e",'
+                        ' "intuit_tid": "t-1", "error_code": "E1"}',
+    "bearer_challenge.txt": '401\nWWW-Authenticate: Bearer realm="zelkara", error="invalid_token", '
+                            'error_description="The access token expired"\nContent-Type: text/html\n\n'
+                            'zelkara://oauth/callback?code=c-1&state=s-1&realmId=42',
+    "scope_challenge.txt": '403\nWWW-Authenticate: Bearer realm="r", error="insufficient_scope", scope="a b"\n\n',
+    "html_error.txt": '503\nContent-Type: text/html\nRetry-After: 5\n\n<html>down</html>',
+    "wrong_kinds.txt": '200\nContent-Type: application/json;charset=UTF-8\n\n{"access_token": 5, "expires_in": []}',
+    "not_json.txt": '200\nContent-Type: application/json;charset=UTF-8\n\n{"access_token": ',
+    "no_content_type.txt": '200\n\n{"access_token": "tk"}',
+    "redirect.txt": '302\nLocation: zelkara://oauth/callback\n\nzelkara://oauth/callback?error=access_denied&state=x',
+})
+
+seeds("remote_config", {
+    "shipped.json": open(os.path.join(here, "..", "resources", "Config.json"), encoding="utf-8").read(),
+    "patterns.json": '{"default": {"ZKW_LOGIN_REDIRECT_URL_REGEX_PATTERNS": ["^https://accounts\\\\.[a-z.-]+/login", '
+                     '"(invoice|bill)s?$", "[unclosed"]}, "ZKWWebViewController": {"ZKW_LOGOUT_URL_PATTERNS": '
+                     '{"a": "/logout", "b": 3}, "ZKW_LOGIN_REDIRECT_URL_PATTERNS": ["", "homepage"]}}',
+    "sync.json": '{"ZKWConfigurationManager": {"CONFIG_SYNC_DURATION": -5}, "default": 7}',
+    "not_object.json": '["default"]',
+    "empty.json": '{}',
+})
+
+seeds("feed_replies", {
+    "v1.json": '[{"activityType": "Banking", "filterType": "ALERT", "activityDate": "2015-03-04T10:11:12.345-07:00", '
+               '"activityId": "a1", "completed": true, "nlsDescription": "Tom &amp; Jerry"}, '
+               '{"activityType": "invoice", "activityDate": 1425463872000}, {"dateTime": "2015-03-04T17:11:12Z"}, {}]',
+    "v2.json": '{"result": "OK", "feed": [{"feedId": "OVERDUE_INVOICES_GROUP", "feedType": "OVERDUE_INVOICES_GROUP", '
+               '"content": "{\\"items\\": [{\\"txnType\\": \\"invoice\\", \\"txnId\\": 12, \\"dueDate\\": '
+               '\\"2023-11-01T00:00:00Z\\", \\"amount\\": \\"120.50\\", \\"customerName\\": \\"Blue &lt;Fern&gt;\\"}]}"}, '
+               '{"feedId": "b", "feedType": "OVERDUE_BILLS_GROUP", "content": "{\\"items\\": [{\\"txnType\\": '
+               '\\"bill\\", \\"txnId\\": 1}]}"}, {"feedType": "OTHER", "content": "not json"}]}',
+    "v2_failed.json": '{"result": "FAIL", "feed": [1]}',
+    "dtx.json": '{"vavAccounts": [{"unmatchedCount": 2}, {"unmatchedCount": "5"}, 3, {"name": "x"}]}',
+    "wrong_shapes.json": '[{"activityType": 7}, 3, "x"]',
+    "entities.json": '[{"nlsDescription": "&lt;b&gt;&#x41;&#65;&amp;amp;&bogus;"}]',
+})
+
 # Regression inputs of known defects (see regress/PENDING for those whose fix has not landed).
 
 
@@ -236,4 +420,31 @@ put("regress/date", "fraction_digits.txt", "\x00yyyy-MM-dd'T'HH:mm:ss.SSSZ\n2014
 put("regress/config_name", "long_name_without_dot.txt", "abcdefghijklmnopqrstuvwxyz0123")
 put("regress/decimal", "max_mantissa_sum.txt", "9" * 38 + "\n" + "9" * 38)
 put("regress/cookies", "public_suffix_domain.txt", "https://example.org/\na=b; Domain=.org\nc=d; Domain=org")
+# Found by the fuzzer: the bank-feed count adds the accounts' unmatched counts without a bound.
+put("regress/feed_replies", "dtx_unmatched_count_overflow.json",
+    '{"vavAccounts": [{"unmatchedCount": 9223372036854775807}, {"unmatchedCount": 1}]}')
+# Index keys become file names in the cache folder: one naming a file beside the folder, one the folder's parent.
+put("regress/cache_index", "parent_key.bplist",
+    plistlib.dumps({"accesses": {"../keep": datetime.datetime(2024, 1, 1)}, "sizes": {"../keep": 100}},
+                   fmt=plistlib.FMT_BINARY))
+put("regress/cache_index", "dot_dot_key.bplist",
+    plistlib.dumps({"accesses": {"..": datetime.datetime(2024, 1, 1)}, "sizes": {"..": 100}}, fmt=plistlib.FMT_BINARY))
+# Found by the fuzzer: after other replies, libcurl 7.88 read a freed header line while unfolding this one
+# (folded lines and bare CRs). Alone it passes.
+put("regress/response_headers", "folded_bare_cr_use_after_free.txt", b'HTTP/1.1 200 OKe\r\n two\r: one\r\n two\r\nkkkk\tth two\r\n\ttGEThree\r\nConte\rree\r\nConte\r\n\r\n')
 put("regress/cookies", "public_suffix_co_uk.txt", "https://shop.example.co.uk/\nx=1; Domain=.co.uk")
+
+
+def laughs(levels):
+    # Entities of entities, ten references a level: 3 * 10^levels characters from under 1 KB.
+    decls = ['<!ENTITY lol0 "lol">']
+    for i in range(1, levels + 1):
+        decls.append('<!ENTITY lol%d "%s">' % (i, ("&lol%d;" % (i - 1)) * 10))
+    return ('<?xml version="1.0"?>\n<!DOCTYPE lolz [\n' + "\n".join(decls) + "\n]>\n<lolz>&lol%d;</lolz>\n" % levels)
+
+
+# The reader expanded nested entities for minutes; a document declaring entities now fails at once.
+put("regress/xml_mapping", "billion_laughs.xml", laughs(9))
+# Attribute values arrived with "&amp;" turned into "&#38;".
+put("regress/xml_mapping", "attribute_references.xml",
+    '<?xml version="1.0"?>\n<Customer Id="a &amp; b" Name="&#38;&lt;&gt;&quot;&apos;&#65;"><Name>a &amp; b</Name></Customer>\n')

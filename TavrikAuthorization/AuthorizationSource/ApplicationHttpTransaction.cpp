@@ -43,7 +43,9 @@ TavrikAuthorizationError ApplicationHttpTransaction::handleAuthorizationFailureR
     const std::int64_t number = AuthorizationServerErrorParser::parse(bearer->error());
     const int status = response->statusCode();
     if ((status == 401 && number == kInvalidToken) || (status == 403 && number == kInsufficientScope)) {
-        secureData()->setAccessToken(std::nullopt);
+        // Named: GCC 12 at -O2 takes the string of a std::nullopt temporary for read (maybe-uninitialized).
+        const std::optional<std::string> noToken;
+        secureData()->setAccessToken(noToken);
         secureData()->setAccessTokenValidStartDateTime(std::nullopt);
         secureData()->setAccessTokenValidEndDateTime(std::nullopt);
     }

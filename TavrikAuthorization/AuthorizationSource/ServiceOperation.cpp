@@ -81,7 +81,7 @@ void ServiceOperation::logRequest(std::string_view description, const net::URL& 
     const base::Value fields(redactAuthorizationHeader(Redaction::maskedHeaderFields(headers)));
     logger->log(base::format("Sending '%@' request:\r\nURL: '%@'\r\nVerb: '%@'\r\nHeaders: %@\r\nContent (Redacted): "
                              "'%@'\r\n",
-                             description, url.absoluteString(), verb, fields, Redaction::asterisks(content.view())),
+                             description, url.redactedString(), verb, fields, Redaction::asterisks(content.view())),
                 TavrikAuthorizationLogger::kLevelInfo);
 }
 
@@ -95,9 +95,9 @@ void ServiceOperation::logResponse(std::string_view description, const std::opti
     if (error) {
         errorText = error->description();
         const base::Value& failing = error->userInfo().get(base::kFailingURLKey);
-        if (!failing.isNull()) url = failing.stringValue();
+        if (!failing.isNull()) url = net::URL::redacted(failing.stringValue());
     }
-    if (!url && response) url = response->url().absoluteString();
+    if (!url && response) url = response->url().redactedString();
     std::optional<std::string> status;
     base::Value fields;
     if (response) {

@@ -83,7 +83,7 @@ std::shared_ptr<TavrikAuthorizationClient> TavrikAuthorizationClient::make(const
                                                                            std::optional<base::Data> encryptionKey,
                                                                            std::uint64_t authorizedIdentitySlot) {
     logger()->logMethod("-[TavrikAuthorizationClient initWithAuthorizationServerBaseUrl: authorizedIdentitySlot:]",
-                        {serverBaseUrl ? serverBaseUrl->absoluteString() : std::string(), authorizedIdentitySlot});
+                        {serverBaseUrl ? serverBaseUrl->redactedString() : std::string(), authorizedIdentitySlot});
     ParamValidator::checkIsNotNil(serverBaseUrl, "serverBaseUrl");
     ParamValidator::checkIsNotNilOrWhitespaceOnlyString(
         appToken ? std::optional<std::string_view>(*appToken) : std::nullopt, "token");
@@ -713,7 +713,7 @@ std::optional<net::URLRequest> TavrikAuthorizationClient::createWebSignInRequest
     const std::optional<base::Dictionary>& extraParameters, Error* error) {
     logger()->logMethod(
         "-[TavrikAuthorizationClient createWebSignInRequestWithBaseUrl: redirectUrl: scopes: extraParameters: error:]",
-        {baseUrl ? baseUrl->absoluteString() : std::string(), redirectUrl ? redirectUrl->absoluteString() : std::string(),
+        {baseUrl ? baseUrl->redactedString() : std::string(), redirectUrl ? redirectUrl->redactedString() : std::string(),
          scopesText(scopes), extraParameters ? base::Value(*extraParameters).description() : std::string(),
          Logger::Argument::address(error)});
     ParamValidator::checkIsNotNil(baseUrl, "baseUrl");
@@ -785,7 +785,7 @@ TavrikAuthorizationClient::Scopes TavrikAuthorizationClient::signInWithAuthoriza
     const std::optional<std::string>& authorizationCode, const std::optional<net::URL>& redirectUrl, Error* error) {
     logLine(base::format("%s authorizationCode: '%@' redirectUrl: '%@' error: '0x%@'",
                          "-[TavrikAuthorizationClient signInWithAuthorizationCode:redirectUrl:error:]",
-                         authorizationCode ? "**...**" : "", redirectUrl ? redirectUrl->absoluteString() : "",
+                         authorizationCode ? "**...**" : "", redirectUrl ? redirectUrl->redactedString() : "",
                          addressText(error)));
     ParamValidator::checkIsNotNilOrWhitespaceOnlyString(
         authorizationCode ? std::optional<std::string_view>(*authorizationCode) : std::nullopt, "authorizationCode");
@@ -798,7 +798,7 @@ void TavrikAuthorizationClient::signInAsyncWithAuthorizationCode(const std::opti
                                                                  const Queue& queue, SignInCompletion completion) {
     logLine(base::format("%s authorizationCode: '%@' redirectUrl: '%@' queue: '%@'",
                          "-[TavrikAuthorizationClient signInAsyncWithAuthorizationCode:redirectUrl:queue:completion:]",
-                         authorizationCode ? "**...**" : "", redirectUrl ? redirectUrl->absoluteString() : "",
+                         authorizationCode ? "**...**" : "", redirectUrl ? redirectUrl->redactedString() : "",
                          queueText(queue)));
     ParamValidator::checkIsNotNilOrWhitespaceOnlyString(
         authorizationCode ? std::optional<std::string_view>(*authorizationCode) : std::nullopt, "authorizationCode");

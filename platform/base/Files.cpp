@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/FileDescriptor.h"
+#include "base/Paths.h"
 #include "base/Random.h"
 #include "base/Strings.h"
 
@@ -119,7 +120,9 @@ std::expected<void, Error> Files::writeAtomically(const std::string& path, const
     auto slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
-    if (!mode) {
+    if (Paths::isInsideApplicationFolders(folder)) {
+        mode = mode.value_or(0600) & ~077u;
+    } else if (!mode) {
         struct stat old {};
         if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
     }
@@ -160,8 +163,11 @@ bool Files::isDirectory(const std::string& path) {
 }
 
 std::expected<void, Error> Files::createDirectory(const std::string& path, bool withIntermediates, unsigned mode) {
+    auto modeFor = [mode](const std::string& folder) {
+        return static_cast<mode_t>(Paths::isInsideApplicationFolders(folder) ? mode & ~077u : mode);
+    };
     if (!withIntermediates) {
-        if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return std::unexpected(posixError(errno, path));
+        if (::mkdir(path.c_str(), modeFor(path)) != 0) return std::unexpected(posixError(errno, path));
         return {};
     }
     if (path.empty()) return std::unexpected(posixError(ENOENT, path));
@@ -171,13 +177,44 @@ std::expected<void, Error> Files::createDirectory(const std::string& path, bool 
         position = path.find('/', position + 1);
         std::string prefix = path.substr(0, position);
         if (prefix.empty() || prefix.back() == '/') continue;
-        if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+        if (::mkdir(prefix.c_str(), modeFor(prefix)) == 0) continue;
         int code = errno;
         if (code == EEXIST && isDirectory(prefix)) continue;
         return std::unexpected(posixError(code == EEXIST ? ENOTDIR : code, path));
     }
     return {};
 }
+
+namespace {
+
+// Opens an entry of `folder` (AT_FDCWD: a path) without following a link, narrows its mode and, for a
+// folder, its entries' modes. Depth is bounded so a deep tree cannot exhaust the stack.
+void makePrivateAt(int folder, const char* name, int depth) {
+    FileDescriptor fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) return;  // a link, or not ours to open: left as it is
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return;
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return;
+    if ((info.st_mode & 077) != 0) (void)::fchmod(fd.get(), info.st_mode & 07700);  // best effort, see Files.h
+    if (!S_ISDIR(info.st_mode) || depth >= 64) return;
+    const int listing = ::dup(fd.get());
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+        makePrivateAt(fd.get(), entry->d_name, depth + 1);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+void Files::makePrivate(const std::string& path) { makePrivateAt(AT_FDCWD, path.c_str(), 0); }
 
 std::expected<void, Error> Files::remove(const std::string& path) {
     struct stat info {};
@@ -252,6 +289,12 @@ std::string Files::insideRelativePath(std::string_view name) {
         out += part;
     }
     return out;
+}
+
+std::optional<std::string> Files::pathInside(const std::string& folder, std::string_view name) {
+    if (name.find('\0') != std::string_view::npos || !staysInside(name) || insideRelativePath(name).empty())
+        return std::nullopt;
+    return folder + "/" + std::string(name);
 }
 
 bool Files::staysInside(std::string_view relative) {

@@ -25,7 +25,9 @@ public:
     // On failure the old file stays whole and the temporary file is removed. Temporary files of the same
     // target left by a process that died mid-write are removed first; those of live writers stay. The new file takes `mode`
     // when given, else the old file's permissions, else 0644 less the umask. A symbolic link at `path`
-    // is replaced by the file; what it pointed to is left alone.
+    // is replaced by the file; what it pointed to is left alone. A file in the application's own folders
+    // (Paths::isInsideApplicationFolders) is the user's alone: 0600 unless `mode` is given, and never with
+    // the group's or others' bits.
     [[nodiscard]] static std::expected<void, Error> writeAtomically(const std::string& path, const Data& data,
                                                 std::optional<unsigned> mode = std::nullopt);
 
@@ -35,10 +37,17 @@ public:
     // The name made into such a path: leading "/", empty, "." and ".." components are left out, so
     // "/a.txt" gives "a.txt" and "../x/../y" gives "x/y".
     static std::string insideRelativePath(std::string_view name);
+    // "<folder>/<name>" when the name passes staysInside, names something below the folder (not empty,
+    // not only "." components) and holds no NUL byte; none otherwise.
+    static std::optional<std::string> pathInside(const std::string& folder, std::string_view name);
     static bool isDirectory(const std::string& path);
-    // With intermediates, missing parents are made and an existing folder is no error.
+    // With intermediates, missing parents are made and an existing folder is no error. A folder made in
+    // the application's own folders takes `mode` without the group's and others' bits (0700).
     [[nodiscard]] static std::expected<void, Error> createDirectory(const std::string& path, bool withIntermediates = true,
                                                 unsigned mode = 0755);
+    // Takes the group's and others' bits from a file, or from a folder and everything below it; links are
+    // neither followed nor changed. Best effort: what cannot be opened or changed is left as it is.
+    static void makePrivate(const std::string& path);
     // Removes a file, or a folder with everything in it. A missing path is no error.
     [[nodiscard]] static std::expected<void, Error> remove(const std::string& path);
     // Names of the folder's entries (no "." or ".."), sorted.

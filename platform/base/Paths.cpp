@@ -3,10 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "base/Bundle.h"
 #include "base/BundleIdentifier.h"
+#include "base/Files.h"
 
 namespace base {
 namespace {
@@ -39,7 +42,11 @@ std::string Paths::home() {
 
 std::string Paths::applicationSupport() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 std::string Paths::caches() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
-std::string Paths::library() { return applicationSupport(); }
+std::string Paths::library() {
+    const auto identifier = Bundle::main()->bundleIdentifier();
+    if (!identifier || !isSafeBundleIdentifier(*identifier)) return {};
+    return applicationSupport() + "/" + *identifier;
+}
 std::string Paths::documents() { return home() + "/Documents"; }
 std::string Paths::downloads() { return home() + "/Downloads"; }
 std::string Paths::temporary() { return home() + "/tmp"; }
@@ -50,5 +57,52 @@ std::optional<std::string> Paths::groupContainer(std::string_view groupIdentifie
 }
 
 std::string Paths::sharedGroupContainer() { return *groupContainer(kSharedApplicationGroupIdentifier); }
+
+std::vector<std::string> Paths::applicationFolders() {
+    std::vector<std::string> folders;
+    const auto bundle = Bundle::main();
+    const Value& executable = bundle->objectForInfoDictionaryKey("CFBundleExecutable");
+    if (executable.isString() && !executable.asString()->empty() && Files::staysInside(*executable.asString()) &&
+        executable.asString()->find('/') == std::string::npos)
+        folders.push_back(applicationSupport() + "/" + *executable.asString());
+    if (auto own = library(); !own.empty()) {
+        folders.push_back(own);
+        folders.push_back(caches() + "/" + *bundle->bundleIdentifier());
+    }
+    folders.push_back(sharedGroupContainer());
+    return folders;
+}
+
+bool Paths::isInsideApplicationFolders(std::string_view path) {
+    // The components of a path, without empty and "." ones; none for a path with "..".
+    auto components = [](std::string_view text) -> std::optional<std::vector<std::string_view>> {
+        std::vector<std::string_view> parts;
+        for (std::size_t start = 0; start <= text.size();) {
+            auto end = text.find('/', start);
+            if (end == std::string_view::npos) end = text.size();
+            const auto part = text.substr(start, end - start);
+            if (part == "..") return std::nullopt;
+            if (!part.empty() && part != ".") parts.push_back(part);
+            start = end + 1;
+        }
+        return parts;
+    };
+    if (path.empty() || path.front() != '/') return false;
+    const auto inside = components(path);
+    if (!inside) return false;
+    auto below = [&](const std::string& folder) {
+        const auto root = components(folder);
+        return root && !root->empty() && root->size() <= inside->size() &&
+               std::equal(root->begin(), root->end(), inside->begin());
+    };
+    // The main bundle is read only for paths below the user's data and cache folders, so that writing
+    // elsewhere (a bundle's own resources, say) never loads it early.
+    if (!below(applicationSupport()) && !below(caches())) return false;
+    return std::ranges::any_of(applicationFolders(), below);
+}
+
+void Paths::protectApplicationFolders() {
+    for (const auto& folder : applicationFolders()) Files::makePrivate(folder);
+}
 
 }  // namespace base

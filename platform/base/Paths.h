@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -18,8 +19,9 @@ public:
     static std::string home();  // $HOME, else the password database's entry
     static std::string applicationSupport();
     static std::string caches();
-    // The user's library folder, which holds the per-user "Cookies" and "WebKit" folders: the same folder as
-    // Application Support.
+    // The application's own library folder, which holds its "Cookies" and "WebKit" folders: the folder named
+    // after the main bundle's identifier in Application Support. Empty when the bundle has no identifier
+    // that isSafeBundleIdentifier accepts.
     static std::string library();
     static std::string documents();
     static std::string downloads();
@@ -29,6 +31,18 @@ public:
     static std::optional<std::string> groupContainer(std::string_view groupIdentifier);
     // The group container of kSharedApplicationGroupIdentifier.
     static std::string sharedGroupContainer();
+
+    // The folders that belong to the application alone, below the user's data and cache folders:
+    // Application Support/<executable name>, library(), Caches/<bundle identifier> and the shared group
+    // container. Names the main bundle lacks or that are unsafe give no folder.
+    static std::vector<std::string> applicationFolders();
+    // True when `path` is one of applicationFolders() or lies below one, compared as written (empty and "."
+    // components ignored); a path with a ".." component answers false. What lies there is private: Files
+    // makes folders there 0700 and writes files 0600.
+    static bool isInsideApplicationFolders(std::string_view path);
+    // Takes the group's and others' access from the application's folders and everything in them, as left
+    // by earlier versions (links are not followed). Run once at start.
+    static void protectApplicationFolders();
 };
 
 }  // namespace base

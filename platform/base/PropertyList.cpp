@@ -71,7 +71,11 @@ bool isUnsignedBeyondInt64(plist_t node) {
         case PLIST_STRING: {
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            return Value(std::string(text ? text : "", text ? length : 0));
+            std::string value(text ? text : "", text ? length : 0);
+            // What is read must write again, and no property list stores a NUL in a string.
+            if (value.find('\0') != std::string::npos)
+                return std::unexpected(corrupt("The property list holds a string with a NUL character."));
+            return Value(std::move(value));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
@@ -190,7 +194,15 @@ private:
     }
 
 
+    // A text object; none for a damaged one or one holding a NUL, which no property list writer can store
+    // again (what reads must write back).
     std::optional<std::string> string(std::uint64_t ref) const {
+        auto text = anyString(ref);
+        if (text && text->find('\0') != std::string::npos) return std::nullopt;
+        return text;
+    }
+
+    std::optional<std::string> anyString(std::uint64_t ref) const {
         std::uint64_t at = 0;
         if (!offsetOf(ref, at)) return std::nullopt;
         std::uint8_t marker = byte(at++);

@@ -118,6 +118,7 @@ UserDefaults::UserDefaults(std::string domainName, std::optional<std::string> fo
       path_(folder_ + "/" + domainName_ + ".plist"),
       observers_(std::make_shared<Observation::Registry>()) {
     if (auto stored = readDomainFile(path_)) persistent_ = std::move(*stored);
+    Files::makePrivate(path_);  // a file of an earlier version may be readable by others
 }
 
 UserDefaults::~UserDefaults() { synchronize(); }
@@ -240,8 +241,9 @@ bool UserDefaults::synchronize() {
         snapshot = persistent_;
         dirty_ = false;
     }
-    bool ok = Files::createDirectory(folder_) &&
-              PropertyList::writeFile(path_, Value(std::move(snapshot)), PropertyList::Format::Binary);
+    // The domain file holds the user's own settings: readable by the user alone.
+    auto data = PropertyList::write(Value(std::move(snapshot)), PropertyList::Format::Binary);
+    bool ok = data && Files::createDirectory(folder_) && Files::writeAtomically(path_, *data, 0600);
     if (!ok) {
         std::lock_guard lock(mutex_);
         dirty_ = true;

@@ -414,12 +414,15 @@ void Loader::followRedirect(const std::shared_ptr<URLResponse>& redirect) {
     // The answer to a challenge is added again by the next attempt.
     if (authorization_) proposed.setValue(std::nullopt, authorizationField());
     // Credentials do not travel to another origin (those for the proxy do): another host, another port,
-    // or the same ones without TLS.
+    // or the same ones without TLS. Neither do the request's own cookies nor its origin-bound fields; the
+    // cookie store adds those of the new origin.
     auto host = [](const std::optional<URL>& u) { return u && u->host() ? base::asciiLowercased(*u->host()) : std::string(); };
     bool sameOrigin = host(request_.url()) == host(target) && request_.url()->effectivePort() == target->effectivePort() &&
                       base::asciiLowercased(request_.url()->scheme()) == base::asciiLowercased(target->scheme());
     if (!sameOrigin) {
         proposed.setValue(std::nullopt, "Authorization");
+        proposed.setValue(std::nullopt, "Cookie");
+        for (const auto& field : request_.originBoundHeaderFields()) proposed.setValue(std::nullopt, field);
         if (!authorizationForProxy_) authorization_.reset();
     }
     auto next = client_->willSendRequest(std::move(proposed), redirect);

@@ -64,8 +64,6 @@ struct Transfer {
     bool dirty = false;
 
     double timeoutSeconds = 60;
-    // Configured as a plain GET (no body, no content decoding): a next plain GET may keep the options.
-    bool plainGet = false;
     SteadyClock::time_point lastActivity = SteadyClock::now();
     bool timedOut = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -302,15 +300,10 @@ struct Transport::Impl {
     std::vector<std::unique_ptr<Transfer>> pendingAdds;
     std::vector<std::uint64_t> pendingCancels;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active;
-    // The transfers, the easy handles of ended ones (reset and used again) and the list below belong to
-    // whoever holds `driver`.
-    struct IdleHandle {
-        CURL* easy;
-        // Still holds the options of a plain GET under this extra CA file (else it was reset).
-        bool plainGet;
-        std::shared_ptr<const std::string> extraCAFile;
-    };
-    std::vector<IdleHandle> idleHandles;
+    // The transfers belong to whoever holds `driver`. Each has an easy handle of its own, made at its start
+    // and cleaned up at its end: a reset handle still carries state of its last transfer into the next
+    // (libcurl keeps the last header for unfolding a line). Connections outlive the handles in the multi
+    // handle's connection cache, so keep-alive stays.
     std::thread thread;
     std::atomic<bool> stopping{false};
     // Sinks to flush at the end of the round (I/O thread only).
@@ -340,8 +333,7 @@ struct Transport::Impl {
     // libraries it uses clean up.
     void stop();
     void wakeUp();
-    // `kept`: the handle holds the options of a plain GET under the same trust, and `t` is one too.
-    [[nodiscard]] std::expected<void, base::Error> configure(Transfer& t, bool kept);
+    [[nodiscard]] std::expected<void, base::Error> configure(Transfer& t);
     void begin(std::unique_ptr<Transfer> t);
     void finish(std::uint64_t id, std::optional<base::Error> error);
     void drop(std::uint64_t id);
@@ -472,21 +464,7 @@ void Transport::cancel(std::uint64_t transferId) {
     impl_->wakeUp();
 }
 
-namespace {
-// No body, no content decoding: the options of one such GET serve the next under the same trust.
-bool isPlainGet(const URLRequest& r) {
-    if (r.httpMethod() != "GET" || r.httpBody() || r.httpBodyStream()) return false;
-    for (const auto& field : r.allHTTPHeaderFields().fields())
-        if (HTTPHeaders::equalNames(field.first, "Accept-Encoding")) return false;
-    return true;
-}
-
-bool sameFile(const std::shared_ptr<const std::string>& a, const std::shared_ptr<const std::string>& b) {
-    return a == b || (a && b && *a == *b);
-}
-}  // namespace
-
-std::expected<void, base::Error> Transport::Impl::configure(Transfer& t, bool kept) {
+std::expected<void, base::Error> Transport::Impl::configure(Transfer& t) {
     ZK_DCHECK_HELD(driver);
     CURL* e = t.easy;
     const URLRequest& r = t.request;
@@ -497,27 +475,25 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t, bool ke
        (CURLOPT_ERRORBUFFER, t.errorBuffer)
        (CURLOPT_HEADERDATA, &t)
        (CURLOPT_WRITEDATA, &t)
-       (CURLOPT_XFERINFODATA, &t);
-    if (!kept) {
-        set(CURLOPT_NOSIGNAL, 1L)
-           (CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
-           (CURLOPT_FOLLOWLOCATION, 0L)
-           (CURLOPT_PROTOCOLS_STR, "http,https")
-           (CURLOPT_SSL_VERIFYPEER, 1L)
-           (CURLOPT_SSL_VERIFYHOST, 2L)
-           (CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
-           (CURLOPT_HEADERFUNCTION, onHeader)
-           (CURLOPT_WRITEFUNCTION, onWrite)
-           (CURLOPT_NOPROGRESS, 0L)
-           (CURLOPT_XFERINFOFUNCTION, onProgress)
-           (CURLOPT_TCP_KEEPALIVE, 1L);
-        // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the
-        // TLS settings that a kept connection or TLS session must match, so none made under one trust
-        // is reused under another.
-        if (const auto& ca = t.options.extraCAFile) {
-            set(CURLOPT_CAINFO, ca->c_str())(CURLOPT_CA_CACHE_TIMEOUT, 0L);
-            if (!SystemCAs::get().directory) set(CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
-        }
+       (CURLOPT_XFERINFODATA, &t)
+       (CURLOPT_NOSIGNAL, 1L)
+       (CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
+       (CURLOPT_FOLLOWLOCATION, 0L)
+       (CURLOPT_PROTOCOLS_STR, "http,https")
+       (CURLOPT_SSL_VERIFYPEER, 1L)
+       (CURLOPT_SSL_VERIFYHOST, 2L)
+       (CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
+       (CURLOPT_HEADERFUNCTION, onHeader)
+       (CURLOPT_WRITEFUNCTION, onWrite)
+       (CURLOPT_NOPROGRESS, 0L)
+       (CURLOPT_XFERINFOFUNCTION, onProgress)
+       (CURLOPT_TCP_KEEPALIVE, 1L);
+    // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the TLS
+    // settings that a kept connection or TLS session must match, so none made under one trust is reused
+    // under another.
+    if (const auto& ca = t.options.extraCAFile) {
+        set(CURLOPT_CAINFO, ca->c_str())(CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        if (!SystemCAs::get().directory) set(CURLOPT_SSL_CTX_FUNCTION, onSSLContext);
     }
 
     // Longer intervals (infinity too) would not fit the clocks: a year is as good as never.
@@ -593,31 +569,15 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t, bool ke
         }
     }
     set(CURLOPT_CONNECT_TO, t.connectTo);
-    auto result = set.result(t.url);
-    t.plainGet = result && isPlainGet(r);
-    return result;
+    return set.result(t.url);
 }
 
 void Transport::Impl::release(Transfer& t) {
     ZK_DCHECK_HELD(driver);
-    constexpr std::size_t kKeptHandles = 8;
     if (t.easy) {
-        // A handle the multi handle would not let go of is not used again.
-        bool removed = !multi || curl_multi_remove_handle(multi, t.easy) == CURLM_OK;
-        if (removed && idleHandles.size() < kKeptHandles) {
-            if (t.plainGet) {
-                // Kept as it is, but for what points into the transfer being freed.
-                (void)curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, nullptr);
-                (void)curl_easy_setopt(t.easy, CURLOPT_CONNECT_TO, nullptr);
-                (void)curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, nullptr);
-                (void)curl_easy_setopt(t.easy, CURLOPT_PRIVATE, nullptr);
-            } else {
-                curl_easy_reset(t.easy);
-            }
-            idleHandles.push_back({t.easy, t.plainGet, t.options.extraCAFile});
-        } else {
-            curl_easy_cleanup(t.easy);
-        }
+        // Out of the multi handle first (a no-op when it is not in): its connection goes back to the cache.
+        if (multi) (void)curl_multi_remove_handle(multi, t.easy);
+        curl_easy_cleanup(t.easy);
         t.easy = nullptr;
     }
     curl_slist_free_all(t.headerList);
@@ -657,23 +617,12 @@ void Transport::Impl::begin(std::unique_ptr<Transfer> t) {
         finish(id, URLError::make(URLErrorUnknown, ref.url, "libcurl did not start"));
         return;
     }
-    bool kept = false;
-    if (!idleHandles.empty()) {
-        IdleHandle idle = std::move(idleHandles.back());
-        idleHandles.pop_back();
-        ref.easy = idle.easy;
-        if (idle.plainGet) {
-            kept = isPlainGet(ref.request) && sameFile(idle.extraCAFile, ref.options.extraCAFile);
-            if (!kept) curl_easy_reset(ref.easy);
-        }
-    } else {
-        ref.easy = curl_easy_init();
-    }
+    ref.easy = curl_easy_init();
     if (!ref.easy) {
         finish(id, URLError::make(URLErrorUnknown, ref.url, "cannot make a transfer"));
         return;
     }
-    if (auto configured = configure(ref, kept); !configured) {
+    if (auto configured = configure(ref); !configured) {
         finish(id, configured.error());
         return;
     }
@@ -692,8 +641,6 @@ void Transport::Impl::run() {
     for (const auto& entry : active) ids.push_back(entry.first);
     for (auto id : ids) drop(id);
     toFlush.clear();
-    for (const IdleHandle& idle : idleHandles) curl_easy_cleanup(idle.easy);
-    idleHandles.clear();
     std::vector<std::unique_ptr<Transfer>> unstarted;
     {
         std::lock_guard lock(mutex);

@@ -335,6 +335,63 @@ URL URL::withQuery(std::optional<std::string> query) const {
     return url;
 }
 
+bool URL::isSecretParameterName(std::string_view name) {
+    std::string plain = name.find('+') == std::string_view::npos ? std::string(name) : [&] {
+        std::string spaced(name);
+        std::replace(spaced.begin(), spaced.end(), '+', ' ');
+        return spaced;
+    }();
+    const std::string lower = base::asciiLowercased(percentDecode(plain));
+    static constexpr std::string_view kCarriers[] = {"token", "secret", "password", "passwd", "ticket",
+                                                     "signature", "credential", "apikey", "api_key", "session"};
+    static constexpr std::string_view kExact[] = {"code", "pwd", "pass", "key", "sig", "auth", "authorization",
+                                                  "assertion", "client_assertion", "code_verifier", "otp", "pin", "sid"};
+    for (auto carrier : kCarriers)
+        if (lower.find(carrier) != std::string::npos) return true;
+    return std::find(std::begin(kExact), std::end(kExact), lower) != std::end(kExact);
+}
+
+std::string URL::redacted(std::string_view text) {
+    if (auto url = parse(text); url && url->isAbsolute() && url->authority_) {
+        const std::string plain = url->withoutUserInfo().absoluteString();
+        if (plain != text) return redacted(plain);
+    }
+    // A parameter run ends at what cannot be part of a URL in running text, and at a comma before that.
+    auto endsRun = [&](std::size_t at) {
+        auto outside = [](char c) {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'' || c == '<' || c == '>';
+        };
+        if (outside(text[at])) return true;
+        return text[at] == ',' && (at + 1 == text.size() || outside(text[at + 1]));
+    };
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i++];
+        out += c;
+        if (c != '?' && c != '#') continue;
+        // One "name=value&name=value" run, up to the next "#" or the end of the URL.
+        while (i < text.size() && !endsRun(i) && text[i] != '#') {
+            std::size_t end = i;
+            while (end < text.size() && !endsRun(end) && text[end] != '&' && text[end] != '#') ++end;
+            const std::string_view pair = text.substr(i, end - i);
+            const std::size_t equals = pair.find('=');
+            if (equals != std::string_view::npos && isSecretParameterName(pair.substr(0, equals))) {
+                out.append(pair.substr(0, equals + 1));
+                if (equals + 1 < pair.size()) out += "***";
+            } else {
+                out.append(pair);
+            }
+            i = end;
+            if (i < text.size() && text[i] == '&') out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string URL::redactedString() const { return redacted(withoutUserInfo().absoluteString()); }
+
 std::string URL::percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -51,6 +51,18 @@ public:
     // The same URL without a user name and password.
     URL withoutUserInfo() const;
 
+    // The text for error texts and log lines: without a user name and password, and with the values of
+    // the query and fragment parameters whose names carry a secret (see isSecretParameterName) masked as
+    // "***".
+    std::string redactedString() const;
+    // The same masking for text that holds URLs (or is not a valid one): in every "?" or "#" part, a
+    // parameter "name=value" whose name carries a secret gets "name=***". A text that parses as an
+    // absolute URL also loses its user name and password.
+    static std::string redacted(std::string_view text);
+    // access_token, refresh_token, id_token, code, password, ticket, client_secret and the like, without
+    // regard to case or percent-encoding.
+    static bool isSecretParameterName(std::string_view name);
+
     static std::string percentDecode(std::string_view text);
     // Escapes every byte outside unreserved characters and `keep`.
     static std::string percentEncode(std::string_view text, std::string_view keep = {});

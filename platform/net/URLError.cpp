@@ -28,9 +28,9 @@ std::string_view URLError::describe(std::int64_t code) {
 base::Error URLError::make(std::int64_t code, const std::optional<URL>& failingURL, std::string_view detail) {
     base::Dictionary info;
     info.set(std::string(base::kLocalizedDescriptionKey), std::string(describe(code)));
-    if (!detail.empty()) info.set(std::string(base::kLocalizedFailureReasonKey), std::string(detail));
+    if (!detail.empty()) info.set(std::string(base::kLocalizedFailureReasonKey), URL::redacted(detail));
     if (failingURL) {
-        std::string text = failingURL->withoutUserInfo().absoluteString();
+        std::string text = failingURL->redactedString();
         info.set(std::string(base::kFailingURLKey), text);
         info.set(std::string(base::kFailingURLStringKey), std::move(text));
     }

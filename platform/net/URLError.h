@@ -35,8 +35,8 @@ enum URLErrorCode : std::int64_t {
 };
 
 // Builds URL-loading errors: the code, a description and the failing URL under base::kFailingURLKey and
-// base::kFailingURLStringKey (both its absolute text without a user name or password: errors are shown
-// and logged).
+// base::kFailingURLStringKey (both URL::redactedString(): errors are shown and logged); a detail text
+// goes through URL::redacted.
 class URLError {
 public:
     [[nodiscard]] static base::Error make(std::int64_t code, const std::optional<URL>& failingURL, std::string_view detail = {});

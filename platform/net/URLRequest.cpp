@@ -7,6 +7,16 @@ void URLRequest::setValue(std::optional<std::string> value, std::string_view fie
     else headers_.remove(field);
 }
 
+void URLRequest::bindHeaderFieldToOrigin(std::string_view field) {
+    if (!isHeaderFieldOriginBound(field)) originBound_.emplace_back(field);
+}
+
+bool URLRequest::isHeaderFieldOriginBound(std::string_view field) const {
+    for (const auto& name : originBound_)
+        if (HTTPHeaders::equalNames(name, field)) return true;
+    return false;
+}
+
 void URLRequest::setHTTPBody(std::optional<base::Data> body) {
     body_ = std::move(body);
     if (body_) bodyStream_.reset();

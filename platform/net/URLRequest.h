@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Data.h"
 #include "net/BodyStream.h"
@@ -44,6 +45,11 @@ public:
     // An absent value removes the field.
     void setValue(std::optional<std::string> value, std::string_view field);
     void addValue(std::string value, std::string_view field) { headers_.add(field, std::move(value)); }
+    // Header fields that, like "Authorization" and "Cookie", go only to the origin (scheme, host and port)
+    // they were set for: a redirect to another origin drops them. Names compare without regard to case.
+    const std::vector<std::string>& originBoundHeaderFields() const { return originBound_; }
+    void bindHeaderFieldToOrigin(std::string_view field);
+    bool isHeaderFieldOriginBound(std::string_view field) const;
 
     // Body bytes or a body stream; setting one clears the other.
     const std::optional<base::Data>& httpBody() const { return body_; }
@@ -70,6 +76,7 @@ private:
     std::optional<URL> url_;
     std::string method_ = "GET";
     HTTPHeaders headers_;
+    std::vector<std::string> originBound_;
     std::optional<base::Data> body_;
     std::shared_ptr<BodyStream> bodyStream_;
     URLRequestCachePolicy cachePolicy_ = URLRequestCachePolicy::UseProtocolCachePolicy;

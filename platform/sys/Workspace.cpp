@@ -7,6 +7,7 @@
 #include "base/Ascii.h"
 #include "base/Files.h"
 #include "base/SequenceChecker.h"
+#include "net/URL.h"
 #include "sys/SingleInstanceLock.h"
 #include "sys/Task.h"
 #include "ui/Application.h"
@@ -79,7 +80,7 @@ std::expected<void, base::Error> Workspace::openURL(const std::string& url) {
     bool clean = true;
     for (unsigned char c : url)
         if (c < 0x20 || c == 0x7f) clean = false;
-    if (!(web || mail) || !clean) return std::unexpected(workspaceError(1, "Not a web or mail address: " + url));
+    if (!(web || mail) || !clean) return std::unexpected(workspaceError(1, "Not a web or mail address: " + net::URL::redacted(url)));
     auto pid = start({"xdg-open", {url}, {}});
     if (!pid) return std::unexpected(pid.error());
     return {};

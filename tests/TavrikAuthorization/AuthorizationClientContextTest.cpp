@@ -1,6 +1,7 @@
 #include "AuthorizationClientContext.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -70,6 +71,12 @@ TEST_F(AuthorizationClientContextTest, FileIsWrittenWhenTheTextChanges) {
     auto bytes = base::Files::readFile(file());
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes->toString().starts_with("<?xml"));
+    // The user's alone, in a folder of the user's alone.
+    struct stat info {};
+    ASSERT_EQ(::stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(DirectoryUtility::applicationSupportDirectory(false, nullptr).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
 
     EXPECT_EQ(AuthorizationClientContext::generateAndSaveIfNeeded(&written, &error), first);
     EXPECT_FALSE(written);

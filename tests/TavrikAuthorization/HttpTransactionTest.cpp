@@ -27,10 +27,11 @@ public:
     using HttpTransaction::HttpTransaction;
     net::HTTPHeaders headers;
     std::string body = "a=1";
+    std::string target = "probe";
 
     base::Data generateRequest(const net::URL& baseUrl, std::optional<net::URL>& completeUrl,
                                net::HTTPHeaders& outHeaders, std::string& verb) override {
-        completeUrl = resolve(baseUrl, "probe");
+        completeUrl = resolve(baseUrl, target);
         outHeaders = headers;
         verb = "POST";
         return base::Data::fromString(body);
@@ -324,6 +325,28 @@ TEST_F(HttpTransactionTest, TracesMaskCredentialsBodiesAndCookies) {
         << received;
     EXPECT_NE(received.find("Content (Redacted): '************'"), std::string::npos) << received;
     expectLogWithout({"pass-W0rd", "Y2xpZW50", "client-secret", "Cookie-9sQ", "yes"});
+}
+
+TEST_F(HttpTransactionTest, TracesAndErrorsMaskSecretsOfTheQuery) {
+    registerClient();
+    service.reply("POST", "/probe", AuthorizationServer::jsonReply("{}"));
+    auto operation = probe();
+    operation->transaction->target = "probe?ticket=T-9q&access_token=A-7z&x=1";
+    run(operation);
+    const auto messages = log->messages();
+    ASSERT_GE(messages.size(), 2u);
+    const std::string url = "URL: '" + service.url("/probe?ticket=***&access_token=***&x=1") + "'";
+    EXPECT_NE(messages[messages.size() - 2].find(url), std::string::npos) << messages[messages.size() - 2];
+    EXPECT_NE(messages.back().find(url), std::string::npos) << messages.back();
+
+    // A transport error's failing URL, as traced.
+    auto failing = probe();
+    failing->transaction->target = "probe?code=C-5k";
+    failing->setAuthorizationServerBaseUrl(net::URL::parse("https://127.0.0.1:1/"));
+    run(failing);
+    ASSERT_TRUE(failing->outcome);
+    EXPECT_EQ(failing->outcome->description().value_or("").find("C-5k"), std::string::npos);
+    expectLogWithout({"T-9q", "A-7z", "C-5k"});
 }
 
 TEST_F(HttpTransactionTest, SimulatedDelayRunsOnTheClock) {

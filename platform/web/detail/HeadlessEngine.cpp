@@ -24,7 +24,7 @@ base::Error cancelledError(const net::URLRequest& request) { return net::URLErro
 
 base::Error interruptedError(const net::URLRequest& request) {
     base::Dictionary info{{"NSLocalizedDescription", "Frame load interrupted"}};
-    if (request.url()) info.set(std::string(base::kFailingURLStringKey), request.url()->absoluteString());
+    if (request.url()) info.set(std::string(base::kFailingURLStringKey), request.url()->redactedString());
     return base::Error(std::string(kWebKitErrorDomain), kWebKitErrorFrameLoadInterruptedByPolicyChange, std::move(info));
 }
 

@@ -12,7 +12,9 @@
 
 #include "base/Ascii.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/JSON.h"
+#include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "base/SequenceChecker.h"
 #include "net/HTTPCookie.h"
@@ -74,15 +76,15 @@ base::Error cancelledError(const net::URLRequest& request) { return net::URLErro
 
 base::Error interruptedError(const net::URLRequest& request) {
     base::Dictionary info{{"NSLocalizedDescription", "Frame load interrupted"}};
-    if (request.url()) info.set(std::string(base::kFailingURLStringKey), request.url()->absoluteString());
+    if (request.url()) info.set(std::string(base::kFailingURLStringKey), request.url()->redactedString());
     return base::Error(std::string(kWebKitErrorDomain), kWebKitErrorFrameLoadInterruptedByPolicyChange, std::move(info));
 }
 
 base::Error errorFromGError(const GError* error, const std::optional<net::URL>& url) {
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return net::URLError::make(net::URLErrorCancelled, url);
-    base::Dictionary info{{"NSLocalizedDescription", error->message ? error->message : ""}};
-    if (url) info.set(std::string(base::kFailingURLStringKey), url->absoluteString());
+    base::Dictionary info{{"NSLocalizedDescription", net::URL::redacted(error->message ? error->message : "")}};
+    if (url) info.set(std::string(base::kFailingURLStringKey), url->redactedString());
     return base::Error(std::string(kWebKitErrorDomain), error->code, std::move(info));
 }
 
@@ -176,6 +178,20 @@ std::string extensionsDirectory() {
     return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/webkit-extensions";
 }
 
+// The engine's session. What WebKit keeps on disk (website data and its caches) lies in "WebKit" of the
+// application's own library folder, which the reset and the version wipe remove; without that folder it
+// keeps nothing on disk. Cookies, the URL cache and credentials are net::'s: WebKit stores no passwords.
+WebKitNetworkSession* makeSession() {
+    const std::string library = base::Paths::library();
+    if (library.empty()) return webkit_network_session_new_ephemeral();
+    const std::string data = library + "/WebKit";
+    const std::string cache = data + "/Caches";
+    (void)base::Files::createDirectory(cache);  // private folders; WebKit makes what is missing itself
+    WebKitNetworkSession* session = webkit_network_session_new(data.c_str(), cache.c_str());
+    webkit_network_session_set_persistent_credential_storage_enabled(session, FALSE);
+    return session;
+}
+
 void bridgeRequest(WebKitURISchemeRequest* request, gpointer);
 void loadRequestOfPage(WebKitURISchemeRequest* request, gpointer);
 void channelRequest(WebKitURISchemeRequest* request, gpointer);
@@ -210,8 +226,7 @@ struct Shared {
                 webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
                 webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
             }
-            // WebKit keeps nothing of its own: cookies and caches are net::'s.
-            s->session = webkit_network_session_new_ephemeral();
+            s->session = makeSession();
             s->anchor = WEBKIT_WEB_VIEW(g_object_ref_sink(
                 g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", s->context, "network-session", s->session, nullptr)));
             return s;

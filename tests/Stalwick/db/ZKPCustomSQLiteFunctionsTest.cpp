@@ -1,6 +1,7 @@
 #include "db/ZKPCustomSQLiteFunctions.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <map>
@@ -233,6 +234,23 @@ TEST_F(DatabaseTest, TheCharacterTokenizerMakesEveryCharacterAToken) {
     const ZKPFtsTokenizerModule* module = nullptr;
     EXPECT_EQ(get_character_tokenizer_module(&module), module);
     EXPECT_NE(module, nullptr);
+}
+
+TEST(CharacterTokenizerTest, NoTextIsAnEmptyTextWhateverTheLength) {
+    const ZKPFtsTokenizerModule* module = get_character_tokenizer_module(nullptr);
+    ASSERT_NE(module, nullptr);
+    ZKPFtsTokenizer* tokenizer = nullptr;
+    ASSERT_EQ(module->create(0, nullptr, &tokenizer), SQLITE_OK);
+    for (int bytes : {-1, 0, 1, 64}) {
+        SCOPED_TRACE(bytes);
+        ZKPFtsTokenizerCursor* cursor = nullptr;
+        ASSERT_EQ(module->open(tokenizer, nullptr, bytes, &cursor), SQLITE_OK);
+        const char* token = nullptr;
+        int length = 0, start = 0, end = 0, position = 0;
+        EXPECT_EQ(module->next(cursor, &token, &length, &start, &end, &position), SQLITE_DONE);
+        EXPECT_EQ(module->close(cursor), SQLITE_OK);
+    }
+    EXPECT_EQ(module->destroy(tokenizer), SQLITE_OK);
 }
 
 TEST_F(DatabaseTest, AFullTextPhraseFindsAnyRunOfCharacters) {

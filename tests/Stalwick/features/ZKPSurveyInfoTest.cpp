@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/Class.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

@@ -412,6 +412,56 @@ TEST_F(KVURLCacheTest, ADamagedIndexReadsAsEmpty) {
     EXPECT_TRUE(cache->isCachedForIdentifier("a"));
 }
 
+TEST_F(KVURLCacheTest, IndexKeysOutsideTheFolderAreDroppedAndNothingOutsideIsRemoved) {
+    const std::string caches = zktest::testHome() + "/Caches";
+    const std::string sentinel = caches + "/sentinel/keep.txt";
+    ASSERT_TRUE(base::Files::createDirectory(caches + "/sentinel"));
+    ASSERT_TRUE(base::Files::writeAtomically(sentinel, base::Data::fromString("keep")));
+    const std::vector<std::string> unsafe = {"../..", "..", "../sentinel", "../sentinel/keep.txt", "/tmp", "", ".", "./"};
+    const std::string good = KVURLCache::cacheKeyForString("good");
+    auto planted = [&] {
+        base::Dictionary accesses, sizes;
+        for (const auto& key : unsafe) {
+            accesses.set(key, base::Value(base::Date(kNow - 1000)));
+            sizes.set(key, base::Value(std::int64_t{500}));
+        }
+        accesses.set(good, base::Value(base::Date(kNow)));
+        sizes.set(good, base::Value(std::int64_t{4}));
+        return base::Dictionary{{"accesses", base::Value(accesses)}, {"sizes", base::Value(sizes)}};
+    };
+    auto untouched = [&](const char* step) {
+        EXPECT_TRUE(base::Files::exists(sentinel)) << step;
+        EXPECT_TRUE(base::Files::isDirectory(folder_)) << step;
+        EXPECT_TRUE(base::Files::exists(folder_ + "/" + good)) << step;
+    };
+
+    // A planted index: its unsafe keys are dropped as it loads, so they count for nothing and are never evicted.
+    ASSERT_TRUE(base::Files::createDirectory(folder_));
+    ASSERT_TRUE(base::Files::writeAtomically(folder_ + "/" + good, base::Data::fromString("good")));
+    auto bytes = base::PropertyList::write(base::Value(planted()), base::PropertyList::Format::Binary);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(base::Files::writeAtomically(folder_ + "/cacheInfo.plist", *bytes));
+    auto cache = makeCache(100);
+    EXPECT_EQ(cache->currentDiskUsage(), 4u);
+    cache->periodicMaintenance();  // the dropped keys left the index dirty: it is saved without them
+    drain();
+    untouched("planted index");
+    for (const auto& key : unsafe) {
+        EXPECT_FALSE(index()["accesses"].asDictionary()->contains(key)) << key;
+        EXPECT_FALSE(index()["sizes"].asDictionary()->contains(key)) << key;
+    }
+    EXPECT_TRUE(index()["sizes"].asDictionary()->contains(good));
+
+    // Keys that reach eviction some other way are dropped from the index without touching the disk.
+    cache->setDiskCacheInfo(planted());
+    cache->removeCachedResponseForCachedKeys(unsafe);
+    drain();
+    untouched("removed keys");
+    std::size_t left = 0;
+    KVURLCache::processingQueue()->sync([&] { left = cache->diskCacheInfo()["sizes"].count(); });
+    EXPECT_EQ(left, 1u);
+}
+
 TEST(CachedURLResponseArchiveTest, PlainResponsesAndDamagedArchives) {
     net::CachedURLResponse original(std::make_shared<net::URLResponse>(url("file:///tmp/x.txt"), "text/plain", 3, "utf-8"),
                                     base::Data::fromString("abc"), {}, net::URLCacheStoragePolicy::AllowedInMemoryOnly);

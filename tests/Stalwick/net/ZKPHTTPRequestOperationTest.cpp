@@ -50,7 +50,7 @@ TEST_F(ZKPHTTPRequestOperationTest, SendsEveryDefaultAndSessionHeaderAndDecodesG
     session->setToken("tok-1", std::nullopt);
     TestService::Reply reply = TestService::Reply::text(R"({"a":1})", 200, "application/json");
     reply.gzip = true;
-    reply.headers = {{"ZKW-VERSION", "42.7"}};
+    reply.headers = {{"zkw-version", "42.7"}};  // header names in any letter case
     service.reply("GET", "/v3/thing", reply);
 
     auto client = WQHTTPClient::clientWithBaseURL(net::URL::parse(service.url("/v3/")));
@@ -78,6 +78,29 @@ TEST_F(ZKPHTTPRequestOperationTest, SendsEveryDefaultAndSessionHeaderAndDecodesG
     EXPECT_EQ(received->header("Authorization"), "Bearer tok-1");
     EXPECT_TRUE(operation->authenticationTimestamp());
     EXPECT_EQ(ZKPUtilities::getZKWVersion(), "42.7");  // every reply feeds the service version
+}
+
+TEST_F(ZKPHTTPRequestOperationTest, SessionHeadersDoNotFollowARedirectToAnotherOrigin) {
+    session->setToken("tok-1", std::nullopt);
+    // localhost and 127.0.0.1 are the same service under two host names.
+    const std::string otherHost = "https://localhost:" + std::to_string(service.port());
+    service.reply("GET", "/same", TestService::Reply::redirect("/end", 302));
+    service.reply("GET", "/away", TestService::Reply::redirect(otherHost + "/end", 302));
+    service.reply("GET", "/end", TestService::Reply::text("{}", 200, "application/json"));
+    struct Case {
+        const char* path;
+        bool sessionHeaders;
+    };
+    for (const Case& c : {Case{"/same", true}, Case{"/away", false}}) {
+        delegate = std::make_shared<RecordingDelegate>();
+        auto operation = send(c.path);
+        waitForOutcome(operation);
+        EXPECT_EQ(delegate->events, std::vector<std::string>{"succeeded"}) << c.path;
+        auto received = service.lastRequest("/end");
+        ASSERT_TRUE(received) << c.path;
+        EXPECT_EQ(received->header("request-id").has_value(), c.sessionHeaders) << c.path;
+        EXPECT_EQ(received->header("Authorization").has_value(), c.sessionHeaders) << c.path;
+    }
 }
 
 TEST_F(ZKPHTTPRequestOperationTest, StatusTableWithoutRetries) {

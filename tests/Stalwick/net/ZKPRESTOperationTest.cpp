@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "NetTestSupport.h"
+#include "Stalwick/xml/MappingTestModel.h"
 #include "base/Files.h"
 #include "base/OperationQueue.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "support/TestHome.h"
-#include "Stalwick/xml/MappingTestModel.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

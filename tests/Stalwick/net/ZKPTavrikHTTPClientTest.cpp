@@ -10,10 +10,10 @@
 #include "Stalwick/xml/MappingTestModel.h"
 #include "base/Files.h"
 #include "base/JSON.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "net/ZKPHTTPRequestOperation.h"
 #include "support/TestHome.h"
 #include "utilities/ZKPUtilities.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

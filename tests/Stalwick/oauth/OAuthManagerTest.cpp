@@ -332,6 +332,9 @@ TEST_F(OAuthTest, ExactSessionHeaders) {
                   c.authorized ? std::optional("Bearer " + server.accessToken()) : std::nullopt)
             << c.name;
         EXPECT_EQ(fields.size(), 2u + c.authorized + !c.realmId.empty() + c.edgeValue.has_value()) << c.name;
+        // Every session header stays with the origin: a redirect elsewhere drops it.
+        for (const auto& [name, value] : fields.fields())
+            EXPECT_EQ(sent.isHeaderFieldOriginBound(name), name != "Accept") << c.name << " " << name;
         // The given request is not changed.
         EXPECT_EQ(request.valueForHTTPHeaderField("request-id"), "ZKW-MAC-rid-old") << c.name;
         EXPECT_EQ(request.allHTTPHeaderFields().size(), 2u) << c.name;

@@ -134,6 +134,16 @@ TEST_F(ZKPLoggerTest, ErrorLevelLinesAreWrittenBeforeTheCallReturns) {
     EXPECT_TRUE(capture.finish() == expected);
 }
 
+TEST_F(ZKPLoggerTest, SecretsInTheQueryOfALoggedURLAreMasked) {
+    StdoutCapture capture;
+    configure();
+    ZKPLogError("Error getting https://a.example/cb?code=c1&state=s#access_token=t1, HTTP status code 0", "f");
+    const std::string expected =
+        line("[ERROR] f Error getting https://a.example/cb?code=***&state=s#access_token=***, HTTP status code 0\n");
+    EXPECT_EQ(readFile(logPath), expected);
+    EXPECT_EQ(capture.finish(), expected);
+}
+
 TEST_F(ZKPLoggerTest, UnopenableFileLeavesStandardOutputAlone) {
     logPath = zktest::testHome() + "/missing-folder/Zelkara.log";
     StdoutCapture capture;

@@ -535,13 +535,32 @@ TEST_F(ZKWVersionTest, WithoutARealmOnlyTheOverallVersionIsKept) {
     EXPECT_TRUE(changes.empty());
 }
 
+TEST_F(ZKWVersionTest, TheHeaderNameIsMatchedInAnyLetterCase) {
+    context()->setCurrentRealm(apptest::makeRealm("111", "First"));
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0")));
+    const struct {
+        const char* name;
+        bool matches;
+    } cases[] = {{"zkw-version", true}, {"Zkw-Version", true}, {"ZKW-VERSIONS", false}, {"ZKW_VERSION", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string version = std::string("2.") + std::to_string(&c - cases);
+        const auto before = ZKPUtilities::getZKWVersion();
+        EXPECT_EQ(ZKPUtilities::saveZKWVersionFromResponseHeaders(
+                      base::Dictionary{{"Content-Type", base::Value("text/xml")}, {c.name, base::Value(version)}}),
+                  c.matches);
+        EXPECT_EQ(ZKPUtilities::getZKWVersion(), c.matches ? version : before);
+        EXPECT_EQ(ZKPUtilities::getZKWVersionForCurrentCompany(), c.matches ? version : before);
+    }
+    EXPECT_EQ(changes.size(), 2u);
+}
+
 TEST_F(ZKWVersionTest, AChangeIsPostedOnlyForTheCurrentCompany) {
     context()->setCurrentRealm(apptest::makeRealm("111", "First"));
     EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0")));  // first sighting
     EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0")));
     EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers(nullptr)));  // no header
-    EXPECT_FALSE(
-        ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0"), "zkw-version"));  // exact name
+    EXPECT_FALSE(ZKPUtilities::saveZKWVersionFromResponseHeaders(headers("1.0"), "zkw-version"));  // same version
     EXPECT_TRUE(changes.empty());
 
     // Another company sees 2.0 first: its own first sighting, and the first company is not told.

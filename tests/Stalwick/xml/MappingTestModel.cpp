@@ -1,8 +1,8 @@
 #include "MappingTestModel.h"
 
 #include "base/ClassBuilder.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace maptest {
 namespace {

@@ -5,8 +5,8 @@
 #include "MappingTestModel.h"
 #include "base/Class.h"
 #include "base/JSON.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLValueText.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace maptest {
 namespace {

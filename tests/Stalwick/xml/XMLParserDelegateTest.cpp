@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MappingTestModel.h"
-#include "base/Class.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "Stalwick/utilities/LogCapture.h"
+#include "base/Class.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace maptest {
 namespace {
@@ -89,7 +89,7 @@ TEST(XMLParserDelegateTest, MalformedDocumentsAndMissingInputs) {
     EXPECT_TRUE(parseXMLData(*base::Class::named("ZKPMapCustomer"), std::string_view("<c/>")));
 }
 
-TEST(XMLParserDelegateTest, ExternalEntitiesAreNotExpanded) {
+TEST(XMLParserDelegateTest, EntityDeclarationsAreRefusedAndReferencesResolved) {
     const std::string path = zktest::testHome() + "/secret.txt";
     {
         std::FILE* f = std::fopen(path.c_str(), "w");
@@ -97,11 +97,18 @@ TEST(XMLParserDelegateTest, ExternalEntitiesAreNotExpanded) {
         std::fputs("SECRET", f);
         std::fclose(f);
     }
+    zktest::LogCapture log;
     const std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE c [<!ENTITY xxe SYSTEM \"file://" + path +
-                            "\">]>\n<c><Name>a&xxe;b</Name><Memo>&#65;&lt;</Memo></c>";
-    auto c = read(xml);
+                            "\">]>\n<c><Name>a&xxe;b</Name></c>";
+    EXPECT_FALSE(read(xml));
+    EXPECT_NE(log.text().find("PARSING ERROR 104, Description: Entity declarations are not accepted, Line: 2"),
+              std::string::npos)
+        << log.text();
+    EXPECT_EQ(log.text().find("SECRET"), std::string::npos);
+
+    auto c = read("<c ID=\"a &amp; b&#38;\"><Memo>&#65;&lt;</Memo></c>");
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->name, "ab");
+    EXPECT_EQ(c->id, "a & b&");
     EXPECT_EQ(c->memo, "A<");
 }
 

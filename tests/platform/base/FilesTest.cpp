@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Archiver.h"
+#include "base/PropertyList.h"
+#include "support/TestBundle.h"
 #include "support/TestHome.h"
 
 using base::Data;
@@ -235,4 +238,103 @@ TEST(FilesTest, WriteAtomicallySweepsTemporariesOfDeadWriters) {
     ASSERT_EQ(::waitpid(live, &status, 0), live);
     ASSERT_TRUE(Files::writeAtomically(path, Data::fromString("newer")));
     EXPECT_TRUE(temporariesOf("state.plist").empty());
+}
+
+namespace {
+
+unsigned modeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_mode & 07777) : 01000000;
+}
+
+}  // namespace
+
+TEST(FilesTest, WhatTheApplicationWritesInItsOwnFoldersIsPrivate) {
+    zktest::TestBundle bundle({{"CFBundleIdentifier", base::Value("com.example.app")},
+                               {"CFBundleExecutable", base::Value("Example")}});
+    const std::string support = zktest::testHome() + "/.local/share";
+    const std::string caches = zktest::testHome() + "/.cache";
+    const mode_t previous = ::umask(022);
+    // Where the client keeps its preferences' neighbours: companies list, client context, tracking data,
+    // company data, recent companies; its library and caches; and a folder of another program.
+    struct Case {
+        std::string path;
+        unsigned fileMode;
+        unsigned folderMode;
+    } cases[] = {
+        {support + "/Example/ZKPRealmsList.xml", 0600, 0700},
+        {support + "/Example/AuthorizationClientContext.plist", 0600, 0700},
+        {support + "/Example/OfflineTrackingData.archive", 0600, 0700},
+        {support + "/Example/user/realm/appData.plist", 0600, 0700},
+        {support + "/Example/RecentCompanies.archive", 0600, 0700},
+        {support + "/com.example.app/WebKit/data", 0600, 0700},
+        {caches + "/com.example.app/ZKWCache/entry", 0600, 0700},
+        {support + "/Other/file", 0644, 0755},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = c.path.substr(0, c.path.rfind('/'));
+        ASSERT_TRUE(Files::createDirectory(folder)) << folder;
+        EXPECT_EQ(modeOf(folder), c.folderMode) << folder;
+        // Each way of writing: a plain write, over an existing 0644 file, a property list and an archive.
+        ASSERT_TRUE(Files::writeAtomically(c.path, Data::fromString("x")));
+        EXPECT_EQ(modeOf(c.path), c.fileMode) << c.path;
+        ASSERT_EQ(::chmod(c.path.c_str(), 0644), 0);
+        ASSERT_TRUE(Files::writeAtomically(c.path, Data::fromString("y")));
+        EXPECT_EQ(modeOf(c.path), c.fileMode) << c.path;
+        ASSERT_TRUE(Files::writeAtomically(c.path + ".given", Data::fromString("x"), 0644));
+        EXPECT_EQ(modeOf(c.path + ".given"), c.fileMode) << c.path;
+        ASSERT_TRUE(base::PropertyList::writeFile(c.path + ".plist", base::Value("v"), base::PropertyList::Format::XML));
+        EXPECT_EQ(modeOf(c.path + ".plist"), c.fileMode) << c.path;
+        ASSERT_TRUE(base::Archiver::archiveRootObjectToFile(base::Value("v"), c.path + ".archive"));
+        EXPECT_EQ(modeOf(c.path + ".archive"), c.fileMode) << c.path;
+    }
+    // Folders above the application's own stay as the user's folders are.
+    EXPECT_EQ(modeOf(support), 0755u);
+    EXPECT_EQ(modeOf(caches), 0755u);
+    ::umask(previous);
+}
+
+TEST(FilesTest, MakePrivateNarrowsATreeAndFollowsNoLink) {
+    const std::string root = inHome("tree");
+    const std::string outside = inHome("outside");
+    ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((root + "/sub").c_str(), 0775), 0);
+    ASSERT_EQ(::mkdir(outside.c_str(), 0755), 0);
+    ASSERT_TRUE(Files::writeAtomically(root + "/sub/file", Data::fromString("x"), 0644));
+    ASSERT_TRUE(Files::writeAtomically(root + "/run", Data::fromString("x"), 0755));
+    ASSERT_TRUE(Files::writeAtomically(outside + "/file", Data::fromString("x"), 0644));
+    ASSERT_EQ(::symlink(outside.c_str(), (root + "/link").c_str()), 0);
+    ASSERT_EQ(::chmod(root.c_str(), 0755), 0);  // writeAtomically above does not touch folders
+
+    Files::makePrivate(root);
+    EXPECT_EQ(modeOf(root), 0700u);
+    EXPECT_EQ(modeOf(root + "/sub"), 0700u);
+    EXPECT_EQ(modeOf(root + "/sub/file"), 0600u);
+    EXPECT_EQ(modeOf(root + "/run"), 0700u);
+    EXPECT_EQ(modeOf(outside), 0755u);
+    EXPECT_EQ(modeOf(outside + "/file"), 0644u);
+    Files::makePrivate(root + "/link");  // a link itself is not followed either
+    EXPECT_EQ(modeOf(outside), 0755u);
+}
+
+TEST(FilesTest, PathInsideTakesOnlyNamesBelowTheFolder) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string name;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"d41d8cd98f00b204e9800998ecf8427e", "/c/d41d8cd98f00b204e9800998ecf8427e"},
+        {"a/b", "/c/a/b"},
+        {"./a", "/c/./a"},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"./", std::nullopt},
+        {"..", std::nullopt},
+        {"../..", std::nullopt},
+        {"a/../../b", std::nullopt},
+        {"/etc", std::nullopt},
+        {"..\0x"s, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Files::pathInside("/c", c.name), c.path) << c.name;
 }

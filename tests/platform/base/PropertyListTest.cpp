@@ -103,6 +103,8 @@ TEST(PropertyListTest, DamagedBinaryStructures) {
         {"\x5F\x10\x7F"s + "abc"},          // a length past the end
         {"\x15"s + std::string(32, '\0')},   // an integer width that does not exist
         {"\x0F"s},                            // a fill byte as object
+        {"\x53"s + "a\0b"s},                 // a string with a NUL, which no writer can store again
+        {"\x61"s + "\0\0"s},                 // the same in UTF-16
     };
     // Shared sub-arrays doubling at each level: 2^40 elements if expanded.
     std::vector<std::string> doubling;

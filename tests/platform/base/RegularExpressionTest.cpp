@@ -2,6 +2,11 @@
 
 #include "base/RegularExpression.h"
 
+#include <chrono>
+#include <string>
+
+#include "support/Deadline.h"
+
 using base::RegularExpression;
 
 TEST(RegularExpressionTest, MatchesAndReplaces) {
@@ -38,4 +43,24 @@ TEST(RegularExpressionTest, InvalidPatternIsAnError) {
     ASSERT_FALSE(regex.has_value());
     EXPECT_EQ(regex.error().domain(), RegularExpression::kErrorDomain);
     EXPECT_EQ(regex.error().code(), RegularExpression::kInvalidPatternError);
+}
+
+// A nested quantifier backtracks exponentially on text that almost matches: with a time limit the match
+// gives up at once instead of running for minutes.
+TEST(RegularExpressionTest, MatchGivesUpAtTheTimeLimit) {
+    const std::string almost = "https://" + std::string(40, 'a');
+    const auto runaway = RegularExpression::make("^https://([a-z0-9]+)*\\.example/", {.timeLimit = 10});
+    ASSERT_TRUE(runaway.has_value());
+    zktest::finishesWithin(std::chrono::seconds(10), [&] {
+        const auto found = runaway->search(almost);
+        ASSERT_FALSE(found.has_value());
+        EXPECT_EQ(found.error().domain(), RegularExpression::kErrorDomain);
+        EXPECT_EQ(found.error().code(), RegularExpression::kTimeLimitExceededError);
+        EXPECT_FALSE(runaway->matches(almost));
+        EXPECT_EQ(runaway->stringByReplacingMatches(almost, "_"), almost);
+    });
+    // The limit leaves ordinary matches alone.
+    EXPECT_EQ(runaway->search("https://app.example/"), true);
+    EXPECT_EQ(runaway->search("https://app.example"), false);
+    EXPECT_EQ(runaway->stringByReplacingMatches("https://app.example/x", "_"), "_x");
 }

@@ -1,6 +1,7 @@
 #include "base/UserDefaults.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <thread>
@@ -204,3 +205,20 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAndReaders) {
 
 }  // namespace
 
+
+TEST_F(UserDefaultsTest, TheDomainFileIsTheUsersAlone) {
+    struct stat info {};
+    {
+        auto& d = base::UserDefaults::standard();
+        d.setString("owner@example.com", "ZKP_KEY_CURRENT_USER_NAME");
+        ASSERT_TRUE(d.synchronize());
+    }
+    ASSERT_EQ(::stat(standardPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    // A file an earlier version left readable by others is narrowed when the domain is opened.
+    base::UserDefaults::resetStandardForTesting();
+    ASSERT_EQ(::chmod(standardPath().c_str(), 0644), 0);
+    EXPECT_EQ(base::UserDefaults::standard().stringForKey("ZKP_KEY_CURRENT_USER_NAME"), "owner@example.com");
+    ASSERT_EQ(::stat(standardPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "RawReplyServer.h"
 #include "support/TestService.h"
 
 namespace net {
@@ -64,6 +65,66 @@ void exitWhileATransferRuns() {
 TEST(TransportDeathTest, ExitStopsTheIOThreadWhileATransferRuns) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(exitWhileATransferRuns(), ::testing::ExitedWithCode(0), "");
+}
+
+// Waits for the end of one transfer.
+struct CompletionSink : TransferSink {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool completed = false;
+    int status = 0;
+    std::string body;
+    std::optional<base::Error> error;
+    void transferDidSendBodyData(std::int64_t, std::int64_t, std::int64_t) override {}
+    void transferDidReceiveResponse(std::shared_ptr<HTTPURLResponse> response) override {
+        std::lock_guard lock(mutex);
+        status = response->statusCode();
+    }
+    void transferDidReceiveData(base::Data data) override {
+        std::lock_guard lock(mutex);
+        body += data.toString();
+    }
+    void transferDidComplete(std::optional<base::Error> e) override {
+        std::lock_guard lock(mutex);
+        error = std::move(e);
+        completed = true;
+        changed.notify_all();
+    }
+    bool wait() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return completed; });
+    }
+};
+
+std::shared_ptr<CompletionSink> get(const std::string& url) {
+    URLRequest request(*URL::parse(url));
+    request.setValue("gzip", "Accept-Encoding");
+    auto sink = std::make_shared<CompletionSink>();
+    Transport::shared().start(request, {}, sink);
+    EXPECT_TRUE(sink->wait()) << url;
+    return sink;
+}
+
+// A folded line first in a reply has no field to continue, also when the transfer before had fields:
+// nothing of an ended transfer is left for a later one to read.
+TEST(TransportTest, AFoldedFirstFieldAfterAnotherReplyEndsTheTransfer) {
+    {
+        RawReplyServer first("HTTP/1.1 200 OK\r\nX-Before: first reply\r\nContent-Length: 2\r\n\r\nok");
+        auto sink = get(first.url("/first"));
+        EXPECT_EQ(sink->status, 200);
+        EXPECT_EQ(sink->body, "ok");
+        EXPECT_FALSE(sink->error);
+    }
+    {
+        RawReplyServer folded(
+            "HTTP/1.1 200 OK\r\n continued: value\r\nContent-Encoding: gzip\r\nContent-Length: 8\r\n\r\nnot gzip");
+        auto sink = get(folded.url("/folded"));
+        EXPECT_TRUE(sink->error);
+    }
+    RawReplyServer after("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nafter");
+    auto sink = get(after.url("/after"));
+    EXPECT_EQ(sink->body, "after");
+    EXPECT_FALSE(sink->error);
 }
 
 }  // namespace

@@ -248,48 +248,74 @@ TEST_F(URLConnectionTest, PostRedirectedWith303BecomesAGetWithoutBody) {
     EXPECT_FALSE(result->header("Content-Type"));
 }
 
-TEST_F(URLConnectionTest, AuthorizationDoesNotFollowARedirectToAnotherHost) {
-    // localhost and 127.0.0.1 are the same service under two host names.
-    std::string otherHost = "https://localhost:" + std::to_string(service.port());
+TEST_F(URLConnectionTest, CredentialsAndOriginBoundFieldsDoNotFollowARedirectToAnotherOrigin) {
+    // localhost and 127.0.0.1 are the same service under two host names; the plain service is another
+    // origin without TLS.
+    TestService plain(TestService::Options{.tls = false});
+    const std::string otherHost = "https://localhost:" + std::to_string(service.port());
     service.reply("GET", "/same", TestService::Reply::redirect("/end", 302));
     service.reply("GET", "/away", TestService::Reply::redirect(otherHost + "/end", 302));
+    service.reply("GET", "/down", TestService::Reply::redirect(plain.url("/end"), 302));
     service.reply("GET", "/end", TestService::Reply::text("arrived"));
+    plain.reply("GET", "/end", TestService::Reply::text("arrived"));
+    ASSERT_TRUE(context->cookieStorage().storeCookiesFromResponse(HTTPHeaders{{"Set-Cookie", "theirs=1"}},
+                                                                  *URL::parse(otherHost + "/")));
     struct Case {
         const char* path;
-        std::optional<std::string> authorization;
+        TestService* arrivesAt;
+        std::optional<std::string> authorization, cookie, realm;
     };
-    const Case cases[] = {{"/same", "Bearer token"}, {"/away", std::nullopt}};
+    const Case cases[] = {
+        {"/same", &service, "Bearer token", "own=1", "123"},
+        {"/away", &service, std::nullopt, "theirs=1", std::nullopt},  // the store's cookies of the new host
+        {"/down", &plain, std::nullopt, std::nullopt, std::nullopt},
+    };
     for (const auto& c : cases) {
         auto r = request(c.path);
         r.setValue("Bearer token", "Authorization");
+        r.setValue("own=1", "Cookie");
+        r.setValue("123", "Tavrik-RealmId");
+        r.bindHeaderFieldToOrigin("tavrik-realmid");
+        r.setValue("kept", "X-Plain");
         auto d = load(r);
         EXPECT_EQ(d->body.toString(), "arrived") << c.path;
-        EXPECT_EQ(service.lastRequest("/end")->header("Authorization"), c.authorization) << c.path;
+        auto received = c.arrivesAt->lastRequest("/end");
+        ASSERT_TRUE(received) << c.path;
+        EXPECT_EQ(received->header("Authorization"), c.authorization) << c.path;
+        EXPECT_EQ(received->header("Cookie"), c.cookie) << c.path;
+        EXPECT_EQ(received->header("tavrik-realmid"), c.realm) << c.path;
+        EXPECT_EQ(received->header("X-Plain"), "kept") << c.path;
     }
 }
 
-TEST_F(URLConnectionTest, AuthorizationDoesNotFollowARedirectFromHTTPSToHTTP) {
+TEST_F(URLConnectionTest, CredentialsDoNotFollowARedirectFromHTTPSToHTTP) {
     // The same host and port without TLS: what the redirect would send is seen, then refused.
     std::string plain = "http://127.0.0.1:" + std::to_string(service.port());
     service.reply("GET", "/down", TestService::Reply::redirect(plain + "/end", 302));
     service.reply("GET", "/up", TestService::Reply::redirect(service.url("/end"), 302));
     struct Case {
         const char* path;
-        std::optional<std::string> authorization;
+        std::optional<std::string> authorization, cookie, realm;
     };
-    const Case cases[] = {{"/down", std::nullopt}, {"/up", "Bearer token"}};
+    const Case cases[] = {{"/down", std::nullopt, std::nullopt, std::nullopt}, {"/up", "Bearer token", "own=1", "123"}};
     for (const auto& c : cases) {
         auto d = std::make_shared<RecordingDelegate>();
-        std::optional<std::string> proposed = "unset";
+        std::optional<URLRequest> proposed;
         d->onRedirect = [&](URLRequest r, const std::shared_ptr<URLResponse>&) {
-            proposed = r.valueForHTTPHeaderField("Authorization");
+            proposed = r;
             return std::optional<URLRequest>();
         };
         auto r = request(c.path);
         r.setValue("Bearer token", "Authorization");
+        r.setValue("own=1", "Cookie");
+        r.setValue("123", "tavrik-realmid");
+        r.bindHeaderFieldToOrigin("Tavrik-RealmId");
         auto connection = start(r, d);
         zktest::pumpUntil([&] { return d->done(); });
-        EXPECT_EQ(proposed, c.authorization) << c.path;
+        ASSERT_TRUE(proposed) << c.path;
+        EXPECT_EQ(proposed->valueForHTTPHeaderField("Authorization"), c.authorization) << c.path;
+        EXPECT_EQ(proposed->valueForHTTPHeaderField("Cookie"), c.cookie) << c.path;
+        EXPECT_EQ(proposed->valueForHTTPHeaderField("tavrik-realmid"), c.realm) << c.path;
     }
 }
 

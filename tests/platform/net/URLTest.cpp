@@ -109,5 +109,24 @@ TEST(URLTest, FileURLsAndEscapes) {
     EXPECT_EQ(URL::percentDecode("a%20b%2"), "a b%2");
 }
 
+TEST(URLTest, RedactedTextMasksSecretParametersAndUserInfo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://a.example/cb?access_token=abc&state=x", "https://a.example/cb?access_token=***&state=x"},
+        {"https://a.example/cb?Code=1&REFRESH_TOKEN=2&id_token=3", "https://a.example/cb?Code=***&REFRESH_TOKEN=***&id_token=***"},
+        {"https://ann:pw@a.example/x?password=p&q=1#ticket=t&x=2", "https://a.example/x?password=***&q=1#ticket=***&x=2"},
+        {"https://a.example/x?client_secret=s&client_id=c&access%5Ftoken=t", "https://a.example/x?client_secret=***&client_id=c&access%5Ftoken=***"},
+        {"https://a.example/x?code=&code", "https://a.example/x?code=&code"},
+        {"https://a.example/x?q=code%3D1", "https://a.example/x?q=code%3D1"},
+        {"https://a.example/plain", "https://a.example/plain"},
+        // Text that holds a URL, or is no URL at all.
+        {"Error getting https://a.example/x?ticket=t1 now, HTTP status code 0",
+         "Error getting https://a.example/x?ticket=*** now, HTTP status code 0"},
+        {"bad url ?access_token=a b&code=c", "bad url ?access_token=*** b&code=c"},
+        {"Why? Because.", "Why? Because."},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(URL::redacted(text), expected) << text;
+    EXPECT_EQ(URL::parse("https://u:p@a.example/x?token=1")->redactedString(), "https://a.example/x?token=***");
+}
+
 }  // namespace
 }  // namespace net

@@ -21,6 +21,7 @@
 #include "login/ZKNSignupWindowControllerInterface.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
+#include "net/LoadingContext.h"
 #include "net/TrustSettings.h"
 #include "oauth/OAuthRealmInfo.h"
 #include "reusable/ColorView.h"
@@ -31,6 +32,7 @@
 #include "ui/ImageView.h"
 #include "ui/User.h"
 #include "ui/Window.h"
+#include "utilities/URLDataFetchManager.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
@@ -47,6 +49,10 @@ using Controller = ZKNLoginWindowController;
 
 constexpr const char* kServer = "https://app.zelkara-online.example";
 constexpr const char* kSignInPath = "/signin";
+// The configured sign-in host, reached on the local service through a host-to-address override.
+constexpr const char* kSignInHost = "accounts.zelkara-online.example";
+constexpr const char* kSignInBase = "https://accounts.zelkara-online.example";
+constexpr const char* kForeignBase = "https://www.foreign-site.example";
 
 // The identity service's sign-in page as the tests play it: the fields the window's scripts reach (by a
 // small jQuery-like reading of them), and the ready state reported through the window's bridge.
@@ -138,6 +144,9 @@ protected:
         ui::User::shared().reset();
         ZKNCompaniesManager::cleanup();
         net::TrustSettings::shared().setExtraCAFile(service.caFile());
+        for (const char* host : {kSignInHost, TestService::kForeignHost})
+            ASSERT_TRUE(net::LoadingContext::shared()->setAddressForHost(host, 443, "127.0.0.1",
+                                                                        static_cast<std::uint16_t>(service.port())));
         ZKPAppConfig::sharedInstance()->setServerUrl(std::string(kServer));
         configure({});
         service.on("GET", kSignInPath, [](const TestService::Request&) {
@@ -171,6 +180,7 @@ protected:
         ZKNSingleSignOnManagerServices::install({});
         ZKNCompaniesManager::cleanup();
         sys::Workspace::shared().reset();
+        for (const char* host : {kSignInHost, TestService::kForeignHost}) net::LoadingContext::shared()->removeAddressForHost(host, 443);
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
         ui::User::shared().reset();
         ui::Application::reset();
@@ -178,7 +188,7 @@ protected:
     }
 
     // The window's section: the four element identifiers and the redirect prefix (lower case), with
-    // changes laid over them.
+    // changes laid over them; the sign-in page of the current environment on kSignInHost.
     void configure(base::Dictionary changes, base::Dictionary checker = {}) {
         base::Dictionary section{{"ZKW_LOGIN_USERID_ELEMENT", base::Value("userId")},
                                  {"ZKW_LOGIN_PASSWORD_ELEMENT", base::Value("password")},
@@ -188,8 +198,15 @@ protected:
         for (const auto& [key, value] : changes) section.set(key, value);
         base::Dictionary sections{{"default", base::Value(base::Dictionary())},
                                   {"ZKNLoginWindowController", base::Value(std::move(section))},
-                                  {"ZKNLoginWindowControllerURLChecker", base::Value(std::move(checker))}};
+                                  {"ZKNLoginWindowControllerURLChecker", base::Value(std::move(checker))},
+                                  {"URLDataFetchManager", base::Value(signInPatterns())}};
         ZKWConfigurationManager::sharedInstance()->setZkwConfigProperties(std::move(sections));
+    }
+    static base::Dictionary signInPatterns() {
+        using Service = URLDataFetchManager::Service;
+        const auto key = URLDataFetchManager::patternKeyForEnvironment(Service::SignIn, ZKPAppConfig::sharedInstance()->getServer());
+        base::Dictionary patterns{{std::string(key), base::Value(std::string(kSignInBase) + "/signin?offering_id=%@")}};
+        return base::Dictionary{{std::string(URLDataFetchManager::patternsKeyForService(Service::SignIn)), base::Value(std::move(patterns))}};
     }
     void online(bool reachable) {
         if (reachable) reachability->setFlags("0.0.0.0", sys::kReachabilityReachable);
@@ -208,7 +225,7 @@ protected:
         controller = Controller::make(user, password);
         ASSERT_TRUE(controller->window());
     }
-    net::URLRequest signInRequest() const { return net::URLRequest(*net::URL::parse(service.url(kSignInPath))); }
+    net::URLRequest signInRequest() const { return net::URLRequest(*net::URL::parse(std::string(kSignInBase) + kSignInPath)); }
     void navigate() {
         controller->navigateWithRequest(signInRequest(), [this](const net::URLRequest& request) {
             redirects.push_back(request.url() ? request.url()->absoluteString() : std::string());
@@ -398,7 +415,7 @@ TEST_F(LoginWindowTest, TheBridgeReportsReadyOncePerDocument) {
     bridge->documentReadyStateChanged("interactive");
     EXPECT_FALSE(controller->webViewReady());
     // A new document gets the bridge anew and reports once more.
-    currentPage()->navigate(service.url(kSignInPath));
+    currentPage()->navigate(std::string(kSignInBase) + kSignInPath);
     ASSERT_TRUE(zktest::pumpUntil([&] { return page->documents == 2 && controller->webViewReady(); }));
 }
 
@@ -493,6 +510,52 @@ TEST_F(LoginWindowTest, AnElementIdentifierThatIsNoPlainIdentifierIsRefused) {
               (base::Dictionary{{kServer, base::Value("kept@example.com")}}));  // that step did nothing
     EXPECT_NE(log.text().find("Refused the sign-in page element identifier"), std::string::npos);
     EXPECT_EQ(log.text().find("secret"), std::string::npos);
+}
+
+TEST_F(LoginWindowTest, ARedirectToAnotherHostGetsNeitherTheBridgeNorTheFill) {
+    service.on("GET", "/signin/elsewhere", [](const TestService::Request&) {
+        return TestService::Reply::redirect(std::string(kForeignBase) + kSignInPath);
+    });
+    base::UserDefaults::standard().setObject(base::Value(base::Dictionary{{kServer, base::Value("remembered@example.com")}}),
+                                             kLoginWindowUserIdsKey);
+    make("user@example.com", "secret");
+    controller->navigateWithRequest(net::URLRequest(*net::URL::parse(std::string(kSignInBase) + "/signin/elsewhere")),
+                                    [](const net::URLRequest&) {});
+    ASSERT_TRUE(zktest::pumpUntil([&] { return page->documents == 1 && !controller->webView()->isLoading(); }));
+    ASSERT_EQ(controller->webView()->mainFrameURL(), net::URL::parse(std::string(kForeignBase) + kSignInPath));
+    auto bridge = currentPage()->valueAtKeyPath("ZKNLoginWindow");
+    EXPECT_FALSE(bridge && bridge->isObject());
+    EXPECT_FALSE(controller->webScriptingDelegate()->windowScriptObject());
+    EXPECT_FALSE(controller->webViewReady());
+    // Even with the ready flag set (as an earlier document may have left it) nothing goes into this page.
+    controller->setWebViewReady(true);
+    settle();
+    advance(Controller::kAutoClickDelay);
+    for (const auto& [id, value] : page->values) EXPECT_EQ(value, "") << id;
+    EXPECT_TRUE(page->clicked.empty());
+}
+
+TEST_F(LoginWindowTest, APageThatLeftTheSignInHostIsNeitherFilledNorClicked) {
+    for (bool filledBeforeLeaving : {false, true}) {
+        SCOPED_TRACE(filledBeforeLeaving ? "left between the fill and the click" : "left before the fill");
+        *page = SignInPage();
+        make("user@example.com", "secret");
+        navigate();
+        ASSERT_TRUE(zktest::pumpUntil([&] { return controller->webViewReady(); }));  // the fill waits for the panel
+        if (filledBeforeLeaving) {
+            settle();
+            EXPECT_EQ(page->values["password"], "secret");  // the sign-in host is filled
+        }
+        page->values.clear();
+        currentPage()->navigate(std::string(kForeignBase) + kSignInPath);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return page->documents == 2 && !controller->webView()->isLoading(); }));
+        settle();
+        advance(Controller::kAutoClickDelay);
+        for (const auto& [id, value] : page->values) EXPECT_EQ(value, "") << id;
+        EXPECT_TRUE(page->clicked.empty());
+        controller.reset();
+        zktest::pumpPending();
+    }
 }
 
 // ---- Navigation policy and sign-up ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "uiNavigation/ZKCloudAppMain.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,10 +11,15 @@
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
+#include "app/ZKPAppContext.h"
 #include "base/Data.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
+#include "login/MRUList.h"
+#include "login/SecurityUtil.h"
+#include "oauth/OAuthZKWUser.h"
+#include "oauth/ZKPRealmManager.h"
 #include "security/Keychain.h"
 #include "security/MemoryKeychainStore.h"
 #include "support/RunLoopPump.h"
@@ -26,7 +32,9 @@
 #include "ui/Event.h"
 #include "ui/User.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 
 namespace {
@@ -149,11 +157,14 @@ TEST_F(ZKCloudAppMainTest, ResetRemovesWhatItListsAndNothingElse) {
          {"Reset", "Quit"}, true, false},
         {"fn, Cancel", {"Zelkara"}, ui::kEventModifierFlagFunction, {"Cancel"}, false, true},
     };
+    const std::string library = support + "/com.zelkara.desktop";
     const std::vector<std::string> removed = {
         support + "/Zelkara/Cookies/Cookies.txt", support + "/Zelkara Online/data",
-        caches + "/com.zelkara.desktop/c", support + "/Cookies/k", support + "/WebKit/w"};
+        caches + "/com.zelkara.desktop/c", library + "/Cookies/k", library + "/WebKit/w"};
+    // Beside them, folders of other programs, some with the same generic names.
     const std::vector<std::string> kept = {support + "/Zelkara%20Online/data", support + "/Other/keep",
-                                           caches + "/other/keep", support + "/Keychains/store"};
+                                           caches + "/other/keep", support + "/Keychains/store",
+                                           support + "/Cookies/k", support + "/WebKit/w"};
     for (const auto& c : cases) {
         ZKCloudAppMain::releaseLock();
         ui::Application::reset();
@@ -236,12 +247,15 @@ TEST_F(ZKCloudAppMainTest, StoredVersionComparesNumerically) {
 TEST_F(ZKCloudAppMainTest, VersionChangeWipesCachesAndRebuildableFiles) {
     zktest::TestBundle bundle({{"CFBundleShortVersionString", base::Value("2.5.10")}});
     const std::string app = support + "/Zelkara";
+    const std::string library = support + "/com.zelkara.desktop";
     const std::vector<std::string> removed = {
         app + "/u/r/deep/er/ZKWCache/page",   app + "/u/ZKCache/data", app + "/u/r/ZKCloudData.a.b.sqlite-wal",
         app + "/u/r/ZKWConfiguration.archive.3", app + "/RecentCompanies.archive", app + "/ZKPRealmsList.xml",
-        app + "/u/r/cache.sqlite",            caches + "/com.zelkara.desktop/c", support + "/WebKit/w"};
+        app + "/u/r/cache.sqlite",            caches + "/com.zelkara.desktop/c", library + "/WebKit/w"};
+    // Other programs' folders of the same generic names stay.
     const std::vector<std::string> kept = {app + "/x.sqlite/inside.txt", app + "/myRecentCompanies.archive",
-                                           app + "/u/r/appData.plist", support + "/Cookies/k", app + "/.hidden/keep"};
+                                           app + "/u/r/appData.plist", library + "/Cookies/k", app + "/.hidden/keep",
+                                           support + "/Cookies/k", support + "/WebKit/w", support + "/WebKit/other/x"};
     for (const auto& path : removed) touch(path);
     for (const auto& path : kept) touch(path);
     addItem("Zelkara", "a");
@@ -263,3 +277,75 @@ TEST_F(ZKCloudAppMainTest, VersionChangeWipesCachesAndRebuildableFiles) {
 }
 
 }  // namespace
+
+// ---- Private files -----------------------------------------------------------------------------------
+
+namespace {
+
+unsigned modeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_mode & 07777) : 01000000;
+}
+
+}  // namespace
+
+TEST_F(ZKCloudAppMainTest, WhatTheClientStoresIsTheUsersAlone) {
+    const mode_t previous = ::umask(022);
+    const std::string app = support + "/Zelkara";
+    // Preferences (user e-mail, company name).
+    auto& defaults = base::UserDefaults::standard();
+    defaults.setString("owner@example.com", "ZKP_KEY_CURRENT_USER_NAME");
+    defaults.setString("Owner Ltd", "ZKP_KEY_CURRENT_COMPANY_NAME");
+    ASSERT_TRUE(defaults.synchronize());
+    // The companies list.
+    auto user = std::make_shared<OAuthZKWUser>();
+    user->setAuthId(std::string("agent-1"));
+    user->setLoginName(std::string("owner@example.com"));
+    user->setRealms(OAuthZKWUser::Realms{apptest::makeRealm("1", "Owner Ltd")});
+    ZKPRealmManager::sharedInstance()->realmsListFetched(user);
+    // The offline tracking data, company data and recent companies (the authorization client context is
+    // the authorization library's test's).
+    ASSERT_TRUE(SecurityUtil::encryptToFile(base::Data::fromString("events"),
+                                            app + "/" + std::string(ZKNAnalyticsWebTracker::kArchiveFileName)));
+    auto realmFolder = ZKPAppContext::supportDirectoryForAuthIdRealmId(std::string("agent-1"), std::string("1"));
+    ASSERT_TRUE(realmFolder);
+    ASSERT_TRUE(ZKPAppContext::writeAppDataAtPath(*realmFolder + "/" + std::string(kAppDataFileName),
+                                                  base::Value("Owner Ltd"), "companyName"));
+    MRUList::saveMRUList(std::nullopt, base::Dictionary{{std::string(kMRUAuthIdKey), base::Value("agent-1")},
+                                                        {std::string(kMRURealmIdKey), base::Value("1")},
+                                                        {std::string(kMRULastAccessedKey), base::Value("2026-01-01 10:00:00")}});
+    ::umask(previous);
+
+    for (const std::string& file :
+         {defaults.path(), *ZKPRealmManager::getRealmsListFileName(), app + "/OfflineTrackingData.archive", *realmFolder + "/appData.plist", *MRUList::path()}) {
+        EXPECT_EQ(modeOf(file), 0600u) << file;
+    }
+    for (const std::string& folder : {app, *realmFolder, realmFolder->substr(0, realmFolder->rfind('/'))})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder;
+}
+
+TEST_F(ZKCloudAppMainTest, StartTightensWhatAnEarlierVersionLeftOpen) {
+    const std::string app = support + "/Zelkara";
+    const std::string library = support + "/com.zelkara.desktop";
+    const mode_t previous = ::umask(022);
+    const std::vector<std::string> own = {app + "/ZKPRealmsList.xml", app + "/u/r/appData.plist",
+                                          library + "/WebKit/w", caches + "/com.zelkara.desktop/c"};
+    const std::vector<std::string> others = {support + "/WebKit/w", support + "/Other/keep"};
+    for (const auto& path : own) touch(path);
+    for (const auto& path : others) touch(path);
+    ::umask(previous);
+    ASSERT_EQ(modeOf(app + "/u/r/appData.plist"), 0644u);
+
+    ZKCloudAppMain::startLogging();
+    for (const auto& path : own) {
+        EXPECT_EQ(modeOf(path), 0600u) << path;
+        EXPECT_EQ(modeOf(path.substr(0, path.rfind('/'))), 0700u) << path;
+    }
+    EXPECT_EQ(modeOf(app + "/u"), 0700u);
+    EXPECT_EQ(modeOf(app + "/Zelkara.log"), 0600u);
+    for (const auto& path : others) {
+        EXPECT_EQ(modeOf(path), 0644u) << path;
+        EXPECT_EQ(modeOf(path.substr(0, path.rfind('/'))), 0755u) << path;
+    }
+    ZKPLogger::cleanup();
+}

@@ -266,6 +266,30 @@ TEST_F(NavigationCommandTest, ThePageShowsItsOwnDialogThroughTheDirtyWindow) {
     EXPECT_EQ(top->window->dialogRoute, "");
 }
 
+TEST_F(NavigationCommandTest, TheLiveListKeepsAndFinishesEachCommandApart) {
+    auto live = [] {
+        std::vector<std::string> names;
+        for (const auto& command : ZKPNavigationCommand::retainedNavigationCommands()) names.push_back(command->className());
+        return names;
+    };
+    auto generic = std::make_shared<ZKPNavigationCommand>();
+    auto close = std::make_shared<CloseWindowNavigationCommand>();
+    top->replies[kWindowCanClose] = {{kWebViewDirty, kTargetStateNormal, true}};
+    top->replies[kViewCanClose] = {{kWebViewDirty, kTargetStateNormal, true}};
+    run(generic);
+    run(close);
+    EXPECT_EQ(live(), (std::vector<std::string>{"ZKPNavigationCommand", "CloseWindowNavigationCommand"}));
+
+    // The close goes on and is performed: it leaves the list, the generic command stays on it.
+    top->log.clear();
+    close->discardAndContinueNavigation();
+    zktest::pumpPending();
+    EXPECT_EQ(top->log, (std::vector<std::string>{"window 4", "top 1", "top 2", "top 6", kCommandFinished, kFinished}));
+    EXPECT_EQ(live(), std::vector<std::string>{"ZKPNavigationCommand"});
+    generic->cancelNavigation();
+    EXPECT_TRUE(live().empty());
+}
+
 TEST_F(NavigationCommandTest, ACantSaveDirtyPageGetsTheGenericAlert) {
     top->replies[kViewCanClose] = {{kWebViewDirty, kTargetStateCantSave}};
     ui::User::shared().willClick("No");
@@ -363,6 +387,10 @@ TEST_F(NavigationCommandTest, EqualityIsTheCommandsOwn) {
         {std::make_shared<TransformToSidelookNavigationCommand>(), generic, false},
         {std::make_shared<SwitchVOContextNavigationCommand>(), generic, false},
         {std::make_shared<BackForwardNavigationCommand>(), generic, false},
+        // A generic command is of no other command's class.
+        {generic, std::make_shared<ZKPNavigationCommand>(), true}, {generic, close1, false},
+        {generic, std::make_shared<QuitApplicationNavigationCommand>(), false}, {generic, openA, false},
+        {generic, windowA, false}, {signOut1, close1, false}, {preferences, openA, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a->isEqual(*c.b), c.equal) << c.a->className() << " vs " << c.b->className();

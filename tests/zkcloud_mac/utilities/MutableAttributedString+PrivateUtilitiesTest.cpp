@@ -20,6 +20,10 @@ TEST(DeconstructFormatStringTest, Pieces) {
     EXPECT_EQ(deconstructFormatStringForLocalization("no placeholders, %@ neither"),
               (base::Array{piece("no placeholders, %@ neither", kLast)}));
     EXPECT_EQ(deconstructFormatStringForLocalization(""), (base::Array{piece("", kLast)}));
+    EXPECT_EQ(deconstructFormatStringForLocalization("100%% %1$ %$@ %%3$@!"),
+              (base::Array{piece("100%% %1$ %$@ %", 3), piece("!", kLast)}));
+    EXPECT_EQ(deconstructFormatStringForLocalization("%99999999999999999999$@x%"),
+              (base::Array{piece("", kLast), piece("x%", kLast)}));
 }
 
 }  // namespace

@@ -361,6 +361,57 @@ TEST_F(ZKWCommonTest, CookiesOfTheSharedStore) {
                                               "qbn.ticket@foreign-site.example"}));
 }
 
+TEST_F(ZKWCommonTest, CookieDomainsMatchAsTheCookieRulesDo) {
+    struct Case {
+        const char* cookieDomain;
+        const char* domain;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"zelkara-online.example", "zelkara-online.example", true},
+        {".zelkara-online.example", "zelkara-online.example", true},
+        {"c1.zelkara-online.example", "zelkara-online.example", true},
+        {"a.b.zelkara-online.example", "zelkara-online.example", true},
+        {"C1.Zelkara-Online.Example", "zelkara-online.example", true},
+        {"zelkara-online.example", ".zelkara-online.example", true},
+        {"zelkara-online.example.evil.example", "zelkara-online.example", false},
+        {"evilzelkara-online.example", "zelkara-online.example", false},
+        {"zelkara-online.example.", "zelkara-online.example", false},
+        {"online.example", "zelkara-online.example", false},
+        {"example", "zelkara-online.example", false},
+        {"zelkara-online.example", "", false},
+        {"zelkara-online.example", ".", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cookieDomain) + " / " + c.domain);
+        EXPECT_EQ(ZKWCommon::cookieDomainMatches(c.cookieDomain, c.domain), c.matches);
+    }
+
+    // Through the cookie store: only cookies of the maker's domain give a realm id, whatever comes later.
+    installConfiguration({{"ZKW_URL_TAVRIK_COM", base::Value("zelkara-online.example")},
+                          {"ZKW_CURRENT_REALMID_COOKIE_NAME_PREPROD", base::Value("qbn.ptc.realmid")},
+                          {"ZKW_ACCOUNTANT_REALMID_COOKIE_NAME_PREPROD", base::Value("qbn.ptc.accountantrealmid")},
+                          {"AUTH_COOKIES_PATTERNS", base::Value(base::Array{base::Value("ticket")})}});
+    ASSERT_TRUE(setEnvironment(DEVINT_HOST_URL, ZKPServerEnvironmentDevInt));
+    for (const auto& c : cases) {
+        if (std::string_view(c.domain) != "zelkara-online.example") continue;
+        SCOPED_TRACE(c.cookieDomain);
+        auto& store = net::LoadingContext::shared()->cookieStorage();
+        ASSERT_TRUE(store.removeAllCookies());
+        setCookie("qbn.ptc.realmid", "own", ".zelkara-online.example");
+        setCookie("qbn.ptc.realmid", "later", c.cookieDomain);
+        setCookie("qbn.ptc.accountantrealmid", "accountant", c.cookieDomain);
+        setCookie("qbn.ticket", "t", c.cookieDomain);
+        EXPECT_EQ(ZKWCommon::getCurrentRealmIdFromZKWCookie(), c.matches ? "later" : "own");
+        EXPECT_EQ(ZKWCommon::getAccountantRealmIdFromZKWCookie(),
+                  c.matches ? std::optional<std::string>("accountant") : std::nullopt);
+        ZKWCommon::clearTavrikCookies();
+        std::size_t tickets = 0;
+        for (const auto& cookie : store.cookies()) tickets += cookie.name() == "qbn.ticket";
+        EXPECT_EQ(tickets, c.matches ? 0u : 1u);  // only the maker's sign-in cookies are cleared
+    }
+}
+
 // --- turn-away and messages ---
 
 TEST_F(ZKWCommonTest, TurnAwayAndTheInternetMessage) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "net/TrustSettings.h"
 #include "security/Keychain.h"
 #include "security/MemoryKeychainStore.h"
+#include "support/Deadline.h"
 #include "support/RunLoopPump.h"
 #include "support/TestHome.h"
 #include "support/TestService.h"
@@ -191,6 +193,35 @@ TEST_F(ZKWConfigurationManagerTest, PatternTests) {
         EXPECT_EQ(Manager::stringContainsPattern(c.text, c.key, "ZKWWebViewController"), c.contains);
         EXPECT_EQ(Manager::stringMatchesRegularExpression(c.text, c.key, "ZKWWebViewController"), c.regex);
     }
+}
+
+// A nested quantifier backtracks exponentially on a URL that almost matches. Each configured pattern has
+// a time limit: one that runs past it matches nothing, the patterns after it are still tried, and the
+// time-out is logged once per pattern.
+TEST_F(ZKWConfigurationManagerTest, RunawayPatternsGiveUpAndMatchNothing) {
+    auto manager = Manager::sharedInstance();
+    manager->setZkwConfigProperties(base::Dictionary{
+        {"ZKWWebViewController",
+         base::Dictionary{{"RUNAWAY", base::Array{"^https://([a-z0-9]+)*\\.example/", "([a-z]+)+!", "/later$"}}}},
+    });
+    const std::string almost = "https://" + std::string(40, 'a');
+    zktest::LogCapture log;
+    zktest::finishesWithin(std::chrono::seconds(20), [&] {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(Manager::stringMatchesRegularExpression(almost, "RUNAWAY", "ZKWWebViewController"));
+            EXPECT_TRUE(Manager::stringMatchesRegularExpression(almost + "/later", "RUNAWAY", "ZKWWebViewController"));
+        }
+    });
+    // A pattern that matches in time still matches.
+    EXPECT_TRUE(Manager::stringMatchesRegularExpression("https://app.example/", "RUNAWAY", "ZKWWebViewController"));
+    const std::string text = log.text();
+    for (const char* pattern : {"^https://([a-z0-9]+)*\\.example/ is taken as not matching", "([a-z]+)+! is taken"}) {
+        SCOPED_TRACE(pattern);
+        const auto first = text.find(pattern);
+        EXPECT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.find(pattern, first + 1), std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find("/later is taken"), std::string::npos) << text;
 }
 
 // Readers on other threads always see one whole document while the main thread replaces it.

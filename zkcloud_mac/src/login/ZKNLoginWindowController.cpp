@@ -8,6 +8,7 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/SequenceChecker.h"
+#include "base/Strings.h"
 #include "base/Thread.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -24,13 +25,16 @@
 #include "net/URLConnection.h"
 #include "net/URLConnectionDelegate.h"
 #include "net/URLError.h"
+#include "oauth/OAuthManager.h"
 #include "sys/Workspace.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "utilities/String+Helpers.h"
+#include "utilities/URLDataFetchManager.h"
 #include "utilities/UrlUtils.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
+#include "web/DataSource.h"
 #include "web/Frame.h"
 #include "web/server/ZKNJavaScriptBridge.h"
 #include "web/WebView.h"
@@ -51,6 +55,12 @@ std::optional<std::string> configuredText(const base::Dictionary& section, std::
 }
 
 std::string serverURL() { return ZKPAppConfig::sharedInstance()->getServerUrl().value_or(""); }
+
+// The URL of the frame's committed document (after redirects); none before the first commit.
+std::optional<net::URL> committedURL(const web::Frame& frame) {
+    const auto& document = frame.dataSource();
+    return document ? document->request().url() : std::nullopt;
+}
 
 // Places `moving` centred on `fixed`, on both axes.
 ui::Point centredOrigin(const ui::Rect& fixed, const ui::Rect& moving) {
@@ -278,6 +288,23 @@ bool ZKNLoginWindowController::isOAuthRedirectURL(const net::URL& url) {
     return nonEmpty(prefix) && base::asciiLowercased(url.absoluteString()).starts_with(*prefix);
 }
 
+bool ZKNLoginWindowController::isSignInHostURL(const net::URL& url) {
+    const auto format = URLDataFetchManager::sharedInstance()->getSignInBaseUrl();
+    if (!format) return false;
+    // The sign-in request is made from the same format and offering.
+    const auto signIn = net::URL::parse(base::format(*format, ZKW_MAC_OFFERING_ID));
+    const auto host = url.host();
+    const auto signInHost = signIn ? signIn->host() : std::nullopt;
+    return signIn && signIn->hasScheme("https") && url.hasScheme("https") && host && signInHost && !signInHost->empty() &&
+           base::equalsCaseInsensitive(*host, *signInHost) && url.effectivePort() == signIn->effectivePort();
+}
+
+bool ZKNLoginWindowController::showsSignInPage() const {
+    if (!webView_ || !webView_->mainFrame()) return false;
+    const auto url = committedURL(*webView_->mainFrame());
+    return url && isSignInHostURL(*url);
+}
+
 std::optional<net::URLRequest> ZKNLoginWindowController::willSendRequest(web::WebView&, const base::Value&,
                                                                          net::URLRequest request,
                                                                          const std::shared_ptr<net::URLResponse>&,
@@ -312,7 +339,7 @@ void ZKNLoginWindowController::decidePolicyForNavigationAction(web::WebView&, co
                 if (auto opened = sys::Workspace::shared().openURL(signupURL_->absoluteString()); !opened)
                     ZKP_LOG_WARNING(opened.error().description());
             } else {
-                ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", url.query().value_or("")));
+                ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", net::URL::redacted("?" + url.query().value_or("")).substr(1)));
             }
         }
         return;
@@ -339,6 +366,9 @@ void ZKNLoginWindowController::didFailProvisionalLoadWithError(web::WebView& web
 void ZKNLoginWindowController::didClearWindowObject(web::WebView& webView, const std::shared_ptr<web::ScriptObject>& windowObject,
                                                     web::Frame& frame) {
     if (webView.mainFrame().get() != &frame) return;
+    // The bridge goes only to a document of the sign-in hosts, wherever the navigation came from.
+    const auto url = committedURL(frame);
+    if (!url || !isSignInHostURL(*url)) return;
     webScriptingDelegate_->didClearWindowObject(windowObject);
 }
 
@@ -375,7 +405,7 @@ std::string ZKNLoginWindowController::evaluate(const std::string& script) {
 
 bool ZKNLoginWindowController::fillElement(const std::optional<std::string>& identifier, const std::string& value) {
     auto script = elementScript("$('#%@').val(%@);", identifier, ZKNJavaScriptBridge::scriptStringLiteral(value));
-    if (!script) return false;
+    if (!script || !showsSignInPage()) return false;
     (void)evaluate(*script);  // the page answers nothing
     return true;
 }
@@ -394,7 +424,8 @@ bool ZKNLoginWindowController::autoFillSignInScreen() {
         if (userIdFilled && passwordFilled && !suppressClick && click) {
             std::weak_ptr<ZKNLoginWindowController> weak = self();
             (void)base::Timer::performAfterDelay(weak, kAutoClickDelay, [weak, script = *click] {
-                if (auto me = weak.lock()) (void)me->evaluate(script);
+                auto me = weak.lock();
+                if (me && me->showsSignInPage()) (void)me->evaluate(script);  // the page may have gone meanwhile
             });
             clicked = true;
         }
@@ -435,10 +466,7 @@ bool ZKNLoginWindowController::restoreUserIdField() {
     const auto ids = base::UserDefaults::standard().dictionaryForKey(kLoginWindowUserIdsKey);
     const auto* remembered = ids ? ids->get(serverURL()).asString() : nullptr;
     if (!remembered || remembered->empty()) return false;
-    auto script = elementScript("$('#%@').val(%@);", userIdElement_, ZKNJavaScriptBridge::scriptStringLiteral(*remembered));
-    if (!script) return false;
-    (void)evaluate(*script);
-    return true;
+    return fillElement(userIdElement_, *remembered);
 }
 
 bool ZKNLoginWindowController::restoreStaySignedInCheckbox() {

@@ -87,6 +87,9 @@ public:
     static constexpr std::string_view kRedirectURLKey = "ZKW_LOGIN_OAUTH_REDIRECT_URL";
     // The URL (lower-cased) begins with the configured OAuth redirect; never when none is configured.
     static bool isOAuthRedirectURL(const net::URL& url);
+    // The URL is https on the host and port of the sign-in page configured for the current service
+    // environment; never when none is configured. Only such pages are filled and given the bridge.
+    static bool isSignInHostURL(const net::URL& url);
 
     // initWithUsername:password: and the window, built and loaded (not shown).
     static std::shared_ptr<ZKNLoginWindowController> make(const std::optional<std::string>& username,
@@ -245,8 +248,10 @@ private:
     std::optional<std::string> elementScript(std::string_view format, const std::optional<std::string>& identifier,
                                              const std::string& argument = {}) const;
     std::string evaluate(const std::string& script);
-    // False when the identifier was refused or is not configured.
+    // False when the identifier was refused or is not configured, or the page shown is no sign-in page.
     bool fillElement(const std::optional<std::string>& identifier, const std::string& value);
+    // The main frame's committed document is on a sign-in host (isSignInHostURL), asked at each use.
+    bool showsSignInPage() const;
     std::optional<std::string> mainFrameURLString() const;
     base::Error makeError(std::string domain, std::int64_t code, const std::string& description) const;
     void showInternetRequiredAlert(const char* taskKey, const char* task);

@@ -58,7 +58,7 @@ void ZKNLoginWindowControllerURLChecker::openLaunchExternalTarget(const net::URL
         if (auto opened = sys::Workspace::shared().openURL(*decoded); !opened) ZKP_LOG_WARNING(opened.error().description());
         return;
     }
-    ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", url.query().value_or("")));
+    ZKP_LOG_WARNING(base::format("There is no URL to open externally: %@", net::URL::redacted("?" + url.query().value_or("")).substr(1)));
     ui::Application::shared().beep();
 }
 

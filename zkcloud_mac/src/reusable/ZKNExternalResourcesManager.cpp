@@ -157,7 +157,7 @@ void ZKNExternalResourcesManager::fetchRemoteFerngateImages() {
     auto url = net::URL::parse(urlText);
     // The images are shown as the service's own: never fetched over a connection that is not secure.
     if (!url || base::asciiLowercased(url->scheme()) != "https") {
-        ZKP_LOG_WARNING(base::format("Error getting %@, HTTP status code %li", urlText, 0L));
+        ZKP_LOG_WARNING(base::format("Error getting %@, HTTP status code %li", net::URL::redacted(urlText), 0L));
         return;
     }
     std::weak_ptr<ZKNExternalResourcesManager> weak = weak_from_this();
@@ -182,7 +182,7 @@ void ZKNExternalResourcesManager::fetchRemoteFerngateImages() {
 void ZKNExternalResourcesManager::handleArchive(const std::string& url, int statusCode, const std::string& contentType,
                                                 const base::Data& data) {
     if (statusCode != 200 || contentType != kZipContentType) {
-        ZKP_LOG_WARNING(base::format("Error getting %@, HTTP status code %li", url, static_cast<long>(statusCode)));
+        ZKP_LOG_WARNING(base::format("Error getting %@, HTTP status code %li", net::URL::redacted(url), static_cast<long>(statusCode)));
         return;
     }
     std::optional<ui::Image> ready;

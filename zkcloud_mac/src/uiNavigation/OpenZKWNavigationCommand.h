@@ -50,6 +50,11 @@ public:
     bool okToOpenExisting() const { return okToOpenExisting_; }
     void setOkToOpenExisting(bool ok) { okToOpenExisting_ = ok; }
 
+protected:
+    bool isOfMyClass(const ZKPNavigationCommand& candidate) const override {
+        return dynamic_cast<const OpenZKWNavigationCommand*>(&candidate) != nullptr;
+    }
+
 private:
     std::optional<std::string> zkwSmartLink_;
     std::optional<std::string> zkwDeepLink_;

@@ -12,6 +12,7 @@
 #include "app/ZKPAppContext.h"
 #include "base/Bundle.h"
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "base/Strings.h"
 #include "sys/SingleInstanceLock.h"
@@ -154,6 +155,8 @@ void ZKCloudAppMain::runReset(const std::vector<std::string>& arguments, std::ui
 }
 
 void ZKCloudAppMain::startLogging() {
+    // Files and folders an earlier version left readable by others become the user's alone.
+    base::Paths::protectApplicationFolders();
     auto logger = ZKPLogger::sharedInstance();
     if (auto support = ZKPAppContext::applicationSupportDirectory())
         logger->setLogFilePath(*support + "/" + std::string(kLogFileName));

@@ -35,7 +35,9 @@ public:
     // The reset, with the Channel default removed too when Shift is held and without alerts for
     // "-cleanStart".
     static void runReset(const std::vector<std::string>& arguments, std::uint64_t modifierFlags);
-    // Points the framework logger at Application Support/<executable>/Zelkara.log and configures it.
+    // Makes the application's own folders private (0700, files 0600) as an earlier version may have left
+    // them, then points the framework logger at Application Support/<executable>/Zelkara.log and
+    // configures it.
     static void startLogging();
     // The stored version is empty or lower in numeric order than the bundle's.
     static bool isStoredVersionStale(const std::optional<std::string>& stored, const std::string& bundleVersion);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "base/Object.h"
@@ -111,10 +112,11 @@ public:
     static void setStarter(Starter starter);
 
 protected:
-    // Whether `candidate` is of this command's class or a subclass of it; each class answers for itself.
+    // Whether `candidate` is of this command's class or a subclass of it. Every command is one of the base
+    // class; of another class, only a command of exactly that class, unless the class answers for itself
+    // (as one with subclasses must).
     virtual bool isOfMyClass(const ZKPNavigationCommand& candidate) const {
-        (void)candidate;  // every command is one
-        return true;
+        return typeid(*this) == typeid(ZKPNavigationCommand) || typeid(candidate) == typeid(*this);
     }
     bool isOfClassOf(const ZKPNavigationCommand& other) const { return other.isOfMyClass(*this); }
     // Sends a message to the top of the chain (the application delegate).

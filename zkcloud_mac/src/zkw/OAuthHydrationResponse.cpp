@@ -2,8 +2,8 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthHydrationResponse::runtimeClass =
     base::ClassBuilder<OAuthHydrationResponse>("OAuthHydrationResponse")

@@ -11,7 +11,7 @@
 #include "base/Object.h"
 
 // Pulls the readable message out of a server's HTML error page: the text of its "h1" and "p" elements,
-// one trimmed piece a line. The parse is libxml2's HTML push parser in recovery mode. Each finder keeps
+// one trimmed piece a line. The parse is the framework's HTML parser (recovery mode). Each finder keeps
 // its own parse state, so finders may parse at the same time; one finder parses on one thread at a time.
 class ZKNHTMLMessageFinder : public base::Object {
 public:

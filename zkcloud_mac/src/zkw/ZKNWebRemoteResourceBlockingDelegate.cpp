@@ -18,6 +18,6 @@ std::optional<net::URLRequest> ZKNWebRemoteResourceBlockingDelegate::willSendReq
             if (url->hasScheme(scheme)) return request;
         }
     }
-    ZKP_LOG_ERROR(base::format("Remote resource request blocked! URL='%@'", url ? url->absoluteString() : std::string()));
+    ZKP_LOG_ERROR(base::format("Remote resource request blocked! URL='%@'", url ? url->redactedString() : std::string()));
     return std::nullopt;
 }

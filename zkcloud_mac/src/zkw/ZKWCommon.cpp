@@ -387,13 +387,22 @@ std::string ZKWCommon::getZKWVersionFromResponse(const net::HTTPURLResponse& res
 
 // --- cookies ---
 
+bool ZKWCommon::cookieDomainMatches(std::string_view cookieDomain, std::string_view domain) {
+    if (cookieDomain.starts_with('.')) cookieDomain.remove_prefix(1);
+    if (domain.starts_with('.')) domain.remove_prefix(1);
+    if (domain.empty() || cookieDomain.empty()) return false;
+    const std::string cookie = base::asciiLowercased(cookieDomain);
+    const std::string own = base::asciiLowercased(domain);
+    return cookie == own || (cookie.size() > own.size() && cookie.ends_with(own) && cookie[cookie.size() - own.size() - 1] == '.');
+}
+
 void ZKWCommon::clearTavrikCookies() {
     const auto config = section();
     const auto* domain = config.get("ZKW_URL_TAVRIK_COM").asString();
     if (!domain || domain->empty()) return;
     auto& store = net::LoadingContext::shared()->cookieStorage();
     for (const auto& cookie : store.cookies()) {
-        if (cookie.domain().find(*domain) == std::string::npos) continue;
+        if (!cookieDomainMatches(cookie.domain(), *domain)) continue;
         if (!ZKWConfigurationManager::stringContainsPattern(cookie.name(), "AUTH_COOKIES_PATTERNS", kSection)) continue;
         if (auto deleted = store.deleteCookie(cookie); !deleted)
             ZKP_LOG_ERROR(base::format("Unable to delete the cookie %@: %@", cookie.name(), deleted.error().description()));
@@ -405,7 +414,7 @@ std::optional<std::string> ZKWCommon::getCookieValue(const std::optional<std::st
     if (!name || !domain) return std::nullopt;
     std::optional<std::string> value;
     for (const auto& cookie : net::LoadingContext::shared()->cookieStorage().cookies())
-        if (cookie.domain().find(*domain) != std::string::npos && cookie.name().find(*name) != std::string::npos)
+        if (cookieDomainMatches(cookie.domain(), *domain) && cookie.name().find(*name) != std::string::npos)
             value = cookie.value();
     return value;
 }

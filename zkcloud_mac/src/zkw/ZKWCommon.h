@@ -102,6 +102,9 @@ public:
     static std::string getZKWVersionFromResponse(const net::HTTPURLResponse& response);
 
     // Cookies of the shared cookie store.
+    // The cookie rules' domain match: the cookie's domain is the domain or ends in "." and the domain. A
+    // leading "." on either names the same domain; case does not count; an empty domain matches nothing.
+    static bool cookieDomainMatches(std::string_view cookieDomain, std::string_view domain);
     static void clearTavrikCookies();
     static std::optional<std::string> getCookieValue(const std::optional<std::string>& name,
                                                      const std::optional<std::string>& domain);

@@ -1,5 +1,6 @@
 #include "zkw/ZKWConfigurationManager.h"
 
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <vector>
@@ -32,6 +33,9 @@ namespace {
 constexpr std::string_view kDefaultSection = "default";
 constexpr std::string_view kSyncDurationKey = "CONFIG_SYNC_DURATION";
 constexpr std::string_view kShippedFileName = "Config.json";
+// How long one configured pattern may take on one text, in steps of the match engine (tens of
+// milliseconds): a pattern from the remote configuration must not freeze navigation.
+constexpr std::int32_t kPatternTimeLimit = 50;
 
 std::mutex gSharedLock;
 std::shared_ptr<ZKWConfigurationManager> gShared;
@@ -62,19 +66,44 @@ struct ZKWConfigurationManager::Document {
         std::vector<std::string> texts;
         mutable std::once_flag compiled;
         mutable std::vector<std::optional<base::RegularExpression>> expressions;  // none: does not compile
+        mutable std::mutex timeOutLock;
+        mutable std::vector<bool> timedOut;  // by index: the time-out is logged
 
         const std::vector<std::optional<base::RegularExpression>>& regularExpressions() const {
             std::call_once(compiled, [this] {
                 expressions.reserve(texts.size());
                 for (const auto& text : texts) {
-                    auto expression = base::RegularExpression::make(text);
+                    auto expression = base::RegularExpression::make(text, {.timeLimit = kPatternTimeLimit});
                     if (!expression)
                         ZKP_LOG_WARNING(base::format("Invalid configuration pattern %@: %@", text,
                                                      expression.error().localizedDescription()));
                     expressions.push_back(expression ? std::optional(std::move(*expression)) : std::nullopt);
                 }
+                timedOut.assign(texts.size(), false);
             });
             return expressions;
+        }
+
+        // True when one of the expressions matches the text. One that runs past its time limit matches
+        // nothing; the first time each does is logged.
+        bool anyMatches(std::string_view text) const {
+            const auto& list = regularExpressions();
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (!list[i]) continue;
+                const auto found = list[i]->search(text);
+                if (found && *found) return true;
+                if (found) continue;
+                bool first = false;
+                {
+                    std::lock_guard lock(timeOutLock);
+                    first = !timedOut[i];
+                    timedOut[i] = true;
+                }
+                if (first)
+                    ZKP_LOG_WARNING(base::format("Configuration pattern %@ is taken as not matching: %@", texts[i],
+                                                 found.error().localizedDescription()));
+            }
+            return false;
         }
     };
 
@@ -284,9 +313,7 @@ bool ZKWConfigurationManager::stringMatchesRegularExpression(std::string_view te
     if (!current) return false;
     auto list = current->patterns(forClass, key);
     if (!list) return false;
-    for (const auto& expression : list->regularExpressions())
-        if (expression && expression->matches(text)) return true;
-    return false;
+    return list->anyMatches(text);
 }
 
 std::string ZKWConfigurationManager::getContentType(const net::HTTPURLResponse& response) {
@@ -372,12 +399,12 @@ void ZKWConfigurationManager::loadRemoteConfigProperties() {
     const std::string urlText = ZKWCommon::getConfigJsonUrl();
     auto url = urlText.empty() ? std::nullopt : net::URL::parse(urlText);
     if (!url) {
-        ZKP_LOG_ERROR(base::format("No remote configuration URL (%@)", urlText.empty() ? std::string("none") : urlText));
+        ZKP_LOG_ERROR(base::format("No remote configuration URL (%@)", urlText.empty() ? std::string("none") : net::URL::redacted(urlText)));
         return;
     }
     // The document steers navigation and endpoints: it is taken only over a verified TLS connection.
     if (base::asciiLowercased(url->scheme()) != "https") {
-        ZKP_LOG_ERROR(base::format("Refusing to load the remote configuration over %@: %@", url->scheme(), urlText));
+        ZKP_LOG_ERROR(base::format("Refusing to load the remote configuration over %@: %@", url->scheme(), url->redactedString()));
         return;
     }
     net::URLRequest request(*url, net::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kDownloadTimeout);
@@ -401,7 +428,7 @@ void ZKWConfigurationManager::handleDownload(const std::string& url, const base:
                                              const std::optional<base::Error>& error) {
     ZK_DCHECK_MAIN_THREAD();
     if (error || status != 200) {
-        ZKP_LOG_WARNING(base::format("Error getting %@, HTTP status code %li; error=%@", url,
+        ZKP_LOG_WARNING(base::format("Error getting %@, HTTP status code %li; error=%@", net::URL::redacted(url),
                                      static_cast<long>(status), error ? error->localizedDescription() : "(null)"));
         return;
     }

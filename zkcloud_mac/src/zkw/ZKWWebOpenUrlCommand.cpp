@@ -29,14 +29,14 @@ void ZKWWebOpenUrlCommand::openUrl() {
     // The page names the URL: only web and mail addresses leave the client.
     if (!isOpenableURL(url)) {
         ZKP_LOG_WARNING(base::format("Refused to open a URL that is not a web or mail address: %@",
-                                     ZKNJavaScriptBridge::scriptStringLiteral(url)));
+                                     ZKNJavaScriptBridge::scriptStringLiteral(net::URL::redacted(url))));
         return;
     }
     // The workspace lives on the main thread.
     base::RunLoop::performOnMainThread(
         [url] {
             auto opened = sys::Workspace::shared().openURL(url);
-            if (!opened) ZKP_LOG_WARNING(base::format("Unable to open %@: %@", url, opened.error().description()));
+            if (!opened) ZKP_LOG_WARNING(base::format("Unable to open %@: %@", net::URL::redacted(url), opened.error().description()));
         },
         true);
 }

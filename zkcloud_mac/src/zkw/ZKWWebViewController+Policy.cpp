@@ -280,11 +280,11 @@ void ZKWWebViewController::unableToImplementPolicyWithError(web::WebView&, const
 void ZKWWebViewController::openInWorkspace(const net::URL& url) {
     ZK_DCHECK_MAIN_THREAD();
     if (!url.hasScheme("http") && !url.hasScheme("https") && !url.hasScheme("mailto")) {
-        ZKP_LOG_WARNING(base::format("Not opening %@ outside the client: only http, https and mailto links are", url.absoluteString()));
+        ZKP_LOG_WARNING(base::format("Not opening %@ outside the client: only http, https and mailto links are", url.redactedString()));
         return;
     }
     if (auto opened = sys::Workspace::shared().openURL(url.absoluteString()); !opened)
-        ZKP_LOG_WARNING(base::format("Could not open %@: %@", url.absoluteString(), opened.error().description()));
+        ZKP_LOG_WARNING(base::format("Could not open %@: %@", url.redactedString(), opened.error().description()));
 }
 
 void ZKWWebViewController::beginSignOut(bool sessionLost) {

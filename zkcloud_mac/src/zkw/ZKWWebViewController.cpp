@@ -426,7 +426,7 @@ std::optional<net::URL> ZKWWebViewController::getReloadURL() {
     }
     if (url && (isLoginRedirectURL(*url) || isLogoutURL(*url))) {
         url = validOpenNavCommand()->linkEquivalentURL();
-        ZKP_LOG_WARNING(base::format("Found bad mainFrameURL, using nav command instead: %@", url ? url->absoluteString() : ""));
+        ZKP_LOG_WARNING(base::format("Found bad mainFrameURL, using nav command instead: %@", url ? url->redactedString() : ""));
     }
     return url;
 }
@@ -437,7 +437,7 @@ bool ZKWWebViewController::reloadMainPage() {
     if (!url || url->absoluteString() == "about:blank") {
         auto shown = webView_ ? webView_->mainFrameURL() : std::nullopt;
         ZKP_LOG_WARNING(base::format("ZKWWebViewController reloadMainPage called without valid mainFrameURL: %@",
-                                     shown ? shown->absoluteString() : std::string("(null)")));
+                                     shown ? shown->redactedString() : std::string("(null)")));
         return false;
     }
     stopLoading();

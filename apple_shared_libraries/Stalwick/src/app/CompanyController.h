@@ -10,6 +10,7 @@
 #include "base/Object.h"
 #include "base/ObserverToken.h"
 #include "base/SequenceChecker.h"
+#include "utilities/ZKPConnectivityNotifications.h"
 
 class ZKPUserCompanyContext;
 
@@ -17,9 +18,6 @@ namespace base {
 struct Notification;
 }
 
-// Posted with the company's ZKPUserCompanyContext as object when a company goes offline, and online.
-inline constexpr std::string_view ZKPN_APP_IS_OFFLINE = "ZKPN_APP_IS_OFFLINE";
-inline constexpr std::string_view ZKPN_APP_IS_ONLINE = "ZKPN_APP_IS_ONLINE";
 // The user default of the user's work-offline choice.
 inline constexpr std::string_view kWorkOfflineState = "WorkOfflineState";
 // The status text shown when the network is lost.

@@ -27,6 +27,7 @@
 #include "utilities/CryptoUtils.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "utilities/ZKPUtilitiesContext.h"
 
 namespace {
 
@@ -70,6 +71,18 @@ std::int32_t statusOf(const std::shared_ptr<ZKPReachability>& reach) {
 }  // namespace
 
 // ---- Life cycle
+
+namespace {
+
+// The utilities read the signed-in context through their own small interface.
+const bool gUtilitiesContextInstalled = [] {
+    auto& context = ZKPUtilitiesContext::shared();
+    context.currentRealmId = [] { return ZKPAppContext::sharedInstance()->currentRealmId(); };
+    context.currentAuthId = [] { return ZKPAppContext::sharedInstance()->currentAuthId(); };
+    return true;
+}();
+
+}  // namespace
 
 std::shared_ptr<ZKPAppContext> ZKPAppContext::sharedInstance() {
     std::lock_guard lock(gSharedLock);

@@ -24,7 +24,8 @@ public:
     // A copy of the request with the session headers set over its own, in this order: "tavrik-realmid"
     // (when realmId is not empty), the edge routing header, a fresh "request-id", then the authorization
     // client's headers (the bearer "Authorization", refreshed first when the token needs it). Without an
-    // authorization client no authorization header is added.
+    // authorization client no authorization header is added. The session headers are bound to the
+    // request's origin (a redirect to another origin drops them).
     virtual net::URLRequest addWebAuthorizationHeaders(const net::URLRequest& request,
                                                        const std::string& realmId) {
         (void)realmId;

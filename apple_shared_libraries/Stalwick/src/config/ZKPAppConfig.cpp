@@ -15,6 +15,7 @@
 #include "net/WQQueryString.h"
 #include "oauth/OAuthRealmInfo.h"
 #include "utilities/ZKPUtilities.h"
+#include "utilities/ZKPUtilitiesContext.h"
 
 std::optional<std::string> DEFAULT_OUTAGE_ENDPOINT;
 
@@ -96,6 +97,21 @@ ZKPAppConfig::ZKPAppConfig()
 }
 
 ZKPAppConfig::~ZKPAppConfig() = default;
+
+namespace {
+
+// The utilities read the configuration through their own small interface.
+const bool gUtilitiesContextInstalled = [] {
+    auto& context = ZKPUtilitiesContext::shared();
+    context.serverUrl = [] { return ZKPAppConfig::sharedInstance()->getServerUrl(); };
+    context.localizedString = [](const std::string& key, const std::string& defaultValue) {
+        return ZKPAppConfig::sharedInstance()->localizedStringForKey(key, defaultValue, std::nullopt)
+            .value_or(defaultValue);
+    };
+    return true;
+}();
+
+}  // namespace
 
 std::shared_ptr<ZKPAppConfig> ZKPAppConfig::sharedInstance() {
     std::lock_guard lock(gSharedLock);

@@ -319,7 +319,10 @@ int characterOpen(ZKPFtsTokenizer*, const char* input, int bytes, ZKPFtsTokenize
     auto* c = static_cast<CharacterCursor*>(sqlite3_malloc(sizeof(CharacterCursor)));
     if (!c) return SQLITE_NOMEM;
     std::memset(c, 0, sizeof(*c));
-    if (!input) input = "";
+    if (!input) {  // no text: an empty one, whatever the length
+        input = "";
+        bytes = 0;
+    }
     c->input = reinterpret_cast<const unsigned char*>(input);
     c->length = bytes < 0 ? static_cast<int>(std::strlen(input)) : bytes;
     *cursor = &c->base;

@@ -2,9 +2,9 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/XMLParserDelegate.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ErrorDTO::runtimeClass = base::ClassBuilder<ErrorDTO>("ErrorDTO")
                                                 .property("code", &ErrorDTO::code)

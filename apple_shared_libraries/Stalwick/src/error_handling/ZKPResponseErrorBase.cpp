@@ -2,8 +2,8 @@
 
 #include "base/ClassBuilder.h"
 #include "error_handling/ZKPError.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPResponseSourceError::runtimeClass =
     base::ClassBuilder<ZKPResponseSourceError>("ZKPResponseSourceError")

@@ -3,8 +3,8 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "base/Value.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPSurveyInfo::runtimeClass =
     base::ClassBuilder<ZKPSurveyInfo>("ZKPSurveyInfo")

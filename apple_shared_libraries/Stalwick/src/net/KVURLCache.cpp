@@ -447,7 +447,7 @@ void KVURLCache::getDiskCacheInfo() {
             diskCacheInfo_ = emptyIndex();
         }
         (void)member(*diskCacheInfo_, kAccessesKey);
-        diskCacheInfoDirty_ = false;
+        diskCacheInfoDirty_ = dropUnsafeKeys(*diskCacheInfo_);
         diskCacheUsage_ = 0;
         for (const auto& [key, size] : member(*diskCacheInfo_, kSizesKey)) diskCacheUsage_ += sizeOf(size);
         (void)maintenanceTimer();
@@ -488,7 +488,11 @@ void KVURLCache::removeCachedResponseForCachedKeys(const std::vector<std::string
             const std::uint64_t size = sizeOf(sizes.get(key));
             accesses.remove(key);
             sizes.remove(key);
-            (void)base::Files::remove(self->diskCachePath_ + "/" + key);  // errors are ignored
+            if (auto path = self->entryPath(key))
+                (void)base::Files::remove(*path);  // errors are ignored
+            else
+                ZKPLogError(base::format("Dropped the cache index key '%@': it names no file inside the cache", key),
+                            __func__);
             self->diskCacheUsage_ -= std::min(size, self->diskCacheUsage_);
         }
     });
@@ -515,6 +519,28 @@ void KVURLCache::balanceDiskUsage() {
         self->removeCachedResponseForCachedKeys(victims);
         self->saveCacheInfo();
     });
+}
+
+bool KVURLCache::dropUnsafeKeys(base::Dictionary& info) {
+    std::vector<std::string> unsafe;
+    for (std::string_view name : {kAccessesKey, kSizesKey}) {
+        const base::Value& slot = info.get(std::string(name));
+        if (const base::Dictionary* entries = slot.asDictionary())
+            for (const auto& [key, value] : *entries)
+                if (!base::Files::pathInside(std::string(), key) &&
+                    std::find(unsafe.begin(), unsafe.end(), key) == unsafe.end())
+                    unsafe.push_back(key);
+    }
+    for (const auto& key : unsafe) {
+        ZKPLogError(base::format("Dropped the cache index key '%@': it names no file inside the cache", key), __func__);
+        member(info, kAccessesKey).remove(key);
+        member(info, kSizesKey).remove(key);
+    }
+    return !unsafe.empty();
+}
+
+std::optional<std::string> KVURLCache::entryPath(std::string_view key) const {
+    return base::Files::pathInside(diskCachePath_, key);
 }
 
 void KVURLCache::recordStoredEntry(const std::string& key, std::uint64_t size) {

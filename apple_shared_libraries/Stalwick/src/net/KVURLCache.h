@@ -114,6 +114,8 @@ public:
     void getDiskCacheInfo();
     void createDiskCachePath();
     void saveCacheInfo();
+    // Removes the entries from the index and their files; a key that names no file inside the cache
+    // folder is only dropped from the index (and logged).
     void removeCachedResponseForCachedKeys(const std::vector<std::string>& keys);
     void balanceDiskUsage();
     void storeRequestToDisk(const net::URLRequest& request, const net::CachedURLResponse& response);
@@ -121,9 +123,14 @@ public:
     void periodicMaintenance();
     // Created with the index: first 5 s after creation, then every 5 s, on the global default queue.
     const std::shared_ptr<base::DispatchTimerSource>& maintenanceTimer();
+    // Drops from the index, and logs, every key that names no file inside the cache folder ("..", "/x",
+    // ""); true when one was dropped. Index keys become file paths only after this check.
+    static bool dropUnsafeKeys(base::Dictionary& info);
 
 private:
     void recordStoredEntry(const std::string& key, std::uint64_t size);
+    // The entry file of a key, through the folder's stays-inside check.
+    std::optional<std::string> entryPath(std::string_view key) const;
     void maintenanceFired();
     std::shared_ptr<KVURLCache> self() { return shared_from_this(); }
 

@@ -53,7 +53,7 @@ std::string WQHTTPClient::description() const {
         headers += (headers.empty() ? "" : ", ") + name + " = " + value;
     for (const auto& name : registeredClassNames_) classes += (classes.empty() ? "" : ", ") + name;
     return base::format("<%@: %p, baseURL: %@, defaultHeaders: %@, registeredOperationClasses: %@, operationQueue: %@>",
-                        className(), this, baseURL_ ? baseURL_->absoluteString() : std::string("(null)"),
+                        className(), this, baseURL_ ? baseURL_->redactedString() : std::string("(null)"),
                         "{" + headers + "}", "(" + classes + ")",
                         base::format("<OperationQueue: %p>{name = '%@'}", operationQueue_.get(), operationQueue_->name()));
 }

@@ -38,7 +38,7 @@ std::optional<base::Error> WQHTTPRequestOperation::httpError() const {
     base::Dictionary userInfo;
     userInfo.set(std::string(base::kLocalizedDescriptionKey),
                  base::Value("Expected status code in (200-299), got " + std::to_string(r->statusCode())));
-    userInfo.set(std::string(base::kFailingURLStringKey), base::Value(r->url().withoutUserInfo().absoluteString()));
+    userInfo.set(std::string(base::kFailingURLStringKey), base::Value(r->url().redactedString()));
     return base::Error(std::string(WQNetworkingErrorDomain), net::URLErrorBadServerResponse, std::move(userInfo));
 }
 

@@ -95,7 +95,10 @@ base::Dictionary& WQImageCache::diskCacheInfo() {
     if (!demo) {
         if (auto path = ZKPUtilities::getResourceFullPath(getDemoCacheDiskCache())) {
             auto stored = base::PropertyList::readFile(*path);
-            if (stored && stored->isDictionary()) demo = *stored->asDictionary();
+            if (stored && stored->isDictionary()) {
+                demo = *stored->asDictionary();
+                (void)dropUnsafeKeys(*demo);  // the demo index is never saved
+            }
         }
         if (!demo) demo = KVURLCache::diskCacheInfo();
     }

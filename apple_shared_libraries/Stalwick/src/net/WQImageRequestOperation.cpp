@@ -26,7 +26,7 @@ void WQImageRequestOperation::setImageCompletionBlock(ImageSuccessBlock success,
             base::Dictionary userInfo;
             userInfo.set(std::string(base::kLocalizedDescriptionKey), base::Value("The body is not an image"));
             if (auto url = self->request().url())
-                userInfo.set(std::string(base::kFailingURLStringKey), base::Value(url->absoluteString()));
+                userInfo.set(std::string(base::kFailingURLStringKey), base::Value(url->redactedString()));
             result = std::unexpected(
                 base::Error(std::string(net::kURLErrorDomain), net::URLErrorCannotDecodeContentData, std::move(userInfo)));
         }

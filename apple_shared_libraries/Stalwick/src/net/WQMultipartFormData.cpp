@@ -69,7 +69,7 @@ std::expected<void, base::Error> WQMultipartFormData::appendPartWithFileURL(cons
                                                                           std::string_view name) {
     if (!fileURL.isFileURL()) {
         base::Dictionary userInfo;
-        userInfo.set(std::string(base::kFailingURLKey), base::Value(fileURL.absoluteString()));
+        userInfo.set(std::string(base::kFailingURLKey), base::Value(fileURL.redactedString()));
         userInfo.set(std::string(base::kLocalizedFailureReasonKey), base::Value("Expected URL to be a file URL"));
         return std::unexpected(base::Error(std::string(WQNetworkingErrorDomain), -1000, std::move(userInfo)));
     }

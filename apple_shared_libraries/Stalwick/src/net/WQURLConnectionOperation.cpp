@@ -149,9 +149,9 @@ std::string WQURLConnectionOperation::description() const {
     std::string response = "(null)";
     if (response_)
         response = base::format("<HTTPURLResponse: %p> { URL: %@ } { status code: %ld }", response_.get(),
-                                response_->url().absoluteString(), static_cast<long>(response_->statusCode()));
+                                response_->url().redactedString(), static_cast<long>(response_->statusCode()));
     std::string request = base::format("<URLRequest: %p> { URL: %@ }", &request_,
-                                       request_.url() ? request_.url()->absoluteString() : std::string("(null)"));
+                                       request_.url() ? request_.url()->redactedString() : std::string("(null)"));
     return base::format("<%@: %p, state: %@, cancelled: %@ request: %@, response: %@>", className(), this,
                         keyForState(state_.load()), isCancelled() ? "YES" : "NO", request, response);
 }

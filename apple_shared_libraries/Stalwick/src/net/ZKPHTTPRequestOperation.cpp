@@ -33,6 +33,11 @@ std::string requestURLText(const net::URLRequest& request) {
     return request.url() ? request.url()->absoluteString() : std::string("(null)");
 }
 
+// For log lines: secrets of the query masked.
+std::string loggedURLText(const net::URLRequest& request) {
+    return request.url() ? request.url()->redactedString() : std::string("(null)");
+}
+
 }  // namespace
 
 ZKPHTTPRequestOperation::ZKPHTTPRequestOperation(net::URLRequest request)
@@ -142,7 +147,7 @@ void ZKPHTTPRequestOperation::operationDidStart() {
     // Before the lock: the sign-in manager may wait for the main thread, which may want the lock.
     prepareConnection();
     std::lock_guard guard(lock());
-    lap(base::format("(done waiting in queue) starting connection to %@", requestURLText(request())));
+    lap(base::format("(done waiting in queue) starting connection to %@", loggedURLText(request())));
     timer_->reset();
     timer_->play();
     errorReceivingData_ = false;
@@ -160,20 +165,24 @@ void ZKPHTTPRequestOperation::operationDidStart() {
 }
 
 void ZKPHTTPRequestOperation::prepareConnection() {
-    std::optional<net::HTTPHeaders> fields;
+    std::optional<net::URLRequest> withSession;
     if (auto manager = OAuthManagerInterface::shared())
-        fields = manager->addWebAuthorizationHeaders(request(), std::string()).allHTTPHeaderFields();
+        withSession = manager->addWebAuthorizationHeaders(request(), std::string());
     std::lock_guard guard(lock());
-    if (fields) {
+    if (withSession) {
         net::URLRequest current = request();
-        current.setAllHTTPHeaderFields(std::move(*fields));
+        // The session headers go to the service's origin only: a redirect elsewhere drops them.
+        for (const auto& [name, value] : withSession->allHTTPHeaderFields().fields())
+            if (current.valueForHTTPHeaderField(name) != value) current.bindHeaderFieldToOrigin(name);
+        for (const auto& name : withSession->originBoundHeaderFields()) current.bindHeaderFieldToOrigin(name);
+        current.setAllHTTPHeaderFields(withSession->allHTTPHeaderFields());
         setRequest(std::move(current));
     }
     authenticationTimestamp_ = base::Clock::now();
 }
 
 void ZKPHTTPRequestOperation::finish() {
-    lap(base::format("finish connection to %@", requestURLText(request())));
+    lap(base::format("finish connection to %@", loggedURLText(request())));
     WQHTTPRequestOperation::finish();
 }
 
@@ -197,7 +206,7 @@ void ZKPHTTPRequestOperation::handleError(int code, const std::optional<net::HTT
             giveUp(code, headers);
             return;
         case 404:
-            ZKPLogError(base::format("Trying to access possibly invalid endpoint: %@", requestURLText(request())),
+            ZKPLogError(base::format("Trying to access possibly invalid endpoint: %@", loggedURLText(request())),
                         __PRETTY_FUNCTION__);
             giveUp(code, headers);
             return;

@@ -7,13 +7,13 @@
 #include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "base/Timer.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "net/WQQueryString.h"
 #include "net/WQURLConnectionOperation.h"
 #include "net/ZKPHTTPConnection.h"
 #include "net/ZKPRESTServiceDelegate.h"
 #include "utilities/ZKPNotificationHelper.h"
 #include "utilities/ZKPObjectPair.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "base/OperationQueue.h"
 #include "base/OutputStream.h"
 #include "config/ZKPAppConfig.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "net/WQQueryString.h"
 #include "net/ZKPHTTPConnectionDelegate.h"
 #include "net/ZKPHTTPRequestOperation.h"
 #include "net/ZKPRESTServiceDelegate.h"
 #include "oauth/OAuthRealmInfo.h"
 #include "utilities/ZKPUtilities.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

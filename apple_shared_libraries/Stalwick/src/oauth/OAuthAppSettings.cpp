@@ -2,8 +2,8 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 std::shared_ptr<OAuthAppSettings> OAuthAppSettings::copy() const {
     auto copied = std::make_shared<OAuthAppSettings>();

@@ -1,7 +1,7 @@
 #include "oauth/OAuthAuthorizeResponse.h"
 
 #include "base/ClassBuilder.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthAuthorizeResponse::runtimeClass =
     base::ClassBuilder<OAuthAuthorizeResponse, OAuthAuthorizationResponse>("OAuthAuthorizeResponse");

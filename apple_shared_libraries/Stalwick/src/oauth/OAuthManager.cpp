@@ -500,15 +500,20 @@ net::URLRequest OAuthManager::addWebAuthorizationHeaders(const net::URLRequest& 
         Client::Error error;
         if (client->checkAuthorization(&clientHeaders, &error) != AuthorizationStateAuthorized) clientHeaders.reset();
     }
-    if (!realmId.empty()) headers.set("tavrik-realmid", realmId);
+    // The session headers go to the service's origin only: a redirect elsewhere drops them.
+    auto session = [&](std::string_view name, std::string value) {
+        headers.set(name, std::move(value));
+        copy.bindHeaderFieldToOrigin(name);
+    };
+    if (!realmId.empty()) session("tavrik-realmid", realmId);
     if (auto supplier = urlFetchDelegate()) {
         const Text name = supplier->getEdgeTypeKey();
         const Text value = supplier->getEdgeType();
-        if (present(name) && value) headers.set(*name, *value);
+        if (present(name) && value) session(*name, *value);
     }
-    headers.set("request-id", request_id());
+    session("request-id", request_id());
     if (clientHeaders) {
-        for (const auto& [name, value] : *clientHeaders) headers.set(name, value.stringValue());
+        for (const auto& [name, value] : *clientHeaders) session(name, value.stringValue());
     }
     copy.setAllHTTPHeaderFields(std::move(headers));
     return copy;

@@ -2,10 +2,10 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
-#include "oauth/OAuthRecordLists.h"
 #include "oauth/OAuthRecordEquality.h"
+#include "oauth/OAuthRecordLists.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 using oauthrecords::describeList;
 using oauthrecords::listValue;

@@ -2,8 +2,9 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
+#include "net/URL.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthOfferingUpdate::runtimeClass = base::ClassBuilder<OAuthOfferingUpdate>("OAuthOfferingUpdate")
                                                            .property("offeringId", &OAuthOfferingUpdate::offeringId_)
@@ -28,5 +29,6 @@ const bool kMapping = registerXMLMapping(
 std::string OAuthOfferingUpdate::description() const {
     (void)kMapping;
     return base::format("[OAuthOfferingUpdate offeringId=%@; version=%@; isMandatory=%d; summary=%@; url=%@]",
-                        offeringId_, version_, isMandatory_ ? 1 : 0, summary_, url_);
+                        offeringId_, version_, isMandatory_ ? 1 : 0, summary_,
+                        url_ ? std::optional(net::URL::redacted(*url_)) : std::nullopt);
 }

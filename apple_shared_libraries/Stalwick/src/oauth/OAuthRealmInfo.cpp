@@ -4,9 +4,9 @@
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "oauth/OAuthRecordEquality.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthRealmInfo::runtimeClass =
     base::ClassBuilder<OAuthRealmInfo>("OAuthRealmInfo")

@@ -2,9 +2,9 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "oauth/OAuthRecordEquality.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthRole::runtimeClass =
     base::ClassBuilder<OAuthRole>("OAuthRole").property("name", &OAuthRole::name, &OAuthRole::setName);

@@ -148,10 +148,12 @@ void OAuthState::clearCachedPassword() {
 
 void OAuthState::clearCache() {
     auto persisted = persistentState();
-    persisted->setConsumerKey(std::nullopt);
-    persisted->setConsumerSecret(std::nullopt);
-    persisted->setToken(std::nullopt);
-    persisted->setTokenSecret(std::nullopt);
+    // Named: GCC 12 at -O2 takes the string of a std::nullopt temporary for read (maybe-uninitialized).
+    const OAuthPersistentState::Text none;
+    persisted->setConsumerKey(none);
+    persisted->setConsumerSecret(none);
+    persisted->setToken(none);
+    persisted->setTokenSecret(none);
     persisted->setTokenAcquisitionTimestamp(std::nullopt);
     persisted->setTokenExpiryTimestamp(std::nullopt);
     (void)persisted->save();  // always true

@@ -3,8 +3,8 @@
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

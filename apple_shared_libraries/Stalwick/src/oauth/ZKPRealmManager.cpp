@@ -10,11 +10,11 @@
 #include "base/NotificationCenter.h"
 #include "base/Unarchiver.h"
 #include "error_handling/ZKPError.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "oauth/OAuthAuthorization.h"
 #include "oauth/ZKPRealmService.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/CompanyController.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "ui/Application.h"
+#include "utilities/ZKPConnectivityNotifications.h"
 #include "utilities/ZKPUtilities.h"
 
 ZKPForegroundAppTimer::ZKPForegroundAppTimer(std::weak_ptr<void> delegate, std::function<void()> delegateSelector,

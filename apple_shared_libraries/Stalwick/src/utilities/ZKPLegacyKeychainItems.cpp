@@ -5,14 +5,15 @@
 
 #include "base/Format.h"
 #include "base/Strings.h"
-#include "config/ZKPAppConfig.h"
+#include "utilities/ZKPUtilitiesContext.h"
 
 std::string ZKPLegacyKeychainItems::accountForServer(std::string_view baseUrl, std::string_view name) {
     return base::format("%@%@", baseUrl, name);
 }
 
 std::optional<std::string> ZKPLegacyKeychainItems::accountForCurrentServer(std::string_view name) {
-    const auto& server = ZKPAppConfig::sharedInstance()->getServerUrl();
+    const auto& serverUrl = ZKPUtilitiesContext::shared().serverUrl;
+    const auto server = serverUrl ? serverUrl() : std::nullopt;
     if (!server) return std::nullopt;
     return accountForServer(*server, name);
 }

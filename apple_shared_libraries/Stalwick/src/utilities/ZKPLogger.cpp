@@ -28,7 +28,8 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/UserDefaults.h"
-#include "utilities/ZKPUtilities.h"
+#include "net/URL.h"
+#include "utilities/ZKPFileProtection.h"
 
 namespace {
 
@@ -403,12 +404,12 @@ void ZKPLogger::configureLogger() {
     if (fd >= 0) {
         // A file left by an earlier version may be readable by others.
         if (::fchmod(fd, 0600) != 0) std::fprintf(stderr, "log file %s stays readable by others: %s\n", path.c_str(), std::strerror(errno));
-        ZKPUtilities::addDefaultDataProtectionForFile(path);
+        ZKPFileProtection::addDefaultDataProtectionForFile(path);
         trimAtStart(fd);
     } else if (errno == ENOENT) {
         // Readable by the user only.
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) ZKPUtilities::addDefaultDataProtectionForFile(path);
+        if (fd >= 0) ZKPFileProtection::addDefaultDataProtectionForFile(path);
     }
 
     std::vector<LineQueue::Writer> writers;
@@ -441,6 +442,12 @@ void ZKPLogger::flush() {
 }
 
 void ZKPLogger::log(ZKPLogLevel level, const char* formatText, std::string_view message, const char* function) {
+    // Secrets in the query or fragment of a URL in the message are masked.
+    std::string masked;
+    if (message.find_first_of("?#") != std::string_view::npos) {
+        masked = net::URL::redacted(message);
+        message = masked;
+    }
     spdlog::default_logger_raw()->log(spdlog::source_loc{formatText, 0, function}, spdlogLevel(level),
                                       spdlog::string_view_t(message.data(), message.size()));
 }

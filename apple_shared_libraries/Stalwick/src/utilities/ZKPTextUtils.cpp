@@ -3,15 +3,15 @@
 #include "base/Error.h"
 #include "base/Format.h"
 #include "base/PercentEncoding.h"
-#include "config/ZKPAppConfig.h"
+#include "utilities/ZKPUtilitiesContext.h"
 
 namespace {
 
 constexpr std::uint64_t kMaxSmallNumber = 10;
 
 std::string localized(const std::string& key, const std::string& defaultValue) {
-    auto text = ZKPAppConfig::sharedInstance()->localizedStringForKey(key, defaultValue, std::nullopt);
-    return text.value_or(defaultValue);
+    const auto& lookup = ZKPUtilitiesContext::shared().localizedString;
+    return lookup ? lookup(key, defaultValue) : defaultValue;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "app/ZKPAppContext.h"
+#include "base/Ascii.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/Data.h"
@@ -29,6 +29,7 @@
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "utilities/ZKPLogger.h"
+#include "utilities/ZKPUtilitiesContext.h"
 
 namespace {
 
@@ -393,7 +394,8 @@ std::optional<std::string> ZKPUtilities::regexExtractFirst(const char* pattern, 
 namespace {
 
 std::optional<std::string> companyVersionKey() {
-    auto realmId = ZKPAppContext::sharedInstance()->currentRealmId();
+    const auto& currentRealmId = ZKPUtilitiesContext::shared().currentRealmId;
+    auto realmId = currentRealmId ? currentRealmId() : std::nullopt;
     if (!realmId) return std::nullopt;
     return base::format("%@-%@", *realmId, kZKWVersionKey);
 }
@@ -405,7 +407,16 @@ bool ZKPUtilities::saveZKWVersionFromResponseHeaders(const base::Dictionary& hea
 }
 
 bool ZKPUtilities::saveZKWVersionFromResponseHeaders(const base::Dictionary& headers, std::string_view key) {
+    // Header names are case-insensitive: the exact spelling first, else the first one that matches.
     const base::Value* found = headers.find(key);
+    if (!found) {
+        for (const auto& [name, value] : headers) {
+            if (base::asciiEqualsIgnoringCase(name, key)) {
+                found = &value;
+                break;
+            }
+        }
+    }
     if (!found || found->isNull()) return false;
     const std::string version = found->stringValue();
     addPersistentDataWithKey(kZKWVersionKey, base::Value(version));
@@ -430,6 +441,8 @@ std::optional<std::string> ZKPUtilities::getZKWVersionForCurrentCompany() {
 }
 
 std::string ZKPUtilities::uniqueUserKey(std::string_view key, std::string_view screen) {
-    auto context = ZKPAppContext::sharedInstance();
-    return base::format("%@.%@.%@.%@", context->currentAuthId(), context->currentRealmId(), screen, key);
+    const auto& context = ZKPUtilitiesContext::shared();
+    const auto authId = context.currentAuthId ? context.currentAuthId() : std::nullopt;
+    const auto realmId = context.currentRealmId ? context.currentRealmId() : std::nullopt;
+    return base::format("%@.%@.%@.%@", authId, realmId, screen, key);
 }

@@ -11,6 +11,7 @@
 #include "base/Object.h"
 #include "base/Value.h"
 #include "ui/Color.h"
+#include "utilities/ZKPFileProtection.h"
 
 namespace base {
 class DateFormatter;
@@ -138,12 +139,18 @@ public:
     // Creates an empty file (replacing one that is there); whether it was created.
     static bool createFileWithDefaultProtection(const std::string& path);
 
-    // File protection: nothing to do on this platform.
-    static std::optional<base::Dictionary> defaultDataProtectionAttributes() { return std::nullopt; }
-    static std::uint64_t defaultDataProtectionOptions() { return 0; }
-    static bool addDefaultDataProtectionForFile(const std::string&) { return true; }
-    static bool setDataProtection(std::string_view, const std::string&) { return true; }
-    static void assertDataIsProtected(const std::string&) {}
+    // File protection (ZKPFileProtection: nothing to do on this platform).
+    static std::optional<base::Dictionary> defaultDataProtectionAttributes() {
+        return ZKPFileProtection::defaultDataProtectionAttributes();
+    }
+    static std::uint64_t defaultDataProtectionOptions() { return ZKPFileProtection::defaultDataProtectionOptions(); }
+    static bool addDefaultDataProtectionForFile(const std::string& path) {
+        return ZKPFileProtection::addDefaultDataProtectionForFile(path);
+    }
+    static bool setDataProtection(std::string_view protection, const std::string& path) {
+        return ZKPFileProtection::setDataProtection(protection, path);
+    }
+    static void assertDataIsProtected(const std::string& path) { ZKPFileProtection::assertDataIsProtected(path); }
 
     // Backup exclusion. Failures are logged and answer false.
     static bool addSkipBackupAttributeToFile(const std::optional<std::string>& path);
@@ -180,8 +187,8 @@ public:
 
     // saveZKWVersionFromResponseHeaders(headers, "ZKW-VERSION").
     static bool saveZKWVersionFromResponseHeaders(const base::Dictionary& headers);
-    // Stores the header's value overall and for the current company; true, after posting
-    // ZKPN_ZKW_VERSION_CHANGED, when the company had another version before.
+    // Stores the value of the header named `key` (in any letter case) overall and for the current
+    // company; true, after posting ZKPN_ZKW_VERSION_CHANGED, when the company had another version before.
     static bool saveZKWVersionFromResponseHeaders(const base::Dictionary& headers, std::string_view key);
     static std::optional<std::string> getZKWVersion();
     // None when no realm is current.

@@ -1,7 +1,7 @@
 #include "xml/XMLArrayElementMetaData.h"
 
 #include "base/Class.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/Class.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "utilities/ZKPLogger.h"
 #include "xml/XMLArrayElementMetaData.h"
 #include "xml/XMLValueElementMetaData.h"
 #include "xml/XMLValueText.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 namespace {
 

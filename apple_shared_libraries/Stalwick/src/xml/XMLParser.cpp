@@ -41,7 +41,8 @@ struct XMLParser::Callbacks {
     }
 
     static void startDocument(void* ctx) {
-        // The default handler makes the document that entity declarations of an internal subset go into.
+        // The default handler makes the document; without one libxml2 would keep entity declarations in a
+        // document of its own, past the refusal below.
         xmlSAX2StartDocument(ctx);
         XMLParser& p = self(ctx);
         if (p.delegate_) p.delegate_->parserDidStartDocument(p);
@@ -98,17 +99,16 @@ struct XMLParser::Callbacks {
 
     static void cdataBlock(void*, const xmlChar*, int) {}
 
-    static void structuredError(void* ctx, xmlErrorPtr error) {
-        if (!error || error->level < XML_ERR_ERROR) return;
+    // Keeps the first error, tells the delegate and stops the parse.
+    static void fail(void* ctx, int code, std::string message, std::int64_t line, std::int64_t column,
+                     bool validation) {
         XMLParser& p = self(ctx);
         if (p.error_) return;
-        std::string message = error->message ? error->message : "";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-        base::Dictionary info{{std::string(base::kLocalizedDescriptionKey), base::Value(message)},
-                              {std::string(kLineKey), base::Value(static_cast<std::int64_t>(error->line))},
-                              {std::string(kColumnKey), base::Value(static_cast<std::int64_t>(error->int2))}};
-        p.error_ = base::Error(std::string(kErrorDomain), error->code, std::move(info));
-        const bool validation = error->domain == XML_FROM_VALID || error->domain == XML_FROM_DTD;
+        base::Dictionary info{{std::string(base::kLocalizedDescriptionKey), base::Value(std::move(message))},
+                              {std::string(kLineKey), base::Value(line)},
+                              {std::string(kColumnKey), base::Value(column)}};
+        p.error_ = base::Error(std::string(kErrorDomain), code, std::move(info));
         if (p.delegate_) {
             if (validation)
                 p.delegate_->parserValidationErrorOccurred(p, *p.error_);
@@ -116,6 +116,25 @@ struct XMLParser::Callbacks {
                 p.delegate_->parserParseErrorOccurred(p, *p.error_);
         }
         xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    }
+
+    static void structuredError(void* ctx, xmlErrorPtr error) {
+        if (!error || error->level < XML_ERR_ERROR) return;
+        fail(ctx, error->code, error->message ? error->message : "", error->line, error->int2,
+             error->domain == XML_FROM_VALID || error->domain == XML_FROM_DTD);
+    }
+
+    // The documents read here declare no entities. Refusing the declaration itself means no entity is
+    // ever defined, so none can be expanded (nested or huge expansions) or loaded from outside.
+    static void refuseEntity(void* ctx) {
+        fail(ctx, XML_ERR_ENTITY_PROCESSING, "Entity declarations are not accepted", xmlSAX2GetLineNumber(ctx),
+             xmlSAX2GetColumnNumber(ctx), false);
+    }
+    static void entityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+        refuseEntity(ctx);
+    }
+    static void unparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+        refuseEntity(ctx);
     }
 };
 
@@ -128,7 +147,7 @@ bool XMLParser::parse() {
         return false;
     }
     xmlSAXHandler handler{};
-    xmlSAXVersion(&handler, 2);  // the SAX2 defaults keep an internal subset's entity declarations
+    xmlSAXVersion(&handler, 2);
     handler.startDocument = &Callbacks::startDocument;
     handler.endDocument = &Callbacks::endDocument;
     handler.startElementNs = &Callbacks::startElement;
@@ -141,6 +160,9 @@ bool XMLParser::parse() {
     handler.comment = nullptr;
     handler.processingInstruction = nullptr;
     handler.reference = nullptr;
+    handler.entityDecl = &Callbacks::entityDecl;
+    handler.unparsedEntityDecl = &Callbacks::unparsedEntityDecl;
+    handler.resolveEntity = nullptr;
     handler.externalSubset = nullptr;  // never load an external DTD
     handler.warning = nullptr;
     handler.error = nullptr;
@@ -156,8 +178,9 @@ bool XMLParser::parse() {
     // The callbacks receive the context; the parser is found through it.
     context->_private = this;
     context->userData = context.get();
-    // No network, no DTD loading or validation, entities not substituted (so external ones are never read).
-    if (xmlCtxtUseOptions(context.get(), XML_PARSE_NONET) != 0) {
+    // No network, no DTD loading or validation. References are replaced by their text, so attribute values
+    // arrive with "&amp;" and "&#38;" resolved; only the predefined and character references exist.
+    if (xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOENT) != 0) {
         error_ = base::Error(std::string(kErrorDomain), XML_ERR_INTERNAL_ERROR);
         return false;
     }

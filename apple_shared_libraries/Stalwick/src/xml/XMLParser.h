@@ -51,9 +51,10 @@ public:
 };
 
 // An event-driven (push) XML parser over libxml2's SAX2 interface with namespace processing. The whole
-// document is read in one call on the calling thread; the first error stops it. No DTD is loaded,
-// external entities are never read and nothing is fetched from the network. CDATA sections, comments,
-// processing instructions and references to entities that are not expanded are not reported.
+// document is read in one call on the calling thread; the first error stops it. No DTD is loaded and
+// nothing is fetched from the network or read from files. A document that declares an entity fails with
+// a parse error at the declaration, so only the predefined and character references are resolved (in
+// text and attribute values). CDATA sections, comments and processing instructions are not reported.
 class XMLParser {
 public:
     static constexpr std::string_view kErrorDomain = "XMLParserErrorDomain";

@@ -3,10 +3,10 @@
 #include "base/Class.h"
 #include "base/Error.h"
 #include "base/Format.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "utilities/ZKPLogger.h"
 #include "xml/XMLArrayElementMetaData.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 std::shared_ptr<base::Object> XMLParserDelegate::parseXML(const std::optional<std::string_view>& data,
                                                           const base::Class* cls) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/Archiver.h"
 #include "base/Unarchiver.h"
 #include "zkcloud_mac/zkw/services/vexoTestSupport.h"
@@ -49,6 +51,7 @@ protected:
 };
 
 TEST_F(DTXFeedServiceTest, UnmatchedCountsAreSummedIntoOneRecord) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max(), kMin = std::numeric_limits<std::int64_t>::min();
     struct Case {
         const char* name;
         std::string body;
@@ -59,6 +62,9 @@ TEST_F(DTXFeedServiceTest, UnmatchedCountsAreSummedIntoOneRecord) {
         {"no accounts member", R"({"other": 1})", 0},
         {"odd elements", R"({"vavAccounts": [{"unmatchedCount": 4}, 3, {"name": "x"}]})", 4},
         {"accounts not an array", R"({"vavAccounts": {"unmatchedCount": 4}})", 0},
+        // Sums beyond the 64-bit range saturate.
+        {"too many", R"({"vavAccounts": [{"unmatchedCount": 9223372036854775807}, {"unmatchedCount": 1}]})", kMax},
+        {"too few", R"({"vavAccounts": [{"unmatchedCount": -9223372036854775807}, {"unmatchedCount": -2}]})", kMin},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +72,7 @@ TEST_F(DTXFeedServiceTest, UnmatchedCountsAreSummedIntoOneRecord) {
         EXPECT_EQ(refresh(), std::vector<std::int64_t>{c.count});
     }
     EXPECT_EQ(service.lastRequest(kAccountsPath)->queryValue("includePartners"), std::optional<std::string>("true"));
-    EXPECT_EQ(controller->sources, std::vector<std::int64_t>(4, ZKNNotificationsControllerInterface::kFeedSourceDTX));
+    EXPECT_EQ(controller->sources, std::vector<std::int64_t>(cases.size(), ZKNNotificationsControllerInterface::kFeedSourceDTX));
 }
 
 TEST_F(DTXFeedServiceTest, FailuresAndSwitchesReportAnEmptyList) {

@@ -1,5 +1,7 @@
 #include "zkw/activityFeed/dtx/DTXFeedService.h"
 
+#include <limits>
+
 #include "app/ZKPUserCompanyContext.h"
 #include "base/Format.h"
 #include "utilities/ZKPLogger.h"
@@ -43,7 +45,12 @@ void DTXFeedService::processResponseData(const base::Value& model) {
     if (const auto* dictionary = model.asDictionary()) {
         if (const auto* accounts = dictionary->get("vavAccounts").asArray()) {
             for (const auto& account : *accounts) {
-                if (const auto* fields = account.asDictionary()) count += fields->get("unmatchedCount").integerValue();
+                const auto* fields = account.asDictionary();
+                if (!fields) continue;
+                const std::int64_t unmatched = fields->get("unmatchedCount").integerValue();
+                // A sum beyond the integer's range saturates.
+                if (__builtin_add_overflow(count, unmatched, &count))
+                    count = unmatched < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
             }
         }
     }
