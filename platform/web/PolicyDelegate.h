@@ -29,9 +29,12 @@ inline constexpr std::string_view kActionButtonKey = "Button";                  
 class PolicyDelegate {
 public:
     virtual ~PolicyDelegate() = default;
+    // `frame` is where the navigation lands; `initiator` the frame whose page started it, null when no
+    // frame's page did or the engine cannot tell (the application's own loads, redirects, history, and
+    // WebKit's navigations other than those of the main frame's bridge channel, WebView::setBridgeChannel).
     // Default: use.
-    virtual void decidePolicyForNavigationAction(WebView&, const base::Dictionary& /*action*/, const net::URLRequest&, Frame&,
-                                                 const std::shared_ptr<PolicyDecisionListener>& listener) {
+    virtual void decidePolicyForNavigationAction(WebView&, const base::Dictionary& /*action*/, const net::URLRequest&, Frame& /*frame*/,
+                                                 Frame* /*initiator*/, const std::shared_ptr<PolicyDecisionListener>& listener) {
         listener->use();
     }
     // Default: use (the UI delegate then makes the window).

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Data.h"
 #include "base/Error.h"
@@ -46,8 +47,9 @@ public:
 
     virtual ~EngineEvents() = default;
 
-    // Policy; `decided` runs exactly once, maybe later.
-    virtual void decidePolicyForNavigation(Frame& frame, const net::URLRequest& request, NavigationType type,
+    // Policy; `decided` runs exactly once, maybe later. `initiator`: the frame whose page started the
+    // navigation, null when none did or the engine cannot tell (PolicyDelegate).
+    virtual void decidePolicyForNavigation(Frame& frame, Frame* initiator, const net::URLRequest& request, NavigationType type,
                                            const std::optional<Element>& element, Decision decided) = 0;
     virtual void decidePolicyForNewWindow(Frame& frame, const net::URLRequest& request, NavigationType type,
                                           const std::string& frameName, Decision decided) = 0;
@@ -112,6 +114,11 @@ public:
     // The frame is going (its parent committed another document, or the view closes).
     virtual void frameWillClose(Frame& frame) = 0;
     virtual void close() = 0;
+    // See WebView::setBridgeChannel; engines that know every navigation's initiator ignore it.
+    virtual void setBridgeChannel(const std::string& scheme, const std::vector<std::string>& pagePatterns) {
+        (void)scheme;
+        (void)pagePatterns;
+    }
     // The document node under a point of the view (its coordinates); none where the engine cannot tell.
     virtual std::shared_ptr<DOMNode> nodeAtPoint(ui::Point point) {
         (void)point;

@@ -160,6 +160,10 @@ void WebView::setPreferences(std::shared_ptr<WebPreferences> preferences) {
     preferences_ = preferences ? std::move(preferences) : WebPreferences::standardPreferences();
 }
 
+void WebView::setBridgeChannel(std::string scheme, std::vector<std::string> pagePatterns) {
+    if (!closed_) engine_->setBridgeChannel(scheme, pagePatterns);
+}
+
 bool WebView::canShowMIMEType(std::string_view type) {
     std::string mime = base::asciiLowercased(base::trimWhiteSpaceAndNewlines(type));
     if (auto parameters = mime.find(';'); parameters != std::string::npos) mime = std::string(base::trimWhiteSpace(mime.substr(0, parameters)));
@@ -268,7 +272,7 @@ std::vector<std::shared_ptr<Download>> WebView::downloads() const {
 
 // EngineEvents: policy.
 
-void WebView::decidePolicyForNavigation(Frame& frame, const net::URLRequest& request, NavigationType type,
+void WebView::decidePolicyForNavigation(Frame& frame, Frame* initiator, const net::URLRequest& request, NavigationType type,
                                         const std::optional<Element>& element, Decision decided) {
     auto keep = self();
     std::weak_ptr<Frame> weakFrame = frame.shared_from_this();
@@ -279,7 +283,8 @@ void WebView::decidePolicyForNavigation(Frame& frame, const net::URLRequest& req
         decided(action);
     });
     auto delegate = policyDelegate();
-    (delegate ? *delegate : defaultPolicy()).decidePolicyForNavigationAction(*this, actionDictionary(request, type, element), request, frame, listener);
+    (delegate ? *delegate : defaultPolicy()).decidePolicyForNavigationAction(*this, actionDictionary(request, type, element), request, frame,
+                                                                              initiator, listener);
 }
 
 void WebView::decidePolicyForNewWindow(Frame&, const net::URLRequest& request, NavigationType type, const std::string& frameName,

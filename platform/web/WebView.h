@@ -92,6 +92,14 @@ public:
     const std::shared_ptr<WebPreferences>& preferences() const { return preferences_; }
     void setPreferences(std::shared_ptr<WebPreferences> preferences);
 
+    // The bridge channel of the main frame's pages: a navigation to a URL of `scheme` that the main
+    // frame's own page starts reaches the policy with the main frame as its initiator, on pages whose URL
+    // matches one of `pagePatterns` ("https://*.example.com/*": a scheme, a host where "*." also takes the
+    // subdomains, a path where "*" stands for any text). It is for engines that cannot tell which frame
+    // starts a navigation (WebKit), whose other navigations reach the policy without an initiator; the
+    // headless engine knows every initiator and has no use for it. An empty scheme or list closes it.
+    void setBridgeChannel(std::string scheme, std::vector<std::string> pagePatterns);
+
     // Delegates.
     std::shared_ptr<PolicyDelegate> policyDelegate() const { return policyDelegate_.lock(); }
     void setPolicyDelegate(std::weak_ptr<PolicyDelegate> delegate) { policyDelegate_ = std::move(delegate); }
@@ -157,7 +165,7 @@ private:
     bool anyFrameLoading(const Frame& frame) const;
 
     // EngineEvents.
-    void decidePolicyForNavigation(Frame& frame, const net::URLRequest& request, NavigationType type,
+    void decidePolicyForNavigation(Frame& frame, Frame* initiator, const net::URLRequest& request, NavigationType type,
                                    const std::optional<Element>& element, Decision decided) override;
     void decidePolicyForNewWindow(Frame& frame, const net::URLRequest& request, NavigationType type, const std::string& frameName,
                                   Decision decided) override;

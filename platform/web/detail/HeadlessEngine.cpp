@@ -197,12 +197,12 @@ bool HeadlessEngine::current(const Frame& frame, std::uint64_t generation) {
 // Navigation.
 
 void HeadlessEngine::loadRequest(Frame& frame, net::URLRequest request, NavigationType type) {
-    beginNavigation(frame, std::move(request), type, std::nullopt, std::nullopt);
+    beginNavigation(frame, nullptr, std::move(request), type, std::nullopt, std::nullopt);
 }
 
 void HeadlessEngine::loadHTMLString(Frame& frame, std::string html, std::optional<net::URL> baseURL) {
     net::URLRequest request(baseURL ? *baseURL : *net::URL::parse("about:blank"));
-    beginNavigation(frame, std::move(request), NavigationType::Other, std::nullopt, std::move(html));
+    beginNavigation(frame, nullptr, std::move(request), NavigationType::Other, std::nullopt, std::move(html));
 }
 
 void HeadlessEngine::navigate(Frame& frame, net::URLRequest request, NavigationType type, const std::optional<Element>& element,
@@ -214,7 +214,7 @@ void HeadlessEngine::navigate(Frame& frame, net::URLRequest request, NavigationT
         if (auto view = frame.webView()) destination = view->mainFrame()->findFrameNamed(target);
     }
     if (destination) {
-        beginNavigation(*destination, std::move(request), type, element, std::nullopt);
+        beginNavigation(*destination, &frame, std::move(request), type, element, std::nullopt);
         return;
     }
     (void)openWindow(frame, std::move(request), std::string(target), false);  // the new window, if any, is the UI delegate's
@@ -234,8 +234,8 @@ std::shared_ptr<WebView> HeadlessEngine::openWindow(Frame& frame, net::URLReques
     return *created;
 }
 
-void HeadlessEngine::beginNavigation(Frame& frame, net::URLRequest request, NavigationType type, const std::optional<Element>& element,
-                                     std::optional<std::string> substitute) {
+void HeadlessEngine::beginNavigation(Frame& frame, Frame* initiator, net::URLRequest request, NavigationType type,
+                                     const std::optional<Element>& element, std::optional<std::string> substitute) {
     ZK_DCHECK_MAIN_THREAD();
     if (closed_) return;
     auto& s = stateFor(frame);
@@ -259,7 +259,7 @@ void HeadlessEngine::beginNavigation(Frame& frame, net::URLRequest request, Navi
         if (action == PolicyAction::Download) (void)events_->beginDownload(request, nullptr);  // the view keeps it
         if (initialChildLoad) childDone(*frame);
     };
-    events_->decidePolicyForNavigation(frame, request, type, element, std::move(decided));
+    events_->decidePolicyForNavigation(frame, initiator, request, type, element, std::move(decided));
 }
 
 void HeadlessEngine::startProvisional(Frame& frame, net::URLRequest request, NavigationType type, std::optional<std::string> substitute) {
@@ -457,7 +457,8 @@ void HeadlessEngine::followRedirect(Frame& frame) {
     }
     net::URLRequest next = std::move(*sent);
     std::weak_ptr<Frame> weak = frame.shared_from_this();
-    events_->decidePolicyForNavigation(frame, next, state(frame)->type, std::nullopt, [this, weak, generation, next](PolicyAction action) {
+    // A redirect is the server's: no frame's page started it.
+    events_->decidePolicyForNavigation(frame, nullptr, next, state(frame)->type, std::nullopt, [this, weak, generation, next](PolicyAction action) {
         auto frame = weak.lock();
         if (!frame || !current(*frame, generation)) return;
         auto* s = state(*frame);
@@ -567,7 +568,8 @@ void HeadlessEngine::finishDocument(Frame& frame) {
         stateFor(*child).parentWaiting = true;
         state(frame)->pendingChildren++;
         net::URLRequest request(element.url ? *element.url : *net::URL::parse("about:blank"));
-        beginNavigation(*child, std::move(request), NavigationType::Other, std::nullopt, std::nullopt);
+        // A frame element's first load is started by the document that holds it.
+        beginNavigation(*child, &frame, std::move(request), NavigationType::Other, std::nullopt, std::nullopt);
         if (!current(frame, generation)) return;
     }
     if (--state(frame)->pendingChildren == 0) completeLoad(frame);

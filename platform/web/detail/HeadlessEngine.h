@@ -73,7 +73,8 @@ private:
     State& stateFor(Frame& frame);
     bool current(const Frame& frame, std::uint64_t generation);
 
-    void beginNavigation(Frame& frame, net::URLRequest request, NavigationType type, const std::optional<Element>& element,
+    // `initiator`: the frame whose page starts the navigation (none for the application's loads).
+    void beginNavigation(Frame& frame, Frame* initiator, net::URLRequest request, NavigationType type, const std::optional<Element>& element,
                          std::optional<std::string> substitute);
     void startProvisional(Frame& frame, net::URLRequest request, NavigationType type, std::optional<std::string> substitute);
     void send(Frame& frame);

@@ -2,12 +2,14 @@
 
 #include <webkit/webkit.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
 
+#include "base/Ascii.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/JSON.h"
@@ -37,6 +39,38 @@ constexpr const char* kLoadSchemes[] = {"zk-load-http", "zk-load-https"};
 constexpr std::string_view kBridgePrefix = "zk-bridge://page/";
 constexpr int kMaximumRedirects = 20;
 constexpr int kEncodingDepth = 8;
+// The bridge channel (WebView::setBridgeChannel): a script of a world of its own, injected into the main
+// frame of the allowed pages alone, hands the links to bridge URLs that the page follows to its message
+// handler, which only that world sees. WebKit does not say which frame starts a navigation (nor does it
+// fire navigation events for other documents' loads), so that is how a main frame's own bridge call is
+// told from a frame's.
+//
+// The main frame's script navigations to the channel's scheme cannot be caught that way: WebKit lets them
+// go to a handler of the scheme, whose empty answer tells, in the response's policy, whether they land in
+// the main frame (then dropped, the document stays). Only the main document and its frames can navigate
+// the main frame, and the documents of frames of another origin come sandboxed without top navigation
+// (kForeignFrameSandbox), so a navigation that lands there is the main document's origin's own.
+constexpr std::string_view kForeignFrameSandbox =
+    "sandbox allow-scripts allow-same-origin allow-forms allow-popups allow-popups-to-escape-sandbox allow-modals "
+    "allow-downloads allow-pointer-lock allow-presentation allow-orientation-lock";
+constexpr const char* kChannelWorld = "zk-bridge-channel";
+constexpr const char* kChannelHandler = "zkBridgeChannel";
+constexpr std::string_view kChannelScript = R"JS((function (window) {
+  'use strict';
+  var handlers = window.webkit && window.webkit.messageHandlers, channel = handlers && handlers.zkBridgeChannel;
+  if (!channel) return;
+  var prefix = SCHEME + ':';
+  // Last to hear a click: a link the page cancelled stays cancelled.
+  window.addEventListener('click', function (event) {
+    if (event.defaultPrevented || event.button !== 0) return;
+    var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;
+    var url = link && link.href, target = link && link.target;
+    if (typeof url !== 'string' || url.slice(0, prefix.length).toLowerCase() !== prefix) return;
+    if (target && target !== '_self' && target !== '_top' && target !== '_parent') return;
+    event.preventDefault();
+    channel.postMessage(url);
+  });
+})(window);)JS";
 
 base::Error cancelledError(const net::URLRequest& request) { return net::URLError::make(net::URLErrorCancelled, request.url()); }
 
@@ -158,6 +192,7 @@ WebKitNetworkSession* makeSession() {
 
 void bridgeRequest(WebKitURISchemeRequest* request, gpointer);
 void loadRequestOfPage(WebKitURISchemeRequest* request, gpointer);
+void channelRequest(WebKitURISchemeRequest* request, gpointer);
 
 // One WebKit context for the process, with the private schemes and the extension, and a hidden view that
 // every web view is related to, so that they share one web process.
@@ -166,6 +201,13 @@ struct Shared {
     WebKitNetworkSession* session = nullptr;
     WebKitWebView* anchor = nullptr;
     std::map<WebKitWebView*, WebKitEngine::Impl*> engines;
+    std::set<std::string> channelSchemes;  // lower case, with the handler of channelRequest
+
+    // WebKit asks a scheme's handler only where the scheme was registered before the view was made.
+    void registerChannelScheme(const std::string& scheme) {
+        if (!channelSchemes.insert(scheme).second) return;
+        webkit_web_context_register_uri_scheme(context, scheme.c_str(), &channelRequest, nullptr, nullptr);
+    }
 
     static Shared& get() {
         static Shared* shared = [] {
@@ -232,6 +274,14 @@ struct WebKitEngine::Impl : detail::FrameLoadRecord {
     EngineEvents* events = nullptr;
     std::shared_ptr<net::LoadingContext> context;
     WebKitWebView* web = nullptr;
+    WebKitUserContentManager* content = nullptr;  // the view's own
+    std::string channelScheme;                    // of the bridge channel, lower case; empty while it is closed
+    // The channel's script navigations let through to the scheme's handler, until their response.
+    struct ChannelNavigation {
+        std::string uri;
+        NavigationType type;
+    };
+    std::vector<ChannelNavigation> channelNavigations;
     bool closed = false;
 
     // The main frame's load.
@@ -260,12 +310,13 @@ struct WebKitEngine::Impl : detail::FrameLoadRecord {
 
     // --- navigation
 
-    void beginNavigation(net::URLRequest next, NavigationType nextType, std::optional<std::string> html) {
+    // `initiator`: the main frame for the bridge channel's navigations, else none (WebKit does not say).
+    void beginNavigation(net::URLRequest next, NavigationType nextType, std::optional<std::string> html, Frame* initiator = nullptr) {
         ZK_DCHECK_MAIN_THREAD();
         Frame* frame = mainFrame();
         if (closed || !frame) return;
         std::uint64_t mine = ++decision;
-        events->decidePolicyForNavigation(*frame, next, nextType, std::nullopt,
+        events->decidePolicyForNavigation(*frame, initiator, next, nextType, std::nullopt,
                                           [this, mine, next, nextType, html = std::move(html)](PolicyAction action) mutable {
                                               if (closed || decision != mine) return;
                                               if (action == PolicyAction::Use) startProvisional(std::move(next), nextType, std::move(html));
@@ -391,7 +442,7 @@ struct WebKitEngine::Impl : detail::FrameLoadRecord {
             return;
         }
         net::URLRequest next = std::move(*sent);
-        events->decidePolicyForNavigation(*mainFrame(), next, type, std::nullopt, [this, g, next](PolicyAction action) {
+        events->decidePolicyForNavigation(*mainFrame(), nullptr, next, type, std::nullopt, [this, g, next](PolicyAction action) {
             if (!current(g)) return;
             if (action == PolicyAction::Use) {
                 request = next;
@@ -522,7 +573,7 @@ struct WebKitEngine::Impl : detail::FrameLoadRecord {
         NavigationType nextType = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
         auto* held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
         std::uint64_t mine = ++this->decision;
-        events->decidePolicyForNavigation(*frame, next, nextType, std::nullopt, [this, mine, held, next, nextType](PolicyAction choice) {
+        events->decidePolicyForNavigation(*frame, nullptr, next, nextType, std::nullopt, [this, mine, held, next, nextType](PolicyAction choice) {
             if (!closed && this->decision == mine && choice == PolicyAction::Use) {
                 submission = Submission{next, nextType};
                 webkit_policy_decision_use(held);
@@ -571,6 +622,61 @@ struct WebKitEngine::Impl : detail::FrameLoadRecord {
         if (!url) return;
         net::URLRequest next(*url);
         beginNavigation(std::move(next), navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), std::nullopt);
+    }
+
+    // The bridge channel: its script, for the main frame of the allowed pages.
+    void setBridgeChannel(const std::string& scheme, const std::vector<std::string>& pagePatterns) {
+        webkit_user_content_manager_remove_all_scripts(content);
+        channelScheme.clear();
+        channelNavigations.clear();
+        if (closed || scheme.empty() || pagePatterns.empty()) return;
+        channelScheme = base::asciiLowercased(scheme);
+        Shared::get().registerChannelScheme(channelScheme);
+        std::vector<const char*> allowed;
+        for (const auto& pattern : pagePatterns) allowed.push_back(pattern.c_str());
+        allowed.push_back(nullptr);
+        std::string source(kChannelScript);
+        source.replace(source.find("SCHEME"), 6, jsonText(base::Value(channelScheme)));
+        WebKitUserScript* script = webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kChannelWorld,
+                                                                    allowed.data(), nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
+
+    // A bridge link the main frame's page follows, from the channel's script.
+    static void channelMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        if (value) keepContext(value);
+        if (self->closed || self->channelScheme.empty() || !value || !jsc_value_is_string(value)) return;
+        char* text = jsc_value_to_string(value);
+        auto url = net::URL::parse(text ? text : "");
+        g_free(text);
+        if (!url || !url->hasScheme(self->channelScheme)) return;
+        self->beginNavigation(net::URLRequest(*url), NavigationType::LinkClicked, std::nullopt, self->mainFrame());
+    }
+
+    bool isChannelURI(std::string_view uri) const {
+        if (closed || channelScheme.empty() || !Shared::get().channelSchemes.contains(channelScheme)) return false;
+        return uri.size() > channelScheme.size() && uri[channelScheme.size()] == ':' &&
+               base::asciiLowercased(uri.substr(0, channelScheme.size())) == channelScheme;
+    }
+
+    // The answer of the channel scheme's handler to a navigation let through: dropped, so that the document
+    // stays; the policy hears it, from the main frame when it lands there.
+    bool channelResponse(WebKitResponsePolicyDecision* decision) {
+        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+        if (!uri || !isChannelURI(uri)) return false;
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+        auto found = std::ranges::find_if(channelNavigations, [&](const ChannelNavigation& n) { return n.uri == uri; });
+        if (found == channelNavigations.end()) return true;
+        NavigationType nextType = found->type;
+        channelNavigations.erase(found);
+        auto url = net::URL::parse(uri);
+        if (!url) return true;
+        bool mainFrameOwn = webkit_response_policy_decision_is_main_frame_main_resource(decision) && documentOrigin;
+        beginNavigation(net::URLRequest(*url), nextType, std::nullopt, mainFrameOwn ? mainFrame() : nullptr);
+        return true;
     }
 
     void pageNewWindow(WebKitNavigationAction* action, const std::string& frameName) {
@@ -741,12 +847,19 @@ struct WebKitEngine::Impl : detail::FrameLoadRecord {
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType kind, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         if (kind == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-            webkit_policy_decision_use(decision);
+            if (!self->channelResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision))) webkit_policy_decision_use(decision);
             return TRUE;
         }
         auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (kind == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && self->isChannelURI(uri)) {
+            constexpr std::size_t kMostUnanswered = 64;  // a navigation WebKit dropped before its answer is forgotten
+            if (self->channelNavigations.size() >= kMostUnanswered) self->channelNavigations.erase(self->channelNavigations.begin());
+            self->channelNavigations.push_back({uri, navigationTypeOf(webkit_navigation_action_get_navigation_type(action))});
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
         if (kind == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && self->phase == Phase::Handed && self->handedURI && uri &&
             *self->handedURI == uri) {
             self->handedAccepted = true;
@@ -981,6 +1094,13 @@ public:
             if (origin == *impl_->documentOrigin) headers.emplace_back("Access-Control-Allow-Origin", origin);
         }
         std::string type = response_ && response_->mimeType() ? *response_->mimeType() : "application/octet-stream";
+        // A document of another origin (a frame's) does not navigate the top where the bridge channel is open.
+        if (impl_ && !impl_->channelScheme.empty() && (type == "text/html" || type == "application/xhtml+xml")) {
+            const auto& url = response_->url();
+            std::string origin = url.scheme() + "://" + url.host().value_or("") + (url.port() ? ":" + std::to_string(*url.port()) : "");
+            if (!impl_->documentOrigin || origin != *impl_->documentOrigin)
+                headers.emplace_back("Content-Security-Policy", std::string(kForeignFrameSandbox));
+        }
         respond(request_, body_.view(), type, status, headers);
         done();
     }
@@ -1072,6 +1192,12 @@ void bridgeRequest(WebKitURISchemeRequest* request, gpointer) {
     respond(request, answer, "application/json", 200, {{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-store"}});
 }
 
+// A navigation to the bridge channel's scheme: an empty answer, which the response's policy drops
+// (Impl::channelResponse); what else asks for such a URL (an image, a fetch) gets nothing either.
+void channelRequest(WebKitURISchemeRequest* request, gpointer) {
+    respond(request, "", "text/plain", 200, {{"Cache-Control", "no-store"}});
+}
+
 void loadRequestOfPage(WebKitURISchemeRequest* request, gpointer) {
     std::string uri = webkit_uri_scheme_request_get_uri(request);
     auto* impl = engineOf(request);
@@ -1157,9 +1283,17 @@ void WebKitEngine::attach(WebView& view, EngineEvents& events, std::shared_ptr<n
     impl_->view = &view;
     impl_->events = &events;
     impl_->context = std::move(context);
-    impl_->web = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", shared.anchor, nullptr)));
+    // A user content manager of its own: the bridge channel's script is this view's.
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    impl_->web = WEBKIT_WEB_VIEW(g_object_ref_sink(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", shared.anchor, "user-content-manager", content, nullptr)));
+    g_object_unref(content);
+    impl_->content = webkit_web_view_get_user_content_manager(impl_->web);
     shared.engines[impl_->web] = impl_.get();
     Impl* impl = impl_.get();
+    g_signal_connect(impl->content, (std::string("script-message-received::") + kChannelHandler).c_str(), G_CALLBACK(&Impl::channelMessage),
+                     impl);
+    (void)webkit_user_content_manager_register_script_message_handler(impl->content, kChannelHandler, kChannelWorld);  // a new manager: the name is free
     g_signal_connect(impl->web, "decide-policy", G_CALLBACK(&Impl::decidePolicy), impl);
     g_signal_connect(impl->web, "load-changed", G_CALLBACK(&Impl::loadChanged), impl);
     g_signal_connect(impl->web, "load-failed", G_CALLBACK(&Impl::loadFailed), impl);
@@ -1188,6 +1322,10 @@ void WebKitEngine::stopLoading(Frame& frame) {
 
 void WebKitEngine::frameWillClose(Frame&) {}
 
+void WebKitEngine::setBridgeChannel(const std::string& scheme, const std::vector<std::string>& pagePatterns) {
+    impl_->setBridgeChannel(scheme, pagePatterns);
+}
+
 void WebKitEngine::close() {
     if (impl_->closed) return;
     impl_->stop(false);
@@ -1197,6 +1335,7 @@ void WebKitEngine::close() {
     if (impl_->window) impl_->window->detach();
     impl_->window.reset();
     impl_->natives.clear();
+    if (impl_->content) g_signal_handlers_disconnect_by_data(impl_->content, impl_.get());
     if (impl_->web) {
         g_signal_handlers_disconnect_by_data(impl_->web, impl_.get());
         Shared::get().engines.erase(impl_->web);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "web/WebEngine.h"
 
@@ -32,6 +33,7 @@ public:
     void loadHTMLString(Frame& frame, std::string html, std::optional<net::URL> baseURL) override;
     void stopLoading(Frame& frame) override;
     void frameWillClose(Frame& frame) override;
+    void setBridgeChannel(const std::string& scheme, const std::vector<std::string>& pagePatterns) override;
     void close() override;
     [[nodiscard]] ScriptResult evaluate(Frame& frame, std::string_view script) override;
     std::shared_ptr<ScriptObject> windowObject(Frame& frame) override;

@@ -23,7 +23,7 @@ public:
 
     void attach(WebView&, EngineEvents& reportTo, std::shared_ptr<net::LoadingContext>) override { events = &reportTo; }
     void loadRequest(Frame& frame, net::URLRequest request, NavigationType type) override {
-        events->decidePolicyForNavigation(frame, request, type, std::nullopt, [this, &frame, request, type](PolicyAction action) {
+        events->decidePolicyForNavigation(frame, nullptr, request, type, std::nullopt, [this, &frame, request, type](PolicyAction action) {
             if (action != PolicyAction::Use) return;
             events->didStartProvisionalLoad(frame, request, type);
             auto id = events->resourceIdentifier(frame, request, true);

@@ -82,7 +82,7 @@ public:
 
     // Policy.
     void decidePolicyForNavigationAction(WebView&, const base::Dictionary& action, const net::URLRequest& request, Frame& frame,
-                                         const std::shared_ptr<PolicyDecisionListener>& listener) override {
+                                         Frame*, const std::shared_ptr<PolicyDecisionListener>& listener) override {
         log.push_back("policy " + label(frame) + " " + pathOf(request) + " type " + std::to_string(action.get(kActionNavigationTypeKey).integerValue()));
         PolicyAction decision = navigationPolicy ? navigationPolicy(request, frame) : PolicyAction::Use;
         if (decision == PolicyAction::Use) listener->use();
@@ -732,7 +732,7 @@ TEST_F(WebViewTest, PolicyMayDecideLaterAndANewerNavigationWins) {
     class LaterPolicy : public PolicyDelegate {
     public:
         std::vector<std::shared_ptr<PolicyDecisionListener>> waiting;
-        void decidePolicyForNavigationAction(WebView&, const base::Dictionary&, const net::URLRequest&, Frame&,
+        void decidePolicyForNavigationAction(WebView&, const base::Dictionary&, const net::URLRequest&, Frame&, Frame*,
                                              const std::shared_ptr<PolicyDecisionListener>& listener) override {
             waiting.push_back(listener);
         }

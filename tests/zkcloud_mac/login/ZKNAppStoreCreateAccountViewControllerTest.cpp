@@ -91,7 +91,7 @@ class FakeSignupWindow : public web::PolicyDelegate, public web::UIDelegate, pub
 public:
     std::vector<std::string> navigations;
     void decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request, web::Frame&,
-                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override {
+                                         web::Frame*, const std::shared_ptr<web::PolicyDecisionListener>& listener) override {
         navigations.push_back(request.url() ? request.url()->path() : std::string());
         listener->use();
     }

@@ -104,9 +104,11 @@ protected:
         return recorded;
     }
     static net::URLRequest request(const std::string& url) { return net::URLRequest(*net::URL::parse(url)); }
+    // A navigation that the frame's page starts in its own frame (the main frame by default).
     std::optional<web::PolicyAction> navigation(ZKWPopupWindowController& popup, const std::string& url, web::Frame* frame = nullptr) {
         auto a = answer();
-        popup.decidePolicyForNavigationAction(*popup.webView(), {}, request(url), frame ? *frame : *popup.webView()->mainFrame(), a->listener);
+        web::Frame& target = frame ? *frame : *popup.webView()->mainFrame();
+        popup.decidePolicyForNavigationAction(*popup.webView(), {}, request(url), target, &target, a->listener);
         return a->action;
     }
     std::optional<web::PolicyAction> newWindow(ZKWPopupWindowController& popup, const std::string& url) {
@@ -206,6 +208,11 @@ TEST_F(ZKWPopupWindowControllerTest, NavigationRulesInOrder) {
 }
 
 TEST_F(ZKWPopupWindowControllerTest, BridgeURLsAreTakenOnlyFromTheMakersHttpsPages) {
+    auto factory = std::make_shared<RecordingFactory>();
+    ZKWWebViewControllerServices services;
+    services.makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
+    services.makeCommandFactory = [factory] { return factory; };
+    ZKWWebViewControllerServices::install(std::move(services));
     auto popup = openedPopup("/app/popup");
     ASSERT_TRUE(popup);
     // From a frame of a foreign page nothing happens but a log line; from the maker's https page the
@@ -223,6 +230,27 @@ TEST_F(ZKWPopupWindowControllerTest, BridgeURLsAreTakenOnlyFromTheMakersHttpsPag
     EXPECT_FALSE(inAd->valueAtKeyPath("ZKWMacApp").has_value() && inAd->valueAtKeyPath("ZKWMacApp")->isObject());
     EXPECT_EQ(navigation(*popup, "TavrikNative://status?x=1"), web::PolicyAction::Ignore);
     EXPECT_EQ(log.text().find("Ignored a bridge call from a page that is not the service's: " + std::string(kBase)), std::string::npos);
+
+    // The foreign frame's page asks, navigating its own frame or the maker's page around it: refused.
+    const std::string framedURL = foreign->webView()->mainFrameURL()->absoluteString();
+    factory->commands.clear();
+    for (const char* target : {"", "_top", "_parent"}) {
+        SCOPED_TRACE(target);
+        zktest::LogCapture refused;
+        inAd->navigate("TavrikNative://?cmd=signOut&v=1", web::NavigationType::LinkClicked, target);
+        zktest::pumpPending();
+        EXPECT_TRUE(factory->commands.empty()) << ::testing::PrintToString(factory->commands);
+        EXPECT_NE(refused.text().find("Ignored a bridge call from a page that is not the service's: https://www.foreign-site.example/ad"),
+                  std::string::npos);
+        EXPECT_EQ(foreign->webView()->mainFrameURL()->absoluteString(), framedURL);
+    }
+    // The maker's pages themselves are heard, the framing one too.
+    auto framing = popupPage(*foreign);
+    ASSERT_TRUE(framing);
+    framing->navigate("TavrikNative://?cmd=status&v=1");
+    popupPage(*popup)->navigate("TavrikNative://?cmd=ping&v=1");
+    zktest::pumpPending();
+    EXPECT_EQ(factory->commands, (std::vector<std::string>{"status", "ping"}));
 }
 
 TEST_F(ZKWPopupWindowControllerTest, AHiddenPopupComesToTheFrontWhenItsContentArrives) {
@@ -266,6 +294,10 @@ TEST_F(ZKWPopupWindowControllerTest, NewWindowsGoToTheBrowserADownloadOrNowhere)
         {"https://app.zelkara-online.example/app/payroll/pdf/stub?id=3", PolicyAction::Ignore, false},
         {"https://app.zelkara-online.example/app/PAYROLL/PDF/stub", PolicyAction::Ignore, false},
         {"https://app.zelkara-online.example/app/print/other", PolicyAction::Download, false},  // only the last component counts
+        // Local files are refused, with or without a host.
+        {"file:///etc/passwd", PolicyAction::Ignore, false},
+        {"FILE:///home/user/.ssh/id_rsa", PolicyAction::Ignore, false},
+        {"file://app.zelkara-online.example/etc/passwd", PolicyAction::Ignore, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -273,6 +305,7 @@ TEST_F(ZKWPopupWindowControllerTest, NewWindowsGoToTheBrowserADownloadOrNowhere)
         EXPECT_EQ(newWindow(*popup, c.url), c.action);
         EXPECT_EQ(opened.size(), c.toBrowser ? 1u : 0u);
     }
+    EXPECT_NE(log.text().find("Refused a window for file:///etc/passwd: a page does not open local files"), std::string::npos);
     // Only http, https and mailto leave the client.
     opened.clear();
     EXPECT_EQ(newWindow(*popup, "ftp://files.foreign-site.example/a"), PolicyAction::Ignore);

@@ -15,22 +15,10 @@
 
 namespace {
 
+using zkwtest::RecordingFactory;
 using zkwtest::WebContainerTest;
 using zktest::TestService;
 using zktest::WebPages;
-
-// Records the commands the bridge asks for; makes none.
-class RecordingFactory : public ZKNWebCommandFactory {
-public:
-    std::shared_ptr<ZKNWebCommand> createCommandWithRequest(const std::shared_ptr<ZKNWebRequest>& request) override {
-        commands.push_back(request ? request->command() : std::string());
-        return nullptr;
-    }
-    std::shared_ptr<ZKNWebRequest> createRequestWithBaseRequest(const std::shared_ptr<ZKNWebRequest>& request) override {
-        return request;
-    }
-    std::vector<std::string> commands;
-};
 
 // A PDF or popup window as the container drives it.
 class FakeSubWindow : public ZKNSubWindowControllerInterface {
@@ -99,7 +87,8 @@ protected:
         waitForLoad(*container);
         return container;
     }
-    // The container's decision for a navigation of the frame (the main frame by default).
+    // The container's decision for a navigation that the frame's page starts in its own frame (the main
+    // frame by default).
     static web::PolicyAction decide(ZKWWebViewController& container, const std::string& url, web::Frame* frame = nullptr) {
         web::PolicyAction decided{};
         int decisions = 0;
@@ -107,8 +96,8 @@ protected:
             decided = action;
             ++decisions;
         });
-        container.decidePolicyForNavigationAction(*container.webView(), {}, net::URLRequest(*net::URL::parse(url)),
-                                                  frame ? *frame : *container.webView()->mainFrame(), listener);
+        web::Frame& target = frame ? *frame : *container.webView()->mainFrame();
+        container.decidePolicyForNavigationAction(*container.webView(), {}, net::URLRequest(*net::URL::parse(url)), target, &target, listener);
         EXPECT_EQ(decisions, 1) << url;
         return decided;
     }
@@ -138,15 +127,30 @@ TEST_F(PolicyTest, BridgeURLsReachTheDispatcherOnlyFromTheMakersPages) {
     EXPECT_EQ(mainURL(*container), shown);  // never reached the web view
     EXPECT_FALSE(container->webView()->isLoading());
 
-    // A foreign frame of a maker page is refused.
+    // A foreign frame of a maker page is refused, whichever frame it navigates: its own, or the maker's
+    // page around it.
     auto framed = loaded("/app/framed");
     ASSERT_EQ(models.size(), 2u);
     ASSERT_EQ(framed->webView()->mainFrame()->childFrames().size(), 1u);
-    zktest::LogCapture log;
-    models[1]->navigate("TavrikNative://?cmd=signOut&v=1");
-    zktest::pumpPending();
-    EXPECT_EQ(factory->commands.size(), 1u);
-    EXPECT_TRUE(log.text().find("Ignored a bridge call from a page that is not the service's") != std::string::npos);
+    const std::string framedURL = mainURL(*framed);
+    for (const char* target : {"", "_top", "_parent"}) {
+        SCOPED_TRACE(target);
+        zktest::LogCapture log;
+        models[1]->navigate("TavrikNative://?cmd=signOut&v=1", web::NavigationType::LinkClicked, target);
+        zktest::pumpPending();
+        EXPECT_EQ(factory->commands.size(), 1u);
+        EXPECT_NE(log.text().find("Ignored a bridge call from a page that is not the service's: https://www.foreign-site.example/ad"),
+                  std::string::npos);
+        EXPECT_EQ(mainURL(*framed), framedURL);
+    }
+    // A navigation no page started (the application's own) is no bridge call either.
+    {
+        zktest::LogCapture log;
+        framed->webView()->mainFrame()->loadRequest(net::URLRequest(*net::URL::parse("TavrikNative://?cmd=signOut&v=1")));
+        zktest::pumpPending();
+        EXPECT_EQ(factory->commands.size(), 1u);
+        EXPECT_NE(log.text().find("Ignored a bridge call from a page that is not the service's: (null)"), std::string::npos);
+    }
 
     // The dispatcher's other scheme is not the policy's bridge: it falls through to the other rules.
     EXPECT_EQ(decide(*container, "zkapple://?cmd=status"), web::PolicyAction::Use);

@@ -14,7 +14,10 @@
 #include "ui/ImageView.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/TextField.h"
+#include "web/commands/ZKNWebCommand.h"
+#include "web/commands/ZKNWebCommandFactory.h"
 #include "web/server/ZKNJavaScriptBridge.h"
+#include "web/server/ZKNWebRequest.h"
 #include "web/server/ZKNWebServer.h"
 #include "net/LoadingContext.h"
 #include "net/TrustSettings.h"
@@ -41,6 +44,19 @@
 #include "zkcloud_mac/support/FakeAuthHandler.h"
 
 namespace zkwtest {
+
+// Records the commands the bridge asks for; makes none.
+class RecordingFactory : public ZKNWebCommandFactory {
+public:
+    std::shared_ptr<ZKNWebCommand> createCommandWithRequest(const std::shared_ptr<ZKNWebRequest>& request) override {
+        commands.push_back(request ? request->command() : std::string());
+        return nullptr;
+    }
+    std::shared_ptr<ZKNWebRequest> createRequestWithBaseRequest(const std::shared_ptr<ZKNWebRequest>& request) override {
+        return request;
+    }
+    std::vector<std::string> commands;
+};
 
 class FakeWebCache : public ZKWWebCacheInterface {
 public:

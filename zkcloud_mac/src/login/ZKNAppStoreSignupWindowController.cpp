@@ -412,7 +412,7 @@ void ZKNAppStoreSignupWindowController::endSignupAndClose() {
 // ---- Navigation policy of the widget -------------------------------------------------------------------
 
 void ZKNAppStoreSignupWindowController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&,
-                                                                        const net::URLRequest& request, web::Frame&,
+                                                                        const net::URLRequest& request, web::Frame&, web::Frame*,
                                                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) {
     if (!request.url()) {
         listener->use();

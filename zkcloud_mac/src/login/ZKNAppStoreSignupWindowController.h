@@ -126,7 +126,8 @@ public:
 
     // ---- Web view delegates of the widget
     void decidePolicyForNavigationAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
-                                         web::Frame& frame, const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+                                         web::Frame& frame, web::Frame* initiator,
+                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
     std::optional<net::URLRequest> willSendRequest(web::WebView& webView, const base::Value& identifier, net::URLRequest request,
                                                    const std::shared_ptr<net::URLResponse>& redirectResponse,
                                                    web::DataSource& dataSource) override;

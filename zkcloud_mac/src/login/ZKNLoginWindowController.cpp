@@ -320,7 +320,7 @@ std::optional<net::URLRequest> ZKNLoginWindowController::willSendRequest(web::We
 }
 
 void ZKNLoginWindowController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&,
-                                                               const net::URLRequest& request, web::Frame&,
+                                                               const net::URLRequest& request, web::Frame&, web::Frame*,
                                                                const std::shared_ptr<web::PolicyDecisionListener>& listener) {
     if (!request.url()) {
         listener->use();

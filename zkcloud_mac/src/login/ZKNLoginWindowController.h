@@ -178,7 +178,8 @@ public:
 
     // ---- Web view delegates
     void decidePolicyForNavigationAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
-                                         web::Frame& frame, const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+                                         web::Frame& frame, web::Frame* initiator,
+                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
     void didFailLoadWithError(web::WebView& webView, const base::Error& error, web::Frame& frame) override;
     void didFailProvisionalLoadWithError(web::WebView& webView, const base::Error& error, web::Frame& frame) override;
     void didClearWindowObject(web::WebView& webView, const std::shared_ptr<web::ScriptObject>& windowObject,

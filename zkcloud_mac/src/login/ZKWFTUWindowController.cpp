@@ -275,7 +275,8 @@ bool ZKWFTUWindowController::urlMatches(const net::URLRequest& request, std::str
 }
 
 void ZKWFTUWindowController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
-                                                             web::Frame&, const std::shared_ptr<web::PolicyDecisionListener>& listener) {
+                                                             web::Frame&, web::Frame*,
+                                                             const std::shared_ptr<web::PolicyDecisionListener>& listener) {
     if (urlMatches(request, kLaunchExternalURLPatternsKey)) {
         listener->ignore();
         if (auto opened = sys::Workspace::shared().openURL(request.url()->absoluteString()); !opened)

@@ -87,7 +87,8 @@ public:
 
     // ---- Web view delegates
     void decidePolicyForNavigationAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
-                                         web::Frame& frame, const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+                                         web::Frame& frame, web::Frame* initiator,
+                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
     void decidePolicyForMIMEType(web::WebView& webView, const std::string& type, const net::URLRequest& request, web::Frame& frame,
                                  const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
     base::Value identifierForInitialRequest(web::WebView& webView, const net::URLRequest& request, web::DataSource& dataSource) override;

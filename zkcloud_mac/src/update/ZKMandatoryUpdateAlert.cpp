@@ -300,7 +300,8 @@ void ZKMandatoryUpdateAlert::didFinishLoadForFrame(web::WebView&, web::Frame& fr
 }
 
 void ZKMandatoryUpdateAlert::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
-                                                             web::Frame&, const std::shared_ptr<web::PolicyDecisionListener>& listener) {
+                                                             web::Frame&, web::Frame*,
+                                                             const std::shared_ptr<web::PolicyDecisionListener>& listener) {
     if (!webViewFinishedLoading_) {
         listener->use();
         return;

@@ -110,7 +110,7 @@ public:
     // web delegates
     void didFinishLoadForFrame(web::WebView&, web::Frame& frame) override;
     void decidePolicyForNavigationAction(web::WebView&, const base::Dictionary& action, const net::URLRequest& request, web::Frame&,
-                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+                                         web::Frame*, const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
     std::vector<std::shared_ptr<ui::MenuItem>> contextMenuItemsForElement(web::WebView&, const base::Dictionary&,
                                                                         std::vector<std::shared_ptr<ui::MenuItem>> defaultItems) override;
 

@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/DispatchQueue.h"
+#include "base/Format.h"
 #include "base/NotificationCenter.h"
 #include "reusable/ColorView.h"
 #include "ui/Alert.h"
@@ -14,6 +15,7 @@
 #include "utilities/String+Helpers.h"
 #include "utilities/URL+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "utilities/ZKPLogger.h"
 #include "web/DataSource.h"
 #include "web/Frame.h"
 #include "web/WebView.h"
@@ -168,7 +170,7 @@ bool ZKWPopupWindowController::isAdvertisingURL(const net::URL& url) {
 }
 
 void ZKWPopupWindowController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
-                                                               web::Frame& frame,
+                                                               web::Frame&, web::Frame* initiator,
                                                                const std::shared_ptr<web::PolicyDecisionListener>& listener) {
     const auto& url = request.url();
     if (!url || terminated_) {
@@ -187,7 +189,7 @@ void ZKWPopupWindowController::decidePolicyForNavigationAction(web::WebView&, co
     }
     if (url->hasScheme(kBridgeScheme)) {
         listener->ignore();
-        if (ZKWWebViewController::acceptsBridgeCallFrom(frame) && server_) server_->handleURL(*url);
+        if (ZKWWebViewController::acceptsBridgeCallFrom(initiator) && server_) server_->handleURL(*url);
         return;
     }
     if (url->hasScheme("mailto")) {
@@ -211,6 +213,12 @@ void ZKWPopupWindowController::decidePolicyForNewWindowAction(web::WebView&, con
                                                               const std::shared_ptr<web::PolicyDecisionListener>& listener) {
     const auto& url = request.url();
     if (!url) {
+        listener->ignore();
+        return;
+    }
+    // A local file is no page of the application, whatever host it names (none passes as in-application).
+    if (url->isFileURL()) {
+        ZKP_LOG_WARNING(base::format("Refused a window for %@: a page does not open local files", url->absoluteString()));
         listener->ignore();
         return;
     }

@@ -79,7 +79,8 @@ public:
     void setSquareScroll(const net::URL& url);
     static bool isAdvertisingURL(const net::URL& url);
     void decidePolicyForNavigationAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
-                                         web::Frame& frame, const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+                                         web::Frame& frame, web::Frame* initiator,
+                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
     void decidePolicyForNewWindowAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
                                         const std::string& frameName,
                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override;

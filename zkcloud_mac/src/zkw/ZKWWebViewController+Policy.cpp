@@ -151,9 +151,9 @@ bool ZKWWebViewController::isTrustedBridgeFrame(const web::Frame& frame) {
     return shown && shown->hasScheme("https") && isFromTavrik(*shown);
 }
 
-bool ZKWWebViewController::acceptsBridgeCallFrom(const web::Frame& frame) {
-    if (isTrustedBridgeFrame(frame)) return true;
-    auto shown = shownURL(frame);
+bool ZKWWebViewController::acceptsBridgeCallFrom(const web::Frame* initiator) {
+    if (initiator && isTrustedBridgeFrame(*initiator)) return true;
+    auto shown = initiator ? shownURL(*initiator) : std::nullopt;
     ZKP_LOG_WARNING(base::format("Ignored a bridge call from a page that is not the service's: %@",
                                  shown ? shown->absoluteString() : std::string("(null)")));
     return false;
@@ -162,7 +162,7 @@ bool ZKWWebViewController::acceptsBridgeCallFrom(const web::Frame& frame) {
 // ---- Decisions
 
 void ZKWWebViewController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
-                                                           web::Frame& frame,
+                                                           web::Frame&, web::Frame* initiator,
                                                            const std::shared_ptr<web::PolicyDecisionListener>& listener) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     const auto& url = request.url();
@@ -190,7 +190,7 @@ void ZKWWebViewController::decidePolicyForNavigationAction(web::WebView&, const 
     }
     if (url->hasScheme(kBridgeScheme)) {
         listener->ignore();
-        if (!acceptsBridgeCallFrom(frame)) return;
+        if (!acceptsBridgeCallFrom(initiator)) return;  // the frame that started it, not the one it lands in
         if (server_)
             server_->handleURL(*url, base::Dictionary{{"controller", base::Value(shared_from_this())},
                                                       {"contentId", base::Value(contentId_)}});

@@ -17,6 +17,7 @@
 #include "reusable/ColorView.h"
 #include "web/server/ZKNJavaScriptBridge.h"
 #include "web/server/ZKNWebServer.h"
+#include "web/server/ZKNWebServerConstants.h"
 #include "ui/Window.h"
 #include "uiNavigation/OpenZKWNavigationCommand.h"
 #include "uiNavigation/ZKNCompanyController.h"
@@ -149,6 +150,11 @@ void ZKWWebViewController::setupView() {
 void ZKWWebViewController::initServer() { server_ = makeServer(webView_); }
 
 std::shared_ptr<ZKNWebServer> ZKWWebViewController::makeServer(const std::shared_ptr<web::WebView>& webView) {
+    // Where the engine cannot tell which frame starts a navigation, the maker's https pages reach the
+    // bridge from their main frame through a channel of their own.
+    std::vector<std::string> makerPages;
+    for (const auto& domain : tavrikDomains()) makerPages.push_back("https://*." + domain + "/*");
+    webView->setBridgeChannel(std::string(ZKNWebServerConstants::tavrikAjaxScheme), std::move(makerPages));
     auto bridge = std::make_shared<ZKNJavaScriptBridge>(webView, std::string(kCallbackPath));
     const auto& maker = ZKWWebViewControllerServices::shared().makeCommandFactory;
     std::shared_ptr<ZKNWebCommandFactory> factory = maker ? maker() : nullptr;

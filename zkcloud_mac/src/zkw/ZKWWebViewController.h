@@ -149,7 +149,8 @@ public:
     // ---- Navigation policy (ZKWWebViewController+Policy.cpp)
     // Each ends with exactly one decision on its listener.
     void decidePolicyForNavigationAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
-                                         web::Frame& frame, const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
+                                         web::Frame& frame, web::Frame* initiator,
+                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
     void decidePolicyForNewWindowAction(web::WebView& webView, const base::Dictionary& action, const net::URLRequest& request,
                                         const std::string& frameName,
                                         const std::shared_ptr<web::PolicyDecisionListener>& listener) override;
@@ -175,11 +176,12 @@ public:
     bool isZKTSwitchContextURL(const net::URL& url) const;
     // A bridge URL is taken only from a frame that shows an https page of the maker.
     static bool isTrustedBridgeFrame(const web::Frame& frame);
-    // The same, with a log line for a refused frame.
-    static bool acceptsBridgeCallFrom(const web::Frame& frame);
+    // The same for the frame that started a navigation (none: refused), with a log line for a refused one.
+    static bool acceptsBridgeCallFrom(const web::Frame* initiator);
     // Opens the URL with the desktop; only http, https and mailto URLs leave the client.
     static void openInWorkspace(const net::URL& url);
-    // The page-to-native bridge dispatcher of a web view, with the installed command factory.
+    // The page-to-native bridge dispatcher of a web view, with the installed command factory; it opens the
+    // web view's bridge channel to the maker's https pages.
     static std::shared_ptr<ZKNWebServer> makeServer(const std::shared_ptr<web::WebView>& webView);
     // An accountant redirect to another realm than the current one starts the client switch; YES then.
     bool checkForCompanyIdChange(const net::URL& url);

@@ -2,6 +2,7 @@
 // Pages come from the local test service; WebKit draws and runs them, the model's delegates hear it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -66,10 +67,11 @@ public:
     }
 
     void decidePolicyForNavigationAction(WebView&, const base::Dictionary& action, const net::URLRequest& request, Frame&,
-                                         const std::shared_ptr<PolicyDecisionListener>& listener) override {
+                                         Frame* initiator, const std::shared_ptr<PolicyDecisionListener>& listener) override {
         if (request.url() && request.url()->hasScheme("zkbridge")) {
             bridgeURLs.push_back(request.url()->absoluteString() + " type " +
-                                 std::to_string(action.get(kActionNavigationTypeKey).integerValue()));
+                                 std::to_string(action.get(kActionNavigationTypeKey).integerValue()) + " by " +
+                                 (!initiator ? "none" : initiator->isMainFrame() ? "main" : "frame"));
             listener->ignore();
             return;
         }
@@ -355,10 +357,11 @@ TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
     ASSERT_TRUE(zktest::pumpUntil([&] { return service_.requestCount() >= 3; }));
     EXPECT_EQ(recorder_->only("policy", "\x01"), (std::vector<std::string>{"policy /web/bridge"}));
     ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
-    EXPECT_EQ(recorder_->bridgeURLs.front(), "zkbridge://ready?from=page type 5");
+    // Without the bridge channel WebKit does not say who started them.
+    EXPECT_EQ(recorder_->bridgeURLs.front(), "zkbridge://ready?from=page type 5 by none");
     (void)view_->evaluate("document.getElementById('go').click()");
     ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }, 20));
-    EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://open?id=7 type 0");
+    EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://open?id=7 type 0 by none");
     // Ignored: the page stays.
     EXPECT_EQ(view_->mainFrameURL()->path(), "/web/bridge");
     EXPECT_EQ(view_->evaluate("document.title"), "Bridge");
@@ -375,6 +378,148 @@ TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
               (std::vector<std::string>{"policy /web/colour", "start", "commit", "finish"}));
     EXPECT_EQ(view_->mainFrameURL()->path(), "/web/colour");
     EXPECT_TRUE(view_->canGoBack());
+}
+
+// The bridge channel: the allowed page's own bridge links reach the policy as the main frame's; what a
+// frame of another origin inside it starts, navigating itself, its parent or the top, is nobody's.
+TEST_F(WebKitEngineTest, TheBridgeChannelNamesTheMainFrameOnlyForTheAllowedPagesOwnLinks) {
+    auto& loading = *net::LoadingContext::shared();
+    const auto port = static_cast<std::uint16_t>(service_.port());
+    for (const char* host : {TestService::kMakerHost, TestService::kForeignHost})
+        ASSERT_TRUE(loading.setAddressForHost(host, port, "127.0.0.1", port));
+    // The framed page follows a bridge link into the frame it is told, then tells its parent, which
+    // follows a bridge link of its own.
+    service_.reply("GET", "/web/foreign",
+                   TestService::Reply::text("<html><body><script>window.addEventListener('message', function (e) {"
+                                            " var a = document.createElement('a'); a.href = 'zkbridge://' + e.data + '?from=frame';"
+                                            " a.target = {own: '_self', parent: '_parent', top: '_top'}[e.data];"
+                                            " document.body.appendChild(a); a.click();"
+                                            " try { ({own: window, parent: parent, top: top})[e.data].location.href = 'zkbridge://' + e.data +"
+                                            " '?from=frame-script'; } catch (x) {}"
+                                            " parent.postMessage('done-' + e.data, '*'); });</script></body></html>",
+                                            200, "text/html"));
+    const std::string page = "<html><head><title>Channel</title></head><body>"
+                             "<iframe src=\"" + service_.urlForHost(TestService::kForeignHost, "/web/foreign") + "\"></iframe><script>"
+                             "function follow(url) { var a = document.createElement('a'); a.href = url; document.body.appendChild(a);"
+                             " a.click(); }"
+                             "window.addEventListener('message', function (e) { follow('zkbridge://' + e.data); });"
+                             "</script></body></html>";
+    service_.reply("GET", "/web/channel", TestService::Reply::text(page, 200, "text/html"));
+    const std::string channelPage = service_.urlForHost(TestService::kMakerHost, "/web/channel");
+    auto loadChannelPage = [&] {
+        int before = recorder_->finished;
+        view_->loadRequest(net::URLRequest(*net::URL::parse(channelPage)));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; }, 20)) << testing::PrintToString(recorder_->log);
+    };
+    view_->setBridgeChannel("ZKBridge", {"https://*.zelkara-online.example/*"});
+    loadChannelPage();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return service_.lastRequest("/web/foreign").has_value(); }, 20));
+
+    for (const std::string target : {"own", "parent", "top"}) {
+        SCOPED_TRACE(target);
+        const std::string done = "zkbridge://done-" + target + " type 0 by main";
+        (void)view_->evaluate("frames[0].postMessage('" + target + "', '*')");
+        ASSERT_TRUE(zktest::pumpUntil([&] { return std::ranges::count(recorder_->bridgeURLs, done) == 1; }, 20))
+            << testing::PrintToString(recorder_->bridgeURLs);
+    }
+    // What the framed page started came, where WebKit let it go at all, without an initiator.
+    for (const auto& line : recorder_->bridgeURLs) {
+        if (line.find("from=frame") != std::string::npos) {
+            EXPECT_TRUE(line.ends_with(" by none")) << line;
+        }
+    }
+    // The page's own script navigation lands in the main frame, which no frame of another origin may navigate.
+    recorder_->bridgeURLs.clear();
+    (void)view_->evaluate("location.href = 'zkbridge://script'");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
+    EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://script type 5 by main"});
+    EXPECT_EQ(view_->mainFrameURL()->absoluteString(), channelPage);
+
+    // With the channel closed, nobody's.
+    view_->setBridgeChannel("", {});
+    loadChannelPage();
+    recorder_->bridgeURLs.clear();
+    (void)view_->evaluate("follow('zkbridge://link')");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
+    EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://link type 0 by none"});
+    loading.removeAllHostAddresses();
+}
+
+// The main document's script navigations to the channel's scheme reach the policy as the main frame's and
+// leave the document as it was; a frame of another origin, clicked or not, whatever its referrer policy,
+// reaches it as nobody's when it navigates itself, and cannot navigate its parent (the top) at all.
+TEST_F(WebKitEngineTest, TheChannelTakesTheMainDocumentsScriptNavigationsNotAForeignFrames) {
+    auto& loading = *net::LoadingContext::shared();
+    const auto port = static_cast<std::uint16_t>(service_.port());
+    for (const char* host : {TestService::kMakerHost, TestService::kForeignHost})
+        ASSERT_TRUE(loading.setAddressForHost(host, port, "127.0.0.1", port));
+    // The framed page navigates the window it was last told of: at once, and again at the next click on it.
+    const std::string framed = "<script>var pending = null;"
+                               "function act(what) { try { ({own: window, parent: parent, top: top})[what].location.href ="
+                               " 'zkbridge://' + what + '?from=frame'; } catch (x) {} }"
+                               "window.addEventListener('message', function (e) { pending = e.data; act(pending); });"
+                               "document.addEventListener('click', function () { if (pending) act(pending); });</script>";
+    const std::string body = "<body style=\"margin:0\"><div style=\"height:200px\">framed</div>" + framed + "</body></html>";
+    service_.reply("GET", "/web/framed", TestService::Reply::text("<html><head></head>" + body, 200, "text/html"));
+    service_.reply("GET", "/web/framed-no-referrer",
+                   TestService::Reply::text("<html><head><meta name=\"referrer\" content=\"no-referrer\"></head>" + body, 200, "text/html"));
+    // The page tells the application it is ready once loaded, as the service's pages do.
+    auto page = [&](std::string_view frame, std::string_view attributes) {
+        return "<html><head><title>Ready</title><script>"
+               "window.addEventListener('load', function () { setTimeout(function () { location.href = 'zkbridge://loaded'; }, 0); });"
+               "</script></head><body style=\"margin:0\"><iframe style=\"border:0;width:300px;height:220px;display:block\" src=\"" +
+               service_.urlForHost(TestService::kForeignHost, frame) + "\"" + std::string(attributes) + "></iframe></body></html>";
+    };
+    struct Case {
+        const char* name;
+        const char* frame;
+        const char* attributes;
+    };
+    const Case cases[] = {{"plain", "/web/framed", ""},
+                          {"meta no-referrer", "/web/framed-no-referrer", ""},
+                          {"attribute no-referrer", "/web/framed", " referrerpolicy=\"no-referrer\""}};
+    view_->setBridgeChannel("ZKBridge", {"https://*.zelkara-online.example/*"});
+    std::optional<ui::Rect> at;
+    ASSERT_TRUE(zktest::pumpUntil([&] { return (at = desktop_->rectInNativeWindow(*view_)).has_value(); }));
+    const std::uint64_t xid = desktop_->x11Window(*window_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_->bridgeURLs.clear();
+        recorder_->log.clear();
+        const std::string path = std::string("/web/ready-") + std::to_string(&c - cases);
+        service_.reply("GET", path, TestService::Reply::text(page(c.frame, c.attributes), 200, "text/html"));
+        const std::string url = service_.urlForHost(TestService::kMakerHost, path);
+        int before = recorder_->finished;
+        view_->loadRequest(net::URLRequest(*net::URL::parse(url)));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; }, 20)) << testing::PrintToString(recorder_->log);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 1; }, 20)) << testing::PrintToString(recorder_->bridgeURLs);
+        EXPECT_EQ(recorder_->bridgeURLs, (std::vector<std::string>{"zkbridge://loaded type 5 by main"}));
+        // The document stays, with its state.
+        (void)view_->evaluate("window.marker = 'kept'");
+        (void)view_->evaluate("location.href = 'zkbridge://script'");
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }, 20));
+        EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://script type 5 by main");
+        EXPECT_EQ(view_->evaluate("document.title + ' ' + window.marker + ' ' + frames.length"), "Ready kept 1");
+        EXPECT_EQ(view_->mainFrameURL()->absoluteString(), url);
+        EXPECT_EQ(recorder_->only("fail", "provisional-fail", "start", "commit"), (std::vector<std::string>{"start", "commit"}));
+
+        for (const std::string target : {"own", "parent", "top"}) {
+            SCOPED_TRACE(target);
+            (void)view_->evaluate("frames[0].postMessage('" + target + "', '*')");
+            x_.click(xid, static_cast<int>(at->x + 50), static_cast<int>(at->y + 50));
+            // The page's own navigation after the frame's: the policy has heard all there is to hear by then.
+            const std::string mark = "zkbridge://after-" + target;
+            (void)view_->evaluate("setTimeout(function () { location.href = '" + mark + "'; }, 300)");
+            ASSERT_TRUE(zktest::pumpUntil([&] { return std::ranges::count(recorder_->bridgeURLs, mark + " type 5 by main") == 1; }, 20))
+                << testing::PrintToString(recorder_->bridgeURLs);
+        }
+        for (const auto& line : recorder_->bridgeURLs) {
+            if (line.find("from=frame") == std::string::npos) continue;
+            EXPECT_TRUE(line.starts_with("zkbridge://own?") && line.ends_with(" by none")) << line;
+        }
+        EXPECT_EQ(view_->evaluate("document.title + ' ' + window.marker"), "Ready kept");
+    }
+    loading.removeAllHostAddresses();
 }
 
 TEST_F(WebKitEngineTest, PageScriptCallsANativeObjectSynchronouslyThroughItsAllowLists) {
