@@ -183,6 +183,43 @@ std::string digitsText(u128 v) {
     return std::string(p, end);
 }
 
+// The exact sum of a running total, coefficient × 10^exponent with |coefficient| < 10^38, and
+// c × 10^e (|c| < 10^38), as the general sum forms it: at the lower exponent; zero with the exponent 0
+// when different exponents cancel; the other operand when one is zero. False, with the total unchanged,
+// when the exact sum needs more than 38 digits (the general sum then rounds).
+constexpr __int128 kSignedLimit = static_cast<__int128>(kPow10[38]);
+
+u128 magnitudeOf(__int128 v) { return v < 0 ? -static_cast<u128>(v) : static_cast<u128>(v); }
+
+bool addExactly(__int128& total, int& exponent, __int128 c, int e) {
+    if (c == 0) return true;
+    if (total == 0) {
+        total = c;
+        exponent = e;
+        return true;
+    }
+    __int128 next;
+    if (e == exponent) {
+        if (__builtin_add_overflow(total, c, &next)) return false;  // (past 1.7 × 10^38: too wide anyway)
+    } else {
+        const bool lower = e < exponent;
+        const int shift = lower ? exponent - e : e - exponent;
+        const __int128 high = lower ? total : c;
+        if (shift >= 38 || magnitudeOf(high) >= kPow10[38 - shift]) return false;
+        if (__builtin_add_overflow(high * static_cast<__int128>(kPow10[shift]), lower ? c : total, &next))
+            return false;
+        if (next == 0) {
+            total = 0;
+            exponent = 0;
+            return true;
+        }
+        if (lower) exponent = e;
+    }
+    if (next >= kSignedLimit || next <= -kSignedLimit) return false;
+    total = next;
+    return true;
+}
+
 enum Flag : unsigned { kInexact = 1, kUnderflow = 2, kOverflow = 4, kDivideByZero = 8 };
 
 }  // namespace
@@ -666,31 +703,58 @@ std::size_t Decimal::hash() const {
     return h;
 }
 
+std::uint64_t Decimal::accumulated(std::uint64_t a, std::uint64_t b) {
+    union Borrowed {
+        Decimal value;
+        explicit Borrowed(std::uint64_t bits) : value(fromBits(bits)) {}
+        ~Borrowed() {}
+    };
+    const Borrowed x(a), y(b);
+    const Parts p = x.value.parts(), q = y.value.parts();
+    if (!p.nan && !q.nan) {
+        __int128 total = p.negative ? -static_cast<__int128>(p.mantissa) : static_cast<__int128>(p.mantissa);
+        int exponent = p.exponent;
+        const __int128 c = q.negative ? -static_cast<__int128>(q.mantissa) : static_cast<__int128>(q.mantissa);
+        if (addExactly(total, exponent, c, q.exponent)) {
+            const u128 m = magnitudeOf(total);
+            const bool negative = total < 0;
+            if (x.value.isWide() && !(exponent != kMinExponent && m <= (negative ? kBias : kBias - 1))) {
+                // Still too wide to hold in place: the total's block takes the result.
+                Wide* w = reinterpret_cast<Wide*>(static_cast<std::uintptr_t>(a & kCoefficientMask));
+                *w = Wide{m, exponent, negative};
+                return a;
+            }
+            Decimal sum(m, exponent, negative);
+            if (x.value.isWide()) releaseWide(a);
+            return std::exchange(sum.bits_, kZeroBits);
+        }
+    }
+    const std::uint64_t sum = addedSlowly(a, b);
+    if (x.value.isWide()) releaseWide(a);
+    return sum;
+}
+
 Decimal Decimal::sum(std::span<const Decimal> values) {
     // The total is a signed 128-bit coefficient with one exponent for as long as it stays below 10^38
-    // in magnitude. Blocks of in-place values with that exponent are added at once (their biased
-    // coefficients, each below 2^56, sum below 2^63); anything else goes through +=, so the result is
-    // the one of adding one by one.
+    // in magnitude; values are brought to its exponent as they come (the total's exponent only goes
+    // down, as each sum takes the lower one). Blocks of in-place values are added at once: with the
+    // total's exponent as they are (their biased coefficients, each below 2^56, sum below 2^63); with
+    // exponents up to 18 above it scaled in 128 bits (each term below 2^115, a block's sum below 2^122).
+    // A block that holds anything else, or along which the total would pass through zero (after which a
+    // sum takes the next value's exponent), goes value by value, exactly as +=: the result is the one
+    // of adding one by one.
     constexpr std::size_t kBlock = 128;
-    constexpr __int128 kLimit = static_cast<__int128>(kMantissaLimit);
-    constexpr __int128 kRoomForBlock = kLimit - (static_cast<__int128>(1) << 62);
+    constexpr __int128 kRoomForBlock = kSignedLimit - (static_cast<__int128>(1) << 122);
     __int128 total = 0;
     int exponent = 0;
-    const auto exponentBits = [&] {
-        return static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << kCoefficientBits;
-    };
-    const auto totalValue = [&] {
-        return Decimal(static_cast<u128>(total < 0 ? -total : total), exponent, total < 0);
-    };
+    bool oneExponent = true;  // whether the last block had the total's exponent throughout
+    const auto totalValue = [&] { return Decimal(magnitudeOf(total), exponent, total < 0); };
     // Adds one value; false once the total is NaN.
     const auto addOne = [&](const Decimal& d) {
-        if ((d.bits_ & kExponentMask) == exponentBits() && exponent != kMinExponent) {
-            const __int128 next = total + (static_cast<std::int64_t>(d.bits_ & kCoefficientMask) -
-                                           static_cast<std::int64_t>(kBias));
-            if (next < kLimit && next > -kLimit) {
-                total = next;
-                return true;
-            }
+        if (d.isInline()) {
+            const std::int64_t c = static_cast<std::int64_t>(d.bits_ & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+            const int e = static_cast<int>(static_cast<std::int64_t>(d.bits_) >> kCoefficientBits);
+            if (addExactly(total, exponent, c, e)) return true;
         }
         Decimal t = totalValue();
         t += d;
@@ -704,17 +768,56 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
     std::size_t i = 0;
     while (i < n) {
         if (n - i >= kBlock && exponent != kMinExponent && total < kRoomForBlock && total > -kRoomForBlock) {
-            const std::uint64_t want = exponentBits();
-            std::uint64_t sum = 0, differ = 0;
-            for (const Decimal& d : values.subspan(i, kBlock)) {
-                const std::uint64_t x = d.bits_ ^ want;
-                differ |= x;
-                sum += x;
+            const std::span<const Decimal> block = values.subspan(i, kBlock);
+            if (oneExponent) {
+                const std::uint64_t want = static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent))
+                                           << kCoefficientBits;
+                std::uint64_t sum = 0, differ = 0;
+                for (const Decimal& d : block) {
+                    const std::uint64_t x = d.bits_ ^ want;
+                    differ |= x;
+                    sum += x;
+                }
+                if ((differ & kExponentMask) == 0) {
+                    total += static_cast<std::int64_t>(sum) - static_cast<std::int64_t>(kBlock * kBias);
+                    i += kBlock;
+                    continue;
+                }
+                oneExponent = false;
             }
-            if ((differ & kExponentMask) == 0) {
-                total += static_cast<std::int64_t>(sum) - static_cast<std::int64_t>(kBlock * kBias);
-                i += kBlock;
-                continue;
+            if (total != 0) {
+                // Passing through zero is the block's partial sum reaching -total; its low word is
+                // watched, and the whole checked when it matches.
+                const __int128 meet = -total;
+                const std::uint64_t meetLow = static_cast<std::uint64_t>(meet);
+                __int128 sum = 0;
+                std::uint64_t shifts = 0;
+                bool plain = true;
+                for (const Decimal& d : block) {
+                    const std::uint64_t bits = d.bits_;
+                    const std::uint64_t shift =
+                        static_cast<std::uint64_t>((static_cast<std::int64_t>(bits) >> kCoefficientBits) - exponent);
+                    if (shift > 18) [[unlikely]] {
+                        plain = false;
+                        break;
+                    }
+                    shifts |= shift;
+                    const std::int64_t c =
+                        static_cast<std::int64_t>(bits & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+                    sum += static_cast<__int128>(c) * static_cast<std::int64_t>(kPow10s[shift]);
+                    if (static_cast<std::uint64_t>(sum) == meetLow) [[unlikely]] {
+                        if (sum == meet) {
+                            plain = false;
+                            break;
+                        }
+                    }
+                }
+                if (plain) {
+                    total += sum;
+                    oneExponent = shifts == 0;
+                    i += kBlock;
+                    continue;
+                }
             }
         }
         for (const std::size_t end = std::min(n, i + kBlock); i < end; ++i)

@@ -147,7 +147,31 @@ private:
     static void releaseWide(std::uint64_t bits);
     // The bits of a + b under the default handler; a and b stay with their owners.
     static std::uint64_t addedSlowly(std::uint64_t a, std::uint64_t b);
+    // The bits of a + b under the default handler, taking over a: a block of a's is reused for the
+    // result or released. b stays with its owner. When it throws, a stays with the caller.
+    static std::uint64_t accumulated(std::uint64_t a, std::uint64_t b);
     static bool addsInPlace(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
+    static bool addsAligned(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
+
+    static constexpr std::uint64_t kPow10s[19] = {1ULL,
+                                                  10ULL,
+                                                  100ULL,
+                                                  1'000ULL,
+                                                  10'000ULL,
+                                                  100'000ULL,
+                                                  1'000'000ULL,
+                                                  10'000'000ULL,
+                                                  100'000'000ULL,
+                                                  1'000'000'000ULL,
+                                                  10'000'000'000ULL,
+                                                  100'000'000'000ULL,
+                                                  1'000'000'000'000ULL,
+                                                  10'000'000'000'000ULL,
+                                                  100'000'000'000'000ULL,
+                                                  1'000'000'000'000'000ULL,
+                                                  10'000'000'000'000'000ULL,
+                                                  100'000'000'000'000'000ULL,
+                                                  1'000'000'000'000'000'000ULL};
     Decimal addingSlowly(const Decimal& other, const DecimalHandler* handler) const;
 
     std::uint64_t bits_ = kZeroBits;
@@ -168,17 +192,33 @@ inline Decimal Decimal::adding(const Decimal& other, const DecimalHandler* handl
     return addingSlowly(other, handler);
 }
 
-// A running total of amounts with one exponent is updated in place.
+// Two in-place values, a nonzero, whose exponents differ by at most 18, a's the lower or the same: b's
+// coefficient brought to a's exponent and added, when the exact sum fits in place. Different exponents
+// that cancel give zero with the exponent 0, as the general sum does.
+inline bool Decimal::addsAligned(std::uint64_t a, std::uint64_t b, std::uint64_t& sum) {
+    const std::int64_t ea = static_cast<std::int64_t>(a) >> kCoefficientBits;
+    const std::int64_t eb = static_cast<std::int64_t>(b) >> kCoefficientBits;
+    const std::uint64_t shift = static_cast<std::uint64_t>(eb - ea);
+    const std::int64_t ca = static_cast<std::int64_t>(a & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+    const std::int64_t cb = static_cast<std::int64_t>(b & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+    // (eb - ea is 0 only for ea == eb: a block's exponent byte, -128, never passes for an in-place one.)
+    if (shift > 18 || ea == -128 || ca == 0) return false;
+    const __int128 s = static_cast<__int128>(cb) * static_cast<std::int64_t>(kPow10s[shift]) + ca;
+    if (s >= static_cast<__int128>(kBias) || s < -static_cast<__int128>(kBias)) return false;
+    sum = s == 0 && shift ? kZeroBits : (a & kExponentMask) | (static_cast<std::uint64_t>(static_cast<std::int64_t>(s)) + kBias);
+    return true;
+}
+
+// A running total of amounts is updated in place: at once with one exponent, after aligning b to the
+// total's exponent with several.
 inline Decimal& Decimal::operator+=(const Decimal& other) {
     const std::uint64_t a = bits_, b = other.bits_;
     std::uint64_t sum;
-    if (addsInPlace(a, b, sum)) {
+    if (addsAligned(a, b, sum)) {
         bits_ = sum;
         return *this;
     }
-    sum = addedSlowly(a, b);
-    if (isWide()) releaseWide(a);
-    bits_ = sum;
+    bits_ = accumulated(a, b);  // (a stays the total when it throws)
     return *this;
 }
 
