@@ -3,8 +3,8 @@
 // with the keychain in memory. Target: within 2× of the raw read (medians of five runs each).
 //
 // Run with a Secret Service (tests/support/with-keyring, as scripts/bench runs it), the same pair runs
-// again against it with 2,000 requests a run, and its ratio is printed as a figure without a target:
-//   secret_service bearer_header MEASURED (header MS ms, raw read MS ms per 2000)
+// again against it with 300 requests a run, and its ratio is printed as a figure without a target:
+//   secret_service bearer_header MEASURED (header MS ms, raw read MS ms per 300)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kRequests = 100000;
-constexpr int kSecretServiceRequests = 2000;
+constexpr int kSecretServiceRequests = 300;
 constexpr int kRepetitions = 5;
 constexpr double kTarget = 2.0;
 

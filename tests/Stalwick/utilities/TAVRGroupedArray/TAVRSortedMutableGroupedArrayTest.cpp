@@ -110,14 +110,17 @@ TEST(TAVRSortedMutableGroupedArrayTest, ManySectionsMatchAMapOfLists) {
             auto& list = expected[section];
             list.insert(std::upper_bound(list.begin(), list.end(), r, less), r);
             a->addObject(r, section);
-            if (c.readEvery && i % c.readEvery == 0)
+            if (c.readEvery && i % c.readEvery == 0) {
                 ASSERT_EQ(ids(*a->objectsInSection(section)), ids(list)) << c.name << " " << i;
+            }
         }
         // Each section once, in an order the section rule allows, each holding its rows in order.
         ASSERT_EQ(a->countAllSections(), expected.size()) << c.name;
         for (std::uint64_t s = 0; s < a->countAllSections(); ++s) {
             const std::string section = a->sectionAtIndex(s).stringValue();
-            if (s > 0) EXPECT_LE((*c.sectionOrder)(a->sectionAtIndex(s - 1), Value(section)), 0) << c.name;
+            if (s > 0) {
+                EXPECT_TRUE((*c.sectionOrder)(a->sectionAtIndex(s - 1), Value(section)) <= 0) << c.name;
+            }
             ASSERT_TRUE(expected.contains(section)) << c.name;
             EXPECT_EQ(ids(a->objectsInSectionAtIndex(s)), ids(expected[section])) << c.name << " " << section;
             EXPECT_EQ(a->indexOfSection(Value(section)), s) << c.name;
