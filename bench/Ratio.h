@@ -62,6 +62,8 @@ public:
             if (run.error_occurred) continue;
             const std::string name = run.run_name.str();
             functions_[run.run_name.function_name].insert(name);
+            if (!run.run_name.args.empty())  // ("BM_Sum/10000" stands for "BM_Sum/10000/repeats:5" too)
+                functions_[run.run_name.function_name + "/" + run.run_name.args].insert(name);
             const double time = clock_ == Clock::CPU ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             repetitions_[name] = std::max<std::int64_t>(repetitions_[name], run.repetitions);
@@ -73,8 +75,8 @@ public:
         }
     }
 
-    // Seconds per iteration of the benchmark `name`: its run name, or the function name of a benchmark
-    // registered once. 0 when it did not run.
+    // Seconds per iteration of the benchmark `name`: its run name, or the function name (with its
+    // arguments, "BM_Sum/10000") of a benchmark registered once. 0 when it did not run.
     double seconds(const std::string& name) const {
         const std::string key = runName(name);
         if (auto m = medians_.find(key); m != medians_.end()) return m->second;
