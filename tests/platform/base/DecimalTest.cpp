@@ -744,14 +744,14 @@ TEST(DecimalTest, SumOfASpanAddsOneByOne) {
 }
 
 TEST(DecimalTest, SumsOfMixedScaleEqualAddingOneByOne) {
-    // Runs of amounts with 0, 1, 2 and 5 places, and runs that leave the aligned paths: totals whose
-    // coefficient passes 2^55 (out of place) and 2^64, exponents more than 18 apart, a total that
-    // cancels to zero, zeros of any exponent, values wider than 56 bits, sums past 10^38 that round,
-    // and NaN. The reference adds one value at a time with adding(); sum and += must give the same
+    // Runs of amounts with 0, 1, 2 and 5 places (one in four with 3, 4, 6 or 9), and runs that leave the
+    // aligned paths: totals whose coefficient passes 2^55 (out of place) and 2^64, exponents more than 18
+    // apart, a total that cancels to zero, zeros of any exponent, values wider than 56 bits, sums past
+    // 10^38 that round, and NaN. The reference adds one value at a time with adding(); sum and += must give the same
     // value with the same exponent.
-    const std::int64_t kPlaces[] = {0, 1, 2, 5};
+    const std::int64_t kPlaces[] = {0, 1, 2, 5, 3, 4, 6, 9};
     const auto amount = [&](std::mt19937_64& rng, std::uint64_t limit) {
-        const std::int64_t places = kPlaces[rng() % 4];
+        const std::int64_t places = kPlaces[rng() % 4 + (rng() % 4 == 0 ? 4 : 0)];
         const auto magnitude = static_cast<unsigned __int128>(rng() % limit);
         return Decimal::fromParts(magnitude, -places, rng() % 8 == 0);
     };
@@ -802,7 +802,12 @@ TEST(DecimalTest, SumsOfMixedScaleEqualAddingOneByOne) {
                               {"1", "1e-19"},    {"0.5", "-0.50"},  {"0.50", "-0.50"}, {"0.00", "1.5"},
                               {"1.5", "0.000"},  {"-1.5", "0.25"},
                               {"36028797018963.967", "0.001"}, {"-3602879701896396.8", "-0.01"},
-                              {"3602879701896396.7", "0.01"},  {"-36028797018963968", "0.5"}};
+                              {"3602879701896396.7", "0.01"},  {"-36028797018963968", "0.5"},
+                              {"360287970.18963967", "0.00001"}, {"-360287970.18963968", "0.00001"},
+                              {"1.00000", "1e13"}, {"1.00000", "1e14"}, {"-1.00000", "1e-6"},
+                              {"0.00001", "-1e-5"}, {"0.00002", "-1e-5"}, {"0.00000", "3e2"},
+                              {"1", "0e-30"}, {"1.5", "12345678901234567890.5"}, {"1.50", "NaN"},
+                              {"NaN", "1.5"}, {"0.0000001", "2"}, {"1e-9", "-0.000000001"}};
     for (const auto& [x, y] : pairs) {
         Decimal total = D(x);
         total += D(y);
