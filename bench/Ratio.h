@@ -9,18 +9,25 @@
 // ratio allowed; "over" when MEASURED > TARGET. The line is printed in every mode, with repetitions too
 // (then from the medians). scripts/bench collects the lines of every program and fails when one is over,
 // or when a program prints none or exits non-zero.
+//
+// A ratio stands on medians: each side runs at least kMinRepetitions repetitions (TimeRecorder::ratio
+// answers 0, which prints as "over", when one ran fewer).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bench {
+
+inline constexpr int kMinRepetitions = 5;
 
 inline bool printRatio(std::FILE* out, std::string_view name, double measured, double target) {
     const bool ok = measured > 0 && measured <= target;
@@ -55,8 +62,11 @@ public:
             if (run.error_occurred) continue;
             const std::string name = run.run_name.str();
             functions_[run.run_name.function_name].insert(name);
+            if (!run.run_name.args.empty())  // ("BM_Sum/10000" stands for "BM_Sum/10000/repeats:5" too)
+                functions_[run.run_name.function_name + "/" + run.run_name.args].insert(name);
             const double time = clock_ == Clock::CPU ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            repetitions_[name] = std::max<std::int64_t>(repetitions_[name], run.repetitions);
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median") medians_[name] = seconds;
             } else {
@@ -65,8 +75,8 @@ public:
         }
     }
 
-    // Seconds per iteration of the benchmark `name`: its run name, or the function name of a benchmark
-    // registered once. 0 when it did not run.
+    // Seconds per iteration of the benchmark `name`: its run name, or the function name (with its
+    // arguments, "BM_Sum/10000") of a benchmark registered once. 0 when it did not run.
     double seconds(const std::string& name) const {
         const std::string key = runName(name);
         if (auto m = medians_.find(key); m != medians_.end()) return m->second;
@@ -74,10 +84,25 @@ public:
         return 0;
     }
 
-    // Our benchmark's time over the baseline's; 0 when either did not run.
+    // Our benchmark's time over the baseline's, from their medians; 0 when either did not run or ran
+    // fewer than kMinRepetitions repetitions (said on the error stream).
     double ratio(const std::string& ours, const std::string& baseline) const {
         const double a = seconds(ours), b = seconds(baseline);
-        return a > 0 && b > 0 ? a / b : 0;
+        if (!(a > 0 && b > 0)) return 0;
+        for (const std::string& name : {ours, baseline}) {
+            if (repetitions(name) < kMinRepetitions) {
+                GetErrorStream() << "ratio of " << ours << " / " << baseline << ": " << name << " ran "
+                                 << repetitions(name) << " repetitions, fewer than " << kMinRepetitions << "\n";
+                return 0;
+            }
+        }
+        return a / b;
+    }
+
+    // How many repetitions the benchmark `name` was run with (1 without repetitions); 0 when it did not run.
+    std::int64_t repetitions(const std::string& name) const {
+        const auto r = repetitions_.find(runName(name));
+        return r == repetitions_.end() ? 0 : r->second;
     }
 
     // How many runs (not aggregates) of the benchmark `name` were reported.
@@ -97,6 +122,7 @@ private:
     Clock clock_;
     std::map<std::string, std::set<std::string>> functions_;
     std::map<std::string, double> medians_;
+    std::map<std::string, std::int64_t> repetitions_;
     std::map<std::string, std::vector<double>> runs_;
 };
 

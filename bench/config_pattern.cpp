@@ -56,7 +56,7 @@ void BM_ConfigContainsPattern(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
     if (hits) state.SkipWithError("a pattern matched");
 }
-BENCHMARK(BM_ConfigContainsPattern);
+BENCHMARK(BM_ConfigContainsPattern)->Repetitions(bench::kMinRepetitions);
 
 void BM_PlainSubstringSearch(benchmark::State& state) {
     const std::vector<std::string>& list = patterns();
@@ -75,7 +75,7 @@ void BM_PlainSubstringSearch(benchmark::State& state) {
     }
     if (hits) state.SkipWithError("a pattern matched");
 }
-BENCHMARK(BM_PlainSubstringSearch);
+BENCHMARK(BM_PlainSubstringSearch)->Repetitions(bench::kMinRepetitions);
 
 }  // namespace
 

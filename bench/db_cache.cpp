@@ -3,7 +3,7 @@
 //   ratio db_insert MEASURED target 1.3 ok|over   200,000 rows of ten columns (four of them decimal
 //       amounts) inserted through ZKPDatabase in one transaction / the same rows through the bare
 //       sqlite3 C API with one prepared statement (decimals bound as their POSIX text in both)
-//   ratio db_sum MEASURED target 3 ok|over        ZKP_financial_sum over the 200,000 amounts /
+//   ratio db_sum MEASURED target 1.5 ok|over        ZKP_financial_sum over the 200,000 amounts /
 //       SQLite's built-in total() over the same column
 //
 //   build-release/bench/zk_bench_db_cache
@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kRows = 200'000;
 constexpr double kInsertTarget = 1.3;
-constexpr double kSumTarget = 3.0;
+constexpr double kSumTarget = 1.5;
 
 constexpr const char* kCreate =
     "CREATE TABLE lines (id TEXT PRIMARY KEY, txnId TEXT, lineNum INTEGER, description TEXT, qty INTEGER, "
@@ -181,8 +181,8 @@ void BM_SumTotal(benchmark::State& state) {
 
 BENCHMARK(BM_InsertZKPDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_InsertBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_SumFinancialSum)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SumTotal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SumFinancialSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_SumTotal)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace
 

@@ -1,9 +1,13 @@
-// Summing 10^4, 10^6 and 10^7 amounts with two decimal places: base::Decimal beside int64 cents, and
-// beside Python's decimal module (bench/decimal_sum_python.py, at 10^4 and 10^6). The last lines give the
-// ratios, in every mode (with --benchmark_repetitions the medians of the repetitions):
+// Summing 10^4, 10^6 and 10^7 amounts: base::Decimal beside int64 fixed point on the same values, and
+// beside Python's decimal module (bench/decimal_sum_python.py, at 10^4 and 10^6). Two sets of amounts:
+// all with two decimal places (int64 cents beside them), and of mixed scale, as quantities × rates and
+// totals come: 0, 1, 2 and 5 places (int64 at five places beside them). Every benchmark runs five
+// repetitions; the last lines give the ratios of their medians:
 //
-//   ratio decimal_sum_N MEASURED target 3.00 ok|over     Decimal::sum / int64 cents, at each size
-//   python decimal_sum_N MEASURED at least 20 ok|under   Python's decimal / Decimal::sum
+//   ratio decimal_sum_N MEASURED target 1.5 ok|over         Decimal::sum / int64 cents, two places
+//   ratio decimal_mixed_sum_N MEASURED target 3 ok|over     Decimal::sum / int64, mixed scale
+//   ratio decimal_mixed_add_N MEASURED target 3 ok|over     a += loop / int64, mixed scale
+//   python decimal_sum_N MEASURED at least 20 ok|under      Python's decimal / Decimal::sum
 //
 //   build/bench/zk_bench_decimal_sum    (the script is found through $ZK_SOURCE_DIR or the source folder)
 
@@ -28,7 +32,9 @@ namespace {
 
 constexpr std::int64_t kSizes[] = {10'000, 1'000'000, 10'000'000};
 constexpr std::int64_t kPythonSizes[] = {10'000, 1'000'000};
-constexpr double kTarget = 3.0;
+constexpr double kTarget = 1.5;
+constexpr double kMixedTarget = 3.0;
+constexpr int kRepetitions = 5;
 constexpr double kPythonAtLeast = 20.0;
 
 struct Amounts {
@@ -57,6 +63,40 @@ const Amounts& amounts() {
         return out;
     }();
     return a;
+}
+
+// Amounts of mixed scale with a fixed seed, from about -500 to 5,000: most with two places ("12.50"),
+// one in eight with one ("12.5"), one in eight whole ("12"), and about one in six with five places
+// (a quantity times a rate: "12.34567"); about one in ten negative. Beside each, the same value as an
+// int64 count of 10^-5.
+const Amounts& mixedAmounts() {
+    static const Amounts a = [] {
+        Amounts out;
+        const auto count = static_cast<std::size_t>(*std::max_element(std::begin(kSizes), std::end(kSizes)));
+        std::mt19937_64 rng(4242);
+        out.cents.reserve(count);
+        out.decimals.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t kind = rng() % 48;
+            const int places = kind < 6 ? 1 : kind < 12 ? 0 : kind < 20 ? 5 : 2;
+            std::int64_t unit = 1;
+            for (int p = places; p < 5; ++p) unit *= 10;  // 10^(5 - places)
+            const std::int64_t range = 550'000'000 / unit;
+            const std::int64_t c = static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(range + 1)) - range / 11;
+            out.cents.push_back(c * unit);
+            out.decimals.push_back(
+                base::Decimal::fromParts(static_cast<unsigned __int128>(c < 0 ? -c : c), -places, c < 0));
+        }
+        return out;
+    }();
+    return a;
+}
+
+std::span<const std::int64_t> fixed(std::int64_t n) {
+    return {mixedAmounts().cents.data(), static_cast<std::size_t>(n)};
+}
+std::span<const base::Decimal> mixed(std::int64_t n) {
+    return {mixedAmounts().decimals.data(), static_cast<std::size_t>(n)};
 }
 
 std::span<const std::int64_t> cents(std::int64_t n) { return {amounts().cents.data(), static_cast<std::size_t>(n)}; }
@@ -106,15 +146,47 @@ void BM_SumDecimalWithHandler(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_MixedInt64(benchmark::State& state) {
+    const auto values = fixed(state.range(0));
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (std::int64_t c : values) sum += c;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_MixedSum(benchmark::State& state) {
+    const auto values = mixed(state.range(0));
+    for (auto _ : state) {
+        base::Decimal sum = base::Decimal::sum(values);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_MixedInPlace(benchmark::State& state) {
+    const auto values = mixed(state.range(0));
+    for (auto _ : state) {
+        base::Decimal sum;
+        for (const auto& d : values) sum += d;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (std::int64_t n : kSizes) b->Arg(n);
-    b->Unit(benchmark::kMicrosecond);
+    b->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.1);
 }
 
 BENCHMARK(BM_SumInt64Cents)->Apply(sizes);
 BENCHMARK(BM_SumDecimal)->Apply(sizes);
 BENCHMARK(BM_SumDecimalInPlace)->Apply(sizes);
 BENCHMARK(BM_SumDecimalWithHandler)->Apply(sizes);
+BENCHMARK(BM_MixedInt64)->Apply(sizes);
+BENCHMARK(BM_MixedSum)->Apply(sizes);
+BENCHMARK(BM_MixedInPlace)->Apply(sizes);
 
 // Milliseconds per iteration of a benchmark at a size; 0 when it did not run.
 double millis(const bench::TimeRecorder& reporter, const std::string& function, std::int64_t size) {
@@ -182,15 +254,36 @@ int main(int argc, char** argv) {
                     same ? "agree" : "DISAGREE");
     }
     for (std::int64_t n : kSizes) {
-        const double i64 = millis(reporter, "BM_SumInt64Cents", n);
-        const double dec = millis(reporter, "BM_SumDecimal", n);
-        const double inPlace = millis(reporter, "BM_SumDecimalInPlace", n);
-        if (i64 <= 0) continue;
-        if (inPlace > 0)
-            std::printf("Decimal += / int64 cents at %lld: %.2f\n", static_cast<long long>(n), inPlace / i64);
-        if (dec > 0)
-            std::printf("ratio decimal_sum_%lld %.2f target %.2f %s\n", static_cast<long long>(n), dec / i64, kTarget,
-                        dec / i64 <= kTarget ? "ok" : "over");
+        std::int64_t total = 0;
+        for (std::int64_t c : fixed(n)) total += c;
+        const base::Decimal exact =
+            base::Decimal::fromParts(static_cast<unsigned __int128>(total < 0 ? -total : total), -5, total < 0);
+        base::Decimal oneByOne;  // the reference: adding, one value at a time
+        for (const auto& d : mixed(n)) oneByOne = oneByOne.adding(d);
+        base::Decimal inPlace;
+        for (const auto& d : mixed(n)) inPlace += d;
+        const base::Decimal sum = base::Decimal::sum(mixed(n));
+        const bool same = oneByOne == exact && sum == oneByOne && inPlace == oneByOne &&
+                          sum.exponent() == oneByOne.exponent() && inPlace.exponent() == oneByOne.exponent();
+        agree = agree && same;
+        std::printf("sum of %lld mixed amounts: %s (int64 and one by one %s)\n", static_cast<long long>(n),
+                    sum.toString().c_str(), same ? "agree" : "DISAGREE");
+    }
+    for (std::int64_t n : kSizes) {
+        const std::string size = std::to_string(n);
+        if (const double r = reporter.ratio("BM_SumDecimalInPlace/" + size, "BM_SumInt64Cents/" + size); r > 0)
+            std::printf("Decimal += / int64 cents at %s: %.2f\n", size.c_str(), r);
+        const struct {
+            const char* name;
+            const char* ours;
+            const char* baseline;
+            double target;
+        } ratios[] = {{"decimal_sum_", "BM_SumDecimal/", "BM_SumInt64Cents/", kTarget},
+                      {"decimal_mixed_sum_", "BM_MixedSum/", "BM_MixedInt64/", kMixedTarget},
+                      {"decimal_mixed_add_", "BM_MixedInPlace/", "BM_MixedInt64/", kMixedTarget}};
+        for (const auto& r : ratios)  // (those whose benchmarks a filter left out are not printed)
+            if (const double measured = reporter.ratio(r.ours + size, r.baseline + size); measured > 0)
+                bench::printRatio(stdout, r.name + size, measured, r.target);
     }
     for (std::int64_t n : kPythonSizes) {
         const double dec = millis(reporter, "BM_SumDecimal", n);

@@ -1,16 +1,22 @@
-// Building and reading a sorted grouped array of 100,000 rows in 26 sections: TAVRSortedMutableGroupedArray
-// with a section and an object comparator, fed one row at a time in random order and then read by bulk
-// iteration, beside the plain way of doing the same work with the same rows (base::Value strings): a
-// std::vector of 26 vectors filled by section index, each put in order with std::stable_sort, then read
-// in nested loops. Prints the ratio of the two medians of the repetitions' CPU times (the work is on one
+// Building and reading a sorted grouped array (TAVRSortedMutableGroupedArray with a section and an object
+// comparator, fed one row at a time in random order), beside the plain way of doing the same work with
+// the same rows (base::Value strings). Three cases:
+//   grouped_array              100,000 rows in 26 sections, then read by bulk iteration; beside a vector
+//                              of 26 vectors filled by section index, each put in order with stable_sort.
+//   grouped_array_sections     100,000 rows in 10,000 sections, then read; beside a vector of vectors
+//                              with an ordered map from section key to its vector.
+//   grouped_array_read_each    the same rows, reading the section's first row after every add; beside
+//                              the same map and vectors, each row inserted at its ordered place.
+// Each side runs nine repetitions; the ratios are of the medians of their CPU times (the work is on one
 // thread; CPU time is steadier than wall time on a shared machine).
-//   Target: the grouped array within 2x of the plain vectors.
+//   Target: the grouped array within 2x of the plain structure in each case.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <map>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -42,6 +48,31 @@ const Input& input() {
             const int s = static_cast<int>(random() % kSections);
             std::string name(1, static_cast<char>('A' + s));
             const std::size_t length = 5 + random() % 9;
+            for (std::size_t k = 0; k < length; ++k) name += static_cast<char>('a' + random() % 26);
+            out.rows.emplace_back(s, base::Value(std::move(name)));
+        }
+        return out;
+    }();
+    return in;
+}
+
+constexpr int kManySections = kRows / 10;
+
+// The same kind of rows in 10,000 sections keyed "S0000" ... "S9999".
+const Input& manySectionsInput() {
+    static const Input in = [] {
+        Input out;
+        char key[8];
+        for (int s = 0; s < kManySections; ++s) {
+            std::snprintf(key, sizeof key, "S%04d", s);
+            out.sections.emplace_back(std::string(key));
+        }
+        std::mt19937_64 random(2025);
+        out.rows.reserve(kRows);
+        for (std::size_t i = 0; i < kRows; ++i) {
+            const int s = static_cast<int>(random() % kManySections);
+            std::string name;
+            const std::size_t length = 6 + random() % 9;
             for (std::size_t k = 0; k < length; ++k) name += static_cast<char>('a' + random() % 26);
             out.rows.emplace_back(s, base::Value(std::move(name)));
         }
@@ -86,23 +117,105 @@ void BM_VectorOfVectors(benchmark::State& state) {
 }
 BENCHMARK(BM_VectorOfVectors)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
+std::shared_ptr<TAVRSortedMutableGroupedArray> sortedByText() {
+    const TAVRComparator byText = [](const base::Value& a, const base::Value& b) { return text(a) <=> text(b); };
+    auto array = TAVRSortedMutableGroupedArray::groupedArray();
+    array->setSectionSortComparator(byText);
+    array->setObjectSortComparator(byText);
+    return array;
+}
+
+void BM_ManySectionsGroupedArray(benchmark::State& state) {
+    const Input& in = manySectionsInput();
+    for (auto _ : state) {
+        auto array = sortedByText();
+        for (const auto& [section, row] : in.rows) array->addObject(row, in.sections[section]);
+        std::uint64_t sum = 0;
+        for (const base::Value& v : *array) sum = checksumOf(v, sum);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(BM_ManySectionsGroupedArray)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void BM_ManySectionsMapOfVectors(benchmark::State& state) {
+    const Input& in = manySectionsInput();
+    const auto less = [](const base::Value& a, const base::Value& b) { return text(a) < text(b); };
+    for (auto _ : state) {
+        std::map<std::string, std::size_t> index;  // section key -> its vector
+        std::vector<std::vector<base::Value>> sections;
+        for (const auto& [section, row] : in.rows) {
+            const auto [at, added] = index.try_emplace(text(in.sections[section]), sections.size());
+            if (added) sections.emplace_back();
+            sections[at->second].push_back(row);
+        }
+        for (auto& rows : sections) std::stable_sort(rows.begin(), rows.end(), less);
+        std::uint64_t sum = 0;
+        for (const auto& [key, at] : index)
+            for (const base::Value& v : sections[at]) sum = checksumOf(v, sum);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(BM_ManySectionsMapOfVectors)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void BM_ReadEachAddGroupedArray(benchmark::State& state) {
+    const Input& in = manySectionsInput();
+    for (auto _ : state) {
+        auto array = sortedByText();
+        std::uint64_t sum = 0;
+        for (const auto& [section, row] : in.rows) {
+            array->addObject(row, in.sections[section]);
+            sum = checksumOf(array->objectAtIndex(0, in.sections[section]), sum);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(BM_ReadEachAddGroupedArray)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void BM_ReadEachAddMapOfVectors(benchmark::State& state) {
+    const Input& in = manySectionsInput();
+    const auto less = [](const base::Value& a, const base::Value& b) { return text(a) < text(b); };
+    for (auto _ : state) {
+        std::map<std::string, std::vector<base::Value>> sections;
+        std::uint64_t sum = 0;
+        for (const auto& [section, row] : in.rows) {
+            std::vector<base::Value>& rows = sections[text(in.sections[section])];
+            rows.insert(std::upper_bound(rows.begin(), rows.end(), row, less), row);
+            sum = checksumOf(sections.find(text(in.sections[section]))->second[0], sum);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(BM_ReadEachAddMapOfVectors)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     (void)input();  // made before any timing
+    (void)manySectionsInput();
     benchmark::Initialize(&argc, argv);
     bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU,
                                  ::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
                                                          : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds("BM_SortedGroupedArray");
-    const double plain = reporter.seconds("BM_VectorOfVectors");
-    if (ours > 0 && plain > 0) {
-        const double ratio = ours / plain;
-        char line[160];
-        std::snprintf(line, sizeof line, "ratio grouped_array %.2f target %.1f %s\n", ratio, kTarget,
-                      ratio <= kTarget ? "ok" : "over");
-        reporter.GetOutputStream() << line;
+    const struct {
+        const char* name;
+        const char* ours;
+        const char* plain;
+    } ratios[] = {{"grouped_array", "BM_SortedGroupedArray", "BM_VectorOfVectors"},
+                  {"grouped_array_sections", "BM_ManySectionsGroupedArray", "BM_ManySectionsMapOfVectors"},
+                  {"grouped_array_read_each", "BM_ReadEachAddGroupedArray", "BM_ReadEachAddMapOfVectors"}};
+    for (const auto& r : ratios) {
+        if (reporter.seconds(r.ours) > 0 && reporter.seconds(r.plain) > 0) {
+            const double ratio = reporter.ratio(r.ours, r.plain);
+            char line[160];
+            std::snprintf(line, sizeof line, "ratio %s %.2f target %.1f %s\n", r.name, ratio, kTarget,
+                          ratio > 0 && ratio <= kTarget ? "ok" : "over");
+            reporter.GetOutputStream() << line;
+        }
     }
     benchmark::Shutdown();
     return 0;

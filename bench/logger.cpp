@@ -1,7 +1,7 @@
 // One million log lines from four threads to a log file and standard output (sent to /dev/null here):
 // through ZKPLogger, and through spdlog's buffered file sinks (one on the log file, one on /dev/stdout, as
-// its standard-output sink flushes every line) with a pattern that gives the same line layout. Each run ends when every line has reached both places. Target: ZKPLogger within 1.5×
-// of spdlog (medians of the runs; --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true).
+// its standard-output sink flushes every line) with a pattern that gives the same line layout. Each run ends when every line has reached both places.
+// Target: ZKPLogger within 1.0× of spdlog (medians of five runs each).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spdlog/pattern_formatter.h>
@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kThreads = 4;
 constexpr int kLinesPerThread = 250000;
-constexpr double kTarget = 1.5;
+constexpr double kTarget = 1.0;
+constexpr int kRepetitions = 5;
 constexpr const char* kMessage = "Request 3F2A9C1D finished with status 200 after 0.42 s";
 constexpr const char* kFunction = "-[ZKPRESTService requestFinished:]";
 
@@ -64,7 +65,7 @@ void BM_ZKPLogger(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kThreads * kLinesPerThread);
 }
-BENCHMARK(BM_ZKPLogger)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZKPLogger)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The thread field of ZKPLogger's lines.
 class ThreadDescription final : public spdlog::custom_flag_formatter {
@@ -96,7 +97,7 @@ void BM_Spdlog(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kThreads * kLinesPerThread);
 }
-BENCHMARK(BM_Spdlog)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spdlog)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What the ratio is of: the medians of the runs' times, or the median rows when only aggregates are
 // reported.
@@ -127,13 +128,11 @@ int main(int argc, char** argv) {
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds("BM_ZKPLogger");
-    const double plain = reporter.seconds("BM_Spdlog");
-    if (ours > 0 && plain > 0) {
-        const double ratio = ours / plain;
+    if (reporter.seconds("BM_ZKPLogger") > 0 && reporter.seconds("BM_Spdlog") > 0) {
+        const double ratio = reporter.ratio("BM_ZKPLogger", "BM_Spdlog");
         std::cerr << "ZKPLogger / spdlog (" << source(reporter) << ")\n";
         std::cerr.flush();
-        std::fprintf(stderr, "ratio logger %.3f target %.3g %s\n", ratio, kTarget, ratio <= kTarget ? "ok" : "over");
+        bench::printRatio(stderr, "logger", ratio, kTarget);
     }
     benchmark::Shutdown();
     std::filesystem::remove_all(gFolder);

@@ -1,6 +1,9 @@
 #include "base/Decimal.h"
 
 #include <algorithm>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -181,6 +184,43 @@ std::string digitsText(u128 v) {
     } while (v);
     if (p == end) *--p = '0';
     return std::string(p, end);
+}
+
+// The exact sum of a running total, coefficient × 10^exponent with |coefficient| < 10^38, and
+// c × 10^e (|c| < 10^38), as the general sum forms it: at the lower exponent; zero with the exponent 0
+// when different exponents cancel; the other operand when one is zero. False, with the total unchanged,
+// when the exact sum needs more than 38 digits (the general sum then rounds).
+constexpr __int128 kSignedLimit = static_cast<__int128>(kPow10[38]);
+
+u128 magnitudeOf(__int128 v) { return v < 0 ? -static_cast<u128>(v) : static_cast<u128>(v); }
+
+bool addExactly(__int128& total, int& exponent, __int128 c, int e) {
+    if (c == 0) return true;
+    if (total == 0) {
+        total = c;
+        exponent = e;
+        return true;
+    }
+    __int128 next;
+    if (e == exponent) {
+        if (__builtin_add_overflow(total, c, &next)) return false;  // (past 1.7 × 10^38: too wide anyway)
+    } else {
+        const bool lower = e < exponent;
+        const int shift = lower ? exponent - e : e - exponent;
+        const __int128 high = lower ? total : c;
+        if (shift >= 38 || magnitudeOf(high) >= kPow10[38 - shift]) return false;
+        if (__builtin_add_overflow(high * static_cast<__int128>(kPow10[shift]), lower ? c : total, &next))
+            return false;
+        if (next == 0) {
+            total = 0;
+            exponent = 0;
+            return true;
+        }
+        if (lower) exponent = e;
+    }
+    if (next >= kSignedLimit || next <= -kSignedLimit) return false;
+    total = next;
+    return true;
 }
 
 enum Flag : unsigned { kInexact = 1, kUnderflow = 2, kOverflow = 4, kDivideByZero = 8 };
@@ -666,31 +706,113 @@ std::size_t Decimal::hash() const {
     return h;
 }
 
+std::uint64_t Decimal::accumulated(std::uint64_t a, std::uint64_t b) {
+    union Borrowed {
+        Decimal value;
+        explicit Borrowed(std::uint64_t bits) : value(fromBits(bits)) {}
+        ~Borrowed() {}
+    };
+    const Borrowed x(a), y(b);
+    const Parts p = x.value.parts(), q = y.value.parts();
+    if (!p.nan && !q.nan) {
+        __int128 total = p.negative ? -static_cast<__int128>(p.mantissa) : static_cast<__int128>(p.mantissa);
+        int exponent = p.exponent;
+        const __int128 c = q.negative ? -static_cast<__int128>(q.mantissa) : static_cast<__int128>(q.mantissa);
+        if (addExactly(total, exponent, c, q.exponent)) {
+            const u128 m = magnitudeOf(total);
+            const bool negative = total < 0;
+            if (x.value.isWide() && !(exponent != kMinExponent && m <= (negative ? kBias : kBias - 1))) {
+                // Still too wide to hold in place: the total's block takes the result.
+                Wide* w = reinterpret_cast<Wide*>(static_cast<std::uintptr_t>(a & kCoefficientMask));
+                *w = Wide{m, exponent, negative};
+                return a;
+            }
+            Decimal sum(m, exponent, negative);
+            if (x.value.isWide()) releaseWide(a);
+            return std::exchange(sum.bits_, kZeroBits);
+        }
+    }
+    const std::uint64_t sum = addedSlowly(a, b);
+    if (x.value.isWide()) releaseWide(a);
+    return sum;
+}
+
+#if defined(__x86_64__)
+// The exact sum of a block of bits of in-place values whose exponents lie 0...7 above `exponent`
+// (-100...100) and whose coefficients fit 32 bits, each scaled to `exponent`, four at a time; with the
+// sum of the terms' magnitudes. False when a value is anything else. Each term is below 2^55, so a
+// block of at most 128 sums below 2^62 either way.
+__attribute__((target("avx2"))) bool sumScaledAVX2(const std::uint64_t* bits, std::size_t count, int exponent,
+                                                   std::int64_t& sum, std::int64_t& magnitudes) {
+    const __m256i exponentBits = _mm256_set1_epi64x(static_cast<long long>(
+        static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << 56));
+    const __m256i coefficientMask = _mm256_set1_epi64x(static_cast<long long>((std::uint64_t(1) << 56) - 1));
+    const __m256i bias = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t(1) << 55));
+    const __m256i half32 = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t(1) << 31));
+    const __m256i seven = _mm256_set1_epi64x(7);
+    const __m256i factors = _mm256_setr_epi32(1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000);
+    __m256i total = _mm256_setzero_si256(), absolute = _mm256_setzero_si256(), bad = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + i));
+        // (the exponent byte's distance above `exponent`, modulo 256: 0...7 only for the ones wanted)
+        const __m256i shift = _mm256_srli_epi64(_mm256_sub_epi64(v, exponentBits), 56);
+        const __m256i c = _mm256_sub_epi64(_mm256_and_si256(v, coefficientMask), bias);
+        bad = _mm256_or_si256(bad, _mm256_cmpgt_epi64(shift, seven));
+        bad = _mm256_or_si256(bad, _mm256_srli_epi64(_mm256_add_epi64(c, half32), 32));
+        const __m256i term = _mm256_mul_epi32(c, _mm256_permutevar8x32_epi32(factors, shift));
+        total = _mm256_add_epi64(total, term);
+        const __m256i sign = _mm256_cmpgt_epi64(_mm256_setzero_si256(), term);
+        absolute = _mm256_add_epi64(absolute, _mm256_sub_epi64(_mm256_xor_si256(term, sign), sign));
+    }
+    if (!_mm256_testz_si256(bad, bad)) return false;
+    alignas(32) std::int64_t lanes[4], magnitudeLanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), total);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(magnitudeLanes), absolute);
+    sum = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    magnitudes = magnitudeLanes[0] + magnitudeLanes[1] + magnitudeLanes[2] + magnitudeLanes[3];
+    for (; i < count; ++i) {
+        const std::uint64_t shift =
+            (bits[i] - (static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << 56)) >> 56;
+        const std::int64_t c = static_cast<std::int64_t>(bits[i] & ((std::uint64_t(1) << 56) - 1)) -
+                               static_cast<std::int64_t>(std::uint64_t(1) << 55);
+        if (shift > 7 || c < INT32_MIN || c > INT32_MAX) return false;
+        const std::int64_t term = c * static_cast<std::int64_t>(kPow10[shift]);
+        sum += term;
+        magnitudes += term < 0 ? -term : term;
+    }
+    return true;
+}
+
+const bool kHasAVX2 = [] {
+    __builtin_cpu_init();  // (this may run before the constructor that sets up the checks)
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 Decimal Decimal::sum(std::span<const Decimal> values) {
     // The total is a signed 128-bit coefficient with one exponent for as long as it stays below 10^38
-    // in magnitude. Blocks of in-place values with that exponent are added at once (their biased
-    // coefficients, each below 2^56, sum below 2^63); anything else goes through +=, so the result is
-    // the one of adding one by one.
+    // in magnitude; values are brought to its exponent as they come (the total's exponent only goes
+    // down, as each sum takes the lower one). Blocks of in-place values are added at once: with the
+    // total's exponent as they are (their biased coefficients, each below 2^56, sum below 2^63); with
+    // exponents up to 7 above it and 32-bit coefficients four at a time (AVX2), when the terms'
+    // magnitudes sum below the total's; with exponents up to 18 above it scaled in 64 bits while the
+    // total fits 64 bits, else in 128 bits (each term below 2^115, a block's sum below 2^122). The last
+    // block may be shorter. A block that holds anything else, or along which the total would pass through zero (after which a
+    // sum takes the next value's exponent), goes value by value, exactly as +=: the result is the one
+    // of adding one by one.
     constexpr std::size_t kBlock = 128;
-    constexpr __int128 kLimit = static_cast<__int128>(kMantissaLimit);
-    constexpr __int128 kRoomForBlock = kLimit - (static_cast<__int128>(1) << 62);
+    constexpr __int128 kRoomForBlock = kSignedLimit - (static_cast<__int128>(1) << 122);
     __int128 total = 0;
     int exponent = 0;
-    const auto exponentBits = [&] {
-        return static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << kCoefficientBits;
-    };
-    const auto totalValue = [&] {
-        return Decimal(static_cast<u128>(total < 0 ? -total : total), exponent, total < 0);
-    };
+    bool oneExponent = true;  // whether the last block had the total's exponent throughout
+    const auto totalValue = [&] { return Decimal(magnitudeOf(total), exponent, total < 0); };
     // Adds one value; false once the total is NaN.
     const auto addOne = [&](const Decimal& d) {
-        if ((d.bits_ & kExponentMask) == exponentBits() && exponent != kMinExponent) {
-            const __int128 next = total + (static_cast<std::int64_t>(d.bits_ & kCoefficientMask) -
-                                           static_cast<std::int64_t>(kBias));
-            if (next < kLimit && next > -kLimit) {
-                total = next;
-                return true;
-            }
+        if (d.isInline()) {
+            const std::int64_t c = static_cast<std::int64_t>(d.bits_ & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+            const int e = static_cast<int>(static_cast<std::int64_t>(d.bits_) >> kCoefficientBits);
+            if (addExactly(total, exponent, c, e)) return true;
         }
         Decimal t = totalValue();
         t += d;
@@ -703,21 +825,111 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
     const std::size_t n = values.size();
     std::size_t i = 0;
     while (i < n) {
-        if (n - i >= kBlock && exponent != kMinExponent && total < kRoomForBlock && total > -kRoomForBlock) {
-            const std::uint64_t want = exponentBits();
+        if (total == 0 || exponent == kMinExponent || total >= kRoomForBlock || total <= -kRoomForBlock) {
+            // (a zero total takes the next value's exponent; only its first value goes alone)
+            if (!addOne(values[i++])) return notANumber();
+            continue;
+        }
+        const std::span<const Decimal> block = values.subspan(i, std::min(kBlock, n - i));
+        if (oneExponent) {
+            const std::uint64_t want = static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent))
+                                       << kCoefficientBits;
             std::uint64_t sum = 0, differ = 0;
-            for (const Decimal& d : values.subspan(i, kBlock)) {
+            for (const Decimal& d : block) {
                 const std::uint64_t x = d.bits_ ^ want;
                 differ |= x;
                 sum += x;
             }
             if ((differ & kExponentMask) == 0) {
-                total += static_cast<std::int64_t>(sum) - static_cast<std::int64_t>(kBlock * kBias);
-                i += kBlock;
+                total += static_cast<std::int64_t>(sum) - static_cast<std::int64_t>(block.size() * kBias);
+                i += block.size();
+                continue;
+            }
+            oneExponent = false;
+        }
+        bool plain = true;
+#if defined(__x86_64__)
+        if (kHasAVX2 && exponent >= -100 && exponent <= 100) {
+            // When the terms' magnitudes sum below the total's, no partial sum can bring it to zero.
+            static_assert(sizeof(Decimal) == sizeof(std::uint64_t));
+            std::int64_t sum, magnitudes;
+            if (sumScaledAVX2(reinterpret_cast<const std::uint64_t*>(block.data()), block.size(), exponent, sum,
+                              magnitudes) &&
+                magnitudeOf(total) > static_cast<u128>(magnitudes)) {
+                total += sum;
+                i += block.size();
                 continue;
             }
         }
-        for (const std::size_t end = std::min(n, i + kBlock); i < end; ++i)
+#endif
+        if (total > INT64_MIN && total <= INT64_MAX) {
+            // Each value times the factor of its exponent's distance above the total's (kNoScale for
+            // anything else), summed in 64 bits; passing through zero is the partial sum reaching -total.
+            const std::int64_t meet = -static_cast<std::int64_t>(total);
+            const std::int64_t* const factors = kScaleUp.factors + (kScaleUpZero - exponent);
+            std::int64_t sum = 0;
+            std::uint64_t used = 0;  // the factors ORed: 1 when every value had the total's exponent
+            const auto addTerm = [&](std::uint64_t bits) {
+                const std::int64_t factor = factors[static_cast<std::int64_t>(bits) >> kCoefficientBits];
+                const std::int64_t c =
+                    static_cast<std::int64_t>(bits & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+                std::int64_t term;
+                if (__builtin_mul_overflow(c, factor, &term)) [[unlikely]]
+                    return false;
+                if (__builtin_add_overflow(sum, term, &sum)) [[unlikely]]
+                    return false;
+                used |= static_cast<std::uint64_t>(factor);
+                return sum != meet;
+            };
+            const Decimal* d = block.data();
+            const Decimal* const end = d + block.size();
+            for (; end - d >= 2; d += 2)
+                if (!addTerm(d[0].bits_) || !addTerm(d[1].bits_)) [[unlikely]] {
+                    plain = false;
+                    break;
+                }
+            if (plain && d != end && !addTerm(d->bits_)) plain = false;
+            // (kNoScale times ±1 does not overflow: a block with it goes value by value)
+            if (plain && !(used & static_cast<std::uint64_t>(kNoScale))) {
+                total += sum;
+                oneExponent = used == 1;
+                i += block.size();
+                continue;
+            }
+        } else {
+            // Passing through zero is the block's partial sum reaching -total; its low word is
+            // watched, and the whole checked when it matches.
+            const __int128 meet = -total;
+            const std::uint64_t meetLow = static_cast<std::uint64_t>(meet);
+            __int128 sum = 0;
+            std::uint64_t shifts = 0;
+            for (const Decimal& d : block) {
+                const std::uint64_t bits = d.bits_;
+                const std::uint64_t shift =
+                    static_cast<std::uint64_t>((static_cast<std::int64_t>(bits) >> kCoefficientBits) - exponent);
+                if (shift > 18) [[unlikely]] {
+                    plain = false;
+                    break;
+                }
+                shifts |= shift;
+                const std::int64_t c =
+                    static_cast<std::int64_t>(bits & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+                sum += static_cast<__int128>(c) * static_cast<std::int64_t>(kPow10s[shift]);
+                if (static_cast<std::uint64_t>(sum) == meetLow) [[unlikely]] {
+                    if (sum == meet) {
+                        plain = false;
+                        break;
+                    }
+                }
+            }
+            if (plain) {
+                total += sum;
+                oneExponent = shifts == 0;
+                i += block.size();
+                continue;
+            }
+        }
+        for (const std::size_t end = i + block.size(); i < end; ++i)
             if (!addOne(values[i])) return notANumber();
     }
     return totalValue();

@@ -147,7 +147,50 @@ private:
     static void releaseWide(std::uint64_t bits);
     // The bits of a + b under the default handler; a and b stay with their owners.
     static std::uint64_t addedSlowly(std::uint64_t a, std::uint64_t b);
+    // The bits of a + b under the default handler, taking over a: a block of a's is reused for the
+    // result or released. b stays with its owner. When it throws, a stays with the caller.
+    static std::uint64_t accumulated(std::uint64_t a, std::uint64_t b);
     static bool addsInPlace(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
+    static bool addsAligned(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
+
+    template <int kExponent>
+    static bool addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
+
+    static constexpr std::uint64_t kPow10s[19] = {1ULL,
+                                                  10ULL,
+                                                  100ULL,
+                                                  1'000ULL,
+                                                  10'000ULL,
+                                                  100'000ULL,
+                                                  1'000'000ULL,
+                                                  10'000'000ULL,
+                                                  100'000'000ULL,
+                                                  1'000'000'000ULL,
+                                                  10'000'000'000ULL,
+                                                  100'000'000'000ULL,
+                                                  1'000'000'000'000ULL,
+                                                  10'000'000'000'000ULL,
+                                                  100'000'000'000'000ULL,
+                                                  1'000'000'000'000'000ULL,
+                                                  10'000'000'000'000'000ULL,
+                                                  100'000'000'000'000'000ULL,
+                                                  1'000'000'000'000'000'000ULL};
+    // kScaleUp[kScaleUpZero + d]: the factor 10^d that brings a coefficient d places above an exponent
+    // down to it, for d = 0...18; 2^62 for every other d (-255...254), a factor that makes any nonzero
+    // in-place coefficient overflow int64 or, times ±1, move an exponent byte it is added to.
+    static constexpr int kScaleUpZero = 256;
+    static constexpr std::int64_t kNoScale = std::int64_t(1) << 62;
+    struct ScaleUpTable {
+        std::int64_t factors[512];
+    };
+    static constexpr ScaleUpTable kScaleUp = [] {
+        ScaleUpTable t{};
+        for (int i = 0; i < 512; ++i) {
+            const int d = i - kScaleUpZero;
+            t.factors[i] = d >= 0 && d <= 18 ? static_cast<std::int64_t>(kPow10s[d]) : kNoScale;
+        }
+        return t;
+    }();
     Decimal addingSlowly(const Decimal& other, const DecimalHandler* handler) const;
 
     std::uint64_t bits_ = kZeroBits;
@@ -168,17 +211,72 @@ inline Decimal Decimal::adding(const Decimal& other, const DecimalHandler* handl
     return addingSlowly(other, handler);
 }
 
-// A running total of amounts with one exponent is updated in place.
+// Two in-place values, a nonzero, whose exponents differ by at most 18, a's the lower or the same: b's
+// coefficient brought to a's exponent and added, when the exact sum fits in place. Different exponents
+// that cancel give zero with the exponent 0, as the general sum does.
+inline bool Decimal::addsAligned(std::uint64_t a, std::uint64_t b, std::uint64_t& sum) {
+    const std::int64_t ea = static_cast<std::int64_t>(a) >> kCoefficientBits;
+    const std::int64_t eb = static_cast<std::int64_t>(b) >> kCoefficientBits;
+    const std::uint64_t shift = static_cast<std::uint64_t>(eb - ea);
+    const std::int64_t ca = static_cast<std::int64_t>(a & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+    const std::int64_t cb = static_cast<std::int64_t>(b & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+    // (eb - ea is 0 only for ea == eb: a block's exponent byte, -128, never passes for an in-place one.)
+    if (shift > 18 || ea == -128 || ca == 0) return false;
+    const __int128 s = static_cast<__int128>(cb) * static_cast<std::int64_t>(kPow10s[shift]) + ca;
+    if (s >= static_cast<__int128>(kBias) || s < -static_cast<__int128>(kBias)) return false;
+    sum = s == 0 && shift ? kZeroBits : (a & kExponentMask) | (static_cast<std::uint64_t>(static_cast<std::int64_t>(s)) + kBias);
+    return true;
+}
+
+// A total a, in place with the exponent kExponent, plus b: b's coefficient brought to kExponent and added
+// to a's bits, when b is in place with an exponent at most 18 above, a is nonzero and the exact sum fits in
+// place. Anything b else gets the factor kNoScale: a zero is then left out, as the general sum does with
+// zeros, and any other value overflows or moves a's exponent byte. Adding a signed delta below 2^63 to
+// a's bits leaves the exponent byte alone exactly when the biased sum stays within 56 bits. The table row
+// is fixed by kExponent, so the sum does not wait on the total's exponent, only on its bits.
+template <int kExponent>
+inline bool Decimal::addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum) {
+    const std::int64_t eb = static_cast<std::int64_t>(b) >> kCoefficientBits;
+    const std::int64_t factor = kScaleUp.factors[kScaleUpZero - kExponent + eb];
+    const std::int64_t cb = static_cast<std::int64_t>(b & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+    std::int64_t delta;
+    if ((a & kCoefficientMask) == kBias || __builtin_mul_overflow(cb, factor, &delta)) return false;
+    std::uint64_t s = a + static_cast<std::uint64_t>(delta);
+    if ((s ^ a) & kExponentMask) return false;
+    if ((s & kCoefficientMask) == kBias && eb != kExponent) [[unlikely]]
+        s = kZeroBits;  // (different exponents that cancel)
+    sum = s;
+    return true;
+}
+
+// A running total of amounts is updated in place: b is aligned to the total's exponent, with a branch on
+// that exponent (it rarely changes along a total) for the usual ones, cents first.
 inline Decimal& Decimal::operator+=(const Decimal& other) {
     const std::uint64_t a = bits_, b = other.bits_;
+    const std::int64_t ea = static_cast<std::int64_t>(a) >> kCoefficientBits;
     std::uint64_t sum;
-    if (addsInPlace(a, b, sum)) {
+    bool done;
+    if (ea == -2) [[likely]]
+        done = addsAt<-2>(a, b, sum);
+    else if (ea == -5)
+        done = addsAt<-5>(a, b, sum);
+    else if (ea == -3)
+        done = addsAt<-3>(a, b, sum);
+    else if (ea == -4)
+        done = addsAt<-4>(a, b, sum);
+    else if (ea == -6)
+        done = addsAt<-6>(a, b, sum);
+    else if (ea == -1)
+        done = addsAt<-1>(a, b, sum);
+    else if (ea == 0)
+        done = addsAt<0>(a, b, sum);
+    else
+        done = addsAligned(a, b, sum);
+    if (done) {
         bits_ = sum;
         return *this;
     }
-    sum = addedSlowly(a, b);
-    if (isWide()) releaseWide(a);
-    bits_ = sum;
+    bits_ = accumulated(a, b);  // (a stays the total when it throws)
     return *this;
 }
 

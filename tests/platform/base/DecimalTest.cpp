@@ -743,4 +743,102 @@ TEST(DecimalTest, SumOfASpanAddsOneByOne) {
     }
 }
 
+TEST(DecimalTest, SumsOfMixedScaleEqualAddingOneByOne) {
+    // Runs of amounts with 0, 1, 2 and 5 places (one in four with 3, 4, 6 or 9), and runs that leave the
+    // aligned paths: totals whose coefficient passes 2^55 (out of place) and 2^64, exponents more than 18
+    // apart, a total that cancels to zero, zeros of any exponent, values wider than 56 bits, sums past
+    // 10^38 that round, and NaN. The reference adds one value at a time with adding(); sum and += must give the same
+    // value with the same exponent.
+    const std::int64_t kPlaces[] = {0, 1, 2, 5, 3, 4, 6, 9};
+    const auto amount = [&](std::mt19937_64& rng, std::uint64_t limit) {
+        const std::int64_t places = kPlaces[rng() % 4 + (rng() % 4 == 0 ? 4 : 0)];
+        const auto magnitude = static_cast<unsigned __int128>(rng() % limit);
+        return Decimal::fromParts(magnitude, -places, rng() % 8 == 0);
+    };
+    const std::string others[] = {"1e-40",  "-3e20",  "0e-9", "0.000", "12345678901234567890.5",
+                                  "-36028797018963968", "99999999999999999999999999999999999999",
+                                  "7.5e-127", "1e100"};
+    struct Run {
+        const char* name;
+        std::size_t count;
+        std::uint64_t limit;  // coefficients below this
+        int otherEvery;       // one value in this many from `others` (0: none)
+    } runs[] = {{"amounts", 3000, 550'000, 0},
+                {"past 2^64", 3000, 1ULL << 54, 0},
+                {"with others", 3000, 550'000, 97},
+                {"others often", 1000, 1ULL << 40, 4},
+                {"small", 3000, 3, 0}};  // many zeros, and totals that come back to zero
+    std::mt19937_64 rng(11);
+    for (const auto& run : runs) {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<Decimal> values;
+            for (std::size_t i = 0; i < run.count; ++i) {
+                if (run.otherEvery && rng() % static_cast<std::uint64_t>(run.otherEvery) == 0)
+                    values.push_back(D(others[rng() % std::size(others)].c_str()));
+                else
+                    values.push_back(amount(rng, run.limit));
+            }
+            if (round == 1) {  // a run that cancels to zero in the middle, then goes on
+                const std::size_t half = values.size() / 2;
+                Decimal partial;
+                for (std::size_t i = 0; i < half; ++i) partial = partial.adding(values[i]);
+                values.insert(values.begin() + static_cast<std::ptrdiff_t>(half), partial.negated());
+            }
+            if (round == 2) values[values.size() / 3] = Decimal::notANumber();
+            Decimal expected;
+            for (const auto& v : values) expected = expected.adding(v);
+            Decimal inPlace;
+            for (const auto& v : values) inPlace += v;
+            const Decimal sum = Decimal::sum(values);
+            EXPECT_EQ(sum.toString(), expected.toString()) << run.name << " " << round;
+            EXPECT_EQ(sum.exponent(), expected.exponent()) << run.name << " " << round;
+            EXPECT_EQ(inPlace.toString(), expected.toString()) << run.name << " " << round;
+            EXPECT_EQ(inPlace.exponent(), expected.exponent()) << run.name << " " << round;
+        }
+    }
+    // Pairs at the edges of the aligned path: exponents 18 and 19 apart, the in-place limits, a change
+    // of sign, cancelling at different exponents (zero with exponent 0) and at the same (kept).
+    const char* pairs[][2] = {{"1.5", "2.25"},   {"2.25", "1.5"},   {"1e-18", "1"},  {"1e-19", "1"},
+                              {"1", "1e-19"},    {"0.5", "-0.50"},  {"0.50", "-0.50"}, {"0.00", "1.5"},
+                              {"1.5", "0.000"},  {"-1.5", "0.25"},
+                              {"36028797018963.967", "0.001"}, {"-3602879701896396.8", "-0.01"},
+                              {"3602879701896396.7", "0.01"},  {"-36028797018963968", "0.5"},
+                              {"360287970.18963967", "0.00001"}, {"-360287970.18963968", "0.00001"},
+                              {"1.00000", "1e13"}, {"1.00000", "1e14"}, {"-1.00000", "1e-6"},
+                              {"0.00001", "-1e-5"}, {"0.00002", "-1e-5"}, {"0.00000", "3e2"},
+                              {"1", "0e-30"}, {"1.5", "12345678901234567890.5"}, {"1.50", "NaN"},
+                              {"NaN", "1.5"}, {"0.0000001", "2"}, {"1e-9", "-0.000000001"}};
+    for (const auto& [x, y] : pairs) {
+        Decimal total = D(x);
+        total += D(y);
+        const Decimal expected = D(x).adding(D(y));
+        EXPECT_EQ(total.toString(), expected.toString()) << x << " + " << y;
+        EXPECT_EQ(total.exponent(), expected.exponent()) << x << " + " << y;
+        const Decimal both[] = {D(x), D(y)};
+        EXPECT_EQ(Decimal::sum(both).toString(), expected.toString()) << x << " + " << y;
+        EXPECT_EQ(Decimal::sum(both).exponent(), expected.exponent()) << x << " + " << y;
+    }
+    // A total held out of place keeps growing exactly, past 64 bits, then rounds as adding() does.
+    Decimal wide = D("36028797018963968.5");
+    Decimal reference = wide;
+    for (int i = 0; i < 400; ++i) {
+        const Decimal step = D(i % 3 ? "98765432109876543.21" : "-1.5");
+        wide += step;
+        reference = reference.adding(step);
+        ASSERT_EQ(wide.toString(), reference.toString()) << i;
+        ASSERT_EQ(wide.exponent(), reference.exponent()) << i;
+    }
+    const Decimal big = D("99999999999999999999999999999999999.99");
+    for (int i = 0; i < 50; ++i) {
+        wide += big;
+        reference = reference.adding(big);
+    }
+    EXPECT_EQ(wide.toString(), reference.toString());
+    EXPECT_EQ(wide.exponent(), reference.exponent());
+    // An overflow raises and leaves the total as it was.
+    Decimal top = D((k38Nines + "e127").c_str());
+    EXPECT_THROW(top += top, DecimalException);
+    EXPECT_EQ(top.toString(), D((k38Nines + "e127").c_str()).toString());
+}
+
 }  // namespace

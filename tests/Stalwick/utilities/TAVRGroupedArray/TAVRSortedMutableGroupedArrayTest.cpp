@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "GroupedArrayTestSupport.h"
@@ -77,6 +78,87 @@ TEST(TAVRSortedMutableGroupedArrayTest, AddingMatchesOneByOneInsertion) {
         EXPECT_EQ(ids(a->objectsInSectionAtIndex(s)), ids(list)) << section;
         ++s;
     }
+}
+
+// With many sections, sections found by search and rows merged a few at a time give what a map from
+// section to a list, each row inserted after the last equal one, gives: reading after every add, after
+// a few, or only at the end; with a section order that calls different sections the same (their first
+// letter); and after sections were set out of order from outside.
+TEST(TAVRSortedMutableGroupedArrayTest, ManySectionsMatchAMapOfLists) {
+    const TAVRComparator byFirstLetter = [](const Value& a, const Value& b) {
+        return a.stringValue().substr(0, 1) <=> b.stringValue().substr(0, 1);
+    };
+    const struct {
+        const char* name;
+        int sections;
+        int readEvery;  // read the row's section after every this many adds (0: only at the end)
+        const TAVRComparator* sectionOrder;
+    } cases[] = {{"read each", 400, 1, &byText},   {"read every few", 400, 5, &byText},
+                 {"read in batches", 400, 23, &byText}, {"read at the end", 400, 0, &byText},
+                 {"order by first letter", 60, 3, &byFirstLetter}};
+    const auto less = [](const Value& x, const Value& y) { return byKey(x, y) < 0; };
+    for (const auto& c : cases) {
+        std::mt19937 random(11);
+        auto a = TAVRSortedMutableGroupedArray::groupedArray();
+        a->setObjectSortComparator(byKey);
+        a->setSectionSortComparator(*c.sectionOrder);
+        std::map<std::string, base::Array> expected;
+        for (int i = 0; i < 4000; ++i) {
+            const std::string section = std::string(1, static_cast<char>('a' + random() % 3)) +
+                                        std::to_string(random() % static_cast<unsigned>(c.sections));
+            Value r = row(static_cast<int>(random() % 12), std::to_string(i).c_str());
+            auto& list = expected[section];
+            list.insert(std::upper_bound(list.begin(), list.end(), r, less), r);
+            a->addObject(r, section);
+            if (c.readEvery && i % c.readEvery == 0) {
+                ASSERT_EQ(ids(*a->objectsInSection(section)), ids(list)) << c.name << " " << i;
+            }
+        }
+        // Each section once, in an order the section rule allows, each holding its rows in order.
+        ASSERT_EQ(a->countAllSections(), expected.size()) << c.name;
+        for (std::uint64_t s = 0; s < a->countAllSections(); ++s) {
+            const std::string section = a->sectionAtIndex(s).stringValue();
+            if (s > 0) {
+                EXPECT_TRUE((*c.sectionOrder)(a->sectionAtIndex(s - 1), Value(section)) <= 0) << c.name;
+            }
+            ASSERT_TRUE(expected.contains(section)) << c.name;
+            EXPECT_EQ(ids(a->objectsInSectionAtIndex(s)), ids(expected[section])) << c.name << " " << section;
+            EXPECT_EQ(a->indexOfSection(Value(section)), s) << c.name;
+        }
+        EXPECT_EQ(a->indexOfSection(Value("no such section")), base::kNotFound) << c.name;
+    }
+    // Sections set out of order: found all the same.
+    auto a = TAVRSortedMutableGroupedArray::groupedArray();
+    a->setSectionSortComparator(byText);
+    a->setSectionContainers({std::make_shared<TAVRGroupedArraySectionContainer>(Value("C"), strings({"c"})),
+                             std::make_shared<TAVRGroupedArraySectionContainer>(Value("A"), strings({"a"})),
+                             std::make_shared<TAVRGroupedArraySectionContainer>(Value("B"), strings({"b"}))});
+    EXPECT_EQ(a->indexOfSection(Value("A")), 1u);
+    a->addObject("a2", "A");
+    EXPECT_EQ(a->countAllSections(), 3u);
+    EXPECT_EQ(texts(a->allObjects()), (std::vector<std::string>{"c", "a", "a2", "b"}));
+    a->sort();
+    EXPECT_EQ(a->indexOfSection(Value("A")), 0u);
+    EXPECT_EQ(a->indexOfSection(Value("C")), 2u);
+}
+
+// Reading after every add puts the one new row in place by binary search: comparisons grow as
+// n log n, not as the n^2 of merging the whole list on each read.
+TEST(TAVRSortedMutableGroupedArrayTest, ReadingAfterEachAddComparesLogarithmically) {
+    constexpr int kRowsInSection = 2000;
+    auto comparisons = std::make_shared<std::size_t>(0);
+    const TAVRComparator counted = [comparisons](const Value& a, const Value& b) {
+        ++*comparisons;
+        return byKey(a, b);
+    };
+    auto a = TAVRSortedMutableGroupedArray::groupedArray();
+    a->setObjectSortComparator(counted);
+    std::mt19937 random(5);
+    for (int i = 0; i < kRowsInSection; ++i) {
+        a->addObject(row(static_cast<int>(random() % 1000), "r"), "S");
+        (void)a->objectAtIndex(0, "S");
+    }
+    EXPECT_LT(*comparisons, std::size_t{16} * kRowsInSection);  // about log2(2000) = 11 a row
 }
 
 TEST(TAVRSortedMutableGroupedArrayTest, ObjectComparatorAloneKeepsSectionsInArrivalOrder) {

@@ -82,6 +82,14 @@ void TAVRGroupedArraySectionContainer::mergePending() const {
     const auto less = [&order](const base::Value& a, const base::Value& b) { return order(a, b) < 0; };
     const auto middle = objects_.begin() + static_cast<std::ptrdiff_t>(orderedCount_);
     // Stable: among equal objects the earlier ones (already placed, then in arrival order) stay first.
+    // A few objects (one, when the list is read after every add) are put in place one by one, each
+    // after the last equal one before it: the same order, without sorting and merging the whole list.
+    constexpr std::size_t kInsertedOneByOne = 8;
+    if (objects_.size() - orderedCount_ <= kInsertedOneByOne) {
+        for (auto next = middle; next != objects_.end(); ++next)
+            std::rotate(std::upper_bound(objects_.begin(), next, *next, less), next, next + 1);
+        return;
+    }
     std::stable_sort(middle, objects_.end(), less);
     std::inplace_merge(objects_.begin(), middle, objects_.end(), less);
 }

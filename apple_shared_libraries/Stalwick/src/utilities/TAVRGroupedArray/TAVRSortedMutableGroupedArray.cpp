@@ -83,7 +83,35 @@ void TAVRSortedMutableGroupedArray::_sortSections() {
     const TAVRComparator& order = sectionOrder();
     std::stable_sort(sectionContainers_.begin(), sectionContainers_.end(),
                      [&](const auto& a, const auto& b) { return order(a->section_, b->section_) < 0; });
+    sectionsInOrder_ = true;
     ++mutations_;
+}
+
+void TAVRSortedMutableGroupedArray::setSectionContainers(std::vector<TAVRSectionContainerRef> containers) {
+    TAVRMutableGroupedArray::setSectionContainers(std::move(containers));
+    sectionsInOrder_ = false;
+}
+
+std::uint64_t TAVRSortedMutableGroupedArray::indexOfSection(const base::Value& section) const {
+    if (section.isNull() || !sortsSections()) return TAVRMutableGroupedArray::indexOfSection(section);
+    const TAVRComparator& order = sectionOrder();
+    const auto sectionLess = [&](const auto& a, const auto& b) { return order(a->section_, b->section_) < 0; };
+    if (!sectionsInOrder_) {
+        if (!std::is_sorted(sectionContainers_.begin(), sectionContainers_.end(), sectionLess))
+            return TAVRMutableGroupedArray::indexOfSection(section);
+        sectionsInOrder_ = true;
+    }
+    // The first equal section lies among those that compare the same (an order that calls unequal
+    // sections the same leaves a longer run to look through).
+    auto it = std::lower_bound(sectionContainers_.begin(), sectionContainers_.end(), section,
+                               [&](const auto& c, const base::Value& s) { return order(c->section_, s) < 0; });
+    const std::string* text = section.asString();
+    for (; it != sectionContainers_.end() && order(section, (*it)->section_) >= 0; ++it) {
+        const std::string* other = (*it)->section_.asString();
+        if (text && other ? *text == *other : (*it)->section_ == section)
+            return static_cast<std::uint64_t>(it - sectionContainers_.begin());
+    }
+    return base::kNotFound;
 }
 
 void TAVRSortedMutableGroupedArray::_sortObjects() {
@@ -217,6 +245,7 @@ void TAVRSortedMutableGroupedArray::encodeWithCoder(base::Coder& coder) const {
 
 bool TAVRSortedMutableGroupedArray::initWithCoder(base::Coder& coder) {
     if (!TAVRMutableGroupedArray::initWithCoder(coder)) return false;
+    sectionsInOrder_ = false;
     // The names come back without a re-sort; comparators are not archived.
     const base::Value section = coder.decodeObjectForKey("sectionSortSelector");
     const base::Value object = coder.decodeObjectForKey("objectSortSelector");

@@ -39,6 +39,12 @@ public:
     // Re-sorts the sections, then the objects of every section.
     void sort();
 
+    // While the sections are in order (they are kept so as they are added; a list set or decoded is
+    // checked once; changes through mutableSectionContainers() must keep it), a section is found by
+    // binary search among those that compare the same.
+    std::uint64_t indexOfSection(const base::Value& section) const override;
+    void setSectionContainers(std::vector<TAVRSectionContainerRef> containers) override;
+
     // ---- Adding
     using TAVRMutableGroupedArray::addObject;
     void addObject(base::Value object, const base::Value& section, std::uint64_t sectionIndexHint) override;
@@ -84,4 +90,6 @@ private:
     TAVRComparator objectSortComparator_;
     TAVRComparator sectionSelectorOrder_;  // made from sectionSortSelector_
     TAVRComparator objectSelectorOrder_;   // made from objectSortSelector_
+    // Whether the sections are known to be in the section order (false: to be checked before a search).
+    mutable bool sectionsInOrder_ = true;
 };
