@@ -1,10 +1,11 @@
+#include "base/SequenceChecker.h"
 #include "config/OAuthManagerInterface.h"
 
 #include <mutex>
 
 namespace {
 
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<OAuthManagerInterface> gShared;
 
 }  // namespace
