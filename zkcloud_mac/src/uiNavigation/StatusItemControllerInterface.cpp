@@ -3,11 +3,12 @@
 #include <mutex>
 #include <utility>
 
+#include "base/SequenceChecker.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 
 namespace {
 
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<StatusItemControllerInterface> gShared;
 
 }  // namespace

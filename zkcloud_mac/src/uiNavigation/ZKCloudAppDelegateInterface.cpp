@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/SequenceChecker.h"
 #include "ui/Application.h"
 #include "uiNavigation/OpenPreferencesNavigationCommand.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<ZKCloudAppDelegateInterface> gDelegate;
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr std::string_view kClassName = "ZKNApplication";
 constexpr std::string_view kIgnoreShortcutsKey = "ignoreZKWKeyboardShortcuts";
 
-std::mutex gKeyCharsLock;
+base::Mutex gKeyCharsLock;
 std::optional<std::set<std::string>> gKeyChars;
 
 std::set<std::string> charactersOf(std::string_view text) {

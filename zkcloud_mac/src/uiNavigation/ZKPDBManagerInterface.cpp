@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "uiNavigation/ZKPDBManagerInterface.h"
 
 #include <mutex>
@@ -5,7 +6,7 @@
 
 namespace {
 
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<ZKPDBManagerInterface> gShared;
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "base/SequenceChecker.h"
 #include "utilities/EntityValidatorLimits.h"
 
 #include <mutex>
 
 namespace {
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<const EntityValidatorLimits> gShared;
 }  // namespace
 

@@ -1,9 +1,10 @@
+#include "base/SequenceChecker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 
 #include <mutex>
 
 namespace {
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<ZKNAnalyticsWebTrackerInterface> gShared;
 }  // namespace
 

@@ -1,9 +1,10 @@
+#include "base/SequenceChecker.h"
 #include "zkw/ZKWAppShellInterface.h"
 
 #include <mutex>
 
 namespace {
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<ZKWAppShellInterface> gShared;
 }  // namespace
 

@@ -1,10 +1,11 @@
+#include "base/SequenceChecker.h"
 #include "zkw/ZKWWebCacheInterface.h"
 
 #include <mutex>
 
 namespace {
 
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<ZKWWebCacheInterface> gShared;
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "config/ZKPAppConfig.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<SidelookOptInAlertWindowController> gShared;
 
 constexpr double kWidth = 440, kHeight = 170;
