@@ -179,7 +179,6 @@ bool WQURLConnectionOperation::isReady() const {
 }
 
 void WQURLConnectionOperation::operationDidStart() {
-    ZK_DCHECK_HELD(lock_);
     std::lock_guard lock(lock_);
     if (isCancelled()) {
         finish();
