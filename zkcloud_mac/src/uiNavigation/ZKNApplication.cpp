@@ -67,6 +67,7 @@ bool ZKNApplication::isPossibleIgnoreCombo(const ui::Event& event) {
 }
 
 void ZKNApplication::sendEvent(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isKeyUpDownEvent(event) && isPossibleIgnoreCombo(event)) {
         const std::string& characters = event.charactersIgnoringModifiers;
         if (characters.empty()) return;
@@ -76,6 +77,7 @@ void ZKNApplication::sendEvent(const ui::Event& event) {
 }
 
 void ZKNApplication::reportException(const std::exception& exception) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) {
         tracker->setAppIsTerminating(true);
         tracker->trackException(exception.what(), std::string(kClassName), "reportException:");
