@@ -12,6 +12,7 @@
 
 #include "base/Data.h"
 #include "base/OperationQueue.h"
+#include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "base/Value.h"
 #include "net/HTTPHeaders.h"
@@ -220,7 +221,7 @@ private:
     const std::shared_ptr<SecureData> secureData_;
     const Queue operationQueue_;
     std::atomic<TavrikAuthorizationClientDelegate*> delegate_{nullptr};
-    mutable std::mutex timerMutex_;
+    mutable base::Mutex timerMutex_;
     std::shared_ptr<base::Timer> refreshTokenExpirationTimer_;  // guarded by timerMutex_
     // Read and replaced on the host's thread only.
     std::shared_ptr<RequestSignInViaWebTransaction> currentRequestSignInViaWebTransaction_;

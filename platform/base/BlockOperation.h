@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Operation.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 
@@ -21,7 +22,7 @@ public:
     void main() override;
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::vector<std::function<void()>> blocks_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "base/Files.h"
 #include "base/PropertyList.h"
+#include "base/SequenceChecker.h"
 #include "base/StringsTable.h"
 
 namespace base {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kLevelsSearched = 5;
 
-std::mutex gMainLock;
+base::Mutex gMainLock;
 std::shared_ptr<const Bundle> gMain;
 
 std::string programFolder() {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/SequenceChecker.h"
+
 namespace base {
 
 // A discardable key-value cache, safe to use from several threads. Entries may disappear at any time
@@ -38,7 +40,7 @@ public:
     }
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::unordered_map<Key, V, Hash> entries_;
 };
 

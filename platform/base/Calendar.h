@@ -7,6 +7,7 @@
 
 #include "base/Date.h"
 #include "base/Locale.h"
+#include "base/SequenceChecker.h"
 #include "base/TimeZone.h"
 
 namespace base {
@@ -65,7 +66,7 @@ public:
 
 private:
     struct Impl;
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::unique_ptr<Impl> impl_;
 };
 

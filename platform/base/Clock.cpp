@@ -5,6 +5,7 @@
 #include <mutex>
 #include <random>
 
+#include "base/SequenceChecker.h"
 #include "base/detail/TimeDriver.h"
 
 namespace base {
@@ -15,7 +16,7 @@ std::atomic<double> gVirtualStart{0};
 std::atomic<double> gVirtualNow{0};
 
 struct RandomState {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::mt19937_64 engine{std::random_device{}()};
     std::function<std::uint64_t()> source;
 };

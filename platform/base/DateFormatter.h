@@ -8,6 +8,7 @@
 
 #include "base/Date.h"
 #include "base/Locale.h"
+#include "base/SequenceChecker.h"
 #include "base/TimeZone.h"
 
 namespace base {
@@ -56,7 +57,7 @@ public:
 
 private:
     struct Impl;
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/SequenceChecker.h"
+
 namespace base {
 
 class DispatchQueue;
@@ -29,8 +31,8 @@ public:
 
 private:
     DispatchGroup() = default;
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    base::Mutex mutex_;
+    std::condition_variable_any cv_;
     std::int64_t count_ = 0;
     std::vector<std::pair<std::shared_ptr<DispatchQueue>, std::function<void()>>> notifications_;
 };

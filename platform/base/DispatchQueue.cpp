@@ -14,6 +14,7 @@
 #include "base/DispatchSemaphore.h"
 #include "base/Error.h"
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "base/detail/TimeDriver.h"
 
@@ -63,6 +64,7 @@ public:
 private:
     // Answers the number of a worker to start (0: none).
     std::size_t spawnLocked() {
+        ZK_DCHECK_HELD(mutex_);
         std::size_t queued = 0;
         for (const auto& q : jobs_) queued += q.size();
         // Idle workers that were woken but have not taken a job yet still count as idle.
@@ -101,8 +103,8 @@ private:
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    base::Mutex mutex_;
+    std::condition_variable_any cv_;
     std::array<std::deque<std::function<void()>>, 4> jobs_;
     std::size_t threads_ = 0;
     std::size_t idle_ = 0;
@@ -179,8 +181,8 @@ private:
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    base::Mutex mutex_;
+    std::condition_variable_any cv_;
     std::map<std::pair<Date, std::uint64_t>, std::function<void()>> entries_;
     std::uint64_t seq_ = 0;
     bool started_ = false;
@@ -198,7 +200,7 @@ struct QueueScope {
 struct DispatchQueue::Impl {
     std::weak_ptr<DispatchQueue> self;
     Priority priority = Priority::Default;
-    std::mutex mutex;
+    base::Mutex mutex;
     std::deque<std::function<void()>> tasks;  // serial queues
     bool draining = false;
 

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/SequenceChecker.h"
+
 namespace base {
 
 // Once-only initialisation flag for DispatchQueue::once.
@@ -18,7 +20,7 @@ public:
 private:
     friend class DispatchQueue;
     std::atomic<bool> done_{false};
-    std::mutex mutex_;
+    base::Mutex mutex_;
 };
 
 // A queue of tasks. The main queue is drained by the main run loop (in its common modes), one task at a

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "base/SequenceChecker.h"
+
 namespace base {
 
 // A counting semaphore.
@@ -22,8 +24,8 @@ public:
     bool wait(double timeoutSeconds = -1);
 
 private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    base::Mutex mutex_;
+    std::condition_variable_any cv_;
     std::int64_t value_;
     std::int64_t waiters_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "base/JSON.h"
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 #include "base/detail/ValuePool.h"
 
@@ -557,7 +558,7 @@ struct Outcome {
 // (a second large read at the same time gets a workspace of its own for the once).
 constexpr std::size_t kThreadWorkspaceCapacity = 16 << 20;
 
-std::mutex spareMutex;
+base::Mutex spareMutex;
 std::unique_ptr<Workspace> spareWorkspace;
 
 Outcome parseWith(Workspace& work, std::string_view text, JSON::Options options, Value& result);

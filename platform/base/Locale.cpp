@@ -1,4 +1,5 @@
 #include "base/Locale.h"
+#include "base/SequenceChecker.h"
 
 #include <unicode/ucurr.h>
 #include <unicode/uloc.h>
@@ -12,7 +13,7 @@ namespace base {
 
 namespace {
 
-std::mutex gOverrideMutex;
+base::Mutex gOverrideMutex;
 std::optional<Locale> gCurrentOverride;
 std::optional<std::vector<std::string>> gLanguagesOverride;
 

@@ -7,6 +7,7 @@
 
 #include "base/BlockOperation.h"
 #include "base/OperationQueue.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 namespace {
@@ -36,7 +37,7 @@ struct Observer {
 }  // namespace
 
 struct NotificationCenter::Impl {
-    mutable std::mutex mutex;
+    mutable base::Mutex mutex;
     std::vector<std::shared_ptr<Observer>> observers;
     std::uint64_t nextId = 1;
 

@@ -6,6 +6,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 namespace {
@@ -29,7 +30,7 @@ struct NotificationQueue::Impl : std::enable_shared_from_this<NotificationQueue:
 
     NotificationCenter* center = nullptr;
     std::shared_ptr<RunLoop> loop;
-    mutable std::mutex mutex;
+    mutable base::Mutex mutex;
     std::deque<Waiting> waiting;
     std::uint64_t nextId = 1;
     ObserverToken idleObserver;

@@ -9,6 +9,7 @@
 
 #include "base/Decimal.h"
 #include "base/Locale.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 
@@ -78,7 +79,7 @@ public:
 
 private:
     struct Impl;
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::unique_ptr<Impl> impl_;
 };
 

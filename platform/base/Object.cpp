@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Class.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 namespace base {
@@ -17,8 +18,8 @@ struct Object::Associations {
 };
 
 namespace {
-std::mutex& associationsLock() {
-    static std::mutex lock;
+base::Mutex& associationsLock() {
+    static base::Mutex lock;
     return lock;
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #include "base/ObjectLock.h"
+#include "base/SequenceChecker.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -13,7 +14,7 @@ struct ObjectLock::Entry {
 namespace {
 
 struct Table {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::unordered_map<const void*, ObjectLock::Entry*> entries;
 };
 

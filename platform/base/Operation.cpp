@@ -5,6 +5,7 @@
 #include <condition_variable>
 
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 
@@ -15,7 +16,7 @@ struct Operation::Impl {
     std::atomic<bool> started{false};
     std::atomic<bool> enqueued{false};
 
-    mutable std::mutex mutex;
+    mutable base::Mutex mutex;
     std::vector<std::shared_ptr<Operation>> dependencies;
     std::vector<std::pair<Operation*, ObserverToken>> dependencyTokens;
     std::function<void()> completion;
@@ -28,8 +29,8 @@ struct Operation::Impl {
     std::vector<std::shared_ptr<Observer>> observers;
     std::uint64_t nextId = 1;
 
-    std::mutex finishedMutex;
-    std::condition_variable finishedCv;
+    base::Mutex finishedMutex;
+    std::condition_variable_any finishedCv;
 };
 
 Operation::Operation() : impl_(std::make_unique<Impl>()) {}

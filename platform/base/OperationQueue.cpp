@@ -13,6 +13,7 @@
 #include "base/Error.h"
 #include "base/ObserverToken.h"
 #include "base/Operation.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 
 namespace base {
@@ -40,9 +41,9 @@ struct OperationQueue::Impl : std::enable_shared_from_this<OperationQueue::Impl>
     bool isMain = false;
     std::weak_ptr<OperationQueue> owner;
 
-    mutable std::mutex mutex;
-    std::condition_variable idleCv;
-    std::condition_variable workCv;
+    mutable base::Mutex mutex;
+    std::condition_variable_any idleCv;
+    std::condition_variable_any workCv;
     std::string name;
     std::list<std::shared_ptr<Entry>> entries;  // waiting and running, in the order added
     std::deque<std::shared_ptr<Entry>> toStart;
@@ -53,6 +54,7 @@ struct OperationQueue::Impl : std::enable_shared_from_this<OperationQueue::Impl>
     std::size_t idleWorkers = 0;
 
     std::size_t effectiveWidthLocked() const {
+        ZK_DCHECK_HELD(mutex);
         if (isMain) return 1;
         return static_cast<std::size_t>(width < 1 ? defaultWidth() : width);
     }

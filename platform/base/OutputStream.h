@@ -9,6 +9,7 @@
 #include "base/Data.h"
 #include "base/Error.h"
 #include "base/FileDescriptor.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 
@@ -51,7 +52,7 @@ protected:
     virtual Data sinkData() const { return {}; }
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     Status status_ = Status::NotOpen;
     std::optional<Error> error_;
 };

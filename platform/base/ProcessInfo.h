@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/SequenceChecker.h"
+
 namespace base {
 
 // Facts about the running process and the system it runs on.
@@ -34,7 +36,7 @@ public:
 private:
     ProcessInfo() = default;
 
-    mutable std::mutex lock_;
+    mutable base::Mutex lock_;
     std::optional<std::vector<std::string>> arguments_;
     std::optional<std::string> osVersion_;
 };

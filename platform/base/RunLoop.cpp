@@ -9,6 +9,7 @@
 
 #include "base/Clock.h"
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "base/Timer.h"
 #include "base/detail/TimeDriver.h"
@@ -42,7 +43,7 @@ struct ObserverEntry {
 };
 
 struct Registry {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::vector<std::weak_ptr<RunLoop>> loops;
 };
 
@@ -62,8 +63,8 @@ struct RunLoop::Impl {
     const Thread* owner = nullptr;  // identity only
     std::atomic<bool> threadEnded{false};
 
-    mutable std::mutex mutex;
-    std::condition_variable cv;
+    mutable base::Mutex mutex;
+    std::condition_variable_any cv;
     std::deque<TaskEntry> tasks;
     std::uint64_t taskSeq = 0;
     std::vector<TimerEntry> timers;
@@ -82,14 +83,18 @@ struct RunLoop::Impl {
 
     // Wakes a wait on the condition or in the host. The lock is held.
     void notifyLocked() {
+        ZK_DCHECK_HELD(mutex);
         cv.notify_all();
         if (host) host->wake();
     }
 
+    // The helpers named …Locked run with the lock held.
     bool isCommonLocked(std::string_view mode) const {
+        ZK_DCHECK_HELD(mutex);
         return std::find(commonModes.begin(), commonModes.end(), mode) != commonModes.end();
     }
     bool matchesLocked(const std::vector<std::string>& entryModes, std::string_view mode) const {
+        ZK_DCHECK_HELD(mutex);
         if (entryModes.empty()) return true;
         for (const auto& m : entryModes) {
             if (m == mode) return true;
@@ -98,11 +103,13 @@ struct RunLoop::Impl {
         return false;
     }
     bool hasTaskLocked(std::string_view mode) const {
+        ZK_DCHECK_HELD(mutex);
         for (const auto& t : tasks)
             if (matchesLocked(t.modes, mode)) return true;
         return false;
     }
     std::optional<Date> nextFireDateLocked(std::string_view mode) const {
+        ZK_DCHECK_HELD(mutex);
         std::optional<Date> best;
         for (const auto& e : timers) {
             if (!e.timer->isValid() || e.timer->ownerGone() || !matchesLocked(e.modes, mode)) continue;
@@ -115,6 +122,7 @@ struct RunLoop::Impl {
     // one.
     std::shared_ptr<Timer> dueTimerLocked(std::string_view mode, Date now,
                                           std::vector<std::shared_ptr<Timer>>& dead) {
+        ZK_DCHECK_HELD(mutex);
         std::shared_ptr<Timer> best;
         Date bestDate;
         std::uint64_t bestSeq = 0;
@@ -137,6 +145,7 @@ struct RunLoop::Impl {
         return best;
     }
     bool hasSourcesLocked(std::string_view mode, bool isMain, bool countTimers) const {
+        ZK_DCHECK_HELD(mutex);
         if (isMain) return true;  // the main queue's port
         if (hasTaskLocked(mode)) return true;
         for (const auto& s : sources)
@@ -527,8 +536,8 @@ void RunLoop::performOnThread(const std::shared_ptr<Thread>& thread, std::functi
         return;
     }
     struct Done {
-        std::mutex mutex;
-        std::condition_variable cv;
+        base::Mutex mutex;
+        std::condition_variable_any cv;
         bool done = false;
     };
     auto done = std::make_shared<Done>();

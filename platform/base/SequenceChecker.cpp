@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/DispatchQueue.h"
-#include "base/Thread.h"
 
 namespace base {
 
@@ -42,8 +41,6 @@ void SequenceChecker::detach() {
 }
 
 namespace detail {
-bool onMainThread() { return Thread::isMainThread(); }
-
 void checkFailed(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
     std::fflush(stderr);

@@ -74,6 +74,7 @@ private:
 
 namespace detail {
 [[noreturn]] void checkFailed(const char* what, const char* file, int line);
+// True on the main thread, and on any thread while none is the main one (Thread.cpp).
 bool onMainThread();
 }
 

@@ -9,11 +9,12 @@
 
 #include "base/Error.h"
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 
 struct Thread::Impl {
-    mutable std::mutex mutex;
+    mutable base::Mutex mutex;
     std::string name;
     std::atomic<std::uint64_t> number{0};
     std::atomic<bool> isMain{false};
@@ -31,7 +32,7 @@ namespace {
 std::atomic<std::uint64_t> gNextNumber{2};
 
 struct MainState {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::shared_ptr<Thread> main;
 };
 
@@ -174,15 +175,20 @@ std::shared_ptr<RunLoop> Thread::runLoopShared() {
     return impl_->runLoop;
 }
 
-void assertMainThread([[maybe_unused]] std::string_view what) {
-#ifndef NDEBUG
-    if (Thread::isMainThread()) return;
+namespace detail {
+// The one test behind ZK_DCHECK_MAIN_THREAD and assertMainThread: before any thread is the main one,
+// every thread passes.
+bool onMainThread() {
+    if (Thread::isMainThread()) return true;
     auto& state = mainState();
-    {
-        std::lock_guard lock(state.mutex);
-        if (!state.main) return;
-    }
-    throw InternalInconsistency(std::string(what) + " must be used on the main thread");
+    std::lock_guard lock(state.mutex);
+    return !state.main;
+}
+}  // namespace detail
+
+void assertMainThread([[maybe_unused]] std::string_view what) {
+#if ZK_DCHECK_IS_ON
+    if (!detail::onMainThread()) throw InternalInconsistency(std::string(what) + " must be used on the main thread");
 #endif
 }
 

@@ -56,8 +56,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// In debug builds throws InternalInconsistency "<what> must be used on the main thread" when called off the
-// main thread (once a main thread exists). Release builds check nothing.
+// Throws InternalInconsistency "<what> must be used on the main thread" when called off the main thread
+// (once a main thread exists). Live where the ZK_DCHECK_* checks are (ZK_DCHECK_IS_ON) and with the same test
+// as ZK_DCHECK_MAIN_THREAD; otherwise checks nothing.
 void assertMainThread(std::string_view what = "This object");
 
 }  // namespace base

@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "base/TimeZone.h"
 
 #include <unicode/smpdtfmt.h>
@@ -16,7 +17,7 @@ struct TimeZone::Impl {
 
 namespace {
 
-std::mutex gOverrideMutex;
+base::Mutex gOverrideMutex;
 std::optional<TimeZone> gSystemOverride;
 
 std::string toUtf8(const icu::UnicodeString& s) {

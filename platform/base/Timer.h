@@ -11,6 +11,7 @@
 
 #include "base/Date.h"
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 
@@ -72,7 +73,7 @@ private:
     std::atomic<bool> valid_{true};
     std::atomic<std::uint64_t> fireDateGeneration_{0};
     std::optional<std::weak_ptr<const void>> owner_;
-    mutable std::mutex mutex_;  // guards callback_ and loop_
+    mutable base::Mutex mutex_;  // guards callback_ and loop_
     Callback callback_;
     std::weak_ptr<RunLoop> loop_;
 };

@@ -9,6 +9,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 
@@ -47,7 +48,7 @@ std::optional<Dictionary> readDomainFile(const std::string& path) {
     return *v->asDictionary();
 }
 
-std::mutex gStandardMutex;
+base::Mutex gStandardMutex;
 // Lives for the whole process, so threads still running at exit never meet a destroyed object; its
 // changes are written by an exit handler instead of a destructor.
 UserDefaults* gStandard = nullptr;
@@ -69,7 +70,7 @@ struct UserDefaults::Observation::Registry {
         std::string key;
         std::shared_ptr<Observer> observer;
     };
-    std::mutex mutex;
+    base::Mutex mutex;
     std::uint64_t nextId = 1;
     std::vector<Entry> entries;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 namespace base {
@@ -98,8 +99,8 @@ private:
     std::string domainName_;
     std::string folder_;
     std::string path_;
-    mutable std::mutex mutex_;
-    std::mutex writeMutex_;  // one write at a time, in the order of their snapshots
+    mutable base::Mutex mutex_;
+    base::Mutex writeMutex_;  // one write at a time, in the order of their snapshots
     Dictionary registration_;
     Dictionary persistent_;
     bool dirty_ = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/SequenceChecker.h"
 #include "net/ProtectionSpace.h"
 #include "net/URLCredential.h"
 
@@ -31,7 +32,7 @@ private:
         std::map<std::string, URLCredential> byUser;
         std::optional<std::string> defaultUser;
     };
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::map<std::string, Space> spaces_;
 };
 

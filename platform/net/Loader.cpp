@@ -9,6 +9,7 @@
 
 #include "base/Ascii.h"
 #include "base/Base64.h"
+#include "base/SequenceChecker.h"
 #include "net/CookieStorage.h"
 #include "net/CredentialStorage.h"
 #include "net/HTTPCookie.h"
@@ -120,7 +121,7 @@ private:
     Executor executor_;
     InlineRunner runInline_;
     std::uint64_t attempt_;
-    std::mutex mutex_;
+    base::Mutex mutex_;
     std::vector<std::function<void(Loader&)>> pending_;
     bool scheduled_ = false;  // a drain is on its way
 };

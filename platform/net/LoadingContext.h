@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/SequenceChecker.h"
 #include "net/CookieStorage.h"
 #include "net/HostAddressOverride.h"
 #include "net/CredentialStorage.h"
@@ -62,7 +63,7 @@ private:
     std::shared_ptr<TrustSettings> trust_;
     Transport* transport_;
     bool followsSharedCache_;
-    mutable std::mutex hostsMutex_;
+    mutable base::Mutex hostsMutex_;
     std::shared_ptr<const HostAddressOverrides> hosts_;  // replaced whole on change
 };
 

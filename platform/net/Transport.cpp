@@ -295,7 +295,7 @@ private:
 
 struct Transport::Impl {
     CURLM* multi = nullptr;
-    std::mutex mutex;
+    base::Mutex mutex;
     std::uint64_t nextId = 1;
     std::vector<std::unique_ptr<Transfer>> pendingAdds;
     std::vector<std::uint64_t> pendingCancels;
@@ -315,8 +315,8 @@ struct Transport::Impl {
     static constexpr auto kTakeOver = std::chrono::milliseconds(20);
     base::Mutex driver;
     std::atomic<std::int64_t> runningHereSince{0};  // steady-clock ticks, 0: not running receivers
-    std::mutex standbyMutex;
-    std::condition_variable standbyWake;
+    base::Mutex standbyMutex;
+    std::condition_variable_any standbyWake;
     std::thread standby;
     bool standbyRunning = false;                 // under standbyMutex
     SteadyClock::time_point lastRunHere;         // under standbyMutex

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/SequenceChecker.h"
+
 namespace net {
 
 // TLS trust of a loading context: peer and host verification are always on; an extra CA file (PEM) may
@@ -23,7 +25,7 @@ public:
     std::shared_ptr<const std::string> readableExtraCAFile() const;
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::optional<std::string> file_;
     std::shared_ptr<const std::string> readable_;
 };

@@ -1,9 +1,10 @@
+#include "base/SequenceChecker.h"
 #include "net/URLCache.h"
 
 namespace net {
 namespace {
 
-std::mutex gSharedMutex;
+base::Mutex gSharedMutex;
 std::shared_ptr<URLCache>& sharedSlot() {
     static auto* slot = new std::shared_ptr<URLCache>(
         std::make_shared<URLCache>(URLCache::kDefaultMemoryCapacity, URLCache::kDefaultDiskCapacity, std::nullopt));

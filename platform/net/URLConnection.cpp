@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "net/Loader.h"
 
@@ -85,8 +86,8 @@ namespace {
 
 // Tasks drained by the waiting caller of the synchronous send.
 struct LocalQueue {
-    std::mutex mutex;
-    std::condition_variable ready;
+    base::Mutex mutex;
+    std::condition_variable_any ready;
     std::deque<std::function<void()>> tasks;
 
     void push(std::function<void()> task) {

@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "net/URLProtocol.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 namespace net {
 namespace {
-std::mutex gMutex;
+base::Mutex gMutex;
 std::vector<URLProtocol::Class>& registry() {
     static auto* classes = new std::vector<URLProtocol::Class>;
     return *classes;

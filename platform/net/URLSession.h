@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Data.h"
+#include "base/SequenceChecker.h"
 #include "net/URLRequest.h"
 #include "net/URLSessionConfiguration.h"
 #include "net/URLSessionDelegate.h"
@@ -54,7 +55,7 @@ private:
     URLSessionConfiguration configuration_;
     std::shared_ptr<URLSessionDelegate> delegate_;
     std::shared_ptr<base::DispatchQueue> queue_;
-    std::mutex mutex_;
+    base::Mutex mutex_;
     std::vector<std::weak_ptr<URLSessionTask>> tasks_;
     bool invalid_ = false;
     bool invalidationReported_ = false;

@@ -60,7 +60,7 @@ private:
     DataCompletion dataCompletion_;
     DownloadCompletion downloadCompletion_;
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::shared_ptr<Loader> loader_;
     std::shared_ptr<URLResponse> response_;
     std::optional<base::Error> error_;

@@ -331,6 +331,7 @@ std::int32_t FileKeychainStore::transact(const Body& body) {
 }
 
 std::int32_t FileKeychainStore::transactLocked(const Body& body, std::optional<KeychainStoreDamage>& damage) {
+    ZK_DCHECK_HELD(mutex_);
     const std::string dir = folder();
     const std::string store = dir + "/" + kStoreName;
     const std::string keyFile = dir + "/" + kKeyName;

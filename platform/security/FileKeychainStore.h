@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/SequenceChecker.h"
 #include "security/KeychainStore.h"
 
 namespace security {
@@ -46,10 +47,11 @@ public:
     void setStopBeforeRenameForTesting(bool stop);
 
 private:
+    // mutex_ held.
     [[nodiscard]] std::int32_t transactLocked(const Body& body, std::optional<KeychainStoreDamage>& damage);
 
     std::optional<std::string> folder_;
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::function<void(const KeychainStoreDamage&)> damageHandler_;
     std::optional<KeychainStoreDamage> lastDamage_;
     bool stopBeforeRename_ = false;

@@ -10,6 +10,7 @@
 
 #include "base/Data.h"
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "security/KeychainChanges.h"
 #include "security/KeychainItem.h"
 #include "security/KeychainQuery.h"
@@ -75,7 +76,7 @@ public:
 private:
     [[nodiscard]] std::int32_t run(const KeychainStore::Body& body, std::int32_t& bodyStatus);
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::shared_ptr<KeychainStore> store_;
 };
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/SequenceChecker.h"
 #include "security/KeychainStore.h"
 
 namespace security {
@@ -19,7 +20,7 @@ public:
     std::vector<KeychainItem> items() const;
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::vector<KeychainItem> items_;
     std::size_t failuresLeft_ = 0;
     std::int32_t failureStatus_ = 0;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "security/FileKeychainStore.h"
 #include "security/Keychain.h"
@@ -234,8 +235,8 @@ public:
 
 private:
     GPtr<GCancellable> cancellable_;
-    std::mutex mutex_;
-    std::condition_variable done_;
+    base::Mutex mutex_;
+    std::condition_variable_any done_;
     bool finished_ = false;
     std::thread watcher_;
 };
@@ -246,7 +247,7 @@ void logLine(const std::string& line) { std::fprintf(stderr, "Keychain: %s\n", l
 
 struct SecretServiceKeychainStore::Impl {
     std::shared_ptr<FileKeychainStore> moveFrom;
-    std::mutex mutex;
+    base::Mutex mutex;
     GPtr<GDBusConnection> bus;
     GPtr<SecretService> service;
     GPtr<SecretCollection> collection;

@@ -1,5 +1,6 @@
 #include "sys/AdministratorRunner.h"
 
+#include "base/SequenceChecker.h"
 #include "sys/Task.h"
 
 namespace sys {
@@ -33,12 +34,14 @@ AdministratorRunner& AdministratorRunner::shared() {
 }
 
 void AdministratorRunner::reset() {
+    ZK_DCHECK_MAIN_THREAD();
     authorizer_ = nullptr;
     prompts_.clear();
     ranSteps_.clear();
 }
 
 std::expected<void, base::Error> AdministratorRunner::run(const std::string& prompt, const std::vector<Step>& steps) {
+    ZK_DCHECK_MAIN_THREAD();
     prompts_.push_back(prompt);
     const Answer answer = authorizer_ ? authorizer_(prompt) : Answer::Allowed;
     if (answer == Answer::Canceled) return std::unexpected(runnerError(kUserCanceledError, "User canceled."));

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/SequenceChecker.h"
+
 namespace sys {
 
 // Posted with a file's path once a download landed in the Downloads folder.
@@ -31,7 +33,7 @@ public:
 
 private:
     DistributedNotificationCenter() = default;
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::vector<Notice> notices_;
     std::function<void(const Notice&)> listener_;
 };

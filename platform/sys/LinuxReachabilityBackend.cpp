@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "sys/LinuxReachabilityBackend.h"
 
 #include <arpa/inet.h>
@@ -143,8 +144,8 @@ std::optional<std::uint32_t> LinuxReachabilityBackend::flagsIn(const NetworkSnap
 
 struct LinuxReachabilityBackend::State {
     double interval;
-    std::mutex mutex;
-    std::condition_variable wake;
+    base::Mutex mutex;
+    std::condition_variable_any wake;
     std::map<std::uint64_t, std::function<void()>> watchers;
     std::uint64_t nextId = 1;
     std::thread poller;

@@ -1,12 +1,13 @@
 #include "sys/Reachability.h"
 
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 #include "sys/LinuxReachabilityBackend.h"
 
 namespace sys {
 namespace {
 
-std::mutex gBackendMutex;
+base::Mutex gBackendMutex;
 std::shared_ptr<ReachabilityBackend> gBackend;
 
 }  // namespace

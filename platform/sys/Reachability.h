@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "sys/ReachabilityBackend.h"
 
 namespace base {
@@ -69,7 +70,7 @@ private:
     ReachabilityTarget target_;
     bool linkLocal_;
     std::shared_ptr<ReachabilityBackend> backend_;
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     Callback callback_;
     base::ObserverToken watch_;
     std::uint64_t generation_ = 0;

@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "sys/ScriptableReachabilityBackend.h"
 
 #include <functional>
@@ -6,7 +7,7 @@
 namespace sys {
 
 struct ScriptableReachabilityBackend::State {
-    mutable std::mutex mutex;
+    mutable base::Mutex mutex;
     std::map<std::string, std::uint32_t> flags;
     std::map<std::uint64_t, std::function<void()>> watchers;
     std::uint64_t nextId = 1;

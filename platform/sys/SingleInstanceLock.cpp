@@ -11,6 +11,7 @@
 
 #include "base/BundleIdentifier.h"
 #include "base/Files.h"
+#include "base/SequenceChecker.h"
 
 namespace sys {
 namespace {
@@ -99,6 +100,7 @@ std::optional<pid_t> SingleInstanceLock::ownerOf(const std::string& bundleIdenti
 SingleInstanceLock::~SingleInstanceLock() { release(); }
 
 void SingleInstanceLock::release() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!fd_) return;
     // The file stays (removing it would let a copy that opened it just now lock a file nobody else sees);
     // emptied, it names no owner.

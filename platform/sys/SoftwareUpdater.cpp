@@ -3,6 +3,7 @@
 #include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
+#include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "net/URL.h"
 #include "sys/Reachability.h"
@@ -13,7 +14,7 @@ namespace sys {
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<SoftwareUpdater> gShared;
 bool gAvailable = true;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Date.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 class Bundle;
@@ -74,7 +75,7 @@ private:
     std::optional<std::string> feedURL_;
     std::shared_ptr<BasicUpdateDriver> driver_;
     std::shared_ptr<base::Timer> scheduledCheck_;
-    std::mutex probesLock_;
+    base::Mutex probesLock_;
     std::vector<std::thread> probes_;
 };
 

@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "sys/SystemInfo.h"
 
 #include <arpa/inet.h>
@@ -21,7 +22,7 @@
 namespace sys {
 namespace {
 
-std::mutex gMutex;
+base::Mutex gMutex;
 
 std::shared_ptr<SystemInfo::Provider>& providerSlot() {
     static std::shared_ptr<SystemInfo::Provider> provider = std::make_shared<SystemInfo::Provider>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/SequenceChecker.h"
 #include "ui/GraphicsContext.h"
 
 namespace ui {
@@ -13,27 +14,33 @@ std::shared_ptr<Box> Box::make(Rect frame, BoxType type) {
 }
 
 void Box::setBoxType(BoxType type) {
+    ZK_DCHECK_MAIN_THREAD();
     boxType_ = type;
     setNeedsDisplay();
 }
 void Box::setBorderType(BorderType type) {
+    ZK_DCHECK_MAIN_THREAD();
     borderType_ = type;
     setNeedsDisplay();
 }
 void Box::setBorderColor(const Color& color) {
+    ZK_DCHECK_MAIN_THREAD();
     borderColor_ = color;
     setNeedsDisplay();
 }
 void Box::setFillColor(std::optional<Color> color) {
+    ZK_DCHECK_MAIN_THREAD();
     fillColor_ = color;
     setNeedsDisplay();
 }
 void Box::setBorderWidth(double width) {
+    ZK_DCHECK_MAIN_THREAD();
     borderWidth_ = std::max(0.0, width);
     setNeedsDisplay();
 }
 
 void Box::drawRect(GraphicsContext& context, const Rect& dirtyRect) {
+    ZK_DCHECK_MAIN_THREAD();
     const Rect b = bounds();
     auto fill = [&](const Rect& r, const Color& color) {
         const Rect shown = r.intersection(dirtyRect);
@@ -56,6 +63,7 @@ void Box::drawRect(GraphicsContext& context, const Rect& dirtyRect) {
 }
 
 std::string Box::describe() const {
+    ZK_DCHECK_MAIN_THREAD();
     std::string out = "Box " + formatRect(frame());
     if (boxType_ == BoxType::Custom) out += " border " + borderColor_.describe();
     return out;

@@ -1,5 +1,6 @@
 #include "ui/Cell.h"
 
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 #include "ui/TextMeasurer.h"
 #include "ui/TextView.h"
@@ -9,6 +10,7 @@
 namespace ui {
 
 void Cell::drawWithFrame(GraphicsContext& context, const Rect& frame, View* controlView) {
+    ZK_DCHECK_MAIN_THREAD();
     drawInteriorWithFrame(context, frame, controlView);
 }
 

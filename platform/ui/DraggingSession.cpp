@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "ui/DraggingSession.h"
 
 namespace ui {
@@ -24,11 +25,13 @@ std::shared_ptr<DraggingSession> DraggingSession::begin(std::vector<DraggingItem
 std::shared_ptr<DraggingSession> DraggingSession::current() { return running(); }
 
 void DraggingSession::moveTo(Point screenPoint) {
+    ZK_DCHECK_MAIN_THREAD();
     if (ended_) return;
     if (auto source = source_.lock()) source->draggingSessionMovedToPoint(*this, screenPoint);
 }
 
 std::uint64_t DraggingSession::endAt(Point screenPoint, DraggingContext context) {
+    ZK_DCHECK_MAIN_THREAD();
     if (ended_) return 0;
     ended_ = true;
     auto self = running();  // kept while the source hears the end

@@ -1,6 +1,7 @@
 #include "ui/MenuItem.h"
 
 #include "base/Ascii.h"
+#include "base/SequenceChecker.h"
 #include "ui/Menu.h"
 
 namespace ui {
@@ -30,6 +31,7 @@ std::shared_ptr<MenuItem> MenuItem::separatorItem() {
 }
 
 void MenuItem::setSubmenu(const std::shared_ptr<Menu>& submenu) {
+    ZK_DCHECK_MAIN_THREAD();
     if (submenu_) submenu_->supermenu_.reset();
     submenu_ = submenu;
     if (submenu_) submenu_->supermenu_ = menu_;
@@ -37,6 +39,7 @@ void MenuItem::setSubmenu(const std::shared_ptr<Menu>& submenu) {
 }
 
 bool MenuItem::matchesKeyEquivalent(const Event& event) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (event.type != EventType::KeyDown || keyEquivalent_.empty()) return false;
     std::uint64_t wanted = keyMask_ & kKeyEquivalentModifierMask;
     if (keyEquivalent_.size() == 1 && base::isAsciiUpper(keyEquivalent_[0])) wanted |= kEventModifierFlagShift;
@@ -45,6 +48,7 @@ bool MenuItem::matchesKeyEquivalent(const Event& event) const {
 }
 
 std::shared_ptr<MenuItem> MenuItem::copy() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto item = std::make_shared<MenuItem>();
     item->title_ = title_;
     item->attributedTitle_ = attributedTitle_;
@@ -65,6 +69,7 @@ std::shared_ptr<MenuItem> MenuItem::copy() const {
 }
 
 std::string MenuItem::describe() const {
+    ZK_DCHECK_MAIN_THREAD();
     if (separator_) return "-----";
     std::string out;
     out += state_ == ControlState::On ? "[x] " : state_ == ControlState::Mixed ? "[-] " : "[ ] ";

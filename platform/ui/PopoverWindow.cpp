@@ -1,6 +1,7 @@
 #include "ui/PopoverWindow.h"
 
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "ui/GraphicsContext.h"
 
@@ -13,6 +14,7 @@ std::shared_ptr<PopoverWindow> PopoverWindow::make(Rect frame) {
 }
 
 Rect PopoverWindow::frameForPointInParent(Point point, const Window& parent) const {
+    ZK_DCHECK_MAIN_THREAD();
     const Rect& own = frame();
     Point tip{parent.frame().x + point.x, parent.frame().y + point.y};
     switch (arrowSide_) {
@@ -25,6 +27,7 @@ Rect PopoverWindow::frameForPointInParent(Point point, const Window& parent) con
 }
 
 std::string PopoverWindow::describe() const {
+    ZK_DCHECK_MAIN_THREAD();
     static const char* sides[] = {"left", "right", "top", "bottom"};
     std::string arrow = hasArrow_ ? std::string("arrow ") + sides[static_cast<int>(arrowSide_)] + " " +
                                         formatNumber(arrowSize_.width) + "x" + formatNumber(arrowSize_.height)
@@ -41,10 +44,12 @@ PopoverWindowController::~PopoverWindowController() {
 }
 
 std::shared_ptr<PopoverWindow> PopoverWindowController::popoverWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     return std::dynamic_pointer_cast<PopoverWindow>(window());
 }
 
 void PopoverWindowController::displayPopoverInWindow(const std::shared_ptr<Window>& parent, Point point) {
+    ZK_DCHECK_MAIN_THREAD();
     auto popover = window();
     if (!popover || !parent) return;
     if (closing_) {  // a fade still running ends here
@@ -63,6 +68,7 @@ void PopoverWindowController::displayPopoverInWindow(const std::shared_ptr<Windo
 }
 
 void PopoverWindowController::movePopoverToPoint(Point point) {
+    ZK_DCHECK_MAIN_THREAD();
     auto balloon = popoverWindow();
     point_ = point;
     if (!balloon) return;
@@ -70,6 +76,7 @@ void PopoverWindowController::movePopoverToPoint(Point point) {
 }
 
 void PopoverWindowController::closePopover() {
+    ZK_DCHECK_MAIN_THREAD();
     auto popover = window();
     if (!popover) return;
     if (!animates_) {

@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "ui/SplitView.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@ namespace ui {
 std::shared_ptr<SplitView> SplitView::make(Rect frame) { return std::make_shared<SplitView>(frame); }
 
 Rect SplitView::dividerRect(std::size_t index) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (index + 1 >= subviews().size()) return {};
     const Rect& f = subviews()[index]->frame();
     if (vertical_) return {f.maxX(), 0, dividerThickness(), bounds().height};
@@ -14,6 +16,7 @@ Rect SplitView::dividerRect(std::size_t index) const {
 }
 
 void SplitView::setPositionOfDivider(double position, std::size_t index) {
+    ZK_DCHECK_MAIN_THREAD();
     if (index + 1 >= subviews().size()) return;
     auto& before = subviews()[index];
     auto& after = subviews()[index + 1];
@@ -32,11 +35,13 @@ void SplitView::setPositionOfDivider(double position, std::size_t index) {
 }
 
 void SplitView::resetCursorRects() {
+    ZK_DCHECK_MAIN_THREAD();
     for (std::size_t i = 0; i + 1 < subviews().size(); ++i)
         addCursorRect(dividerRect(i), Cursor{vertical_ ? "resizeLeftRight" : "resizeUpDown"});
 }
 
 void SplitView::mouseDown(const Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     const Point at = convertPointFromWindow(event.locationInWindow);
     for (std::size_t i = 0; i + 1 < subviews().size(); ++i)
         if (dividerRect(i).contains(at)) {
@@ -47,6 +52,7 @@ void SplitView::mouseDown(const Event& event) {
 }
 
 void SplitView::mouseDragged(const Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!dragging_) {
         View::mouseDragged(event);
         return;
@@ -56,11 +62,13 @@ void SplitView::mouseDragged(const Event& event) {
 }
 
 void SplitView::mouseUp(const Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (dragging_) dragging_.reset();
     else View::mouseUp(event);
 }
 
 void SplitView::drawRect(GraphicsContext& context, const Rect&) {
+    ZK_DCHECK_MAIN_THREAD();
     for (std::size_t i = 0; i + 1 < subviews().size(); ++i) context.fillRect(dividerRect(i), dividerColor());
 }
 

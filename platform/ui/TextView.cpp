@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "ui/TextView.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 namespace ui {
 
 bool TextView::insertText(const AttributedString& text) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!editable_) return false;
     // Split the runs at the selection and put the new runs in its place.
     std::size_t start = selection_.location, end = selection_.location + selection_.length;
@@ -33,6 +35,7 @@ bool TextView::insertText(const AttributedString& text) {
 }
 
 void TextView::drawRect(GraphicsContext& context, const Rect& dirtyRect) {
+    ZK_DCHECK_MAIN_THREAD();
     if (background_) context.fillRect(dirtyRect, *background_);
     if (!text_.empty()) context.drawText(text_, bounds());
 }

@@ -1,5 +1,6 @@
 #include "web/DataSource.h"
 
+#include "base/SequenceChecker.h"
 #include "web/Document.h"
 
 namespace web {
@@ -8,6 +9,7 @@ DataSource::DataSource(std::weak_ptr<Frame> frame, net::URLRequest initialReques
     : frame_(std::move(frame)), initialRequest_(initialRequest), request_(std::move(initialRequest)) {}
 
 const std::optional<std::string>& DataSource::textEncodingName() const {
+    ZK_DCHECK_MAIN_THREAD();
     static const std::optional<std::string> none;
     return response_ ? response_->textEncodingName() : none;
 }

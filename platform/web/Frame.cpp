@@ -1,5 +1,6 @@
 #include "web/Frame.h"
 
+#include "base/SequenceChecker.h"
 #include "web/DataSource.h"
 #include "web/Document.h"
 #include "web/ScriptObject.h"
@@ -13,6 +14,7 @@ Frame::Frame(std::weak_ptr<WebView> webView, std::string name, std::optional<Ele
 Frame::~Frame() = default;
 
 std::shared_ptr<Frame> Frame::findFrameNamed(std::string_view name) {
+    ZK_DCHECK_MAIN_THREAD();
     if (name == "_self" || name == "_current" || name.empty()) return shared_from_this();
     if (name == "_parent") {
         auto parent = parentFrame();
@@ -32,18 +34,22 @@ std::shared_ptr<Frame> Frame::findFrameNamed(std::string_view name) {
 std::shared_ptr<Document> Frame::document() const { return dataSource_ ? dataSource_->document() : nullptr; }
 
 void Frame::loadRequest(net::URLRequest request) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto view = webView()) view->loadInFrame(*this, std::move(request), NavigationType::Other);
 }
 
 void Frame::loadHTMLString(std::string html, std::optional<net::URL> baseURL) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto view = webView()) view->loadHTMLInFrame(*this, std::move(html), std::move(baseURL));
 }
 
 void Frame::stopLoading() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto view = webView()) view->stopLoadingFrame(*this);
 }
 
 void Frame::reload() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!dataSource_) return;
     if (dataSource_->htmlString()) {
         loadHTMLString(*dataSource_->htmlString(), dataSource_->request().url());

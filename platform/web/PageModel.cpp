@@ -23,8 +23,8 @@ struct Entry {
     PageModel::Factory factory;
 };
 
-std::mutex& registryMutex() {
-    static std::mutex mutex;
+base::Mutex& registryMutex() {
+    static base::Mutex mutex;
     return mutex;
 }
 

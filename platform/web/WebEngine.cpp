@@ -2,14 +2,15 @@
 
 #include <mutex>
 
+#include "base/SequenceChecker.h"
 #include "web/detail/HeadlessEngine.h"
 
 namespace web {
 
 namespace {
 
-std::mutex& factoryMutex() {
-    static std::mutex mutex;
+base::Mutex& factoryMutex() {
+    static base::Mutex mutex;
     return mutex;
 }
 

@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "base/detail/ValuePool.h"
 
 #include <sys/mman.h>
@@ -50,7 +51,7 @@ struct Chain {
 constexpr std::size_t blockSize(std::size_t cls) { return (cls + 1) * kPoolGranule; }
 
 struct Shared {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::vector<Chain> chains[kPoolClasses];
     std::atomic<std::size_t> available[kPoolClasses] = {};
     // Uncarved ends of regions left by threads that ended.
@@ -131,6 +132,7 @@ void* carve(PoolCache& c, std::size_t size) {
 
 // Takes one block of the class from the shared store (the caller holds its lock); null when empty.
 Block* takeShared(Shared& s, std::size_t cls) {
+    ZK_DCHECK_HELD(s.mutex);
     auto& chains = s.chains[cls];
     if (chains.empty()) return nullptr;
     Chain& chain = chains.back();

@@ -5,6 +5,7 @@
 
 #include "base/DispatchSemaphore.h"
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(ThreadTest, ClaimingMainFromAnotherThreadFails) {
     EXPECT_TRUE(threw);
 }
 
-#ifndef NDEBUG
+#if ZK_DCHECK_IS_ON
 TEST(ThreadTest, AssertMainThreadFailsOffTheMainThread) {
     EXPECT_NO_THROW(base::assertMainThread("Window"));
     std::string message;

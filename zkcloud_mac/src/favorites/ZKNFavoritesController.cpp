@@ -3,6 +3,7 @@
 #include "app/ZKPAppContext.h"
 #include "base/Archiver.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Unarchiver.h"
 #include "base/UserDefaults.h"
 #include "favorites/ZKNFavorites.h"
@@ -35,6 +36,7 @@ std::shared_ptr<ZKNFavoritesController> ZKNFavoritesController::make() {
 }
 
 void ZKNFavoritesController::start() {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<ZKNFavoritesController> weak = shared_from_this();
     auto& center = base::NotificationCenter::defaultCenter();
     observations_.push_back(center.addObserver(kZKPN_LOGIN_SUCCESSFUL, nullptr, [weak](const base::Notification&) {
@@ -55,6 +57,7 @@ std::optional<std::string> ZKNFavoritesController::pathForFavoritesDataFile() {
 }
 
 void ZKNFavoritesController::loadFavoritesDataFromDisk() {
+    ZK_DCHECK_MAIN_THREAD();
     auto path = pathForFavoritesDataFile();
     auto& center = base::NotificationCenter::defaultCenter();
     if (path == currentFavoritesCompanyDataPath_) {
@@ -80,6 +83,7 @@ void ZKNFavoritesController::loadFavoritesDataFromDisk() {
 }
 
 void ZKNFavoritesController::saveFavoritesDataToDisk() {
+    ZK_DCHECK_MAIN_THREAD();
     auto path = pathForFavoritesDataFile();
     if (!path) return;
     base::Array list;
@@ -111,6 +115,7 @@ std::string ZKNFavoritesController::removeAlternateServerPrefix(std::string_view
 }
 
 std::shared_ptr<ZKNFavorites> ZKNFavoritesController::findURLinFavorites(const std::optional<std::string>& url) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!url || url->empty() || !favoritesList_ || favoritesList_->empty()) return nullptr;
     const std::string cleaned = removeAlternateServerPrefix(*url);
     for (const auto& favorite : *favoritesList_) {
@@ -121,6 +126,7 @@ std::shared_ptr<ZKNFavorites> ZKNFavoritesController::findURLinFavorites(const s
 }
 
 void ZKNFavoritesController::updateFavoritesUI() {
+    ZK_DCHECK_MAIN_THREAD();
     auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate());
     auto item = delegate ? delegate->favoritesMenuItem() : nullptr;
     auto menu = item ? item->submenu() : nullptr;

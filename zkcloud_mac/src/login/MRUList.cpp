@@ -8,6 +8,7 @@
 #include "base/DateFormatter.h"
 #include "base/Files.h"
 #include "base/Locale.h"
+#include "base/SequenceChecker.h"
 #include "base/TimeZone.h"
 #include "base/Unarchiver.h"
 #include "login/SecurityUtil.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // One read-merge-write at a time in this process.
-std::mutex gFileLock;
+base::Mutex gFileLock;
 
 std::string textOf(const base::Dictionary& entry, std::string_view key) {
     const base::Value& value = entry.get(key);
@@ -40,6 +41,7 @@ std::optional<base::Array> listOf(const base::Value& root) {
 
 // Caller holds gFileLock.
 std::optional<base::Array> readLocked(const std::string& path) {
+    ZK_DCHECK_HELD(gFileLock);
     if (!base::Files::exists(path)) return std::nullopt;
     if (auto decrypted = SecurityUtil::decryptFromFile(path)) {
         auto decoded = base::Unarchiver::unarchivedObject(*decrypted);

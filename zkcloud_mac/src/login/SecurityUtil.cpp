@@ -6,6 +6,7 @@
 #include "base/Base64.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 #include "security/Crypto.h"
 #include "security/Keychain.h"
@@ -18,7 +19,7 @@ constexpr std::string_view kKeyLabel = "Zelkara";
 constexpr std::size_t kLineLength = 64;
 
 struct KeyCache {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::optional<base::Data> key;
 };
 

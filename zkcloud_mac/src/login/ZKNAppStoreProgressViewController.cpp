@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -31,6 +32,7 @@ std::shared_ptr<ZKNAppStoreProgressViewController> ZKNAppStoreProgressViewContro
 ZKNAppStoreProgressViewController::~ZKNAppStoreProgressViewController() = default;
 
 void ZKNAppStoreProgressViewController::loadView() {
+    ZK_DCHECK_MAIN_THREAD();
     auto view = ui::View::make({0, 0, kWidth, kHeight});
     progressIndicator_ = ui::ProgressIndicator::make({(kWidth - 32) / 2, 300, 32, 32}, ui::ProgressIndicatorStyle::Spinning);
     progressIndicator_->setDisplayedWhenStopped(false);
@@ -52,6 +54,7 @@ void ZKNAppStoreProgressViewController::loadView() {
 }
 
 void ZKNAppStoreProgressViewController::awakeFromNib() {
+    ZK_DCHECK_MAIN_THREAD();
     showProgressIndicatorWithMessage("");  // the window sets its message right after adding the page
     statusImageView_->setImage(std::nullopt);
     errorCancelButton_->setTitle(localized("GENERAL.BUTTON.CANCEL.TITLE", "Cancel"));
@@ -60,6 +63,7 @@ void ZKNAppStoreProgressViewController::awakeFromNib() {
 }
 
 void ZKNAppStoreProgressViewController::hideErrorButtons() {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& button : {errorCancelButton_, errorRetryButton_}) {
         button->setEnabled(false);
         button->setHidden(true);
@@ -67,6 +71,7 @@ void ZKNAppStoreProgressViewController::hideErrorButtons() {
 }
 
 void ZKNAppStoreProgressViewController::showProgressIndicatorWithMessage(const std::string& message) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)view();
     progressIndicator_->startAnimation();
     statusText_->setStringValue(message);
@@ -75,12 +80,14 @@ void ZKNAppStoreProgressViewController::showProgressIndicatorWithMessage(const s
 }
 
 void ZKNAppStoreProgressViewController::hideProgressIndicatorAndMessage() {
+    ZK_DCHECK_MAIN_THREAD();
     (void)view();
     progressIndicator_->stopAnimation();
     statusText_->setHidden(true);
 }
 
 void ZKNAppStoreProgressViewController::forward(std::string_view action, ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     auto parent = parentController();
     if (parent && parent->respondsToAction(action)) parent->performAction(action, sender);
 }

@@ -1,5 +1,6 @@
 #include "login/ZKNAppStoreSignupWebScriptingDelegate.h"
 
+#include "base/SequenceChecker.h"
 #include "login/ZKNAppStoreCreateAccountViewController.h"
 #include "web/ScriptObject.h"
 
@@ -11,12 +12,14 @@ ZKNAppStoreSignupWebScriptingDelegate::ZKNAppStoreSignupWebScriptingDelegate() {
 }
 
 std::optional<std::string> ZKNAppStoreSignupWebScriptingDelegate::webScriptNameForSelector(std::string_view selector) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (selector == kReadyStateSelector) return std::string(kReadyStateScriptName);
     return std::nullopt;
 }
 
 void ZKNAppStoreSignupWebScriptingDelegate::didClearWindowObject(web::WebView&, const std::shared_ptr<web::ScriptObject>& windowObject,
                                                                   web::Frame&) {
+    ZK_DCHECK_MAIN_THREAD();
     windowScriptObject_ = windowObject;
     if (!windowObject) return;
     // A page that refuses the member never reports ready; the widget's page-ready timer then reloads it.
@@ -25,6 +28,7 @@ void ZKNAppStoreSignupWebScriptingDelegate::didClearWindowObject(web::WebView&, 
 }
 
 void ZKNAppStoreSignupWebScriptingDelegate::documentReadyStateChanged(const std::string& state) {
+    ZK_DCHECK_MAIN_THREAD();
     if (state != "complete") return;
     auto keep = shared_from_this();
     if (auto parent = parentController()) parent->setWebViewReady(true);
@@ -32,6 +36,7 @@ void ZKNAppStoreSignupWebScriptingDelegate::documentReadyStateChanged(const std:
 }
 
 void ZKNAppStoreSignupWebScriptingDelegate::unload() {
+    ZK_DCHECK_MAIN_THREAD();
     parentController_.reset();
     auto window = windowScriptObject();
     if (!window) return;

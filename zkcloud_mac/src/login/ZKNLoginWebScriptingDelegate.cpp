@@ -1,5 +1,6 @@
 #include "login/ZKNLoginWebScriptingDelegate.h"
 
+#include "base/SequenceChecker.h"
 #include "login/ZKNLoginWindowController.h"
 #include "web/ScriptObject.h"
 
@@ -11,11 +12,13 @@ ZKNLoginWebScriptingDelegate::ZKNLoginWebScriptingDelegate() {
 }
 
 std::optional<std::string> ZKNLoginWebScriptingDelegate::webScriptNameForSelector(std::string_view selector) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (selector == kReadyStateSelector) return std::string(kReadyStateScriptName);
     return std::nullopt;
 }
 
 void ZKNLoginWebScriptingDelegate::didClearWindowObject(const std::shared_ptr<web::ScriptObject>& windowObject) {
+    ZK_DCHECK_MAIN_THREAD();
     windowScriptObject_ = windowObject;
     if (!windowObject) return;
     // A page may refuse the member; it then never reports ready and the page-ready watch reloads it.
@@ -24,6 +27,7 @@ void ZKNLoginWebScriptingDelegate::didClearWindowObject(const std::shared_ptr<we
 }
 
 void ZKNLoginWebScriptingDelegate::documentReadyStateChanged(const std::string& state) {
+    ZK_DCHECK_MAIN_THREAD();
     if (state != "complete") return;
     if (auto window = windowScriptObject()) (void)window->evaluate(kUninstallScript);  // answers nothing
     if (auto parent = parentController()) parent->setWebViewReady(true);

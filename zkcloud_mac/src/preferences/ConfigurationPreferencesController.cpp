@@ -8,6 +8,7 @@
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
 #include "base/ObjectLock.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "sys/LoginItems.h"
 #include "sys/SingleInstanceLock.h"
@@ -18,7 +19,7 @@ namespace {
 using Controller = ConfigurationPreferencesController;
 
 std::shared_ptr<Controller> gShared;  // under the class's object lock
-std::mutex gLauncherPathMutex;
+base::Mutex gLauncherPathMutex;
 std::optional<std::string> gLauncherPath;
 
 base::UserDefaults& defaults() { return base::UserDefaults::standard(); }

@@ -1,5 +1,6 @@
 #include "preferences/FavPrefsTableCellView.h"
 
+#include "base/SequenceChecker.h"
 #include "preferences/FavoritesPreferencesViewController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -20,6 +21,7 @@ std::shared_ptr<FavPrefsTableCellView> FavPrefsTableCellView::make(ui::Rect fram
 }
 
 void FavPrefsTableCellView::setupTrackingArea(const base::Dictionary& userInfo) {
+    ZK_DCHECK_MAIN_THREAD();
     if (trackingArea_) removeTrackingArea(*trackingArea_);
     userInfo_ = userInfo;
     trackingArea_ = addTrackingArea(bounds(),
@@ -29,6 +31,7 @@ void FavPrefsTableCellView::setupTrackingArea(const base::Dictionary& userInfo) 
 }
 
 void FavPrefsTableCellView::mouseEntered(const ui::Event&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!removeButton_) return;
     auto reference = userInfo_.get("controller").asObjectOf<FavPrefsPaneReference>();
     auto pane = reference ? reference->pane() : nullptr;
@@ -36,10 +39,12 @@ void FavPrefsTableCellView::mouseEntered(const ui::Event&) {
 }
 
 void FavPrefsTableCellView::mouseExited(const ui::Event&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (removeButton_) removeButton_->setHidden(true);
 }
 
 void FavPrefsTableCellView::setBackgroundStyle(ui::BackgroundStyle style) {
+    ZK_DCHECK_MAIN_THREAD();
     ui::TableCellView::setBackgroundStyle(style);
     if (auto text = textField())
         text->setTextColor(style == ui::BackgroundStyle::Emphasized ? ui::Color::white() : ui::Color::black());

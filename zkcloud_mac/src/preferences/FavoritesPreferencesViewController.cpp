@@ -3,6 +3,7 @@
 #include "base/Archiver.h"
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "base/Unarchiver.h"
 #include "config/ZKPAppConfig.h"
@@ -37,6 +38,7 @@ FavoritesPreferencesViewController::FavoritesPreferencesViewController()
 FavoritesPreferencesViewController::~FavoritesPreferencesViewController() { observations_.clear(); }
 
 void FavoritesPreferencesViewController::registerActions() {
+    ZK_DCHECK_MAIN_THREAD();
     setActionHandler("removeButtonAction:", [this](ui::UserInterfaceItem* sender) { removeButtonAction(sender); });
     setActionHandler("removeItemsAction:", [this](ui::UserInterfaceItem*) { removeItemsAction(); });
     setActionHandler("renameItemAction:", [this](ui::UserInterfaceItem*) { renameItemAction(); });
@@ -49,6 +51,7 @@ void FavoritesPreferencesViewController::registerActions() {
 }
 
 void FavoritesPreferencesViewController::observe(std::string_view name, void (FavoritesPreferencesViewController::*handler)()) {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<FavoritesPreferencesViewController> weak = self();
     observations_.push_back(
         base::NotificationCenter::defaultCenter().addObserver(name, nullptr, [weak, handler](const base::Notification&) {
@@ -64,6 +67,7 @@ void FavoritesPreferencesViewController::observe(std::string_view name, void (Fa
 }
 
 void FavoritesPreferencesViewController::loadView() {
+    ZK_DCHECK_MAIN_THREAD();
     auto target = std::static_pointer_cast<ui::ActionTarget>(std::static_pointer_cast<ui::ViewController>(self()));
     auto view = ui::View::make({0, 0, 600, 400});
     tableView_ = ZKNTableView::make({0, 0, 280, 340});
@@ -122,27 +126,32 @@ void FavoritesPreferencesViewController::loadView() {
 }
 
 void FavoritesPreferencesViewController::awakeFromNib() {
+    ZK_DCHECK_MAIN_THREAD();
     tableView_->registerForDraggedTypes({std::string(kFavoritesTableViewDragAndDropDataType)});
 }
 
 // ---- The list
 
 std::shared_ptr<ZKNFavoritesController> FavoritesPreferencesViewController::frontStore() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
     return front ? std::dynamic_pointer_cast<ZKNFavoritesController>(front->favoritesController()) : nullptr;
 }
 
 ZKNFavoritesController::List* FavoritesPreferencesViewController::favoritesList() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto store = store_.lock();
     if (!store || !store->favoritesList()) return nullptr;
     return &*store->favoritesList();
 }
 
 void FavoritesPreferencesViewController::showEmptyView(bool show) {
+    ZK_DCHECK_MAIN_THREAD();
     if (emptyTableView_) emptyTableView_->setHidden(!show);
 }
 
 void FavoritesPreferencesViewController::updateFavoritesUI() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!tableView_) return;
     auto store = frontStore();
     if (store) {
@@ -163,6 +172,7 @@ void FavoritesPreferencesViewController::updateFavoritesUI() {
 }
 
 void FavoritesPreferencesViewController::companyWillCloseOrSwitch() {
+    ZK_DCHECK_MAIN_THREAD();
     store_.reset();
     if (!tableView_) return;
     tableView_->reloadData();
@@ -171,10 +181,12 @@ void FavoritesPreferencesViewController::companyWillCloseOrSwitch() {
 }
 
 void FavoritesPreferencesViewController::favoritesTabSelected() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto window = tableView_ ? view()->window() : nullptr) (void)window->makeFirstResponder(tableView_);  // as above
 }
 
 void FavoritesPreferencesViewController::updateEditFields() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!nameField_) return;
     auto* list = favoritesList();
     const std::int64_t row = tableView_->selectedRow();
@@ -192,10 +204,12 @@ void FavoritesPreferencesViewController::updateEditFields() {
 }
 
 void FavoritesPreferencesViewController::rememberCurrentSelection() {
+    ZK_DCHECK_MAIN_THREAD();
     if (tableView_->selectedRow() >= 0) currentSelectionIndex_ = tableView_->selectedRow();
 }
 
 void FavoritesPreferencesViewController::restoreCurrentSelection() {
+    ZK_DCHECK_MAIN_THREAD();
     auto* list = favoritesList();
     if (!list || list->empty()) return;
     if (currentSelectionIndex_ < 0 || currentSelectionIndex_ >= static_cast<std::int64_t>(list->size())) currentSelectionIndex_ = 0;
@@ -203,12 +217,14 @@ void FavoritesPreferencesViewController::restoreCurrentSelection() {
 }
 
 std::int64_t FavoritesPreferencesViewController::targetRow() const {
+    ZK_DCHECK_MAIN_THREAD();
     return tableView_->clickedRow() >= 0 ? tableView_->clickedRow() : tableView_->selectedRow();
 }
 
 // ---- Actions
 
 void FavoritesPreferencesViewController::finishRemoval() {
+    ZK_DCHECK_MAIN_THREAD();
     rememberCurrentSelection();
     tableView_->reloadData();
     restoreCurrentSelection();
@@ -219,6 +235,7 @@ void FavoritesPreferencesViewController::finishRemoval() {
 }
 
 void FavoritesPreferencesViewController::removeButtonAction(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     auto* list = favoritesList();
     auto* button = dynamic_cast<ui::View*>(sender);
     if (!list || !button) return;
@@ -235,6 +252,7 @@ void FavoritesPreferencesViewController::removeButtonAction(ui::UserInterfaceIte
 }
 
 void FavoritesPreferencesViewController::removeItemsAction() {
+    ZK_DCHECK_MAIN_THREAD();
     auto* list = favoritesList();
     const std::int64_t row = targetRow();
     if (!list || row < 0 || row >= static_cast<std::int64_t>(list->size())) return;
@@ -243,6 +261,7 @@ void FavoritesPreferencesViewController::removeItemsAction() {
 }
 
 void FavoritesPreferencesViewController::renameItemAction() {
+    ZK_DCHECK_MAIN_THREAD();
     auto* list = favoritesList();
     const std::int64_t row = targetRow();
     if (!list || row < 0 || row >= static_cast<std::int64_t>(list->size())) return;
@@ -256,6 +275,7 @@ void FavoritesPreferencesViewController::renameItemAction() {
 }
 
 void FavoritesPreferencesViewController::selectedItem() {
+    ZK_DCHECK_MAIN_THREAD();
     auto* list = favoritesList();
     const std::int64_t row = tableView_->clickedRow();
     if (!list || row < 0 || row >= static_cast<std::int64_t>(list->size())) return;
@@ -266,6 +286,7 @@ void FavoritesPreferencesViewController::selectedItem() {
 }
 
 void FavoritesPreferencesViewController::saveItemsAction() {
+    ZK_DCHECK_MAIN_THREAD();
     auto store = frontStore();
     if (!store) return;
     store->saveFavoritesDataToDisk();
@@ -273,6 +294,7 @@ void FavoritesPreferencesViewController::saveItemsAction() {
 }
 
 void FavoritesPreferencesViewController::saveNameIfOpen() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = nameField_ ? nameField_->window() : nullptr;
     if (window && window->firstResponder() == std::static_pointer_cast<ui::Responder>(nameField_)) renameItemAction();
 }
@@ -280,6 +302,7 @@ void FavoritesPreferencesViewController::saveNameIfOpen() {
 // ---- Analytics
 
 std::string FavoritesPreferencesViewController::getTrackingFeature() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
     auto window = front ? front->frontZKWWindowController() : nullptr;
     return window ? window->getTrackingFeature() : std::string();
@@ -287,6 +310,7 @@ std::string FavoritesPreferencesViewController::getTrackingFeature() const {
 
 void FavoritesPreferencesViewController::trackEvent(const std::string& category, const std::string& action,
                                                     const std::optional<base::Dictionary>& segments) {
+    ZK_DCHECK_MAIN_THREAD();
     base::Dictionary withFeature = segments.value_or(base::Dictionary());
     withFeature.set("feature", base::Value(getTrackingFeature()));
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, withFeature);
@@ -295,6 +319,7 @@ void FavoritesPreferencesViewController::trackEvent(const std::string& category,
 // ---- Table
 
 std::int64_t FavoritesPreferencesViewController::numberOfRowsInTableView(ui::TableView&) {
+    ZK_DCHECK_MAIN_THREAD();
     auto* list = favoritesList();
     return list ? static_cast<std::int64_t>(list->size()) : 0;
 }
@@ -302,6 +327,7 @@ std::int64_t FavoritesPreferencesViewController::numberOfRowsInTableView(ui::Tab
 std::shared_ptr<ui::View> FavoritesPreferencesViewController::viewForTableColumn(ui::TableView& table,
                                                                                 const ui::TableColumn* column,
                                                                                 std::int64_t row) {
+    ZK_DCHECK_MAIN_THREAD();
     auto* list = favoritesList();
     if (!column || !list || row < 0 || row >= static_cast<std::int64_t>(list->size())) return nullptr;
     auto cell = std::dynamic_pointer_cast<FavPrefsTableCellView>(table.makeViewWithIdentifier(column->identifier));
@@ -325,11 +351,13 @@ std::shared_ptr<ui::View> FavoritesPreferencesViewController::viewForTableColumn
 }
 
 void FavoritesPreferencesViewController::tableViewSelectionDidChange(ui::TableView& table) {
+    ZK_DCHECK_MAIN_THREAD();
     if (&table == tableView_.get()) updateEditFields();
 }
 
 bool FavoritesPreferencesViewController::writeRowsWithIndexes(ui::TableView& table, const ui::IndexSet& rows,
                                                               ui::Pasteboard& pasteboard) {
+    ZK_DCHECK_MAIN_THREAD();
     const std::string type(kFavoritesTableViewDragAndDropDataType);
     (void)pasteboard.declareTypes({type}, std::static_pointer_cast<void>(self()));  // the change count is not needed
     base::Array indexes;
@@ -348,11 +376,13 @@ void FavoritesPreferencesViewController::draggingSessionEnded(ui::TableView&, st
 
 std::uint64_t FavoritesPreferencesViewController::validateDrop(ui::TableView&, const ui::DraggingInfo&, std::int64_t&,
                                                                ui::TableViewDropOperation& dropOperation) {
+    ZK_DCHECK_MAIN_THREAD();
     return dropOperation == ui::TableViewDropOperation::Above ? ui::kDragOperationEvery : ui::kDragOperationNone;
 }
 
 bool FavoritesPreferencesViewController::acceptDrop(ui::TableView&, const ui::DraggingInfo& info, std::int64_t row,
                                                     ui::TableViewDropOperation dropOperation) {
+    ZK_DCHECK_MAIN_THREAD();
     dragInProgress_ = false;
     auto* list = favoritesList();
     if (!list || list->size() < 2 || !info.pasteboard) return false;

@@ -1,6 +1,7 @@
 #include "preferences/PreferencesWindowController.h"
 
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "preferences/FavoritesPreferencesViewController.h"
@@ -34,6 +35,7 @@ PreferencesWindowController::PreferencesWindowController()
 PreferencesWindowController::~PreferencesWindowController() = default;
 
 void PreferencesWindowController::loadWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::Window::make("", kWindowFrame, ui::kWindowStyleTitled | ui::kWindowStyleClosable);
     ownedTabView_ = ui::TabView::make({0, 0, kWindowFrame.width, kWindowFrame.height});
     auto favorites = ui::TabViewItem::make(std::string(kFavoritesTabIdentifier));
@@ -52,6 +54,7 @@ void PreferencesWindowController::loadWindow() {
 }
 
 void PreferencesWindowController::windowDidLoad() {
+    ZK_DCHECK_MAIN_THREAD();
     auto tabs = tabView();
     if (auto tab = favoritesTab()) {
         tab->setLabel(localized("PREFERENCES_FAVORITES_TAB_TITLE", "Favorites"));
@@ -69,6 +72,7 @@ void PreferencesWindowController::windowDidLoad() {
 }
 
 void PreferencesWindowController::openPreferencesWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto shown = window();
     if (!shown) return;
     if (shown->isVisible()) {
@@ -84,11 +88,13 @@ void PreferencesWindowController::openPreferencesWindow() {
 }
 
 void PreferencesWindowController::openFavoritesPreferences() {
+    ZK_DCHECK_MAIN_THREAD();
     openPreferencesWindow();
     if (auto tabs = tabView()) tabs->selectTabViewItem(favoritesTab());
 }
 
 std::shared_ptr<ZKNMessage> PreferencesWindowController::parentToChild(const std::shared_ptr<ZKNMessage>& message) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!message) {
         ZKP_LOG_ERROR("message cannot be nil");
         throw base::InternalInconsistency("parentToChild: message cannot be nil");
@@ -98,12 +104,14 @@ std::shared_ptr<ZKNMessage> PreferencesWindowController::parentToChild(const std
 }
 
 void PreferencesWindowController::didSelectTabViewItem(ui::TabView&, ui::TabViewItem& item) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto shown = window()) shown->setTitle(item.label());
     if (&item == favoritesTab().get()) favoritesPreferencesViewController_->favoritesTabSelected();
     if (&item == sidelookTab().get()) sidelookPreferencesViewController_->viewWillAppear();
 }
 
 void PreferencesWindowController::windowWillClose(ui::Window&) {
+    ZK_DCHECK_MAIN_THREAD();
     favoritesPreferencesViewController_->saveNameIfOpen();
     auto& app = ui::Application::shared();
     if (app.activationPolicy() != ui::ActivationPolicy::Regular &&
@@ -112,5 +120,6 @@ void PreferencesWindowController::windowWillClose(ui::Window&) {
 }
 
 void PreferencesWindowController::keyDown(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto next = nextResponder()) next->keyDown(event);
 }

@@ -2,6 +2,7 @@
 
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "config/ZKPAppConfig.h"
 #include "login/ZKNSignOnNotifications.h"
@@ -43,6 +44,7 @@ SidelookPreferencesViewController::~SidelookPreferencesViewController() {
 }
 
 void SidelookPreferencesViewController::registerActions() {
+    ZK_DCHECK_MAIN_THREAD();
     setActionHandler("showSidelookInMenuBarAction:", [this](ui::UserInterfaceItem* sender) {
         writeBoundValue(sender);
         showSidelookInMenuBarAction(sender);
@@ -58,6 +60,7 @@ void SidelookPreferencesViewController::registerActions() {
 }
 
 void SidelookPreferencesViewController::onMainThread(void (SidelookPreferencesViewController::*handler)()) {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<SidelookPreferencesViewController> weak = weak_from_this();
     auto run = [weak, handler] {
         if (auto me = weak.lock()) ((*me).*handler)();
@@ -67,6 +70,7 @@ void SidelookPreferencesViewController::onMainThread(void (SidelookPreferencesVi
 }
 
 void SidelookPreferencesViewController::loadView() {
+    ZK_DCHECK_MAIN_THREAD();
     auto view = ui::View::make({0, 0, 600, 400});
     auto show = ui::Button::checkbox(localized("PREFERENCES_GENERAL.SHOW_SIDELOOK.LABEL", "Show Sidelook in the menu bar"),
                                      {40, 320, 520, 22});
@@ -110,6 +114,7 @@ void SidelookPreferencesViewController::loadView() {
 // ---- Bindings
 
 void SidelookPreferencesViewController::bind(const std::shared_ptr<ui::Button>& checkBox, std::string_view key) {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<SidelookPreferencesViewController> weak = weak_from_this();
     Binding binding{checkBox, std::string(key), nullptr};
     binding.observation = defaults().observe(std::string(key), [weak](const std::string&, const base::Value&) {
@@ -120,12 +125,14 @@ void SidelookPreferencesViewController::bind(const std::shared_ptr<ui::Button>& 
 }
 
 void SidelookPreferencesViewController::refreshCheckBoxes() {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& binding : bindings_)
         if (auto checkBox = binding.checkBox.lock())
             checkBox->setState(defaults().boolForKey(binding.key) ? ui::ControlState::On : ui::ControlState::Off);
 }
 
 void SidelookPreferencesViewController::writeBoundValue(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& binding : bindings_)
         if (auto checkBox = binding.checkBox.lock(); checkBox && checkBox.get() == sender)
             defaults().setBool(checkBox->state() == ui::ControlState::On, binding.key);
@@ -134,6 +141,7 @@ void SidelookPreferencesViewController::writeBoundValue(ui::UserInterfaceItem* s
 // ---- Consistency
 
 void SidelookPreferencesViewController::updateUI() {
+    ZK_DCHECK_MAIN_THREAD();
     const bool show = defaults().boolForKey(kShowSidelookInMenuBarKey);
     const bool keep = defaults().boolForKey(kSidelookRunInBackgroundKey);
     const bool start = defaults().boolForKey(kOpenSidelookOnOSXLoginKey);
@@ -152,6 +160,7 @@ void SidelookPreferencesViewController::updateUI() {
 }
 
 void SidelookPreferencesViewController::setStartSidelookOnOSXLogin(bool start) {
+    ZK_DCHECK_MAIN_THREAD();
     defaults().setBool(start, kOpenSidelookOnOSXLoginKey);
     if (ConfigurationPreferencesController::opensOnOSXLogin() != start) ConfigurationPreferencesController::setOpensOnOSXLogin(start);
 }
@@ -161,6 +170,7 @@ void SidelookPreferencesViewController::viewWillAppear() { updateUI(); }
 // ---- Actions
 
 void SidelookPreferencesViewController::runAction(ui::UserInterfaceItem* sender, const char* action) {
+    ZK_DCHECK_MAIN_THREAD();
     const bool on = isOn(sender);
     updateUI();
     base::Dictionary segments{{"UserProp", base::Value(on ? "enabled" : "disabled")},
@@ -170,14 +180,17 @@ void SidelookPreferencesViewController::runAction(ui::UserInterfaceItem* sender,
 }
 
 void SidelookPreferencesViewController::showSidelookInMenuBarAction(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     runAction(sender, "SidelookShowInMenuBar");
 }
 
 void SidelookPreferencesViewController::keepSidelookRunningAction(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isOn(sender)) defaults().setInteger(kOptInStateKeepRunningChosen, kSidelookOptInStateKey);
     runAction(sender, "SidelookKeepRunning");
 }
 
 void SidelookPreferencesViewController::startSidelookOnOSXLoginAction(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     runAction(sender, "SidelookOnLogin");
 }

@@ -4,6 +4,7 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
+#include "base/SequenceChecker.h"
 #include "ui/Application.h"
 #include "ui/GraphicsContext.h"
 #include "utilities/Color+Helpers.h"
@@ -87,51 +88,61 @@ ColorView::ColorView(ui::Rect frame) : ui::View(frame) {}
 std::shared_ptr<ColorView> ColorView::make(ui::Rect frame) { return std::make_shared<ColorView>(frame); }
 
 void ColorView::setBackgroundColor(std::optional<ui::Color> color) {
+    ZK_DCHECK_MAIN_THREAD();
     backgroundColor_ = color;
     setNeedsDisplay();
 }
 
 void ColorView::setIsBordered(bool bordered) {
+    ZK_DCHECK_MAIN_THREAD();
     isBordered_ = bordered;
     setNeedsDisplay();
 }
 
 void ColorView::setIsBorderDashed(bool dashed) {
+    ZK_DCHECK_MAIN_THREAD();
     isBorderDashed_ = dashed;
     setNeedsDisplay();
 }
 
 void ColorView::setImage(std::optional<ui::Image> image) {
+    ZK_DCHECK_MAIN_THREAD();
     image_ = std::move(image);
     setNeedsDisplay();
 }
 
 void ColorView::setIsImageTiled(bool tiled) {
+    ZK_DCHECK_MAIN_THREAD();
     isImageTiled_ = tiled;
     setNeedsDisplay();
 }
 
 void ColorView::setCornerRadius(double radius) {
+    ZK_DCHECK_MAIN_THREAD();
     cornerRadius_ = radius;
     setNeedsDisplay();
 }
 
 void ColorView::setBorderWidth(double width) {
+    ZK_DCHECK_MAIN_THREAD();
     borderWidth_ = width;
     setNeedsDisplay();
 }
 
 void ColorView::setEnabled(bool enabled) {
+    ZK_DCHECK_MAIN_THREAD();
     enabled_ = enabled;
     setNeedsDisplay();
 }
 
 void ColorView::setFocusRingColor(std::optional<ui::Color> color) {
+    ZK_DCHECK_MAIN_THREAD();
     focusRingColor_ = color;
     setNeedsDisplay();
 }
 
 void ColorView::showFocusRing(bool show) {
+    ZK_DCHECK_MAIN_THREAD();
     if (show == isShowingFocusRing_) return;
     isShowingFocusRing_ = show;
     if (show) {
@@ -152,6 +163,7 @@ void ColorView::showFocusRing(bool show) {
 }
 
 ui::BezierPath ColorView::singleCornerPath(const ui::Rect& rect) const {
+    ZK_DCHECK_MAIN_THREAD();
     const double x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = cornerRadius_;
     ui::BezierPath path;
     path.moveTo({x + w, y + h});
@@ -166,6 +178,7 @@ ui::BezierPath ColorView::singleCornerPath(const ui::Rect& rect) const {
 }
 
 void ColorView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) {
+    ZK_DCHECK_MAIN_THREAD();
     const ui::Rect& b = bounds();
     double lineWidth = 0;
     if (isBordered_) lineWidth = borderWidth_ == 0 ? 1 : borderWidth_;
@@ -233,12 +246,14 @@ void ColorView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect
 }
 
 std::shared_ptr<ui::View> ColorView::hitTest(ui::Point point) {
+    ZK_DCHECK_MAIN_THREAD();
     auto hit = ui::View::hitTest(point);
     if (hit && interceptsSubviewMouseEvents_) return shared_from_this();
     return hit;
 }
 
 void ColorView::mouseUp(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     auto target = target_.lock();
     if (!target || action_.empty() || !enabled_) return ui::View::mouseUp(event);
     clicked_ = false;
@@ -247,38 +262,47 @@ void ColorView::mouseUp(const ui::Event& event) {
 }
 
 std::uint64_t ColorView::draggingEntered(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     return ZKNDragForwarding::draggingEntered(draggingDelegate().get(), info, *this);
 }
 
 std::uint64_t ColorView::draggingUpdated(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     return ZKNDragForwarding::draggingUpdated(draggingDelegate().get(), info, *this);
 }
 
 void ColorView::draggingExited(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNDragForwarding::draggingExited(draggingDelegate().get(), info, *this);
 }
 
 bool ColorView::prepareForDragOperation(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     return ZKNDragForwarding::prepareForDragOperation(draggingDelegate().get(), info, *this);
 }
 
 bool ColorView::performDragOperation(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     return ZKNDragForwarding::performDragOperation(draggingDelegate().get(), info, *this);
 }
 
 void ColorView::concludeDragOperation(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNDragForwarding::concludeDragOperation(draggingDelegate().get(), info, *this);
 }
 
 void ColorView::draggingEnded(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNDragForwarding::draggingEnded(draggingDelegate().get(), info, *this);
 }
 
 bool ColorView::wantsPeriodicDraggingUpdates() {
+    ZK_DCHECK_MAIN_THREAD();
     return ZKNDragForwarding::wantsPeriodicDraggingUpdates(draggingDelegate().get());
 }
 
 void ColorView::encodeWithCoder(base::Coder& coder) const {
+    ZK_DCHECK_MAIN_THREAD();
     auto putColor = [&coder](const std::optional<ui::Color>& color, std::string_view key) {
         if (color) coder.encodeObject(encodeColor(color), key);
     };
@@ -295,6 +319,7 @@ void ColorView::encodeWithCoder(base::Coder& coder) const {
 }
 
 bool ColorView::initWithCoder(base::Coder& coder) {
+    ZK_DCHECK_MAIN_THREAD();
     // The settings that are not archived start empty in every instance.
     backgroundColor_ = decodeColor(coder.decodeObjectForKey("backgroundColor"));
     isBordered_ = coder.decodeBoolForKey("isBordered");
@@ -311,6 +336,7 @@ bool ColorView::initWithCoder(base::Coder& coder) {
 }
 
 std::string ColorView::describe() const {
+    ZK_DCHECK_MAIN_THREAD();
     std::string out = className() + " " + ui::formatRect(frame());
     if (!identifier().empty()) out += " #" + identifier();
     return out;

@@ -1,5 +1,6 @@
 #include "reusable/VrlViewDialog.h"
 
+#include "base/SequenceChecker.h"
 #include "reusable/VrlButtonCell.h"
 #include "reusable/VrlViewCoverView.h"
 #include "ui/Button.h"
@@ -13,6 +14,7 @@ const ui::Size kDialogSize{380, 140};
 }
 
 void VrlViewDialog::loadNib() {
+    ZK_DCHECK_MAIN_THREAD();
     view_ = ui::View::make({0, 0, kDialogSize.width, kDialogSize.height});
     auto title = ui::TextField::label("", {20, 70, 340, 50});
     view_->addSubview(title);
@@ -34,6 +36,7 @@ void VrlViewDialog::loadNib() {
 
 void VrlViewDialog::showDialogInView(const std::shared_ptr<ui::View>& clientView,
                                      std::function<void(std::uint64_t)> callback) {
+    ZK_DCHECK_MAIN_THREAD();
     clientView_ = clientView;
     returnBlock_ = std::move(callback);
     auto window = clientView ? clientView->window() : nullptr;
@@ -74,6 +77,7 @@ void VrlViewDialog::showDialogInView(const std::shared_ptr<ui::View>& clientView
 }
 
 void VrlViewDialog::buttonAction(const ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     static constexpr std::uint64_t kCodes[] = {kVrlFirstButtonReturn, kVrlSecondButtonReturn, kVrlThirdButtonReturn};
     std::int64_t tag = sender ? sender->tag() : -1;
     finish(tag >= 0 && tag < 3 ? kCodes[tag] : 0);
@@ -82,15 +86,18 @@ void VrlViewDialog::buttonAction(const ui::UserInterfaceItem* sender) {
 void VrlViewDialog::cancelDialog() { finish(0); }
 
 void VrlViewDialog::terminate() {
+    ZK_DCHECK_MAIN_THREAD();
     if (coverView_) coverView_->removeFromSuperview();
 }
 
 void VrlViewDialog::finish(std::uint64_t code) {
+    ZK_DCHECK_MAIN_THREAD();
     terminate();
     // The callback runs once; a second ending finds it gone.
     if (auto callback = std::exchange(returnBlock_, nullptr)) callback(code);
 }
 
 void VrlViewDialog::performAction(std::string_view action, ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     if (action == kButtonAction) buttonAction(sender);
 }

@@ -1,5 +1,6 @@
 #include "reusable/ZKNAbstractPopoverWindowController.h"
 
+#include "base/SequenceChecker.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -8,26 +9,31 @@ ZKNAbstractPopoverWindowController::~ZKNAbstractPopoverWindowController() {
 }
 
 void ZKNAbstractPopoverWindowController::windowDidLoad() {
+    ZK_DCHECK_MAIN_THREAD();
     container_ = ZKNPopoverWindowController::make(window());
     container_->setDelegate(std::dynamic_pointer_cast<ZKNPopoverDelegateProtocol>(shared_from_this()));
 }
 
 void ZKNAbstractPopoverWindowController::releasePopover(const std::shared_ptr<void>&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!container_) return;
     auto container = std::move(container_);
     container->cleanup();
 }
 
 void ZKNAbstractPopoverWindowController::hidePopover(const std::shared_ptr<void>&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isPopoverVisible() && container_) container_->closePopover(std::shared_ptr<void>(target()));
 }
 
 bool ZKNAbstractPopoverWindowController::isPopoverVisible() {
+    ZK_DCHECK_MAIN_THREAD();
     auto w = window();
     return w && w->isVisible();
 }
 
 std::shared_ptr<ui::View> ZKNAbstractPopoverWindowController::target() const {
+    ZK_DCHECK_MAIN_THREAD();
     return container_ ? container_->targetView() : nullptr;
 }
 
@@ -38,6 +44,7 @@ ui::Rect ZKNAbstractPopoverWindowController::visibleRectInWindow(const ui::View&
 }
 
 ui::Point ZKNAbstractPopoverWindowController::positionForTarget(const std::shared_ptr<ui::View>& view) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!view) return {};
     ui::Point origin = visibleRectInWindow(*view).origin();
     ui::Rect targetVisible = target() ? target()->visibleRect() : ui::Rect{};
@@ -45,6 +52,7 @@ ui::Point ZKNAbstractPopoverWindowController::positionForTarget(const std::share
 }
 
 void ZKNAbstractPopoverWindowController::targetDidMove(const std::shared_ptr<ui::View>& view) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isPopoverVisible() || !container_ || !view) return;
     container_->setTargetView(view);
     ui::Point position = positionForTarget(view);
@@ -55,16 +63,19 @@ void ZKNAbstractPopoverWindowController::targetDidMove(const std::shared_ptr<ui:
 void ZKNAbstractPopoverWindowController::targetsWindowDidResize() { targetDidMove(target()); }
 
 void ZKNAbstractPopoverWindowController::setSynchronizedScrollView(const std::shared_ptr<ui::ScrollView>& scrollView) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)window();  // the container comes with the window
     if (container_) container_->setSynchronizedScrollView(scrollView);
 }
 
 void ZKNAbstractPopoverWindowController::enableCloseOnScroll(const std::shared_ptr<ui::ScrollView>& scrollView) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)window();  // the container comes with the window
     if (container_) container_->enableCloseOnScroll(scrollView);
 }
 
 void ZKNAbstractPopoverWindowController::parentWindowWillClose(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto t = target();
     auto targetWindow = t ? t->window() : nullptr;
     if (!targetWindow || notification.object.get() != targetWindow.get()) return;

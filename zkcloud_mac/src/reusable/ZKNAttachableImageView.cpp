@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/SequenceChecker.h"
 #include "framework_extensions/Image+Utilities.h"
 #include "net/ImageView+WQNetworking.h"
 #include "net/URL.h"
@@ -44,6 +45,7 @@ ZKNAttachableImageView::~ZKNAttachableImageView() {
 }
 
 std::shared_ptr<ZKNAttachableImageView> ZKNAttachableImageView::self() {
+    ZK_DCHECK_MAIN_THREAD();
     return std::static_pointer_cast<ZKNAttachableImageView>(shared_from_this());
 }
 
@@ -52,6 +54,7 @@ std::string ZKNAttachableImageView::cacheKey() const { return attachable_ ? atta
 void ZKNAttachableImageView::setImageViewDataWithAttachable(std::shared_ptr<ZKPAttachableInterface> attachable,
                                                             std::optional<ui::Image> placeholder, bool crop,
                                                             std::optional<std::string> imageType) {
+    ZK_DCHECK_MAIN_THREAD();
     if (attachable_) attachable_->setUriFetcherDelegate({});
     attachable_ = std::move(attachable);
     placeHolderImage_ = std::move(placeholder);
@@ -72,6 +75,7 @@ void ZKNAttachableImageView::setImageViewDataWithAttachable(std::shared_ptr<ZKPA
 }
 
 bool ZKNAttachableImageView::loadImageFromCacheIfAvailable() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!attachable_) {
         setImage(placeHolderImage_);
         return false;
@@ -83,6 +87,7 @@ bool ZKNAttachableImageView::loadImageFromCacheIfAvailable() {
 }
 
 void ZKNAttachableImageView::fetchImageForAttachable() {
+    ZK_DCHECK_MAIN_THREAD();
     setCropToViewSize(*this, cropImage_);
     if (loadImageFromCacheIfAvailable() || !attachable_) return;
 
@@ -119,6 +124,7 @@ void ZKNAttachableImageView::fetchImageForAttachable() {
 }
 
 void ZKNAttachableImageView::showDownloadProgressView() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!enableProgress_) return;
     if (downloadProgressView_) hideDownloadProgressView();
     const ui::Rect area = bounds();
@@ -130,6 +136,7 @@ void ZKNAttachableImageView::showDownloadProgressView() {
 }
 
 void ZKNAttachableImageView::hideDownloadProgressView() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!enableProgress_ || !downloadProgressView_) return;
     downloadProgressView_->stopAnimation();
     downloadProgressView_->removeFromSuperview();
@@ -138,14 +145,18 @@ void ZKNAttachableImageView::hideDownloadProgressView() {
 
 void ZKNAttachableImageView::validTemporaryDownloadUriAvailableForAttachable(
     const std::shared_ptr<ZKPAttachableInterface>& attachable, bool) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!attachable || !attachable_) return;
     const auto answered = attachable->internalId();
     if (answered && answered == attachable_->internalId()) fetchImageForAttachable();
 }
 
-void ZKNAttachableImageView::noValidTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>&) {}
+void ZKNAttachableImageView::noValidTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>&) {
+    ZK_DCHECK_MAIN_THREAD();
+}
 
 void ZKNAttachableImageView::mouseDown(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (event.clickCount < 2) {
         ui::ImageView::mouseDown(event);
         return;
@@ -157,6 +168,7 @@ void ZKNAttachableImageView::mouseDown(const ui::Event& event) {
 bool ZKNAttachableImageView::acceptsFirstMouse(const ui::Event*) const { return true; }
 
 std::optional<std::string> ZKNAttachableImageView::cachesPathForFileName(const std::string& fileName) {
+    ZK_DCHECK_MAIN_THREAD();
     const auto name = lastPathComponent(fileName);
     const auto identifier = base::Bundle::main()->bundleIdentifier();
     if (!name || !identifier || lastPathComponent(*identifier) != *identifier) return std::nullopt;
@@ -165,6 +177,7 @@ std::optional<std::string> ZKNAttachableImageView::cachesPathForFileName(const s
 
 void ZKNAttachableImageView::attachableDataDownloaded(const std::shared_ptr<ZKPAttachableInterface>& attachable,
                                                       const std::optional<base::Data>& attachableData) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!attachableData) return;
     const auto& source = attachable ? attachable : attachable_;
     const auto fileName = source ? source->fileName() : std::nullopt;
@@ -190,17 +203,21 @@ void ZKNAttachableImageView::attachableDataDownloaded(const std::shared_ptr<ZKPA
 }
 
 std::uint64_t ZKNAttachableImageView::draggingEntered(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     return ZKNDragForwarding::draggingEntered(draggingDelegate().get(), info, *this);
 }
 
 void ZKNAttachableImageView::draggingExited(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNDragForwarding::draggingExited(draggingDelegate().get(), info, *this);
 }
 
 bool ZKNAttachableImageView::performDragOperation(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     return ZKNDragForwarding::performDragOperation(draggingDelegate().get(), info, *this);
 }
 
 void ZKNAttachableImageView::draggingEnded(const ui::DraggingInfo& info) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNDragForwarding::draggingEnded(draggingDelegate().get(), info, *this);
 }

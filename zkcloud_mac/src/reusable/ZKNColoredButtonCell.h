@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/SequenceChecker.h"
 #include "ui/Cell.h"
 
 // A button cell drawn as a three-part image of a named colour ("<colour>-left-normal" ... nine images for
@@ -29,7 +30,7 @@ public:
     void drawWithFrame(ui::GraphicsContext& context, const ui::Rect& frame, ui::View* controlView) override;
 
 private:
-    mutable std::mutex lock_;  // buttonColor_ (atomic)
+    mutable base::Mutex lock_;  // buttonColor_ (atomic)
     std::optional<std::string> buttonColor_;
     bool usesAttributedText_ = false;
     std::optional<ui::TextAttributes> titleTextAttributes_;

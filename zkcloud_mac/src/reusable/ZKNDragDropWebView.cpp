@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "reusable/ColorView.h"
 #include "reusable/ZKNBoxShadowView.h"
 #include "ui/Cursor.h"
@@ -25,16 +26,19 @@ std::shared_ptr<ZKNDragDropWebView> ZKNDragDropWebView::make(ui::Rect frame, std
 }
 
 std::shared_ptr<web::DOMNode> ZKNDragDropWebView::startRowNode() const {
+    ZK_DCHECK_MAIN_THREAD();
     std::lock_guard lock(startRowLock_);
     return startRowNode_;
 }
 
 void ZKNDragDropWebView::setStartRowNode(std::shared_ptr<web::DOMNode> node) {
+    ZK_DCHECK_MAIN_THREAD();
     std::lock_guard lock(startRowLock_);
     startRowNode_ = std::move(node);
 }
 
 std::shared_ptr<web::DOMNode> ZKNDragDropWebView::rowNodeAtPoint(ui::Point point) {
+    ZK_DCHECK_MAIN_THREAD();
     const base::Dictionary element = elementAtPoint(point);
     const base::Value& found = element.get(std::string(web::kWebElementDOMNodeKey));
     auto node = found.isObject() ? found.asObjectOf<web::DOMNode>() : nullptr;
@@ -43,6 +47,7 @@ std::shared_ptr<web::DOMNode> ZKNDragDropWebView::rowNodeAtPoint(ui::Point point
 }
 
 void ZKNDragDropWebView::createDragSessionAtPoint(ui::Point point) {
+    ZK_DCHECK_MAIN_THREAD();
     isDragging_ = false;
     if (!isTrue(evaluate(kCheckGridClickScript))) return;
     isDragging_ = true;
@@ -60,6 +65,7 @@ void ZKNDragDropWebView::createDragSessionAtPoint(ui::Point point) {
 }
 
 void ZKNDragDropWebView::showFocusRing(bool show) {
+    ZK_DCHECK_MAIN_THREAD();
     auto parent = superview();
     if (auto colored = std::dynamic_pointer_cast<ColorView>(parent)) colored->showFocusRing(show);
     else if (auto shadowed = std::dynamic_pointer_cast<ZKNBoxShadowView>(parent)) shadowed->showFocusRing(show);
@@ -70,6 +76,7 @@ std::uint64_t ZKNDragDropWebView::sourceOperationMask(ui::DraggingSession&, ui::
 void ZKNDragDropWebView::draggingSessionMovedToPoint(ui::DraggingSession&, ui::Point) { ui::Cursor::closedHand().push(); }
 
 void ZKNDragDropWebView::draggingSessionEndedAtPoint(ui::DraggingSession&, ui::Point screenPoint, std::uint64_t) {
+    ZK_DCHECK_MAIN_THREAD();
     ui::Point position;
     if (auto shown = window()) position = {screenPoint.x - shown->frame().x, screenPoint.y - shown->frame().y};
     auto row = rowNodeAtPoint(position);

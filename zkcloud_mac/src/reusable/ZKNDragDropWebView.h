@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "base/SequenceChecker.h"
 #include "ui/DraggingSession.h"
 #include "web/WebView.h"
 #include "zkw/ZKNDragDropWebViewInterface.h"
@@ -51,6 +52,6 @@ private:
     void setStartRowNode(std::shared_ptr<web::DOMNode> node);
 
     bool isDragging_ = false;
-    mutable std::mutex startRowLock_;
+    mutable base::Mutex startRowLock_;
     std::shared_ptr<web::DOMNode> startRowNode_;
 };

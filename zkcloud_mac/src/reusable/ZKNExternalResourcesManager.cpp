@@ -15,6 +15,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/OperationQueue.h"
+#include "base/SequenceChecker.h"
 #include "net/HTTPURLResponse.h"
 #include "net/URL.h"
 #include "net/URLRequest.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKNExternalResourcesManager> gShared;
 
 constexpr std::string_view kZipContentType = "application/zip";

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/SequenceChecker.h"
 #include "ui/graphics/Image.h"
 
 namespace base {
@@ -63,7 +64,7 @@ public:
 private:
     void handleArchive(const std::string& url, int statusCode, const std::string& contentType, const base::Data& data);
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     Table goMenuIconsDict_;
     Table ferngateImagesDict_;
     std::shared_ptr<base::OperationQueue> opQueue_;

@@ -1,5 +1,6 @@
 #include "reusable/ZKNFramelessWindow.h"
 
+#include "base/SequenceChecker.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 
@@ -16,6 +17,7 @@ ZKNFramelessWindow::ZKNFramelessWindow(ui::Rect contentRect, std::uint64_t /*sty
 }
 
 void ZKNFramelessWindow::sendEvent(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isMovable()) {
         if (event.type == ui::EventType::LeftMouseDown) mouseDown(event);
         else if (event.type == ui::EventType::LeftMouseDragged) mouseDragged(event);
@@ -26,6 +28,7 @@ void ZKNFramelessWindow::sendEvent(const ui::Event& event) {
 void ZKNFramelessWindow::mouseDown(const ui::Event& event) { initialLocation_ = event.locationInWindow; }
 
 void ZKNFramelessWindow::mouseDragged(const ui::Event&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isMovable()) return;
     const ui::Point mouse = ui::Application::shared().mouseLocation();
     ui::Rect visible;

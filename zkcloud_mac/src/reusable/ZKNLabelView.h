@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/SequenceChecker.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
@@ -34,6 +35,6 @@ public:
     std::shared_ptr<ui::ImageView> imageView() const;
 
 private:
-    mutable std::mutex lock_;  // imageLayer_ (atomic)
+    mutable base::Mutex lock_;  // imageLayer_ (atomic)
     std::shared_ptr<ui::Layer> imageLayer_;
 };

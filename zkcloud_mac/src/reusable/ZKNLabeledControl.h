@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/SequenceChecker.h"
 #include "reusable/ZKNLabelView.h"
 #include "ui/ActionTarget.h"
 
@@ -58,7 +59,7 @@ private:
     bool mouseIn_ = false;
     std::int64_t tag_ = 0;
     std::weak_ptr<ui::ActionTarget> target_;
-    mutable std::mutex lock_;  // actionName_ (atomic)
+    mutable base::Mutex lock_;  // actionName_ (atomic)
     std::optional<std::string> actionName_;
     std::string actionText_;
     bool enabled_ = true;

@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "base/Error.h"
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 #include "ui/Application.h"
 #include "ui/PopoverWindow.h"
 #include "ui/View.h"
@@ -25,6 +26,7 @@ void waitStep() {
 void ZKNModalPopupWindowController::loadWindow() { setWindow(std::move(window_)); }
 
 void ZKNModalPopupWindowController::windowDidLoad() {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNAbstractPopoverWindowController::windowDidLoad();
     if (auto popover = std::dynamic_pointer_cast<ui::PopoverWindow>(window())) {
         popover->setHasArrow(false);
@@ -38,20 +40,24 @@ void ZKNModalPopupWindowController::windowDidLoad() {
 }
 
 ui::Point ZKNModalPopupWindowController::positionForTarget(const std::shared_ptr<ui::View>& view) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!view) return {};
     ui::Rect visible = visibleRectInWindow(*view);
     return {visible.x + std::floor(visible.width / 2), visible.y + visible.height};
 }
 
 void ZKNModalPopupWindowController::applicationWillExitFullScreen() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto container = containerWindowController()) container->setAnimates(false);
 }
 
 void ZKNModalPopupWindowController::applicationDidExitFullScreen() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto container = containerWindowController()) container->setAnimates(true);
 }
 
 void ZKNModalPopupWindowController::runAsModalSession() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& app = ui::Application::shared();
     auto own = window();
     std::uint64_t session = app.beginModalSessionForWindow(own);
@@ -78,12 +84,14 @@ void ZKNModalPopupWindowController::runAsModalSession() {
 }
 
 void ZKNModalPopupWindowController::closeModalPopover(const std::shared_ptr<void>& sender) {
+    ZK_DCHECK_MAIN_THREAD();
     hidePopover(sender);
     releasePopover(sender);
     ui::Application::shared().stopModal();
 }
 
 void ZKNModalPopupWindowController::sizeContentView(const ui::Rect& rect) {
+    ZK_DCHECK_MAIN_THREAD();
     auto w = window();
     if (!w) return;
     auto content = w->contentView();

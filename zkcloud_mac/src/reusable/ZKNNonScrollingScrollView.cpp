@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "reusable/ZKNNonScrollingScrollView.h"
 
 std::shared_ptr<ZKNNonScrollingScrollView> ZKNNonScrollingScrollView::make(ui::Rect frame) {
@@ -7,5 +8,6 @@ std::shared_ptr<ZKNNonScrollingScrollView> ZKNNonScrollingScrollView::make(ui::R
 }
 
 void ZKNNonScrollingScrollView::scrollWheel(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto next = nextResponder()) next->scrollWheel(event);
 }

@@ -1,6 +1,7 @@
 #include "reusable/ZKNPopoverWindowController.h"
 
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "ui/Application.h"
 #include "ui/ScrollView.h"
 #include "ui/Window.h"
@@ -16,15 +17,18 @@ ZKNPopoverWindowController::~ZKNPopoverWindowController() {
 }
 
 std::weak_ptr<ZKNPopoverWindowController> ZKNPopoverWindowController::weakSelf() {
+    ZK_DCHECK_MAIN_THREAD();
     return std::static_pointer_cast<ZKNPopoverWindowController>(shared_from_this());
 }
 
 bool ZKNPopoverWindowController::isPopoverWindowVisible() {
+    ZK_DCHECK_MAIN_THREAD();
     auto w = isWindowLoaded() ? window() : nullptr;
     return w && w->isVisible();
 }
 
 void ZKNPopoverWindowController::setup() {
+    ZK_DCHECK_MAIN_THREAD();
     openOnActive_ = true;
     closeOnInactive_ = true;
     observers_.clear();
@@ -44,6 +48,7 @@ void ZKNPopoverWindowController::setup() {
 }
 
 void ZKNPopoverWindowController::cleanup() {
+    ZK_DCHECK_MAIN_THREAD();
     observers_.clear();
     willClose_.clear();
     if (clickMonitor_) {
@@ -59,6 +64,7 @@ void ZKNPopoverWindowController::cleanup() {
 }
 
 void ZKNPopoverWindowController::reopenAtTarget() {
+    ZK_DCHECK_MAIN_THREAD();
     auto delegate = this->delegate();
     auto target = targetView();
     auto targetWindow = target ? target->window() : nullptr;
@@ -66,6 +72,7 @@ void ZKNPopoverWindowController::reopenAtTarget() {
 }
 
 void ZKNPopoverWindowController::applicationDidEnterBackground() {
+    ZK_DCHECK_MAIN_THREAD();
     if (isPopoverWindowVisible() && closeOnInactive_) {
         wasClosed_ = true;
         closePopover(nullptr);
@@ -73,6 +80,7 @@ void ZKNPopoverWindowController::applicationDidEnterBackground() {
 }
 
 void ZKNPopoverWindowController::applicationDidBecomeActive() {
+    ZK_DCHECK_MAIN_THREAD();
     if (wasClosed_ && openOnActive_) {
         reopenAtTarget();
         wasClosed_ = false;
@@ -80,6 +88,7 @@ void ZKNPopoverWindowController::applicationDidBecomeActive() {
 }
 
 void ZKNPopoverWindowController::fullScreenWillChange() {
+    ZK_DCHECK_MAIN_THREAD();
     if (isPopoverWindowVisible()) {
         wasClosed_ = true;
         closePopover(nullptr);
@@ -87,11 +96,13 @@ void ZKNPopoverWindowController::fullScreenWillChange() {
 }
 
 void ZKNPopoverWindowController::fullScreenWillExit() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto delegate = this->delegate()) delegate->applicationWillExitFullScreen();
     fullScreenWillChange();
 }
 
 void ZKNPopoverWindowController::fullScreenDidChange() {
+    ZK_DCHECK_MAIN_THREAD();
     if (wasClosed_) {
         reopenAtTarget();
         wasClosed_ = false;
@@ -102,11 +113,13 @@ void ZKNPopoverWindowController::fullScreenDidChange() {
 }
 
 void ZKNPopoverWindowController::fullScreenDidExit() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto delegate = this->delegate()) delegate->applicationDidExitFullScreen();
     fullScreenDidChange();
 }
 
 void ZKNPopoverWindowController::enableCloseOnClick() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& app = ui::Application::shared();
     if (clickMonitor_) app.removeMonitor(clickMonitor_);
     auto weak = weakSelf();
@@ -118,6 +131,7 @@ void ZKNPopoverWindowController::enableCloseOnClick() {
 }
 
 void ZKNPopoverWindowController::registerToCloseWhenParentCloses(const std::shared_ptr<ui::Window>& window) {
+    ZK_DCHECK_MAIN_THREAD();
     auto weak = weakSelf();
     willClose_.push_back(base::NotificationCenter::defaultCenter().addObserver(
         ui::kWindowWillCloseNotification, window, [weak](const base::Notification& n) {
@@ -127,6 +141,7 @@ void ZKNPopoverWindowController::registerToCloseWhenParentCloses(const std::shar
 }
 
 void ZKNPopoverWindowController::setSynchronizedScrollView(const std::shared_ptr<ui::ScrollView>& scrollView) {
+    ZK_DCHECK_MAIN_THREAD();
     stopSynchronizing();
     scrollView_ = scrollView;
     if (!scrollView) return;
@@ -141,12 +156,14 @@ void ZKNPopoverWindowController::setSynchronizedScrollView(const std::shared_ptr
 }
 
 void ZKNPopoverWindowController::stopSynchronizing() {
+    ZK_DCHECK_MAIN_THREAD();
     if (scrollView_.expired() && scrollObservers_.empty()) return;
     scrollObservers_.clear();
     scrollView_.reset();
 }
 
 void ZKNPopoverWindowController::enableCloseOnScroll(const std::shared_ptr<ui::ScrollView>& scrollView) {
+    ZK_DCHECK_MAIN_THREAD();
     setSynchronizedScrollView(scrollView);
     if (!scrollView) return;
     auto weak = weakSelf();
@@ -158,11 +175,13 @@ void ZKNPopoverWindowController::enableCloseOnScroll(const std::shared_ptr<ui::S
 }
 
 void ZKNPopoverWindowController::closeOnScroll() {
+    ZK_DCHECK_MAIN_THREAD();
     stopSynchronizing();
     closePopover(nullptr);
 }
 
 void ZKNPopoverWindowController::closePopover(const std::shared_ptr<void>&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isPopoverWindowVisible()) return;
     auto keep = shared_from_this();  // the delegate may release this container
     willClose_.clear();

@@ -1,5 +1,6 @@
 #include "reusable/ZKNStringArrayFilter.h"
 
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 
 ZKNStringArrayFilter::ZKNStringArrayFilter() {
@@ -15,6 +16,7 @@ ZKNStringArrayFilter::ZKNStringArrayFilter(std::optional<Strings> array)
       }) {}
 
 ZKNStringArrayFilter::Strings ZKNStringArrayFilter::filter(const std::optional<std::string>& rawTerm) {
+    ZK_DCHECK_MAIN_THREAD();
     const std::string term(base::trimWhiteSpaceAndNewlines(rawTerm.value_or(std::string())));
     Strings result;
     if (array_.empty()) {
@@ -42,6 +44,7 @@ ZKNStringArrayFilter::Strings ZKNStringArrayFilter::filter(const std::optional<s
 }
 
 void ZKNStringArrayFilter::updateArray(std::optional<Strings> array) {
+    ZK_DCHECK_MAIN_THREAD();
     array_ = std::move(array).value_or(Strings());
     previousResults_.clear();
     searchTerm_.reset();
@@ -56,12 +59,14 @@ bool ZKNStringArrayFilter::stringCompare(std::string_view term, std::string_view
 }
 
 bool ZKNStringArrayFilter::isSameSearch(const std::optional<std::string>& term) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!term || !searchTerm_) return !term && !searchTerm_;
     if (term->empty() || searchTerm_->empty()) return term->empty() && searchTerm_->empty();
     return base::equalsCaseInsensitive(*term, *searchTerm_);
 }
 
 bool ZKNStringArrayFilter::narrowsPreviousSearch(const std::string& term) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isArraySorted_ || !searchTerm_ || searchTerm_->empty() || term.empty()) return false;
     return base::hasPrefixCaseInsensitive(term, *searchTerm_);
 }

@@ -1,8 +1,10 @@
 #include "reusable/ZKNTableHeaderCell.h"
 
+#include "base/SequenceChecker.h"
 #include "ui/GraphicsContext.h"
 
 void ZKNTableHeaderCell::setTitle(std::string title) {
+    ZK_DCHECK_MAIN_THREAD();
     setStringValue(title);
     ui::TextAttributes attributes;
     attributes.font = ui::Font::named("Helvetica Neue", 12);
@@ -11,6 +13,7 @@ void ZKNTableHeaderCell::setTitle(std::string title) {
 }
 
 ui::TextAttributes ZKNTableHeaderCell::prepareToDraw() const {
+    ZK_DCHECK_MAIN_THREAD();
     ui::TextAttributes attributes;
     if (attributedStringValue_ && !attributedStringValue_->empty()) attributes = attributedStringValue_->runs().front().attributes;
     attributes.lineBreakMode = ui::LineBreakMode::WordWrapping;
@@ -19,12 +22,14 @@ ui::TextAttributes ZKNTableHeaderCell::prepareToDraw() const {
 }
 
 ui::Rect ZKNTableHeaderCell::imageFrameForCellFrame(const ui::Rect& frame) const {
+    ZK_DCHECK_MAIN_THREAD();
     ui::Rect r = frame;
     if (!drawsSeparator_) r.width -= 1;
     return r;
 }
 
 ui::Rect ZKNTableHeaderCell::textFrameForCellFrame(const ui::Rect& frame) const {
+    ZK_DCHECK_MAIN_THREAD();
     ui::Rect r = frame;
     if (alignment() == ui::TextAlignment::Left) r.x += textMarginH_;
     else if (alignment() == ui::TextAlignment::Right) r.x -= textMarginH_;
@@ -34,16 +39,19 @@ ui::Rect ZKNTableHeaderCell::textFrameForCellFrame(const ui::Rect& frame) const 
 }
 
 void ZKNTableHeaderCell::drawTitle(ui::GraphicsContext& context, const ui::Rect& frame) {
+    ZK_DCHECK_MAIN_THREAD();
     context.drawText(stringValue(), textFrameForCellFrame(frame), prepareToDraw());
 }
 
 void ZKNTableHeaderCell::drawWithFrame(ui::GraphicsContext& context, const ui::Rect& frame, ui::View*) {
+    ZK_DCHECK_MAIN_THREAD();
     context.fillRect(imageFrameForCellFrame(frame), ui::Color::rgb(227, 234, 243));
     drawTitle(context, frame);
     if (drawsSeparator_) context.fillRect({frame.x + frame.width - 1, frame.y, 1, frame.height}, ui::Color::rgb(208, 218, 233));
 }
 
 void ZKNTableHeaderCell::highlight(ui::GraphicsContext& context, bool flag, const ui::Rect& frame, ui::View*) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!flag) return;
     context.fillRect(imageFrameForCellFrame(frame), ui::Color{1.0 / 3, 1.0 / 3, 1.0 / 3, 1});
     drawTitle(context, frame);

@@ -1,11 +1,13 @@
 #include "reusable/ZKNTableView.h"
 
+#include "base/SequenceChecker.h"
 #include "ui/AnimationEffect.h"
 #include "ui/Window.h"
 
 std::shared_ptr<ZKNTableView> ZKNTableView::make(ui::Rect frame) { return std::make_shared<ZKNTableView>(frame); }
 
 void ZKNTableView::drawGridInClipRect(ui::GraphicsContext& context, const ui::Rect& clipRect) {
+    ZK_DCHECK_MAIN_THREAD();
     if (numberOfRows() == 0) return;
     // Rows are laid from the top: the grid stops at the bottom edge of the last one.
     const ui::Rect last = rectOfRow(numberOfRows() - 1);
@@ -16,6 +18,7 @@ void ZKNTableView::drawGridInClipRect(ui::GraphicsContext& context, const ui::Re
 }
 
 void ZKNTableView::keyDown(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     const std::string& keys = event.characters;
     if (keys.empty()) {
         ui::TableView::keyDown(event);
@@ -29,12 +32,14 @@ void ZKNTableView::keyDown(const ui::Event& event) {
 }
 
 ui::Rect ZKNTableView::adjustScroll(const ui::Rect& proposed) {
+    ZK_DCHECK_MAIN_THREAD();
     ui::Rect adjusted = proposed;
     if (horizontalScrollLocked_) adjusted.x = 0;
     return adjusted;
 }
 
 void ZKNTableView::showDeleteAnimationAtRow(std::int64_t row) {
+    ZK_DCHECK_MAIN_THREAD();
     const ui::Rect r = rectOfRow(row);
     ui::Point origin = convertPointToWindow({r.x, r.y});
     if (auto shown = window()) origin = {origin.x + shown->frame().x, origin.y + shown->frame().y};

@@ -4,6 +4,7 @@
 
 #include "base/Bundle.h"
 #include "base/Locale.h"
+#include "base/SequenceChecker.h"
 #include "sys/PDFView.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -21,6 +22,7 @@ HelpPDFWindowController::HelpPDFWindowController(std::string windowNibName) : ui
 HelpPDFWindowController::~HelpPDFWindowController() = default;
 
 void HelpPDFWindowController::loadWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::Window::make("", kWindowFrame,
                                    ui::kWindowStyleTitled | ui::kWindowStyleClosable | ui::kWindowStyleResizable);
     auto content = ui::View::make({0, 0, kWindowFrame.width, kWindowFrame.height});
@@ -32,11 +34,13 @@ void HelpPDFWindowController::loadWindow() {
 }
 
 void HelpPDFWindowController::windowDidLoad() {
+    ZK_DCHECK_MAIN_THREAD();
     auto me = std::dynamic_pointer_cast<HelpPDFWindowController>(shared_from_this());
     window()->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(me));
 }
 
 std::shared_ptr<sys::PDFView> HelpPDFWindowController::pdfView() {
+    ZK_DCHECK_MAIN_THREAD();
     auto shown = window();
     auto content = shown ? shown->contentView() : nullptr;
     if (!content || content->subviews().empty()) return nullptr;
@@ -56,6 +60,7 @@ std::optional<std::string> HelpPDFWindowController::pathOfPDF(const std::string&
 }
 
 void HelpPDFWindowController::setNameOfPDF(const std::string& name, const std::string& title) {
+    ZK_DCHECK_MAIN_THREAD();
     nameOfPDF_ = name;
     const auto path = pathOfPDF(name, currentLocalization());
     auto shown = window();

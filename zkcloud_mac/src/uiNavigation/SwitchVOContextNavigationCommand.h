@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "base/SequenceChecker.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
 
 // Switches the accountant's client in the front window, after closing the other windows.
@@ -23,6 +24,6 @@ public:
     }
 
 private:
-    mutable std::mutex lock_;
+    mutable base::Mutex lock_;
     std::shared_ptr<base::Object> switchCompanyData_;
 };

@@ -9,6 +9,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/ProcessInfo.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "login/SecurityUtil.h"
@@ -63,7 +64,7 @@ private:
     std::weak_ptr<ZKCloudAppDelegate> delegate_;
 };
 
-std::mutex gLauncherLock;
+base::Mutex gLauncherLock;
 std::optional<bool> gLaunchedByLauncher;
 
 }  // namespace

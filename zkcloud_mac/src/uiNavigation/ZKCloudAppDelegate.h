@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "uiNavigation/ZKNFormUploader.h"
 #include "ui/ApplicationDelegate.h"
@@ -251,6 +252,6 @@ private:
     MenuOutlets menuOutlets_;
     std::optional<base::Dictionary> systemLocaleConfig_;
     std::vector<base::ObserverToken> observations_;
-    mutable std::mutex uploaderLock_;  // the uploader's callbacks may come on any thread
+    mutable base::Mutex uploaderLock_;  // the uploader's callbacks may come on any thread
     std::shared_ptr<ZKNFormUploader> uploader_;
 };

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/SequenceChecker.h"
 #include "ui/Application.h"
 #include "uiNavigation/OpenPreferencesNavigationCommand.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::mutex gLock;
+base::Mutex gLock;
 std::shared_ptr<ZKCloudAppDelegateInterface> gDelegate;
 
 }  // namespace
@@ -30,6 +31,7 @@ void ZKCloudAppDelegateInterface::setShared(std::shared_ptr<ZKCloudAppDelegateIn
 }
 
 std::shared_ptr<ZKNMessage> ZKCloudAppDelegateInterface::parentToChild(const std::shared_ptr<ZKNMessage>& message) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!message) return nullptr;
     if (message->msgType() == kNavigationCommand) {
         performNavigationCommand(message);
@@ -39,6 +41,7 @@ std::shared_ptr<ZKNMessage> ZKCloudAppDelegateInterface::parentToChild(const std
 }
 
 void ZKCloudAppDelegateInterface::performNavigationCommand(const std::shared_ptr<ZKNMessage>& message) {
+    ZK_DCHECK_MAIN_THREAD();
     auto command = std::dynamic_pointer_cast<ZKPNavigationCommand>(message->messageObject());
     if (!command) {
         message->setResponseCode(kResponseNO);
@@ -60,10 +63,12 @@ void ZKCloudAppDelegateInterface::performNavigationCommand(const std::shared_ptr
 }
 
 void ZKCloudAppDelegateInterface::transformToForegroundApplication() {
+    ZK_DCHECK_MAIN_THREAD();
     (void)ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Regular);  // refusal: stays
 }
 
 void ZKCloudAppDelegateInterface::trackEvent(const std::string& category, const std::string& action,
                                              const std::optional<base::Dictionary>& segments) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr std::string_view kClassName = "ZKNApplication";
 constexpr std::string_view kIgnoreShortcutsKey = "ignoreZKWKeyboardShortcuts";
 
-std::mutex gKeyCharsLock;
+base::Mutex gKeyCharsLock;
 std::optional<std::set<std::string>> gKeyChars;
 
 std::set<std::string> charactersOf(std::string_view text) {
@@ -66,6 +67,7 @@ bool ZKNApplication::isPossibleIgnoreCombo(const ui::Event& event) {
 }
 
 void ZKNApplication::sendEvent(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isKeyUpDownEvent(event) && isPossibleIgnoreCombo(event)) {
         const std::string& characters = event.charactersIgnoringModifiers;
         if (characters.empty()) return;
@@ -75,6 +77,7 @@ void ZKNApplication::sendEvent(const ui::Event& event) {
 }
 
 void ZKNApplication::reportException(const std::exception& exception) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) {
         tracker->setAppIsTerminating(true);
         tracker->trackException(exception.what(), std::string(kClassName), "reportException:");

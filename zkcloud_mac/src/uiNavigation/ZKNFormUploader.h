@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "net/URL.h"
 
 namespace net {
@@ -52,6 +53,6 @@ private:
 
     net::URL target_;
     std::weak_ptr<ZKNFormUploaderDelegate> delegate_;
-    std::mutex mutex_;
+    base::Mutex mutex_;
     std::shared_ptr<net::URLSessionTask> task_;
 };

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 
 namespace {
 
@@ -36,18 +37,22 @@ std::shared_ptr<ZKNMessage> ZKNMessage::make(std::int64_t type, std::shared_ptr<
 }
 
 std::string ZKNMessage::messageTypeString() const {
+    ZK_DCHECK_MAIN_THREAD();
     return nameOf(kMessageTypeNames, msgType_, "* unknown msgType (%li)*");
 }
 
 std::string ZKNMessage::responseCodeString() const {
+    ZK_DCHECK_MAIN_THREAD();
     return nameOf(kResponseCodeNames, responseCode_, "* unknown responseCode (%li)*");
 }
 
 std::string ZKNMessage::targetStateString() const {
+    ZK_DCHECK_MAIN_THREAD();
     return nameOf(kTargetStateNames, targetState_, "* unknown targetState (%li)*");
 }
 
 std::string ZKNMessage::description() const {
+    ZK_DCHECK_MAIN_THREAD();
     return base::format("<ZKNMessage %p %@; messageObject=%@; %@; %@;", static_cast<const void*>(this),
                         messageTypeString(), messageObject_ ? messageObject_->description() : std::string("(null)"),
                         responseCodeString(), targetStateString());

@@ -2,6 +2,7 @@
 
 #include "app/ZKPUserCompanyContext.h"
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 #include "reusable/ColorView.h"
 #include "ui/View.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
@@ -33,6 +34,7 @@ ZKNViewController::ZKNViewController(std::optional<std::string> nibName, std::sh
 ZKNViewController::~ZKNViewController() = default;
 
 std::shared_ptr<ZKNMessage> ZKNViewController::parentToChild(const std::shared_ptr<ZKNMessage>& message) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!message) {
         ZKP_LOG_ERROR("message cannot be nil");
         throw base::InternalInconsistency("parentToChild: message cannot be nil");
@@ -42,6 +44,7 @@ std::shared_ptr<ZKNMessage> ZKNViewController::parentToChild(const std::shared_p
 }
 
 std::shared_ptr<ZKNCompanyController> ZKNViewController::companyController() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto own = ZKNCompanyController::companyControllerForView(*view())) return own;
     if (auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController()) return front;
     if (auto companion = StatusItemControllerInterface::sharedMenuBarController()) {
@@ -54,6 +57,7 @@ std::shared_ptr<ZKNCompanyController> ZKNViewController::companyController() {
 }
 
 void ZKNViewController::showFocusRingForView(const std::shared_ptr<ui::View>& view) {
+    ZK_DCHECK_MAIN_THREAD();
     if (focusRingView_ || !view) return;
     ui::Rect ring = boundsInWindow(*view);
     ring = {ring.x - 4, ring.y - 4, ring.width + 8, ring.height + 8};
@@ -71,6 +75,7 @@ void ZKNViewController::showFocusRingForView(const std::shared_ptr<ui::View>& vi
 }
 
 void ZKNViewController::hideFocusRing() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!focusRingView_) return;
     focusRingView_->removeFromSuperview();
     focusRingView_.reset();

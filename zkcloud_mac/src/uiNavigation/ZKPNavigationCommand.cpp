@@ -7,6 +7,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "ui/Alert.h"
 #include "uiNavigation/OpenZKWNavigationCommand.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-std::mutex gStarterLock;
+base::Mutex gStarterLock;
 ZKPNavigationCommand::Starter gStarter;
 
 // Main thread only.

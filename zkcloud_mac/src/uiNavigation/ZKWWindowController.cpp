@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -83,25 +84,30 @@ ZKWWindowController::~ZKWWindowController() {
 }
 
 std::shared_ptr<ZKWWindowController> ZKWWindowController::self() {
+    ZK_DCHECK_MAIN_THREAD();
     return std::static_pointer_cast<ZKWWindowController>(shared_from_this());
 }
 
 std::string ZKWWindowController::debugDescription() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto shown = window();
     return base::format("<%@ %p> isVisible:%@", std::string(kClassName), static_cast<const void*>(this),
                         std::string(shown && shown->isVisible() ? "YES" : "NO"));
 }
 
 std::shared_ptr<ui::Window> ZKWWindowController::window() const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isWindowLoaded()) return nullptr;
     return const_cast<ZKWWindowController*>(this)->ui::WindowController::window();  // loaded: no load happens
 }
 
 std::shared_ptr<ZKWWebViewControllerInterface> ZKWWindowController::zkwWebViewController() const {
+    ZK_DCHECK_MAIN_THREAD();
     return zkwWebViewController_;
 }
 
 void ZKWWindowController::setCompanyController(const std::shared_ptr<ZKNCompanyController>& controller) {
+    ZK_DCHECK_MAIN_THREAD();
     companyController_ = controller;
     favoritesController_ =
         controller ? std::dynamic_pointer_cast<ZKNFavoritesController>(controller->favoritesController()) : nullptr;
@@ -110,6 +116,7 @@ void ZKWWindowController::setCompanyController(const std::shared_ptr<ZKNCompanyC
 // ---- Creation
 
 void ZKWWindowController::observe(std::string_view name, void (ZKWWindowController::*handler)(const base::Notification&)) {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<ZKWWindowController> weak = self();
     observations_.push_back(base::NotificationCenter::defaultCenter().addObserver(
         name, nullptr, [weak, handler](const base::Notification& notification) {
@@ -118,6 +125,7 @@ void ZKWWindowController::observe(std::string_view name, void (ZKWWindowControll
 }
 
 void ZKWWindowController::observe(std::string_view name, void (ZKWWindowController::*handler)()) {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<ZKWWindowController> weak = self();
     observations_.push_back(
         base::NotificationCenter::defaultCenter().addObserver(name, nullptr, [weak, handler](const base::Notification&) {
@@ -126,6 +134,7 @@ void ZKWWindowController::observe(std::string_view name, void (ZKWWindowControll
 }
 
 void ZKWWindowController::registerForNotifications() {
+    ZK_DCHECK_MAIN_THREAD();
     observe(kZKWStatusNotification, &ZKWWindowController::handleZKWStatusUpdate);
     observe("ZKPN_SERVER_IS_UNAVAILABLE", &ZKWWindowController::serverIsUnavailable);
     observe(ZKPN_DATA_RELOAD_REQUIRED, &ZKWWindowController::dataReloadRequired);
@@ -141,6 +150,7 @@ void ZKWWindowController::registerForNotifications() {
 }
 
 void ZKWWindowController::loadWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ZKNWindow::make("", kInitialFrame);
     window->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(self()));
     switchCompanyMenu_ = ui::Menu::make("Switch Company");
@@ -157,6 +167,7 @@ void ZKWWindowController::loadWindow() {
 }
 
 void ZKWWindowController::windowDidLoad() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::WindowController::window();
     // 1. The zoom button's choice between full screen and zoom.
     auto& defaults = base::UserDefaults::standard();
@@ -199,6 +210,7 @@ void ZKWWindowController::windowDidLoad() {
 }
 
 void ZKWWindowController::loadZKWWebView() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::WindowController::window();
     zkwWebViewController_ = ZKWWebViewController::make();
     zkwWebViewController_->setContentId("main");
@@ -212,6 +224,7 @@ void ZKWWindowController::loadZKWWebView() {
 }
 
 ui::Rect ZKWWindowController::defaultFrame() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto shown = window();
     const ui::Rect current = shown ? shown->frame() : kInitialFrame;
     const ui::Rect visible = ui::Screen::mainVisibleFrame();
@@ -222,6 +235,7 @@ ui::Rect ZKWWindowController::defaultFrame() const {
 
 void ZKWWindowController::loadMyWindowWithFrame(const ui::Rect& frame, const std::optional<std::string>& title,
                                                 bool makeKey, bool visible) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isWindowLoaded()) return;
     auto window = ui::WindowController::window();
     if (!window) return;
@@ -235,6 +249,7 @@ void ZKWWindowController::loadMyWindowWithFrame(const ui::Rect& frame, const std
 }
 
 void ZKWWindowController::restoreWindowContents() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!restorableWindowSettings_) return;
     auto command = std::make_shared<OpenZKWNavigationCommand>();
     auto text = [this](std::string_view key) -> std::optional<std::string> {
@@ -252,10 +267,12 @@ void ZKWWindowController::restoreWindowContents() {
 }
 
 void ZKWWindowController::notifyHydrationSuccessful() {
+    ZK_DCHECK_MAIN_THREAD();
     if (zkwWebViewController_) zkwWebViewController_->hydrationSuccessful();
 }
 
 void ZKWWindowController::loginSuccessful() {
+    ZK_DCHECK_MAIN_THREAD();
     auto company = companyController();
     setUpToolbarSwitchCompanyMenu(company ? company->companyName() : std::nullopt);
     updateWindowTitle();
@@ -265,11 +282,13 @@ void ZKWWindowController::loginSuccessful() {
 // ---- Titles
 
 bool ZKWWindowController::isAccountant() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto company = companyController();
     return company && company->zktContext() && company->zktContext()->accountantStatus() == ZKTContext::kStatusAccountant;
 }
 
 std::optional<std::string> ZKWWindowController::getContentTitle() {
+    ZK_DCHECK_MAIN_THREAD();
     std::string title;
     if (!zkwWebViewController_ || !zkwWebViewController_->callZKWFacade("zkw.embeddedController.contentTitle()", &title))
         return std::nullopt;
@@ -277,6 +296,7 @@ std::optional<std::string> ZKWWindowController::getContentTitle() {
 }
 
 std::string ZKWWindowController::shortTitleString() {
+    ZK_DCHECK_MAIN_THREAD();
     const std::string generic = ZKNFavorites::genericTitle();
     if (!currentFavoritesURL_ || currentFavoritesURL_->empty()) return generic;
     auto section = ZKWConfigurationManager::sharedInstance()->configurationForKey(kClassName);
@@ -309,17 +329,20 @@ std::string ZKWWindowController::shortTitleString() {
 }
 
 void ZKWWindowController::updateWindowTitle() {
+    ZK_DCHECK_MAIN_THREAD();
     auto shown = window();
     if (!shown) return;
     shown->setTitle(shortTitleString());
 }
 
 void ZKWWindowController::updateFavoritesURL(const net::URL& url) {
+    ZK_DCHECK_MAIN_THREAD();
     currentFavoritesURL_ = url.absoluteString();
     if (favoritesCount() > 0) updateFavoritesItems();
 }
 
 void ZKWWindowController::updateFavoritesItemsAction() {
+    ZK_DCHECK_MAIN_THREAD();
     auto view = zkwWebViewController_ ? zkwWebViewController_->webView() : nullptr;
     if (!view) return;
     auto url = view->mainFrameURL();
@@ -341,6 +364,7 @@ void ZKWWindowController::updateFavoritesItemsAction() {
 }
 
 void ZKWWindowController::armTitleRefreshAfterSurfaceSync() {
+    ZK_DCHECK_MAIN_THREAD();
     skipCount_ = 2;
     std::weak_ptr<ZKWWindowController> weak = self();
     surfaceSyncObservation_ = base::NotificationCenter::defaultCenter().addObserver(
@@ -350,6 +374,7 @@ void ZKWWindowController::armTitleRefreshAfterSurfaceSync() {
 }
 
 void ZKWWindowController::surfaceDidSync() {
+    ZK_DCHECK_MAIN_THREAD();
     if (skipCount_ < 1) {
         surfaceSyncObservation_ = {};
         updateWindowTitle();
@@ -361,6 +386,7 @@ void ZKWWindowController::surfaceDidSync() {
 // ---- Chain
 
 std::shared_ptr<ZKNMessage> ZKWWindowController::parentToChild(const std::shared_ptr<ZKNMessage>& message) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!message) return nullptr;
     std::shared_ptr<ZKNMessage> answer = message;
     auto passOn = [this, &answer](const std::shared_ptr<ZKNMessage>& record) {
@@ -401,6 +427,7 @@ std::shared_ptr<ZKNMessage> ZKWWindowController::parentToChild(const std::shared
 }
 
 std::shared_ptr<ZKNMessage> ZKWWindowController::childToParent(const std::shared_ptr<ZKNMessage>& message) {
+    ZK_DCHECK_MAIN_THREAD();
     if (message && message->msgType() == kZKWPageURLChanged) {
         if (auto text = std::dynamic_pointer_cast<ZKNStringObject>(message->messageObject())) setCustomURLString(text->string());
     }
@@ -409,6 +436,7 @@ std::shared_ptr<ZKNMessage> ZKWWindowController::childToParent(const std::shared
 }
 
 std::string ZKWWindowController::createNavigationURL() {
+    ZK_DCHECK_MAIN_THREAD();
     auto answer = parentToChild(ZKNMessage::make(kCreateNavigationURL));
     if (!answer || answer->responseCode() != kResponseYES) return {};
     auto text = std::dynamic_pointer_cast<ZKNStringObject>(answer->messageObject());
@@ -416,11 +444,13 @@ std::string ZKWWindowController::createNavigationURL() {
 }
 
 void ZKWWindowController::createNavigationURL(const std::string& argument) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKP_LOG_WARNING(base::format("WARNING: This method is not implemented in the Release build. %@ %@",
                                  std::string("createNavigationURL:"), argument));
 }
 
 void ZKWWindowController::performNavigationCommand(const std::shared_ptr<ZKNMessage>& message) {
+    ZK_DCHECK_MAIN_THREAD();
     auto command = std::dynamic_pointer_cast<ZKPNavigationCommand>(message->messageObject());
     if (!command) {
         message->setResponseCode(kResponseNO);
@@ -451,6 +481,7 @@ void ZKWWindowController::performNavigationCommand(const std::shared_ptr<ZKNMess
 // ---- Closing
 
 bool ZKWWindowController::windowShouldClose(ui::Window&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (ZKWCommon::isAppTurnedAway()) {
         if (auto delegate = appDelegate()) delegate->tarskQuitAction(nullptr);
         return true;
@@ -462,6 +493,7 @@ bool ZKWWindowController::windowShouldClose(ui::Window&) {
 }
 
 void ZKWWindowController::close() {
+    ZK_DCHECK_MAIN_THREAD();
     myWindowCleanup();
     ui::WindowController::close();
 }
@@ -469,6 +501,7 @@ void ZKWWindowController::close() {
 void ZKWWindowController::closeCompany() { myWindowCleanup(); }
 
 void ZKWWindowController::myWindowCleanup() {
+    ZK_DCHECK_MAIN_THREAD();
     if (currentWindowURL_ && ZKWConfigurationManager::stringContainsPattern(*currentWindowURL_, kDontSaveWindowURLs, kClassName))
         ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder();
     if (cleanUpDone_) return;
@@ -479,6 +512,7 @@ void ZKWWindowController::myWindowCleanup() {
 void ZKWWindowController::signOut() { std::make_shared<SignOutNavigationCommand>()->beginNavigation(); }
 
 void ZKWWindowController::doSignOut() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!cleanUpDone_) myWindowCleanup();
     std::weak_ptr<ZKWWindowController> weak = self();
     base::DispatchQueue::main()->async([weak] {
@@ -487,6 +521,7 @@ void ZKWWindowController::doSignOut() {
 }
 
 void ZKWWindowController::lockUIForModal(bool lock) {
+    ZK_DCHECK_MAIN_THREAD();
     setKeyWindowIsDisallowed(lock);
     if (auto shown = window(); shown && shown->contentView()) {
         if (lock) blurAndDarken(*shown->contentView(), -3.5, nullptr);
@@ -497,12 +532,14 @@ void ZKWWindowController::lockUIForModal(bool lock) {
 }
 
 void ZKWWindowController::setKeyWindowIsDisallowed(bool disallowed) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto shown = std::dynamic_pointer_cast<ZKNWindow>(window())) shown->setKeyWindowIsDisallowed(disallowed);
 }
 
 // ---- Notification handlers
 
 void ZKWWindowController::appTurnAwayDidChangeHandler(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!notification.userInfo.get("IS_TURN_AWAY_ON").boolValue()) {
         signOut();
         return;
@@ -517,6 +554,7 @@ void ZKWWindowController::appTurnAwayDidChangeHandler(const base::Notification& 
 }
 
 void ZKWWindowController::setFavoritesItemsEnabled(bool enabled) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!favoritesItems_) return;
     static_cast<ui::Control&>(*favoritesItems_).setEnabled(enabled);
     favoritesItems_->setEnabled(enabled, 0);
@@ -524,6 +562,7 @@ void ZKWWindowController::setFavoritesItemsEnabled(bool enabled) {
 }
 
 void ZKWWindowController::setSwitchCompanyMenuItemEnabled(bool enabled) {
+    ZK_DCHECK_MAIN_THREAD();
     auto main = ui::Application::shared().mainMenu();
     auto company = main ? main->itemWithTag(kCompanyMenuTag) : nullptr;
     auto item = company && company->submenu() ? company->submenu()->itemWithTag(kSwitchCompanyMenuItemTag) : nullptr;
@@ -531,12 +570,14 @@ void ZKWWindowController::setSwitchCompanyMenuItemEnabled(bool enabled) {
 }
 
 void ZKWWindowController::zktCompanyWillSwitch() {
+    ZK_DCHECK_MAIN_THREAD();
     closeFavorites();
     setSwitchCompanyHidden(true);
     setFavoritesItemsEnabled(false);
 }
 
 void ZKWWindowController::unlockUI() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto company = companyController()) company->setIsUiLocked(false);
     setSwitchCompanyHidden(hideNativeSwitchCompany_);
     setSwitchCompanyMenuItemEnabled(!hideNativeSwitchCompany_);
@@ -546,6 +587,7 @@ void ZKWWindowController::unlockUI() {
 }
 
 void ZKWWindowController::accountantStatusChanged(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto context = std::dynamic_pointer_cast<ZKTContext>(notification.senderObject());
     auto company = companyController();
     auto userContext = company ? company->userCompanyContext() : nullptr;
@@ -565,6 +607,7 @@ void ZKWWindowController::accountantStatusChanged(const base::Notification& noti
 }
 
 void ZKWWindowController::dataReloadRequired(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!base::Thread::isMainThread()) {
         base::DispatchQueue::main()->sync([&] { dataReloadRequired(notification); });
         return;
@@ -577,10 +620,12 @@ void ZKWWindowController::dataReloadRequired(const base::Notification& notificat
 }
 
 void ZKWWindowController::loginWindowWillOpen() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto shown = window(); shown && shown->isKeyWindow()) shown->orderBack();
 }
 
 void ZKWWindowController::windowDidBecomeKey(ui::Window& window) {
+    ZK_DCHECK_MAIN_THREAD();
     auto company = companyController();
     auto signOn = company ? company->signOnManager() : nullptr;
     if (!signOn || !signOn->inRelogin()) return;
@@ -589,25 +634,30 @@ void ZKWWindowController::windowDidBecomeKey(ui::Window& window) {
 }
 
 void ZKWWindowController::serverIsUnavailable() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto shown = window()) shown->setStyleMask(shown->styleMask() | ui::kWindowStyleClosable);
 }
 
 void ZKWWindowController::logCompanyFiles(const std::vector<std::pair<std::string, std::string>>& results) {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& [name, path] : results) ZKP_LOG_INFO(base::format("%@ %@", name, path));
 }
 
 void ZKWWindowController::findZKDTCompanyFile() {
+    ZK_DCHECK_MAIN_THREAD();
     ZKP_LOG_WARNING("WARNING: findZKDTCompanyFile is not implemented in the Release build.");
 }
 
 // ---- Analytics
 
 std::string ZKWWindowController::getTrackingFeature() const {
+    ZK_DCHECK_MAIN_THREAD();
     return zkwWebViewController_ ? zkwWebViewController_->getTrackingFeature() : std::string();
 }
 
 void ZKWWindowController::trackEvent(const std::string& category, const std::string& action,
                                      const std::optional<base::Dictionary>& segments) {
+    ZK_DCHECK_MAIN_THREAD();
     base::Dictionary withFeature = segments.value_or(base::Dictionary());
     withFeature.set("feature", base::Value(getTrackingFeature()));
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, withFeature);

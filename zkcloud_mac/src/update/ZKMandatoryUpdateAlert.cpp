@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 #include "config/ZKPAppConfig.h"
 #include "net/URL.h"
@@ -74,10 +75,12 @@ ZKMandatoryUpdateAlert::~ZKMandatoryUpdateAlert() {
 }
 
 std::string ZKMandatoryUpdateAlert::titleText() const {
+    ZK_DCHECK_MAIN_THREAD();
     return base::format(localized("ALERT.TITLE.MANDATORY_UPDATE_READY", "A required update for %@ is available!"), host_->name());
 }
 
 std::string ZKMandatoryUpdateAlert::descriptionText() const {
+    ZK_DCHECK_MAIN_THREAD();
     std::string itemVersion = updateItem_.displayVersionString;
     std::string hostVersion = host_->displayVersion();
     if (versionDisplayer_) {
@@ -92,15 +95,18 @@ std::string ZKMandatoryUpdateAlert::descriptionText() const {
 std::string ZKMandatoryUpdateAlert::applicationIcon() const { return host_->iconName(); }
 
 bool ZKMandatoryUpdateAlert::isLoggedIn() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto controller = updateController_.lock();
     return !controller || controller->isSignedIn();
 }
 
 bool ZKMandatoryUpdateAlert::showsReleaseNotesText() const {
+    ZK_DCHECK_MAIN_THREAD();
     return host_->objectForInfoDictionaryKey(sys::kUpdaterFixedHTMLDisplaySizeKey).isNull();
 }
 
 bool ZKMandatoryUpdateAlert::showsReleaseNotes() const {
+    ZK_DCHECK_MAIN_THREAD();
     const base::Value& shows = host_->objectForInfoDictionaryKey(sys::kUpdaterShowReleaseNotesKey);
     if (!shows.isNull()) return shows.boolValue();
     if (base::containsNonWhiteSpace(updateItem_.itemDescription)) return true;
@@ -108,6 +114,7 @@ bool ZKMandatoryUpdateAlert::showsReleaseNotes() const {
 }
 
 bool ZKMandatoryUpdateAlert::allowsAutomaticUpdates() const {
+    ZK_DCHECK_MAIN_THREAD();
     const base::Value& allows = host_->objectForInfoDictionaryKey(sys::kUpdaterAllowsAutomaticUpdatesKey);
     bool answer = allows.isNull() || allows.boolValue();
     if (auto updater = sys::SoftwareUpdater::sharedUpdater())
@@ -117,6 +124,7 @@ bool ZKMandatoryUpdateAlert::allowsAutomaticUpdates() const {
 }
 
 void ZKMandatoryUpdateAlert::awakeFromNib() {
+    ZK_DCHECK_MAIN_THREAD();
     window_ = ui::Window::make(localized("UPDATE_MANDATORY.WINDOW.TITLE", "Required Software Update"), {0, 0, kWindowWidth, kWindowHeight},
                                ui::kWindowStyleTitled | ui::kWindowStyleClosable | ui::kWindowStyleResizable);
     auto content = ui::View::make({0, 0, kWindowWidth, kWindowHeight});
@@ -210,6 +218,7 @@ void ZKMandatoryUpdateAlert::awakeFromNib() {
 }
 
 void ZKMandatoryUpdateAlert::displayReleaseNotes() {
+    ZK_DCHECK_MAIN_THREAD();
     releaseNotesView_->setFrameLoadDelegate(weak_from_this());
     releaseNotesView_->setPolicyDelegate(weak_from_this());
     releaseNotesView_->setUIDelegate(weak_from_this());
@@ -246,26 +255,31 @@ void ZKMandatoryUpdateAlert::displayReleaseNotes() {
 void ZKMandatoryUpdateAlert::installNow() { endWithSelection(0); }
 
 void ZKMandatoryUpdateAlert::installLater() {
+    ZK_DCHECK_MAIN_THREAD();
     base::NotificationCenter::defaultCenter().post(sys::kUpdateInstallOnQuitNotification, shared_from_this());
     endWithSelection(1);
 }
 
 bool ZKMandatoryUpdateAlert::windowShouldClose(ui::Window&) {
+    ZK_DCHECK_MAIN_THREAD();
     endWithSelection(1);
     return true;
 }
 
 void ZKMandatoryUpdateAlert::toggleAutomaticallyDownloadUpdate() {
+    ZK_DCHECK_MAIN_THREAD();
     host_->setObjectForUserDefaultsKey(base::Value(automaticUpdateButton_->state() == ui::ControlState::On), sys::kUpdaterAutomaticallyUpdateKey);
 }
 
 void ZKMandatoryUpdateAlert::openInfoURL() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!updateItem_.infoURL) return;
     if (auto opened = sys::Workspace::shared().openURL(*updateItem_.infoURL); !opened)
         ZKP_LOG_ERROR(base::format("-update- %@", opened.error().localizedDescription()));
 }
 
 void ZKMandatoryUpdateAlert::endWithSelection(std::int64_t choice) {
+    ZK_DCHECK_MAIN_THREAD();
     if (ended_) return;
     ended_ = true;
     auto self = shared_from_this();  // the delegate may let go of the alert
@@ -279,6 +293,7 @@ void ZKMandatoryUpdateAlert::endWithSelection(std::int64_t choice) {
 }
 
 void ZKMandatoryUpdateAlert::setMaxProgressValue(double value) {
+    ZK_DCHECK_MAIN_THREAD();
     maxProgressValue_ = std::max(value, 0.0);
     progressValue_ = 0;
     progressBar_->setMaxValue(maxProgressValue_);
@@ -288,11 +303,13 @@ void ZKMandatoryUpdateAlert::setMaxProgressValue(double value) {
 }
 
 void ZKMandatoryUpdateAlert::setProgressValue(double value) {
+    ZK_DCHECK_MAIN_THREAD();
     progressValue_ = value;
     progressBar_->setDoubleValue(value);
 }
 
 void ZKMandatoryUpdateAlert::didFinishLoadForFrame(web::WebView&, web::Frame& frame) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!frame.isMainFrame()) return;
     webViewFinishedLoading_ = true;
     if (releaseNotesSpinner_) releaseNotesSpinner_->setHidden(true);
@@ -302,6 +319,7 @@ void ZKMandatoryUpdateAlert::didFinishLoadForFrame(web::WebView&, web::Frame& fr
 void ZKMandatoryUpdateAlert::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
                                                              web::Frame&, web::Frame*,
                                                              const std::shared_ptr<web::PolicyDecisionListener>& listener) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!webViewFinishedLoading_) {
         listener->use();
         return;
@@ -313,6 +331,7 @@ void ZKMandatoryUpdateAlert::decidePolicyForNavigationAction(web::WebView&, cons
 
 std::vector<std::shared_ptr<ui::MenuItem>> ZKMandatoryUpdateAlert::contextMenuItemsForElement(
     web::WebView&, const base::Dictionary&, std::vector<std::shared_ptr<ui::MenuItem>> defaultItems) {
+    ZK_DCHECK_MAIN_THREAD();
     std::erase_if(defaultItems, [](const std::shared_ptr<ui::MenuItem>& item) {
         const std::int64_t tag = item->tag();
         return tag >= 0 && tag <= 12 && ((kRemovedMenuTags >> tag) & 1) != 0;

@@ -1,6 +1,7 @@
 #include "update/ZKMandatoryUpdateDriver.h"
 
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "sys/SoftwareUpdater.h"
 #include "sys/UpdaterDelegate.h"
 #include "ui/Alert.h"
@@ -15,11 +16,13 @@ ZKMandatoryUpdateDriver::ZKMandatoryUpdateDriver(std::shared_ptr<sys::SoftwareUp
 ZKMandatoryUpdateDriver::~ZKMandatoryUpdateDriver() = default;  // the tokens remove the observers
 
 void ZKMandatoryUpdateDriver::makeAlert() {
+    ZK_DCHECK_MAIN_THREAD();
     alert_ = ZKMandatoryUpdateAlert::make(*updateItem_, host_, std::static_pointer_cast<ZKMandatoryUpdateDriver>(shared_from_this()),
                                           updateController_);
 }
 
 void ZKMandatoryUpdateDriver::didFindValidUpdate() {
+    ZK_DCHECK_MAIN_THREAD();
     showErrors_ = true;
     BasicUpdateDriver::didFindValidUpdate();  // starts the download
     if (isFinished() || !showDownload_) return;
@@ -32,14 +35,17 @@ void ZKMandatoryUpdateDriver::didFindValidUpdate() {
 }
 
 void ZKMandatoryUpdateDriver::downloadDidReceiveResponse(std::int64_t expectedLength) {
+    ZK_DCHECK_MAIN_THREAD();
     if (alert_) alert_->setMaxProgressValue(static_cast<double>(expectedLength));
 }
 
 void ZKMandatoryUpdateDriver::downloadDidReceiveData(std::int64_t length) {
+    ZK_DCHECK_MAIN_THREAD();
     if (alert_) alert_->setProgressValue(alert_->progressValue() + static_cast<double>(length));
 }
 
 void ZKMandatoryUpdateDriver::downloadDidFinish() {
+    ZK_DCHECK_MAIN_THREAD();
     if (alert_) {
         alert_->progressBar()->setHidden(true);
         alert_->installButton()->setTitle(ZKMandatoryUpdateAlert::localized("UPDATE_MANDATORY.INSTALL.BUTTON.EXTRACTING", "Extracting, please wait\u2026"));
@@ -48,6 +54,7 @@ void ZKMandatoryUpdateDriver::downloadDidFinish() {
 }
 
 void ZKMandatoryUpdateDriver::downloadDidFail(const base::Error& error) {
+    ZK_DCHECK_MAIN_THREAD();
     abortUpdateWithError(updaterError(sys::kUpdaterRelaunchError,
                                       ZKMandatoryUpdateAlert::localized("UPDATE_MANDATORY.DOWNLOAD_FAILED",
                                                                         "An error occurred while downloading the update. Please try again later."),
@@ -55,6 +62,7 @@ void ZKMandatoryUpdateDriver::downloadDidFail(const base::Error& error) {
 }
 
 void ZKMandatoryUpdateDriver::extractionDidFinish() {
+    ZK_DCHECK_MAIN_THREAD();
     auto updater = this->updater();
     auto delegate = updater ? updater->delegate() : nullptr;
     if (delegate) {
@@ -73,6 +81,7 @@ void ZKMandatoryUpdateDriver::extractionDidFinish() {
 }
 
 void ZKMandatoryUpdateDriver::presentAlert() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& application = ui::Application::shared();
     if (host_ && host_->isBackgroundApplication()) application.activateIgnoringOtherApps(true);
     if (modalRunning_) {  // already on screen (the download's window)
@@ -91,11 +100,13 @@ void ZKMandatoryUpdateDriver::presentAlert() {
 }
 
 void ZKMandatoryUpdateDriver::applicationDidBecomeActive() {
+    ZK_DCHECK_MAIN_THREAD();
     didBecomeActive_.reset();
     if (alert_ && !modalRunning_ && !isFinished()) runAlertModally();
 }
 
 void ZKMandatoryUpdateDriver::runAlertModally() {
+    ZK_DCHECK_MAIN_THREAD();
     auto self = shared_from_this();  // the modal run outlives whatever lets go of the driver meanwhile
     auto alert = alert_;
     alert->window()->makeKeyAndOrderFront();
@@ -105,6 +116,7 @@ void ZKMandatoryUpdateDriver::runAlertModally() {
 }
 
 void ZKMandatoryUpdateDriver::observeWillTerminate() {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<BasicUpdateDriver> weak = shared_from_this();
     willTerminate_ = base::NotificationCenter::defaultCenter().addObserver(
         ui::kApplicationWillTerminateNotification, nullptr, [weak](const base::Notification&) {
@@ -115,6 +127,7 @@ void ZKMandatoryUpdateDriver::observeWillTerminate() {
 void ZKMandatoryUpdateDriver::updateAlertFinishedWithChoice(ZKMandatoryUpdateAlert&, std::int64_t choice) { choose(choice); }
 
 void ZKMandatoryUpdateDriver::choose(std::int64_t choice) {
+    ZK_DCHECK_MAIN_THREAD();
     auto self = shared_from_this();
     switch (choice) {
         case 1:
@@ -132,11 +145,13 @@ void ZKMandatoryUpdateDriver::choose(std::int64_t choice) {
 }
 
 void ZKMandatoryUpdateDriver::applicationWillTerminate() {
+    ZK_DCHECK_MAIN_THREAD();
     willTerminate_.reset();
     installWithToolAndRelaunch(false);
 }
 
 void ZKMandatoryUpdateDriver::abortUpdateWithError(const base::Error& error) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isFinished()) return;
     auto self = shared_from_this();
     if (showErrors_) {
@@ -152,12 +167,14 @@ void ZKMandatoryUpdateDriver::abortUpdateWithError(const base::Error& error) {
 }
 
 void ZKMandatoryUpdateDriver::abortUpdateWithReason(sys::UpdateAbortReason reason) {
+    ZK_DCHECK_MAIN_THREAD();
     auto self = shared_from_this();
     BasicUpdateDriver::abortUpdateWithReason(reason);
     if (alert_) alert_->dropDelegate();
 }
 
 void ZKMandatoryUpdateDriver::closeAlert() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!alert_) return;
     if (modalRunning_) ui::Application::shared().stopModal();
     alert_->window()->close();

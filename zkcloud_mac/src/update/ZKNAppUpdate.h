@@ -13,6 +13,7 @@
 #include "base/Error.h"
 #include "base/Object.h"
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "net/URLSessionDelegate.h"
 #include "sys/AdministratorRunner.h"
@@ -176,7 +177,7 @@ private:
     std::optional<std::string> mandatoryItemDescription_;
     std::function<void()> invocation_;
     base::Dictionary segments_;
-    mutable std::mutex timerLock_;
+    mutable base::Mutex timerLock_;
     std::shared_ptr<base::Timer> remindMeAfterTimer_;
     std::vector<base::ObserverToken> observers_;
 

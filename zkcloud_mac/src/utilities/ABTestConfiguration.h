@@ -10,6 +10,7 @@
 
 #include "base/Date.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 // Posted when a running test stops (object: the test; the expired copy under the key) and when a changed
@@ -65,7 +66,7 @@ private:
     const std::int64_t numberOfCells_;
     const bool isTestingDisabled_;
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     base::Date endDate_;
     std::int64_t testCell_ = 0;
     bool isTestRunning_ = false;

@@ -1,11 +1,12 @@
 #include "utilities/ABTestManager.h"
 
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "zkw/ZKWConfigurationManager.h"
 
 namespace {
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ABTestManager> gShared;
 }  // namespace
 

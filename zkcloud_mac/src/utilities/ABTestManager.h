@@ -5,6 +5,7 @@
 
 #include "base/Object.h"
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "utilities/ABTestConfiguration.h"
 
 // Holds the one A/B test of the remote configuration ("ABTestConfiguration" of the "ABTestManager"
@@ -31,7 +32,7 @@ private:
     ABTestManager() = default;
     void initializeNotifications();
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::shared_ptr<ABTestConfiguration> testConfiguration_;
     base::ObserverToken configObservation_;
 };

@@ -7,6 +7,7 @@
 #include "base/Notification.h"
 #include "base/Object.h"
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 // Live properties the tracker merges into every event.
@@ -43,7 +44,7 @@ public:
 private:
     ZKNAnalyticsCommonCalculatedProperties() = default;
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     bool isOffline_ = false;
     std::string accountantStatus_ = "AccountantUnknown";
     base::ObserverToken reachabilityObservation_;

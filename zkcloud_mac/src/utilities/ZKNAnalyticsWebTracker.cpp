@@ -12,6 +12,7 @@
 #include "base/JSON.h"
 #include "base/NotificationCenter.h"
 #include "base/PercentEncoding.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "base/Unarchiver.h"
 #include "base/UserDefaults.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKNAnalyticsWebTracker> gShared;
 
 std::optional<std::string> jsonText(const base::Dictionary& dictionary) {
@@ -171,6 +172,7 @@ void ZKNAnalyticsWebTracker::archiveTrackingData(base::Dictionary event) {
 }
 
 void ZKNAnalyticsWebTracker::writeArchiveLocked() {
+    ZK_DCHECK_HELD(queueLock_);
     if (trackingArchivePath_.empty()) return;
     if (offlineTrackingData_.empty()) {
         if (auto removed = base::Files::remove(trackingArchivePath_); !removed && base::Files::exists(trackingArchivePath_)) {

@@ -11,6 +11,7 @@
 
 #include "base/Object.h"
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "web/FrameLoadDelegate.h"
@@ -138,12 +139,12 @@ private:
     std::string trackingArchivePath_;
     std::int64_t queueLimit_ = kDefaultQueueLimit;
 
-    mutable std::mutex queueLock_;
+    mutable base::Mutex queueLock_;
     std::deque<QueuedEvent> offlineTrackingData_;
     std::uint64_t nextSequence_ = 1;
     bool reportedOverflow_ = false;
 
-    mutable std::mutex stateLock_;
+    mutable base::Mutex stateLock_;
     std::shared_ptr<ZKNAnalyticsUser> user_;
     std::shared_ptr<ZKNAnalyticsCommonProperties> commonProperties_;
     std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol> calculatedProperties_;

@@ -9,6 +9,7 @@
 #include "base/Data.h"
 #include "base/Error.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 // Pulls the readable message out of a server's HTML error page: the text of its "h1" and "p" elements,
 // one trimmed piece a line. The parse is the framework's HTML parser (recovery mode). Each finder keeps
@@ -39,7 +40,7 @@ private:
     const base::Data data_;
     bool insideH1_ = false;
     bool insideP_ = false;
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::optional<std::string> message_;
     std::optional<base::Error> error_;
 };

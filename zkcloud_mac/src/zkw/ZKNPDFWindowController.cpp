@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Random.h"
+#include "base/SequenceChecker.h"
 #include "sys/PDFView.h"
 #include "ui/Window.h"
 #include "utilities/ZKPLogger.h"
@@ -37,6 +38,7 @@ ZKNPDFWindowController::~ZKNPDFWindowController() { removeDocumentFile(); }
 bool ZKNPDFWindowController::isBusy() { return busy(); }
 
 void ZKNPDFWindowController::loadWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::Window::make("", kWindowFrame);
     pdfView_ = sys::PDFView::make({0, 0, kWindowFrame.width, kWindowFrame.height});
     pdfView_->setAutoScales(true);
@@ -46,6 +48,7 @@ void ZKNPDFWindowController::loadWindow() {
 }
 
 bool ZKNPDFWindowController::presentDocument() {
+    ZK_DCHECK_MAIN_THREAD();
     if (pdfDocument_.empty()) return false;
     auto shown = window();
     removeDocumentFile();
@@ -64,12 +67,14 @@ bool ZKNPDFWindowController::presentDocument() {
 }
 
 void ZKNPDFWindowController::showDocument() {
+    ZK_DCHECK_MAIN_THREAD();
     if (isBusy()) return;
     BusyScope scope;
     (void)presentDocument();
 }
 
 void ZKNPDFWindowController::printDocument() {
+    ZK_DCHECK_MAIN_THREAD();
     if (isBusy()) return;
     BusyScope scope;
     if (!presentDocument()) return;
@@ -79,6 +84,7 @@ void ZKNPDFWindowController::printDocument() {
 void ZKNPDFWindowController::terminate() { removeDocumentFile(); }
 
 void ZKNPDFWindowController::removeDocumentFile() {
+    ZK_DCHECK_MAIN_THREAD();
     if (documentFile_.empty()) return;
     (void)base::Files::remove(documentFile_);  // a file already gone is fine
     documentFile_.clear();

@@ -37,7 +37,7 @@ constexpr std::string_view kShippedFileName = "Config.json";
 // milliseconds): a pattern from the remote configuration must not freeze navigation.
 constexpr std::int32_t kPatternTimeLimit = 50;
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKWConfigurationManager> gShared;
 
 std::string shortVersion() {
@@ -66,7 +66,7 @@ struct ZKWConfigurationManager::Document {
         std::vector<std::string> texts;
         mutable std::once_flag compiled;
         mutable std::vector<std::optional<base::RegularExpression>> expressions;  // none: does not compile
-        mutable std::mutex timeOutLock;
+        mutable base::Mutex timeOutLock;
         mutable std::vector<bool> timedOut;  // by index: the time-out is logged
 
         const std::vector<std::optional<base::RegularExpression>>& regularExpressions() const {
@@ -151,7 +151,7 @@ struct ZKWConfigurationManager::Document {
 
 private:
     using PatternsByKey = std::map<std::string, std::shared_ptr<const Patterns>, std::less<>>;
-    mutable std::mutex cacheLock;
+    mutable base::Mutex cacheLock;
     mutable std::map<std::string, base::Dictionary, std::less<>> withDefaults;
     mutable std::map<std::string, base::Dictionary, std::less<>> alone;
     mutable std::map<std::string, PatternsByKey, std::less<>> patternCache;

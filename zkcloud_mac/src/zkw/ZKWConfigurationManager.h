@@ -11,6 +11,7 @@
 #include "base/Error.h"
 #include "base/Object.h"
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 namespace base {
@@ -104,12 +105,12 @@ private:
     std::shared_ptr<const Document> document() const;
     void replaceDocument(std::optional<base::Dictionary> properties);
 
-    mutable std::mutex documentLock_;
+    mutable base::Mutex documentLock_;
     std::shared_ptr<const Document> document_;  // null: no document
 
     std::shared_ptr<base::Timer> refreshTimer_;  // main thread
     std::shared_ptr<net::URLSession> session_;
-    std::mutex downloadLock_;
+    base::Mutex downloadLock_;
     std::shared_ptr<net::URLSessionTask> download_;  // the latest download
     base::ObserverToken environmentObservation_;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "base/SequenceChecker.h"
 #include "web/Frame.h"
 #include "web/ScriptObject.h"
 #include "web/WebView.h"
@@ -75,6 +76,7 @@ ZKWLocalStorage::ZKWLocalStorage(const std::shared_ptr<web::ScriptObject>& webSc
 }
 
 bool ZKWLocalStorage::isSelectorExcludedFromWebScript(std::string_view selector) const {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& [native, script] : kMembers) {
         if (native == selector) return false;
     }
@@ -82,6 +84,7 @@ bool ZKWLocalStorage::isSelectorExcludedFromWebScript(std::string_view selector)
 }
 
 std::optional<std::string> ZKWLocalStorage::webScriptNameForSelector(std::string_view selector) const {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& [native, script] : kMembers) {
         if (native == selector) return std::string(script);
     }
@@ -89,6 +92,7 @@ std::optional<std::string> ZKWLocalStorage::webScriptNameForSelector(std::string
 }
 
 std::string ZKWLocalStorage::origin() const {
+    ZK_DCHECK_MAIN_THREAD();
     std::optional<web::ScriptValue> found;
     // Reads window.location.origin of a window object; false when the search ends here.
     auto read = [&found](const std::shared_ptr<web::ScriptObject>& window) {

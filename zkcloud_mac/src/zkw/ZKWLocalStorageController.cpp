@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Unarchiver.h"
 #include "login/SecurityUtil.h"
 #include "ui/Application.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-std::mutex gSharedLock;  // guards the creation of the shared store
+base::Mutex gSharedLock;  // guards the creation of the shared store
 std::shared_ptr<ZKWLocalStorageController> gShared;
 
 // The page's key or value as text: a text as it is, a number as its text; none (logged) for anything else.

@@ -4,6 +4,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "reusable/ColorView.h"
 #include "ui/Alert.h"
 #include "ui/Event.h"
@@ -60,12 +61,14 @@ ZKWPopupWindowController::~ZKWPopupWindowController() {
 }
 
 std::shared_ptr<ZKWPopupWindowController> ZKWPopupWindowController::self() {
+    ZK_DCHECK_MAIN_THREAD();
     return std::static_pointer_cast<ZKWPopupWindowController>(shared_from_this());
 }
 
 // ---- Window
 
 void ZKWPopupWindowController::loadWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::Window::make("", kWindowFrame);
     auto background = ColorView::make({0, 0, kWindowFrame.width, kWindowFrame.height});
     background->setBackgroundColor(ui::Color::white());
@@ -81,6 +84,7 @@ void ZKWPopupWindowController::loadWindow() {
 }
 
 void ZKWPopupWindowController::windowDidLoad() {
+    ZK_DCHECK_MAIN_THREAD();
     auto me = self();
     webView_->setCustomUserAgent(ZKWCommon::getUserAgent(*webView_));
     initServer();
@@ -105,27 +109,32 @@ void ZKWPopupWindowController::windowDidLoad() {
 void ZKWPopupWindowController::initServer() { server_ = ZKWWebViewController::makeServer(webView_); }
 
 void ZKWPopupWindowController::loadRequest(const net::URLRequest& request) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)window();
     if (webView_ && !terminated_) webView_->mainFrame()->loadRequest(request);
 }
 
 void ZKWPopupWindowController::printForFormAction() {
+    ZK_DCHECK_MAIN_THREAD();
     if (webView_ && webUIDelegate_) webUIDelegate_->printFrameView(*webView_, *webView_->mainFrame());
 }
 
 void ZKWPopupWindowController::showWindow() { bringToFront(); }
 
 void ZKWPopupWindowController::bringToFront() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto shown = window()) shown->makeKeyAndOrderFront();
 }
 
 void ZKWPopupWindowController::setModalPopup(bool modal) {
+    ZK_DCHECK_MAIN_THREAD();
     modalPopup_ = modal;
     if (modal && !terminated_) modalSelf_ = self();
     else if (!modal) modalSelf_.reset();
 }
 
 void ZKWPopupWindowController::setModalSession(std::optional<std::uint64_t> session) {
+    ZK_DCHECK_MAIN_THREAD();
     modalSession_ = session;
     // The loop has ended: a closed modal popup may go now.
     if (!session && terminated_) modalSelf_.reset();
@@ -140,11 +149,13 @@ std::shared_ptr<ZKWWebViewController> ZKWPopupWindowController::mainViewControll
 }
 
 std::optional<net::URL> ZKWPopupWindowController::mainPageURL() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto main = mainViewController();
     return main ? main->pageURL() : std::nullopt;
 }
 
 bool ZKWPopupWindowController::shouldWindowBeVisibleForURL(const net::URL& url) const {
+    ZK_DCHECK_MAIN_THREAD();
     const base::Dictionary values = section();
     const base::Value& patterns = values.get(std::string(kHiddenPopupPatternsKey));
     const base::Array* list = patterns.asArray();
@@ -158,6 +169,7 @@ bool ZKWPopupWindowController::shouldWindowBeVisibleForURL(const net::URL& url) 
 }
 
 void ZKWPopupWindowController::setSquareScroll(const net::URL& url) {
+    ZK_DCHECK_MAIN_THREAD();
     needsSetScroll_ = true;
     if (!webView_ || !contains(base::asciiLowercased(url.path()), kIntegrationAuthPath)) return;
     auto& main = *webView_->mainFrame();
@@ -172,6 +184,7 @@ bool ZKWPopupWindowController::isAdvertisingURL(const net::URL& url) {
 void ZKWPopupWindowController::decidePolicyForNavigationAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
                                                                web::Frame&, web::Frame* initiator,
                                                                const std::shared_ptr<web::PolicyDecisionListener>& listener) {
+    ZK_DCHECK_MAIN_THREAD();
     const auto& url = request.url();
     if (!url || terminated_) {
         listener->ignore();
@@ -211,6 +224,7 @@ void ZKWPopupWindowController::decidePolicyForNavigationAction(web::WebView&, co
 void ZKWPopupWindowController::decidePolicyForNewWindowAction(web::WebView&, const base::Dictionary&, const net::URLRequest& request,
                                                               const std::string&,
                                                               const std::shared_ptr<web::PolicyDecisionListener>& listener) {
+    ZK_DCHECK_MAIN_THREAD();
     const auto& url = request.url();
     if (!url) {
         listener->ignore();
@@ -236,6 +250,7 @@ void ZKWPopupWindowController::decidePolicyForNewWindowAction(web::WebView&, con
 
 void ZKWPopupWindowController::decidePolicyForMIMEType(web::WebView&, const std::string&, const net::URLRequest& request, web::Frame&,
                                                        const std::shared_ptr<web::PolicyDecisionListener>& listener) {
+    ZK_DCHECK_MAIN_THREAD();
     if (request.url() && ZKWWebViewController::isAttachmentDownloadURL(*request.url())) {
         listener->download();
         return;
@@ -247,6 +262,7 @@ void ZKWPopupWindowController::decidePolicyForMIMEType(web::WebView&, const std:
 // ---- Parent of the web view delegates
 
 void ZKWPopupWindowController::handleJavaScriptAlert(const std::string& message) {
+    ZK_DCHECK_MAIN_THREAD();
     auto shown = window();
     if (!shown) return;
     auto alert = ui::Alert::make();
@@ -258,6 +274,7 @@ void ZKWPopupWindowController::handleJavaScriptAlert(const std::string& message)
 std::optional<net::URLRequest> ZKWPopupWindowController::handleResource(const base::Value&, net::URLRequest request,
                                                                         const std::shared_ptr<net::URLResponse>&,
                                                                         web::DataSource& dataSource) {
+    ZK_DCHECK_MAIN_THREAD();
     const auto& initial = dataSource.initialRequest().url();
     if (request.url() && initial && *request.url() == *initial && request.url()->host() && isAdvertisingURL(*initial))
         return std::nullopt;
@@ -265,6 +282,7 @@ std::optional<net::URLRequest> ZKWPopupWindowController::handleResource(const ba
 }
 
 void ZKWPopupWindowController::handleDownload(web::Download&, const base::Error& error) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto shown = window()) {
         auto alert = ui::Alert::make();
         alert->setMessageText(error.localizedDescription());
@@ -279,6 +297,7 @@ void ZKWPopupWindowController::handleDownload(web::Download&, const base::Error&
 // ---- Frame loads, window, keys, notifications
 
 void ZKWPopupWindowController::didFinishLoadForFrame(web::WebView&, web::Frame&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!activityIndicator_) return;
     activityIndicator_->setHidden(true);
     activityIndicator_->stopAnimation();
@@ -286,15 +305,18 @@ void ZKWPopupWindowController::didFinishLoadForFrame(web::WebView&, web::Frame&)
 
 void ZKWPopupWindowController::didClearWindowObject(web::WebView& webView, const std::shared_ptr<web::ScriptObject>& windowObject,
                                                     web::Frame& frame) {
+    ZK_DCHECK_MAIN_THREAD();
     if (webScriptingDelegate_) webScriptingDelegate_->didClearWindowObject(webView, windowObject, frame);
 }
 
 bool ZKWPopupWindowController::windowShouldClose(ui::Window&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (webView_ && !webView_->isClosed()) webView_->mainFrame()->loadRequest(net::URLRequest(*net::URL::parse("about:blank")));
     return true;
 }
 
 void ZKWPopupWindowController::windowWillClose(ui::Window&) {
+    ZK_DCHECK_MAIN_THREAD();
     auto keep = self();  // the company's table or the modal hold may have the last reference
     if (modalSession_) terminateLoop_ = true;
     else leaveCompany();
@@ -302,6 +324,7 @@ void ZKWPopupWindowController::windowWillClose(ui::Window&) {
 }
 
 void ZKWPopupWindowController::keyDown(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (event.keyCode == ui::kKeyCodeEscape && modalPopup_) {
         close();
         return;
@@ -310,6 +333,7 @@ void ZKWPopupWindowController::keyDown(const ui::Event& event) {
 }
 
 void ZKWPopupWindowController::cachedDataChanged(const base::Notification&) {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<ZKWPopupWindowController> weak = self();
     base::DispatchQueue::main()->async([weak] {
         auto popup = weak.lock();
@@ -319,6 +343,7 @@ void ZKWPopupWindowController::cachedDataChanged(const base::Notification&) {
 }
 
 void ZKWPopupWindowController::terminate() {
+    ZK_DCHECK_MAIN_THREAD();
     terminated_ = true;
     cachedDataObserver_ = base::ObserverToken();
     if (webView_) {
@@ -338,9 +363,11 @@ void ZKWPopupWindowController::terminate() {
 }
 
 std::optional<std::string> ZKWPopupWindowController::webScriptNameForSelector(std::string_view selector) const {
+    ZK_DCHECK_MAIN_THREAD();
     return webScriptingDelegate_ ? webScriptingDelegate_->webScriptNameForSelector(selector) : std::nullopt;
 }
 
 bool ZKWPopupWindowController::isSelectorExcludedFromWebScript(std::string_view selector) const {
+    ZK_DCHECK_MAIN_THREAD();
     return !webScriptingDelegate_ || webScriptingDelegate_->isSelectorExcludedFromWebScript(selector);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "web/DownloadDelegate.h"
 
 class ZKWWebDownloadDelegateParent;
@@ -37,6 +38,6 @@ private:
     void setDownloadFileURL(std::optional<std::string> path);
 
     std::weak_ptr<ZKWWebDownloadDelegateParent> parent_;
-    mutable std::mutex lock_;
+    mutable base::Mutex lock_;
     std::optional<std::string> downloadFileURL_;
 };

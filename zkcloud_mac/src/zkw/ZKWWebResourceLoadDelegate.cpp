@@ -4,6 +4,7 @@
 
 #include "base/Ascii.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "net/HTTPURLResponse.h"
 #include "net/URLError.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
@@ -36,27 +37,32 @@ ZKWWebResourceLoadDelegate::ZKWWebResourceLoadDelegate(const std::shared_ptr<ZKW
     : parent_(parent) {}
 
 std::shared_ptr<ZKWWebResourceLoadDelegateParent> ZKWWebResourceLoadDelegate::parent() const {
+    ZK_DCHECK_MAIN_THREAD();
     std::lock_guard lock(lock_);
     return parent_.lock();
 }
 
 void ZKWWebResourceLoadDelegate::setParent(const std::shared_ptr<ZKWWebResourceLoadDelegateParent>& parent) {
+    ZK_DCHECK_MAIN_THREAD();
     std::lock_guard lock(lock_);
     parent_ = parent;
 }
 
 std::string ZKWWebResourceLoadDelegate::parentClassName() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto object = std::dynamic_pointer_cast<base::Object>(parent());
     return object ? object->className() : std::string();
 }
 
 base::Dictionary ZKWWebResourceLoadDelegate::zkwURLs() const {
+    ZK_DCHECK_MAIN_THREAD();
     const std::string section = parentClassName();
     if (section.empty()) return {};
     return ZKWConfigurationManager::sharedInstance()->configurationForKey(section);
 }
 
 base::Value ZKWWebResourceLoadDelegate::identifierForInitialRequest(web::WebView&, const net::URLRequest& request, web::DataSource&) {
+    ZK_DCHECK_MAIN_THREAD();
     return base::Value(base::Dictionary{
         {std::string(kIdentifierURLKey), base::Value(request.url() ? request.url()->absoluteString() : std::string())},
         {std::string(kIdentifierMethodKey), base::Value(request.httpMethod())}});
@@ -66,6 +72,7 @@ std::optional<net::URLRequest> ZKWWebResourceLoadDelegate::willSendRequest(web::
                                                                            net::URLRequest request,
                                                                            const std::shared_ptr<net::URLResponse>& redirectResponse,
                                                                            web::DataSource& dataSource) {
+    ZK_DCHECK_MAIN_THREAD();
     auto company = frontCompany();
     if (company && company->isInDevEnvironment() && !ZKWWebCachingManager::isCachingEnabled() &&
         request.cachePolicy() != net::URLRequestCachePolicy::ReloadIgnoringLocalCacheData) {
@@ -78,6 +85,7 @@ std::optional<net::URLRequest> ZKWWebResourceLoadDelegate::willSendRequest(web::
 
 void ZKWWebResourceLoadDelegate::didFinishLoadingFromDataSource(web::WebView&, const base::Value& identifier,
                                                                 web::DataSource& dataSource) {
+    ZK_DCHECK_MAIN_THREAD();
     static constexpr const char* kSelector = "webView:resource:didFinishLoadingFromDataSource:";
     auto response = std::dynamic_pointer_cast<net::HTTPURLResponse>(dataSource.response());
     if (response) (void)ZKWCommon::saveZKWVersionAndCheckForChange(*response);  // the version's observers hear of a change
@@ -122,6 +130,7 @@ void ZKWWebResourceLoadDelegate::didFinishLoadingFromDataSource(web::WebView&, c
 
 void ZKWWebResourceLoadDelegate::didFailLoadingWithError(web::WebView&, const base::Value& identifier, const base::Error& error,
                                                          web::DataSource&) {
+    ZK_DCHECK_MAIN_THREAD();
     auto company = frontCompany();
     if (!company || !company->isOnline()) return;
     auto segments = ZKWCommon::trackingSegmentsForError(error, identifierString(identifier, kIdentifierURLKey), className(),
@@ -155,6 +164,7 @@ bool ZKWWebResourceLoadDelegate::postServerUnavailableNotification(const net::UR
 }
 
 bool ZKWWebResourceLoadDelegate::isCacheResetURL(const net::URL& url) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isFromTavrik(url)) return false;
     const std::string section = parentClassName();
     if (section.empty()) return false;

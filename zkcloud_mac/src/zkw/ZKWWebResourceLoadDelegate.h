@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "net/URL.h"
 #include "web/ResourceLoadDelegate.h"
@@ -53,6 +54,6 @@ private:
     static bool postForDomains(std::string_view name, const net::URL& url, const base::Value& domainArray);
     std::string parentClassName() const;
 
-    mutable std::mutex lock_;
+    mutable base::Mutex lock_;
     std::weak_ptr<ZKWWebResourceLoadDelegateParent> parent_;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "base/SequenceChecker.h"
 #include "ui/Application.h"
 #include "uiNavigation/OpenZKWWindowNavigationCommand.h"
 #include "uiNavigation/SwitchVOContextNavigationCommand.h"
@@ -86,6 +87,7 @@ ZKWWebScriptingDelegate::ZKWWebScriptingDelegate() {
 }
 
 bool ZKWWebScriptingDelegate::isSelectorExcludedFromWebScript(std::string_view selector) const {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& [native, script] : kOperations) {
         if (native == selector) return false;
     }
@@ -93,6 +95,7 @@ bool ZKWWebScriptingDelegate::isSelectorExcludedFromWebScript(std::string_view s
 }
 
 std::optional<std::string> ZKWWebScriptingDelegate::webScriptNameForSelector(std::string_view selector) const {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& [native, script] : kOperations) {
         if (native == selector) return std::string(script);
     }
@@ -100,12 +103,14 @@ std::optional<std::string> ZKWWebScriptingDelegate::webScriptNameForSelector(std
 }
 
 std::optional<std::string> ZKWWebScriptingDelegate::webScriptNameForKey(std::string_view key) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (key == kLocalStorageKey) return std::string(kLocalStorageKey);
     return std::nullopt;
 }
 
 void ZKWWebScriptingDelegate::didClearWindowObject(web::WebView& webView, const std::shared_ptr<web::ScriptObject>& windowObject,
                                                    web::Frame& frame) {
+    ZK_DCHECK_MAIN_THREAD();
     // Only the service's own pages over https reach the client.
     if (!windowObject || !ZKWWebViewController::isTrustedBridgeFrame(frame)) return;
     if (!windowObject->setValue(kWindowPropertyName, web::ScriptValue::native(shared_from_this()))) return;
@@ -114,6 +119,7 @@ void ZKWWebScriptingDelegate::didClearWindowObject(web::WebView& webView, const 
 }
 
 bool ZKWWebScriptingDelegate::canHandleViewRequest(const std::optional<base::Value>& request) {
+    ZK_DCHECK_MAIN_THREAD();
     auto object = pageObject(request);
     const bool newWindow = object ? getBoolSafelyForKey(*object, "newWindow") : boolValue(std::nullopt);
     return handleViewRequest_.canHandleView(textMember(object, "type"), textMember(object, "id"), textMember(object, "path"),
@@ -121,16 +127,19 @@ bool ZKWWebScriptingDelegate::canHandleViewRequest(const std::optional<base::Val
 }
 
 bool ZKWWebScriptingDelegate::isWindowReport() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto container = parentWebViewController();
     return container && container->isWindowReport();
 }
 
 void ZKWWebScriptingDelegate::signOut() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& app = ui::Application::shared();
     (void)app.sendAction("signOut:", app.delegate(), nullptr);  // without a delegate there is nobody to sign out
 }
 
 void ZKWWebScriptingDelegate::quit(const std::optional<base::Value>& force) {
+    ZK_DCHECK_MAIN_THREAD();
     auto& app = ui::Application::shared();
     if (truth(force)) {
         app.terminate();
@@ -140,12 +149,14 @@ void ZKWWebScriptingDelegate::quit(const std::optional<base::Value>& force) {
 }
 
 void ZKWWebScriptingDelegate::switchVOContext(const std::optional<base::Value>& clientSwitch) {
+    ZK_DCHECK_MAIN_THREAD();
     auto command = std::make_shared<SwitchVOContextNavigationCommand>();
     command->setSwitchCompanyData(clientSwitch ? clientSwitch->asObject() : nullptr);
     command->beginNavigation();
 }
 
 void ZKWWebScriptingDelegate::openNewWindow(const std::optional<base::Value>& request) {
+    ZK_DCHECK_MAIN_THREAD();
     auto object = pageObject(request);
     const auto path = textMember(object, "path");
     std::shared_ptr<web::ScriptObject> params;

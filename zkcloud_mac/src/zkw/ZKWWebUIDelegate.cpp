@@ -9,6 +9,7 @@
 #include "base/Locale.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 #include "base/TimeZone.h"
 #include "config/ZKPAppConfig.h"
 #include "sys/DistributedNotificationCenter.h"
@@ -38,6 +39,7 @@ std::shared_ptr<web::WebView> webViewOf(const std::shared_ptr<ZKNSubWindowContro
 }  // namespace
 
 std::shared_ptr<web::WebView> ZKWWebUIDelegate::createWebViewWithRequest(web::WebView&, const std::optional<net::URLRequest>& request) {
+    ZK_DCHECK_MAIN_THREAD();
     auto parent = webViewController();
     auto company = parent ? parent->companyController() : nullptr;
     auto popup = company ? company->newPopupWindowController() : nullptr;
@@ -48,6 +50,7 @@ std::shared_ptr<web::WebView> ZKWWebUIDelegate::createWebViewWithRequest(web::We
 
 std::shared_ptr<web::WebView> ZKWWebUIDelegate::createWebViewModalDialogWithRequest(web::WebView&,
                                                                                     const std::optional<net::URLRequest>& request) {
+    ZK_DCHECK_MAIN_THREAD();
     // A popup of its own, not filed with the company session.
     const auto& maker = ZKNCompanyControllerServices::shared().makePopupWindowController;
     auto popup = maker ? maker() : nullptr;
@@ -60,10 +63,12 @@ std::shared_ptr<web::WebView> ZKWWebUIDelegate::createWebViewModalDialogWithRequ
 }
 
 void ZKWWebUIDelegate::webViewShow(web::WebView& webView) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto window = webView.window()) window->orderBack();
 }
 
 void ZKWWebUIDelegate::webViewRunModal(web::WebView& webView) {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = webView.window();
     auto popup = window ? std::dynamic_pointer_cast<ZKWPopupWindowControllerInterface>(window->delegate()) : nullptr;
     if (!popup) return;
@@ -85,26 +90,31 @@ void ZKWWebUIDelegate::webViewRunModal(web::WebView& webView) {
 }
 
 void ZKWWebUIDelegate::runJavaScriptAlertPanelWithMessage(web::WebView&, const std::string& message, web::Frame&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto parent = webViewController()) parent->handleJavaScriptAlert(message);
 }
 
 bool ZKWWebUIDelegate::runJavaScriptConfirmPanelWithMessage(web::WebView&, const std::string& message, web::Frame&) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKP_LOG_WARNING(base::format("runJavaScriptConfirmPanelWithMessage not implemented %@", message));
     return true;
 }
 
 std::optional<std::string> ZKWWebUIDelegate::runJavaScriptTextInputPanelWithPrompt(web::WebView&, const std::string& prompt,
                                                                                    const std::string&, web::Frame&) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKP_LOG_WARNING(base::format("runJavaScriptTextInputPanelWithPrompt not implemented %@", prompt));
     return std::string(kNotImplemented);
 }
 
 bool ZKWWebUIDelegate::runBeforeUnloadConfirmPanelWithMessage(web::WebView&, const std::string& message, web::Frame&) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKP_LOG_INFO(base::format("runBeforeUnloadConfirmPanelWithMessage: %@", message));
     return true;
 }
 
 void ZKWWebUIDelegate::printFrameView(web::WebView& webView, web::Frame&) {
+    ZK_DCHECK_MAIN_THREAD();
     auto operation = sys::PrintOperation::printOperationWithView(webView.shared_from_this(), webView.mainFrameTitle());
     operation->setShowsOrientationChoice(true);
     (void)operation->runOperation();  // the printer's answer is its own
@@ -113,6 +123,7 @@ void ZKWWebUIDelegate::printFrameView(web::WebView& webView, web::Frame&) {
 void ZKWWebUIDelegate::runOpenPanelForFileButtonWithResultListener(web::WebView& webView,
                                                                    const std::shared_ptr<web::OpenPanelResultListener>& listener,
                                                                    bool allowMultipleFiles) {
+    ZK_DCHECK_MAIN_THREAD();
     auto panel = ui::OpenPanel::make();
     panel->setCanChooseFiles(true);
     panel->setCanChooseDirectories(false);
@@ -129,10 +140,12 @@ void ZKWWebUIDelegate::runOpenPanelForFileButtonWithResultListener(web::WebView&
 }
 
 std::uint64_t ZKWWebUIDelegate::dragDestinationActionMaskForDraggingInfo(web::WebView&, const base::Dictionary&) {
+    ZK_DCHECK_MAIN_THREAD();
     return web::kDragDestinationActionDHTML;
 }
 
 std::uint64_t ZKWWebUIDelegate::dragSourceActionMaskForPoint(web::WebView& webView, ui::Point point) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto dragging = dynamic_cast<ZKNDragDropWebViewInterface*>(&webView)) dragging->createDragSessionAtPoint(point);
     return web::kDragSourceActionAny;
 }
@@ -146,6 +159,7 @@ std::string ZKWWebUIDelegate::savedFrameFileName(base::Date date) {
 }
 
 void ZKWWebUIDelegate::saveFrameView(web::WebView&, web::Frame& frame, bool) {
+    ZK_DCHECK_MAIN_THREAD();
     const auto& source = frame.dataSource();
     const base::Data data = source ? source->data() : base::Data();
     const std::string downloads = base::Paths::downloads();

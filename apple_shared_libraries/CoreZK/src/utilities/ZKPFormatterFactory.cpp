@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "utilities/ZKPThreadLocalCache.h"
 
@@ -13,7 +14,7 @@ constexpr std::string_view kNegativeCurrencyFormatKey = "NEGATIVE_CURRENCY_FORMA
 constexpr std::string_view kNegativeCurrencyFormat = "-\u00A4#,##0.00";
 
 struct Validity {
-    std::mutex lock;
+    base::Mutex lock;
     std::shared_ptr<ZKPBasicCacheItemValidityDelegate> delegate = std::make_shared<ZKPBasicCacheItemValidityDelegate>();
 };
 

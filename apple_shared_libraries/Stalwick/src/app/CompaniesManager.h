@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 class CompanyController;
 class ZKPUserCompanyContext;
@@ -48,7 +49,7 @@ public:
 protected:
     template <class T>
     struct Shared {
-        static inline std::mutex lock;
+        static inline base::Mutex lock;
         static inline std::shared_ptr<T> instance;
     };
     template <class T>
@@ -65,7 +66,7 @@ protected:
     }
 
 private:
-    mutable std::mutex mutex_;  // the two lists
+    mutable base::Mutex mutex_;  // the two lists
     Controllers companyControllers_;
     Contexts userCompanyContexts_;
 };

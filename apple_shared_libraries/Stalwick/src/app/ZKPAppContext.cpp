@@ -18,6 +18,7 @@
 #include "base/Paths.h"
 #include "base/ProcessInfo.h"
 #include "base/PropertyList.h"
+#include "base/SequenceChecker.h"
 #include "config/OAuthManagerInterface.h"
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPPlatformConfigurationPath.h"
@@ -31,17 +32,17 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKPAppContext> gShared;
 
 // One lock per key-value file, so that each read-modify-write of a file runs alone.
-std::mutex gFileLocksLock;
-std::map<std::string, std::shared_ptr<std::mutex>, std::less<>> gFileLocks;
+base::Mutex gFileLocksLock;
+std::map<std::string, std::shared_ptr<base::Mutex>, std::less<>> gFileLocks;
 
-std::shared_ptr<std::mutex> lockForFile(const std::string& path) {
+std::shared_ptr<base::Mutex> lockForFile(const std::string& path) {
     std::lock_guard lock(gFileLocksLock);
     auto& entry = gFileLocks[path];
-    if (!entry) entry = std::make_shared<std::mutex>();
+    if (!entry) entry = std::make_shared<base::Mutex>();
     return entry;
 }
 

@@ -15,6 +15,7 @@
 #include "base/Error.h"
 #include "base/Object.h"
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 class OAuthAppSettings;
@@ -326,7 +327,7 @@ private:
     // Held across a setter's store and persist, so that the persisted keys of one realm or user never mix
     // with another's; taken before mutex_.
     std::recursive_mutex writeMutex_;
-    mutable std::mutex mutex_;  // the fields below up to the atomics
+    mutable base::Mutex mutex_;  // the fields below up to the atomics
     std::shared_ptr<OAuthRealmInfo> currentRealm_;
     std::optional<std::string> currentUserName_;
     std::optional<std::string> currentAuthId_;
@@ -340,7 +341,7 @@ private:
     base::ObserverToken reachabilityObservation_;
     base::ObserverToken appSettingsObservation_;
 
-    mutable std::mutex languageTOCMutex_;  // the two table states
+    mutable base::Mutex languageTOCMutex_;  // the two table states
     LanguageTOCState staticContentTOC_{.tableKey = kStaticContentLanguageTOCKey,
                                        .dateKey = kLastStaticContentLanguageTOCUpdateKey};
     LanguageTOCState outageTOC_{.tableKey = kOutageLanguageTOCKey, .dateKey = kLastOutageLanguageTOCUpdateKey};

@@ -1,6 +1,7 @@
 #include "app/ZKPAppSettings.h"
 
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "oauth/OAuthAppSettings.h"
 #include "utilities/ZKPUtilities.h"
 
@@ -45,16 +46,19 @@ std::shared_ptr<ZKPAppSettings> ZKPAppSettings::makeWithRealmIdOAuthAppSettings(
 }
 
 void ZKPAppSettings::takeOAuthAppSettings(const std::shared_ptr<const OAuthAppSettings>& oAuthSettings) {
+    ZK_DCHECK_MAIN_THREAD();
     appSettings_ = oAuthSettings->copy();
     version_ = oAuthSettings->version();
     settingsDict_ = dictionaryWithOAuthAppSettings(oAuthSettings);
 }
 
 bool ZKPAppSettings::hasSetting(std::string_view name) const {
+    ZK_DCHECK_MAIN_THREAD();
     return settingsDict_ && settingsDict_->contains(name);
 }
 
 std::optional<std::string> ZKPAppSettings::valueForSetting(std::string_view name) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!settingsDict_) return std::nullopt;
     const base::Value* value = settingsDict_->find(name);
     if (!value || value->isNull()) return std::nullopt;
@@ -62,18 +66,22 @@ std::optional<std::string> ZKPAppSettings::valueForSetting(std::string_view name
 }
 
 std::vector<std::string> ZKPAppSettings::allSettings() const {
+    ZK_DCHECK_MAIN_THREAD();
     return settingsDict_ ? settingsDict_->keys() : std::vector<std::string>();
 }
 
 base::Dictionary ZKPAppSettings::settingsAsDictionary() const {
+    ZK_DCHECK_MAIN_THREAD();
     return settingsDict_.value_or(base::Dictionary());
 }
 
 void ZKPAppSettings::loadPersistentAppSettingsForAll() {
+    ZK_DCHECK_MAIN_THREAD();
     load(std::nullopt, ZKP_KEY_APP_SETTINGS_VERSION, ZKP_KEY_APP_SETTINGS);
 }
 
 void ZKPAppSettings::loadPersistentAppSettingsForRealmId(const std::optional<std::string>& realmId) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!realmId) {
         version_ = 0;
         settingsDict_.reset();
@@ -86,6 +94,7 @@ void ZKPAppSettings::loadPersistentAppSettingsForRealmId(const std::optional<std
 
 void ZKPAppSettings::load(std::optional<std::string> realmId, std::string_view versionKey,
                           std::string_view settingsKey) {
+    ZK_DCHECK_MAIN_THREAD();
     version_ = 0;
     settingsDict_.reset();
     realmId_ = std::move(realmId);
@@ -97,16 +106,19 @@ void ZKPAppSettings::load(std::optional<std::string> realmId, std::string_view v
 }
 
 void ZKPAppSettings::saveAppSettingsForAll() const {
+    ZK_DCHECK_MAIN_THREAD();
     save(ZKP_KEY_APP_SETTINGS_VERSION, ZKP_KEY_APP_SETTINGS);
 }
 
 void ZKPAppSettings::saveAppSettingsForRealmId(const std::optional<std::string>& realmId) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!realmId) return;
     save(realmKey(ZKP_KEY_REALM_APP_SETTINGS_VERSION_FOR, *realmId),
          realmKey(ZKP_KEY_REALM_APP_SETTINGS_FOR, *realmId));
 }
 
 void ZKPAppSettings::save(std::string_view versionKey, std::string_view settingsKey) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!settingsDict_ || version_ <= 0) return;
     ZKPUtilities::addPersistentLongWithKey(versionKey, version_);
     ZKPUtilities::addPersistentDataWithKey(settingsKey, base::Value(*settingsDict_));
@@ -125,6 +137,7 @@ base::Dictionary ZKPAppSettings::dictionaryWithOAuthAppSettings(
 }
 
 bool ZKPAppSettings::isEqual(const base::Object& other) const {
+    ZK_DCHECK_MAIN_THREAD();
     const auto* settings = dynamic_cast<const ZKPAppSettings*>(&other);
     return settings && realmId_.has_value() == settings->realmId_.has_value() &&
            version_ == settings->version_ && settingsDict_ == settings->settingsDict_;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <mutex>
 
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "oauth/OAuthAuthorization.h"
 #include "oauth/OAuthOfferingUpdate.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::mutex gSharedMutex;
+base::Mutex gSharedMutex;
 std::shared_ptr<ZKPAppUpdater> gShared;
 
 // The digits of a version part (leading zeros dropped) and the rest of the text after the part.

@@ -3,12 +3,14 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "net/ZKPHTTPConnection.h"
 #include "utilities/ZKPLogger.h"
 
 void ZKPLanguageTOCFetcher::updateLanguageTOCIfNecessary(bool force, const std::optional<base::Date>& lastUpdateTime,
                                                          const std::string& url, Completion completion,
                                                          Failure failure) {
+    ZK_DCHECK_MAIN_THREAD();
     const bool due = force || !lastUpdateTime ||
                      base::Clock::now().timeIntervalSince1970() > lastUpdateTime->timeIntervalSince1970() + kRefreshInterval;
     if (!due) {
@@ -22,6 +24,7 @@ void ZKPLanguageTOCFetcher::updateLanguageTOCIfNecessary(bool force, const std::
 }
 
 void ZKPLanguageTOCFetcher::updateLanguageTOC() {
+    ZK_DCHECK_MAIN_THREAD();
     auto connection = ZKPHTTPConnection::make();
     connection->addRequestHeaders(
         net::HTTPHeaders{{"Accept", "application/json"}, {"Accept-Charset", "utf-8"}, {"Cache-Control", "no-cache"}});
@@ -31,6 +34,7 @@ void ZKPLanguageTOCFetcher::updateLanguageTOC() {
 void ZKPLanguageTOCFetcher::notifyConnectionDone(const base::Data& body, const std::string&) { handleSuccess(body); }
 
 void ZKPLanguageTOCFetcher::notifyConnectionError(int code, const std::optional<net::HTTPHeaders>&) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKP_LOG_ERROR(base::format("Encountered errorCode %d while getting lang_toc.json.", code));
     switch (code) {
         case 401:
@@ -54,6 +58,7 @@ void ZKPLanguageTOCFetcher::notifyConnectionError(int code, const std::optional<
 }
 
 void ZKPLanguageTOCFetcher::handleSuccess(const base::Data& data) {
+    ZK_DCHECK_MAIN_THREAD();
     base::DispatchQueue::main()->async([self = shared_from_this(), data] {
         if (self->completion_) self->completion_(data);
         self->retryCount_ = 0;
@@ -61,6 +66,7 @@ void ZKPLanguageTOCFetcher::handleSuccess(const base::Data& data) {
 }
 
 void ZKPLanguageTOCFetcher::handleError() {
+    ZK_DCHECK_MAIN_THREAD();
     base::DispatchQueue::main()->async([self = shared_from_this()] {
         if (self->failure_) self->failure_();
     });

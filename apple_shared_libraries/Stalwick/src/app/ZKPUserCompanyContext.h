@@ -10,6 +10,7 @@
 
 #include "base/Error.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 class OAuthRealmInfo;
@@ -57,6 +58,6 @@ public:
     base::Value readUserCompanyData(std::string_view key) const;
 
 private:
-    mutable std::mutex mutex_;  // controller_
+    mutable base::Mutex mutex_;  // controller_
     std::weak_ptr<base::Object> controller_;
 };

@@ -8,6 +8,7 @@
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
 #include "base/ProcessInfo.h"
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 #include "base/StringsTable.h"
 #include "config/OAuthManagerInterface.h"
@@ -25,10 +26,10 @@ using OptionalString = ZKPAppConfig::OptionalString;
 
 constexpr std::string_view kDefaultTable = "Localizable";
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKPAppConfig> gShared;
 
-std::mutex gOutageLock;
+base::Mutex gOutageLock;
 
 // Equal values that are both present; an absent current value always counts as different.
 bool sameValue(const OptionalString& a, const OptionalString& b) { return a && b && *a == *b; }

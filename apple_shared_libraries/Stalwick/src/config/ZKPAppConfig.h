@@ -248,7 +248,7 @@ private:
     OptionalString staticAssetsHostUrl_;
     OptionalString defaultCDMVersion_;
 
-    mutable std::mutex propertiesLock_;  // the atomic properties below
+    mutable base::Mutex propertiesLock_;  // the atomic properties below
     std::shared_ptr<ZKPPlatformConfigurationPath> configurationPath_;
     std::string signupSku_;
     std::string signupPartner_;
@@ -269,12 +269,12 @@ private:
     // Lock order: languages, then table cache, then path-exists cache.
     mutable base::RecursiveLock languagesLock_;
     std::vector<std::string> actualPreferredLanguages_;
-    mutable std::mutex countriesLock_;
+    mutable base::Mutex countriesLock_;
     std::vector<std::string> actualPreferredCountries_;
-    mutable std::mutex taxModelsLock_;
+    mutable base::Mutex taxModelsLock_;
     std::vector<std::string> actualPreferredTaxModels_;
 
-    mutable std::mutex tableCacheLock_;
+    mutable base::Mutex tableCacheLock_;
     // The one cache of strings tables: table → "<language>.lproj" → key → text. Read through tableText.
     mutable std::map<std::string, std::map<std::string, base::Dictionary>, std::less<>> localizedTableCache_;
     mutable base::Mutex pathExistsLock_;

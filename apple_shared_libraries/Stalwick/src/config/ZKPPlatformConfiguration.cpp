@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/PropertyList.h"
+#include "base/SequenceChecker.h"
 #include "utilities/ZKPUtilities.h"
 
 namespace {
@@ -11,8 +12,8 @@ namespace {
 // File name to its top-level dictionary, or null for "no such file".
 using CachedFile = std::shared_ptr<const base::Dictionary>;
 
-std::mutex& cacheLock() {
-    static std::mutex lock;
+base::Mutex& cacheLock() {
+    static base::Mutex lock;
     return lock;
 }
 
@@ -21,7 +22,7 @@ std::map<std::string, CachedFile, std::less<>>& platformCache() {
     return *cache;
 }
 
-std::mutex gProvidersLock;
+base::Mutex gProvidersLock;
 std::map<std::string, ZKPPlatformConfiguration::SharedInstanceProvider, std::less<>> gProviders;
 
 CachedFile loadFile(const std::string& filename) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 // Posted on the main thread, with the path as object, when a path's country changes.
 inline constexpr std::string_view ZKP_COMPANY_COUNTRY_CHANGED = "ZKP_COMPANY_COUNTRY_CHANGED";
@@ -55,7 +56,7 @@ public:
     std::string description() const override { return filename(); }
 
 private:
-    mutable std::mutex mutex_;  // the inputs and the cached file name
+    mutable base::Mutex mutex_;  // the inputs and the cached file name
     std::optional<std::string> datasource_;
     std::optional<std::string> country_;
     std::optional<std::string> application_;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "base/Class.h"
+#include "base/SequenceChecker.h"
 #include "framework_extensions/DecimalNumber+STWExtensions.h"
 #include "runtime/ZKPRtmProperty.h"
 
@@ -113,7 +114,7 @@ base::Value readDecimal(const sql::ResultSet& rs, int i) {
 base::Value readNumber(const sql::ResultSet& rs, int i) { return numberForColumnIndex(rs, i); }
 
 struct Readers {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::unordered_map<std::string, ZKPColumnReader> byName{
         {"intForColumnIndex:", readInt},
         {"longForColumnIndex:", readLong},

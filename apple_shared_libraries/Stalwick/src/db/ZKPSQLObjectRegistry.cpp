@@ -1,3 +1,4 @@
+#include "base/SequenceChecker.h"
 #include "db/ZKPSQLObjectRegistry.h"
 
 #include <mutex>
@@ -10,7 +11,7 @@ namespace {
 using Entry = std::variant<std::shared_ptr<const ZKPHierarchy>, std::shared_ptr<const ZKPSQLObjectRegistry::IdSet>>;
 
 struct Registry {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::int64_t last = 0;
     std::unordered_map<std::int64_t, Entry> entries;
 

@@ -7,13 +7,14 @@
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "utilities/ZKPUtilities.h"
 
 namespace {
 
 struct ClassSettings {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::optional<std::string> table;
     std::optional<std::string> suffix;
 };

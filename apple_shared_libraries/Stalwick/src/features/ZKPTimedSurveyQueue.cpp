@@ -8,7 +8,7 @@
 
 namespace {
 
-std::mutex gSharedMutex;
+base::Mutex gSharedMutex;
 std::shared_ptr<ZKPTimedSurveyQueue>& sharedSlot() {
     static auto* slot = new std::shared_ptr<ZKPTimedSurveyQueue>();
     return *slot;

@@ -6,6 +6,7 @@
 
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "utilities/ZKPUtilities.h"
@@ -38,8 +39,8 @@ const base::DateFormatter& local(const std::shared_ptr<base::DateFormatter>& for
 }
 
 // The step lock of sameDayNoonUTCWithReceiverCalendar, one per calendar (striped by address).
-std::mutex& stepLockFor(const base::Calendar& calendar) {
-    static std::array<std::mutex, 16> locks;
+base::Mutex& stepLockFor(const base::Calendar& calendar) {
+    static std::array<base::Mutex, 16> locks;
     return locks[(reinterpret_cast<std::uintptr_t>(&calendar) >> 4) % locks.size()];
 }
 

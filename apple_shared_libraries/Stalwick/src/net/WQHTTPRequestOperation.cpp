@@ -4,12 +4,13 @@
 #include <mutex>
 
 #include "base/DispatchQueue.h"
+#include "base/SequenceChecker.h"
 #include "net/URLError.h"
 
 namespace {
 
 struct OperationClasses {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::deque<WQHTTPRequestOperation::OperationClass> entries;  // stable addresses
 };
 

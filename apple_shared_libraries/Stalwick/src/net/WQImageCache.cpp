@@ -6,11 +6,12 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/PropertyList.h"
+#include "base/SequenceChecker.h"
 #include "utilities/ZKPUtilities.h"
 
 namespace {
 
-std::mutex gSharedMutex;
+base::Mutex gSharedMutex;
 std::shared_ptr<WQImageCache>& sharedSlot() {
     static auto* slot = new std::shared_ptr<WQImageCache>();
     return *slot;

@@ -8,6 +8,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/RunLoop.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "net/URLError.h"
 #include "utilities/ZKPLogger.h"
@@ -352,6 +353,7 @@ void WQURLConnectionOperation::closeOutputStream() {
 
 void WQURLConnectionOperation::connectionDidReceiveResponse(net::URLConnection& connection,
                                                             const std::shared_ptr<net::URLResponse>& response) {
+    ZK_DCHECK_HELD(lock_);
     response_ = net::asHTTP(response);
     if (outputStream_) {
         if (!outputStream_->isOpen() && !outputStream_->open()) {
@@ -367,6 +369,7 @@ void WQURLConnectionOperation::connectionDidReceiveResponse(net::URLConnection& 
 }
 
 void WQURLConnectionOperation::connectionDidReceiveData(net::URLConnection& connection, const base::Data& data) {
+    ZK_DCHECK_HELD(lock_);
     totalBytesRead_ += static_cast<std::int64_t>(data.length());
     if (outputStream_) {
         // A stream closed on purpose (an error reply) takes nothing more; a stream that cannot take the
@@ -382,9 +385,12 @@ void WQURLConnectionOperation::connectionDidReceiveData(net::URLConnection& conn
     if (dataAccumulator_) dataAccumulator_->append(data);
 }
 
-void WQURLConnectionOperation::connectionDidSendBodyData(net::URLConnection&, std::int64_t, std::int64_t, std::int64_t) {}
+void WQURLConnectionOperation::connectionDidSendBodyData(net::URLConnection&, std::int64_t, std::int64_t, std::int64_t) {
+    ZK_DCHECK_HELD(lock_);
+}
 
 void WQURLConnectionOperation::connectionDidFinishLoading(net::URLConnection& connection) {
+    ZK_DCHECK_HELD(lock_);
     if (outputStream_) {
         const bool wasOpen = outputStream_->isOpen();
         outputStream_->close();
@@ -404,6 +410,7 @@ void WQURLConnectionOperation::connectionDidFinishLoading(net::URLConnection& co
 }
 
 void WQURLConnectionOperation::connectionDidFailWithError(net::URLConnection&, const base::Error& error) {
+    ZK_DCHECK_HELD(lock_);
     error_ = error;
     if (outputStream_)
         outputStream_->close();
@@ -415,6 +422,7 @@ void WQURLConnectionOperation::connectionDidFailWithError(net::URLConnection&, c
 
 std::optional<net::CachedURLResponse> WQURLConnectionOperation::connectionWillCacheResponse(
     net::URLConnection& connection, const net::CachedURLResponse& proposed) {
+    ZK_DCHECK_HELD(lock_);
     if (cacheResponse_) return cacheResponse_(connection, proposed);
     if (isCancelled()) return std::nullopt;
     return proposed;
@@ -422,12 +430,14 @@ std::optional<net::CachedURLResponse> WQURLConnectionOperation::connectionWillCa
 
 bool WQURLConnectionOperation::connectionCanAuthenticateAgainstProtectionSpace(net::URLConnection& connection,
                                                                                const net::ProtectionSpace& space) {
+    ZK_DCHECK_HELD(lock_);
     if (authenticationAgainstProtectionSpace_) return authenticationAgainstProtectionSpace_(connection, space);
     return net::URLConnectionDelegate().canAuthenticateAgainstProtectionSpace(connection, space);
 }
 
 void WQURLConnectionOperation::connectionDidReceiveAuthenticationChallenge(
     net::URLConnection& connection, const std::shared_ptr<net::AuthenticationChallenge>& challenge) {
+    ZK_DCHECK_HELD(lock_);
     if (authenticationChallenge_) {
         authenticationChallenge_(connection, challenge);
         return;

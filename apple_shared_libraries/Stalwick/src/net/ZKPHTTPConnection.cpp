@@ -280,6 +280,7 @@ void ZKPHTTPConnection::removeBlobFile() {
 }
 
 void ZKPHTTPConnection::removeBlobFileLocked() {
+    ZK_DCHECK_HELD(mutex_);
     blobFileHandle_.reset();
     if (blobFileFullPath_) {
         (void)base::Files::remove(*blobFileFullPath_);  // it may never have been made

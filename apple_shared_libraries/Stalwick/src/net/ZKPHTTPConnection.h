@@ -11,6 +11,7 @@
 #include "base/Error.h"
 #include "base/FileDescriptor.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "net/HTTPHeaders.h"
 #include "net/URLRequest.h"
@@ -127,9 +128,10 @@ private:
     // Starts a load of the request; false when it has no URL.
     bool startConnection(const net::URLRequest& request);
     bool isCurrent(const net::URLConnection& connection) const;
+    // mutex_ held.
     void removeBlobFileLocked();
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::optional<base::Data> receivedData_;  // none once dropped
     net::HTTPHeaders requestHeaders_;
     std::string connectionUrl_;

@@ -5,6 +5,7 @@
 #include "base/Ascii.h"
 #include "base/Format.h"
 #include "base/JSON.h"
+#include "base/SequenceChecker.h"
 #include "net/ZKPHTTPConnection.h"
 #include "net/WQQueryString.h"
 #include "utilities/ZKPLogger.h"
@@ -16,7 +17,7 @@ constexpr std::string_view kServiceURLKey = "ZKPIPGeoServiceURL";
 constexpr std::string_view kOfferingIdKey = "ZKPIPGeoOfferingId";
 constexpr std::string_view kAppIdKey = "ZKPIPGeoAppId";
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKPIPGeoService> gShared;
 
 std::string setting(std::string_view key) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/OperationQueue.h"
+#include "base/SequenceChecker.h"
 #include "net/ZKPAuthorizedRESTOperation.h"
 #include "net/ZKPHTTPRequestOperation.h"
 #include "net/ZKPRESTOperation.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKPRESTService> gShared;
 std::atomic<bool> gUseOldHTTPCode{false};
 

@@ -8,6 +8,7 @@
 #include "base/JSON.h"
 #include "base/OperationQueue.h"
 #include "base/OutputStream.h"
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "net/WQQueryString.h"
 #include "net/ZKPHTTPConnectionDelegate.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKPTavrikHTTPClient> gShared;
 
 std::string currentRealmId() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/OperationQueue.h"
+#include "base/SequenceChecker.h"
 #include "net/ZKPHTTPConnection.h"
 #include "oauth/CheckAuthorizationResult.h"
 #include "oauth/OAuthManager.h"
@@ -26,8 +27,8 @@ std::atomic<double> gWaitLimit{OAuthAttributes::kAuthorizationWaitSeconds};
 
 // The check's answer, handed from the client's queue to the waiting thread.
 struct PendingCheck {
-    std::mutex mutex;
-    std::condition_variable answered;
+    base::Mutex mutex;
+    std::condition_variable_any answered;
     bool done = false;
     AuthorizationState state = 0;
     std::optional<base::Dictionary> headers;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 class OAuthCompanySignupInfo;
 class OAuthManagerDelegate;
@@ -58,7 +59,7 @@ public:
     void setState(const std::shared_ptr<OAuthState>& state);
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::shared_ptr<OAuthPersistentState> persistentState_;
     Text username_;
     Text password_;

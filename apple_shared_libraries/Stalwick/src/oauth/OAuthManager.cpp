@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "base/OperationQueue.h"
 #include "base/Random.h"
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "error_handling/ZKPError.h"
 #include "net/CookieStorage.h"
@@ -41,7 +42,7 @@ using Client = TavrikAuthorizationClient;
 
 constexpr std::int64_t kLibraryLogLevel = 2;
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<OAuthManager> gShared;
 
 OAuthManager::Text infoText(std::string_view key) {

@@ -14,6 +14,7 @@
 #include "base/Date.h"
 #include "base/Error.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "config/OAuthManagerInterface.h"
 #include "net/URL.h"
@@ -200,9 +201,9 @@ private:
     // A new legacy step of that class; null, logged, when the class is not there.
     static std::shared_ptr<OAuthState> newState(std::string_view className);
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     // Serialises the making of the client.
-    std::mutex creationMutex_;
+    base::Mutex creationMutex_;
     std::shared_ptr<TavrikAuthorizationClient> authClient_;
     std::shared_ptr<OAuthContext> context_;
     std::weak_ptr<OAuthManagerUrlFetcherDelegate> urlFetchDelegate_;

@@ -7,6 +7,7 @@
 
 #include "base/Date.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 // The durable values of the legacy sign-in: consumer pair, legacy token pair with its times, realm id and
 // user name. They live in the login keychain (service "KeyChain") and, for the user name, in the user
@@ -77,7 +78,7 @@ private:
         this->*field = std::move(value);
     }
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     Text consumerKey_;
     Text consumerSecret_;
     Text token_;

@@ -8,6 +8,7 @@
 #include "base/Class.h"
 #include "base/ClassBuilder.h"
 #include "base/DispatchQueue.h"
+#include "base/SequenceChecker.h"
 #include "error_handling/TavrikResponseDTO.h"
 #include "error_handling/ZKPError.h"
 #include "error_handling/ZKPResponseErrorBase.h"
@@ -65,11 +66,13 @@ std::shared_ptr<OAuthState> OAuthState::make(std::string_view className) {
 // ---- Context values
 
 std::shared_ptr<OAuthManagerDelegate> OAuthState::clientDelegate() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto owner = context();
     return owner ? owner->clientDelegate() : nullptr;
 }
 
 std::shared_ptr<OAuthPersistentState> OAuthState::persistentState() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto owner = context();
     auto state = owner ? owner->persistentState() : nullptr;
     // A step without a context still reads and writes a (throw-away) state rather than crashing.
@@ -77,11 +80,13 @@ std::shared_ptr<OAuthPersistentState> OAuthState::persistentState() const {
 }
 
 OAuthState::Text OAuthState::username() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto owner = context();
     return owner ? owner->username() : std::nullopt;
 }
 
 OAuthState::Text OAuthState::password() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto owner = context();
     return owner ? owner->password() : std::nullopt;
 }
@@ -100,6 +105,7 @@ std::optional<base::Dictionary> OAuthState::servicePair() {
 }
 
 std::shared_ptr<base::Object> OAuthState::parse(const std::optional<base::Data>& body, const base::Class& cls) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!body) return nullptr;
     auto owner = context();
     auto reader = owner ? owner->parser() : std::make_shared<XMLParserDelegate>();
@@ -109,12 +115,14 @@ std::shared_ptr<base::Object> OAuthState::parse(const std::optional<base::Data>&
 // ---- Moving on
 
 void OAuthState::moveAndHandleNextState(const std::shared_ptr<OAuthState>& next) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!next) return;
     if (auto owner = context()) owner->setState(next);
     next->handleAuthFlow();
 }
 
 void OAuthState::moveAndHandleNextState(std::string_view className) {
+    ZK_DCHECK_MAIN_THREAD();
     auto next = make(className);
     if (!next) {
         ZKP_LOG_ERROR(base::format("No legacy sign-in step %@.", std::string(className)));
@@ -124,6 +132,7 @@ void OAuthState::moveAndHandleNextState(std::string_view className) {
 }
 
 void OAuthState::loginFailed(std::int64_t code) {
+    ZK_DCHECK_MAIN_THREAD();
     auto owner = context();
     if (owner) owner->setState(make(kStartState));
     if (auto delegate = clientDelegate()) delegate->oAuthLoginFailed(code);
@@ -131,11 +140,13 @@ void OAuthState::loginFailed(std::int64_t code) {
 }
 
 void OAuthState::stateInternalLoginDone() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto delegate = clientDelegate()) delegate->oAuthLoginDone();
     if (auto owner = context()) owner->setBackgroundTaskTicket(nullptr);
 }
 
 void OAuthState::stateInternalLogoutDone(const std::shared_ptr<OAuthState>& next) {
+    ZK_DCHECK_MAIN_THREAD();
     auto owner = context();
     if (owner) owner->setState(next);
     if (auto delegate = clientDelegate()) delegate->oAuthLogoutDone();
@@ -143,10 +154,12 @@ void OAuthState::stateInternalLogoutDone(const std::shared_ptr<OAuthState>& next
 }
 
 void OAuthState::clearCachedPassword() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto owner = context()) owner->setPassword(std::nullopt);
 }
 
 void OAuthState::clearCache() {
+    ZK_DCHECK_MAIN_THREAD();
     auto persisted = persistentState();
     // Named: GCC 12 at -O2 takes the string of a std::nullopt temporary for read (maybe-uninitialized).
     const OAuthPersistentState::Text none;
@@ -192,11 +205,13 @@ std::optional<base::Dictionary> OAuthState::parametersFromURL(const std::optiona
 }
 
 void OAuthState::makeOAuthCall(const std::string& path, const std::shared_ptr<OAuthAttributes>& attributes) {
+    ZK_DCHECK_MAIN_THREAD();
     makeOAuthCall(path, attributes, shared_from_this());
 }
 
 void OAuthState::makeOAuthCall(const std::string& path, const std::shared_ptr<OAuthAttributes>& attributes,
                                const std::shared_ptr<ZKPHTTPConnectionDelegate>& delegate) {
+    ZK_DCHECK_MAIN_THREAD();
     auto owner = context();
     std::string method = "GET";
     std::optional<base::Dictionary> payload;
@@ -237,6 +252,7 @@ void OAuthState::makeOAuthCall(const std::string& path, const std::shared_ptr<OA
 
 std::shared_ptr<ZKPHTTPConnection> OAuthState::getDirectOauthCallConnection(
     const std::string& endpoint, const std::shared_ptr<OAuthAttributes>& attributes) {
+    ZK_DCHECK_MAIN_THREAD();
     auto owner = context();
     auto call = ZKPHTTPConnection::make();
     call->setMethod("GET");
@@ -248,6 +264,7 @@ std::shared_ptr<ZKPHTTPConnection> OAuthState::getDirectOauthCallConnection(
 
 void OAuthState::revokeTokenWithDelegate(const std::shared_ptr<ZKPHTTPConnectionDelegate>& delegate,
                                          bool clearLocalToken) {
+    ZK_DCHECK_MAIN_THREAD();
     auto persisted = persistentState();
     if (!persisted->consumerKey() || !persisted->token()) return;
     auto attributes = newAttributes();
@@ -260,6 +277,7 @@ void OAuthState::revokeTokenWithDelegate(const std::shared_ptr<ZKPHTTPConnection
 }
 
 void OAuthState::revokeToken() {
+    ZK_DCHECK_MAIN_THREAD();
     revokeTokenWithDelegate(nullptr, true);
     authRequestSuccessful(std::nullopt);
 }
@@ -326,6 +344,7 @@ double OAuthState::tokenLifetime(const Text& expiresSeconds) {
 }
 
 bool OAuthState::authRequestFailed(int status, const Text& problem) {
+    ZK_DCHECK_MAIN_THREAD();
     if (status != 401) {
         clearCachedPassword();
         loginFailed(OAuthError_NetworkProblem);
@@ -357,6 +376,7 @@ bool OAuthState::authRequestFailed(int status, const Text& problem) {
 // ---- Replies
 
 void OAuthState::handleConnectionSuccess(const base::Data& body, const std::string& contentType) {
+    ZK_DCHECK_MAIN_THREAD();
     if (base::asciiLowercased(contentType).find("text/xml") != std::string::npos) {
         authRequestSuccessful(body);
         return;
@@ -365,6 +385,7 @@ void OAuthState::handleConnectionSuccess(const base::Data& body, const std::stri
 }
 
 void OAuthState::handleConnectionError(int status, const std::optional<net::HTTPHeaders>& headers) {
+    ZK_DCHECK_MAIN_THREAD();
     if (status != 503) {
         (void)authRequestFailed(status, getAuthError(status, headers));
         return;
@@ -382,6 +403,7 @@ void OAuthState::handleConnectionError(int status, const std::optional<net::HTTP
 
 void OAuthState::handleConnectionErrorWithResponseData(int status, const base::Data& body,
                                                        const std::optional<net::HTTPHeaders>& headers) {
+    ZK_DCHECK_MAIN_THREAD();
     auto envelope = TavrikResponseDTO::parseSerializedTavrikResponse(body.view());
     if (!envelope) {
         handleConnectionError(status, headers);
@@ -396,15 +418,18 @@ void OAuthState::handleConnectionErrorWithResponseData(int status, const base::D
 }
 
 void OAuthState::holdForReply() {
+    ZK_DCHECK_MAIN_THREAD();
     ++pendingReplies_;
     heldForReply_ = shared_from_this();
 }
 
 void OAuthState::releaseForReply() {
+    ZK_DCHECK_MAIN_THREAD();
     if (pendingReplies_ > 0 && --pendingReplies_ == 0) heldForReply_.reset();
 }
 
 void OAuthState::schedule(std::function<void(OAuthState&)> handling) {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<OAuthState> weak = weak_from_this();
     base::DispatchQueue::main()->async([weak, handling = std::move(handling)] {
         auto self = weak.lock();
@@ -415,15 +440,18 @@ void OAuthState::schedule(std::function<void(OAuthState&)> handling) {
 }
 
 void OAuthState::notifyConnectionDone(const base::Data& body, const std::string& contentType) {
+    ZK_DCHECK_MAIN_THREAD();
     schedule([body, contentType](OAuthState& state) { state.handleConnectionSuccess(body, contentType); });
 }
 
 void OAuthState::notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) {
+    ZK_DCHECK_MAIN_THREAD();
     schedule([code, headers](OAuthState& state) { state.handleConnectionError(code, headers); });
 }
 
 void OAuthState::notifyConnectionErrorWithResponseData(int status, const base::Data& body,
                                                        const std::optional<net::HTTPHeaders>& headers) {
+    ZK_DCHECK_MAIN_THREAD();
     schedule([status, body, headers](OAuthState& state) {
         state.handleConnectionErrorWithResponseData(status, body, headers);
     });

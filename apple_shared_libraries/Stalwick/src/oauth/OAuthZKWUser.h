@@ -8,6 +8,7 @@
 
 #include "base/Coding.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "oauth/OAuthRealmInfo.h"
 
 // The signed-in service user with the companies list (root element "ZkwUser" of the realms document).
@@ -58,6 +59,6 @@ private:
     Text xmlnsZKW_;
     Text xmlns_;
     Text xmlnsZKJ_;
-    mutable std::mutex realmsMutex_;
+    mutable base::Mutex realmsMutex_;
     std::optional<Realms> realms_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/ZKPAppContext.h"
 #include "base/DispatchQueue.h"
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "net/ZKPRESTService.h"
 #include "oauth/OAuthAuthorizeResponse.h"
@@ -28,6 +29,7 @@ ZKPPeriodicAuthorizationHelper::~ZKPPeriodicAuthorizationHelper() {
 }
 
 void ZKPPeriodicAuthorizationHelper::reauthorize() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isReauthorizationPossible()) {
         clearReauthorizationState();
         return;
@@ -37,17 +39,20 @@ void ZKPPeriodicAuthorizationHelper::reauthorize() {
 }
 
 bool ZKPPeriodicAuthorizationHelper::isReauthorizationPossible() const {
+    ZK_DCHECK_MAIN_THREAD();
     if (inReauthorizationFlow_) return false;
     auto app = ZKPAppContext::sharedInstance();
     return app->loginStatus() == 1 && !app->isRunningDemo() && ZKPAppContext::isInternetReachable_synchronous();
 }
 
 void ZKPPeriodicAuthorizationHelper::setupReauthorizationState() {
+    ZK_DCHECK_MAIN_THREAD();
     inReauthorizationFlow_ = true;
     reauthBackgroundTaskTicket_ = std::make_shared<ZKPBackgroundTaskTicket>(std::string("auth"));
 }
 
 void ZKPPeriodicAuthorizationHelper::clearReauthorizationState() {
+    ZK_DCHECK_MAIN_THREAD();
     inReauthorizationFlow_ = false;
     if (reauthBackgroundTaskTicket_) reauthBackgroundTaskTicket_->releaseTicket();
     reauthBackgroundTaskTicket_.reset();
@@ -55,6 +60,7 @@ void ZKPPeriodicAuthorizationHelper::clearReauthorizationState() {
 }
 
 base::Dictionary ZKPPeriodicAuthorizationHelper::makeReauthorizationParams() {
+    ZK_DCHECK_MAIN_THREAD();
     auto app = ZKPAppContext::sharedInstance();
     std::optional<base::Dictionary> service;
     if (auto realm = app->currentRealm())
@@ -68,6 +74,7 @@ base::Dictionary ZKPPeriodicAuthorizationHelper::makeReauthorizationParams() {
 }
 
 void ZKPPeriodicAuthorizationHelper::handleSuccess(const std::optional<base::Data>& body) {
+    ZK_DCHECK_MAIN_THREAD();
     XMLParserDelegate reader;
     auto reply = body ? std::dynamic_pointer_cast<OAuthAuthorizeResponse>(
                             reader.parseXML(body->view(), &OAuthAuthorizeResponse::runtimeClass))
@@ -79,6 +86,7 @@ void ZKPPeriodicAuthorizationHelper::handleSuccess(const std::optional<base::Dat
 }
 
 void ZKPPeriodicAuthorizationHelper::operationSucceeded(const std::optional<base::Data>& body) {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<ZKPPeriodicAuthorizationHelper> weak = weak_from_this();
     base::DispatchQueue::main()->async([weak, body] {
         if (auto self = weak.lock()) self->handleSuccess(body);
@@ -86,6 +94,7 @@ void ZKPPeriodicAuthorizationHelper::operationSucceeded(const std::optional<base
 }
 
 void ZKPPeriodicAuthorizationHelper::operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)code;
     (void)headers;
     std::weak_ptr<ZKPPeriodicAuthorizationHelper> weak = weak_from_this();
@@ -98,6 +107,7 @@ void ZKPPeriodicAuthorizationHelper::operationFailed(int code, const std::option
 }
 
 void ZKPPeriodicAuthorizationHelper::operationCancelled() {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<ZKPPeriodicAuthorizationHelper> weak = weak_from_this();
     base::DispatchQueue::main()->async([weak] {
         if (auto self = weak.lock()) self->clearReauthorizationState();

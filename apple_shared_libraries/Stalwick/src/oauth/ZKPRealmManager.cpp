@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Unarchiver.h"
 #include "error_handling/ZKPError.h"
 #include "oauth/OAuthAuthorization.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKPRealmManager> gShared;
 
 std::optional<std::string> supportFile(std::string_view name) {

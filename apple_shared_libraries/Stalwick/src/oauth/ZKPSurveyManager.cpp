@@ -3,11 +3,12 @@
 #include <mutex>
 
 #include "app/ZKPAppContext.h"
+#include "base/SequenceChecker.h"
 #include "utilities/ZKPUtilities.h"
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<ZKPSurveyManager> gShared;
 
 void write(std::string_view key, const base::Value& value) {

@@ -8,6 +8,7 @@
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "pin/PinDelegate.h"
 #include "pin/PinSettingsContext.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<PinManager> gShared;
 
 std::optional<base::Data> fromHex(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 class PinDelegate;
 class PinState;
@@ -25,7 +26,7 @@ public:
     void setState(const std::shared_ptr<PinState>& state);
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::shared_ptr<PinDelegate> delegate_;
     std::optional<std::string> savedPin_;
     std::shared_ptr<PinState> currentState_;

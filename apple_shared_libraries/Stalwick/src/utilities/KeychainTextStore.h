@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/Error.h"
+#include "base/SequenceChecker.h"
 
 // Domain of the keychain stores' errors. Codes: kKeychainUtilsMissingArgument, kKeychainUtilsUnreadableItem,
 // or the keychain status of the failed call.
@@ -38,6 +39,6 @@ public:
     [[nodiscard]] std::expected<void, base::Error> deleteItemForKey(std::string_view key) const;
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::optional<std::string> serviceName_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 namespace base {
@@ -45,7 +46,7 @@ public:
     }
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::weak_ptr<base::Object> realDelegate_;
     const base::Class* realDelegateClass_ = nullptr;
 };

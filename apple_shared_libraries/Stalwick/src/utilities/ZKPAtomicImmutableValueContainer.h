@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 // One slot holding an immutable value, replaced by compare-and-set. Values compare by identity. A value
 // read from the slot stays alive while the reader holds it, even when another thread replaces it at the
@@ -68,6 +69,6 @@ private:
         return false;
     }
 
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     ValuePtr slot_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 namespace base {
 class Timer;
@@ -50,7 +51,7 @@ public:
     [[nodiscard]] bool isValid() const { return false; }
 
 private:
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     std::optional<std::string> name_;
     ExpirationBlock expirationBlock_;
     std::shared_ptr<base::Timer> timer_;

@@ -6,13 +6,14 @@
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/ProcessInfo.h"
+#include "base/SequenceChecker.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
 
 // Guards every total and accumulator update and read, of all timers.
-std::mutex& timersLock() {
-    static std::mutex lock;
+base::Mutex& timersLock() {
+    static base::Mutex lock;
     return lock;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/Date.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 
 // Nanoseconds of the machine's monotonic clock (virtual in tests).
 [[nodiscard]] std::uint64_t get_absolute_nanoseconds();
@@ -93,7 +94,7 @@ private:
     // Writes `line` on the main queue, formed there so that the total is read when it is written.
     void logOnMainQueue(std::string format, std::string label, double seconds);
 
-    mutable std::mutex nameMutex_;
+    mutable base::Mutex nameMutex_;
     std::optional<std::string> timerName_;
     // Atomic only because totals are read on other threads; laps belong to one thread.
     std::atomic<bool> isRunning_{false};

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "base/Thread.h"
 #include "base/Value.h"
 
@@ -154,8 +155,8 @@ std::string ZKPThreadLocalCache::debugDescription() {
 // ---- The shared-validity example
 
 namespace {
-std::mutex& demoLock() {
-    static std::mutex lock;
+base::Mutex& demoLock() {
+    static base::Mutex lock;
     return lock;
 }
 std::shared_ptr<ZKPBasicCacheItemValidityDelegate>& demoDelegate() {

@@ -33,7 +33,7 @@
 
 namespace {
 
-std::mutex gSharedMutex;
+base::Mutex gSharedMutex;
 std::shared_ptr<ZKPUtilities> gShared;
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {

@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "base/Coder.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "net/URL.h"
 #include "sidelook/SidelookCompanion.h"
 #include "sidelook/SidelookText.h"
@@ -45,7 +46,7 @@ constexpr std::string_view kNotificationUserInfo = "userInfo";
 constexpr std::string_view kNotificationDeliveryDate = "deliveryDate";
 
 struct Factories {
-    std::mutex lock;
+    base::Mutex lock;
     FeedItem::Factory v1;
     FeedItem::Factory v2;
     FeedItem::Factory dtx;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/DispatchQueue.h"
+#include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "preferences/ConfigurationPreferencesController.h"
 #include "utilities/ZKPLogger.h"
@@ -13,6 +14,7 @@ RefreshService::~RefreshService() {
 }
 
 void RefreshService::startServiceForObject(std::weak_ptr<const void> object, std::function<void()> selector) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isServiceActive() && refreshSelector_) return;
     refreshObject_ = std::move(object);
     refreshSelector_ = std::move(selector);
@@ -21,11 +23,13 @@ void RefreshService::startServiceForObject(std::weak_ptr<const void> object, std
 }
 
 void RefreshService::restartService() {
+    ZK_DCHECK_MAIN_THREAD();
     uninstallRefreshTimer();
     installRefreshTimer();
 }
 
 void RefreshService::stopService() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isServiceActive()) return;
     cleanupKVO();
     uninstallRefreshTimer();
@@ -34,6 +38,7 @@ void RefreshService::stopService() {
 bool RefreshService::isServiceActive() const { return refreshTimer_ && refreshTimer_->isValid(); }
 
 void RefreshService::refreshNow() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isServiceActive()) return;
     std::weak_ptr<base::Timer> timer = refreshTimer_;
     base::DispatchQueue::main()->async([timer] {
@@ -42,22 +47,26 @@ void RefreshService::refreshNow() {
 }
 
 double RefreshService::refreshInterval() const {
+    ZK_DCHECK_MAIN_THREAD();
     return std::max(ConfigurationPreferencesController::refreshInterval(), kMinimumRefreshInterval);
 }
 
 void RefreshService::setRefreshInterval(double seconds) { ConfigurationPreferencesController::setRefreshInterval(seconds); }
 
 std::optional<base::Date> RefreshService::nextRefreshDate() const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isServiceActive()) return std::nullopt;
     return refreshTimer_->fireDate();
 }
 
 void RefreshService::setNextRefreshDate(const std::optional<base::Date>& date) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isServiceActive() || !date) return;
     refreshTimer_->setFireDate(*date);
 }
 
 void RefreshService::installRefreshTimer() {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<RefreshService> weak = weak_from_this();
     refreshTimer_ = base::Timer::scheduled(refreshInterval(), true, [weak](base::Timer&) {
         if (auto self = weak.lock()) self->refreshTimerFired();
@@ -65,11 +74,13 @@ void RefreshService::installRefreshTimer() {
 }
 
 void RefreshService::uninstallRefreshTimer() {
+    ZK_DCHECK_MAIN_THREAD();
     if (refreshTimer_ && refreshTimer_->isValid()) refreshTimer_->invalidate();
     refreshTimer_.reset();
 }
 
 void RefreshService::refreshTimerFired() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto keep = refreshObject_.lock(); keep && refreshSelector_) {
         refreshSelector_();
         return;
@@ -79,6 +90,7 @@ void RefreshService::refreshTimerFired() {
 }
 
 void RefreshService::setupKVO() {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<RefreshService> weak = weak_from_this();
     auto restart = [weak](const std::string&, const base::Value&) {
         if (auto self = weak.lock()) self->restartService();
@@ -89,6 +101,7 @@ void RefreshService::setupKVO() {
 }
 
 void RefreshService::cleanupKVO() {
+    ZK_DCHECK_MAIN_THREAD();
     intervalObservation_.reset();
     minimumObservation_.reset();
 }

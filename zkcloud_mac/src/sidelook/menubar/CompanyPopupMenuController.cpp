@@ -1,6 +1,7 @@
 #include "sidelook/menubar/CompanyPopupMenuController.h"
 
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "config/ZKPPlatformConfigurationPath.h"
 #include "sidelook/SidelookText.h"
@@ -39,6 +40,7 @@ const std::vector<CompanyPopupMenuController::ItemSpec>& CompanyPopupMenuControl
 }
 
 void CompanyPopupMenuController::buildLayout() {
+    ZK_DCHECK_MAIN_THREAD();
     // Enabling follows the sign-in state (rebuildMenus), not validation.
     menu()->setAutoenablesItems(false);
     std::weak_ptr<SidelookMenuController> weak = weak_from_this();
@@ -58,6 +60,7 @@ void CompanyPopupMenuController::buildLayout() {
 }
 
 void CompanyPopupMenuController::awakeFromNib() {
+    ZK_DCHECK_MAIN_THREAD();
     setMenuItemTitles();
     rebuildMenus();
     auto& center = base::NotificationCenter::defaultCenter();
@@ -72,11 +75,13 @@ void CompanyPopupMenuController::awakeFromNib() {
 }
 
 void CompanyPopupMenuController::setMenuItemTitles() {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& spec : itemSpecs())
         if (const auto& item = this->*spec.outlet) item->setTitle(sidelook::localized(spec.titleKey, spec.title));
 }
 
 void CompanyPopupMenuController::rebuildMenus() {
+    ZK_DCHECK_MAIN_THREAD();
     auto companion = StatusItemController::sharedMenuBarController();
     const bool signedIn = companion && companion->isLoggedIn();
     for (const auto& spec : itemSpecs())
@@ -85,6 +90,7 @@ void CompanyPopupMenuController::rebuildMenus() {
 }
 
 void CompanyPopupMenuController::tokenDidUpdate(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto labels = notification.objectAs<base::Value>();
     if (!labels) return;
     if (const base::Dictionary* tokens = labels->asDictionary()) {
@@ -99,6 +105,7 @@ void CompanyPopupMenuController::tokenDidUpdate(const base::Notification& notifi
 }
 
 void CompanyPopupMenuController::rebuildMenuItemsOnCountryChanged(const base::Notification&) {
+    ZK_DCHECK_MAIN_THREAD();
     setMenuItemTitles();
     rebuildMenus();
 }

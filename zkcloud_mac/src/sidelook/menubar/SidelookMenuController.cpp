@@ -1,11 +1,13 @@
 #include "sidelook/menubar/SidelookMenuController.h"
 
+#include "base/SequenceChecker.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 
 SidelookMenuController::~SidelookMenuController() = default;
 
 void SidelookMenuController::loadLayout(const std::string& nibName, std::shared_ptr<const base::Bundle> bundle) {
+    ZK_DCHECK_MAIN_THREAD();
     nibName_ = nibName;
     bundle_ = std::move(bundle);
     menu_ = ui::Menu::make(nibName);
@@ -14,6 +16,7 @@ void SidelookMenuController::loadLayout(const std::string& nibName, std::shared_
 }
 
 std::shared_ptr<ui::MenuItem> SidelookMenuController::addItem(const std::string& action) {
+    ZK_DCHECK_MAIN_THREAD();
     auto item = menu_->addItem({}, action);
     item->setTarget(self());
     return item;
@@ -21,6 +24,7 @@ std::shared_ptr<ui::MenuItem> SidelookMenuController::addItem(const std::string&
 
 void SidelookMenuController::openMenu(const std::shared_ptr<ui::MenuItem>& item, ui::Point location,
                                       const std::shared_ptr<ui::View>& view) {
+    ZK_DCHECK_MAIN_THREAD();
     rebuildMenus();
     menu_->popUpMenuPositioningItem(item, location, view);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "config/ZKPAppConfig.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-std::mutex gSharedLock;
+base::Mutex gSharedLock;
 std::shared_ptr<SidelookOptInAlertWindowController> gShared;
 
 constexpr double kWidth = 440, kHeight = 170;
@@ -69,12 +70,14 @@ SidelookOptInAlertWindowController::SidelookOptInAlertWindowController(std::shar
 SidelookOptInAlertWindowController::~SidelookOptInAlertWindowController() = default;
 
 void SidelookOptInAlertWindowController::registerActions() {
+    ZK_DCHECK_MAIN_THREAD();
     setActionHandler("yesClicked:", [this](ui::UserInterfaceItem* sender) { yesClicked(sender); });
     setActionHandler("noClicked:", [this](ui::UserInterfaceItem* sender) { noClicked(sender); });
     setActionHandler("showMeClicked:", [this](ui::UserInterfaceItem* sender) { showMeClicked(sender); });
 }
 
 void SidelookOptInAlertWindowController::loadWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::Window::make({}, {0, 0, kWidth, kHeight}, ui::kWindowStyleTitled);
     auto content = ui::View::make({0, 0, kWidth, kHeight});
     messageTextField_ = ui::TextField::label({}, {20, 118, kWidth - 40, 36});
@@ -103,16 +106,19 @@ void SidelookOptInAlertWindowController::loadWindow() {
 }
 
 void SidelookOptInAlertWindowController::windowDidLoad() {
+    ZK_DCHECK_MAIN_THREAD();
     if (yesButton_) yesButton_->setTitle(localized("SIDELOOK_OPTIN_ALERT_YES", "Sure!"));
     if (noButton_) noButton_->setTitle(localized("SIDELOOK_OPTIN_ALERT_NO", "Not Now"));
     if (showMeButton_) showMeButton_->setTitle(localized("SIDELOOK_OPTIN_ALERT_SHOW_ME", "Show Me"));
 }
 
 void SidelookOptInAlertWindowController::createWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto w = window()) w->setAnimationBehavior(ui::WindowAnimationBehavior::AlertPanel);
 }
 
 bool SidelookOptInAlertWindowController::handleOptInFlow() {
+    ZK_DCHECK_MAIN_THREAD();
     if (defaults().integerForKey(kSidelookAppStateKey) <= 0 || !defaults().boolForKey(kShowSidelookInMenuBar) ||
         !frontCompanyIsSignedIn())
         return false;
@@ -147,6 +153,7 @@ bool SidelookOptInAlertWindowController::handleOptInFlow() {
 }
 
 void SidelookOptInAlertWindowController::yesClicked(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     sidelookOptInStateChanged(kOptInStateKeepRunning);
     track("YES", true);
     close();
@@ -155,6 +162,7 @@ void SidelookOptInAlertWindowController::yesClicked(ui::UserInterfaceItem* sende
 }
 
 void SidelookOptInAlertWindowController::noClicked(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     const std::int64_t state = defaults().integerForKey(kSidelookOptInStateKey);
     if (state == kOptInStateAskFirst) sidelookOptInStateChanged(kOptInStateFirstDeclined);
     else if (state == kOptInStateAskSecond) sidelookOptInStateChanged(kOptInStateSecondDeclined);
@@ -164,12 +172,14 @@ void SidelookOptInAlertWindowController::noClicked(ui::UserInterfaceItem* sender
 }
 
 void SidelookOptInAlertWindowController::showMeClicked(ui::UserInterfaceItem*) {
+    ZK_DCHECK_MAIN_THREAD();
     track("SHOWME", false);
     if (auto companion = StatusItemController::sharedMenuBarController())
         companion->statusItemPressed(std::static_pointer_cast<void>(weak_from_this().lock()));
 }
 
 void SidelookOptInAlertWindowController::track(const std::string& buttonIdentifier, bool enable) {
+    ZK_DCHECK_MAIN_THREAD();
     auto tracker = ZKNAnalyticsWebTrackerInterface::shared();
     if (!tracker) return;
     if (buttonIdentifier == "SHOWME") {
@@ -192,6 +202,7 @@ void SidelookOptInAlertWindowController::track(const std::string& buttonIdentifi
 }
 
 void SidelookOptInAlertWindowController::sidelookOptInStateChanged(std::int64_t state) {
+    ZK_DCHECK_MAIN_THREAD();
     defaults().setInteger(state, kSidelookOptInStateKey);
 }
 

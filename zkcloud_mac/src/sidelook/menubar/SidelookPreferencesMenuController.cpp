@@ -1,5 +1,6 @@
 #include "sidelook/menubar/SidelookPreferencesMenuController.h"
 
+#include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "sidelook/SidelookText.h"
 #include "sidelook/SmartLinks.h"
@@ -23,6 +24,7 @@ bool signedIn() {
 }  // namespace
 
 void SidelookPreferencesMenuController::buildLayout() {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<SidelookMenuController> weak = weak_from_this();
     auto on = [&](const char* action, void (SidelookPreferencesMenuController::*handler)()) {
         setActionHandler(action, [weak, handler](ui::UserInterfaceItem*) {
@@ -38,6 +40,7 @@ void SidelookPreferencesMenuController::buildLayout() {
 }
 
 void SidelookPreferencesMenuController::awakeFromNib() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto item = companySettingsMenuItem())
         item->setTitle(sidelook::localized("SIDELOOK.PREFERENCE_MENU.ACCOUNT_SETTINGS.LABEL", "Accounts and Settings"));
     if (auto item = applicationSettingsMenuItem())
@@ -47,22 +50,26 @@ void SidelookPreferencesMenuController::awakeFromNib() {
 }
 
 void SidelookPreferencesMenuController::rebuildMenus() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!signInSignOutMenuItem_) return;
     signInSignOutMenuItem_->setTitle(signedIn() ? sidelook::localized("SIDELOOK.SIGN_OUT.LABEL", "Sign Out")
                                                 : sidelook::localized("LOGIN.LOGIN.BUTTON.TITLE", "Sign In"));
 }
 
 std::optional<bool> SidelookPreferencesMenuController::validateUserInterfaceItem(const ui::UserInterfaceItem& item) {
+    ZK_DCHECK_MAIN_THREAD();
     if (item.action() == kCompanySettingsAction) return signedIn();
     return true;
 }
 
 void SidelookPreferencesMenuController::gotoCompanySettingsAction() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto window = statusItemWindowController())
         window->goToSmartLink(std::string(sidelook::kSmartLinkHome), std::string("settings"));
 }
 
 void SidelookPreferencesMenuController::openPreferencesWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto window = statusItemWindowController()) window->hideWindow();
     auto& app = ui::Application::shared();
     app.activateIgnoringOtherApps(true);
@@ -73,6 +80,7 @@ void SidelookPreferencesMenuController::openPreferencesWindow() {
 }
 
 void SidelookPreferencesMenuController::quitAction() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& app = ui::Application::shared();
     if (app.activationPolicy() != ui::ActivationPolicy::Regular) {
         app.terminate();
@@ -86,6 +94,7 @@ void SidelookPreferencesMenuController::quitAction() {
 }
 
 void SidelookPreferencesMenuController::signInSignOutAction() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = statusItemWindowController();
     if (window) window->hideWindow();
     if (signedIn()) {

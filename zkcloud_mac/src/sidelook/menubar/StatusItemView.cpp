@@ -5,6 +5,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "preferences/ConfigurationPreferencesController.h"
 #include "sidelook/menubar/BadgeView.h"
 #include "sidelook/menubar/StatusItemViewDelegate.h"
@@ -36,17 +37,20 @@ StatusItemView::~StatusItemView() { cleanup(); }
 void StatusItemView::cleanup() { observations_.clear(); }
 
 void StatusItemView::setBadgeCount(std::uint64_t count) {
+    ZK_DCHECK_MAIN_THREAD();
     if (count == badgeCount_) return;
     badgeCount_ = count;
     setup();
 }
 
 void StatusItemView::setHighlighted(bool highlighted) {
+    ZK_DCHECK_MAIN_THREAD();
     isHighlighted_ = highlighted;
     setNeedsDisplay();
 }
 
 void StatusItemView::setServerIsUnavailable(bool unavailable) {
+    ZK_DCHECK_MAIN_THREAD();
     serverIsUnavailable_ = unavailable;
     setNeedsDisplay();
 }
@@ -62,12 +66,14 @@ ui::Size StatusItemView::imageSize() {
 }
 
 std::int64_t StatusItemView::iconState() const {
+    ZK_DCHECK_MAIN_THREAD();
     if (isHighlighted_) return kStateHighlighted;
     if (serverIsUnavailable_) return kStateServerUnavailable;
     return kStateNormal;
 }
 
 void StatusItemView::setup() {
+    ZK_DCHECK_MAIN_THREAD();
     ++layoutCount_;
     setupImageView();
     setupBadgeView();
@@ -75,6 +81,7 @@ void StatusItemView::setup() {
 }
 
 void StatusItemView::setupImageView() {
+    ZK_DCHECK_MAIN_THREAD();
     ui::Rect frame = imageView_->frame();
     frame.width = imageSize().width + (badgeCount_ != 0 ? 4 : 8);
     imageView_->setFrame(frame);
@@ -82,6 +89,7 @@ void StatusItemView::setupImageView() {
 }
 
 void StatusItemView::setupBadgeView() {
+    ZK_DCHECK_MAIN_THREAD();
     badgeView_->setString(base::format("%lu", static_cast<unsigned long>(badgeCount_)));
     ui::Rect frame = badgeView_->frame();
     const ui::Rect needed = badgeView_->boundingRect();
@@ -98,6 +106,7 @@ void StatusItemView::setupBadgeView() {
 }
 
 void StatusItemView::setupFrame() {
+    ZK_DCHECK_MAIN_THREAD();
     ui::Rect frame = this->frame();
     // The badge shows exactly when setupBadgeView decided so.
     const ui::Rect& edge = badgeView_->isHidden() ? imageView_->frame() : badgeView_->frame();
@@ -109,10 +118,12 @@ void StatusItemView::setupFrame() {
 void StatusItemView::updateIcon() { imageView_->setImage(statusImageForState(iconState())); }
 
 void StatusItemView::statusItemPressed(const std::shared_ptr<void>& sender) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto target = delegate()) target->statusItemPressed(sender);
 }
 
 void StatusItemView::badgeConfigurationDidChange() {
+    ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<StatusItemView> weak = std::static_pointer_cast<StatusItemView>(shared_from_this());
     base::DispatchQueue::main()->async([weak] {
         if (auto self = weak.lock()) self->setup();
@@ -120,6 +131,7 @@ void StatusItemView::badgeConfigurationDidChange() {
 }
 
 void StatusItemView::mouseDown(const ui::Event&) {
+    ZK_DCHECK_MAIN_THREAD();
     auto self = shared_from_this();
     statusItemPressed(self);
     isHighlighted_ = !isHighlighted_;
@@ -127,11 +139,13 @@ void StatusItemView::mouseDown(const ui::Event&) {
 }
 
 void StatusItemView::mouseUp(const ui::Event& event) {
+    ZK_DCHECK_MAIN_THREAD();
     if (event.clickCount != 0) return;
     if (auto target = delegate()) target->statusItemCancelledPress(shared_from_this());
 }
 
 void StatusItemView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) {
+    ZK_DCHECK_MAIN_THREAD();
     try {
         updateIcon();
         if (auto item = statusItem()) item->drawStatusBarBackgroundInRect(context, bounds(), false);
@@ -143,11 +157,13 @@ void StatusItemView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirt
 }
 
 std::vector<std::string> StatusItemView::accessibilityAttributeNames() const {
+    ZK_DCHECK_MAIN_THREAD();
     return {std::string(kAccessibilityRoleAttribute), std::string(kAccessibilityEnabledAttribute),
             std::string(kAccessibilityTitleAttribute), std::string(kAccessibilityIdentifierAttribute)};
 }
 
 base::Value StatusItemView::accessibilityAttributeValue(std::string_view attribute) const {
+    ZK_DCHECK_MAIN_THREAD();
     if (attribute == kAccessibilityTitleAttribute || attribute == kAccessibilityIdentifierAttribute)
         return base::Value(std::string(kAccessibilityName));
     if (attribute == kAccessibilityRoleAttribute) return base::Value(accessibilityRole());
@@ -156,6 +172,7 @@ base::Value StatusItemView::accessibilityAttributeValue(std::string_view attribu
 }
 
 bool StatusItemView::accessibilityPerformPress() {
+    ZK_DCHECK_MAIN_THREAD();
     statusItemPressed(shared_from_this());
     return true;
 }

@@ -8,6 +8,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "preferences/ConfigurationPreferencesController.h"
 #include "sidelook/SidelookCompanion.h"
@@ -26,7 +27,7 @@ namespace {
 struct Shared {
     std::recursive_mutex classLock;
     std::shared_ptr<UserNotificationService> service;
-    std::mutex startupLock;
+    base::Mutex startupLock;
     std::shared_ptr<sys::UserNotification> startup;
 };
 

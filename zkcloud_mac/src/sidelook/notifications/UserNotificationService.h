@@ -13,6 +13,7 @@
 #include "base/DateFormatter.h"
 #include "base/Object.h"
 #include "base/ObserverToken.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 #include "sys/UserNotificationCenter.h"
 
@@ -114,7 +115,7 @@ private:
     std::pair<std::uint64_t, std::uint64_t> badgeCounts() const;
     void reportException(const std::string& what, const std::string& selector) const;
 
-    mutable std::mutex lock_;
+    mutable base::Mutex lock_;
     Keys presentedAlerts_;
     Keys transactionIDsNew_;
     Keys alertIDsNew_;

@@ -5,6 +5,7 @@
 #include "app/ZKPAppContext.h"
 #include "app/ZKPUserCompanyContext.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/Timer.h"
 #include "base/Value.h"
 #include "reusable/ColorView.h"
@@ -65,14 +66,17 @@ StatusItemWindowController::~StatusItemWindowController() {
 }
 
 std::shared_ptr<ui::Window> StatusItemWindowController::window() const {
+    ZK_DCHECK_MAIN_THREAD();
     return const_cast<StatusItemWindowController*>(this)->ui::WindowController::window();
 }
 
 void StatusItemWindowController::setStatusItemController(const std::weak_ptr<StatusItemController>& controller) {
+    ZK_DCHECK_MAIN_THREAD();
     statusItemController_ = controller;
 }
 
 void StatusItemWindowController::loadWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     constexpr double kWidth = 320, kHeight = 420, kBar = 36, kButton = 24;
     auto window = std::make_shared<StatusItemWindow>(ui::Rect{0, 0, kWidth, kHeight});
     window->registerWithApplication();
@@ -120,6 +124,7 @@ void StatusItemWindowController::loadWindow() {
 }
 
 void StatusItemWindowController::windowDidLoad() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::WindowController::window();
     window->setBackgroundColor(ui::Color{0, 0, 0, 0});
     window->setAlphaValue(0);
@@ -181,6 +186,7 @@ void StatusItemWindowController::windowDidLoad() {
 }
 
 void StatusItemWindowController::registerForNotifications() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<StatusItemWindowController> weak =
         std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this());
@@ -199,6 +205,7 @@ void StatusItemWindowController::registerForNotifications() {
 }
 
 void StatusItemWindowController::observeMenuTracking(bool observe) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!observe) {
         menuTracking_.reset();
         return;
@@ -213,11 +220,13 @@ void StatusItemWindowController::observeMenuTracking(bool observe) {
 }
 
 void StatusItemWindowController::toggleDisplay(const std::shared_ptr<void>&, ui::Point origin) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isWindowShowing_) hideWindow();
     else showWindowUsingFrameOrigin(origin, true);
 }
 
 void StatusItemWindowController::showWindowUsingFrameOrigin(ui::Point origin, bool animate) {
+    ZK_DCHECK_MAIN_THREAD();
     isWindowShowing_ = true;
     if (restoreKeyWindowTimer_) {
         restoreKeyWindowTimer_->invalidate();
@@ -250,6 +259,7 @@ void StatusItemWindowController::showWindowUsingFrameOrigin(ui::Point origin, bo
 }
 
 void StatusItemWindowController::hideWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto window = ui::WindowController::window();
     if (!isWindowShowing_ || window->attachedSheet() || window->attachedSheetWindow()) return;
     isWindowShowing_ = false;
@@ -271,6 +281,7 @@ void StatusItemWindowController::hideWindow() {
 }
 
 void StatusItemWindowController::restoreKeyWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     ui::WindowController::window()->orderOut();
     restoreKeyWindowTimer_.reset();
 }
@@ -278,17 +289,20 @@ void StatusItemWindowController::restoreKeyWindow() {
 void StatusItemWindowController::showAlert(const std::shared_ptr<FeedItem>&) { showAlerts(); }
 
 void StatusItemWindowController::showAlerts() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto companion = owner())
         companion->statusItemPressed(std::static_pointer_cast<StatusItemWindowController>(ui::WindowController::shared_from_this()));
 }
 
 void StatusItemWindowController::goToSmartLink(const std::optional<std::string>& smartLink) {
+    ZK_DCHECK_MAIN_THREAD();
     sidelook::trackAppStart("AppStartedSidelookMenu");
     goToSmartLink(smartLink, std::nullopt);
 }
 
 void StatusItemWindowController::goToSmartLink(const std::optional<std::string>& smartLink,
                                                const std::optional<std::string>& deepLink) {
+    ZK_DCHECK_MAIN_THREAD();
     hideWindow();
     if (auto companion = owner()) {
         companion->activateApplication();
@@ -304,23 +318,28 @@ void StatusItemWindowController::goToSmartLink(const std::optional<std::string>&
 }
 
 void StatusItemWindowController::showMainContainerView() {
+    ZK_DCHECK_MAIN_THREAD();
     if (containerView_) containerView_->setHidden(false);
 }
 
 void StatusItemWindowController::hideMainContainerView() {
+    ZK_DCHECK_MAIN_THREAD();
     if (containerView_) containerView_->setHidden(true);
 }
 
 void StatusItemWindowController::showCompany() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController()) front->showCompany();
 }
 
 std::shared_ptr<ZKNCompanyController> StatusItemWindowController::companyController() const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!sidelook::companionUserCompanyContext()) return nullptr;
     return ZKNCompaniesManager::sharedInstance()->frontCompanyController();
 }
 
 void StatusItemWindowController::activateCompanyWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto company = companyController()) {
         if (auto front = company->frontZKWWindowController()) {
             if (auto window = front->window()) window->makeKeyAndOrderFront();
@@ -330,11 +349,13 @@ void StatusItemWindowController::activateCompanyWindow() {
 }
 
 bool StatusItemWindowController::isLoggedIn() const {
+    ZK_DCHECK_MAIN_THREAD();
     auto companion = owner();
     return companion && companion->isLoggedIn();
 }
 
 std::string StatusItemWindowController::getLastUpdatedString() const {
+    ZK_DCHECK_MAIN_THREAD();
     if (!ZKPAppContext::isInternetReachable_synchronous())
         return localized("SIDELOOK.NETWORK_UNAVAILABLE.MSG", "Zelkara is unavailable.");
     if (lastSyncFailed()) return localized("SIDELOOK.SYNC_ERROR.MSG", "Unable to refresh Sidelook.");
@@ -346,11 +367,13 @@ std::string StatusItemWindowController::getLastUpdatedString() const {
 }
 
 void StatusItemWindowController::setupLastUpdatedTextField() {
+    ZK_DCHECK_MAIN_THREAD();
     lastUpdatedTextField_->setStringValue(getLastUpdatedString());
     lastUpdatedTextField_->setAlphaValue(1.0);
 }
 
 void StatusItemWindowController::startProgressIndicator() {
+    ZK_DCHECK_MAIN_THREAD();
     progressIndicator_->startAnimation();
     progressIndicator_->setAlphaValue(1.0);
     refreshButton_->setAlphaValue(1.0);
@@ -359,6 +382,7 @@ void StatusItemWindowController::startProgressIndicator() {
 }
 
 void StatusItemWindowController::stopProgressIndicator() {
+    ZK_DCHECK_MAIN_THREAD();
     progressIndicator_->stopAnimation();
     progressIndicator_->setAlphaValue(1.0);
     refreshButton_->setAlphaValue(1.0);
@@ -368,11 +392,13 @@ void StatusItemWindowController::stopProgressIndicator() {
 }
 
 void StatusItemWindowController::setupProgressIndicator() {
+    ZK_DCHECK_MAIN_THREAD();
     setupLastUpdatedTextField();
     stopProgressIndicator();
 }
 
 void StatusItemWindowController::refreshNowAction() {
+    ZK_DCHECK_MAIN_THREAD();
     if (isLoggedIn()) {
         startProgressIndicator();
         lastUpdatedTextField_->setStringValue(localized("SIDELOOK.REFRESHING.LABEL", "Refreshing..."));
@@ -386,6 +412,7 @@ void StatusItemWindowController::refreshNowAction() {
 
 void StatusItemWindowController::popUpMenu(SidelookMenuController& controller, const std::shared_ptr<HoverButton>& button,
                                            const std::shared_ptr<ui::PopUpButton>& hiddenPopUpButton) {
+    ZK_DCHECK_MAIN_THREAD();
     if (ui::Application::shared().currentEvent()) {
         controller.openMenu(nullptr, {button->frame().x, button->frame().y}, button->superview());  // rebuilds it
         return;
@@ -399,10 +426,12 @@ void StatusItemWindowController::popUpMenu(SidelookMenuController& controller, c
 }
 
 void StatusItemWindowController::companyButtonAction() {
+    ZK_DCHECK_MAIN_THREAD();
     popUpMenu(*companyPopupMenuController_, companyButton_, companyHiddenPopUpButton_);
 }
 
 void StatusItemWindowController::preferencesButtonAction() {
+    ZK_DCHECK_MAIN_THREAD();
     popUpMenu(*preferencesPopupMenuController_, preferencesButton_, preferencesHiddenPopUpButton_);
 }
 
@@ -410,18 +439,21 @@ void StatusItemWindowController::sidelookLoginSuccessful(const base::Notificatio
 void StatusItemWindowController::sidelookLogoutSuccessful(const base::Notification&) { setupLastUpdatedTextField(); }
 
 void StatusItemWindowController::notificationsDidSync(const base::Notification&) {
+    ZK_DCHECK_MAIN_THREAD();
     stopProgressIndicator();
     setLastSyncFailed(false);
     setupLastUpdatedTextField();
 }
 
 void StatusItemWindowController::notificationsSyncFailed(const base::Notification&) {
+    ZK_DCHECK_MAIN_THREAD();
     stopProgressIndicator();
     setLastSyncFailed(true);
     setupLastUpdatedTextField();
 }
 
 void StatusItemWindowController::unviewedNotificationsCountChanged(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto number = notification.objectAs<base::Value>();
     const std::uint64_t count = number ? static_cast<std::uint64_t>(number->integerValue()) : 0;
     if (count > numberOfUnviewedNotifications_ || isWindowShowing_) {
@@ -431,10 +463,12 @@ void StatusItemWindowController::unviewedNotificationsCountChanged(const base::N
 }
 
 void StatusItemWindowController::windowDidResignKey(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     if (notification.object && notification.object == std::static_pointer_cast<void>(window())) hideWindow();
 }
 
 void StatusItemWindowController::menuDidBeginTracking(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto main = ui::Application::shared().mainMenu();
     if (main && notification.object == std::static_pointer_cast<void>(main)) hideWindow();
 }

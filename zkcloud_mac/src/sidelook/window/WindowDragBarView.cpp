@@ -1,6 +1,7 @@
 #include "sidelook/window/WindowDragBarView.h"
 
 #include "base/Date.h"
+#include "base/SequenceChecker.h"
 #include "ui/Application.h"
 
 std::shared_ptr<WindowDragBarView> WindowDragBarView::make(ui::Rect frame) {
@@ -8,6 +9,7 @@ std::shared_ptr<WindowDragBarView> WindowDragBarView::make(ui::Rect frame) {
 }
 
 void WindowDragBarView::mouseDown(const ui::Event&) {
+    ZK_DCHECK_MAIN_THREAD();
     auto self = shared_from_this();
     dragsRead_ = 0;
     auto& app = ui::Application::shared();

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/SequenceChecker.h"
 #include "zkw/services/VexoService.h"
 
 // The name search of the services platform: the fixed path, then "?" and the query string when there is
@@ -16,6 +17,6 @@ public:
     void setQueryString(std::string query);
 
 private:
-    mutable std::mutex mutex_;  // queryString_
+    mutable base::Mutex mutex_;  // queryString_
     std::string queryString_;
 };

@@ -2,6 +2,7 @@
 
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "reusable/ColorView.h"
@@ -194,6 +195,7 @@ std::shared_ptr<MainContainerViewController> MainContainerViewController::make()
 }
 
 void MainContainerViewController::loadView() {
+    ZK_DCHECK_MAIN_THREAD();
     auto view = ui::View::make({0, 0, kWidth, kHeight});
     activityContainerView_ = ui::View::make({0, 0, kWidth, kHeight});
     view->addSubview(activityContainerView_);
@@ -201,6 +203,7 @@ void MainContainerViewController::loadView() {
 }
 
 void MainContainerViewController::registerForNotifications() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<MainContainerViewController> weak = weak_from_this();
     auto on = [&](std::string_view name, std::function<void(MainContainerViewController&, const base::Notification&)> handler) {
@@ -242,35 +245,42 @@ void MainContainerViewController::registerForNotifications() {
 }
 
 std::shared_ptr<StatusNotificationsViewController> MainContainerViewController::statusNotificationsViewController() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!statusNotificationsViewController_) statusNotificationsViewController_ = StatusNotificationsViewController::make();
     return statusNotificationsViewController_;
 }
 std::shared_ptr<IntroStateViewController> MainContainerViewController::introStateViewController() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!introStateViewController_) introStateViewController_ = std::make_shared<IntroStateViewController>();
     return introStateViewController_;
 }
 std::shared_ptr<SignedOutStateViewController> MainContainerViewController::signedOutStateViewController() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!signedOutStateViewController_) signedOutStateViewController_ = SignedOutStateViewController::make();
     return signedOutStateViewController_;
 }
 std::shared_ptr<EmptyStateViewController> MainContainerViewController::emptyStateViewController() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!emptyStateViewController_) emptyStateViewController_ = std::make_shared<EmptyStateViewController>();
     return emptyStateViewController_;
 }
 
 std::shared_ptr<ui::View> MainContainerViewController::placedView() const {
+    ZK_DCHECK_MAIN_THREAD();
     (void)const_cast<MainContainerViewController*>(this)->view();
     const auto& subviews = activityContainerView_->subviews();
     return subviews.empty() ? nullptr : subviews.back();
 }
 
 void MainContainerViewController::setupView() {
+    ZK_DCHECK_MAIN_THREAD();
     (void)statusNotificationsViewController();
     auto companion = StatusItemController::sharedMenuBarController();
     showSignedOutView(!(companion && companion->isLoggedIn()));
 }
 
 void MainContainerViewController::place(const std::shared_ptr<ui::View>& child) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)view();
     if (child->superview() != activityContainerView_) {
         child->setFrame(activityContainerView_->frame());
@@ -287,6 +297,7 @@ static void removeChild(std::shared_ptr<T>& controller) {
 }
 
 void MainContainerViewController::showSignedOutView(bool show) {
+    ZK_DCHECK_MAIN_THREAD();
     if (show) {
         place(signedOutStateViewController()->view());
         signedOutStateViewController_->setSigningInState(isSigningIn_);
@@ -298,18 +309,21 @@ void MainContainerViewController::showSignedOutView(bool show) {
 }
 
 void MainContainerViewController::showIntroStateView(bool show) {
+    ZK_DCHECK_MAIN_THREAD();
     if (show) place(introStateViewController()->view());
     else removeChild(introStateViewController_);
     view()->setNeedsDisplay();
 }
 
 void MainContainerViewController::showEmptyStateView(bool show) {
+    ZK_DCHECK_MAIN_THREAD();
     if (show) place(emptyStateViewController()->view());
     else removeChild(emptyStateViewController_);
     view()->setNeedsDisplay();
 }
 
 void MainContainerViewController::showNotificationsView(bool show) {
+    ZK_DCHECK_MAIN_THREAD();
     if (show) place(statusNotificationsViewController()->view());
     else if (statusNotificationsViewController_ && statusNotificationsViewController_->isViewLoaded())
         statusNotificationsViewController_->view()->removeFromSuperview();
@@ -317,6 +331,7 @@ void MainContainerViewController::showNotificationsView(bool show) {
 }
 
 void MainContainerViewController::showAppropriateView() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!base::UserDefaults::standard().boolForKey(INTRO_STATE_IS_DISMISSED)) {
         showNotificationsView(false);
         showEmptyStateView(false);
@@ -335,11 +350,13 @@ void MainContainerViewController::showAppropriateView() {
 }
 
 void MainContainerViewController::signingIn(const base::Notification&) {
+    ZK_DCHECK_MAIN_THREAD();
     isSigningIn_ = true;
     showSignedOutView(true);
 }
 
 void MainContainerViewController::sidelookAppStateChanged(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto number = notification.objectAs<base::Value>();
     if (!number || !number->isNumber() || number->integerValue() != StatusItemController::kStateIntroduced) return;
     base::UserDefaults::standard().setBool(false, INTRO_STATE_IS_DISMISSED);
@@ -347,6 +364,7 @@ void MainContainerViewController::sidelookAppStateChanged(const base::Notificati
 }
 
 void MainContainerViewController::introStateDismissed(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto flag = notification.objectAs<base::Value>();
     if (!flag || !flag->boolValue()) {
         setupView();

@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/DateFormatter.h"
 #include "base/Locale.h"
+#include "base/SequenceChecker.h"
 #include "sidelook/SidelookText.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "sidelook/activity/FeedItem.h"
@@ -76,16 +77,19 @@ StatusNotificationCellView::~StatusNotificationCellView() {
 }
 
 void StatusNotificationCellView::awakeFromNib() {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNTableCellView::awakeFromNib();
     installTrackingArea();
 }
 
 void StatusNotificationCellView::installTrackingArea() {
+    ZK_DCHECK_MAIN_THREAD();
     if (trackingArea_) removeTrackingArea(trackingArea_);
     trackingArea_ = addTrackingArea(bounds(), kTrackingOptions);
 }
 
 void StatusNotificationCellView::updateTrackingAreas() {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNTableCellView::updateTrackingAreas();
     installTrackingArea();
     // Only a row in a window can be under the pointer.
@@ -94,17 +98,20 @@ void StatusNotificationCellView::updateTrackingAreas() {
 }
 
 void StatusNotificationCellView::mouseEntered(const ui::Event&) {
+    ZK_DCHECK_MAIN_THREAD();
     setIsHovering(true);
     invalidateCursorRects();
 }
 
 void StatusNotificationCellView::mouseMoved(const ui::Event&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!isHovering_) setIsHovering(true);
 }
 
 void StatusNotificationCellView::mouseExited(const ui::Event&) { setIsHovering(false); }
 
 void StatusNotificationCellView::setObjectValue(const std::shared_ptr<FeedItem>& item) {
+    ZK_DCHECK_MAIN_THREAD();
     feedItem_ = item;
     if (!item) return;
     setShouldNotifyBeforeDrawing(true);
@@ -150,6 +157,7 @@ ui::AttributedString StatusNotificationCellView::attributedStringForDate(base::D
 }
 
 double StatusNotificationCellView::calculateCellHeight() const {
+    ZK_DCHECK_MAIN_THREAD();
     double h = (actionText_ ? actionText_->bounds().height : 0) + 25;
     if (titleText_) {
         const auto& title = titleText_->attributedStringValue();
@@ -162,6 +170,7 @@ double StatusNotificationCellView::calculateCellHeight() const {
 }
 
 void StatusNotificationCellView::updateAppearanceForState() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!titleText_) return;
     const bool clicked = isClicked();
     const bool setup = feedItem_ && feedItem_->type() == FeedItem::kTypeSetup;
@@ -186,6 +195,7 @@ void StatusNotificationCellView::updateAppearanceForState() {
 }
 
 void StatusNotificationCellView::setIsHovering(bool hovering) {
+    ZK_DCHECK_MAIN_THREAD();
     isHovering_ = hovering;
     updateAppearanceForState();
 }
@@ -197,11 +207,13 @@ void StatusNotificationCellView::setIsClicked(bool) { setIsHovering(false); }
 bool StatusNotificationCellView::isViewed() const { return feedItem_ && feedItem_->isViewed(); }
 
 void StatusNotificationCellView::setIsViewed(bool viewed) {
+    ZK_DCHECK_MAIN_THREAD();
     if (!feedItem_ || feedItem_->isViewed() == viewed) return;
     feedItem_->setIsViewed(viewed);
     updateAppearanceForState();
 }
 
 void StatusNotificationCellView::dismissButtonClicked() {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto item = feedItem_) item->markAsDismissed();
 }

@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "net/URL.h"
 #include "reusable/ColorView.h"
@@ -60,6 +61,7 @@ StatusNotificationsViewController::StatusNotificationsViewController()
 StatusNotificationsViewController::~StatusNotificationsViewController() = default;
 
 void StatusNotificationsViewController::registerForNotifications() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<StatusNotificationsViewController> weak = weak_from_this();
     auto on = [&](std::string_view name, void (StatusNotificationsViewController::*handler)(const base::Notification&)) {
@@ -74,6 +76,7 @@ void StatusNotificationsViewController::registerForNotifications() {
 }
 
 void StatusNotificationsViewController::loadView() {
+    ZK_DCHECK_MAIN_THREAD();
     auto root = ColorView::make({0, 0, kWidth, kHeight});
     colorView_ = ColorView::make({0, 1, kWidth, kHeight - 2});
     colorView_->setAutoresizingMask(ui::kViewWidthSizable | ui::kViewHeightSizable);
@@ -106,6 +109,7 @@ void StatusNotificationsViewController::loadView() {
 }
 
 void StatusNotificationsViewController::awakeFromNib() {
+    ZK_DCHECK_MAIN_THREAD();
     const auto background = rgbColorWithRed(243, 243, 243);
     if (auto root = std::dynamic_pointer_cast<ColorView>(view())) root->setBackgroundColor(background);
     statusNotificationsTable_->setBackgroundColor(background);
@@ -125,6 +129,7 @@ FeedItem::Items StatusNotificationsViewController::shownFeedItems() {
 // ---- Keeping the list
 
 void StatusNotificationsViewController::sidelookLoginSuccessful(const base::Notification&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto feed = feedController()) {
         feed->initializeNotificationsArrays();
         feed->setIsRefreshRequired(true);
@@ -136,6 +141,7 @@ void StatusNotificationsViewController::sidelookLoginSuccessful(const base::Noti
 }
 
 void StatusNotificationsViewController::notificationsDidSync(const base::Notification&) {
+    ZK_DCHECK_MAIN_THREAD();
     auto previous = std::move(notificationList_);
     notificationList_ = shownFeedItems();
     (void)view();
@@ -162,6 +168,7 @@ void StatusNotificationsViewController::notificationsDidSync(const base::Notific
 }
 
 void StatusNotificationsViewController::feedItemDidChange(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto item = std::dynamic_pointer_cast<FeedItem>(notification.senderObject());
     if (!item || !item->isDismissed()) return;
     auto found = std::find_if(notificationList_.begin(), notificationList_.end(),
@@ -173,6 +180,7 @@ void StatusNotificationsViewController::feedItemDidChange(const base::Notificati
 }
 
 void StatusNotificationsViewController::tableCellViewWillDraw(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto cell = std::dynamic_pointer_cast<StatusNotificationCellView>(notification.senderObject());
     if (!cell || !statusNotificationsTable_ || !cell->isDescendantOf(*statusNotificationsTable_)) return;
     if (auto item = cell->feedItem()) item->markAsViewed();
@@ -181,10 +189,12 @@ void StatusNotificationsViewController::tableCellViewWillDraw(const base::Notifi
 // ---- Rows
 
 std::int64_t StatusNotificationsViewController::numberOfRowsInTableView(ui::TableView& table) {
+    ZK_DCHECK_MAIN_THREAD();
     return &table == statusNotificationsTable_.get() ? static_cast<std::int64_t>(notificationList_.size()) : 0;
 }
 
 std::shared_ptr<StatusNotificationCellView> StatusNotificationsViewController::loadCellLayout() {
+    ZK_DCHECK_MAIN_THREAD();
     auto cell = StatusNotificationCellView::loadFromLayout();
     cell->setIdentifier(std::string(StatusNotificationCellView::kIdentifier));
     return cell;
@@ -192,6 +202,7 @@ std::shared_ptr<StatusNotificationCellView> StatusNotificationsViewController::l
 
 std::shared_ptr<ui::View> StatusNotificationsViewController::viewForTableColumn(ui::TableView& table,
                                                                                 const ui::TableColumn*, std::int64_t row) {
+    ZK_DCHECK_MAIN_THREAD();
     if (&table != statusNotificationsTable_.get() || row < 0 || row >= static_cast<std::int64_t>(notificationList_.size()))
         return nullptr;
     auto cell = std::dynamic_pointer_cast<StatusNotificationCellView>(
@@ -204,6 +215,7 @@ std::shared_ptr<ui::View> StatusNotificationsViewController::viewForTableColumn(
 }
 
 std::optional<double> StatusNotificationsViewController::heightOfRow(ui::TableView& table, std::int64_t row) {
+    ZK_DCHECK_MAIN_THREAD();
     auto view = viewForTableColumn(table, nullptr, row);
     auto cell = std::dynamic_pointer_cast<StatusNotificationCellView>(view);
     const double height = cell ? cell->calculateCellHeight() : 0;
@@ -215,6 +227,7 @@ std::optional<double> StatusNotificationsViewController::heightOfRow(ui::TableVi
 // ---- Clicks
 
 void StatusNotificationsViewController::statusNotificationAction() {
+    ZK_DCHECK_MAIN_THREAD();
     auto table = statusNotificationsTable_;
     const std::int64_t row = table ? table->clickedRow() : -1;
     if (row < 0) return;
@@ -252,10 +265,12 @@ void StatusNotificationsViewController::statusNotificationAction() {
 }
 
 void StatusNotificationsViewController::hyperlinkTextFieldDidClickLink(ui::HyperlinkTextField& field, const std::string& url) {
+    ZK_DCHECK_MAIN_THREAD();
     openURLFrom(url, field.superview());
 }
 
 void StatusNotificationsViewController::openURLFrom(const std::string& url, const std::shared_ptr<ui::View>& sender) {
+    ZK_DCHECK_MAIN_THREAD();
     const auto parsed = net::URL::parse(url);
     if (parsed && !parsed->scheme().empty()) {
         // Addresses from the feed leave the client only over https.

@@ -4,6 +4,7 @@
 
 #include "app/ZKPUserCompanyContext.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "utilities/ZKPLogger.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
@@ -17,6 +18,7 @@ bool DTXFeedService::isDTXFeedServiceEnabled() {
 }
 
 void DTXFeedService::callDTXFeedService(const std::shared_ptr<ZKNNotificationsControllerInterface>& controller) {
+    ZK_DCHECK_MAIN_THREAD();
     notificationsController_ = controller;
     auto shell = ZKWAppShellInterface::shared();
     auto store = shell ? shell->frontUserCompanyContext() : nullptr;
@@ -33,10 +35,12 @@ void DTXFeedService::callDTXFeedService(const std::shared_ptr<ZKNNotificationsCo
 }
 
 void DTXFeedService::asyncRefreshAllDTXAccounts() {
+    ZK_DCHECK_MAIN_THREAD();
     std::make_shared<VAVAccountsService>()->callServiceWithDelegate(shared_from_this(), false);
 }
 
 void DTXFeedService::processResponseData(const base::Value& model) {
+    ZK_DCHECK_MAIN_THREAD();
     if (model.isNull()) {
         report({});
         return;
@@ -61,15 +65,18 @@ bool DTXFeedService::isToday(const std::optional<base::Date>& date) { return ZKW
 
 void DTXFeedService::serviceRetrievedResponse(const std::shared_ptr<VexoService>&,
                                               const std::shared_ptr<VexoServiceResponse>& response) {
+    ZK_DCHECK_MAIN_THREAD();
     processResponseData(response ? response->model() : base::Value());
 }
 
 void DTXFeedService::serviceFailedWithError(const std::shared_ptr<VexoService>& service, const base::Error& error) {
+    ZK_DCHECK_MAIN_THREAD();
     ZKP_LOG_WARNING(base::format("%@ error: %@", service ? service->className() : std::string("(null)"), error.description()));
     report({});
 }
 
 void DTXFeedService::report(const base::Array& records) {
+    ZK_DCHECK_MAIN_THREAD();
     if (auto controller = notificationsController_.lock())
         controller->processNotifications(records, ZKNNotificationsControllerInterface::kFeedSourceDTX);
 }

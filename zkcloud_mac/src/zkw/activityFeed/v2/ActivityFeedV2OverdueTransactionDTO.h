@@ -10,6 +10,7 @@
 #include "base/Date.h"
 #include "base/Decimal.h"
 #include "base/Object.h"
+#include "base/SequenceChecker.h"
 #include "base/Value.h"
 
 // One overdue invoice or bill inside a v2 record's content. The amount is the exact decimal of the JSON
@@ -37,7 +38,7 @@ public:
     bool initWithCoder(base::Coder& coder) override;
 
 private:
-    mutable std::mutex mutex_;  // every field
+    mutable base::Mutex mutex_;  // every field
     base::Value txnType_;
     std::optional<base::Date> dueDate_;
     std::optional<base::Date> lastModified_;
