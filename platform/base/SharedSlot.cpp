@@ -12,7 +12,7 @@ struct Entry {
 };
 
 struct Registry {
-    std::mutex mutex;
+    base::Mutex mutex;
     std::vector<Entry> entries;
 };
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "base/SequenceChecker.h"
+
 namespace base {
 
 namespace detail {
@@ -45,7 +47,7 @@ public:
 
 private:
     const Maker make_;
-    mutable std::mutex mutex_;
+    mutable base::Mutex mutex_;
     mutable std::shared_ptr<T> value_;
 };
 

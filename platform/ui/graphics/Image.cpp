@@ -10,6 +10,7 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "base/SequenceChecker.h"
 
 namespace ui {
 namespace {
@@ -222,7 +223,7 @@ Image Image::exposureAdjusted(double ev) const {
 namespace {
 
 std::optional<Image> missing(std::string_view name) {
-    static std::mutex lock;
+    static base::Mutex lock;
     static std::set<std::string, std::less<>> logged;
     std::lock_guard guard(lock);
     if (logged.emplace(name).second) std::fprintf(stderr, "Image not found: \"%.*s\"\n", int(name.size()), name.data());

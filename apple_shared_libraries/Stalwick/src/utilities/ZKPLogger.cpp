@@ -25,6 +25,7 @@
 #include "base/FileDescriptor.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/SequenceChecker.h"
 #include "base/Strings.h"
 #include "base/UserDefaults.h"
 #include "net/URL.h"
@@ -181,21 +182,21 @@ private:
     }
 
     const std::vector<Writer> writers_;
-    std::mutex mutex_;  // guards queued_, running_, writerIdle_
-    std::condition_variable wake_;     // the writer thread waits for lines
-    std::condition_variable drained_;  // callers wait for room
+    base::Mutex mutex_;  // guards queued_, running_, writerIdle_
+    std::condition_variable_any wake_;     // the writer thread waits for lines
+    std::condition_variable_any drained_;  // callers wait for room
     std::string queued_;
     bool running_ = true;
     bool writerIdle_ = false;
     // Held while one batch goes to the writers; batches leave the queue under it, so they go out in order.
-    std::mutex writeMutex_;
+    base::Mutex writeMutex_;
     std::string batch_;
     std::atomic<pthread_t> writerThread_{};
     std::thread thread_;
 };
 
 // The queue of the current shared logger, for flush(), exit, std::terminate and fatal signals.
-std::mutex gQueueMutex;
+base::Mutex gQueueMutex;
 std::weak_ptr<LineQueue> gQueue;
 
 std::shared_ptr<LineQueue> currentQueue() {
@@ -345,7 +346,7 @@ void trimAtStart(int fd) {
     ::lseek(fd, 0, SEEK_END);
 }
 
-std::mutex gSharedMutex;
+base::Mutex gSharedMutex;
 std::shared_ptr<ZKPLogger> gShared;
 
 }  // namespace
