@@ -554,13 +554,13 @@ void Decimal::releaseWide(std::uint64_t bits) {
     delete reinterpret_cast<Wide*>(static_cast<std::uintptr_t>(bits & kCoefficientMask));
 }
 
+union Decimal::Borrowed {
+    Decimal value;
+    explicit Borrowed(std::uint64_t bits) : value(fromBits(bits)) {}
+    ~Borrowed() {}
+};
+
 std::uint64_t Decimal::addedSlowly(std::uint64_t a, std::uint64_t b) {
-    // Views of the operands that leave their blocks to their owners.
-    union Borrowed {
-        Decimal value;
-        explicit Borrowed(std::uint64_t bits) : value(fromBits(bits)) {}
-        ~Borrowed() {}
-    };
     const Borrowed x(a), y(b);
     Decimal sum = DecimalMath::add(x.value, y.value, false, nullptr);
     return std::exchange(sum.bits_, kZeroBits);
@@ -707,11 +707,6 @@ std::size_t Decimal::hash() const {
 }
 
 std::uint64_t Decimal::accumulated(std::uint64_t a, std::uint64_t b) {
-    union Borrowed {
-        Decimal value;
-        explicit Borrowed(std::uint64_t bits) : value(fromBits(bits)) {}
-        ~Borrowed() {}
-    };
     const Borrowed x(a), y(b);
     const Parts p = x.value.parts(), q = y.value.parts();
     if (!p.nan && !q.nan) {

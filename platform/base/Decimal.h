@@ -146,6 +146,8 @@ private:
     static std::uint64_t copiedWide(std::uint64_t bits);
     static void releaseWide(std::uint64_t bits);
     // The bits of a + b under the default handler; a and b stay with their owners.
+    // A view of an operand that leaves its block to its owner.
+    union Borrowed;
     static std::uint64_t addedSlowly(std::uint64_t a, std::uint64_t b);
     // The bits of a + b under the default handler, taking over a: a block of a's is reused for the
     // result or released. b stays with its owner. When it throws, a stays with the caller.

@@ -58,6 +58,16 @@ protected:
         ::unsetenv("ZKLessLogging");
         ::unsetenv("ZKPLogVerbose");
     }
+    // The two logging switches set (or unset, for none) and no log file yet.
+    void withSwitches(const char* lessLogging, const char* verbose) {
+        clearEnvironment();
+        if (lessLogging) ::setenv("ZKLessLogging", lessLogging, 1);
+        if (verbose) ::setenv("ZKPLogVerbose", verbose, 1);
+        std::filesystem::remove(logPath);
+    }
+    static std::string switchesText(const char* lessLogging, const char* verbose) {
+        return std::string(lessLogging ? lessLogging : "(unset)") + " / " + (verbose ? verbose : "(unset)");
+    }
 
     void configure() {
         auto logger = ZKPLogger::sharedInstance();
@@ -243,11 +253,8 @@ TEST_F(ZKPLoggerTest, LessLoggingDropsDebugAndInfoUnlessVerbose) {
         {"YES", "", "uewxa"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.lessLogging ? c.lessLogging : "(unset)") + " / " + (c.verbose ? c.verbose : "(unset)"));
-        clearEnvironment();
-        if (c.lessLogging) ::setenv("ZKLessLogging", c.lessLogging, 1);
-        if (c.verbose) ::setenv("ZKPLogVerbose", c.verbose, 1);
-        std::filesystem::remove(logPath);
+        SCOPED_TRACE(switchesText(c.lessLogging, c.verbose));
+        withSwitches(c.lessLogging, c.verbose);
 
         StdoutCapture capture;
         configure();
@@ -271,11 +278,8 @@ TEST_F(ZKPLoggerTest, FilteredMacroMessagesAreNeverBuilt) {
     };
     const Case cases[] = {{nullptr, nullptr, 1}, {"YES", nullptr, 0}, {"YES", "YES", 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.lessLogging ? c.lessLogging : "(unset)") + " / " + (c.verbose ? c.verbose : "(unset)"));
-        clearEnvironment();
-        if (c.lessLogging) ::setenv("ZKLessLogging", c.lessLogging, 1);
-        if (c.verbose) ::setenv("ZKPLogVerbose", c.verbose, 1);
-        std::filesystem::remove(logPath);
+        SCOPED_TRACE(switchesText(c.lessLogging, c.verbose));
+        withSwitches(c.lessLogging, c.verbose);
         StdoutCapture capture;
         configure();
         built = 0;
