@@ -102,7 +102,7 @@ std::optional<base::Array> STWUnitTestDataManager::fetchEntitiesFromLines(std::s
                     if (!cls->property(name))
                         fail(base::format("\rUTERROR: Unknown property ‘%@’ (‘%@’) for class ‘%@’", name, header, cls->name()));
                 }
-                entitySpecifications_[columns[1]] =
+                entityCoders_[columns[1]] =
                     STWUnitTestDataCoder::unitTestDataCoderForClass(cls, headers, shared_from_this());
                 break;
             }
@@ -148,11 +148,11 @@ std::shared_ptr<base::Object> STWUnitTestDataManager::reanimateEntityFromElement
     if (!cls)
         fail(base::format("\rUTERROR: Class ‘%@’ specified on line %ld was not a recognized class.", name,
                           static_cast<long>(lineNumber)));
-    auto specification = entitySpecifications_.find(name);
-    if (specification == entitySpecifications_.end())
+    auto found = entityCoders_.find(name);
+    if (found == entityCoders_.end())
         fail(base::format("\rUTERROR: Entity Specification for class ‘%@’ not found for line %ld.", name,
                           static_cast<long>(lineNumber)));
-    STWUnitTestDataCoder& coder = *specification->second;
+    STWUnitTestDataCoder& coder = *found->second;
     const auto nilNames = coder.setEntityData({elements.begin() + 1, elements.end()}, stackOfEntities);
     auto entity = cls->makeWithCoder(coder);
     if (!entity) fail(base::format("\rUTERROR: Failed to create entity for line %ld.", static_cast<long>(lineNumber)));

@@ -76,7 +76,7 @@ private:
     Stack stackOfEntities_;
     std::optional<base::Array> entities_;
     std::vector<std::string> rawLines_;
-    std::map<std::string, std::shared_ptr<STWUnitTestDataCoder>, std::less<>> entitySpecifications_;
+    std::map<std::string, std::shared_ptr<STWUnitTestDataCoder>, std::less<>> entityCoders_;
     std::optional<std::map<std::string, std::shared_ptr<STWUnitTestSpecialMethod>, std::less<>>> specialMethods_;
     std::map<std::string, base::Array, std::less<>> arrays_;
     NilHandler nilHandler_;
