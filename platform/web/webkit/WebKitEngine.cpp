@@ -32,6 +32,15 @@
 namespace web {
 namespace {
 
+// The origin of an http(s) URL as a page's requests name it in "Origin": scheme and lower-cased host, and
+// the port where it is not the scheme's own.
+std::string originOf(const net::URL& url) {
+    std::string origin = base::asciiLowercased(url.scheme()) + "://" + base::asciiLowercased(url.host().value_or(""));
+    const int port = url.effectivePort();
+    if (url.port() && port != (url.hasScheme("https") ? 443 : 80)) origin += ":" + std::to_string(port);
+    return origin;
+}
+
 constexpr const char* kBridgeScheme = "zk-bridge";
 // A page's http(s) resource "https://host/path" is asked for as "zk-load-https://host/path".
 constexpr std::string_view kLoadPrefix = "zk-load-";
@@ -463,7 +472,7 @@ struct WebKitEngine::Impl : detail::FrameLoadRecord {
         handedAccepted = false;
         documentOrigin.reset();
         if (auto url = response->url(); url.isHTTP() && url.host()) {
-            documentOrigin = url.scheme() + "://" + *url.host() + (url.port() ? ":" + std::to_string(*url.port()) : std::string());
+            documentOrigin = originOf(url);
         }
         std::string mime = response->mimeType().value_or("text/html");
         std::string encoding = response->textEncodingName().value_or("utf-8");
@@ -1089,16 +1098,13 @@ public:
         }
         // The page asked its own origin: it may read the answer, as before the request was routed here.
         if (impl_ && impl_->documentOrigin && response_) {
-            const auto& url = response_->url();
-            std::string origin = url.scheme() + "://" + url.host().value_or("") + (url.port() ? ":" + std::to_string(*url.port()) : "");
+            const std::string origin = originOf(response_->url());
             if (origin == *impl_->documentOrigin) headers.emplace_back("Access-Control-Allow-Origin", origin);
         }
         std::string type = response_ && response_->mimeType() ? *response_->mimeType() : "application/octet-stream";
         // A document of another origin (a frame's) does not navigate the top where the bridge channel is open.
         if (impl_ && !impl_->channelScheme.empty() && (type == "text/html" || type == "application/xhtml+xml")) {
-            const auto& url = response_->url();
-            std::string origin = url.scheme() + "://" + url.host().value_or("") + (url.port() ? ":" + std::to_string(*url.port()) : "");
-            if (!impl_->documentOrigin || origin != *impl_->documentOrigin)
+            if (!impl_->documentOrigin || originOf(response_->url()) != *impl_->documentOrigin)
                 headers.emplace_back("Content-Security-Policy", std::string(kForeignFrameSandbox));
         }
         respond(request_, body_.view(), type, status, headers);

@@ -102,6 +102,18 @@ protected:
         return window;
     }
 
+    // A window whose delegate is also the delegate of its toolbar "main", validated once.
+    template <class Items>
+    std::shared_ptr<Window> showWindowWithToolbar(const std::string& title, Rect frame, const std::shared_ptr<Items>& items) {
+        auto window = showWindow(title, frame);
+        window->setDelegate(items);
+        auto toolbar = Toolbar::make("main");
+        toolbar->setDelegate(items);
+        window->setToolbar(toolbar);
+        toolbar->validateVisibleItems();
+        return window;
+    }
+
     // Shown, mapped and (as a window manager would do) given the keyboard focus.
     void mapAndFocus(const std::shared_ptr<Window>& window) {
         window->makeKeyAndOrderFront();
@@ -458,12 +470,7 @@ TEST_F(DesktopBackendTest, ToolbarItemsAreButtonsValidatedAndClickedThroughTheMo
     int refreshed = 0;
     items->setActionHandler("refresh:", [&](UserInterfaceItem*) { ++refreshed; });
     items->setActionHandler("print:", [&](UserInterfaceItem*) { ADD_FAILURE() << "a disabled item was clicked"; });
-    auto window = showWindow("Tools", {0, 0, 300, 200});
-    window->setDelegate(items);
-    auto toolbar = Toolbar::make("main");
-    toolbar->setDelegate(items);
-    window->setToolbar(toolbar);
-    toolbar->validateVisibleItems();
+    auto window = showWindowWithToolbar("Tools", {0, 0, 300, 200}, items);
     mapAndFocus(window);
     std::optional<Rect> refresh, print;
     ASSERT_TRUE(zktest::pumpUntil([&] {
@@ -629,12 +636,7 @@ TEST_F(DesktopBackendTest, TheMainRunLoopSleepsWhileTheModelsStandStill) {
     };
     auto items = std::make_shared<Items>();
     items->setActionHandler("refresh:", [](UserInterfaceItem*) {});
-    auto window = showWindow("At rest", {0, 0, 420, 200});
-    window->setDelegate(items);
-    auto toolbar = Toolbar::make("main");
-    toolbar->setDelegate(items);
-    window->setToolbar(toolbar);
-    toolbar->validateVisibleItems();
+    auto window = showWindowWithToolbar("At rest", {0, 0, 420, 200}, items);
     auto button = Button::make("Send", {20, 20, 100, 32});
     button->setToolTip("Send the invoice");
     window->contentView()->addSubview(button);
