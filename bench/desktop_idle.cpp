@@ -190,8 +190,9 @@ int main() {
     if (number.empty()) die("Xvfb did not start: " + slurp(work / "xvfb.err"));
     const std::string displayName = ":" + number.substr(0, number.size() - 1);
 
-    Child local = spawn({service.string(), "--ca-file", (work / "ca.pem").string()}, {}, work / "service.out",
-                        work / "service.err");
+    // The service reads its demo company from its own folder: the resources folder of the caller is not its.
+    Child local = spawn({service.string(), "--ca-file", (work / "ca.pem").string()}, {{"ZK_RESOURCES_DIR", ""}},
+                        work / "service.out", work / "service.err");
     (void)waitForLine(local, "ca ", 30);
     std::string url, hosts = "127.0.0.1,localhost";
     {
