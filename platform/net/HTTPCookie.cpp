@@ -23,11 +23,6 @@ bool isIPAddress(std::string_view host) {
     return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) { return base::isAsciiDigit(c) || c == '.'; });
 }
 
-bool domainMatches(std::string_view host, std::string_view domain) {
-    if (host == domain) return true;
-    if (isIPAddress(host)) return false;
-    return host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.';
-}
 
 // The public suffix list: the system's file when it is newer than the library's own copy.
 const psl_ctx_t* publicSuffixes() {
@@ -82,6 +77,12 @@ bool HTTPCookie::matches(const URL& url) const {
     if (!pathMatches(path, path_)) return false;
     if (secure_ && !url.hasScheme("https")) return false;
     return true;
+}
+
+bool HTTPCookie::domainMatches(std::string_view host, std::string_view domain) {
+    if (host == domain) return true;
+    if (isIPAddress(host)) return false;
+    return host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.';
 }
 
 std::optional<HTTPCookie> HTTPCookie::make(const Properties& p) {

@@ -58,6 +58,9 @@ public:
     static HTTPHeaders requestHeaderFields(const std::vector<HTTPCookie>& cookies);
     // RFC 6265 section 5.1.1 cookie date.
     [[nodiscard]] static std::optional<base::Date> parseDate(std::string_view text);
+    // The cookie rules' domain match of lower-case names: the host is the domain or ends in "." and the
+    // domain; an IP address matches only itself.
+    static bool domainMatches(std::string_view host, std::string_view domain);
 
     bool operator==(const HTTPCookie& other) const = default;
 

@@ -11,6 +11,7 @@
 #include "base/Strings.h"
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPServerEnvironment.h"
+#include "net/HTTPCookie.h"
 #include "net/HTTPURLResponse.h"
 #include "net/LoadingContext.h"
 #include "net/URLResponse.h"
@@ -391,9 +392,7 @@ bool ZKWCommon::cookieDomainMatches(std::string_view cookieDomain, std::string_v
     if (cookieDomain.starts_with('.')) cookieDomain.remove_prefix(1);
     if (domain.starts_with('.')) domain.remove_prefix(1);
     if (domain.empty() || cookieDomain.empty()) return false;
-    const std::string cookie = base::asciiLowercased(cookieDomain);
-    const std::string own = base::asciiLowercased(domain);
-    return cookie == own || (cookie.size() > own.size() && cookie.ends_with(own) && cookie[cookie.size() - own.size() - 1] == '.');
+    return net::HTTPCookie::domainMatches(base::asciiLowercased(cookieDomain), base::asciiLowercased(domain));
 }
 
 void ZKWCommon::clearTavrikCookies() {
