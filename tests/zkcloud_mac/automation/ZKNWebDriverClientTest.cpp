@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/JSON.h"
+#include "base/SequenceChecker.h"
 #include "net/LoadingContext.h"
 #include "net/URLError.h"
 #include "support/RunLoopPump.h"
@@ -184,5 +185,15 @@ TEST_F(ZKNWebDriverClientTest, ASilentServerEndsTheExchangeAfterSixtySecondsOfTh
     ASSERT_TRUE(command->response()->connectionError());
     EXPECT_TRUE(net::URLError::is(*command->response()->connectionError(), net::URLErrorTimedOut));
 }
+
+#if ZK_DCHECK_IS_ON
+TEST(ZKNWebDriverClientDeathTest, TheSessionIdIsTouchedOnTheClientsQueueOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto client = ZKNWebDriverClient::clientWithHostAddress("127.0.0.1", "1");
+    setSession(client, "abc");
+    EXPECT_DEATH((void)client->sessionId(), "called off the sequence of queueSequence_");
+    EXPECT_DEATH(client->setSessionId(std::nullopt), "called off the sequence of queueSequence_");
+}
+#endif
 
 }  // namespace
