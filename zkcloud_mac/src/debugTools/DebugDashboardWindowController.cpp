@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <iterator>
 #include <unordered_set>
 
 #include "base/Ascii.h"
@@ -160,12 +162,22 @@ struct DebugDashboardWindowController::Counting {
         std::lock_guard lock(mutex);
         return counted.empty();
     }
+    // The counting step of a notification that passed the exclusion rules before the name list.
+    void count(const base::Notification& notification, base::Date stamp, bool group);
+};
+
+// Notifications handed from other threads to the main thread, taken over in one go.
+struct DebugDashboardWindowController::HandOff {
+    base::Mutex mutex;
+    std::deque<base::Notification> notifications;  // grows without moving what it holds
 };
 
 // ---- Creation --------------------------------------------------------------------------------------------
 
 DebugDashboardWindowController::DebugDashboardWindowController()
-    : ui::WindowController(std::string(kWindowNibName)), counting_(std::make_shared<Counting>()) {}
+    : ui::WindowController(std::string(kWindowNibName)),
+      counting_(std::make_shared<Counting>()),
+      handOff_(std::make_shared<HandOff>()) {}
 
 DebugDashboardWindowController::~DebugDashboardWindowController() {
     removeNotificationObservers();
@@ -384,16 +396,31 @@ void DebugDashboardWindowController::addNotificationObservers() {
     if (hasNotificationObservers()) return;
     auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<DebugDashboardWindowController> weak = self();
-    // Every name, any sender: the posting thread only compares the name and hands the rest on.
-    observers_.push_back(center.addObserver("", nullptr, [weak](const base::Notification& notification) {
+    // Every name, any sender: the posting thread only compares the name and hands the rest on. Hand-offs
+    // from other threads gather in one list that a single main-thread task takes over.
+    observers_.push_back(center.addObserver("", nullptr, [weak, handOff = handOff_](const base::Notification& notification) {
         for (auto dropped : kDroppedNames)
             if (notification.name == dropped) return;
         if (base::Thread::isMainThread()) {
             if (auto self = weak.lock()) self->countThisNotification(notification);
             return;
         }
-        base::DispatchQueue::main()->async([weak, notification] {
-            if (auto self = weak.lock()) self->countThisNotification(notification);
+        bool first = false;
+        {
+            std::lock_guard lock(handOff->mutex);
+            first = handOff->notifications.empty();
+            handOff->notifications.push_back(notification);
+        }
+        if (!first) return;
+        base::DispatchQueue::main()->async([weak, handOff] {
+            std::deque<base::Notification> taken;
+            {
+                std::lock_guard lock(handOff->mutex);
+                taken.swap(handOff->notifications);
+            }
+            if (auto self = weak.lock())
+                self->countTheseNotifications(std::vector<base::Notification>(std::make_move_iterator(taken.begin()),
+                                                                              std::make_move_iterator(taken.end())));
         });
     }));
     using C = DebugDashboardWindowController;
@@ -456,49 +483,67 @@ bool DebugDashboardWindowController::isOwnWindowObject(const void* object) const
 }
 
 void DebugDashboardWindowController::countThisNotification(const base::Notification& notification) {
+    countTheseNotifications({notification});
+}
+
+void DebugDashboardWindowController::countTheseNotifications(std::vector<base::Notification> notifications) {
     ZK_DCHECK_MAIN_THREAD();
-    const base::Date stamp = base::Clock::now();
-    // The view tree is the main thread's: whether the object is the dashboard's window, or a view in it,
-    // is found here and decided by the counting step's first rule.
-    const bool ownWindow = isOwnWindowObject(notification.object.get());
+    struct Item {
+        base::Notification notification;
+        base::Date stamp;
+        bool ownWindow;
+    };
+    std::vector<Item> items;
+    items.reserve(notifications.size());
+    for (auto& notification : notifications) {
+        const base::Date stamp = base::Clock::now();
+        // The view tree is the main thread's: whether the object is the dashboard's window, or a view in
+        // it, is found here and decided by the counting step's first rule.
+        const bool ownWindow = isOwnWindowObject(notification.object.get());
+        items.push_back({std::move(notification), stamp, ownWindow});
+    }
     std::weak_ptr<DebugDashboardWindowController> weak = self();
-    countingQueue_->async([counting = counting_, notification, stamp, ownWindow, weak, doNotUpdate = doNotUpdate_,
+    countingQueue_->async([counting = counting_, items = std::move(items), weak, doNotUpdate = doNotUpdate_,
                            hasFilter = hasFilter_, group = groupIdentical_] {
-        // Exclusion, first rule that applies.
-        if (ownWindow) return;
-        if (!hasFilter->load() && !counting->filterRequested.exchange(true)) {
-            base::DispatchQueue::main()->async([weak] {
-                if (auto self = weak.lock()) self->updateNotificationFilter();
-            });
+        for (const auto& [notification, stamp, ownWindow] : items) {
+            // Exclusion, first rule that applies.
+            if (ownWindow) continue;
+            if (!hasFilter->load() && !counting->filterRequested.exchange(true)) {
+                base::DispatchQueue::main()->async([weak] {
+                    if (auto self = weak.lock()) self->updateNotificationFilter();
+                });
+            }
+            if (doNotUpdate->load()) continue;
+            const std::string& name = notification.name;
+            if (name.empty()) continue;
+            if (hasNSPrefix(name) && base::UserDefaults::standard().boolForKey(DebugDashboardExcludeNS)) continue;
+            counting->count(notification, stamp, group->load());
         }
-        if (doNotUpdate->load()) return;
-        const std::string& name = notification.name;
-        if (name.empty()) return;
-        if (hasNSPrefix(name) && base::UserDefaults::standard().boolForKey(DebugDashboardExcludeNS)) return;
+    });
+}
 
-        std::string address = base::format("0x%p", notification.object.get());
-        std::string description = objectDescription(notification);
-        std::string time = counting->formatter.stringFromDate(stamp);
+void DebugDashboardWindowController::Counting::count(const base::Notification& notification, base::Date stamp, bool group) {
+    const std::string& name = notification.name;
+    std::string address = base::format("0x%p", notification.object.get());
+    std::string description = objectDescription(notification);
+    std::string time = formatter.stringFromDate(stamp);
 
-        std::lock_guard lock(counting->mutex);
-        if (counting->excluded.contains(name)) return;
-        ++counting->total;
-        if (group->load() && counting->names.contains(name) && counting->descriptions.contains(description)) {
-            for (const auto& row : counting->counted) {
-                if (row->name() == name && row->objectDescription() == description) {
-                    row->addPending(time);
-                    if (std::find(counting->pending.begin(), counting->pending.end(), row) == counting->pending.end())
-                        counting->pending.push_back(row);
-                    return;
-                }
+    std::lock_guard lock(mutex);
+    if (excluded.contains(name)) return;
+    ++total;
+    if (group && names.contains(name) && descriptions.contains(description)) {
+        for (const auto& row : counted) {
+            if (row->name() == name && row->objectDescription() == description) {
+                row->addPending(time);
+                if (std::find(pending.begin(), pending.end(), row) == pending.end()) pending.push_back(row);
+                return;
             }
         }
-        counting->names.insert(name);
-        counting->addresses.insert(address);
-        counting->descriptions.insert(description);
-        counting->counted.push_back(std::make_shared<DebugNotificationRow>(name, std::move(address), std::move(description),
-                                                                           std::move(time)));
-    });
+    }
+    names.insert(name);
+    addresses.insert(address);
+    descriptions.insert(description);
+    counted.push_back(std::make_shared<DebugNotificationRow>(name, std::move(address), std::move(description), std::move(time)));
 }
 
 void DebugDashboardWindowController::uiUpdate() {

@@ -124,6 +124,8 @@ public:
     void anyNotification(const base::Notification& notification);
     // Main thread: stamps the time and submits the counting step.
     void countThisNotification(const base::Notification& notification);
+    // The same for notifications handed over together, in their order.
+    void countTheseNotifications(std::vector<base::Notification> notifications);
     // The merge of the counted rows into the table (main thread; the timer calls it through a synchronous
     // main-thread call).
     void uiUpdate();
@@ -215,6 +217,7 @@ protected:
 
 private:
     struct Counting;
+    struct HandOff;
     struct Timing {
         std::uint64_t started = 0;
         std::uint64_t duration = 0;
@@ -236,6 +239,7 @@ private:
 
     // The counting state, shared with the counting queue's tasks.
     std::shared_ptr<Counting> counting_;
+    std::shared_ptr<HandOff> handOff_;
     std::shared_ptr<std::atomic<bool>> groupIdentical_ = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<std::atomic<bool>> doNotUpdate_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> hasFilter_ = std::make_shared<std::atomic<bool>>(false);
