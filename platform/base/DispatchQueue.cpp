@@ -203,6 +203,7 @@ struct DispatchQueue::Impl {
     base::Mutex mutex;
     std::deque<std::function<void()>> tasks;  // serial queues
     bool draining = false;
+    int suspendCount = 0;
 
     static void drain(const std::shared_ptr<DispatchQueue>& queue) {
         auto& p = *queue->impl_;
@@ -210,7 +211,7 @@ struct DispatchQueue::Impl {
             std::function<void()> task;
             {
                 std::lock_guard lock(p.mutex);
-                if (p.tasks.empty()) {
+                if (p.tasks.empty() || p.suspendCount > 0) {
                     p.draining = false;
                     return;
                 }
@@ -305,7 +306,7 @@ void DispatchQueue::async(std::function<void()> task) {
             {
                 std::lock_guard lock(impl_->mutex);
                 impl_->tasks.push_back(std::move(task));
-                if (!impl_->draining) start = impl_->draining = true;
+                if (!impl_->draining && impl_->suspendCount == 0) start = impl_->draining = true;
             }
             if (start) WorkerPool::shared().enqueue(impl_->priority, [self] { Impl::drain(self); });
             return;
@@ -317,7 +318,7 @@ bool DispatchQueue::runIfIdle(std::function<void()>& task, int budget) {
     if (kind_ != Kind::Serial) return false;
     {
         std::lock_guard lock(impl_->mutex);
-        if (impl_->draining) return false;
+        if (impl_->draining || impl_->suspendCount > 0) return false;
         impl_->draining = true;
     }
     auto self = shared_from_this();
@@ -331,7 +332,7 @@ bool DispatchQueue::runIfIdle(std::function<void()>& task, int budget) {
         std::function<void()> next;
         {
             std::lock_guard lock(impl_->mutex);
-            if (impl_->tasks.empty()) {
+            if (impl_->tasks.empty() || impl_->suspendCount > 0) {
                 impl_->draining = false;
                 return true;
             }
@@ -388,6 +389,29 @@ void DispatchQueue::after(double seconds, std::function<void()> task) {
     auto self = shared_from_this();
     DispatchTimers::shared().add(Clock::now().addingTimeInterval(seconds),
                                  [self, task = std::move(task)]() mutable { self->async(std::move(task)); });
+}
+
+void DispatchQueue::suspend() {
+    if (kind_ != Kind::Serial) throw InternalInconsistency("Only a serial queue can be suspended");
+    std::lock_guard lock(impl_->mutex);
+    ++impl_->suspendCount;
+}
+
+void DispatchQueue::resume() {
+    if (kind_ != Kind::Serial) throw InternalInconsistency("Only a serial queue can be suspended");
+    bool start = false;
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->suspendCount == 0) throw InternalInconsistency("Over-resume of a DispatchQueue");
+        if (--impl_->suspendCount == 0 && !impl_->draining && !impl_->tasks.empty()) start = impl_->draining = true;
+    }
+    if (start) WorkerPool::shared().enqueue(impl_->priority, [self = shared_from_this()] { Impl::drain(self); });
+}
+
+bool DispatchQueue::isSuspended() const {
+    if (kind_ != Kind::Serial) return false;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->suspendCount > 0;
 }
 
 // Not std::call_once: under ThreadSanitizer a throwing body leaves its flag "running" and every later caller

@@ -64,6 +64,13 @@ public:
     // Queues `task` after `seconds` of base::Clock time (virtual clock included).
     void after(double seconds, std::function<void()> task);
 
+    // A serial queue's suspensions nest: while one is held no further task starts (a running task, one that
+    // waits in a `sync` included, completes first); `resume` undoes one. Neither waits. Over-resume, and
+    // either on a queue that is not serial, throws InternalInconsistency.
+    void suspend();
+    void resume();
+    bool isSuspended() const;
+
     // Runs `task` the first time it is called with `flag`; callers that come meanwhile wait for it. A task
     // that throws does not count: the exception reaches its caller and the next caller runs its own task.
     static void once(OnceFlag& flag, const std::function<void()>& task);

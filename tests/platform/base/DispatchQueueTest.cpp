@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <limits>
 #include <set>
@@ -203,6 +204,41 @@ TEST(DispatchQueueTest, SyncOntoMainFromAWorker) {
         done = onMain;
     });
     EXPECT_TRUE(zktest::pumpUntil([&] { return done.load(); }));
+}
+
+// Suspension holds back the tasks not yet started and never waits for the running one: the main thread
+// suspends a queue whose task waits in a sync onto the main thread, and both go on.
+TEST(DispatchQueueTest, SuspendHoldsLaterTasksAndNeverWaitsForTheRunningOne) {
+    auto queue = DispatchQueue::serial("test.suspend");
+    std::atomic<bool> entered{false};
+    std::atomic<bool> syncDone{false};
+    queue->async([&] {
+        entered = true;
+        DispatchQueue::main()->sync([] {});
+        syncDone = true;
+    });
+    std::atomic<bool> laterRan{false};
+    queue->async([&] { laterRan = true; });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return entered.load(); }));
+    queue->suspend();
+    queue->suspend();
+    EXPECT_TRUE(queue->isSuspended());
+    ASSERT_TRUE(zktest::pumpUntil([&] { return syncDone.load(); }));
+    zktest::pumpPending(0.05);
+    EXPECT_FALSE(laterRan.load());
+    queue->resume();
+    zktest::pumpPending(0.05);
+    EXPECT_FALSE(laterRan.load());
+    queue->resume();
+    EXPECT_FALSE(queue->isSuspended());
+    ASSERT_TRUE(zktest::pumpUntil([&] { return laterRan.load(); }));
+
+    std::function<void()> task = [] {};
+    queue->suspend();
+    EXPECT_FALSE(queue->runIfIdle(task));
+    queue->resume();
+    EXPECT_THROW(queue->resume(), base::InternalInconsistency);
+    EXPECT_THROW(DispatchQueue::main()->suspend(), base::InternalInconsistency);
 }
 
 TEST(DispatchQueueTest, CurrentQueue) {

@@ -25,6 +25,16 @@ class URLConnection;
 inline constexpr std::string_view kSavedDistributionChannel = "SavedDistributionChannel";
 // Posted with no object when a background refresh brought data other than what had been served.
 inline constexpr std::string_view CachedDataChangedNotification = "CACHED_DATA_CHANGED_NOTIFICATION";
+// The cache-request notifications (object, where used: a boolean number). Nothing posts them; the debug
+// dashboard counts them when they come.
+inline constexpr std::string_view CacheRequestReceivedNotification = "CACHE_REQUEST_RECEIVED_NOTIFICATION";
+inline constexpr std::string_view CacheRequestCacheableNotification = "CACHE_REQUEST_CACHEABLE_NOTIFICATION";
+inline constexpr std::string_view CacheRequestStartLoadingNotification = "CACHE_REQUEST_STARTLOADING_NOTIFICATION";
+inline constexpr std::string_view CacheRequestHitNotification = "CACHE_REQUEST_HIT_NOTIFICATION";
+inline constexpr std::string_view CacheRequestMissedNotification = "CACHE_REQUEST_MISSED_NOTIFICATION";
+inline constexpr std::string_view CacheRequestPOSTNotification = "CACHE_REQUEST_POST_NOTIFICATION";
+inline constexpr std::string_view CacheRequestVerifyingNotification = "CACHE_REQUEST_VERIFYING_NOTIFICATION";
+inline constexpr std::string_view CacheRequestStaleNotification = "CACHE_REQUEST_STALE_NOTIFICATION";
 // Posted by the application delegate when the remote turn-away switch changes.
 inline constexpr std::string_view kAppTurnAwayDidChangeNotification = "APP_TURN_AWAY_DID_CHANGE_NOTIFICATION";
 

@@ -1,0 +1,92 @@
+// 200,000 notifications posted from four threads on the default center: with the debug dashboard
+// observing (its posting-thread step: a name test and a hand-off to the main thread), and with one observer
+// that only increments an atomic counter. A run ends when every post has returned; the dashboard's main
+// thread and counting queue then catch up outside the timing.
+// Target: the dashboard within 3× of the counter (medians of five runs each).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Ratio.h"
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "base/Thread.h"
+#include "debugTools/DebugDashboardWindowController.h"
+
+namespace {
+
+constexpr int kThreads = 4;
+constexpr int kPostsPerThread = 50000;
+constexpr double kTarget = 3.0;
+constexpr int kRepetitions = 5;
+const std::vector<std::string> kNames = {"BENCH_EVENT_A", "BENCH_EVENT_B", "BENCH_EVENT_C", "BENCH_EVENT_D"};
+
+// Posts from kThreads threads at once; answers the seconds until every post has returned.
+double timePosts() {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            const base::Notification notification(kNames[static_cast<std::size_t>(t)]);
+            for (int i = 0; i < kPostsPerThread; ++i) base::NotificationCenter::defaultCenter().post(notification);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_DashboardObserving(benchmark::State& state) {
+    auto dashboard = DebugDashboardWindowController::makeBeforeCompanyController();
+    const std::uint64_t expected = static_cast<std::uint64_t>(kThreads) * kPostsPerThread;
+    for (auto _ : state) {
+        state.SetIterationTime(timePosts());
+        // Catch up: the main thread's hand-offs, then the counting queue.
+        (void)base::RunLoop::main().runUntil([&] { return dashboard->totalNotificationCount() >= expected; }, 120);
+        dashboard->clearNotificationTable();
+    }
+    state.SetItemsProcessed(state.iterations() * kThreads * kPostsPerThread);
+}
+BENCHMARK(BM_DashboardObserving)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CountingObserver(benchmark::State& state) {
+    std::atomic<std::uint64_t> count{0};
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        "", nullptr, [&count](const base::Notification&) { count.fetch_add(1, std::memory_order_relaxed); });
+    for (auto _ : state) state.SetIterationTime(timePosts());
+    benchmark::DoNotOptimize(count.load());
+    state.SetItemsProcessed(state.iterations() * kThreads * kPostsPerThread);
+}
+BENCHMARK(BM_CountingObserver)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    base::Thread::claimMain();
+    // The dashboard writes its settings to user defaults: under a home of its own.
+    std::string home = (std::filesystem::temp_directory_path() / "zk-bench-dashboard-XXXXXX").string();
+    if (!::mkdtemp(home.data())) return 1;
+    ::setenv("HOME", home.c_str(), 1);
+
+    benchmark::Initialize(&argc, argv);
+    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::Real,
+                                 ::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                         : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.seconds("BM_DashboardObserving") > 0 && reporter.seconds("BM_CountingObserver") > 0) {
+        std::cout << "dashboard observing / one counting observer\n";
+        bench::printRatio(stdout, "debug_dashboard", reporter.ratio("BM_DashboardObserving", "BM_CountingObserver"),
+                          kTarget);
+    }
+    benchmark::Shutdown();
+    std::filesystem::remove_all(home);
+    return 0;
+}

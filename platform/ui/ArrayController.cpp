@@ -1,0 +1,49 @@
+#include "ui/ArrayController.h"
+
+namespace ui {
+
+void ArrayController::setContent(base::Array content) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    source_ = nullptr;
+    content_ = std::move(content);
+    rearrangeObjects();
+}
+
+void ArrayController::bindContent(std::function<base::Array()> source) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    source_ = std::move(source);
+    contentDidChange();
+}
+
+void ArrayController::contentDidChange() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (source_) content_ = source_();
+    rearrangeObjects();
+}
+
+void ArrayController::addObject(base::Value object) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (clearsFilterOnInsertion_) filter_ = nullptr;
+    content_.push_back(std::move(object));
+    rearrangeObjects();
+}
+
+void ArrayController::setFilterPredicate(Predicate predicate) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    filter_ = std::move(predicate);
+    rearrangeObjects();
+}
+
+void ArrayController::rearrangeObjects() {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    arranged_.clear();
+    for (const auto& object : content_)
+        if (!filter_ || filter_(object)) arranged_.push_back(object);
+    ++arrangements_;
+    if (didArrange_) {
+        auto handler = didArrange_;  // the handler may replace itself
+        handler();
+    }
+}
+
+}  // namespace ui
