@@ -463,10 +463,10 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
-    return split(text, std::string_view(&separator, 1));
+    return splitAtAnyOf(text, std::string_view(&separator, 1));
 }
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
+std::vector<std::string_view> splitAtAnyOf(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (;;) {

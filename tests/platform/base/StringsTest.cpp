@@ -243,8 +243,8 @@ TEST(StringsSplitTest, KeepsEmptyPieces) {
     EXPECT_EQ(base::split("a..b.", '.'), (V{"a", "", "b", ""}));
     EXPECT_EQ(base::split("", '.'), (V{""}));
     EXPECT_EQ(base::split("abc", '-'), (V{"abc"}));
-    EXPECT_EQ(base::split("a, b\r\nc", ", \n\r"), (V{"a", "", "b", "", "c"}));
-    EXPECT_EQ(base::split("", ", "), (V{""}));
+    EXPECT_EQ(base::splitAtAnyOf("a, b\r\nc", ", \n\r"), (V{"a", "", "b", "", "c"}));
+    EXPECT_EQ(base::splitAtAnyOf("", ", "), (V{""}));
 }
 
 }  // namespace

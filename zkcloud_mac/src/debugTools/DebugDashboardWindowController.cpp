@@ -653,7 +653,7 @@ void DebugDashboardWindowController::useDefaultNotificationNames() {
 void DebugDashboardWindowController::saveSettings() {
     base::Array names;
     const std::string text = excludedView_->string();
-    for (auto piece : base::split(text, kSettingsSeparators))
+    for (auto piece : base::splitAtAnyOf(text, kSettingsSeparators))
         if (!piece.empty()) names.emplace_back(std::string(piece));
     base::UserDefaults::standard().setObject(base::Value(std::move(names)), DebugDashboardExcludedNotifications);
     refreshExcludedNotifications();
