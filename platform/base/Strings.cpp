@@ -463,6 +463,11 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
+    return split(text, std::string_view(&separator, 1));
+}
+
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+    if (separator.empty()) return {text};
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (;;) {
@@ -472,7 +477,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
             return parts;
         }
         parts.push_back(text.substr(start, end - start));
-        start = end + 1;
+        start = end + separator.size();
     }
 }
 

@@ -243,6 +243,9 @@ TEST(StringsSplitTest, KeepsEmptyPieces) {
     EXPECT_EQ(base::split("a..b.", '.'), (V{"a", "", "b", ""}));
     EXPECT_EQ(base::split("", '.'), (V{""}));
     EXPECT_EQ(base::split("abc", '-'), (V{"abc"}));
+    EXPECT_EQ(base::split("a&&b,c&&&&d&", "&&"), (V{"a", "b,c", "", "d&"}));
+    EXPECT_EQ(base::split("&&", "&&"), (V{"", ""}));
+    EXPECT_EQ(base::split("ab", ""), (V{"ab"}));
 }
 
 }  // namespace
