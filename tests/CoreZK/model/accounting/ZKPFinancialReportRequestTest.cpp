@@ -58,9 +58,15 @@ TEST_F(ZKPFinancialReportRequestTest, TheURLNamesTheReportAndItsParameters) {
         Request r = request(c.kind, c.macro, c.ignoreGrouping);
         EXPECT_EQ(r.generateReportRequestUrl(), std::string(kReports) + c.query) << c.kind << " " << c.macro;
     }
-    Request daily = request(5, 3);
-    (void)daily.generateReportRequestUrl();  // only the grouping it chose is looked at
-    EXPECT_EQ(daily.groupingPeriod(), Request::kGroupingDays);
+    // Kinds 4 and 5 by days and 6 and 7 by month, whatever the macro.
+    for (std::int64_t macro = 0; macro <= 10; ++macro) {
+        Request daily = request(5, macro);
+        daily.setStartDate(day("2020-01-01"));
+        daily.setEndDate(day("2026-01-01"));
+        EXPECT_EQ(daily.summarizeColumnByParamForReport(5), "&summarize_column_by=Days") << macro;
+        EXPECT_EQ(daily.groupingPeriod(), Request::kGroupingDays);
+        EXPECT_EQ(request(6, macro).groupingPeriodByDateMacro(6), Request::kGroupingMonth) << macro;
+    }
 }
 
 TEST_F(ZKPFinancialReportRequestTest, TheExplicitPeriodIsWrittenAsCalendarDays) {
