@@ -150,6 +150,19 @@ TEST(ZKPFinancialReportTest, TheDisplayListIsKeptUntilItIsSetToNone) {
     EXPECT_EQ(entries(*made->buildGroupedReoportListForDetailReport(), 0), "Income:0T");
 }
 
+TEST(ZKPFinancialReportTest, ColumnsAndRowsFillAStoredReportKeepingItsHeaderFacts) {
+    ZKPFinancialReport stored;
+    stored.setReportId(2);
+    stored.setName("Stored name");
+    const auto json = parseJSONString(report(kLabelColumn + "," + column("Total", "2026-01-01", "2026-03-31"), kIncome));
+    ASSERT_TRUE(json && json->asDictionary());
+    stored.fillColumnsAndRowsFromJSON(*json->asDictionary());
+    EXPECT_EQ(stored.name(), "Stored name");
+    EXPECT_EQ(stored.creationTime(), std::nullopt);
+    EXPECT_EQ(stored.totalColumnIndex(), 0u);
+    EXPECT_EQ(entries(*stored.groupedReportListForDisplay(), 0), "Sales:1 Services:1 Other:1 Fees:2 Other:1T Income:0T");
+}
+
 TEST(ZKPFinancialReportTest, TextThatIsNoReportObjectIsAnError) {
     ZKPFinancialReport made;
     EXPECT_FALSE(made.fillFromJSONData("not json").has_value());

@@ -64,14 +64,16 @@ void ZKPFinancialReport::processRow(const std::shared_ptr<ZKPFinancialReportRow>
         flatList.emplace_back(std::make_shared<ZKPFinancialReportGroupedRow>(row, true, level));
 }
 
-void ZKPFinancialReport::fillFromJSON(const base::Dictionary& report) {
+void ZKPFinancialReport::fillHeaderFromJSON(const base::Dictionary& report) {
     name_ = textAt(report, ZKP_V3_REPORT_HEADER_NAME);
     accountingMethod_ = textAt(report, ZKP_V3_REPORT_HEADER_BASIS);
     startDateInclusive_ = dayAt(report, ZKP_V3_REPORT_HEADER_START_PERIOD);
     endDateInclusive_ = dayAt(report, ZKP_V3_REPORT_HEADER_END_PERIOD);
     const auto time = textAt(report, ZKP_V3_REPORT_HEADER_TIME);
     creationTime_ = time ? parseRFC3339DateTime(*time) : std::nullopt;
+}
 
+void ZKPFinancialReport::fillColumnsAndRowsFromJSON(const base::Dictionary& report) {
     // The first column is the label column.
     columnList_.reset();
     const auto columns = jsonValueForKeyPath(report, ZKP_V3_REPORT_COLUMNS);
@@ -112,6 +114,7 @@ std::expected<void, base::Error> ZKPFinancialReport::fillFromJSONData(std::strin
         return std::unexpected(base::Error(ZKPError::zkpErrorDomain(), 0,
                                            {{std::string(base::kLocalizedDescriptionKey), "The report is not a JSON object."}}));
     jsonData_ = std::string(json);
-    fillFromJSON(*report);
+    fillHeaderFromJSON(*report);
+    fillColumnsAndRowsFromJSON(*report);
     return {};
 }

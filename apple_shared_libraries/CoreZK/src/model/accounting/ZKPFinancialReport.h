@@ -20,8 +20,8 @@
 
 // A stored financial report of the service: its header facts, its V3 JSON, its value columns and its
 // top-level rows by group name, and a sectioned display list of the rows (one section per group, in the
-// order of the groups in the JSON). The cache accessor makes a report with its header facts and JSON and
-// fills the columns and the row tree with fillFromJSON.
+// order of the groups in the JSON). The cache accessor makes a report with its stored header facts and JSON
+// and fills the columns and the row tree with fillColumnsAndRowsFromJSON.
 class ZKPFinancialReport : public ZKPEntityBase {
 public:
     using OptionalString = std::optional<std::string>;
@@ -68,9 +68,13 @@ public:
     static void processRow(const std::shared_ptr<ZKPFinancialReportRow>& row, std::int64_t level,
                            base::Array& flatList);
 
-    // Fills the header facts, the columns and the row tree from the V3 report JSON.
-    void fillFromJSON(const base::Dictionary& report);
-    // The same from the JSON text, which becomes jsonData; an error for text that is not a JSON object.
+    // The header facts of the V3 report JSON: name, basis, period and creation time.
+    void fillHeaderFromJSON(const base::Dictionary& report);
+    // The value columns (the label column left out) and the top-level rows that carry a group, with
+    // their row trees, of the V3 report JSON; the display list is built again on its next read.
+    void fillColumnsAndRowsFromJSON(const base::Dictionary& report);
+    // A fetched report: the JSON text becomes jsonData and fills the header facts, the columns and the
+    // rows; an error, and nothing changed, for text that is not a JSON object.
     [[nodiscard]] std::expected<void, base::Error> fillFromJSONData(std::string_view json);
 
     static const base::Class& runtimeClass;
