@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <memory>
 
 #include "base/Ascii.h"
@@ -462,22 +463,41 @@ void appendUtf8(std::string& out, char32_t c) {
     out.append(buf, encodeUtf8(c, buf));
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    return splitAtAnyOf(text, std::string_view(&separator, 1));
-}
-
-std::vector<std::string_view> splitAtAnyOf(std::string_view text, std::string_view separators) {
+namespace {
+// The pieces of `text` between the matches that find(text, from) answers as (position, length).
+template <class Find>
+std::vector<std::string_view> splitWith(std::string_view text, Find find) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (;;) {
-        const auto end = text.find_first_of(separators, start);
+        const auto [end, length] = find(text, start);
         if (end == std::string_view::npos) {
             parts.push_back(text.substr(start));
             return parts;
         }
         parts.push_back(text.substr(start, end - start));
-        start = end + 1;
+        start = end + length;
     }
+}
+}  // namespace
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    return splitWith(text, [separator](std::string_view t, std::size_t from) {
+        return std::pair{t.find(separator, from), std::size_t{1}};
+    });
+}
+
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+    if (separator.empty()) return {text};
+    return splitWith(text, [separator](std::string_view t, std::size_t from) {
+        return std::pair{t.find(separator, from), separator.size()};
+    });
+}
+
+std::vector<std::string_view> splitAtAnyOf(std::string_view text, std::string_view separators) {
+    return splitWith(text, [separators](std::string_view t, std::size_t from) {
+        return std::pair{t.find_first_of(separators, from), std::size_t{1}};
+    });
 }
 
 }  // namespace base

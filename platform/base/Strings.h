@@ -94,6 +94,8 @@ std::weak_ordering compareNumeric(std::string_view a, std::string_view b, bool c
 // The pieces between separators, empty ones included: "a..b" gives "a", "", "b"; "" gives one empty piece.
 // The views point into `text`.
 std::vector<std::string_view> split(std::string_view text, char separator);
+// The same at a separator text ("a&&b" at "&&"); an empty separator gives the whole text.
+std::vector<std::string_view> split(std::string_view text, std::string_view separator);
 // The same at every byte that is one of `separators` (ASCII): "a, b" at ", " gives "a", "", "b".
 std::vector<std::string_view> splitAtAnyOf(std::string_view text, std::string_view separators);
 

@@ -245,6 +245,9 @@ TEST(StringsSplitTest, KeepsEmptyPieces) {
     EXPECT_EQ(base::split("abc", '-'), (V{"abc"}));
     EXPECT_EQ(base::splitAtAnyOf("a, b\r\nc", ", \n\r"), (V{"a", "", "b", "", "c"}));
     EXPECT_EQ(base::splitAtAnyOf("", ", "), (V{""}));
+    EXPECT_EQ(base::split("a&&b,c&&&&d&", "&&"), (V{"a", "b,c", "", "d&"}));
+    EXPECT_EQ(base::split("&&", "&&"), (V{"", ""}));
+    EXPECT_EQ(base::split("ab", ""), (V{"ab"}));
 }
 
 }  // namespace
