@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <memory>
+#include <utility>
 
 #include "base/Ascii.h"
 #include "base/Error.h"
