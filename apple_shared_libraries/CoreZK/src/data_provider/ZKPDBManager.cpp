@@ -1,5 +1,7 @@
 #include "data_provider/ZKPDBManager.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -16,6 +18,7 @@
 #include "base/Property.h"
 #include "base/SharedSlot.h"
 #include "base/Thread.h"
+#include "data_provider/ZKPCacheSQLFunctions.h"
 #include "data_provider/ZKPTempTableOwnerInfo.h"
 #include "data_provider/ZKPWeakTableOwnerContainer.h"
 #include "db/ResultSet+ZKPExtensions.h"
@@ -36,7 +39,7 @@
 
 namespace {
 
-constexpr int kSQLiteMisuse = 21;  // SQLITE_MISUSE
+constexpr int kSQLiteMisuse = SQLITE_MISUSE;
 
 // A connection of the cache. The background connection is opened on the main thread and then serves
 // the queue, whose operations may run on different worker threads one after the other: each operation
@@ -417,7 +420,20 @@ std::shared_ptr<ZKPDatabase> ZKPDBManager::openConnectionToDB(const std::string&
         ZKP_LOG_ERROR("Unable to create a connection to DB.");
         return nullptr;
     }
+    setupSQLiteCustomizationsForConnection(*connection);
     return connection;
+}
+
+void ZKPDBManager::setupSQLiteCustomizationsForConnection(ZKPDatabase& connection) {
+    ZKPRegisterCacheSQLFunctions(connection.sqliteHandle());
+}
+
+bool ZKPDBManager::registerFunctionWithName(const std::string& name, int argCount, void* userData,
+                                            ScalarFunction function) {
+    auto db = dbConnection();
+    return db && db->isOpen() &&
+           sqlite3_create_function_v2(db->sqliteHandle(), name.c_str(), argCount, SQLITE_ANY, userData, function,
+                                      nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void ZKPDBManager::enableWriteAheadLoggingForConnection(ZKPDatabase& connection) {

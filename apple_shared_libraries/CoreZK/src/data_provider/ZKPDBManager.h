@@ -21,6 +21,8 @@
 #include "sql/ResultSet.h"
 
 class ZKPDatabase;
+struct sqlite3_context;
+struct sqlite3_value;
 class ZKPError;
 class ZKPResultSetDataExchange;
 class ZKPWeakTableOwnerContainer;
@@ -123,6 +125,12 @@ public:
     // A new connection to the file with its functions and settings; null (logged) when it cannot open.
     std::shared_ptr<ZKPDatabase> openConnectionToDB(const std::string& path);
     void enableWriteAheadLoggingForConnection(ZKPDatabase& connection);
+    // The cache's own SQL functions (COCOACONTAINS, WORDPREFIXLIKE, WORDPREFIXLIKE_CD, BITWISE_OR,
+    // DECIMALSUM) on a new connection; a refused one is logged.
+    void setupSQLiteCustomizationsForConnection(ZKPDatabase& connection);
+    // A further scalar function on the calling thread's connection; YES when SQLite takes it.
+    using ScalarFunction = void (*)(sqlite3_context* context, int argc, sqlite3_value** argv);
+    bool registerFunctionWithName(const std::string& name, int argCount, void* userData, ScalarFunction function);
     // Closes the main connection now and queues the close of the background one behind the queued work.
     void closeDB();
     // closeDB, then deleteDBAndSecondaryFiles(getDBFileName()).
