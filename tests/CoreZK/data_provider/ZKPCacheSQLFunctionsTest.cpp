@@ -126,4 +126,25 @@ TEST_F(CacheSQLFunctionsTest, TheFunctionsAreOnTheBackgroundConnectionToo) {
     EXPECT_EQ(answer.doubleValue(), 6.5);
 }
 
+TEST_F(CacheSQLFunctionsTest, TheCharacterTokenizerServesBothConnectionsAndTokenizersCannotBeRegisteredBySQL) {
+    ASSERT_TRUE(manager->executeSQLUpdate("CREATE VIRTUAL TABLE names_fts USING fts4(name, tokenize=character)"));
+    ASSERT_TRUE(manager->executeSQLUpdate("INSERT INTO names_fts (docid, name) VALUES (7, 'Zoë Baker')"));
+    const char* match = "SELECT docid FROM names_fts WHERE names_fts MATCH 'ba*'";
+    // A pointer written in SQL text is refused (SQLite takes one only from a bound parameter, which only
+    // code supplies).
+    const char* registration = "SELECT fts3_tokenizer('x', X'0101010101010101')";
+    const std::vector<base::Value> address;
+    EXPECT_EQ(manager->intForSQLQuery(match), 7);
+    {
+        auto registered = manager->executeSQLQuery(registration, address);
+        EXPECT_TRUE(!registered || !registered->next());
+    }
+    const auto background = manager->executeSyncOnBackgroundQueue([&](base::Operation&) {
+        auto registered = manager->executeSQLQuery(registration, address);
+        const bool refused = !registered || !registered->next();
+        return base::Value(manager->intForSQLQuery(match) == 7 && refused);
+    });
+    EXPECT_TRUE(background.boolValue());
+}
+
 }  // namespace
