@@ -38,7 +38,9 @@ protected:
     bool addFrameworkFunctions(ZKPDatabase& connection) override {
         return !failFrameworkFunctions && ZKPDBManager::addFrameworkFunctions(connection);
     }
-    bool migrateLocalCache(ZKPErrorSlot) override {
+    // The shipped migrations first, then the tests' own tables.
+    bool migrateLocalCache(ZKPErrorSlot error) override {
+        if (!ZKPDBManager::migrateLocalCache(error)) return false;
         auto db = dbConnection();
         if (!db || !db->executeBatchStatements(kSchema)) return false;
         auto realm = ZKPAppContext::sharedInstance()->currentRealm();
@@ -52,6 +54,13 @@ class Owner : public base::Object {
 public:
     std::string className() const override { return "Owner"; }
 };
+
+inline std::shared_ptr<OAuthRealmInfo> realm(const std::string& id, const std::string& name) {
+    auto r = std::make_shared<OAuthRealmInfo>();
+    r->setId(id);
+    r->setName(name);
+    return r;
+}
 
 // A file made outside the manager: the schema, a metadata row and extra statements.
 inline void makeCacheFile(const std::string& path, const std::string& realmId, const std::string& more = "") {
@@ -82,10 +91,7 @@ protected:
     }
 
     static std::shared_ptr<OAuthRealmInfo> realm(const std::string& id, const std::string& name) {
-        auto r = std::make_shared<OAuthRealmInfo>();
-        r->setId(id);
-        r->setName(name);
-        return r;
+        return cachetest::realm(id, name);
     }
     std::string companyPath() const { return *manager->getDBFileName(); }
     // Waits for the queued work (the session-table clean-up of an open) and its completions.

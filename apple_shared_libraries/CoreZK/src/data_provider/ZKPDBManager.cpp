@@ -21,6 +21,7 @@
 #include "data_provider/ZKPCacheSQLFunctions.h"
 #include "data_provider/ZKPTempTableOwnerInfo.h"
 #include "data_provider/ZKPWeakTableOwnerContainer.h"
+#include "data_provider/data_migration/ZKPDataMigrationManager.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "db/ZKPCustomSQLiteFunctions.h"
 #include "db/ZKPDatabase.h"
@@ -450,7 +451,7 @@ bool ZKPDBManager::registerFTSTokenizer(ZKPDatabase& connection) {
     return ZKPRegisterCharacterTokenizer(connection).has_value();
 }
 
-bool ZKPDBManager::migrateLocalCache(ZKPErrorSlot) { return true; }
+bool ZKPDBManager::migrateLocalCache(ZKPErrorSlot error) { return ZKPDataMigrationManager::migrateLocalCache(error); }
 
 bool ZKPDBManager::validateCompanyInformation(ZKPErrorSlot error) {
     const auto stored = queryForRealmID();
