@@ -427,6 +427,32 @@ TEST_F(DemoDBManagerTest, TheDemoDatesMoveDaysByWholeDaysAndTimesExactly) {
     EXPECT_EQ(manager->queryForNumbersUsingSQL("SELECT lastFetchTime FROM dataupdateinfo_table_v3")[0].doubleValue(), kFetch);
 }
 
+// The demo file built at build time from the shipped schema opens as the demo company.
+TEST_F(DBManagerTest, TheBuiltDemoFilesOpenAsTheDemoCompany) {
+    const std::string built = ZK_GENERATED_RESOURCES_DIR;
+    const std::string project = base::Bundle::main()->resourcePath();
+    zktest::TestBundle bundle{base::Dictionary()};
+    for (const char* name : {"data_migrations.xml", "zkmobile_original_schema.sql"}) {
+        auto text = base::Files::readFile(project + "/" + name);
+        ASSERT_TRUE(text && base::Files::writeAtomically(bundle.path() + "/" + name, *text)) << name;
+    }
+    for (const char* country : {"US", "AU"}) {
+        auto file = base::Files::readFile(built + "/demo/" + country + "/demo.sqlite");
+        ASSERT_TRUE(file) << country;
+        ASSERT_TRUE(base::Files::createDirectory(bundle.path() + "/demo/" + country));
+        ASSERT_TRUE(base::Files::writeAtomically(bundle.path() + "/demo/" + country + "/demo.sqlite", *file));
+    }
+    ZKPAppContext::sharedInstance()->setCurrentRealm(realm("demo-company", "Demo"));
+    ZKPAppContext::sharedInstance()->setIsRunningDemo(true);
+    std::shared_ptr<ZKPError> error;
+    ASSERT_TRUE(manager->openDB(&error));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(manager->queryForRealmName(), "Larkspur Garden Supply");
+    EXPECT_EQ(manager->dataVersion(), base::Decimal::fromInt64(100));
+    EXPECT_TRUE(manager->tableExists("zkmobile_database_properties_table_v3"));
+    EXPECT_EQ(manager->getRealmFromDBAtPath(built + "/FirstTimeUse.sqlite"), "first-time-use");
+}
+
 // The first owner of the process draws 1: checked in a process of its own.
 TEST(DBManagerSessionTablesDeathTest, TheFirstOwnerOfTheProcessDrawsOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -616,6 +616,7 @@ void ZKPDBManager::setupDemoRealm() {
 
 void ZKPDBManager::updateTxnDatesForDemoDB() {
     double lastFetch = 0;
+    if (!tableExists("dataupdateinfo_table_v3")) return;  // a file without downloads has nothing to move
     {
         auto rs = executeSQLQuery("SELECT MAX(lastFetchTime) FROM dataupdateinfo_table_v3");
         if (!rs || !rs->next() || rs->columnIsNull(0)) return;  // nothing was downloaded: nothing to move
