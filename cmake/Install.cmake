@@ -12,6 +12,8 @@ install(TARGETS zk_web_extension LIBRARY DESTINATION ${ZK_INSTALL_PROGRAM_DIR}/w
 install(DIRECTORY resources/ DESTINATION ${ZK_INSTALL_PROGRAM_DIR}/resources
   PATTERN artwork EXCLUDE PATTERN icons EXCLUDE)
 install(DIRECTORY resources/icons/ DESTINATION share/icons)
+# The cache files built from the schema scripts (apple_shared_libraries/CMakeLists.txt).
+install(DIRECTORY ${ZK_GENERATED_RESOURCES_DIR}/ DESTINATION ${ZK_INSTALL_PROGRAM_DIR}/resources)
 # The command and the desktop entry name the installed program by its absolute path, known at install time.
 set(zk_desktop_template ${PROJECT_SOURCE_DIR}/zkcloud_mac/Zelkara.desktop.in)
 install(CODE "

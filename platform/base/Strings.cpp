@@ -3,6 +3,9 @@
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
@@ -498,6 +501,53 @@ std::vector<std::string_view> splitAtAnyOf(std::string_view text, std::string_vi
     return splitWith(text, [separators](std::string_view t, std::size_t from) {
         return std::pair{t.find_first_of(separators, from), std::size_t{1}};
     });
+}
+
+namespace {
+
+// The text in the comparison form of hasWordWithPrefix; none when ICU refuses it.
+std::optional<icu::UnicodeString> wordComparisonForm(std::string_view text, bool caseInsensitive,
+                                                     bool diacriticInsensitive, const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    // Case first: the locale's lower case may need the marks (a Turkish dotted capital I).
+    if (caseInsensitive) s.toLower(locale).foldCase();
+    if (diacriticInsensitive) {
+        const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+        if (U_FAILURE(status)) return std::nullopt;
+        icu::UnicodeString decomposed = nfd->normalize(s, status);
+        if (U_FAILURE(status)) return std::nullopt;
+        s.remove();
+        for (int32_t i = 0; i < decomposed.length();) {
+            const UChar32 c = decomposed.char32At(i);
+            if (u_charType(c) != U_NON_SPACING_MARK) s.append(c);
+            i += U16_LENGTH(c);
+        }
+    }
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    icu::UnicodeString composed = nfc->normalize(s, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return composed;
+}
+
+}  // namespace
+
+bool hasWordWithPrefix(std::string_view text, std::string_view prefix, bool caseInsensitive,
+                       bool diacriticInsensitive, const std::string& localeIdentifier) {
+    if (prefix.empty() || text.empty()) return false;
+    const icu::Locale locale(localeIdentifier.c_str());
+    const auto t = wordComparisonForm(text, caseInsensitive, diacriticInsensitive, locale);
+    const auto p = wordComparisonForm(prefix, caseInsensitive, diacriticInsensitive, locale);
+    if (!t || !p || p->isEmpty()) return false;
+    bool wordStart = true;
+    for (int32_t i = 0; i < t->length();) {
+        const UChar32 c = t->char32At(i);
+        if (wordStart && t->compare(i, p->length(), *p) == 0) return true;
+        wordStart = !u_isalnum(c);
+        i += U16_LENGTH(c);
+    }
+    return false;
 }
 
 }  // namespace base

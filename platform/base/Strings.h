@@ -84,6 +84,16 @@ std::optional<TextRange> findCaseInsensitive(std::string_view s, std::string_vie
 // Unicode full case folding of the text (for keys of case-insensitive maps).
 std::string foldCase(std::string_view s);
 
+// ---- Word prefixes
+
+// Whether a word of `text` begins with `prefix`. A word begins at the start of the text and after every
+// character that is not a letter or digit. Both texts are compared in canonical composed form; with
+// `caseInsensitive` both are lower-cased by the locale's rules and case-folded, with
+// `diacriticInsensitive` their combining marks are dropped after canonical decomposition. An empty
+// prefix is never found.
+bool hasWordWithPrefix(std::string_view text, std::string_view prefix, bool caseInsensitive,
+                       bool diacriticInsensitive, const std::string& localeIdentifier);
+
 // ---- Numeric comparison: runs of ASCII digits compare by their value ("1.10" > "1.9",
 // "file2" < "file10"); everything else by code point.
 

@@ -95,6 +95,16 @@ bool Database::bypassesStatementCache(std::string_view sql) {
     return false;
 }
 
+std::string Database::quotedIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
 std::size_t Database::cachedStatementCount() const {
     std::size_t n = 0;
     for (const auto& [sql, list] : cache_) n += list.size();

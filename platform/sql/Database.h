@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -54,6 +55,8 @@ public:
     void setBusyRetryLimit(int limit) { busyRetryLimit_ = limit < 0 ? 0 : limit; }
     bool shouldCacheStatements() const { return cacheStatements_; }
     void setShouldCacheStatements(bool on);
+    // Sets the switch without dropping the statements already cached; answers the previous setting.
+    bool exchangeShouldCacheStatements(bool on) { return std::exchange(cacheStatements_, on); }
     // Set while a statement runs on this connection.
     bool inUse() const { return inUse_; }
     void setInUse(bool on) { inUse_ = on; }
@@ -95,6 +98,8 @@ public:
 
     // A query whose text holds " IN " (any case) is never cached: its parameter list changes with each call.
     static bool bypassesStatementCache(std::string_view sql);
+    // An SQL identifier in double quotes, inner quotes doubled.
+    static std::string quotedIdentifier(std::string_view name);
 
 protected:
     // Binds one argument to the 1-based parameter index; answers SQLite's result code. The default binds

@@ -41,7 +41,7 @@
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
-#include "uiNavigation/ZKPDBManagerInterface.h"
+#include "data_provider/ZKPDBManagerInterface.h"
 #include "uiNavigation/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
@@ -135,8 +135,14 @@ public:
 class FakeDB : public ZKPDBManagerInterface {
 public:
     std::expected<void, std::shared_ptr<ZKPError>> openOrCreateDB() override { return {}; }
-    void deleteDB() override { gLog.push_back("db.deleteDB"); }
-    void deleteAllDBs() override { gLog.push_back("db.deleteAllDBs"); }
+    bool deleteDB() override {
+        gLog.push_back("db.deleteDB");
+        return true;
+    }
+    bool deleteAllDBs() override {
+        gLog.push_back("db.deleteAllDBs");
+        return true;
+    }
     std::expected<std::shared_ptr<ZKPEditionRecordInterface>, base::Error> getDetailById(const std::string&) override {
         return nullptr;
     }

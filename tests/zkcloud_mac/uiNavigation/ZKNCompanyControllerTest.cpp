@@ -43,7 +43,7 @@
 #include "base/Clock.h"
 #include "error_handling/ZKPError.h"
 #include "uiNavigation/StatusItemControllerInterface.h"
-#include "uiNavigation/ZKPDBManagerInterface.h"
+#include "data_provider/ZKPDBManagerInterface.h"
 #include "uiNavigation/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKPUpdatedEntitiesList.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
@@ -159,7 +159,10 @@ public:
         gLog.push_back("db.open");
         return {};
     }
-    void deleteDB() override { gLog.push_back("db.delete"); }
+    bool deleteDB() override {
+        gLog.push_back("db.delete");
+        return true;
+    }
     std::expected<std::shared_ptr<ZKPEditionRecordInterface>, base::Error> getDetailById(const std::string& id) override {
         gLog.push_back("db.detail " + id);
         return std::make_shared<FakeEdition>();

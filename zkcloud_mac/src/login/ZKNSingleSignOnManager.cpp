@@ -38,7 +38,7 @@
 #include "uiNavigation/ZKCloudAppDelegateInterface.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
-#include "uiNavigation/ZKPDBManagerInterface.h"
+#include "data_provider/ZKPDBManagerInterface.h"
 #include "uiNavigation/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"

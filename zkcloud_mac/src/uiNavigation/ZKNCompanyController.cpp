@@ -36,7 +36,7 @@
 #include "uiNavigation/ZKNMessage.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKNSubWindowControllerInterface.h"
-#include "uiNavigation/ZKPDBManagerInterface.h"
+#include "data_provider/ZKPDBManagerInterface.h"
 #include "uiNavigation/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKPUpdatedEntitiesList.h"
 #include "uiNavigation/ZKWAuthHandlerInterface.h"

@@ -14,17 +14,6 @@
 
 namespace {
 
-// An SQL identifier in double quotes, inner quotes doubled.
-std::string quotedIdentifier(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
-
 // The POSIX description of a decimal (as sqdb_getPOSIXDescription writes it) into a buffer large enough
 // for 38 digits, the largest exponent, a sign and a point; answers its length.
 constexpr std::size_t kDecimalTextSize = 48 + base::Decimal::kMaxExponent;

@@ -1,4 +1,4 @@
-#include "uiNavigation/ZKPDBManagerInterface.h"
+#include "data_provider/ZKPDBManagerInterface.h"
 
 #include "base/SharedSlot.h"
 

@@ -24,11 +24,11 @@ public:
 
     // The current user's and company's cache is open: opened, or (when that fails) deleted and made anew.
     [[nodiscard]] virtual std::expected<void, std::shared_ptr<ZKPError>> openOrCreateDB() = 0;
-    // Closes the database and deletes the file with its "-shm" and "-wal" files.
-    virtual void deleteDB() = 0;
+    // Closes the database and deletes the file with its "-shm" and "-wal" files; whether the file went.
+    virtual bool deleteDB() = 0;
     // Closes the database and deletes every local cache file of the application support folder; by default
-    // the current one's.
-    virtual void deleteAllDBs() { deleteDB(); }
+    // the current one's. Whether every file went.
+    virtual bool deleteAllDBs() { return deleteDB(); }
     // The edition record stored under the detail id; null when there is none.
     [[nodiscard]] virtual std::expected<std::shared_ptr<ZKPEditionRecordInterface>, base::Error> getDetailById(
         const std::string& detailId) = 0;

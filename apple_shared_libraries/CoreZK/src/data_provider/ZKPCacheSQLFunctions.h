@@ -1,0 +1,20 @@
+#pragma once
+
+struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
+
+// The cache's own SQL functions, beside the framework's: COCOACONTAINS(needle, haystack) (contains,
+// ignoring case and diacritics), WORDPREFIXLIKE(prefix, text) and WORDPREFIXLIKE_CD(prefix, text) (a word
+// of the text begins with the prefix, exactly or ignoring case and diacritics), BITWISE_OR(v) and
+// DECIMALSUM(v) (an exact sum of amounts given as reals, each rounded to six places, the total to two,
+// half to even).
+void sqlfunc_CocoaContains(sqlite3_context* context, int argc, sqlite3_value** argv);
+void sqlfunc_WordPrefixLike(sqlite3_context* context, int argc, sqlite3_value** argv);
+void bitwise_or_step(sqlite3_context* context, int argc, sqlite3_value** argv);
+void bitwise_or_final(sqlite3_context* context);
+void decimal_sum_step(sqlite3_context* context, int argc, sqlite3_value** argv);
+void decimal_sum_final(sqlite3_context* context);
+
+// Registers the five on the connection; a refused one is logged and the others still go on.
+void ZKPRegisterCacheSQLFunctions(sqlite3* db);

@@ -1,0 +1,114 @@
+// Builds a cache file shipped as a resource (the demo company's, the first-time-use one) at build time:
+// the schema scripts of the migrations list in version order, the metadata row of the newest version,
+// then the sample data.
+//
+//   zk_cache_resource_builder OUTPUT RESOURCES_DIR REALM_ID COMPANY_NAME [SAMPLE_SQL...]
+//
+// The scripts are resources of our own; the output is written under a temporary name and renamed into
+// place, so a failed build leaves no half-made file.
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    double version = 0;
+    std::string versionText;
+    std::string script;
+};
+
+bool readText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+std::string attribute(const std::string& element, const char* name) {
+    const std::regex pattern(std::string("\\b") + name + "\\s*=\\s*\"([^\"]*)\"");
+    std::smatch match;
+    return std::regex_search(element, match, pattern) ? match[1].str() : std::string();
+}
+
+bool run(sqlite3* db, const std::string& path) {
+    std::string sql;
+    if (!readText(path, sql)) {
+        std::fprintf(stderr, "cache_resource_builder: cannot read %s\n", path.c_str());
+        return false;
+    }
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "cache_resource_builder: %s: %s\n", path.c_str(), message ? message : "error");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s OUTPUT RESOURCES_DIR REALM_ID COMPANY_NAME [SAMPLE_SQL...]\n", argv[0]);
+        return 2;
+    }
+    const std::string output = argv[1], resources = argv[2], realm = argv[3], company = argv[4];
+    std::string xml;
+    if (!readText(resources + "/data_migrations.xml", xml)) {
+        std::fprintf(stderr, "cache_resource_builder: no data_migrations.xml in %s\n", resources.c_str());
+        return 1;
+    }
+    std::vector<Entry> entries;
+    const std::regex element("<dataMigration\\b[^>]*>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element); it != std::sregex_iterator(); ++it) {
+        Entry entry;
+        entry.versionText = attribute(it->str(), "version");
+        entry.version = std::strtod(entry.versionText.c_str(), nullptr);
+        entry.script = attribute(it->str(), "schemaFileName");
+        entries.push_back(std::move(entry));
+    }
+    if (entries.empty()) {
+        std::fprintf(stderr, "cache_resource_builder: the migrations list is empty\n");
+        return 1;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.version < b.version; });
+
+    std::filesystem::create_directories(std::filesystem::path(output).parent_path());
+    const std::string temporary = output + ".building";
+    std::filesystem::remove(temporary);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(temporary.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& entry : entries)
+        if (ok && !entry.script.empty()) ok = run(db, resources + "/" + entry.script);
+    if (ok) {
+        sqlite3_stmt* insert = nullptr;
+        ok = sqlite3_prepare_v2(db, "INSERT INTO cache_metadata_table (dataVersion, companyName, realmId) VALUES (?, ?, ?)",
+                                -1, &insert, nullptr) == SQLITE_OK &&
+             sqlite3_bind_text(insert, 1, entries.back().versionText.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(insert, 2, company.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(insert, 3, realm.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_finalize(insert);
+    }
+    for (int i = 5; ok && i < argc; ++i) ok = run(db, argv[i]);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok && db) std::fprintf(stderr, "cache_resource_builder: %s\n", sqlite3_errmsg(db));
+    if (sqlite3_close(db) != SQLITE_OK) ok = false;
+    if (!ok) {
+        std::filesystem::remove(temporary);
+        return 1;
+    }
+    std::filesystem::rename(temporary, output);
+    return 0;
+}

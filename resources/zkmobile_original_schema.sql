@@ -1,0 +1,14 @@
+-- The tables of a new cache file. Every table of the cache is created here until the first release;
+-- later versions alter tables in place. Amount columns take NUMERIC affinity, so that comparisons and
+-- sums read the decimal text bound into them as numbers.
+
+CREATE TABLE IF NOT EXISTS cache_metadata_table (
+    dataVersion NUMERIC,
+    companyName TEXT,
+    realmId TEXT
+);
+
+CREATE TABLE IF NOT EXISTS zkmobile_database_properties_table_v3 (
+    qualifiedPropertyName TEXT PRIMARY KEY,
+    value
+);
