@@ -142,6 +142,12 @@ void decimal_sum_final(sqlite3_context* context) {
     sqlite3_result_double(context, total.rounding(2, base::RoundingMode::Bankers).toDouble());
 }
 
+bool ZKPRegisterScalarSQLFunction(sqlite3* db, const char* name, int argCount, void* userData,
+                                  void (*function)(sqlite3_context*, int, sqlite3_value**)) {
+    return sqlite3_create_function_v2(db, name, argCount, SQLITE_ANY, userData, function, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}
+
 void ZKPRegisterCacheSQLFunctions(sqlite3* db) {
     struct Function {
         const char* name;

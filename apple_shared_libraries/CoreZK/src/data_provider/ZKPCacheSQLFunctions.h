@@ -16,5 +16,9 @@ void bitwise_or_final(sqlite3_context* context);
 void decimal_sum_step(sqlite3_context* context, int argc, sqlite3_value** argv);
 void decimal_sum_final(sqlite3_context* context);
 
+// Registers a scalar function of argCount arguments (-1: any) on the connection; false when refused.
+bool ZKPRegisterScalarSQLFunction(sqlite3* db, const char* name, int argCount, void* userData,
+                                  void (*function)(sqlite3_context*, int, sqlite3_value**));
+
 // Registers the five on the connection; a refused one is logged and the others still go on.
 void ZKPRegisterCacheSQLFunctions(sqlite3* db);

@@ -1,7 +1,5 @@
 #include "data_provider/ZKPDBManager.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -40,7 +38,8 @@
 
 namespace {
 
-constexpr int kSQLiteMisuse = SQLITE_MISUSE;
+// SQLite's result code for a call made out of order (SQLITE_MISUSE).
+constexpr int kSQLiteMisuse = 21;
 
 // A connection of the cache. The background connection is opened on the main thread and then serves
 // the queue, whose operations may run on different worker threads one after the other: each operation
@@ -433,8 +432,7 @@ bool ZKPDBManager::registerFunctionWithName(const std::string& name, int argCoun
                                             ScalarFunction function) {
     auto db = dbConnection();
     return db && db->isOpen() &&
-           sqlite3_create_function_v2(db->sqliteHandle(), name.c_str(), argCount, SQLITE_ANY, userData, function,
-                                      nullptr, nullptr, nullptr) == SQLITE_OK;
+           ZKPRegisterScalarSQLFunction(db->sqliteHandle(), name.c_str(), argCount, userData, function);
 }
 
 void ZKPDBManager::enableWriteAheadLoggingForConnection(ZKPDatabase& connection) {
