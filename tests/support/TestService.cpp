@@ -190,6 +190,9 @@ TestService::Reply TestService::Reply::redirect(std::string location, int status
 TestService::TestService() : TestService(Options{}) {}
 
 TestService::TestService(Options options) : options_(options), server_(std::make_unique<Server>()) {
+    // Tests never listen beyond this machine.
+    if (options_.address.rfind("127.", 0) != 0 || options_.address.find_first_not_of("0123456789.") != std::string::npos)
+        throw std::invalid_argument("the test service listens on loopback addresses only");
     std::string tmpl = (fs::temp_directory_path() / "zk-service-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make the service folder");
     directory_ = tmpl;
@@ -316,8 +319,9 @@ TestService::TestService(Options options) : options_(options), server_(std::make
     svr.Delete(".*", handler);
     svr.Options(".*", handler);
 
-    if (options_.port > 0) port_ = svr.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
-    else port_ = svr.bind_to_any_port("127.0.0.1");
+    const std::string& address = options_.address;
+    if (options_.port > 0) port_ = svr.bind_to_port(address, options_.port) ? options_.port : -1;
+    else port_ = svr.bind_to_any_port(address);
     if (port_ <= 0) throw std::runtime_error("the test service cannot bind");
     thread_ = std::thread([this] { server_->http->listen_after_bind(); });
     // stop() only reaches a server whose accept loop runs.
@@ -343,7 +347,7 @@ std::string TestService::urlForHost(std::string_view host, std::string_view path
 }
 
 std::string TestService::baseURL() const {
-    return std::string(options_.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+    return std::string(options_.tls ? "https" : "http") + "://" + options_.address + ":" + std::to_string(port_);
 }
 
 void TestService::on(std::string method, std::string path, Handler handler) {

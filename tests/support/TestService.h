@@ -14,7 +14,7 @@
 
 namespace zktest {
 
-// The local test service: an HTTPS server on 127.0.0.1 (ephemeral port) with a private CA and server
+// The local test service: an HTTPS server on 127.0.0.1 or another loopback address (ephemeral port) with a private CA and server
 // certificate made at start, or plain HTTP on request. It runs on its own threads inside the test
 // process and stops when destroyed. Tests set up routes; every request is recorded.
 //
@@ -74,6 +74,8 @@ public:
         bool keepAlive = false;  // off: one request per connection; on: kept until idle for keepAliveSeconds
         int keepAliveSeconds = 1;  // stopping waits that long
         int port = 0;              // 0: an ephemeral port
+        // The loopback address to listen on (127.x.y.z only; anything else is refused at start).
+        std::string address = "127.0.0.1";
         // Further host names of the certificate (beside kHostNames).
         std::vector<std::string> hostNames = {};
     };
@@ -95,8 +97,9 @@ public:
     TestService& operator=(const TestService&) = delete;
 
     int port() const { return port_; }
-    // "https://127.0.0.1:<port>" (or http).
+    // "https://<address>:<port>" (or http).
     std::string baseURL() const;
+    const std::string& address() const { return options_.address; }
     std::string url(std::string_view pathAndQuery) const { return baseURL() + std::string(pathAndQuery); }
     // PEM file of the private CA (empty for plain HTTP).
     const std::string& caFile() const { return caFile_; }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/DateFormatter.h"
+#include "base/Locale.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 
@@ -226,4 +228,27 @@ TEST_F(LocalZone, SharedCalendarsAndFormattersServeConcurrentCallers) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(mismatches, std::vector<int>(8, 0));
+}
+
+TEST_F(LocalZone, AHeldDayIsWrittenAndShownAsItsUTCDayInEveryZone) {
+    const base::DateFormatter shown("d MMMM", base::Locale("en_US_POSIX"), TimeZone::utc());
+    for (const char* identifier : {"Pacific/Kiritimati", "Pacific/Auckland", "Etc/GMT+12", "UTC"}) {
+        SCOPED_TRACE(identifier);
+        useZone(identifier);
+        const auto day = parseV3DataServicesTxnDate("2024-02-29");
+        ASSERT_TRUE(day);
+        EXPECT_EQ(*day, utc(2024, 2, 29, 12));
+        EXPECT_EQ(v3DataServicesDayString(*day), "2024-02-29");
+        EXPECT_EQ(shown.stringFromDate(*day), "29 February");
+        EXPECT_EQ(v3DataServicesDayString(dateByAddingDaysUTC(*day, 1)), "2024-03-01");
+    }
+}
+
+TEST_F(LocalZone, NowBecomesItsLocalDayOnce) {
+    useZone("Pacific/Kiritimati");  // UTC+14: 00:05 on 1 March is 10:05 UTC on 29 February
+    base::Clock::VirtualScope clock(utc(2024, 2, 29, 10, 5));
+    const Date day = sameDayNoonUTC(base::Clock::now());
+    EXPECT_EQ(day, utc(2024, 3, 1, 12));
+    EXPECT_EQ(v3DataServicesDayString(day), "2024-03-01");
+    EXPECT_EQ(rfc3339ZuluDateStringWithMilliseconds(day), "2024-03-01T12:00:00.000Z");
 }

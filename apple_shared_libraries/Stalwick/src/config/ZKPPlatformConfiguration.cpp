@@ -22,8 +22,16 @@ std::map<std::string, CachedFile, std::less<>>& platformCache() {
     return *cache;
 }
 
-base::Mutex gProvidersLock;
-std::map<std::string, ZKPPlatformConfiguration::SharedInstanceProvider, std::less<>> gProviders;
+// Made on first use: classes register their shared instances from static initialisers of other files.
+struct Providers {
+    base::Mutex lock;
+    std::map<std::string, ZKPPlatformConfiguration::SharedInstanceProvider, std::less<>> byClassName;
+};
+
+Providers& providers() {
+    static auto* registry = new Providers();
+    return *registry;
+}
 
 CachedFile loadFile(const std::string& filename) {
     // The data source and the country come from the service and the web page: a name that would leave
@@ -84,8 +92,10 @@ base::ObjectRef ZKPPlatformConfiguration::singletonForKey(std::string_view key) 
     if (!cls) return nullptr;
     SharedInstanceProvider provider;
     {
-        std::lock_guard lock(gProvidersLock);
-        if (auto it = gProviders.find(cls->name()); it != gProviders.end()) provider = it->second;
+        Providers& registry = providers();
+        std::lock_guard lock(registry.lock);
+        if (auto it = registry.byClassName.find(cls->name()); it != registry.byClassName.end())
+            provider = it->second;
     }
     return provider ? provider() : nullptr;
 }
@@ -99,9 +109,10 @@ std::optional<base::Decimal> ZKPPlatformConfiguration::decimalNumberForKey(std::
 
 void ZKPPlatformConfiguration::registerSharedInstance(std::string className,
                                                       SharedInstanceProvider provider) {
-    std::lock_guard lock(gProvidersLock);
+    Providers& registry = providers();
+    std::lock_guard lock(registry.lock);
     if (provider)
-        gProviders.insert_or_assign(std::move(className), std::move(provider));
+        registry.byClassName.insert_or_assign(std::move(className), std::move(provider));
     else
-        gProviders.erase(className);
+        registry.byClassName.erase(className);
 }

@@ -186,13 +186,23 @@ bool isThisYear(base::Date date) {
     return calendar.components(date).year == calendar.components(base::Clock::now()).year;
 }
 
+namespace {
+
+const base::DateFormatter& utcDayFormatter() {
+    static const auto* formatter =
+        new base::DateFormatter("yyyy-MM-dd", ZKPUtilities::getPOSIXLocale(), base::TimeZone::utc());
+    return *formatter;
+}
+
+}  // namespace
+
 std::string v3DataServicesTxnDateString(base::Date date) {
     // Written in UTC: the noon moment lies on the local day there, whereas in a zone from UTC+12 on it
     // is already the next day.
-    static const auto* formatter =
-        new base::DateFormatter("yyyy-MM-dd", ZKPUtilities::getPOSIXLocale(), base::TimeZone::utc());
-    return formatter->stringFromDate(sameDayNoonUTC(date));
+    return utcDayFormatter().stringFromDate(sameDayNoonUTC(date));
 }
+
+std::string v3DataServicesDayString(base::Date day) { return utcDayFormatter().stringFromDate(day); }
 
 std::string rfc3339DateString(base::Date date) {
     const std::string text = local(ZKPUtilities::rfc3339DateTimeFormatter()).stringFromDate(date);

@@ -11,7 +11,9 @@
 #include "base/TimeZone.h"
 
 // Extensions of the date type. Accounting dates are calendar days held as 12:00:00 UTC of the day (the
-// UTC-noon day model), which falls on the same calendar day in every zone from UTC−12 to UTC+12.
+// UTC-noon day model). A local moment becomes a day once, through sameDayNoonUTC; a held day is never
+// converted again: days are added to it with dateByAddingDaysUTC, and it is written (v3DataServicesDayString)
+// and shown from its UTC day, so that every zone from UTC−12 to UTC+14 reads back the day it stored.
 //
 // "The shared current calendar" is the user's calendar in the system time zone; it follows changes of the
 // system zone. A moment a calendar cannot build gives a NaN date.
@@ -65,8 +67,11 @@ bool isToday(base::Date date);
 bool isYesterday(base::Date date);
 bool isThisYear(base::Date date);
 
-// The service's transaction-date text "yyyy-MM-dd" of the date's local day.
+// The service's transaction-date text "yyyy-MM-dd" of a moment's local day. For a held day it is the next
+// day from UTC+12 on; a held day is written with v3DataServicesDayString.
 std::string v3DataServicesTxnDateString(base::Date date);
+// The day writer: "yyyy-MM-dd" of a held day's UTC day, the same text in every zone.
+std::string v3DataServicesDayString(base::Date day);
 // "yyyy-MM-dd'T'HH:mm:ssZ" in the local zone with a colon in the offset ("+02:00").
 std::string rfc3339DateString(base::Date date);
 // "yyyy-MM-dd'T'HH:mm:ss'Z'" and "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'" in UTC.

@@ -1,0 +1,5 @@
+#include "model/accounting/ZKPCompanyInfoValidator.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKPCompanyInfoValidator::runtimeClass = base::ClassBuilder<ZKPCompanyInfoValidator, ZKPConfiguredClass>("ZKPCompanyInfoValidator");

@@ -1,0 +1,5 @@
+#include "model/accounting/ZKPCompanyPreferencesValidator.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKPCompanyPreferencesValidator::runtimeClass = base::ClassBuilder<ZKPCompanyPreferencesValidator, ZKPConfiguredClass>("ZKPCompanyPreferencesValidator");

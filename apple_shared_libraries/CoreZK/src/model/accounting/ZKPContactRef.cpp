@@ -1,0 +1,5 @@
+#include "model/accounting/ZKPContactRef.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKPContactRef::runtimeClass = base::ClassBuilder<ZKPContactRef, ZKPListEntityRef>("ZKPContactRef");

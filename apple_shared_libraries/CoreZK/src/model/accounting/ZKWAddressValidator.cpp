@@ -1,0 +1,5 @@
+#include "model/accounting/ZKWAddressValidator.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKWAddressValidator::runtimeClass = base::ClassBuilder<ZKWAddressValidator, ZKPAddressValidator>("ZKWAddressValidator");

@@ -1,0 +1,5 @@
+#include "model/accounting/ZKWPhoneNumberValidator.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKWPhoneNumberValidator::runtimeClass = base::ClassBuilder<ZKWPhoneNumberValidator, ZKPPhoneNumberValidator>("ZKWPhoneNumberValidator");
