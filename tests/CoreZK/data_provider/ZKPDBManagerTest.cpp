@@ -20,6 +20,7 @@
 #include "data_provider/ZKPTempTableOwnerInfo.h"
 #include "db/ZKPDatabase.h"
 #include "error_handling/ZKPError.h"
+#include "ftu/FTUManager.h"
 #include "ftu/FTUManagerInterface.h"
 #include "oauth/OAuthMobileApp.h"
 #include "oauth/OAuthRealmInfo.h"
@@ -93,6 +94,7 @@ protected:
         ZKPDBManager::cleanup();
         manager->operationQueue()->waitUntilAllOperationsAreFinished();
         zktest::pumpPending();
+        FTUManager::cleanup();
         ZKPAppContext::cleanup();
     }
 
@@ -465,6 +467,8 @@ protected:
         // The demo company is the current one: its folder holds the working copy.
         ZKPAppContext::sharedInstance()->setCurrentRealm(realm("demo-realm", "Demo"));
         ZKPAppContext::sharedInstance()->setIsRunningDemo(true);
+        // First use has ended: the demo database is the one opened.
+        FTUManager::sharedInstance()->setNoLongerFirstTimeUse();
     }
     void TearDown() override {
         DBManagerTest::TearDown();
