@@ -10,6 +10,7 @@
 
 #include "Stalwick/utilities/LogCapture.h"
 #include "app/ZKPAppContext.h"
+#include "base/DispatchQueue.h"
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPDBManager.h"
 #include "net/TrustSettings.h"
@@ -260,6 +261,7 @@ TEST_F(FTUABTestTest, TheSharedManagerAsksForTheUnstoredExperimentsAndKeepsStore
     EXPECT_EQ(request.target, "/mobile/abtest/v1/suite/zkw-desktop;test=fresh;test=untold");
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     EXPECT_TRUE(FTUManager::sharedInstance()->abTestOperation());
+    EXPECT_EQ(FTUManager::sharedInstance()->replyQueue()->label(), "com.zelkara.desktop.FTUManager.abTests");
 
     EXPECT_EQ(stored("FTUDiceRollfresh").integerValue(), 1);
     EXPECT_EQ(stored("FTUDiceRollstored").integerValue(), 2);  // the reply's side is ignored
