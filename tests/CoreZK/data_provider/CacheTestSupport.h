@@ -9,6 +9,7 @@
 #include "base/OperationQueue.h"
 #include "data_provider/ZKPDBManager.h"
 #include "db/ZKPDatabase.h"
+#include "ftu/FTUManager.h"
 #include "oauth/OAuthRealmInfo.h"
 #include "support/RunLoopPump.h"
 
@@ -87,6 +88,7 @@ protected:
         ZKPDBManager::cleanup();
         manager->operationQueue()->waitUntilAllOperationsAreFinished();
         zktest::pumpPending();
+        FTUManager::cleanup();
         ZKPAppContext::cleanup();
     }
 

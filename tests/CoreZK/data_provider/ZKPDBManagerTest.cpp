@@ -22,6 +22,7 @@
 #include "data_provider/ZKPTempTableOwnerInfo.h"
 #include "db/ZKPDatabase.h"
 #include "error_handling/ZKPError.h"
+#include "ftu/FTUManager.h"
 #include "ftu/FTUManagerInterface.h"
 #include "oauth/OAuthMobileApp.h"
 #include "oauth/OAuthRealmInfo.h"
@@ -382,6 +383,8 @@ protected:
         // The demo company is the current one: its folder holds the working copy.
         ZKPAppContext::sharedInstance()->setCurrentRealm(realm("demo-realm", "Demo"));
         ZKPAppContext::sharedInstance()->setIsRunningDemo(true);
+        // First use has ended: the demo database is the one opened.
+        FTUManager::sharedInstance()->setNoLongerFirstTimeUse();
     }
     void TearDown() override {
         DBManagerTest::TearDown();
@@ -444,6 +447,7 @@ TEST_F(DBManagerTest, TheBuiltDemoFilesOpenAsTheDemoCompany) {
     }
     ZKPAppContext::sharedInstance()->setCurrentRealm(realm("demo-company", "Demo"));
     ZKPAppContext::sharedInstance()->setIsRunningDemo(true);
+    FTUManager::sharedInstance()->setNoLongerFirstTimeUse();
     std::shared_ptr<ZKPError> error;
     ASSERT_TRUE(manager->openDB(&error));
     EXPECT_FALSE(error);

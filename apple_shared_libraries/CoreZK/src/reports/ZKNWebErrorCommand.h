@@ -1,33 +1,29 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "reports/ZKNWebErrorRequest.h"
 #include "web/commands/ZKNWebCommand.h"
 
-// A script error the page reported, raised as an exception.
-class ZKNWebJavaScriptError : public std::runtime_error {
-public:
-    static constexpr const char* kName = "WebViewJavaScriptError";
-    explicit ZKNWebJavaScriptError(const std::string& reason)
-        : std::runtime_error(std::string(kName) + ": " + reason), reason_(reason) {}
-    const std::string& reason() const { return reason_; }
-
-private:
-    std::string reason_;
-};
-
-// The bridge command "error": raises the page's message; the dispatcher logs it and answers nothing.
+// The bridge command "error": writes the page's script error to the log at error level and answers
+// nothing, so the page's callback for the request is never called.
 class ZKNWebErrorCommand : public ZKNWebCommand {
 public:
+    // The name the logged error carries.
+    static constexpr std::string_view kJavaScriptErrorName = "WebViewJavaScriptError";
+    // How much of the page's message is logged, in UTF-16 units.
+    static constexpr std::size_t kLoggedMessageLength = 1000;
+
     explicit ZKNWebErrorCommand(std::shared_ptr<ZKNWebErrorRequest> request);
     std::string className() const override { return "ZKNWebErrorCommand"; }
 
-    // Throws ZKNWebJavaScriptError.
+    // Logs the message and answers null.
     std::shared_ptr<ZKNWebResponse> execute() override;
-    [[noreturn]] void handleError(const std::string& message);
+    // One line: "Error executing command in the background: WebViewJavaScriptError: <message>", the message
+    // cut and its line breaks and other controls escaped, so that a page cannot forge log lines.
+    void handleError(const std::string& message);
 
 private:
     std::shared_ptr<ZKNWebErrorRequest> errorRequest_;
