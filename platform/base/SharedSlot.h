@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 #include "base/SequenceChecker.h"
@@ -44,6 +45,24 @@ public:
         dropped = std::exchange(value_, std::move(value));
     }
     void reset() { set(nullptr); }
+
+    // Installs a changed copy of the held object (of a default one when empty): `change` edits the copy
+    // outside the lock. When another set() came in between, the change is made again on what it installed,
+    // so that neither is lost.
+    template <class Change>
+    void update(Change&& change) {
+        using Value = std::remove_const_t<T>;
+        for (;;) {
+            const std::shared_ptr<T> seen = get();
+            auto changed = seen ? std::make_shared<Value>(*seen) : std::make_shared<Value>();
+            change(*changed);
+            std::shared_ptr<T> dropped;
+            std::lock_guard lock(mutex_);
+            if (value_ != seen) continue;
+            dropped = std::exchange(value_, std::move(changed));
+            return;
+        }
+    }
 
 private:
     const Maker make_;

@@ -54,6 +54,27 @@ TEST(SharedSlotTest, ResetForTestingEmptiesEveryLiveSlot) {
     EXPECT_EQ(b.get(), nullptr);
 }
 
+TEST(SharedSlotTest, UpdateInstallsAChangedCopyAndKeepsASetThatCameInBetween) {
+    struct Hooks {
+        int a = 0;
+        int b = 0;
+    };
+    base::SharedSlot<const Hooks> slot;
+    slot.update([](Hooks& h) { h.a = 1; });  // from empty: a default one, changed
+    const auto first = slot.get();
+    EXPECT_EQ(first->a, 1);
+
+    int calls = 0;
+    slot.update([&](Hooks& h) {
+        if (++calls == 1) slot.set(std::make_shared<const Hooks>(Hooks{7, 7}));  // installed meanwhile
+        h.b = 2;
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(slot.get()->a, 7);
+    EXPECT_EQ(slot.get()->b, 2);
+    EXPECT_EQ(first->b, 0);  // a reader's copy does not change under it
+}
+
 TEST(SharedSlotTest, ConcurrentReadersSeeAWholeObject) {
     base::SharedSlot<Probe> slot;
     slot.set(std::make_shared<Probe>(0));

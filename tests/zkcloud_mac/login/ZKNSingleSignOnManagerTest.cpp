@@ -634,7 +634,9 @@ TEST_F(SignOnManagerTest, OtherReportsOfTheOlderSignIn) {
                                    "We\u2019re having some trouble logging you in, please try again later."}));
 
     int updates = 0;
-    ZKNSingleSignOnManagerServices::shared().checkForAppUpdate = [&] { ++updates; };
+    ZKNSingleSignOnManagerServices::update([&](ZKNSingleSignOnManagerServices& services) {
+        services.checkForAppUpdate = [&] { ++updates; };
+    });
     auto authorization = std::make_shared<OAuthAuthorization>();
     authorization->setAuthId(std::string("auth-77"));
     authorization->setEmail(std::string("owner@example.com"));

@@ -140,7 +140,9 @@ TEST_F(ObserversTest, NewServiceVersionRefreshesEveryWindow) {
             refreshes.push_back(n.userInfo);
         });
     int wipes = 0;
-    ZKCloudAppDelegateServices::shared().wipeOutAllZKWCacheFolders = [&] { ++wipes; };
+    ZKCloudAppDelegateServices::update([&](ZKCloudAppDelegateServices& services) {
+        services.wipeOutAllZKWCacheFolders = [&] { ++wipes; };
+    });
     delegate->registerForNotifications();
     window->messages.clear();
     base::NotificationCenter::defaultCenter().post(ZKPN_ZKW_VERSION_CHANGED);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,9 +16,12 @@
 #include "base/Data.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/SharedSlot.h"
 #include "base/UserDefaults.h"
 #include "login/MRUList.h"
 #include "login/SecurityUtil.h"
+#include "login/ZKNLoginWindowControllerServices.h"
+#include "login/ZKNSingleSignOnManagerServices.h"
 #include "oauth/OAuthZKWUser.h"
 #include "oauth/ZKPRealmManager.h"
 #include "security/Keychain.h"
@@ -32,10 +36,13 @@
 #include "ui/Event.h"
 #include "ui/User.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKCloudAppDelegateServices.h"
+#include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "zkw/ZKWWebViewControllerServices.h"
 
 namespace {
 
@@ -348,4 +355,43 @@ TEST_F(ZKCloudAppMainTest, StartTightensWhatAnEarlierVersionLeftOpen) {
         EXPECT_EQ(modeOf(path.substr(0, path.rfind('/'))), 0755u) << path;
     }
     ZKPLogger::cleanup();
+}
+
+// ---- Service hooks -----------------------------------------------------------------------------------
+
+// What one test installs in the hooks that installClientParts connects is emptied with the shared slots,
+// as the test main does after each test.
+TEST(ZKCloudAppMainServicesTest, EveryServiceHookGoesWithTheSharedSlots) {
+    struct Case {
+        const char* name;
+        std::function<void()> install;
+        std::function<bool()> installed;
+    };
+    const std::vector<Case> cases = {
+        {"company controller", [] { ZKNCompanyControllerServices::update([](auto& s) { s.quitAction = [] {}; }); },
+         [] { return bool(ZKNCompanyControllerServices::shared()->quitAction); }},
+        {"application delegate",
+         [] { ZKCloudAppDelegateServices::update([](auto& s) { s.handleOptInFlow = [] { return true; }; }); },
+         [] { return bool(ZKCloudAppDelegateServices::shared()->handleOptInFlow); }},
+        {"sign-on manager", [] { ZKNSingleSignOnManagerServices::update([](auto& s) { s.tarskQuitAction = [] {}; }); },
+         [] { return bool(ZKNSingleSignOnManagerServices::shared()->tarskQuitAction); }},
+        {"sign-in window",
+         [] {
+             ZKNLoginWindowControllerServices::update(
+                 [](auto& s) { s.getSignupProperties = [] { return base::Dictionary(); }; });
+         },
+         [] { return bool(ZKNLoginWindowControllerServices::shared()->getSignupProperties); }},
+        {"web container",
+         [] {
+             ZKWWebViewControllerServices::update(
+                 [](auto& s) { s.makeDelegates = &ZKWWebViewControllerServices::standardDelegates; });
+         },
+         [] { return bool(ZKWWebViewControllerServices::shared()->makeDelegates); }},
+    };
+    for (const auto& c : cases) {
+        c.install();
+        EXPECT_TRUE(c.installed()) << c.name;
+    }
+    base::resetSharedSlotsForTesting();
+    for (const auto& c : cases) EXPECT_FALSE(c.installed()) << c.name;
 }

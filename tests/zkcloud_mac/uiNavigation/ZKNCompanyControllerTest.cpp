@@ -379,10 +379,12 @@ TEST_F(CompanyControllerTest, AnAccountantWithoutAWindowGetsTheClientsRoute) {
 }
 
 TEST_F(CompanyControllerTest, ShowCompanyDuringAnUpdateOrAHydrationErrorDoesLittle) {
-    ZKNCompanyControllerServices::shared().isUpdateInProgress = [] { return true; };
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& services) {
+        services.isUpdateInProgress = [] { return true; };
+    });
     controller->showCompany();
     EXPECT_TRUE(gLog.empty());
-    ZKNCompanyControllerServices::shared().isUpdateInProgress = {};
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& services) { services.isUpdateInProgress = {}; });
     controller->setPresentingHydrationError(true);
     controller->showCompany();  // not logged in, but no sign-in is started
     EXPECT_TRUE(gLog.empty());
@@ -814,9 +816,11 @@ TEST_F(CompanyControllerTest, FirstInitializationTakesTheLocaleAndTheMenuTitlesF
         page.answer("zkw.embeddedController.getZkwGlobalToken();",
                     web::ScriptValue(R"({"companyToken":"Larkspur Books","other":"x"})"));
     };
-    ZKNCompanyControllerServices::shared().getZKWTokenLookupDictionary = [] {
-        return base::Dictionary{{"501", base::Value("companyToken")}, {"502", base::Value("missingToken")}};
-    };
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& services) {
+        services.getZKWTokenLookupDictionary = [] {
+            return base::Dictionary{{"501", base::Value("companyToken")}, {"502", base::Value("missingToken")}};
+        };
+    });
     auto mainMenu = ui::Menu::make();
     auto sub = ui::Menu::make("File");
     for (auto [tag, title] : {std::pair{501, "Company"}, {502, "Keeps Its Title"}, {503, "No Key"}}) {
@@ -964,14 +968,17 @@ TEST_F(CompanyControllerTest, ACompanyInformationReloadStoresTheRecentCompaniesA
     base::Array stored;
     int saves = 0;
     std::optional<base::Dictionary> newItem = base::Dictionary{};
-    ZKNCompanyControllerServices::shared().createMRUList = [] {
-        return base::Array{base::Value(base::Dictionary{{"AuthID", base::Value("a")}, {"RealmID", base::Value("1")}})};
-    };
-    ZKNCompanyControllerServices::shared().saveMRUList = [&](const base::Array& list, const std::optional<base::Dictionary>& item) {
-        stored = list;
-        newItem = item;
-        ++saves;
-    };
+    ZKNCompanyControllerServices::update([&](ZKNCompanyControllerServices& services) {
+        services.createMRUList = [] {
+            return base::Array{
+                base::Value(base::Dictionary{{"AuthID", base::Value("a")}, {"RealmID", base::Value("1")}})};
+        };
+        services.saveMRUList = [&](const base::Array& list, const std::optional<base::Dictionary>& item) {
+            stored = list;
+            newItem = item;
+            ++saves;
+        };
+    });
     auto edition = std::make_shared<ZKPUpdatedEntitiesList>();
     edition->addEntityType("CompanyEdition");
     base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED, edition);

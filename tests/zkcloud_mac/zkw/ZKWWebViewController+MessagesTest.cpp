@@ -293,7 +293,9 @@ TEST_F(MessagesTest, AClientSwitchCommandStartsTheSwitchAndHandsThePageItsObject
                                                                                {"ZKT_SWITCH_CONTEXT_COMPANY_ID_KEY", base::Value("CompanyId")}})}});
     auto signOn = std::make_shared<zktest::NiceSignOnManager>();
     EXPECT_CALL(*signOn, startZKTSwitchRealm("4242")).Times(1);
-    ZKNCompanyControllerServices::shared().makeSignOnManager = [signOn] { return signOn; };
+    ZKNCompanyControllerServices::update([&](ZKNCompanyControllerServices& company) {
+        company.makeSignOnManager = [signOn] { return signOn; };
+    });
     company = CompanyController::make<zkwtest::TestCompany>();
     company->setOnline(true);
     ZKNCompaniesManager::sharedInstance()->setCompanyControllers({company});

@@ -54,8 +54,10 @@ protected:
         ZKWWebViewControllerServices services;
         services.makeCommandFactory = [this] { return factory; };
         ZKWWebViewControllerServices::install(std::move(services));
-        ZKNCompanyControllerServices::shared().makePDFWindowController = [this] { return pdfWindow; };
-        ZKNCompanyControllerServices::shared().makePopupWindowController = [this] { return popupWindow; };
+        ZKNCompanyControllerServices::update([this](ZKNCompanyControllerServices& company) {
+            company.makePDFWindowController = [this] { return pdfWindow; };
+            company.makePopupWindowController = [this] { return popupWindow; };
+        });
         sys::Workspace::shared().setLauncher([this](const sys::Workspace::Launch& launch) -> std::expected<pid_t, base::Error> {
             opened.push_back(launch.arguments.empty() ? std::string() : launch.arguments.back());
             return pid_t{0};

@@ -1,10 +1,24 @@
 #include "login/ZKNLoginWindowControllerServices.h"
 
-ZKNLoginWindowControllerServices& ZKNLoginWindowControllerServices::shared() {
-    static ZKNLoginWindowControllerServices services;
-    return services;
+#include <utility>
+
+#include "base/SharedSlot.h"
+
+namespace {
+base::SharedSlot<const ZKNLoginWindowControllerServices> gShared([] {
+    return std::make_shared<const ZKNLoginWindowControllerServices>();
+});
+}  // namespace
+
+std::shared_ptr<const ZKNLoginWindowControllerServices> ZKNLoginWindowControllerServices::shared() {
+    return gShared.get();
 }
 
 void ZKNLoginWindowControllerServices::install(ZKNLoginWindowControllerServices services) {
-    shared() = std::move(services);
+    gShared.set(std::make_shared<const ZKNLoginWindowControllerServices>(std::move(services)));
+}
+
+void ZKNLoginWindowControllerServices::update(
+    const std::function<void(ZKNLoginWindowControllerServices&)>& change) {
+    gShared.update(change);
 }

@@ -19,7 +19,10 @@ struct ZKNLoginWindowControllerServices {
     // URLs by key.
     std::function<base::Dictionary()> getSignupProperties;
 
-    static ZKNLoginWindowControllerServices& shared();
+    // The installed services, as one snapshot (each hook empty until something is installed).
+    static std::shared_ptr<const ZKNLoginWindowControllerServices> shared();
     // Replaces every service (tests install fakes; an empty set removes them).
     static void install(ZKNLoginWindowControllerServices services);
+    // Installs a copy of the installed services with `change` made to it.
+    static void update(const std::function<void(ZKNLoginWindowControllerServices&)>& change);
 };

@@ -28,7 +28,10 @@ struct ZKNSingleSignOnManagerServices {
     std::function<void()> unhideHelpMenuItem;
     std::function<void()> checkForAppUpdate;
 
-    static ZKNSingleSignOnManagerServices& shared();
+    // The installed services, as one snapshot (each hook empty until something is installed).
+    static std::shared_ptr<const ZKNSingleSignOnManagerServices> shared();
     // Replaces every service (tests install fakes; an empty set removes them).
     static void install(ZKNSingleSignOnManagerServices services);
+    // Installs a copy of the installed services with `change` made to it.
+    static void update(const std::function<void(ZKNSingleSignOnManagerServices&)>& change);
 };

@@ -172,12 +172,12 @@ void ZKCloudAppDelegate::registerMenuActions() {
     setActionHandler("refreshConfiguration:", [](Item) { ZKWConfigurationManager::sharedInstance()->refreshConfiguration(); });
     setActionHandler("openConfigurationFile:", [](Item) { ZKWConfigurationManager::sharedInstance()->openConfigurationFile(); });
     setActionHandler("clearAppUpdateState:", [this](Item) {
-        const auto& clear = ZKCloudAppDelegateServices::shared().clearAppUpdateState;
+        const auto clear = ZKCloudAppDelegateServices::shared()->clearAppUpdateState;
         if (zknappupdate_ && clear) clear(*zknappupdate_);
     });
     auto wipe = [this](std::string action, std::function<void()> ZKCloudAppDelegateServices::*hook) {
         setActionHandler(std::move(action), [hook](Item) {
-            if (const auto& run = ZKCloudAppDelegateServices::shared().*hook) run();
+            if (const auto run = (*ZKCloudAppDelegateServices::shared()).*hook) run();
         });
     };
     wipe("clearAllCompanyCache:", &ZKCloudAppDelegateServices::wipeOutAllZKWCacheFolders);
@@ -233,7 +233,7 @@ void ZKCloudAppDelegate::selectFavoriteMenuAction(ui::UserInterfaceItem* sender)
 
 void ZKCloudAppDelegate::openFavoritesPreferences() {
     if (!preferencesWindowController_) {
-        if (const auto& make = ZKCloudAppDelegateServices::shared().makePreferencesWindowController)
+        if (const auto make = ZKCloudAppDelegateServices::shared()->makePreferencesWindowController)
             preferencesWindowController_ = make();
     }
     if (preferencesWindowController_) preferencesWindowController_->openFavoritesPreferences();

@@ -177,7 +177,7 @@ void ZKCloudAppDelegate::showCustomizeLocaleSettingsAlert() {
 
 void ZKCloudAppDelegate::zkwVersionChanged() {
     if (auto cache = net::URLCache::shared()) cache->removeAllCachedResponses();
-    if (const auto& wipe = ZKCloudAppDelegateServices::shared().wipeOutAllZKWCacheFolders) wipe();
+    if (const auto wipe = ZKCloudAppDelegateServices::shared()->wipeOutAllZKWCacheFolders) wipe();
     (void)parentToChild(ZKNMessage::make(kZKWVersionDidChange));  // every window hears it; no answer is read
     auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
     base::NotificationCenter::defaultCenter().post(kWebViewsMustRefreshNotification,

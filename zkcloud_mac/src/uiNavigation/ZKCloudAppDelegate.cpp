@@ -92,12 +92,13 @@ std::shared_ptr<ZKCloudAppDelegate> ZKCloudAppDelegate::self() {
 }
 
 void ZKCloudAppDelegate::installCompanyControllerServices() {
-    auto& services = ZKNCompanyControllerServices::shared();
-    services.companyClosed = [](const std::shared_ptr<ZKNCompanyController>& controller) {
-        ZKNCompaniesManager::sharedInstance()->companyClosed(controller);
-    };
-    // After the quit command's checks: the quit goes through should-terminate again.
-    services.quitAction = [] { ui::Application::shared().terminate(); };
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& services) {
+        services.companyClosed = [](const std::shared_ptr<ZKNCompanyController>& controller) {
+            ZKNCompaniesManager::sharedInstance()->companyClosed(controller);
+        };
+        // After the quit command's checks: the quit goes through should-terminate again.
+        services.quitAction = [] { ui::Application::shared().terminate(); };
+    });
 }
 
 // ---- Launch
@@ -188,7 +189,7 @@ void ZKCloudAppDelegate::applicationDidFinishLaunching() {
     // Every launch starts without stored tokens or client registration.
     if (auto client = oauth->authClient()) client->deleteAllData();
     zknappupdate_ = std::make_shared<ZKNAppUpdate>();
-    if (const auto& start = ZKCloudAppDelegateServices::shared().startSuccessorInstall) {
+    if (const auto start = ZKCloudAppDelegateServices::shared()->startSuccessorInstall) {
         start(*zknappupdate_);
     } else {
         zknappupdate_->updateToZKWClient();
@@ -250,7 +251,7 @@ ui::TerminateReply ZKCloudAppDelegate::applicationShouldTerminate(ui::Applicatio
             std::make_shared<QuitApplicationNavigationCommand>()->beginNavigation();
             return ui::TerminateReply::Cancel;
         }
-        if (const auto& optIn = ZKCloudAppDelegateServices::shared().handleOptInFlow; optIn && optIn())
+        if (const auto optIn = ZKCloudAppDelegateServices::shared()->handleOptInFlow; optIn && optIn())
             return ui::TerminateReply::Cancel;
     }
     if (front) front->saveWindowStates();
@@ -275,7 +276,7 @@ void ZKCloudAppDelegate::applicationWillTerminate(ui::Application&) {
 
 bool ZKCloudAppDelegate::shouldTransformToSidelook() {
     if (zknappupdate_) {
-        if (const auto& scheduled = ZKCloudAppDelegateServices::shared().installOnQuitScheduled;
+        if (const auto scheduled = ZKCloudAppDelegateServices::shared()->installOnQuitScheduled;
             scheduled && scheduled(*zknappupdate_))
             return false;
     }
@@ -315,7 +316,7 @@ void ZKCloudAppDelegate::transformToForegroundApplication() {
 
 void ZKCloudAppDelegate::createStatusItemController() {
     if (statusItemController_) return;
-    if (const auto& make = ZKCloudAppDelegateServices::shared().makeStatusItemController)
+    if (const auto make = ZKCloudAppDelegateServices::shared()->makeStatusItemController)
         statusItemController_ = make();
 }
 
@@ -326,7 +327,7 @@ void ZKCloudAppDelegate::removeStatusItemController() {
 
 void ZKCloudAppDelegate::openPreferencesWindow() {
     if (!preferencesWindowController_) {
-        if (const auto& make = ZKCloudAppDelegateServices::shared().makePreferencesWindowController)
+        if (const auto make = ZKCloudAppDelegateServices::shared()->makePreferencesWindowController)
             preferencesWindowController_ = make();
     }
     if (preferencesWindowController_) preferencesWindowController_->openPreferencesWindow();

@@ -2,15 +2,22 @@
 
 #include <utility>
 
+#include "base/SharedSlot.h"
+
 namespace {
-
-ZKCloudAppDelegateServices& storage() {
-    static ZKCloudAppDelegateServices services;
-    return services;
-}
-
+base::SharedSlot<const ZKCloudAppDelegateServices> gShared([] {
+    return std::make_shared<const ZKCloudAppDelegateServices>();
+});
 }  // namespace
 
-ZKCloudAppDelegateServices& ZKCloudAppDelegateServices::shared() { return storage(); }
+std::shared_ptr<const ZKCloudAppDelegateServices> ZKCloudAppDelegateServices::shared() {
+    return gShared.get();
+}
 
-void ZKCloudAppDelegateServices::install(ZKCloudAppDelegateServices services) { storage() = std::move(services); }
+void ZKCloudAppDelegateServices::install(ZKCloudAppDelegateServices services) {
+    gShared.set(std::make_shared<const ZKCloudAppDelegateServices>(std::move(services)));
+}
+
+void ZKCloudAppDelegateServices::update(const std::function<void(ZKCloudAppDelegateServices&)>& change) {
+    gShared.update(change);
+}

@@ -30,7 +30,10 @@ struct ZKCloudAppDelegateServices {
     std::function<void()> wipeOutZKWCurrentCacheFolder;
     std::function<void()> wipeOutZKWCurrentCacheDataFolder;
 
-    static ZKCloudAppDelegateServices& shared();
+    // The installed services, as one snapshot (each hook empty until something is installed).
+    static std::shared_ptr<const ZKCloudAppDelegateServices> shared();
     // Replaces every service (tests install fakes; an empty set removes them).
     static void install(ZKCloudAppDelegateServices services);
+    // Installs a copy of the installed services with `change` made to it.
+    static void update(const std::function<void(ZKCloudAppDelegateServices&)>& change);
 };

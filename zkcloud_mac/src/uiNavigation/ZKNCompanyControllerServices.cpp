@@ -1,16 +1,23 @@
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 
+#include <utility>
+
+#include "base/SharedSlot.h"
+
 namespace {
-
-ZKNCompanyControllerServices& storage() {
-    static ZKNCompanyControllerServices services;
-    return services;
-}
-
+base::SharedSlot<const ZKNCompanyControllerServices> gShared([] {
+    return std::make_shared<const ZKNCompanyControllerServices>();
+});
 }  // namespace
 
-ZKNCompanyControllerServices& ZKNCompanyControllerServices::shared() { return storage(); }
+std::shared_ptr<const ZKNCompanyControllerServices> ZKNCompanyControllerServices::shared() {
+    return gShared.get();
+}
 
 void ZKNCompanyControllerServices::install(ZKNCompanyControllerServices services) {
-    storage() = std::move(services);
+    gShared.set(std::make_shared<const ZKNCompanyControllerServices>(std::move(services)));
+}
+
+void ZKNCompanyControllerServices::update(const std::function<void(ZKNCompanyControllerServices&)>& change) {
+    gShared.update(change);
 }

@@ -47,7 +47,10 @@ struct ZKNCompanyControllerServices {
     // Menu tag (decimal text) to token key; empty: the configuration's "ZKWTokenLookupDictionary" section.
     std::function<base::Dictionary()> getZKWTokenLookupDictionary;
 
-    static ZKNCompanyControllerServices& shared();
+    // The installed services, as one snapshot (each hook empty until something is installed).
+    static std::shared_ptr<const ZKNCompanyControllerServices> shared();
     // Replaces every service (tests install fakes; an empty set removes them).
     static void install(ZKNCompanyControllerServices services);
+    // Installs a copy of the installed services with `change` made to it.
+    static void update(const std::function<void(ZKNCompanyControllerServices&)>& change);
 };

@@ -34,7 +34,10 @@ struct ZKWWebViewControllerServices {
     // delegates with the container as their parent, and the page scripting object.
     static Delegates standardDelegates(const std::shared_ptr<ZKWWebViewController>& container);
 
-    static ZKWWebViewControllerServices& shared();
+    // The installed services, as one snapshot (each hook empty until something is installed).
+    static std::shared_ptr<const ZKWWebViewControllerServices> shared();
     // Replaces every service (tests install fakes; an empty set removes them).
     static void install(ZKWWebViewControllerServices services);
+    // Installs a copy of the installed services with `change` made to it.
+    static void update(const std::function<void(ZKWWebViewControllerServices&)>& change);
 };

@@ -48,7 +48,9 @@ protected:
         tracker = recorder;
         ZKNAnalyticsWebTrackerInterface::setShared(recorder);
         ZKPNavigationCommand::setStarter({});  // commands run their real road
-        ZKCloudAppDelegateServices::shared().handleOptInFlow = [] { return Alert::sharedInstance()->handleOptInFlow(); };
+        ZKCloudAppDelegateServices::update([](ZKCloudAppDelegateServices& services) {
+            services.handleOptInFlow = [] { return Alert::sharedInstance()->handleOptInFlow(); };
+        });
         StatusItemWindowControllerInterface::setMaker([this](const std::string&) { return dropDown; });
         openWindow();
         makeCompanion(1);
