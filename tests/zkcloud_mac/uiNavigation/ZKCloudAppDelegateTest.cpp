@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
 #include "TavrikAuthorizationClient.h"
 #include "base/Clock.h"
 #include "base/Data.h"
+#include "base/Error.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "net/URL.h"
@@ -22,6 +27,7 @@
 #include "security/MemoryKeychainStore.h"
 #include "support/RunLoopPump.h"
 #include "ui/Application.h"
+#include "ui/MenuItem.h"
 #include "ui/User.h"
 #include "ui/Window.h"
 #include "uiNavigation/QuitApplicationNavigationCommand.h"
@@ -405,5 +411,36 @@ TEST_F(ZKCloudAppDelegateTest, QuitTerminatesUnlessTheCompanionStays) {
         }
     }
 }
+
+// ---- Threads -----------------------------------------------------------------------------------------
+
+TEST_F(ZKCloudAppDelegateTest, UploaderCallbacksMayComeOnAnyThread) {
+    std::thread([this] {
+        delegate->uploaderFailed(nullptr, base::Error("test", 1));
+        delegate->uploaderFinished(nullptr);
+    }).join();
+    zktest::pumpPending();
+    EXPECT_EQ(delegate->uploader(), nullptr);
+}
+
+#if ZK_DCHECK_IS_ON
+using ZKCloudAppDelegateDeathTest = ZKCloudAppDelegateTest;
+
+TEST_F(ZKCloudAppDelegateDeathTest, MainThreadOperationsFailOffTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto item = ui::MenuItem::make("Preferences…", "openPreferencesWindow:");
+    const std::vector<std::pair<std::string, std::function<void()>>> operations = {
+        {"applicationDidFinishLaunching", [this] { delegate->applicationDidFinishLaunching(); }},
+        {"applicationShouldTerminate", [this] { (void)delegate->applicationShouldTerminate(ui::Application::shared()); }},
+        {"tarskQuitAction", [this] { delegate->tarskQuitAction(nullptr); }},
+        {"openPreferencesWindow", [this] { delegate->openPreferencesWindow(); }},
+        {"validateMenuItem", [&] { (void)delegate->validateMenuItem(*item); }},
+        {"registerForNotifications", [this] { delegate->registerForNotifications(); }},
+        {"uploadZKLog", [this] { delegate->uploadZKLog(); }},
+    };
+    for (const auto& [name, operation] : operations)
+        EXPECT_DEATH(std::thread(operation).join(), "called off the main thread") << name;
+}
+#endif
 
 }  // namespace
