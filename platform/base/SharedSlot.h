@@ -70,4 +70,21 @@ private:
     mutable std::shared_ptr<T> value_;
 };
 
+// The base of a value type with one process-wide instance in a SharedSlot, such as the set of hooks the
+// application installs at start: shared() answers the installed one (a default one until then), install()
+// replaces it and update() installs a changed copy of it.
+template <class Derived>
+class SharedValue {
+public:
+    static std::shared_ptr<const Derived> shared() { return slot().get(); }
+    static void install(Derived value) { slot().set(std::make_shared<const Derived>(std::move(value))); }
+    static void update(const std::function<void(Derived&)>& change) { slot().update(change); }
+
+private:
+    static SharedSlot<const Derived>& slot() {
+        static SharedSlot<const Derived> instance([] { return std::make_shared<const Derived>(); });
+        return instance;
+    }
+};
+
 }  // namespace base

@@ -75,6 +75,24 @@ TEST(SharedSlotTest, UpdateInstallsAChangedCopyAndKeepsASetThatCameInBetween) {
     EXPECT_EQ(first->b, 0);  // a reader's copy does not change under it
 }
 
+struct Hooks : base::SharedValue<Hooks> {
+    int a = 0;
+    int b = 0;
+};
+
+TEST(SharedSlotTest, SharedValueIsADefaultOneUntilInstalledAndGoesWithTheSlots) {
+    EXPECT_EQ(Hooks::shared()->a, 0);
+    Hooks installed;
+    installed.a = 1;
+    Hooks::install(installed);
+    Hooks::update([](Hooks& h) { h.b = 2; });
+    EXPECT_EQ(Hooks::shared()->a, 1);
+    EXPECT_EQ(Hooks::shared()->b, 2);
+    base::resetSharedSlotsForTesting();
+    EXPECT_EQ(Hooks::shared()->a, 0);
+    EXPECT_EQ(Hooks::shared()->b, 0);
+}
+
 TEST(SharedSlotTest, ConcurrentReadersSeeAWholeObject) {
     base::SharedSlot<Probe> slot;
     slot.set(std::make_shared<Probe>(0));

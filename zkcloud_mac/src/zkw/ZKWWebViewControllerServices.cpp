@@ -1,31 +1,10 @@
 #include "zkw/ZKWWebViewControllerServices.h"
 
-#include <utility>
-
-#include "base/SharedSlot.h"
 #include "zkw/ZKWWebDownloadDelegate.h"
 #include "zkw/ZKWWebResourceLoadDelegate.h"
 #include "zkw/ZKWWebScriptingDelegate.h"
 #include "zkw/ZKWWebUIDelegate.h"
 #include "zkw/ZKWWebViewController.h"
-
-namespace {
-base::SharedSlot<const ZKWWebViewControllerServices> gShared([] {
-    return std::make_shared<const ZKWWebViewControllerServices>();
-});
-}  // namespace
-
-std::shared_ptr<const ZKWWebViewControllerServices> ZKWWebViewControllerServices::shared() {
-    return gShared.get();
-}
-
-void ZKWWebViewControllerServices::install(ZKWWebViewControllerServices services) {
-    gShared.set(std::make_shared<const ZKWWebViewControllerServices>(std::move(services)));
-}
-
-void ZKWWebViewControllerServices::update(const std::function<void(ZKWWebViewControllerServices&)>& change) {
-    gShared.update(change);
-}
 
 ZKWWebViewControllerServices::Delegates ZKWWebViewControllerServices::standardDelegates(
     const std::shared_ptr<ZKWWebViewController>& container) {
