@@ -46,21 +46,12 @@
 #include "utilities/URLDataFetchManager.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWAppShellInterface.h"
 
 namespace {
 
 std::vector<std::string> gLog;
-
-class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>&) override {
-        gLog.push_back("track " + category + "/" + action);
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-    void setAppIsTerminating(bool terminating) override { gLog.push_back(terminating ? "tracker terminating" : "?"); }
-};
 
 // A page that is in company setup or not.
 class FakeContainer : public ZKWWebViewControllerInterface {
@@ -128,7 +119,12 @@ protected:
         ui::Application::reset();
         ui::User::shared().reset();
         security::Keychain::setDefaultStore(keychain);
-        ZKNAnalyticsWebTrackerInterface::setShared(std::make_shared<RecordingTracker>());
+        auto tracker = std::make_shared<zktest::NiceTracker>();
+        tracker->onEvent = [](const zktest::TrackedEvent& e) { gLog.push_back("track " + e.name()); };
+        ON_CALL(*tracker, setAppIsTerminating).WillByDefault([](bool terminating) {
+            gLog.push_back(terminating ? "tracker terminating" : "?");
+        });
+        ZKNAnalyticsWebTrackerInterface::setShared(tracker);
         ZKNCompanyControllerServices companyServices;
         companyServices.makeSignOnManager = [this] {
             gLog.push_back("signOnManager");

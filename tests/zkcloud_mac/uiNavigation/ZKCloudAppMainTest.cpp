@@ -42,23 +42,12 @@
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWWebViewControllerServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>&) override {
-        events.push_back(category + "/" + action);
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {
-        events.push_back("exception");
-    }
-    std::vector<std::string> events;
-};
 
 void touch(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
@@ -107,7 +96,7 @@ protected:
     }
 
     std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
-    std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
     std::string lockDirectory, support, caches;
 };
 
@@ -280,7 +269,7 @@ TEST_F(ZKCloudAppMainTest, VersionChangeWipesCachesAndRebuildableFiles) {
     EXPECT_FALSE(base::Files::exists(app + "/u/r/deep/er/ZKWCache"));
     EXPECT_TRUE(services().empty());
     EXPECT_EQ(ZKPUtilities::getPersistentStringWithKey(kAppVersionKey), "2.5.10");
-    EXPECT_EQ(tracker->events, std::vector<std::string>{"VersionUpdate/StaleDataCleanup"});
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{"VersionUpdate/StaleDataCleanup"});
 }
 
 }  // namespace

@@ -448,8 +448,8 @@ TEST_F(ZKWPopupWindowControllerTest, AlertsDownloadFailuresAndAdvertisingResourc
     ASSERT_EQ(ui::User::shared().records().size(), 2u);
     EXPECT_EQ(ui::User::shared().records()[1].kind, "sheet");
     EXPECT_EQ(ui::User::shared().records()[1].messageText, "Timed out");
-    EXPECT_EQ(tracker->events, std::vector<std::string>{"ZKWWeb/DownloadFailed"});
-    EXPECT_FALSE(tracker->segments.back().empty());
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{"ZKWWeb/DownloadFailed"});
+    EXPECT_FALSE(tracker->segments().back().empty());
 }
 
 TEST_F(ZKWPopupWindowControllerTest, CachedDataChangesRefreshThePageUnlessItHasEdits) {

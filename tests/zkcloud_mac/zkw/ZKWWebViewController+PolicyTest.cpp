@@ -259,7 +259,7 @@ TEST_F(PolicyTest, TheNotFoundViewGoesBackOrShowsTheServerError) {
     EXPECT_EQ(container->handleResource({}, request, nullptr, source)->url(), request.url());
     EXPECT_TRUE(container->ignoreNextPageReady());
     EXPECT_EQ(container->statusViewController()->currentStatusCode(), 3);  // every container hears the server error
-    EXPECT_EQ(tracker->events.back(), "ZKWWeb/ServerResourceNotFound");
+    EXPECT_EQ(tracker->names().back(), "ZKWWeb/ServerResourceNotFound");
 }
 
 TEST_F(PolicyTest, ALogoutURLSignsOut) {
@@ -281,8 +281,8 @@ TEST_F(PolicyTest, AFailedDownloadIsShownOnTheWindowAndTrackedWithoutTheOverlay)
     zktest::pumpPending();
     ASSERT_EQ(ui::User::shared().records().size(), 1u);
     EXPECT_EQ(ui::User::shared().records()[0].kind, "sheet");
-    EXPECT_NE(std::find(tracker->events.begin(), tracker->events.end(), "ZKWWeb/DownloadFailed"), tracker->events.end());
-    EXPECT_EQ(tracker->events.back(), "ZKWWeb/ServerError");
+    EXPECT_TRUE(tracker->segmentsOf("ZKWWeb/DownloadFailed"));
+    EXPECT_EQ(tracker->names().back(), "ZKWWeb/ServerError");
     EXPECT_TRUE(container->statusViewController()->isViewHidden());
     ui::User::shared().reset();
 }
