@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 #include "base/SequenceChecker.h"
@@ -45,10 +46,45 @@ public:
     }
     void reset() { set(nullptr); }
 
+    // Installs a changed copy of the held object (of a default one when empty): `change` edits the copy
+    // outside the lock. When another set() came in between, the change is made again on what it installed,
+    // so that neither is lost.
+    template <class Change>
+    void update(Change&& change) {
+        using Value = std::remove_const_t<T>;
+        for (;;) {
+            const std::shared_ptr<T> seen = get();
+            auto changed = seen ? std::make_shared<Value>(*seen) : std::make_shared<Value>();
+            change(*changed);
+            std::shared_ptr<T> dropped;
+            std::lock_guard lock(mutex_);
+            if (value_ != seen) continue;
+            dropped = std::exchange(value_, std::move(changed));
+            return;
+        }
+    }
+
 private:
     const Maker make_;
     mutable base::Mutex mutex_;
     mutable std::shared_ptr<T> value_;
+};
+
+// The base of a value type with one process-wide instance in a SharedSlot, such as the set of hooks the
+// application installs at start: shared() answers the installed one (a default one until then), install()
+// replaces it and update() installs a changed copy of it.
+template <class Derived>
+class SharedValue {
+public:
+    static std::shared_ptr<const Derived> shared() { return slot().get(); }
+    static void install(Derived value) { slot().set(std::make_shared<const Derived>(std::move(value))); }
+    static void update(const std::function<void(Derived&)>& change) { slot().update(change); }
+
+private:
+    static SharedSlot<const Derived>& slot() {
+        static SharedSlot<const Derived> instance([] { return std::make_shared<const Derived>(); });
+        return instance;
+    }
 };
 
 }  // namespace base

@@ -54,6 +54,45 @@ TEST(SharedSlotTest, ResetForTestingEmptiesEveryLiveSlot) {
     EXPECT_EQ(b.get(), nullptr);
 }
 
+TEST(SharedSlotTest, UpdateInstallsAChangedCopyAndKeepsASetThatCameInBetween) {
+    struct Hooks {
+        int a = 0;
+        int b = 0;
+    };
+    base::SharedSlot<const Hooks> slot;
+    slot.update([](Hooks& h) { h.a = 1; });  // from empty: a default one, changed
+    const auto first = slot.get();
+    EXPECT_EQ(first->a, 1);
+
+    int calls = 0;
+    slot.update([&](Hooks& h) {
+        if (++calls == 1) slot.set(std::make_shared<const Hooks>(Hooks{7, 7}));  // installed meanwhile
+        h.b = 2;
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(slot.get()->a, 7);
+    EXPECT_EQ(slot.get()->b, 2);
+    EXPECT_EQ(first->b, 0);  // a reader's copy does not change under it
+}
+
+struct Hooks : base::SharedValue<Hooks> {
+    int a = 0;
+    int b = 0;
+};
+
+TEST(SharedSlotTest, SharedValueIsADefaultOneUntilInstalledAndGoesWithTheSlots) {
+    EXPECT_EQ(Hooks::shared()->a, 0);
+    Hooks installed;
+    installed.a = 1;
+    Hooks::install(installed);
+    Hooks::update([](Hooks& h) { h.b = 2; });
+    EXPECT_EQ(Hooks::shared()->a, 1);
+    EXPECT_EQ(Hooks::shared()->b, 2);
+    base::resetSharedSlotsForTesting();
+    EXPECT_EQ(Hooks::shared()->a, 0);
+    EXPECT_EQ(Hooks::shared()->b, 0);
+}
+
 TEST(SharedSlotTest, ConcurrentReadersSeeAWholeObject) {
     base::SharedSlot<Probe> slot;
     slot.set(std::make_shared<Probe>(0));

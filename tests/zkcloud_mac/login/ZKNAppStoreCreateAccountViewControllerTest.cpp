@@ -172,12 +172,13 @@ protected:
     std::shared_ptr<web::PageModel> currentPage() const { return page->current.lock(); }
     int count(const std::string& event) const {
         int n = 0;
-        for (const auto& name : tracker->events) n += name == event;
+        for (const auto& name : tracker->names()) n += name == event;
         return n;
     }
     const base::Dictionary* segmentsOf(const std::string& event, int occurrence = 0) const {
-        for (std::size_t i = 0; i < tracker->events.size(); ++i)
-            if (tracker->events[i] == event && occurrence-- == 0) return &tracker->segments[i];
+        static const base::Dictionary none;
+        for (const auto& e : tracker->events)
+            if (e.name() == event && occurrence-- == 0) return e.segments ? &*e.segments : &none;
         return nullptr;
     }
 
@@ -231,7 +232,7 @@ TEST_F(AccountWidgetTest, TheFirstLoadWiresTheWindowAndReportsReadyOnce) {
     EXPECT_FALSE(widget->webScriptingDelegate()->parentController());
     advance(Widget::kWebViewReadyTimeout);
     EXPECT_EQ(page->documents, 1);
-    EXPECT_TRUE(tracker->events.empty());
+    EXPECT_TRUE(tracker->names().empty());
 }
 
 TEST_F(AccountWidgetTest, APageReadyOnItsSecondLoadIsReportedOnceWithTheCountBackAtZero) {
@@ -246,7 +247,7 @@ TEST_F(AccountWidgetTest, APageReadyOnItsSecondLoadIsReportedOnceWithTheCountBac
     EXPECT_EQ(page->documents, 2);
     EXPECT_EQ(readyObjects.size(), 1u);
     EXPECT_EQ(widget->webViewReadyRetryCount(), 0u);
-    EXPECT_EQ(tracker->events, std::vector<std::string>{"CreateCompany/TimeOutError"});
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{"CreateCompany/TimeOutError"});
     const auto* segments = segmentsOf("CreateCompany/TimeOutError");
     ASSERT_TRUE(segments);
     EXPECT_EQ(segments->get("errorCode").integerValue(), -1001);
@@ -263,7 +264,7 @@ TEST_F(AccountWidgetTest, ThreeSilentLoadsEndInRetryLimitExceededAndTheLoadError
         EXPECT_TRUE(loadErrorObjects.empty());
         advance(Widget::kWebViewReadyTimeout);
     }
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"CreateCompany/TimeOutError", "CreateCompany/TimeOutError",
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"CreateCompany/TimeOutError", "CreateCompany/TimeOutError",
                                                          "CreateCompany/TimeOutError", "CreateCompany/RetryLimitExceeded"}));
     EXPECT_EQ(segmentsOf("CreateCompany/TimeOutError", 2)->get("errorDescription").stringValue(),
               "Web view was not ready within 20.000000 seconds (3 attempts)");

@@ -247,12 +247,13 @@ protected:
     }
     int count(const std::string& event) const {
         int n = 0;
-        for (const auto& name : tracker->events) n += name == event;
+        for (const auto& name : tracker->names()) n += name == event;
         return n;
     }
     const base::Dictionary* segmentsOf(const std::string& event) const {
-        for (std::size_t i = 0; i < tracker->events.size(); ++i)
-            if (tracker->events[i] == event) return &tracker->segments[i];
+        static const base::Dictionary none;
+        for (const auto& e : tracker->events)
+            if (e.name() == event) return e.segments ? &*e.segments : &none;
         return nullptr;
     }
     std::vector<std::string> alertTexts() const {
@@ -784,7 +785,6 @@ TEST_F(LoginWindowTest, ErrorCodesShowTheirTexts) {
         online(c.reachable);
         ui::User::shared().reset();
         tracker->events.clear();
-        tracker->segments.clear();
         ui::User::shared().willClick("Quit");
         controller->handleErrorCode(c.code, std::nullopt);
         EXPECT_TRUE(ui::User::shared().records().empty());  // raised on the main queue

@@ -27,6 +27,7 @@
 #include "net/LoadingContext.h"
 #include "net/URLError.h"
 #include "oauth/OAuthError.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKTContext.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
 #include "oauth/OAuthAuthorization.h"
@@ -113,23 +114,6 @@ public:
     void reloginSuccessful() override {}
     void loginFailed() override { gLog.push_back("requester.loginFailed"); }
     void loggedOut() override { gLog.push_back("requester.loggedOut"); }
-};
-
-class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>& segments) override {
-        events.push_back({category + "/" + action, segments.value_or(base::Dictionary{})});
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-    void setUser(const std::shared_ptr<ZKNAnalyticsUser>& u) override { user = u; }
-    const base::Dictionary* find(const std::string& name) const {
-        for (const auto& [event, segments] : events)
-            if (event == name) return &segments;
-        return nullptr;
-    }
-    std::vector<std::pair<std::string, base::Dictionary>> events;
-    std::shared_ptr<ZKNAnalyticsUser> user;
 };
 
 class FakeDB : public ZKPDBManagerInterface {
@@ -250,6 +234,7 @@ protected:
         ZKPNavigationCommand::setStarter([](const std::shared_ptr<ZKPNavigationCommand>& command) {
             gLog.push_back("begin " + command->className());
         });
+        ON_CALL(*tracker, setUser).WillByDefault(testing::SaveArg<0>(&trackedUser));
         ZKNAnalyticsWebTrackerInterface::setShared(tracker);
         ZKPDBManagerInterface::setShared(db);
         ZKPDataManagerInterface::setShared(data);
@@ -334,7 +319,9 @@ protected:
     std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
     std::shared_ptr<oauthtest::FakeSupplier> supplier = std::make_shared<oauthtest::FakeSupplier>();
     std::shared_ptr<oauthtest::FakeRealmsCaller> realmsCaller = std::make_shared<oauthtest::FakeRealmsCaller>();
-    std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
+    // The user the tracker was last given.
+    std::shared_ptr<ZKNAnalyticsUser> trackedUser;
     std::shared_ptr<FakeDB> db = std::make_shared<FakeDB>();
     std::shared_ptr<FakeDataManager> data = std::make_shared<FakeDataManager>();
     std::shared_ptr<OAuthManager> oauth;
@@ -363,12 +350,12 @@ TEST_F(SignOnManagerTest, RememberedCompanyOpensSilentlyWhileAuthorized) {
     EXPECT_EQ(context->currentRealm()->id(), "4620816365");
     EXPECT_EQ(context->currentUserName(), "user@example.com");
     EXPECT_EQ(count("cache.loginSuccessful"), 1);
-    const auto* success = tracker->find("Login/LoginSuccessfull");
+    const auto success = tracker->segmentsOf("Login/LoginSuccessfull");
     ASSERT_TRUE(success);
     EXPECT_EQ(success->get("auto_login").stringValue(), "AutoLoginYes");
-    ASSERT_TRUE(tracker->user);
-    EXPECT_EQ(tracker->user->realmId, "4620816365");
-    EXPECT_EQ(tracker->user->companyName, "Bakery");
+    ASSERT_TRUE(trackedUser);
+    EXPECT_EQ(trackedUser->realmId, "4620816365");
+    EXPECT_EQ(trackedUser->companyName, "Bakery");
     // The recent entry is rewritten for this sign-in.
     EXPECT_EQ(MRUList::firstRealmId(mru()), "4620816365");
 }
@@ -390,7 +377,7 @@ TEST_F(SignOnManagerTest, SignedOutClientOpensTheWindowAndOneCompanyNeedsNoList)
     EXPECT_EQ(context->currentRealm()->id(), "4620816365");
     EXPECT_FALSE(sso->loginInProgress());
     EXPECT_FALSE(loginWindows[0]->window_->isVisible());
-    EXPECT_EQ(tracker->find("Login/LoginSuccessfull")->get("auto_login").stringValue(), "AutoLoginYes");
+    EXPECT_EQ(tracker->segmentsOf("Login/LoginSuccessfull")->get("auto_login").stringValue(), "AutoLoginYes");
 }
 
 TEST_F(SignOnManagerTest, CompanyListOrNoCompanyAlert) {
@@ -617,8 +604,8 @@ TEST_F(SignOnManagerTest, FailureKindsShowTheirMessages) {
             EXPECT_EQ(window.messages[0], *c.message) << c.kind;
         }
         EXPECT_EQ(failed, 1) << c.kind;
-        ASSERT_TRUE(tracker->find("Login/LoginFailed")) << c.kind;
-        EXPECT_EQ(tracker->find("Login/LoginFailed")->get("Error").stringValue(), c.name);
+        ASSERT_TRUE(tracker->segmentsOf("Login/LoginFailed")) << c.kind;
+        EXPECT_EQ(tracker->segmentsOf("Login/LoginFailed")->get("Error").stringValue(), c.name);
     }
     EXPECT_EQ(count("db.deleteAllDBs"), 0);
 }
@@ -640,7 +627,9 @@ TEST_F(SignOnManagerTest, OtherReportsOfTheOlderSignIn) {
                                    "We\u2019re having some trouble logging you in, please try again later."}));
 
     int updates = 0;
-    ZKNSingleSignOnManagerServices::shared().checkForAppUpdate = [&] { ++updates; };
+    ZKNSingleSignOnManagerServices::update([&](ZKNSingleSignOnManagerServices& services) {
+        services.checkForAppUpdate = [&] { ++updates; };
+    });
     auto authorization = std::make_shared<OAuthAuthorization>();
     authorization->setAuthId(std::string("auth-77"));
     authorization->setEmail(std::string("owner@example.com"));
@@ -851,10 +840,11 @@ TEST_F(CompanySignupTest, UnknownFailureIsResentOnceThenShowsTheCreateCompanyErr
     EXPECT_TRUE(sso->hasRetriedCreateCompany());
     EXPECT_EQ(loginWindows[0]->codes, std::vector<std::int64_t>{2});
     int errors = 0;
-    for (const auto& [event, segments] : tracker->events) {
-        if (event != "CreateCompany/CreateCompanyError") continue;
+    for (const auto& event : tracker->events) {
+        if (event.name() != "CreateCompany/CreateCompanyError") continue;
         ++errors;
-        EXPECT_EQ(segments.get("errorCode"), base::Value("CreateCompanyErrorMG"));
+        ASSERT_TRUE(event.segments);
+        EXPECT_EQ(event.segments->get("errorCode"), base::Value("CreateCompanyErrorMG"));
     }
     EXPECT_EQ(errors, 2);
 }

@@ -177,7 +177,7 @@ protected:
     }
     int count(const std::string& event) const {
         int n = 0;
-        for (const auto& name : tracker->events) n += name == event;
+        for (const auto& name : tracker->names()) n += name == event;
         return n;
     }
 
@@ -264,7 +264,7 @@ TEST_F(FTUWindowTest, JSONBodiesAreCountedAsExistingOrNewAccounts) {
         sendJSON("/api/signin", c.body);
         EXPECT_EQ(controller->signupUserID(), c.userId);
         EXPECT_EQ(controller->signupUserPassword(), c.password);
-        EXPECT_EQ(tracker->events, c.events);
+        EXPECT_EQ(tracker->names(), c.events);
         reachRegisteredSetup();
         ASSERT_EQ(completions.size(), 1u);
         EXPECT_EQ(completions[0].hasObject, c.userId.has_value());

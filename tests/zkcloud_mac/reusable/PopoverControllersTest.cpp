@@ -19,17 +19,9 @@
 #include "ui/TextView.h"
 #include "ui/Window.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 
 namespace {
-
-class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string&, const std::string&, const std::optional<base::Dictionary>&) override {}
-    void trackException(const std::string& exception, const std::string& className, const std::string& selector) override {
-        exceptions.push_back(exception + " " + className + " " + selector);
-    }
-    std::vector<std::string> exceptions;
-};
 
 class MouseView : public ui::View {
 public:
@@ -225,7 +217,7 @@ class ModalPopupTest : public PopoverControllersTest {
 protected:
     void SetUp() override {
         PopoverControllersTest::SetUp();
-        tracker = std::make_shared<RecordingTracker>();
+        tracker = std::make_shared<zktest::NiceTracker>();
         ZKNAnalyticsWebTrackerInterface::setShared(tracker);
         popupWindow = ZKNPopoverWindow::make({0, 0, 200, 100});
         popupWindow->setContentView(ui::View::make({0, 0, 120, 50}));
@@ -244,7 +236,7 @@ protected:
     }
 
     base::Clock::VirtualScope clock;
-    std::shared_ptr<RecordingTracker> tracker;
+    std::shared_ptr<zktest::NiceTracker> tracker;
     std::shared_ptr<ZKNPopoverWindow> popupWindow;
     std::shared_ptr<ZKNModalPopupWindowController> popup;
 };
@@ -296,7 +288,7 @@ TEST_F(ModalPopupTest, InternalInconsistencyIsTrackedAndTheSessionGoesOn) {
                                   base::kModalPanelRunLoopMode);
     auto timer = closeAfter(0.25);
     popup->runAsModalSession();
-    EXPECT_EQ(tracker->exceptions,
+    EXPECT_EQ(tracker->exceptionTexts(),
               std::vector<std::string>{"Index out of bounds! ZKNModalPopupWindowController runAsModalSession"});
     EXPECT_GE(base::Clock::now().timeIntervalSince1970() - base::Clock::kDefaultVirtualStart, 0.25);
     EXPECT_FALSE(ui::Application::shared().modalWindow());
@@ -306,7 +298,7 @@ TEST_F(ModalPopupTest, OtherExceptionsLeaveTheSession) {
     base::RunLoop::main().perform([] { throw std::runtime_error("disk gone"); }, base::kModalPanelRunLoopMode);
     auto timer = closeAfter(5);
     EXPECT_THROW(popup->runAsModalSession(), std::runtime_error);
-    EXPECT_EQ(tracker->exceptions, std::vector<std::string>{"disk gone ZKNModalPopupWindowController runAsModalSession"});
+    EXPECT_EQ(tracker->exceptionTexts(), std::vector<std::string>{"disk gone ZKNModalPopupWindowController runAsModalSession"});
     EXPECT_FALSE(ui::Application::shared().modalWindow());
     timer->invalidate();
 }

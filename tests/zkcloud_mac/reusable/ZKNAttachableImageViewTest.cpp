@@ -21,6 +21,7 @@
 #include "support/TestService.h"
 #include "sys/Workspace.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 
 namespace {
 
@@ -85,15 +86,6 @@ public:
     }
 };
 
-class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    std::vector<std::string> events;
-    void trackEvent(const std::string& category, const std::string& action, const std::optional<base::Dictionary>& segments) override {
-        events.push_back(category + "/" + action + (segments ? "+segments" : ""));
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-};
-
 class ZKNAttachableImageViewTest : public apptest::AppContextTest {
 protected:
     void SetUp() override {
@@ -144,7 +136,7 @@ protected:
 
     zktest::TestBundle bundle{base::Dictionary{{"CFBundleIdentifier", "com.example.zelkara"}}};
     zktest::TestService service;
-    std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
     std::vector<sys::Workspace::Launch> launches;
     std::shared_ptr<ZKNAttachableImageView> view;
     std::shared_ptr<FakeAttachable> attachable;
@@ -303,7 +295,8 @@ TEST_F(ZKNAttachableImageViewTest, DoubleClickDownloadsAndOpensTheFile) {
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].path, "xdg-open");
     EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{path}));
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"Notes/NoteOpenedInPreview"}));
+    ASSERT_EQ(tracker->names(), (std::vector<std::string>{"Notes/NoteOpenedInPreview"}));
+    EXPECT_FALSE(tracker->events[0].segments);
 
     // A name without a usable last part is not written.
     attachable->name = "receipts/..";

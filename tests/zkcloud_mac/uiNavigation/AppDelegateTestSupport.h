@@ -38,42 +38,14 @@
 #include "web/WebView.h"
 #include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
 
 namespace delegatetest {
 
-struct Event {
-    std::string category;
-    std::string action;
-    std::optional<base::Dictionary> segments;
-};
-
-class Tracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>& segments) override {
-        events.push_back({category, action, segments});
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-    void setupUserData(const std::shared_ptr<ZKNAnalyticsUser>& u, const std::shared_ptr<ZKNAnalyticsCommonProperties>& c) override {
-        userGiven = u != nullptr;
-        common = c;
-    }
-    void setCalculatedProperties(const std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol>& p) override {
-        calculated = p;
-    }
-    // "category/action" of every event.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : events) out.push_back(e.category + "/" + e.action);
-        return out;
-    }
-    std::vector<Event> events;
-    bool userGiven = false;
-    std::shared_ptr<ZKNAnalyticsCommonProperties> common;
-    std::shared_ptr<ZKNAnalyticsCommonCalculatedPropertiesProtocol> calculated;
-};
+using Event = zktest::TrackedEvent;
+using Tracker = zktest::NiceTracker;
 
 // A company window and its web container in one.
 class Window : public ZKWWindowControllerInterface,

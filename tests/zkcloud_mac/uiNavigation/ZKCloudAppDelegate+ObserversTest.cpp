@@ -140,7 +140,9 @@ TEST_F(ObserversTest, NewServiceVersionRefreshesEveryWindow) {
             refreshes.push_back(n.userInfo);
         });
     int wipes = 0;
-    ZKCloudAppDelegateServices::shared().wipeOutAllZKWCacheFolders = [&] { ++wipes; };
+    ZKCloudAppDelegateServices::update([&](ZKCloudAppDelegateServices& services) {
+        services.wipeOutAllZKWCacheFolders = [&] { ++wipes; };
+    });
     delegate->registerForNotifications();
     window->messages.clear();
     base::NotificationCenter::defaultCenter().post(ZKPN_ZKW_VERSION_CHANGED);
@@ -251,16 +253,19 @@ TEST_F(ObserversTest, LaunchTrackingNoticesARunThatDidNotQuit) {
 }
 
 TEST_F(ObserversTest, AnalyticsSetUpAndSignupOrigin) {
+    std::shared_ptr<ZKNAnalyticsCommonProperties> common;
+    EXPECT_CALL(*tracker, setupUserData(testing::IsNull(), testing::NotNull()))
+        .Times(2)
+        .WillRepeatedly(testing::SaveArg<1>(&common));
+    EXPECT_CALL(*tracker, setCalculatedProperties(testing::NotNull())).Times(2);
     delegate->setupAnalytics();
-    ASSERT_TRUE(tracker->common);
-    EXPECT_FALSE(tracker->userGiven);
-    EXPECT_TRUE(tracker->calculated);
-    EXPECT_EQ(tracker->common->appChannel, "Retail");
+    ASSERT_TRUE(common);
+    EXPECT_EQ(common->appChannel, "Retail");
     const auto id = base::UserDefaults::standard().stringForKey("trackingId");
     ASSERT_TRUE(id);
-    EXPECT_EQ(tracker->common->trackingId, *id);
+    EXPECT_EQ(common->trackingId, *id);
     delegate->setupAnalytics();  // the id is kept
-    EXPECT_EQ(tracker->common->trackingId, *id);
+    EXPECT_EQ(common->trackingId, *id);
 
     ZKCloudAppDelegate::setupSignupInfo();
     EXPECT_EQ(ZKPAppConfig::sharedInstance()->signupPartner(), "MAC");

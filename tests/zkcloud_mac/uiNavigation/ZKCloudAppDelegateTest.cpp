@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
 #include "TavrikAuthorizationClient.h"
 #include "base/Clock.h"
 #include "base/Data.h"
+#include "base/Error.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "net/URL.h"
@@ -22,6 +27,7 @@
 #include "security/MemoryKeychainStore.h"
 #include "support/RunLoopPump.h"
 #include "ui/Application.h"
+#include "ui/MenuItem.h"
 #include "ui/User.h"
 #include "ui/Window.h"
 #include "uiNavigation/QuitApplicationNavigationCommand.h"
@@ -40,21 +46,12 @@
 #include "utilities/URLDataFetchManager.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWAppShellInterface.h"
 
 namespace {
 
 std::vector<std::string> gLog;
-
-class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>&) override {
-        gLog.push_back("track " + category + "/" + action);
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-    void setAppIsTerminating(bool terminating) override { gLog.push_back(terminating ? "tracker terminating" : "?"); }
-};
 
 // A page that is in company setup or not.
 class FakeContainer : public ZKWWebViewControllerInterface {
@@ -122,7 +119,12 @@ protected:
         ui::Application::reset();
         ui::User::shared().reset();
         security::Keychain::setDefaultStore(keychain);
-        ZKNAnalyticsWebTrackerInterface::setShared(std::make_shared<RecordingTracker>());
+        auto tracker = std::make_shared<zktest::NiceTracker>();
+        tracker->onEvent = [](const zktest::TrackedEvent& e) { gLog.push_back("track " + e.name()); };
+        ON_CALL(*tracker, setAppIsTerminating).WillByDefault([](bool terminating) {
+            gLog.push_back(terminating ? "tracker terminating" : "?");
+        });
+        ZKNAnalyticsWebTrackerInterface::setShared(tracker);
         ZKNCompanyControllerServices companyServices;
         companyServices.makeSignOnManager = [this] {
             gLog.push_back("signOnManager");
@@ -405,5 +407,36 @@ TEST_F(ZKCloudAppDelegateTest, QuitTerminatesUnlessTheCompanionStays) {
         }
     }
 }
+
+// ---- Threads -----------------------------------------------------------------------------------------
+
+TEST_F(ZKCloudAppDelegateTest, UploaderCallbacksMayComeOnAnyThread) {
+    std::thread([this] {
+        delegate->uploaderFailed(nullptr, base::Error("test", 1));
+        delegate->uploaderFinished(nullptr);
+    }).join();
+    zktest::pumpPending();
+    EXPECT_EQ(delegate->uploader(), nullptr);
+}
+
+#if ZK_DCHECK_IS_ON
+using ZKCloudAppDelegateDeathTest = ZKCloudAppDelegateTest;
+
+TEST_F(ZKCloudAppDelegateDeathTest, MainThreadOperationsFailOffTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto item = ui::MenuItem::make("Preferences…", "openPreferencesWindow:");
+    const std::vector<std::pair<std::string, std::function<void()>>> operations = {
+        {"applicationDidFinishLaunching", [this] { delegate->applicationDidFinishLaunching(); }},
+        {"applicationShouldTerminate", [this] { (void)delegate->applicationShouldTerminate(ui::Application::shared()); }},
+        {"tarskQuitAction", [this] { delegate->tarskQuitAction(nullptr); }},
+        {"openPreferencesWindow", [this] { delegate->openPreferencesWindow(); }},
+        {"validateMenuItem", [&] { (void)delegate->validateMenuItem(*item); }},
+        {"registerForNotifications", [this] { delegate->registerForNotifications(); }},
+        {"uploadZKLog", [this] { delegate->uploadZKLog(); }},
+    };
+    for (const auto& [name, operation] : operations)
+        EXPECT_DEATH(std::thread(operation).join(), "called off the main thread") << name;
+}
+#endif
 
 }  // namespace

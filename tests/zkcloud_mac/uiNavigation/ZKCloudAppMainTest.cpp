@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,9 +16,12 @@
 #include "base/Data.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/SharedSlot.h"
 #include "base/UserDefaults.h"
 #include "login/MRUList.h"
 #include "login/SecurityUtil.h"
+#include "login/ZKNLoginWindowControllerServices.h"
+#include "login/ZKNSingleSignOnManagerServices.h"
 #include "oauth/OAuthZKWUser.h"
 #include "oauth/ZKPRealmManager.h"
 #include "security/Keychain.h"
@@ -32,26 +36,18 @@
 #include "ui/Event.h"
 #include "ui/User.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
+#include "uiNavigation/ZKCloudAppDelegateServices.h"
+#include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
+#include "zkcloud_mac/support/FakeTracker.h"
+#include "zkw/ZKWWebViewControllerServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>&) override {
-        events.push_back(category + "/" + action);
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {
-        events.push_back("exception");
-    }
-    std::vector<std::string> events;
-};
 
 void touch(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
@@ -100,7 +96,7 @@ protected:
     }
 
     std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
-    std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
     std::string lockDirectory, support, caches;
 };
 
@@ -273,7 +269,7 @@ TEST_F(ZKCloudAppMainTest, VersionChangeWipesCachesAndRebuildableFiles) {
     EXPECT_FALSE(base::Files::exists(app + "/u/r/deep/er/ZKWCache"));
     EXPECT_TRUE(services().empty());
     EXPECT_EQ(ZKPUtilities::getPersistentStringWithKey(kAppVersionKey), "2.5.10");
-    EXPECT_EQ(tracker->events, std::vector<std::string>{"VersionUpdate/StaleDataCleanup"});
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{"VersionUpdate/StaleDataCleanup"});
 }
 
 }  // namespace
@@ -348,4 +344,43 @@ TEST_F(ZKCloudAppMainTest, StartTightensWhatAnEarlierVersionLeftOpen) {
         EXPECT_EQ(modeOf(path.substr(0, path.rfind('/'))), 0755u) << path;
     }
     ZKPLogger::cleanup();
+}
+
+// ---- Service hooks -----------------------------------------------------------------------------------
+
+// What one test installs in the hooks that installClientParts connects is emptied with the shared slots,
+// as the test main does after each test.
+TEST(ZKCloudAppMainServicesTest, EveryServiceHookGoesWithTheSharedSlots) {
+    struct Case {
+        const char* name;
+        std::function<void()> install;
+        std::function<bool()> installed;
+    };
+    const std::vector<Case> cases = {
+        {"company controller", [] { ZKNCompanyControllerServices::update([](auto& s) { s.quitAction = [] {}; }); },
+         [] { return bool(ZKNCompanyControllerServices::shared()->quitAction); }},
+        {"application delegate",
+         [] { ZKCloudAppDelegateServices::update([](auto& s) { s.handleOptInFlow = [] { return true; }; }); },
+         [] { return bool(ZKCloudAppDelegateServices::shared()->handleOptInFlow); }},
+        {"sign-on manager", [] { ZKNSingleSignOnManagerServices::update([](auto& s) { s.tarskQuitAction = [] {}; }); },
+         [] { return bool(ZKNSingleSignOnManagerServices::shared()->tarskQuitAction); }},
+        {"sign-in window",
+         [] {
+             ZKNLoginWindowControllerServices::update(
+                 [](auto& s) { s.getSignupProperties = [] { return base::Dictionary(); }; });
+         },
+         [] { return bool(ZKNLoginWindowControllerServices::shared()->getSignupProperties); }},
+        {"web container",
+         [] {
+             ZKWWebViewControllerServices::update(
+                 [](auto& s) { s.makeDelegates = &ZKWWebViewControllerServices::standardDelegates; });
+         },
+         [] { return bool(ZKWWebViewControllerServices::shared()->makeDelegates); }},
+    };
+    for (const auto& c : cases) {
+        c.install();
+        EXPECT_TRUE(c.installed()) << c.name;
+    }
+    base::resetSharedSlotsForTesting();
+    for (const auto& c : cases) EXPECT_FALSE(c.installed()) << c.name;
 }

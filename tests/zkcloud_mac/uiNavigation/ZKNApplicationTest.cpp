@@ -13,6 +13,7 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWConfigurationManager.h"
 
 namespace {
@@ -30,26 +31,6 @@ public:
 };
 
 // Records calls in order; once terminating, events are counted as held back instead of sent.
-class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    std::vector<std::string> calls;
-    bool terminating = false;
-    int sent = 0;
-    int heldBack = 0;
-    void trackEvent(const std::string& category, const std::string& action, const std::optional<base::Dictionary>&) override {
-        calls.push_back(category + "/" + action);
-        (terminating ? heldBack : sent)++;
-    }
-    void trackException(const std::string& exception, const std::string& className, const std::string& selector) override {
-        calls.push_back("exception " + exception + " " + className + " " + selector);
-        (terminating ? heldBack : sent)++;
-    }
-    void setAppIsTerminating(bool value) override {
-        calls.push_back(std::string("terminating ") + (value ? "YES" : "NO"));
-        terminating = value;
-    }
-};
-
 constexpr std::uint64_t kControl = ui::kEventModifierFlagControl;
 constexpr std::uint64_t kOption = ui::kEventModifierFlagOption;
 
@@ -90,7 +71,7 @@ protected:
         ui::Application::shared().dispatchEvent(up);
     }
 
-    std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
     std::shared_ptr<ZKNApplication> app;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<KeyRecorder> recorder = std::make_shared<KeyRecorder>();
@@ -150,17 +131,24 @@ TEST_F(ZKNApplicationTest, AConfigurationChangeAppliesFromTheNextKey) {
 
 TEST_F(ZKNApplicationTest, AnExceptionStopsAnalyticsSendingForTheRestOfTheRun) {
     tracker->trackEvent("Login", "Shown", std::nullopt);
+    // What came before the tracker was told of the end was sent; what came after is held back.
+    std::size_t eventsSent = 0, exceptionsSent = 0;
+    EXPECT_CALL(*tracker, setAppIsTerminating(true)).WillOnce([&](bool) {
+        eventsSent = tracker->events.size();
+        exceptionsSent = tracker->exceptions.size();
+    });
     testing::internal::CaptureStderr();
     press("!", 0);
     const std::string reported = testing::internal::GetCapturedStderr();
     EXPECT_NE(reported.find("index 3 beyond bounds"), std::string::npos) << reported;
-    EXPECT_EQ(tracker->calls, (std::vector<std::string>{"Login/Shown", "terminating YES",
-                                                        "exception index 3 beyond bounds ZKNApplication reportException:"}));
+    EXPECT_EQ(tracker->exceptionTexts(),
+              (std::vector<std::string>{"index 3 beyond bounds ZKNApplication reportException:"}));
     // The dispatch went on: the key up still arrived, and later events are held back.
     EXPECT_EQ(recorder->keys, (std::vector<std::string>{"up !"}));
     tracker->trackEvent("Feedback", "Shown", std::nullopt);
-    EXPECT_EQ(tracker->sent, 1);
-    EXPECT_EQ(tracker->heldBack, 2);
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"Login/Shown", "Feedback/Shown"}));
+    EXPECT_EQ(eventsSent, 1u);
+    EXPECT_EQ(exceptionsSent, 0u);
 }
 
 }  // namespace

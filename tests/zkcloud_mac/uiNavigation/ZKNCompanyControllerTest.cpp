@@ -1,6 +1,7 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKTContext.h"
 
 #include <gtest/gtest.h>
@@ -130,21 +131,6 @@ public:
     bool inSetup = false;
     bool closed = false;
     int finished = 0;
-};
-
-class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>& segments) override {
-        events.push_back({category, action, segments.value_or(base::Dictionary{})});
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-    struct Event {
-        std::string category;
-        std::string action;
-        base::Dictionary segments;
-    };
-    std::vector<Event> events;
 };
 
 class FakeEdition : public ZKPEditionRecordInterface {
@@ -309,7 +295,7 @@ protected:
 
     TestService service;
     WebPages pages;
-    std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
     web::PageModel::Registration homeModel;
     std::function<void(web::PageModel&)> homeSetup;
     std::shared_ptr<zktest::NiceSignOnManager> sso;
@@ -382,10 +368,12 @@ TEST_F(CompanyControllerTest, AnAccountantWithoutAWindowGetsTheClientsRoute) {
 }
 
 TEST_F(CompanyControllerTest, ShowCompanyDuringAnUpdateOrAHydrationErrorDoesLittle) {
-    ZKNCompanyControllerServices::shared().isUpdateInProgress = [] { return true; };
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& services) {
+        services.isUpdateInProgress = [] { return true; };
+    });
     controller->showCompany();
     EXPECT_TRUE(gLog.empty());
-    ZKNCompanyControllerServices::shared().isUpdateInProgress = {};
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& services) { services.isUpdateInProgress = {}; });
     controller->setPresentingHydrationError(true);
     controller->showCompany();  // not logged in, but no sign-in is started
     EXPECT_TRUE(gLog.empty());
@@ -697,12 +685,13 @@ TEST_F(CompanyControllerTest, NewWindowsAreCountedWithTheirInitiatorAndFeature) 
         command->setOpenInNewWindow(true);
         (void)controller->parentToChild(ZKNMessage::make(kNavigationCommand, command));
         ASSERT_FALSE(tracker->events.empty());
-        const auto& event = tracker->events.back();
+        const auto event = tracker->events.back();
+        const auto segments = tracker->segments().back();
         EXPECT_EQ(event.category, "NewWindow");
         EXPECT_EQ(event.action, "LoadPage");
-        const base::Value* feature = event.segments.find("feature");
+        const base::Value* feature = segments.find("feature");
         EXPECT_EQ(feature ? std::optional<std::string>(feature->stringValue()) : std::nullopt, k.feature);
-        EXPECT_EQ(event.segments.contains("initiator"), k.initiator.has_value());
+        EXPECT_EQ(segments.contains("initiator"), k.initiator.has_value());
     }
     // Into the front window: no new window, no event.
     tracker->events.clear();
@@ -716,8 +705,8 @@ TEST_F(CompanyControllerTest, NewWindowsAreCountedWithTheirInitiatorAndFeature) 
     controller->dataTransferFailed(std::nullopt, true);
     ASSERT_EQ(tracker->events.size(), 2u);
     EXPECT_EQ(tracker->events[0].action, "DataTransferError");
-    EXPECT_EQ(tracker->events[0].segments.find("DataTransferError")->stringValue(), "42");
-    EXPECT_TRUE(tracker->events[1].segments.empty());
+    EXPECT_EQ(tracker->segments()[0].find("DataTransferError")->stringValue(), "42");
+    EXPECT_TRUE(tracker->segments()[1].empty());
 }
 
 TEST_F(CompanyControllerTest, OnlyTheLastGoOnlineTimerIsKeptAndSignOutStopsIt) {
@@ -817,9 +806,11 @@ TEST_F(CompanyControllerTest, FirstInitializationTakesTheLocaleAndTheMenuTitlesF
         page.answer("zkw.embeddedController.getZkwGlobalToken();",
                     web::ScriptValue(R"({"companyToken":"Larkspur Books","other":"x"})"));
     };
-    ZKNCompanyControllerServices::shared().getZKWTokenLookupDictionary = [] {
-        return base::Dictionary{{"501", base::Value("companyToken")}, {"502", base::Value("missingToken")}};
-    };
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& services) {
+        services.getZKWTokenLookupDictionary = [] {
+            return base::Dictionary{{"501", base::Value("companyToken")}, {"502", base::Value("missingToken")}};
+        };
+    });
     auto mainMenu = ui::Menu::make();
     auto sub = ui::Menu::make("File");
     for (auto [tag, title] : {std::pair{501, "Company"}, {502, "Keeps Its Title"}, {503, "No Key"}}) {
@@ -967,14 +958,17 @@ TEST_F(CompanyControllerTest, ACompanyInformationReloadStoresTheRecentCompaniesA
     base::Array stored;
     int saves = 0;
     std::optional<base::Dictionary> newItem = base::Dictionary{};
-    ZKNCompanyControllerServices::shared().createMRUList = [] {
-        return base::Array{base::Value(base::Dictionary{{"AuthID", base::Value("a")}, {"RealmID", base::Value("1")}})};
-    };
-    ZKNCompanyControllerServices::shared().saveMRUList = [&](const base::Array& list, const std::optional<base::Dictionary>& item) {
-        stored = list;
-        newItem = item;
-        ++saves;
-    };
+    ZKNCompanyControllerServices::update([&](ZKNCompanyControllerServices& services) {
+        services.createMRUList = [] {
+            return base::Array{
+                base::Value(base::Dictionary{{"AuthID", base::Value("a")}, {"RealmID", base::Value("1")}})};
+        };
+        services.saveMRUList = [&](const base::Array& list, const std::optional<base::Dictionary>& item) {
+            stored = list;
+            newItem = item;
+            ++saves;
+        };
+    });
     auto edition = std::make_shared<ZKPUpdatedEntitiesList>();
     edition->addEntityType("CompanyEdition");
     base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED, edition);
@@ -1017,12 +1011,13 @@ TEST_F(CompanyControllerTest, ChoosingAnotherCompanyInTheMenuBeginsTheSwitch) {
     script->setFlags(apptest::kInternetTarget, apptest::kReachable);
     EXPECT_TRUE(list->performActionForItemAtIndex(0));
     ASSERT_EQ(tracker->events.size(), 1u);
-    const auto& event = tracker->events[0];
+    const auto event = tracker->events[0];
+    const auto segments = tracker->segments()[0];
     EXPECT_EQ(event.category, "Toolbar");
     EXPECT_EQ(event.action, "ChangeCompany");
-    EXPECT_EQ(event.segments.find("realmInfo")->stringValue(), "alpha:2");
-    EXPECT_EQ(event.segments.find("companyCount")->stringValue(), "2");
-    EXPECT_FALSE(event.segments.contains("feature"));
+    EXPECT_EQ(segments.find("realmInfo")->stringValue(), "alpha:2");
+    EXPECT_EQ(segments.find("companyCount")->stringValue(), "2");
+    EXPECT_FALSE(segments.contains("feature"));
     EXPECT_EQ(gLog.front(), "begin SwitchCompanyNavigationCommand");
 }
 

@@ -55,7 +55,6 @@ protected:
         waitForLoad(*container);
         container->zkwPageIsReady();
         tracker->events.clear();
-        tracker->segments.clear();
     }
     void TearDown() override {
         window->close();
@@ -153,10 +152,10 @@ TEST_F(ZKWWindowControllerFeedbackTest, ThePromptShowsOnceOnPageReadyAndEveryAns
     zktest::pumpPending();
     EXPECT_TRUE(base::UserDefaults::standard().boolForKey(kFeedbackShownKey));
     EXPECT_EQ(scripts, (std::vector<std::string>{"zkw.embeddedController.globalAction('zkw_global_feedback');"}));
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"Feedback/Shown", "Feedback/Shown", "Feedback/FeedbackSent"}));
-    EXPECT_FALSE(tracker->segments[0].find("feature"));  // the page-ready record has no segments
-    EXPECT_TRUE(tracker->segments[1].find("feature"));
-    EXPECT_EQ(tracker->segments[2].get("buttonClicked"), base::Value(std::int64_t{1001}));
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"Feedback/Shown", "Feedback/Shown", "Feedback/FeedbackSent"}));
+    EXPECT_FALSE(tracker->segments()[0].find("feature"));  // the page-ready record has no segments
+    EXPECT_TRUE(tracker->segments()[1].find("feature"));
+    EXPECT_EQ(tracker->segments()[2].get("buttonClicked"), base::Value(std::int64_t{1001}));
     // Shown once: later calls leave the schedule alone.
     const auto before = schedule();
     window->setUpFeedbackStatus();
@@ -178,11 +177,10 @@ TEST_F(ZKWWindowControllerFeedbackTest, ThePromptShowsOnceOnPageReadyAndEveryAns
         setSupportAndRatingURLs(c.configured);
         opened.clear();
         tracker->events.clear();
-        tracker->segments.clear();
         window->feedbackAlertDidEnd(c.answer);
         EXPECT_EQ(opened, c.opened) << c.answer;
-        ASSERT_EQ(tracker->events, (std::vector<std::string>{"Feedback/FeedbackSent"})) << c.answer;
-        EXPECT_EQ(tracker->segments[0].get("buttonClicked"), base::Value(c.answer));
+        ASSERT_EQ(tracker->names(), (std::vector<std::string>{"Feedback/FeedbackSent"})) << c.answer;
+        EXPECT_EQ(tracker->segments()[0].get("buttonClicked"), base::Value(c.answer));
     }
     EXPECT_EQ(scripts.size(), 1u);
 }
@@ -192,8 +190,8 @@ TEST_F(ZKWWindowControllerFeedbackTest, FeedbackAndHelpGoThroughThePageAndSuppor
     window->performAction("showHelp:", nullptr);
     EXPECT_EQ(scripts, (std::vector<std::string>{"zkw.embeddedController.globalAction('zkw_global_feedback');",
                                                  "zkw.embeddedController.globalAction('zkw_global_help');"}));
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"Feedback/Shown", "Shortcut/Help"}));
-    for (const auto& segments : tracker->segments) EXPECT_TRUE(segments.find("feature"));
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"Feedback/Shown", "Shortcut/Help"}));
+    for (const auto& segments : tracker->segments()) EXPECT_TRUE(segments.find("feature"));
     // No support URL: nothing opens.
     window->performAction("openZKWHelp:", nullptr);
     EXPECT_TRUE(opened.empty());

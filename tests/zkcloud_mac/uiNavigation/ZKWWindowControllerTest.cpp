@@ -293,10 +293,10 @@ TEST_F(ZKWWindowControllerTest, ZoomAndRefreshFollowTheHeldKeys) {
     EXPECT_FALSE(shown->isFullScreen());
     EXPECT_TRUE(shown->isZoomed());
     std::vector<std::string> fullScreen;
-    for (std::size_t i = 0; i < tracker->events.size(); ++i) {
-        if (!tracker->events[i].starts_with("General/FullScreen")) continue;
-        fullScreen.push_back(tracker->events[i]);
-        EXPECT_TRUE(tracker->segments[i].find("feature"));
+    for (const auto& event : tracker->events) {
+        if (!event.name().starts_with("General/FullScreen")) continue;
+        fullScreen.push_back(event.name());
+        EXPECT_TRUE(event.segments && event.segments->find("feature"));
     }
     EXPECT_EQ(fullScreen, (std::vector<std::string>{"General/FullScreenEnabled", "General/FullScreenDisabled"}));
 

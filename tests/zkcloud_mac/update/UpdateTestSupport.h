@@ -29,6 +29,7 @@
 #include "ui/User.h"
 #include "update/ZKNAppUpdate.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWConfigurationManager.h"
 
 namespace updatetest {
@@ -49,16 +50,7 @@ inline void run(const std::string& program, std::vector<std::string> arguments) 
     ASSERT_EQ(result->status, 0) << result->standardError;
 }
 
-class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    std::vector<std::string> events;
-    std::vector<base::Dictionary> segments;
-    void trackEvent(const std::string& category, const std::string& action, const std::optional<base::Dictionary>& s) override {
-        events.push_back(category + "/" + action);
-        segments.push_back(s.value_or(base::Dictionary()));
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-};
+using RecordingTracker = zktest::NiceTracker;
 
 // A fresh updater for a main bundle of version 1.0.0 (build "1") on the ZKWWeb channel that trusts a key
 // made for the test, a reachable network, the local test service trusted, an empty configuration, the

@@ -84,9 +84,9 @@ TEST_F(ZKMandatoryUpdateDriverTest, SignedInUserInstallsAndRelaunches) {
     EXPECT_EQ(requestsTo("/appcast.xml"), 2u);  // the information check, then the driver's
     ASSERT_TRUE(controller->latestUpdateItem());
     EXPECT_EQ(controller->latestUpdateItem()->versionString, "2");
-    ASSERT_EQ(tracker->segments.size(), 2u);  // both drivers finished
-    EXPECT_EQ(tracker->segments.back().get("UpdateActionResult").integerValue(), 2);
-    EXPECT_EQ(tracker->segments.back().get("UpdateMandatory").stringValue(), "YES");
+    ASSERT_EQ(tracker->segments().size(), 2u);  // both drivers finished
+    EXPECT_EQ(tracker->segments().back().get("UpdateActionResult").integerValue(), 2);
+    EXPECT_EQ(tracker->segments().back().get("UpdateMandatory").stringValue(), "YES");
     EXPECT_FALSE(updater()->updateInProgress());
 }
 
@@ -121,7 +121,7 @@ TEST_F(ZKMandatoryUpdateDriverTest, FailuresShowTheErrorAlertAndInstallNothing) 
         SCOPED_TRACE(c.name);
         sys::SoftwareUpdater::resetShared();
         sys::SoftwareUpdater::sharedUpdater()->host()->setBundlePath(installedApp);
-        tracker->segments.clear();
+        tracker->events.clear();
         base::UserDefaults::resetStandardForTesting();
         ui::User::shared().reset();
         const std::string feed = serveFeed(archive(c.name, c.tamper), {}, c.status);
@@ -129,12 +129,12 @@ TEST_F(ZKMandatoryUpdateDriverTest, FailuresShowTheErrorAlertAndInstallNothing) 
         base::NotificationCenter::defaultCenter().post(kSignedIn);
         ui::User::shared().willClick("Cancel Update");
         loadConfiguration(entry("1.1.0", true, feed));
-        ASSERT_TRUE(zktest::pumpUntil([&] { return tracker->segments.size() == 2; }, 30));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return tracker->segments().size() == 2; }, 30));
         ASSERT_EQ(ui::User::shared().records().size(), 1u);
         EXPECT_EQ(ui::User::shared().records()[0].messageText, "Update Error!");
         EXPECT_EQ(ui::User::shared().records()[0].informativeText, c.informative);
         EXPECT_EQ(ui::User::shared().records()[0].buttons, std::vector<std::string>{"Cancel Update"});
-        EXPECT_EQ(tracker->segments.back().get("UpdateActionResult").integerValue(), 5);
+        EXPECT_EQ(tracker->segments().back().get("UpdateActionResult").integerValue(), 5);
         EXPECT_EQ(installedVersion(), "old");
         EXPECT_TRUE(launched.empty());
         EXPECT_EQ(terminations, 0);

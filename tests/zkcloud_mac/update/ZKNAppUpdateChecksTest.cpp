@@ -163,12 +163,12 @@ TEST_F(ZKNAppUpdateChecksTest, RemindMeLaterAndTheDriverFinishedRecord) {
     updater()->setFeedURL(feed);
     ui::User::shared().willClick("OK");  // "You're up to date!"
     base::Clock::advance(1);
-    EXPECT_TRUE(zktest::pumpUntil([&] { return tracker->events.size() == 1; }));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return tracker->names().size() == 1; }));
     EXPECT_FALSE(controller->remindMeAfterTimer());
     EXPECT_EQ(ui::User::shared().records().back().messageText, "You're up to date!");
-    EXPECT_EQ(tracker->events.front(), "General/UpdateMessageUpdateClicked");
-    EXPECT_EQ(tracker->segments.front().get("UpdateActionResult").integerValue(), 4);
-    EXPECT_EQ(tracker->segments.front().get("UpdateUserAction").integerValue(), 1);
+    EXPECT_EQ(tracker->names().front(), "General/UpdateMessageUpdateClicked");
+    EXPECT_EQ(tracker->segments().front().get("UpdateActionResult").integerValue(), 4);
+    EXPECT_EQ(tracker->segments().front().get("UpdateUserAction").integerValue(), 1);
     EXPECT_EQ(updater()->lastUpdateCheckDate(), base::Clock::now());
 }
 

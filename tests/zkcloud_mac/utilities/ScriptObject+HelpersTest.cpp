@@ -7,19 +7,9 @@
 
 #include "Stalwick/utilities/LogCapture.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 
 namespace {
-
-class RecordingTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action, const std::optional<base::Dictionary>&) override {
-        events.push_back(category + "/" + action);
-    }
-    void trackException(const std::string& exception, const std::string& className, const std::string& selector) override {
-        events.push_back(exception + " " + className + " " + selector);
-    }
-    std::vector<std::string> events;
-};
 
 class ScriptObjectHelpersTest : public ::testing::Test {
 protected:
@@ -32,7 +22,7 @@ protected:
     void TearDown() override { ZKNAnalyticsWebTrackerInterface::setShared(nullptr); }
 
     zktest::LogCapture log;
-    std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
     std::shared_ptr<web::ScriptObject> page = web::ScriptObject::make();
 };
 
@@ -47,6 +37,7 @@ TEST_F(ScriptObjectHelpersTest, BooleansOfPageValues) {
     EXPECT_TRUE(getBoolSafelyForKey(*page, "flag"));
     EXPECT_FALSE(getBoolSafelyForKey(*page, "missing"));
     EXPECT_TRUE(tracker->events.empty());
+    EXPECT_TRUE(tracker->exceptions.empty());
 }
 
 // A raising member is tracked and logged, and answers nothing.
@@ -54,7 +45,8 @@ TEST_F(ScriptObjectHelpersTest, ExceptionsAreReported) {
     EXPECT_EQ(getValueSafelyForKey(*page, "name"), web::ScriptValue("Acme"));
     EXPECT_EQ(getValueSafelyForKey(*page, "broken"), std::nullopt);
     EXPECT_FALSE(getBoolSafelyForKey(*page, "broken"));
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"boom WebScriptObject getValueSafelyForKey:",
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{});
+    EXPECT_EQ(tracker->exceptionTexts(), (std::vector<std::string>{"boom WebScriptObject getValueSafelyForKey:",
                                                          "boom WebScriptObject getBoolSafelyForKey:"}));
     const std::string text = log.text();
     EXPECT_NE(text.find("Unable to get value for key:'broken'"), std::string::npos) << text;
@@ -74,7 +66,7 @@ TEST_F(ScriptObjectHelpersTest, ArrayValueStopsAtAnException) {
     partial->defineGetter("1", [] { return web::raise("gone"); });
     ASSERT_TRUE(partial->setValue("2", web::ScriptValue("c")));
     EXPECT_EQ(arrayValue(*partial), (std::vector<web::ScriptValue>{web::ScriptValue("a")}));
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"gone WebScriptObject arrayValue"}));
+    EXPECT_EQ(tracker->exceptionTexts(), (std::vector<std::string>{"gone WebScriptObject arrayValue"}));
     const std::string text = log.text();
     EXPECT_NE(text.find("Exception: gone"), std::string::npos);
     EXPECT_EQ(text.find("Unable to"), std::string::npos);

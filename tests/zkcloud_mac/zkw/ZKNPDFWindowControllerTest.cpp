@@ -23,9 +23,11 @@ protected:
     void SetUp() override {
         WebContainerTest::SetUp();
         sys::PrintOperation::clearRecordedRequests();
-        ZKNCompanyControllerServices::shared().makePDFWindowController = [] {
-            return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKNPDFWindowController::make());
-        };
+        ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& company) {
+            company.makePDFWindowController = [] {
+                return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKNPDFWindowController::make());
+            };
+        });
     }
     void TearDown() override {
         sys::PrintOperation::setRunningHandler({});

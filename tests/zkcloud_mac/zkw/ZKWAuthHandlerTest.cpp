@@ -259,7 +259,7 @@ TEST_F(AuthHandlerTest, ExactRequestThenARelativeRedirectHydratesWithoutAHostCha
                   "s3ss10n")
             << c.name;
     }
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"Login/HydrationStarted", "Login/HydrationCookieReceived",
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"Login/HydrationStarted", "Login/HydrationCookieReceived",
                                                          "Login/HydrationStarted", "Login/HydrationCookieReceived",
                                                          "Login/HydrationStarted", "Login/HydrationCookieReceived"}));
 }
@@ -335,7 +335,6 @@ TEST_F(AuthHandlerTest, StatusesBecomeTheirErrors) {
         reply = TestService::Reply::text("no", c.status);
         posted.clear();
         tracker->events.clear();
-        tracker->segments.clear();
         handler.reset();
         front->setPresentingHydrationError(false);
         zktest::LogCapture log;
@@ -347,9 +346,9 @@ TEST_F(AuthHandlerTest, StatusesBecomeTheirErrors) {
         EXPECT_EQ(postedNames(), (std::vector<std::string>{std::string(kZKW_HYDRATION_WILL_START),
                                                             std::string(kZKW_HYDRATION_FAILED)}))
             << status;
-        ASSERT_EQ(tracker->events.size(), 2u) << status;
-        EXPECT_EQ(tracker->events[1], "Login/ReHydrationFailed") << status;
-        const auto& segments = tracker->segments[1];
+        ASSERT_EQ(tracker->names().size(), 2u) << status;
+        EXPECT_EQ(tracker->names()[1], "Login/ReHydrationFailed") << status;
+        const auto segments = tracker->segments()[1];
         EXPECT_EQ(segments.get("Reason"), base::Value(c.subtype)) << status;
         EXPECT_EQ(segments.get("responseCode"), base::Value(static_cast<std::int64_t>(c.status))) << status;
         EXPECT_EQ(segments.get("offline"), base::Value(false)) << status;
@@ -378,7 +377,7 @@ TEST_F(AuthHandlerTest, UnauthorizedAsksForReloginWithinTheLimitThenFails) {
     testing::Mock::VerifyAndClearExpectations(signOn.get());
     EXPECT_EQ(handler->failedHydrations(), 2);
     EXPECT_NE(log.text().find("(57)"), std::string::npos);
-    EXPECT_EQ(tracker->segments.back().get("Reason"), base::Value("ZKN_UNAUTHORIZED"));
+    EXPECT_EQ(tracker->segments().back().get("Reason"), base::Value("ZKN_UNAUTHORIZED"));
     // Past the limit no request goes out.
     const auto sent = hydrateRequests().size();
     base::NotificationCenter::defaultCenter().post(kZKPN_LOGIN_SUCCESSFUL);
@@ -431,8 +430,8 @@ TEST_F(AuthHandlerTest, NoReplyIsReportedOnlyByTheGuardTimer) {
         ASSERT_TRUE(zktest::pumpUntil([&] { return posted.size() == 2; })) << c.name;
         EXPECT_EQ(posted[1], kZKW_HYDRATION_FAILED) << c.name;
         EXPECT_FALSE(handler->isHydrating()) << c.name;
-        EXPECT_EQ(tracker->segments.back().get("Reason"), base::Value("ZKN_TIMED_OUT")) << c.name;
-        EXPECT_FALSE(tracker->segments.back().contains("responseCode")) << c.name;
+        EXPECT_EQ(tracker->segments().back().get("Reason"), base::Value("ZKN_TIMED_OUT")) << c.name;
+        EXPECT_FALSE(tracker->segments().back().contains("responseCode")) << c.name;
         const std::string text = log.text();
         EXPECT_NE(text.find("Timed out. zkwWebAuthState 0"), std::string::npos) << c.name;
         EXPECT_NE(text.find("(43)"), std::string::npos) << c.name;
@@ -472,7 +471,7 @@ TEST_F(AuthHandlerTest, ExpiredSessionRehydratesOnceThenIsThrottled) {
     tracker->events.clear();
     statusUpdate("session_expired");
     EXPECT_TRUE(base::Files::exists(cache));
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"Login/ReHydrationThrottled"}));
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"Login/ReHydrationThrottled"}));
     EXPECT_FALSE(handler->rehydrate());
     zktest::pumpPending(0.2);
     EXPECT_EQ(hydrateRequests().size(), 2u);
@@ -574,8 +573,8 @@ TEST_F(AuthHandlerTest, DeveloperEnvironmentCountsAsHydratedWithoutARequest) {
     EXPECT_TRUE(dev->isSessionHydrated());
     EXPECT_EQ(postedNames(), (std::vector<std::string>{std::string(kZKW_HYDRATION_SUCCESSFUL)}));
     EXPECT_TRUE(dev->rehydrate());
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"Login/HydrationStarted"}));
-    EXPECT_EQ(tracker->segments[0], (base::Dictionary{{"ZKW", base::Value("DevEnv")}}));
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"Login/HydrationStarted"}));
+    EXPECT_EQ(tracker->segments()[0], (base::Dictionary{{"ZKW", base::Value("DevEnv")}}));
     zktest::pumpPending(0.2);
     EXPECT_TRUE(hydrateRequests().empty());
 

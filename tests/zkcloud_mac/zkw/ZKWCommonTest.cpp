@@ -322,7 +322,7 @@ TEST_F(ZKWCommonTest, ServiceVersionHeader) {
     EXPECT_FALSE(ZKWCommon::saveZKWVersionAndCheckForChange(reply("X-Service-Build", "6.0")));  // first seen
     EXPECT_FALSE(ZKWCommon::saveZKWVersionAndCheckForChange(reply("X-Service-Build", "6.0")));
     EXPECT_TRUE(ZKWCommon::saveZKWVersionAndCheckForChange(reply("X-Service-Build", "6.1")));
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"General/ZKWVersionChanged"}));
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"General/ZKWVersionChanged"}));
 }
 
 // --- cookies ---
@@ -424,8 +424,8 @@ TEST_F(ZKWCommonTest, TurnAwayAndTheInternetMessage) {
 
     EXPECT_EQ(ZKWCommon::internetRequiredErrorMessage(std::string("sign in")),
               "You need an Internet connection in order to sign in. Please check your Network System Preference and try again.");
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"General/InternetRequiredError"}));
-    EXPECT_EQ(tracker->segments.back().get("Reason").stringValue(), "sign in");
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"General/InternetRequiredError"}));
+    EXPECT_EQ(tracker->segments().back().get("Reason").stringValue(), "sign in");
 }
 
 TEST_F(ZKWCommonTest, PerformanceLogOnlyWithTheLaunchArgument) {

@@ -53,19 +53,24 @@ protected:
         auto html = [](std::string body) { return TestService::Reply::text(std::move(body), 200, "text/html"); };
         for (const char* path : {"/app/popup", "/app/hidden-report", "/app/integration/auth/start", "/app/integration/auth/next"})
             service.reply("GET", path, html(WebPages::page(path, kModel)));
-        auto& company = ZKNCompanyControllerServices::shared();
-        company.makePopupWindowController = [this] {
-            auto popup = ZKWPopupWindowController::make();
-            made.push_back(popup);
-            return std::static_pointer_cast<ZKNSubWindowControllerInterface>(popup);
-        };
+        ZKNCompanyControllerServices::update([this](ZKNCompanyControllerServices& company) {
+            company.makePopupWindowController = [this] {
+                auto popup = ZKWPopupWindowController::make();
+                made.push_back(popup);
+                return std::static_pointer_cast<ZKNSubWindowControllerInterface>(popup);
+            };
+        });
         sys::Workspace::shared().setLauncher([this](const sys::Workspace::Launch& launch) -> std::expected<pid_t, base::Error> {
             opened.push_back(launch.arguments.empty() ? std::string() : launch.arguments.back());
             return pid_t{0};
         });
         main = loaded("/app/page");
         // The container's window is the company's front web window.
-        company.makeWindowController = [this] { return std::static_pointer_cast<ZKWWindowControllerInterface>(windows.back()); };
+        ZKNCompanyControllerServices::update([this](ZKNCompanyControllerServices& company) {
+            company.makeWindowController = [this] {
+                return std::static_pointer_cast<ZKWWindowControllerInterface>(windows.back());
+            };
+        });
         ASSERT_TRUE(this->company->createZKWWindowController());
     }
     void TearDown() override {
@@ -443,8 +448,8 @@ TEST_F(ZKWPopupWindowControllerTest, AlertsDownloadFailuresAndAdvertisingResourc
     ASSERT_EQ(ui::User::shared().records().size(), 2u);
     EXPECT_EQ(ui::User::shared().records()[1].kind, "sheet");
     EXPECT_EQ(ui::User::shared().records()[1].messageText, "Timed out");
-    EXPECT_EQ(tracker->events, std::vector<std::string>{"ZKWWeb/DownloadFailed"});
-    EXPECT_FALSE(tracker->segments.back().empty());
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{"ZKWWeb/DownloadFailed"});
+    EXPECT_FALSE(tracker->segments().back().empty());
 }
 
 TEST_F(ZKWPopupWindowControllerTest, CachedDataChangesRefreshThePageUnlessItHasEdits) {

@@ -83,8 +83,8 @@ TEST_F(ZKWWebResourceLoadDelegateTest, DocumentStatusOfAnUnredirectedPage) {
         load(c.url);
         EXPECT_EQ(posted, c.posted) << c.url;
         EXPECT_EQ(!parent->finished.empty(), c.parentTold) << c.url;
-        if (c.event) EXPECT_EQ(tracker->events, std::vector<std::string>{c.event}) << c.url;
-        else EXPECT_TRUE(tracker->events.empty()) << c.url;
+        if (c.event) EXPECT_EQ(tracker->names(), std::vector<std::string>{c.event}) << c.url;
+        else EXPECT_TRUE(tracker->names().empty()) << c.url;
     }
     EXPECT_NE(log.text().find("Server error: HTTP status 404"), std::string::npos);
     EXPECT_NE(log.text().find("Server reponse problem: HTTP status 503"), std::string::npos);
@@ -117,7 +117,7 @@ TEST_F(ZKWWebResourceLoadDelegateTest, FailedResourcesWhileOnline) {
     delegate->didFailLoadingWithError(*view, identifier("post"), cancelled, *source);
     delegate->didFailLoadingWithError(*view, identifier("GET"), cancelled, *source);
     delegate->didFailLoadingWithError(*view, identifier("GET"), timedOut, *source);
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"ZKWWeb/PostRequestFailed", "ZKWWeb/ResourceLoadFailed"}));
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"ZKWWeb/PostRequestFailed", "ZKWWeb/ResourceLoadFailed"}));
     zktest::pumpPending();
     EXPECT_EQ(service.requestCount(), before);  // the cancelled POST is not sent again
     EXPECT_FALSE(service.lastRequest("/app/save").has_value());
@@ -126,7 +126,7 @@ TEST_F(ZKWWebResourceLoadDelegateTest, FailedResourcesWhileOnline) {
     tracker->events.clear();
     delegate->didFailLoadingWithError(*view, identifier("POST"), cancelled, *source);
     delegate->didFailLoadingWithError(*view, identifier("GET"), timedOut, *source);
-    EXPECT_TRUE(tracker->events.empty());
+    EXPECT_TRUE(tracker->names().empty());
 }
 
 TEST_F(ZKWWebResourceLoadDelegateTest, ServerNoticesNeedAListedDomain) {

@@ -69,12 +69,14 @@ class ZKWWebUIDelegateTest : public WebDelegatesTest {
 protected:
     void SetUp() override {
         WebDelegatesTest::SetUp();
-        ZKNCompanyControllerServices::shared().makePopupWindowController = [this] {
-            auto popup = std::make_shared<FakePopup>();
-            popup->start(popup);
-            popups.push_back(popup);
-            return popup;
-        };
+        ZKNCompanyControllerServices::update([this](ZKNCompanyControllerServices& company) {
+            company.makePopupWindowController = [this] {
+                auto popup = std::make_shared<FakePopup>();
+                popup->start(popup);
+                popups.push_back(popup);
+                return popup;
+            };
+        });
         sys::DistributedNotificationCenter::defaultCenter().clearRecordedNotices();
         sys::PrintOperation::clearRecordedRequests();
         ui::User::shared().reset();

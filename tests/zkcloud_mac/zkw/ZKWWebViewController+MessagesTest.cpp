@@ -168,15 +168,15 @@ TEST_F(MessagesTest, BackAndForwardOnlyForTheirOwnWindow) {
     EXPECT_EQ(send(*container, kNavigationCommand, back)->responseCode(), kResponseYES);
     zktest::pumpPending();
     EXPECT_EQ(mainURL(*container), shown);
-    EXPECT_TRUE(tracker->events.empty());
+    EXPECT_TRUE(tracker->names().empty());
 
     back->setNavWindowController(windows[0]);
     (void)send(*container, kNavigationCommand, back);
     waitForLoad(*container);
     EXPECT_EQ(mainURL(*container), std::string(kBase) + "/app/plain");
-    ASSERT_EQ(tracker->events, std::vector<std::string>{"Toolbar/GoBack"});
-    EXPECT_EQ(tracker->segments[0].get("destination").stringValue(), "/app/plain");
-    EXPECT_EQ(tracker->segments[0].get("feature").stringValue(), "Invoice 12");
+    ASSERT_EQ(tracker->names(), std::vector<std::string>{"Toolbar/GoBack"});
+    EXPECT_EQ(tracker->segments()[0].get("destination").stringValue(), "/app/plain");
+    EXPECT_EQ(tracker->segments()[0].get("feature").stringValue(), "Invoice 12");
 }
 
 TEST_F(MessagesTest, ServerUnavailableAlertsTurnEveryOverlayToServerUnavailable) {
@@ -192,7 +192,8 @@ TEST_F(MessagesTest, ServerUnavailableAlertsTurnEveryOverlayToServerUnavailable)
             EXPECT_EQ(container->statusViewController()->currentStatusCode(), 4);
         }
     }
-    EXPECT_EQ(std::count(tracker->events.begin(), tracker->events.end(), "ZKWWeb/ServerUnavailable"), 2);
+    const auto names = tracker->names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ZKWWeb/ServerUnavailable"), 2);
 
     EXPECT_TRUE(ui::User::shared().records().empty());
 
@@ -203,7 +204,7 @@ TEST_F(MessagesTest, ServerUnavailableAlertsTurnEveryOverlayToServerUnavailable)
     ASSERT_EQ(ui::User::shared().records().size(), 1u);
     EXPECT_EQ(ui::User::shared().records()[0].kind, "sheet");
     EXPECT_EQ(ui::User::shared().records()[0].answer, "OK");
-    EXPECT_EQ(tracker->events.back(), "ZKWWeb/JavascriptErrorAlertShown");
+    EXPECT_EQ(tracker->names().back(), "ZKWWeb/JavascriptErrorAlertShown");
 }
 
 TEST_F(MessagesTest, PresentedErrors) {
@@ -232,7 +233,7 @@ TEST_F(MessagesTest, PresentedErrors) {
         EXPECT_EQ(container->statusViewController()->currentStatusCode(), c.status) << c.code;
         EXPECT_EQ(container->loadingStatusTimer(), nullptr) << c.code;
     }
-    EXPECT_EQ(tracker->events.back(), "ZKWWeb/PresentError");
+    EXPECT_EQ(tracker->names().back(), "ZKWWeb/PresentError");
 }
 
 TEST_F(MessagesTest, MenuActionsCallThePageOrOpenConfiguredPaths) {
@@ -293,7 +294,9 @@ TEST_F(MessagesTest, AClientSwitchCommandStartsTheSwitchAndHandsThePageItsObject
                                                                                {"ZKT_SWITCH_CONTEXT_COMPANY_ID_KEY", base::Value("CompanyId")}})}});
     auto signOn = std::make_shared<zktest::NiceSignOnManager>();
     EXPECT_CALL(*signOn, startZKTSwitchRealm("4242")).Times(1);
-    ZKNCompanyControllerServices::shared().makeSignOnManager = [signOn] { return signOn; };
+    ZKNCompanyControllerServices::update([&](ZKNCompanyControllerServices& company) {
+        company.makeSignOnManager = [signOn] { return signOn; };
+    });
     company = CompanyController::make<zkwtest::TestCompany>();
     company->setOnline(true);
     ZKNCompaniesManager::sharedInstance()->setCompanyControllers({company});

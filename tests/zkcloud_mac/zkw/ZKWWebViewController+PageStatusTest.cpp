@@ -37,6 +37,7 @@
 #include "web/WebView.h"
 #include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWConfigurationManager.h"
 #include "zkw/ZKWStatusViewController.h"
 #include "zkw/ZKWWebCachingManager.h"
@@ -79,18 +80,6 @@ std::optional<std::string> decodeLiteral(std::string_view literal) {
     }
     return out;
 }
-
-class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>& segments) override {
-        events.push_back(category + "/" + action);
-        this->segments.push_back(segments);
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-    std::vector<std::string> events;
-    std::vector<std::optional<base::Dictionary>> segments;
-};
 
 // The page of the web application with an embedded controller: "typeof" answers for the controller and
 // the functions in `functions`, the results in `answers`; every other script is only recorded.
@@ -200,7 +189,7 @@ protected:
 
     base::Clock::VirtualScope clock;
     std::shared_ptr<zktest::NiceAuthHandler> auth = std::make_shared<zktest::NiceAuthHandler>();
-    std::shared_ptr<FakeTracker> tracker = std::make_shared<FakeTracker>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
     std::shared_ptr<ZKNCompaniesManager> manager;
     TestService service;
     WebPages pages;
@@ -222,9 +211,9 @@ TEST_F(PageStatusTest, PageReadyOfAHydratedSessionEndsTheStartAndTracksThePage) 
     EXPECT_EQ(container->loadingStatusTimer(), nullptr);
     ASSERT_TRUE(container->currentNavCommand());
     EXPECT_EQ(container->currentNavCommand()->zkwSmartLink(), "invoice");
-    EXPECT_EQ(tracker->events, std::vector<std::string>{"ZKWWeb/PageReady"});
-    ASSERT_TRUE(tracker->segments[0]);
-    EXPECT_EQ(tracker->segments[0]->get("feature").stringValue(), "Invoice 12");
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{"ZKWWeb/PageReady"});
+    ASSERT_TRUE(tracker->events[0].segments);
+    EXPECT_EQ(tracker->events[0].segments->get("feature").stringValue(), "Invoice 12");
     // The test service's host is no host of the maker: not the company set-up.
     EXPECT_FALSE(container->isInCompanySetup());
 }
@@ -257,7 +246,7 @@ TEST_F(PageStatusTest, IgnoredPageReadyOnlyMarksThePageReadyAndTheNudgeStillRuns
     post(container, "page-ready");
     EXPECT_TRUE(container->isZKWPageReady());
     EXPECT_FALSE(container->ignoreNextPageReady());
-    EXPECT_TRUE(tracker->events.empty());
+    EXPECT_TRUE(tracker->names().empty());
     EXPECT_EQ(log.text().find("ZKWPerfStartupLog"), std::string::npos) << log.text();
 
     // The nudge, 2 s later on the main queue: the view one point wider, the container view as it was.
@@ -269,7 +258,7 @@ TEST_F(PageStatusTest, IgnoredPageReadyOnlyMarksThePageReadyAndTheNudgeStillRuns
 
     // The next one counts.
     post(container, "page-ready");
-    EXPECT_EQ(tracker->events, std::vector<std::string>{"ZKWWeb/PageReady"});
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{"ZKWWeb/PageReady"});
     EXPECT_NE(log.text().find("ZKWPerfStartupLog, " + service.url("/app/homepage") + " Loaded"), std::string::npos)
         << log.text();
 }
@@ -280,7 +269,7 @@ TEST_F(PageStatusTest, PageReadyBeforeHydrationLeavesTheLogoAnimationRunning) {
     ASSERT_TRUE(ZKWStatusViewController::isLogoAnimationRunning());
     post(container, "PAGE-READY");
     EXPECT_TRUE(container->isZKWPageReady());
-    EXPECT_TRUE(tracker->events.empty());
+    EXPECT_TRUE(tracker->names().empty());
     base::Clock::advance(2.0);
     zktest::pumpPending();
     EXPECT_TRUE(ZKWStatusViewController::isLogoAnimationRunning());
@@ -301,16 +290,15 @@ TEST_F(PageStatusTest, MessagesOfAnotherWebViewAreIgnoredExceptTheTwoForEveryWin
     a->setIsInCompanySetup(true);
     b->setIsInCompanySetup(true);
     tracker->events.clear();
-    tracker->segments.clear();
     controller.functions = {"resetActiveView"};
     controller.answers = {{"zkw.embeddedController.resetActiveView()", "true"}};
     const std::size_t scriptsOfA = scriptsOf(a).size();
 
     // A's data changed: A tracks it with its page as feature, B refreshes its data.
     post(a, "trowser-data-changed");
-    EXPECT_EQ(tracker->events, std::vector<std::string>{"Transaction/DataChanged"});
-    ASSERT_TRUE(tracker->segments[0]);
-    EXPECT_EQ(tracker->segments[0]->get("feature").stringValue(), "Home");
+    EXPECT_EQ(tracker->names(), std::vector<std::string>{"Transaction/DataChanged"});
+    ASSERT_TRUE(tracker->events[0].segments);
+    EXPECT_EQ(tracker->events[0].segments->get("feature").stringValue(), "Home");
     const auto bScripts = scriptsOf(b);
     EXPECT_NE(std::find(bScripts.begin(), bScripts.end(), "zkw.embeddedController.resetActiveView()"), bScripts.end());
     EXPECT_EQ(scriptsOf(a).size(), scriptsOfA);
@@ -318,8 +306,8 @@ TEST_F(PageStatusTest, MessagesOfAnotherWebViewAreIgnoredExceptTheTwoForEveryWin
 
     // Without a source URL the event has no segments.
     post(a, "trowser-data-changed", {}, false);
-    ASSERT_EQ(tracker->segments.size(), 2u);
-    EXPECT_EQ(tracker->segments[1], std::nullopt);
+    ASSERT_EQ(tracker->events.size(), 2u);
+    EXPECT_EQ(tracker->events[1].segments, std::nullopt);
 
     // The set-up's end: every container leaves it, and the company's current cache folder is emptied.
     ZKPAppContext::sharedInstance()->setCurrentAuthId(std::string("agent-1"));
@@ -345,7 +333,7 @@ TEST_F(PageStatusTest, MessagesOfAnotherWebViewAreIgnoredExceptTheTwoForEveryWin
     // A nil message does nothing.
     tracker->events.clear();
     post(a, "");
-    EXPECT_TRUE(tracker->events.empty());
+    EXPECT_TRUE(tracker->names().empty());
 }
 
 TEST_F(PageStatusTest, TrowserDidShowHidesTheOverlayWithoutItsLogo) {

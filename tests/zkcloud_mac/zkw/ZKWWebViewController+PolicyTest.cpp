@@ -54,8 +54,10 @@ protected:
         ZKWWebViewControllerServices services;
         services.makeCommandFactory = [this] { return factory; };
         ZKWWebViewControllerServices::install(std::move(services));
-        ZKNCompanyControllerServices::shared().makePDFWindowController = [this] { return pdfWindow; };
-        ZKNCompanyControllerServices::shared().makePopupWindowController = [this] { return popupWindow; };
+        ZKNCompanyControllerServices::update([this](ZKNCompanyControllerServices& company) {
+            company.makePDFWindowController = [this] { return pdfWindow; };
+            company.makePopupWindowController = [this] { return popupWindow; };
+        });
         sys::Workspace::shared().setLauncher([this](const sys::Workspace::Launch& launch) -> std::expected<pid_t, base::Error> {
             opened.push_back(launch.arguments.empty() ? std::string() : launch.arguments.back());
             return pid_t{0};
@@ -257,7 +259,7 @@ TEST_F(PolicyTest, TheNotFoundViewGoesBackOrShowsTheServerError) {
     EXPECT_EQ(container->handleResource({}, request, nullptr, source)->url(), request.url());
     EXPECT_TRUE(container->ignoreNextPageReady());
     EXPECT_EQ(container->statusViewController()->currentStatusCode(), 3);  // every container hears the server error
-    EXPECT_EQ(tracker->events.back(), "ZKWWeb/ServerResourceNotFound");
+    EXPECT_EQ(tracker->names().back(), "ZKWWeb/ServerResourceNotFound");
 }
 
 TEST_F(PolicyTest, ALogoutURLSignsOut) {
@@ -279,8 +281,8 @@ TEST_F(PolicyTest, AFailedDownloadIsShownOnTheWindowAndTrackedWithoutTheOverlay)
     zktest::pumpPending();
     ASSERT_EQ(ui::User::shared().records().size(), 1u);
     EXPECT_EQ(ui::User::shared().records()[0].kind, "sheet");
-    EXPECT_NE(std::find(tracker->events.begin(), tracker->events.end(), "ZKWWeb/DownloadFailed"), tracker->events.end());
-    EXPECT_EQ(tracker->events.back(), "ZKWWeb/ServerError");
+    EXPECT_TRUE(tracker->segmentsOf("ZKWWeb/DownloadFailed"));
+    EXPECT_EQ(tracker->names().back(), "ZKWWeb/ServerError");
     EXPECT_TRUE(container->statusViewController()->isViewHidden());
     ui::User::shared().reset();
 }

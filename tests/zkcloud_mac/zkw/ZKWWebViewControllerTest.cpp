@@ -88,7 +88,7 @@ TEST_F(ZKWWebViewControllerTest, TimeOutsRetryTwiceWithRandomisedTimeOutsThenOff
         EXPECT_FALSE(overlay.isViewHidden());
         EXPECT_EQ(overlay.currentStatusCode(), 16);
         EXPECT_TRUE(overlay.activityIndicator()->isAnimating());
-        EXPECT_EQ(tracker->events.back(), "Login/TimeOutError");
+        EXPECT_EQ(tracker->names().back(), "Login/TimeOutError");
 
         const double backOff = 2 * fraction + 2;
         base::Clock::advance(backOff - 0.01);
@@ -214,14 +214,14 @@ TEST_F(ZKWWebViewControllerTest, CancelledAndPolicyInterruptedLoadsStaySilent) {
     EXPECT_TRUE(container->isLoading());
     container->didFailLoadWithError(view, base::Error("NSURLErrorDomain", net::URLErrorCancelled), frame);
     EXPECT_FALSE(container->isLoading());
-    EXPECT_TRUE(tracker->events.empty());
+    EXPECT_TRUE(tracker->names().empty());
     EXPECT_TRUE(overlay.isViewHidden());
 
     container->didFailProvisionalLoadWithError(view, base::Error("NSURLErrorDomain", -1004), frame);
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"ZKWWeb/ProvisionalLoadFailed"}));
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"ZKWWeb/ProvisionalLoadFailed"}));
     EXPECT_TRUE(overlay.isViewHidden());  // the time-out decides
     container->didFailLoadWithError(view, base::Error("NSURLErrorDomain", -1004), frame);
-    EXPECT_EQ(tracker->events.back(), "ZKWWeb/ServerError");
+    EXPECT_EQ(tracker->names().back(), "ZKWWeb/ServerError");
     EXPECT_FALSE(overlay.isViewHidden());
     EXPECT_EQ(overlay.currentStatusCode(), 3);
     EXPECT_EQ(container->loadingStatusTimer(), nullptr);

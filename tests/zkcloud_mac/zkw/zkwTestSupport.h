@@ -29,6 +29,7 @@
 #include "sys/ScriptableReachabilityBackend.h"
 #include "utilities/URLDataFetchManager.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
+#include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
 
@@ -66,17 +67,7 @@ public:
     base::Dictionary appTurnedAwayProperties() override { return turnAwayProperties; }
 };
 
-class FakeTracker : public ZKNAnalyticsWebTrackerInterface {
-public:
-    std::vector<std::string> events;  // "category/action"
-    std::vector<base::Dictionary> segments;
-    void trackEvent(const std::string& category, const std::string& action,
-                    const std::optional<base::Dictionary>& s) override {
-        events.push_back(category + "/" + action);
-        segments.push_back(s.value_or(base::Dictionary()));
-    }
-    void trackException(const std::string&, const std::string&, const std::string&) override {}
-};
+using FakeTracker = zktest::NiceTracker;
 
 // A main bundle on the maker's domain, an unreachable network (no configuration download), a configuration
 // installed by the test, the shared cookie store emptied, no shell until a test installs one.

@@ -399,7 +399,7 @@ void ZKNAppStoreSignupWindowController::alertEnded(std::int64_t errorCode, std::
     } else {
         appStoreSignupInProgress_ = false;
         if (createAccountVC_) createAccountVC_->setExistingUser(false);
-        if (const auto& quit = ZKNSingleSignOnManagerServices::shared().tarskQuitAction) quit();
+        if (const auto quit = ZKNSingleSignOnManagerServices::shared()->tarskQuitAction) quit();
     }
 }
 

@@ -494,8 +494,8 @@ void ZKNLoginWindowController::doAppStoreSignupWithURL(const net::URL& url) {
         showInternetRequiredAlert("LOCALIZED_TASK.SIGN_UP", "sign up");
         return;
     }
-    auto& services = ZKNLoginWindowControllerServices::shared();
-    signupWindowController_ = services.makeAppStoreSignupWindowController ? services.makeAppStoreSignupWindowController(url) : nullptr;
+    const auto make = ZKNLoginWindowControllerServices::shared()->makeAppStoreSignupWindowController;
+    signupWindowController_ = make ? make(url) : nullptr;
     if (signupWindowController_) signupWindowController_->setRedirectURLCallback(redirectURLCallback_);
     track("CreateCompany", "ClickedSignUp", std::nullopt);
     openSignup();
@@ -506,15 +506,15 @@ void ZKNLoginWindowController::doZKWWebSignup() {
         showInternetRequiredAlert("LOCALIZED_TASK.SIGN_UP", "sign up");
         return;
     }
-    auto& services = ZKNLoginWindowControllerServices::shared();
-    const auto properties = services.getSignupProperties ? services.getSignupProperties() : base::Dictionary();
+    const auto services = ZKNLoginWindowControllerServices::shared();
+    const auto properties = services->getSignupProperties ? services->getSignupProperties() : base::Dictionary();
     hasEmbeddedSignup_ = properties.get("hasEmbeddedSignup").boolValue();
     isNonUSLocale_ = properties.get("IS_NON_US_LOCALE").boolValue();
     const auto* text = properties.get(ZKWCommon::getWebSignUpUrlKey(hasEmbeddedSignup_)).asString();
     signupURL_ = text ? net::URL::parse(*text) : std::nullopt;
     if (!isNonUSLocale_ || hasEmbeddedSignup_) {
-        signupWindowController_ = services.makeWebSignupWindowController && signupURL_
-                                      ? services.makeWebSignupWindowController(*signupURL_)
+        signupWindowController_ = services->makeWebSignupWindowController && signupURL_
+                                      ? services->makeWebSignupWindowController(*signupURL_)
                                       : nullptr;
         openSignup();
     } else {
@@ -593,7 +593,7 @@ void ZKNLoginWindowController::windowWillClose() {
     auto keep = self();
     if (webView_ && !webView_->isHiddenOrHasHiddenAncestor() && shownPanel() == signInBackground_) saveSignInElements();
     if (shouldQuitOnClose_) {
-        if (auto& quit = ZKNSingleSignOnManagerServices::shared().tarskQuitAction) quit();
+        if (const auto quit = ZKNSingleSignOnManagerServices::shared()->tarskQuitAction) quit();
     }
 }
 

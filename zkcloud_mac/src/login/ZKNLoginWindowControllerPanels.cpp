@@ -384,7 +384,7 @@ void ZKNLoginWindowController::showAlertWithMessage(const std::string& message, 
             if (me->navigationRequest_) me->navigateWithRequest(*me->navigationRequest_, me->redirectURLCallback_);
             return;
         }
-        if (auto& quit = ZKNSingleSignOnManagerServices::shared().tarskQuitAction) quit();
+        if (const auto quit = ZKNSingleSignOnManagerServices::shared()->tarskQuitAction) quit();
     });
 }
 

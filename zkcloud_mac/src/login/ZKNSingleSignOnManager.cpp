@@ -54,7 +54,7 @@
 
 namespace {
 
-ZKNSingleSignOnManagerServices& services() { return ZKNSingleSignOnManagerServices::shared(); }
+std::shared_ptr<const ZKNSingleSignOnManagerServices> services() { return ZKNSingleSignOnManagerServices::shared(); }
 
 void trackEvent(const std::string& category, const std::string& action, const base::Dictionary& segments = {}) {
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->trackEvent(category, action, segments);
@@ -183,8 +183,8 @@ void ZKNSingleSignOnManager::oAuthDoLogin(const std::optional<net::URLRequest>& 
     // 2. The sign-in window.
     if (!loginWindowController_) {
         base::NotificationCenter::defaultCenter().post(kLoginWindowWillOpenNotification);
-        if (services().makeLoginWindowController) {
-            loginWindowController_ = services().makeLoginWindowController(signupCompleteUsername_, signupCompletePassword_);
+        if (const auto make = services()->makeLoginWindowController) {
+            loginWindowController_ = make(signupCompleteUsername_, signupCompletePassword_);
         }
         signupCompleteUsername_.reset();
         signupCompletePassword_.reset();
@@ -273,7 +273,7 @@ void ZKNSingleSignOnManager::loginSuccessful() {
     auto app = ZKPAppContext::sharedInstance();
     app->setNumLogins(app->getNumLogins() + 1);
     setAccountLocked(false);
-    if (!isSwitchingZktRealm_ && services().webCacheLoginSuccessful) services().webCacheLoginSuccessful();
+    if (const auto loggedIn = services()->webCacheLoginSuccessful; !isSwitchingZktRealm_ && loggedIn) loggedIn();
     notifySuccessfulLogin();
     inRelogin_ = false;
     base::Dictionary segments;
@@ -283,7 +283,7 @@ void ZKNSingleSignOnManager::loginSuccessful() {
     trackEvent("Login", "LoginSuccessfull", segments);
     closeLoginWindow();
     if (auto front = frontCompanyController()) front->showCompany();
-    if (services().unhideHelpMenuItem) services().unhideHelpMenuItem();
+    if (const auto unhide = services()->unhideHelpMenuItem) unhide();
 }
 
 void ZKNSingleSignOnManager::notifySuccessfulLogin() {
@@ -407,8 +407,8 @@ void ZKNSingleSignOnManager::loginCanceled() {
         delegate_ = saved;
         originalDelegate_.reset();
         saved->loggedOut();
-    } else if (!wasRelogin && isRegularApplication() && services().tarskQuitAction) {
-        services().tarskQuitAction();
+    } else if (const auto quit = services()->tarskQuitAction; !wasRelogin && isRegularApplication() && quit) {
+        quit();
     }
     loginWindowController_.reset();
 }
@@ -599,7 +599,7 @@ void ZKNSingleSignOnManager::oAuthEntitlementAuthorizationReceived(const std::sh
 }
 
 void ZKNSingleSignOnManager::checkForAppUpdates() {
-    if (services().checkForAppUpdate) services().checkForAppUpdate();
+    if (const auto check = services()->checkForAppUpdate) check();
     OAuthManager::sharedInstance()->appUpdateHandlingComplete();
 }
 
@@ -626,13 +626,13 @@ void ZKNSingleSignOnManager::updateUserTrackingInfo() {
 
 void ZKNSingleSignOnManager::switchRealm(const std::shared_ptr<OAuthRealmInfo>& realm) {
     ZK_DCHECK_MAIN_THREAD();
-    if (services().webCacheSetAppIsSwitchingCompany) services().webCacheSetAppIsSwitchingCompany(!isSwitchingZktRealm_);
+    if (const auto switching = services()->webCacheSetAppIsSwitchingCompany) switching(!isSwitchingZktRealm_);
     if (auto data = ZKPDataManagerInterface::shared()) {
         data->cancelQueuedTransfers();
         data->closeLocalCache();
     }
     if (userCompanyContext_) userCompanyContext_->setCurrentRealm(realm);
-    if (services().webCacheResetCachePath) services().webCacheResetCachePath();
+    if (const auto resetPath = services()->webCacheResetCachePath) resetPath();
     updateMRUList();
     if (realm && ZKPAppContext::isInternetReachable_synchronous() && !isSwitchingZktRealm_) {
         if (!oAuthManager_) oAuthManager_ = OAuthManager::sharedInstance();
@@ -689,8 +689,9 @@ void ZKNSingleSignOnManager::startZKTSwitchRealm(const std::string& realmId) {
         if (auto state = oauthContext->persistentState()) state->setRealmId(realmId);
         manager->setContext(oauthContext);
     }
-    if (services().webCacheResetCachePath) services().webCacheResetCachePath();
-    if (services().webCacheLoginSuccessful) services().webCacheLoginSuccessful();
+    const auto made = services();
+    if (made->webCacheResetCachePath) made->webCacheResetCachePath();
+    if (made->webCacheLoginSuccessful) made->webCacheLoginSuccessful();
     zktRealmInfoForSwitch_ = realm;
 }
 

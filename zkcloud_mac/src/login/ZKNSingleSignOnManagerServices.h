@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "base/SharedSlot.h"
+
 class ZKNLoginWindowControllerInterface;
 
 // What the sign-on manager reaches in neighbouring parts of the client: the maker of the sign-in window,
 // the web response cache's state and the application delegate's actions. The application installs them at
 // start; a hook left empty does nothing (a missing window maker makes no window).
-struct ZKNSingleSignOnManagerServices {
+struct ZKNSingleSignOnManagerServices : base::SharedValue<ZKNSingleSignOnManagerServices> {
     // initWithUsername:password: of the sign-in window controller.
     std::function<std::shared_ptr<ZKNLoginWindowControllerInterface>(const std::optional<std::string>& username,
                                                                      const std::optional<std::string>& password)>
@@ -27,8 +29,4 @@ struct ZKNSingleSignOnManagerServices {
     std::function<void()> tarskQuitAction;
     std::function<void()> unhideHelpMenuItem;
     std::function<void()> checkForAppUpdate;
-
-    static ZKNSingleSignOnManagerServices& shared();
-    // Replaces every service (tests install fakes; an empty set removes them).
-    static void install(ZKNSingleSignOnManagerServices services);
 };

@@ -10,6 +10,7 @@
 #include "base/DispatchQueue.h"
 #include "base/FileDescriptor.h"
 #include "base/Format.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "ui/Alert.h"
@@ -95,6 +96,7 @@ std::vector<std::pair<std::string, std::string>> ZKCloudAppDelegate::crashReport
 }
 
 void ZKCloudAppDelegate::uploadZKLog() {
+    ZK_DCHECK_MAIN_THREAD();
     const auto section = ZKWConfigurationManager::sharedInstance()->configurationForKey(kConfigurationSection);
     const base::Value* enabled = section.find("uploadLogAfterCrash");
     if (!enabled || !enabled->boolValue()) return;
@@ -136,6 +138,7 @@ void ZKCloudAppDelegate::uploadZKLog() {
 
 void ZKCloudAppDelegate::sendCrashLog(const std::string& target, std::vector<std::pair<std::string, std::string>> fields,
                                       std::string log) {
+    ZK_DCHECK_MAIN_THREAD();
     auto made = ZKNFormUploader::make(target, std::weak_ptr<ZKNFormUploaderDelegate>(self()));
     if (!made) {
         ZKP_LOG_ERROR("The crash report address is not an https URL; nothing is sent.");

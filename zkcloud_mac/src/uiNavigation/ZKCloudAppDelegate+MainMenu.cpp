@@ -1,6 +1,7 @@
 // The main menu: its items, tags, key equivalents and actions. Every action goes along the responder
 // chain, which ends at the application delegate.
 
+#include "base/SequenceChecker.h"
 #include "config/ZKPAppConfig.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
@@ -127,6 +128,7 @@ std::shared_ptr<ui::Menu> ZKCloudAppDelegate::makeMainMenu(MenuOutlets& outlets)
 }
 
 void ZKCloudAppDelegate::installMainMenu() {
+    ZK_DCHECK_MAIN_THREAD();
     MenuOutlets outlets;
     auto main = makeMainMenu(outlets);
     menuOutlets_ = outlets;

@@ -12,6 +12,7 @@
 #include "base/Bundle.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPPlatformConfigurationPath.h"
@@ -172,12 +173,12 @@ void ZKCloudAppDelegate::registerMenuActions() {
     setActionHandler("refreshConfiguration:", [](Item) { ZKWConfigurationManager::sharedInstance()->refreshConfiguration(); });
     setActionHandler("openConfigurationFile:", [](Item) { ZKWConfigurationManager::sharedInstance()->openConfigurationFile(); });
     setActionHandler("clearAppUpdateState:", [this](Item) {
-        const auto& clear = ZKCloudAppDelegateServices::shared().clearAppUpdateState;
+        const auto clear = ZKCloudAppDelegateServices::shared()->clearAppUpdateState;
         if (zknappupdate_ && clear) clear(*zknappupdate_);
     });
     auto wipe = [this](std::string action, std::function<void()> ZKCloudAppDelegateServices::*hook) {
         setActionHandler(std::move(action), [hook](Item) {
-            if (const auto& run = ZKCloudAppDelegateServices::shared().*hook) run();
+            if (const auto run = (*ZKCloudAppDelegateServices::shared()).*hook) run();
         });
     };
     wipe("clearAllCompanyCache:", &ZKCloudAppDelegateServices::wipeOutAllZKWCacheFolders);
@@ -190,6 +191,7 @@ void ZKCloudAppDelegate::registerMenuActions() {
 }
 
 void ZKCloudAppDelegate::newWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     auto command = std::make_shared<OpenZKWWindowNavigationCommand>();
     command->setWindowInitiator("FileMenu");
     const auto realmId = ZKPAppContext::sharedInstance()->currentRealmId();
@@ -200,6 +202,7 @@ void ZKCloudAppDelegate::newWindow() {
 }
 
 void ZKCloudAppDelegate::newAppWindow(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     auto item = sharedItem(sender);
     if (!item) return;
     const base::Value& link = item->representedObject();
@@ -217,6 +220,7 @@ void ZKCloudAppDelegate::newAppWindow(ui::UserInterfaceItem* sender) {
 }
 
 void ZKCloudAppDelegate::selectFavoriteMenuAction(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     auto item = sharedItem(sender);
     auto favorite = item ? item->representedObject().asObjectOf<ZKNFavorites>() : nullptr;
     if (!favorite || !favorite->fullURL() || !favorite->fullURL()->starts_with("http")) return;
@@ -232,14 +236,16 @@ void ZKCloudAppDelegate::selectFavoriteMenuAction(ui::UserInterfaceItem* sender)
 }
 
 void ZKCloudAppDelegate::openFavoritesPreferences() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!preferencesWindowController_) {
-        if (const auto& make = ZKCloudAppDelegateServices::shared().makePreferencesWindowController)
+        if (const auto make = ZKCloudAppDelegateServices::shared()->makePreferencesWindowController)
             preferencesWindowController_ = make();
     }
     if (preferencesWindowController_) preferencesWindowController_->openFavoritesPreferences();
 }
 
 void ZKCloudAppDelegate::openAboutBox() {
+    ZK_DCHECK_MAIN_THREAD();
     auto bundle = base::Bundle::main();
     auto info = [&](std::string_view key) {
         const base::Value* value = bundle->infoDictionary().find(std::string(key));
@@ -261,6 +267,7 @@ void ZKCloudAppDelegate::openAboutBox() {
 }
 
 void ZKCloudAppDelegate::syncNow(ui::UserInterfaceItem* sender, const std::string& trackingCategory, bool refreshAll) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)sender;  // the category says where it came from
     auto company = front();
     auto signOn = company ? company->signOnManager() : nullptr;
@@ -281,6 +288,7 @@ void ZKCloudAppDelegate::syncNow(ui::UserInterfaceItem* sender, const std::strin
 // ---- Window numbers
 
 std::string ZKCloudAppDelegate::newWindowNumberForType(const std::string& type) {
+    ZK_DCHECK_MAIN_THREAD();
     if (const base::Value* last = windowNumbers_.find(type); last && last->isNumber()) {
         const std::int64_t next = last->integerValue() + 1;
         windowNumbers_.set(type, base::Value(next));
@@ -291,12 +299,14 @@ std::string ZKCloudAppDelegate::newWindowNumberForType(const std::string& type) 
 }
 
 void ZKCloudAppDelegate::resetWindowNumberCounterForType(const std::string& type) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)windowNumbers_.remove(type);  // absent: nothing to reset
 }
 
 // ---- Validation
 
 std::optional<bool> ZKCloudAppDelegate::validateMenuItem(ui::MenuItem& item) {
+    ZK_DCHECK_MAIN_THREAD();
     if (item.action() == "tarskQuitAction:") return true;
     if (contains(kDebugActions, item.action()) || contains(kInertDebugActions, item.action()))
         return validateDebugMenuItem(item);
@@ -304,6 +314,7 @@ std::optional<bool> ZKCloudAppDelegate::validateMenuItem(ui::MenuItem& item) {
 }
 
 std::optional<bool> ZKCloudAppDelegate::validateUserInterfaceItem(const ui::UserInterfaceItem& item) {
+    ZK_DCHECK_MAIN_THREAD();
     return validate(item, nullptr);
 }
 
@@ -416,6 +427,7 @@ bool ZKCloudAppDelegate::validate(const ui::UserInterfaceItem& item, ui::MenuIte
 // ---- Edition and role rules
 
 void ZKCloudAppDelegate::checkRolesAndSku() {
+    ZK_DCHECK_MAIN_THREAD();
     hasSpecialSkuOrRole_ = false;
     const auto section = ZKWConfigurationManager::sharedInstance()->configurationForKey(kConfigurationSection, false);
     const base::Value* rules = section.find("MENU_UPDATE_SKU_RULES");
@@ -449,6 +461,7 @@ void ZKCloudAppDelegate::checkRolesAndSku() {
 }
 
 void ZKCloudAppDelegate::hideOrUnhideMenuItems() {
+    ZK_DCHECK_MAIN_THREAD();
     const bool hide = isSpecialSkuOrRole();
     for (const auto& weak : {menuOutlets_.createMenuItem, menuOutlets_.navigateMenuItem, menuOutlets_.companyMenuItem,
                              menuOutlets_.reportsMenuItem}) {
@@ -478,6 +491,7 @@ std::shared_ptr<ZKPNavigationCommand> ZKCloudAppDelegate::makeNavigationCommandN
 }
 
 void ZKCloudAppDelegate::startNavigationCommand(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     auto item = sharedItem(sender);
     if (!item) return;
     if (auto command = makeNavigationCommandNamed(base::format("%@NavigationCommand", item->title())))

@@ -14,6 +14,7 @@
 #include "base/NotificationCenter.h"
 #include "base/ProcessInfo.h"
 #include "base/Random.h"
+#include "base/SequenceChecker.h"
 #include "base/UserDefaults.h"
 #include "config/ZKPAppConfig.h"
 #include "net/URL.h"
@@ -88,6 +89,7 @@ std::string textAt(const base::Dictionary& entry, std::string_view first, std::s
 // ---- Registration
 
 void ZKCloudAppDelegate::registerForNotifications() {
+    ZK_DCHECK_MAIN_THREAD();
     auto& centre = base::NotificationCenter::defaultCenter();
     std::weak_ptr<ZKCloudAppDelegate> weak = self();
     auto on = [&](std::string_view name, std::function<void(ZKCloudAppDelegate&, const base::Notification&)> handler) {
@@ -150,6 +152,7 @@ bool ZKCloudAppDelegate::shouldDisplayAlertDialogForLocales(const base::Dictiona
 }
 
 void ZKCloudAppDelegate::showCustomizeLocaleSettingsAlert() {
+    ZK_DCHECK_MAIN_THREAD();
     const base::Dictionary config = systemLocaleConfig_.value_or(base::Dictionary{});
     auto text = [&](std::string_view key) {
         const base::Value* value = config.find(std::string(key));
@@ -177,7 +180,7 @@ void ZKCloudAppDelegate::showCustomizeLocaleSettingsAlert() {
 
 void ZKCloudAppDelegate::zkwVersionChanged() {
     if (auto cache = net::URLCache::shared()) cache->removeAllCachedResponses();
-    if (const auto& wipe = ZKCloudAppDelegateServices::shared().wipeOutAllZKWCacheFolders) wipe();
+    if (const auto wipe = ZKCloudAppDelegateServices::shared()->wipeOutAllZKWCacheFolders) wipe();
     (void)parentToChild(ZKNMessage::make(kZKWVersionDidChange));  // every window hears it; no answer is read
     auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
     base::NotificationCenter::defaultCenter().post(kWebViewsMustRefreshNotification,
@@ -243,6 +246,7 @@ void ZKCloudAppDelegate::accountantStatusChanged(const base::Notification& notif
 }
 
 void ZKCloudAppDelegate::menuItemClicked(const base::Notification& notification) {
+    ZK_DCHECK_MAIN_THREAD();
     auto menu = notification.objectAs<ui::Menu>();
     const base::Value* itemValue = notification.userInfo.find(std::string(ui::kMenuItemKey));
     auto item = itemValue ? itemValue->asObjectOf<ui::MenuItem>() : nullptr;
@@ -292,6 +296,7 @@ std::string ZKCloudAppDelegate::getFeature() const {
 }
 
 void ZKCloudAppDelegate::setupAnalytics() {
+    ZK_DCHECK_MAIN_THREAD();
     auto common = std::make_shared<ZKNAnalyticsCommonProperties>();
     const base::Dictionary& info = base::Bundle::main()->infoDictionary();
     auto infoText = [&](std::string_view key) {
@@ -317,6 +322,7 @@ void ZKCloudAppDelegate::setupAnalytics() {
 }
 
 void ZKCloudAppDelegate::trackAppLaunchAndCheckForCrash() {
+    ZK_DCHECK_MAIN_THREAD();
     trackEvent("AppStart", "AppLaunched");
     if (defaults().integerForKey("AppLaunchQuitState") == 1) {
         ZKP_LOG_WARNING("Normal quit not recorded last run. App may not have terminated normally.");

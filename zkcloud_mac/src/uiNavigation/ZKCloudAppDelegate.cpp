@@ -92,12 +92,13 @@ std::shared_ptr<ZKCloudAppDelegate> ZKCloudAppDelegate::self() {
 }
 
 void ZKCloudAppDelegate::installCompanyControllerServices() {
-    auto& services = ZKNCompanyControllerServices::shared();
-    services.companyClosed = [](const std::shared_ptr<ZKNCompanyController>& controller) {
-        ZKNCompaniesManager::sharedInstance()->companyClosed(controller);
-    };
-    // After the quit command's checks: the quit goes through should-terminate again.
-    services.quitAction = [] { ui::Application::shared().terminate(); };
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& services) {
+        services.companyClosed = [](const std::shared_ptr<ZKNCompanyController>& controller) {
+            ZKNCompaniesManager::sharedInstance()->companyClosed(controller);
+        };
+        // After the quit command's checks: the quit goes through should-terminate again.
+        services.quitAction = [] { ui::Application::shared().terminate(); };
+    });
 }
 
 // ---- Launch
@@ -142,6 +143,7 @@ base::Dictionary ZKCloudAppDelegate::registeredDefaults() {
 }
 
 void ZKCloudAppDelegate::applicationWillFinishLaunching() {
+    ZK_DCHECK_MAIN_THREAD();
     defaults().registerDefaults(registeredDefaults());
     appTurnedAwayProperties_.reset();
     if (isRunningInSandbox()) {
@@ -182,13 +184,14 @@ void ZKCloudAppDelegate::resetLaunchedByLauncher() {
 }
 
 void ZKCloudAppDelegate::applicationDidFinishLaunching() {
+    ZK_DCHECK_MAIN_THREAD();
     ZKPAppConfig::sharedInstance()->setupDefaults();
     auto oauth = OAuthManager::sharedInstance();
     oauth->setUrlFetcherDelegate(URLDataFetchManager::sharedInstance());
     // Every launch starts without stored tokens or client registration.
     if (auto client = oauth->authClient()) client->deleteAllData();
     zknappupdate_ = std::make_shared<ZKNAppUpdate>();
-    if (const auto& start = ZKCloudAppDelegateServices::shared().startSuccessorInstall) {
+    if (const auto start = ZKCloudAppDelegateServices::shared()->startSuccessorInstall) {
         start(*zknappupdate_);
     } else {
         zknappupdate_->updateToZKWClient();
@@ -196,6 +199,7 @@ void ZKCloudAppDelegate::applicationDidFinishLaunching() {
 }
 
 void ZKCloudAppDelegate::applicationDidBecomeActive(ui::Application& application) {
+    ZK_DCHECK_MAIN_THREAD();
     if (application.activationPolicy() != ui::ActivationPolicy::Regular)
         ZKNAppModeController::transformToForegroundApplication(false);
     auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
@@ -204,6 +208,7 @@ void ZKCloudAppDelegate::applicationDidBecomeActive(ui::Application& application
 }
 
 bool ZKCloudAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)hasVisibleWindows;
     auto& app = ui::Application::shared();
     auto front = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
@@ -236,11 +241,13 @@ bool ZKCloudAppDelegate::isAppTurnedAway() const {
 }
 
 bool ZKCloudAppDelegate::hasDirtyData() {
+    ZK_DCHECK_MAIN_THREAD();
     auto reply = parentToChild(ZKNMessage::make(kWindowCanClose));
     return !reply || reply->responseCode() != kResponseYES;
 }
 
 ui::TerminateReply ZKCloudAppDelegate::applicationShouldTerminate(ui::Application& application) {
+    ZK_DCHECK_MAIN_THREAD();
     if (isAppTurnedAway()) return ui::TerminateReply::Now;
     auto manager = ZKNCompaniesManager::sharedInstance();
     auto front = manager->frontCompanyController();
@@ -250,7 +257,7 @@ ui::TerminateReply ZKCloudAppDelegate::applicationShouldTerminate(ui::Applicatio
             std::make_shared<QuitApplicationNavigationCommand>()->beginNavigation();
             return ui::TerminateReply::Cancel;
         }
-        if (const auto& optIn = ZKCloudAppDelegateServices::shared().handleOptInFlow; optIn && optIn())
+        if (const auto optIn = ZKCloudAppDelegateServices::shared()->handleOptInFlow; optIn && optIn())
             return ui::TerminateReply::Cancel;
     }
     if (front) front->saveWindowStates();
@@ -258,6 +265,7 @@ ui::TerminateReply ZKCloudAppDelegate::applicationShouldTerminate(ui::Applicatio
 }
 
 void ZKCloudAppDelegate::applicationWillTerminate(ui::Application&) {
+    ZK_DCHECK_MAIN_THREAD();
     if (defaults().boolForKey("FirstTimeLaunch")) defaults().setBool(false, "FirstTimeLaunch");
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared()) tracker->setAppIsTerminating(true);
     removeStatusItemController();
@@ -274,8 +282,9 @@ void ZKCloudAppDelegate::applicationWillTerminate(ui::Application&) {
 // ---- Dock and menu-bar modes
 
 bool ZKCloudAppDelegate::shouldTransformToSidelook() {
+    ZK_DCHECK_MAIN_THREAD();
     if (zknappupdate_) {
-        if (const auto& scheduled = ZKCloudAppDelegateServices::shared().installOnQuitScheduled;
+        if (const auto scheduled = ZKCloudAppDelegateServices::shared()->installOnQuitScheduled;
             scheduled && scheduled(*zknappupdate_))
             return false;
     }
@@ -290,6 +299,7 @@ bool ZKCloudAppDelegate::shouldTransformToSidelook() {
 }
 
 void ZKCloudAppDelegate::tarskQuitAction(ui::UserInterfaceItem* sender) {
+    ZK_DCHECK_MAIN_THREAD();
     (void)sender;  // the application's terminate takes none
     if (isAppTurnedAway() || !shouldTransformToSidelook()) {
         ui::Application::shared().terminate();
@@ -299,6 +309,7 @@ void ZKCloudAppDelegate::tarskQuitAction(ui::UserInterfaceItem* sender) {
 }
 
 void ZKCloudAppDelegate::transformAppToSidelook() {
+    ZK_DCHECK_MAIN_THREAD();
     for (const auto& controller : ZKNCompaniesManager::sharedInstance()->companyControllers()) {
         if (auto company = std::dynamic_pointer_cast<ZKNCompanyController>(controller)) company->hideCompany();
     }
@@ -310,23 +321,27 @@ void ZKCloudAppDelegate::transformAppToSidelook() {
 }
 
 void ZKCloudAppDelegate::transformToForegroundApplication() {
+    ZK_DCHECK_MAIN_THREAD();
     ZKNAppModeController::transformToForegroundApplication(false);
 }
 
 void ZKCloudAppDelegate::createStatusItemController() {
+    ZK_DCHECK_MAIN_THREAD();
     if (statusItemController_) return;
-    if (const auto& make = ZKCloudAppDelegateServices::shared().makeStatusItemController)
+    if (const auto make = ZKCloudAppDelegateServices::shared()->makeStatusItemController)
         statusItemController_ = make();
 }
 
 void ZKCloudAppDelegate::removeStatusItemController() {
+    ZK_DCHECK_MAIN_THREAD();
     if (statusItemController_) statusItemController_->cleanup();
     statusItemController_.reset();
 }
 
 void ZKCloudAppDelegate::openPreferencesWindow() {
+    ZK_DCHECK_MAIN_THREAD();
     if (!preferencesWindowController_) {
-        if (const auto& make = ZKCloudAppDelegateServices::shared().makePreferencesWindowController)
+        if (const auto make = ZKCloudAppDelegateServices::shared()->makePreferencesWindowController)
             preferencesWindowController_ = make();
     }
     if (preferencesWindowController_) preferencesWindowController_->openPreferencesWindow();

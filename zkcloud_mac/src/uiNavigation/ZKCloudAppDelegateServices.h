@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/SharedSlot.h"
+
 class StatusItemControllerInterface;
 class ZKNAppUpdate;
 class ZKNPreferencesWindowControllerInterface;
@@ -10,7 +12,7 @@ class ZKNPreferencesWindowControllerInterface;
 // What the application delegate makes and asks of the parts of the client built around it: the menu-bar
 // companion's owner, the preferences window, the companion opt-in alert at quit and the update
 // component. The application installs them at start; a maker left empty makes nothing.
-struct ZKCloudAppDelegateServices {
+struct ZKCloudAppDelegateServices : base::SharedValue<ZKCloudAppDelegateServices> {
     // Makes the status-item controller (its creation sets up the companion).
     std::function<std::shared_ptr<StatusItemControllerInterface>()> makeStatusItemController;
     std::function<std::shared_ptr<ZKNPreferencesWindowControllerInterface>()> makePreferencesWindowController;
@@ -29,8 +31,4 @@ struct ZKCloudAppDelegateServices {
     std::function<void()> wipeOutAllZKWCacheFolders;
     std::function<void()> wipeOutZKWCurrentCacheFolder;
     std::function<void()> wipeOutZKWCurrentCacheDataFolder;
-
-    static ZKCloudAppDelegateServices& shared();
-    // Replaces every service (tests install fakes; an empty set removes them).
-    static void install(ZKCloudAppDelegateServices services);
 };

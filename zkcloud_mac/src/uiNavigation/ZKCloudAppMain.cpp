@@ -199,71 +199,90 @@ int ZKCloudAppMain::applicationMain(const std::vector<std::string>& arguments) {
 
 void ZKCloudAppMain::installClientParts() {
     ui::Application::install(ZKNApplication::make());
-    auto& company = ZKNCompanyControllerServices::shared();
-    company.makeSignOnManager = [] { return std::static_pointer_cast<ZKNSingleSignOnManagerInterface>(ZKNSingleSignOnManager::make()); };
-    company.createMRUList = [] { return MRUList::createMRUList(); };
-    company.saveMRUList = [](const base::Array& oldList, const std::optional<base::Dictionary>& newItem) {
-        MRUList::saveMRUList(oldList, newItem);
-    };
-    company.makeAuthHandler = [](const std::shared_ptr<ZKPUserCompanyContext>& context, bool devEnv) {
-        return std::static_pointer_cast<ZKWAuthHandlerInterface>(ZKWAuthHandler::handlerForContext(context, devEnv));
-    };
-    company.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
-    company.makeFavoritesController = [] { return std::static_pointer_cast<base::Object>(ZKNFavoritesController::make()); };
-    company.makeWindowController = [] {
-        return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make());
-    };
-    ZKWWebViewControllerServices::shared().makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
-    ZKWWebViewControllerServices::shared().makeWebView = [] { return std::static_pointer_cast<web::WebView>(ZKNDragDropWebView::make()); };
-    company.makePopupWindowController = [] {
-        return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKWPopupWindowController::make());
-    };
-    company.makePDFWindowController = [] {
-        return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKNPDFWindowController::make());
-    };
-    auto& signOn = ZKNSingleSignOnManagerServices::shared();
-    signOn.makeLoginWindowController = [](const std::optional<std::string>& username, const std::optional<std::string>& password) {
-        return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(ZKNLoginWindowController::make(username, password));
-    };
-    auto& signup = ZKNLoginWindowControllerServices::shared();
-    signup.makeWebSignupWindowController = [](const net::URL& url) {
-        return std::static_pointer_cast<ZKNSignupWindowControllerInterface>(ZKWFTUWindowController::make(url));
-    };
-    signup.makeAppStoreSignupWindowController = [](const net::URL& url) {
-        return std::static_pointer_cast<ZKNSignupWindowControllerInterface>(ZKNAppStoreSignupWindowController::make(url));
-    };
-    signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
-    signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+    ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& company) {
+        company.makeSignOnManager = [] {
+            return std::static_pointer_cast<ZKNSingleSignOnManagerInterface>(ZKNSingleSignOnManager::make());
+        };
+        company.createMRUList = [] { return MRUList::createMRUList(); };
+        company.saveMRUList = [](const base::Array& oldList, const std::optional<base::Dictionary>& newItem) {
+            MRUList::saveMRUList(oldList, newItem);
+        };
+        company.makeAuthHandler = [](const std::shared_ptr<ZKPUserCompanyContext>& context, bool devEnv) {
+            return std::static_pointer_cast<ZKWAuthHandlerInterface>(ZKWAuthHandler::handlerForContext(context, devEnv));
+        };
+        company.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
+        company.makeFavoritesController = [] {
+            return std::static_pointer_cast<base::Object>(ZKNFavoritesController::make());
+        };
+        company.makeWindowController = [] {
+            return std::static_pointer_cast<ZKWWindowControllerInterface>(ZKWWindowController::make());
+        };
+        company.makePopupWindowController = [] {
+            return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKWPopupWindowController::make());
+        };
+        company.makePDFWindowController = [] {
+            return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKNPDFWindowController::make());
+        };
+    });
+    ZKWWebViewControllerServices::update([](ZKWWebViewControllerServices& web) {
+        web.makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
+        web.makeWebView = [] { return std::static_pointer_cast<web::WebView>(ZKNDragDropWebView::make()); };
+    });
+    ZKNSingleSignOnManagerServices::update([](ZKNSingleSignOnManagerServices& signOn) {
+        signOn.makeLoginWindowController = [](const std::optional<std::string>& username,
+                                              const std::optional<std::string>& password) {
+            return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(
+                ZKNLoginWindowController::make(username, password));
+        };
+        signOn.webCacheLoginSuccessful = [] { ZKWWebCachingManager::loginSuccessful(); };
+        signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
+        signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) {
+            ZKWWebCachingManager::setAppIsSwitchingCompany(switching);
+        };
+        signOn.tarskQuitAction = [] {
+            if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
+                delegate->tarskQuitAction(nullptr);
+        };
+    });
+    ZKNLoginWindowControllerServices::update([](ZKNLoginWindowControllerServices& signup) {
+        signup.makeWebSignupWindowController = [](const net::URL& url) {
+            return std::static_pointer_cast<ZKNSignupWindowControllerInterface>(ZKWFTUWindowController::make(url));
+        };
+        signup.makeAppStoreSignupWindowController = [](const net::URL& url) {
+            return std::static_pointer_cast<ZKNSignupWindowControllerInterface>(
+                ZKNAppStoreSignupWindowController::make(url));
+        };
+        signup.getSignupProperties = [] { return ZKWFTUWindowController::getSignupProperties(); };
+    });
     ActivityFeedItemV1Factory::install();
     ActivityFeedItemV2Factory::install();
     DTXFeedItemFactory::install();
     StatusItemWindowControllerInterface::setMaker([](const std::string& nibName) {
         return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nibName));
     });
-    signOn.webCacheResetCachePath = [] { ZKWWebCachingManager::resetCachePath(); };
-    signOn.webCacheSetAppIsSwitchingCompany = [](bool switching) { ZKWWebCachingManager::setAppIsSwitchingCompany(switching); };
-    signOn.tarskQuitAction = [] {
-        if (auto delegate = std::dynamic_pointer_cast<ZKCloudAppDelegate>(ui::Application::shared().delegate()))
-            delegate->tarskQuitAction(nullptr);
-    };
     // The web cache follows configuration changes from the launch on.
     ZKWWebCachingManager::initialize();
     ZKWWebCacheInterface::setShared(std::make_shared<WebCache>());
-    ZKCloudAppDelegateServices::shared().installOnQuitScheduled = [](const ZKNAppUpdate& update) {
-        return update.installOnQuitScheduled();
-    };
-    auto& delegateServices = ZKCloudAppDelegateServices::shared();
-    delegateServices.clearAppUpdateState = [](ZKNAppUpdate& update) { update.clearAppUpdateState(); };
-    delegateServices.wipeOutAllZKWCacheFolders = [] { ZKWWebCachingManager::wipeOutAllZKWCacheFolders(); };
-    delegateServices.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
-    delegateServices.wipeOutZKWCurrentCacheDataFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheDataFolder(); };
-    delegateServices.makeStatusItemController = [] {
-        return std::static_pointer_cast<StatusItemControllerInterface>(StatusItemController::make());
-    };
-    delegateServices.makePreferencesWindowController = [] {
-        return std::static_pointer_cast<ZKNPreferencesWindowControllerInterface>(PreferencesWindowController::make());
-    };
-    delegateServices.handleOptInFlow = [] { return SidelookOptInAlertWindowController::sharedInstance()->handleOptInFlow(); };
+    ZKCloudAppDelegateServices::update([](ZKCloudAppDelegateServices& delegateServices) {
+        delegateServices.installOnQuitScheduled = [](const ZKNAppUpdate& update) {
+            return update.installOnQuitScheduled();
+        };
+        delegateServices.clearAppUpdateState = [](ZKNAppUpdate& update) { update.clearAppUpdateState(); };
+        delegateServices.wipeOutAllZKWCacheFolders = [] { ZKWWebCachingManager::wipeOutAllZKWCacheFolders(); };
+        delegateServices.wipeOutZKWCurrentCacheFolder = [] { ZKWWebCachingManager::wipeOutZKWCurrentCacheFolder(); };
+        delegateServices.wipeOutZKWCurrentCacheDataFolder = [] {
+            ZKWWebCachingManager::wipeOutZKWCurrentCacheDataFolder();
+        };
+        delegateServices.makeStatusItemController = [] {
+            return std::static_pointer_cast<StatusItemControllerInterface>(StatusItemController::make());
+        };
+        delegateServices.makePreferencesWindowController = [] {
+            return std::static_pointer_cast<ZKNPreferencesWindowControllerInterface>(PreferencesWindowController::make());
+        };
+        delegateServices.handleOptInFlow = [] {
+            return SidelookOptInAlertWindowController::sharedInstance()->handleOptInFlow();
+        };
+    });
 }
 
 int ZKCloudAppMain::run(const std::vector<std::string>& arguments) {

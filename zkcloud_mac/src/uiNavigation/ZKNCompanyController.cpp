@@ -52,7 +52,7 @@
 
 namespace {
 
-ZKNCompanyControllerServices& services() { return ZKNCompanyControllerServices::shared(); }
+std::shared_ptr<const ZKNCompanyControllerServices> services() { return ZKNCompanyControllerServices::shared(); }
 
 // The company window a window of the application belongs to, when it is one.
 std::shared_ptr<ZKWWindowControllerInterface> windowControllerOf(const std::shared_ptr<ui::Window>& window) {
@@ -88,13 +88,13 @@ void trackEvent(const std::string& category, const std::string& action, const ba
 ZKNCompanyController::ZKNCompanyController() {
     isUiLocked_ = false;
     isZKWAppStateInitialized_ = false;
-    auto& made = services();
-    if (made.makeSignOnManager) signOnManager_ = made.makeSignOnManager();
+    const auto made = services();
+    if (made->makeSignOnManager) signOnManager_ = made->makeSignOnManager();
     if (signOnManager_) signOnManager_->setUserCompanyContext(userCompanyContext());
     zktContext_ = std::make_shared<ZKTContext>();
     ZKPAppContext::sharedInstance()->setSignOnManager(signOnManager_);
     presentingHydrationError_ = false;
-    if (made.makeFavoritesController) favoritesController_ = made.makeFavoritesController();
+    if (made->makeFavoritesController) favoritesController_ = made->makeFavoritesController();
     setupHydrationHandler();
 
     auto& center = base::NotificationCenter::defaultCenter();
@@ -155,7 +155,7 @@ bool ZKNCompanyController::isInDevEnvironment() const {
 
 void ZKNCompanyController::setupHydrationHandler() {
     zkwAuthHandler_.reset();
-    if (services().makeAuthHandler) zkwAuthHandler_ = services().makeAuthHandler(userCompanyContext(), isInDevEnvironment());
+    if (const auto make = services()->makeAuthHandler) zkwAuthHandler_ = make(userCompanyContext(), isInDevEnvironment());
 }
 
 bool ZKNCompanyController::login() {
@@ -173,7 +173,7 @@ void ZKNCompanyController::openCompany() {
 }
 
 void ZKNCompanyController::showCompany() {
-    if (services().isUpdateInProgress && services().isUpdateInProgress()) return;
+    if (const auto updating = services()->isUpdateInProgress; updating && updating()) return;
     auto front = frontZKWWindowController();
     if (presentingHydrationError_) {
         if (front && front->window()) front->window()->makeKeyAndOrderFront();
@@ -277,9 +277,9 @@ void ZKNCompanyController::handleZKWStatusUpdate(const ZKWWebStatusRequest& requ
     if (zktContext_) zktContext_->setAccountantStatus(isVO && isVO->boolValue() ? 1 : 0);
 
     if (auto tokenData = getZKWGlobalTokenData()) {
-        const auto lookup = services().getZKWTokenLookupDictionary
-                                ? services().getZKWTokenLookupDictionary()
-                                : ZKWConfigurationManager::sharedInstance()->configurationForKey("ZKWTokenLookupDictionary", false);
+        const auto lookupHook = services()->getZKWTokenLookupDictionary;
+        const auto lookup = lookupHook ? lookupHook()
+                                       : ZKWConfigurationManager::sharedInstance()->configurationForKey("ZKWTokenLookupDictionary", false);
         const base::Dictionary* tokens = tokenData->asDictionary();
         if (auto mainMenu = ui::Application::shared().mainMenu(); mainMenu && tokens) {
             for (const auto& top : mainMenu->items()) {
@@ -370,13 +370,13 @@ void ZKNCompanyController::dataReloadRequired(const std::shared_ptr<ZKPUpdatedEn
 }
 
 void ZKNCompanyController::storeRecentCompanies() {
-    auto& made = services();
-    if (!made.createMRUList || !made.saveMRUList) return;
-    auto list = made.createMRUList();
+    const auto made = services();
+    if (!made->createMRUList || !made->saveMRUList) return;
+    auto list = made->createMRUList();
     if (!list) return;
     // This controller holds no company information (getCompanyInfo), so the current entry is not renamed
     // and the list is stored without a new entry.
-    made.saveMRUList(*list, std::nullopt);
+    made->saveMRUList(*list, std::nullopt);
 }
 
 void ZKNCompanyController::goOnline() {
@@ -424,7 +424,7 @@ void ZKNCompanyController::closeCompany() {
     zkwWindowControllers_.clear();
     signOnManager_.reset();
     zkwAuthHandler_.reset();
-    if (services().companyClosed) services().companyClosed(keep);
+    if (const auto closed = services()->companyClosed) closed(keep);
 }
 
 void ZKNCompanyController::prepareToSwitchCompany() {
@@ -449,7 +449,7 @@ void ZKNCompanyController::finishZKTSwitchRealm() {
 }
 
 void ZKNCompanyController::prepareForSwitchCompany(const std::shared_ptr<ui::MenuItem>& item) {
-    if (services().perfTimeLog) services().perfTimeLog("ZKWPerfStartupLog, Switch Company Start", true);
+    if (const auto log = services()->perfTimeLog) log("ZKWPerfStartupLog, Switch Company Start", true);
     presentingHydrationError_ = false;
     if (!ZKPAppContext::isInternetReachable_synchronous()) {
         base::NotificationCenter::defaultCenter().post(kOfflineNavigationFailedNotification, self());
@@ -606,8 +606,9 @@ std::shared_ptr<ZKNCompanyController> ZKNCompanyController::companyControllerFor
 // ---- Windows
 
 std::shared_ptr<ZKWWindowControllerInterface> ZKNCompanyController::createZKWWindowController() {
-    if (!services().makeWindowController) return nullptr;
-    auto window = services().makeWindowController();
+    const auto make = services()->makeWindowController;
+    if (!make) return nullptr;
+    auto window = make();
     if (!window) return nullptr;
     window->setCompanyController(self());
     window->setHideNativeSwitchCompany(zktContext_ && zktContext_->accountantStatus() != 0);
@@ -648,8 +649,8 @@ std::shared_ptr<ZKWWindowControllerInterface> ZKNCompanyController::zkwWindowCon
             return candidate.find(last) != std::string::npos && containsParameter(candidate, needle);
         };
     } else {
-        const std::string absolute =
-            base::asciiLowercased(services().linkEquivalentURL ? services().linkEquivalentURL(*route) : *route);
+        const auto link = services()->linkEquivalentURL;
+        const std::string absolute = base::asciiLowercased(link ? link(*route) : *route);
         matches = [absolute](const std::string& candidate) { return candidate == absolute; };
     }
     for (const auto& [key, window] : zkwWindowControllers_) {
@@ -668,7 +669,8 @@ std::shared_ptr<ZKNSubWindowControllerInterface> ZKNCompanyController::subWindow
 std::shared_ptr<ZKNSubWindowControllerInterface> ZKNCompanyController::registeredOrNewSubWindow(
     const std::string& identifier, bool pdf) {
     if (auto existing = subWindowControllerForId(identifier)) return existing;
-    const auto& maker = pdf ? services().makePDFWindowController : services().makePopupWindowController;
+    const auto made = services();
+    const auto& maker = pdf ? made->makePDFWindowController : made->makePopupWindowController;
     auto controller = maker ? maker() : nullptr;
     if (controller) setupCommonFieldsForNewWindowController(controller, identifier);
     return controller;
@@ -894,7 +896,7 @@ void ZKNCompanyController::navigateAfterWrapUp(const std::shared_ptr<ZKPNavigati
         for (const auto& [key, window] : WindowMap(zkwWindowControllers_)) window->doSignOut();
         signOut();
     } else if (pendingNav_ == kNavCommandQuit) {
-        if (services().quitAction) services().quitAction();
+        if (const auto quit = services()->quitAction) quit();
     } else {
         throw base::InternalInconsistency(base::format("Unexpected value %ld for self.pendingNav", pendingNav_));
     }

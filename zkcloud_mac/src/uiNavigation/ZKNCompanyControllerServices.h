@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Object.h"
+#include "base/SharedSlot.h"
 #include "base/Value.h"
 
 class ZKNCompanyController;
@@ -19,7 +20,7 @@ class ZKWWindowControllerInterface;
 // makers of its sign-on manager, favourites controller, hydration handler and
 // windows, and the companies manager, application delegate and update component it reports to. The
 // application installs them at start; a maker left empty makes nothing.
-struct ZKNCompanyControllerServices {
+struct ZKNCompanyControllerServices : base::SharedValue<ZKNCompanyControllerServices> {
     std::function<std::shared_ptr<ZKNSingleSignOnManagerInterface>()> makeSignOnManager;
     std::function<std::shared_ptr<base::Object>()> makeFavoritesController;
     // The developer-environment handler when the flag is set.
@@ -46,8 +47,4 @@ struct ZKNCompanyControllerServices {
     std::function<void()> wipeOutZKWCurrentCacheFolder;
     // Menu tag (decimal text) to token key; empty: the configuration's "ZKWTokenLookupDictionary" section.
     std::function<base::Dictionary()> getZKWTokenLookupDictionary;
-
-    static ZKNCompanyControllerServices& shared();
-    // Replaces every service (tests install fakes; an empty set removes them).
-    static void install(ZKNCompanyControllerServices services);
 };

@@ -30,7 +30,7 @@ std::shared_ptr<ZKWWindowControllerInterface> webWindowOf(const std::shared_ptr<
     return window ? std::dynamic_pointer_cast<ZKWWindowControllerInterface>(window->delegate()) : nullptr;
 }
 
-ZKNCompanyControllerServices& services() { return ZKNCompanyControllerServices::shared(); }
+std::shared_ptr<const ZKNCompanyControllerServices> services() { return ZKNCompanyControllerServices::shared(); }
 
 bool isDockApplication() { return ui::Application::shared().activationPolicy() == ui::ActivationPolicy::Regular; }
 
@@ -57,7 +57,7 @@ void ZKNCompanyController::saveWindowStates() {
             if (!text.starts_with(prefix)) continue;
             const std::string route = text.substr(prefix.size());
             if (ZKWConfigurationManager::stringContainsPattern(route, "DONT_SAVE_WINDOW_URLS", className())) {
-                if (services().wipeOutZKWCurrentCacheFolder) services().wipeOutZKWCurrentCacheFolder();
+                if (const auto wipe = services()->wipeOutZKWCurrentCacheFolder) wipe();
                 continue;
             }
             base::Dictionary state;

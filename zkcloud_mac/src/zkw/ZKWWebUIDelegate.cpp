@@ -52,7 +52,7 @@ std::shared_ptr<web::WebView> ZKWWebUIDelegate::createWebViewModalDialogWithRequ
                                                                                     const std::optional<net::URLRequest>& request) {
     ZK_DCHECK_MAIN_THREAD();
     // A popup of its own, not filed with the company session.
-    const auto& maker = ZKNCompanyControllerServices::shared().makePopupWindowController;
+    const auto maker = ZKNCompanyControllerServices::shared()->makePopupWindowController;
     auto popup = maker ? maker() : nullptr;
     auto modal = std::dynamic_pointer_cast<ZKWPopupWindowControllerInterface>(popup);
     if (!modal) return nullptr;

@@ -81,7 +81,7 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 std::shared_ptr<ZKWWebViewController> ZKWWebViewController::make() {
     auto made = std::make_shared<ZKWWebViewController>();
-    if (const auto& maker = ZKWWebViewControllerServices::shared().makeDelegates) made->delegates_ = maker(made);
+    if (const auto maker = ZKWWebViewControllerServices::shared()->makeDelegates) made->delegates_ = maker(made);
     return made;
 }
 
@@ -101,7 +101,7 @@ void ZKWWebViewController::loadView() {
     auto root = ui::View::make(frame);
     containerView_ = ColorView::make(frame);
     root->addSubview(containerView_);
-    const auto& maker = ZKWWebViewControllerServices::shared().makeWebView;
+    const auto maker = ZKWWebViewControllerServices::shared()->makeWebView;
     webView_ = maker ? maker() : web::WebView::make();
     if (webView_) webView_->setFrame(containerView_->bounds());
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{containerView_, webView_}) {
@@ -156,7 +156,7 @@ std::shared_ptr<ZKNWebServer> ZKWWebViewController::makeServer(const std::shared
     for (const auto& domain : tavrikDomains()) makerPages.push_back("https://*." + domain + "/*");
     webView->setBridgeChannel(std::string(ZKNWebServerConstants::tavrikAjaxScheme), std::move(makerPages));
     auto bridge = std::make_shared<ZKNJavaScriptBridge>(webView, std::string(kCallbackPath));
-    const auto& maker = ZKWWebViewControllerServices::shared().makeCommandFactory;
+    const auto maker = ZKWWebViewControllerServices::shared()->makeCommandFactory;
     std::shared_ptr<ZKNWebCommandFactory> factory = maker ? maker() : nullptr;
     if (!factory) factory = std::make_shared<ZKWWebCommandFactory>();
     return std::make_shared<ZKNWebServer>(std::move(bridge), std::move(factory));

@@ -6,19 +6,6 @@
 #include "zkw/ZKWWebUIDelegate.h"
 #include "zkw/ZKWWebViewController.h"
 
-namespace {
-
-ZKWWebViewControllerServices& storage() {
-    static ZKWWebViewControllerServices services;
-    return services;
-}
-
-}  // namespace
-
-ZKWWebViewControllerServices& ZKWWebViewControllerServices::shared() { return storage(); }
-
-void ZKWWebViewControllerServices::install(ZKWWebViewControllerServices services) { storage() = std::move(services); }
-
 ZKWWebViewControllerServices::Delegates ZKWWebViewControllerServices::standardDelegates(
     const std::shared_ptr<ZKWWebViewController>& container) {
     Delegates delegates;

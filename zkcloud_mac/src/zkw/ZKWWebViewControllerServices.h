@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/SharedSlot.h"
+
 namespace web {
 class DownloadDelegate;
 class FrameLoadDelegate;
@@ -17,7 +19,7 @@ class ZKWWebViewController;
 // web view), the delegate objects of that web view (each keeping a back reference to the container) and
 // the command factory of its bridge. The application installs them at start; a maker left empty gives a
 // plain web view, no delegate and the service's own command vocabulary (ZKWWebCommandFactory).
-struct ZKWWebViewControllerServices {
+struct ZKWWebViewControllerServices : base::SharedValue<ZKWWebViewControllerServices> {
     struct Delegates {
         std::shared_ptr<web::UIDelegate> ui;
         // Installs the page's scripting object when a frame's window object is cleared.
@@ -33,8 +35,4 @@ struct ZKWWebViewControllerServices {
     // The client's own delegates of a container's web view: the user-interface, resource-load and download
     // delegates with the container as their parent, and the page scripting object.
     static Delegates standardDelegates(const std::shared_ptr<ZKWWebViewController>& container);
-
-    static ZKWWebViewControllerServices& shared();
-    // Replaces every service (tests install fakes; an empty set removes them).
-    static void install(ZKWWebViewControllerServices services);
 };

@@ -87,6 +87,16 @@ std::optional<base::Array> STWUnitTestDataManager::fetchEntitiesFromLines(std::s
         if (!kind)
             fail(base::format("\rUTERROR: Unexpected line type at line %ld, “%@”. Should be 'ent', 'v', 'a', 'end' or 's'.",
                               static_cast<long>(n), line));
+        // The entity of a values or singleton line, from the columns after the first `skip`; the line has at
+        // least two columns more.
+        auto reanimate = [&](std::string_view what, std::size_t skip) {
+            stackOfEntities_ = stack;
+            if (columns.size() < skip + 2)
+                fail(base::format("\rUTERROR: %@ line with less than %ld columns at line %ld, “%@”", what,
+                                  static_cast<long>(skip + 2), static_cast<long>(n), line));
+            return reanimateEntityFromElements({columns.begin() + static_cast<std::ptrdiff_t>(skip), columns.end()},
+                                               stack, n);
+        };
         switch (*kind) {
             case LineKind::Entity: {
                 if (columns.size() < 3)
@@ -107,21 +117,11 @@ std::optional<base::Array> STWUnitTestDataManager::fetchEntitiesFromLines(std::s
                 break;
             }
             case LineKind::Values: {
-                stackOfEntities_ = stack;
-                if (columns.size() < 3)
-                    fail(base::format("\rUTERROR: Values line with less than 3 columns at line %ld, “%@”",
-                                      static_cast<long>(n), line));
-                auto entity = reanimateEntityFromElements({columns.begin() + 1, columns.end()}, stack, n);
-                level->emplace_back(entity);
+                level->emplace_back(reanimate("Values", 1));
                 break;
             }
             case LineKind::Singleton: {
-                stackOfEntities_ = stack;
-                if (columns.size() < 4)
-                    fail(base::format("\rUTERROR: Singleton line with less than 4 columns at line %ld, “%@”",
-                                      static_cast<long>(n), line));
-                auto entity = reanimateEntityFromElements({columns.begin() + 2, columns.end()}, stack, n);
-                base::Array single{base::Value(entity)};
+                base::Array single{base::Value(reanimate("Singleton", 2))};
                 level->emplace_back(single);
                 if (!columns[1].empty()) registerArray(columns[1], std::move(single));
                 break;

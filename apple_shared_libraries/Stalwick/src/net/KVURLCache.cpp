@@ -298,17 +298,9 @@ void KVURLCache::storeCachedResponse(const net::CachedURLResponse& response, con
 
 void KVURLCache::storeRequestToDisk(const net::URLRequest& request, const net::CachedURLResponse& response) {
     if (!request.url()) return;
-    const std::string key = cacheKeyForURL(*request.url());
-    createDiskCachePath();
-    const std::string path = diskCachePath_ + "/" + key;
     auto archive = archivedCachedURLResponse(response);
     if (!archive) return;
-    if (!base::Files::writeAtomically(path, *archive)) return;  // not recorded
-    (void)ZKPUtilities::addDefaultDataProtectionForFile(path);  // nothing to do on this platform
-    ZKPUtilities::assertDataIsProtected(path);
-    auto size = base::Files::size(path);
-    if (!size) return;
-    recordStoredEntry(key, *size);
+    writeEntry(cacheKeyForURL(*request.url()), *archive);
 }
 
 std::optional<net::CachedURLResponse> KVURLCache::cachedResponseForRequest(const net::URLRequest& request) {
@@ -318,19 +310,15 @@ std::optional<net::CachedURLResponse> KVURLCache::cachedResponseForRequest(const
     const std::string key = cacheKeyForURL(*canonical.url());
     std::optional<net::CachedURLResponse> found;
     dispatch_sync_wqreentrant(processingQueue(), [&] {
-        base::Dictionary& info = diskCacheInfo();
-        if (!member(info, kAccessesKey).contains(key)) return;
-        const std::string path = diskCachePath_ + "/" + key;
-        auto bytes = base::Files::readFile(path);
-        if (!bytes) return;  // the index entry stays
+        auto bytes = readEntry(key);
+        if (!bytes) return;
         auto cached = unarchivedCachedURLResponse(*bytes);
         if (!cached) {
-            ZKPLogError(base::format("Could not unarchive object at %@, Invalid archive!", path), __func__);
+            ZKPLogError(base::format("Could not unarchive object at %@, Invalid archive!", diskCachePath_ + "/" + key),
+                        __func__);
             removeCachedResponseForRequest(canonical);
             return;
         }
-        member(info, kAccessesKey).set(key, base::Value(base::Clock::now()));
-        diskCacheInfoDirty_ = true;
         found = std::move(*cached);
     });
     if (found) net::URLCache::storeCachedResponse(*found, canonical);
@@ -381,10 +369,12 @@ void KVURLCache::storeSyncCachedResponseForIdentifier(const std::string& identif
 }
 
 void KVURLCache::storeToDisk(const std::string& identifier, const base::Data& data) {
-    const std::string key = cacheKeyForString(identifier);
+    writeEntry(cacheKeyForString(identifier), data);
+}
+
+void KVURLCache::writeEntry(const std::string& key, const base::Data& data) {
     createDiskCachePath();
     const std::string path = diskCachePath_ + "/" + key;
-    // Atomic, so that a crash mid-write never leaves a damaged entry that a later lookup serves.
     if (auto written = base::Files::writeAtomically(path, data); !written) {
         ZKPLogError(base::format("Failed to write the file %@.  Error info: %@", path, written.error().description()),
                     __func__);
@@ -400,16 +390,18 @@ void KVURLCache::storeToDisk(const std::string& identifier, const base::Data& da
 std::optional<base::Data> KVURLCache::cachedResponseForIdentifier(const std::string& identifier) {
     const std::string key = cacheKeyForString(identifier);
     std::optional<base::Data> found;
-    dispatch_sync_wqreentrant(processingQueue(), [&] {
-        base::Dictionary& info = diskCacheInfo();
-        if (!member(info, kAccessesKey).contains(key)) return;
-        auto bytes = base::Files::readFile(diskCachePath_ + "/" + key);
-        if (!bytes) return;
-        member(info, kAccessesKey).set(key, base::Value(base::Clock::now()));
-        diskCacheInfoDirty_ = true;
-        found = std::move(*bytes);
-    });
+    dispatch_sync_wqreentrant(processingQueue(), [&] { found = readEntry(key); });
     return found;
+}
+
+std::optional<base::Data> KVURLCache::readEntry(const std::string& key) {
+    base::Dictionary& info = diskCacheInfo();
+    if (!member(info, kAccessesKey).contains(key)) return std::nullopt;
+    auto bytes = base::Files::readFile(diskCachePath_ + "/" + key);
+    if (!bytes) return std::nullopt;  // the index entry stays
+    member(info, kAccessesKey).set(key, base::Value(base::Clock::now()));
+    diskCacheInfoDirty_ = true;
+    return std::move(*bytes);
 }
 
 bool KVURLCache::isCachedForIdentifier(const std::string& identifier) {

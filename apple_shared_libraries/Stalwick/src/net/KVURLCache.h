@@ -128,6 +128,12 @@ public:
     static bool dropUnsafeKeys(base::Dictionary& info);
 
 private:
+    // Writes an entry's file (atomically, so that a crash mid-write never leaves a damaged entry that a
+    // later lookup serves) and records it in the index; a failed write is logged and not recorded.
+    void writeEntry(const std::string& key, const base::Data& data);
+    // On the processing queue: an indexed entry's bytes, its access now recorded; none when the index
+    // lacks the key or its file cannot be read.
+    std::optional<base::Data> readEntry(const std::string& key);
     void recordStoredEntry(const std::string& key, std::uint64_t size);
     // The entry file of a key, through the folder's stays-inside check.
     std::optional<std::string> entryPath(std::string_view key) const;

@@ -205,7 +205,7 @@ TEST_F(ZKNNotificationsControllerTest, ArchiveRoundTripAndUnreadableFiles) {
     ASSERT_TRUE(SecurityUtil::encryptToFile(base::Data::fromString("not an archive"), path));
     reader->initializeNotificationsArrays();
     EXPECT_TRUE(reader->notificationsArray().empty());
-    EXPECT_EQ(tracker->exceptions, (std::vector<std::string>{"ZKNNotificationsController/initializeNotificationsArrays"}));
+    EXPECT_EQ(tracker->exceptionSites(), (std::vector<std::string>{"ZKNNotificationsController/initializeNotificationsArrays"}));
     EXPECT_EQ(log.counts, (std::vector<std::int64_t>{1, 0, 0}));
 }
 

@@ -31,24 +31,22 @@ const std::string kSecondMessage =
     "Now that Sidelook is helping you get tasks done, would you like to keep it running in the background?";
 const std::string kSecondText = "You can always change this later in your Zelkara preferences.";
 
-// Events, with the tracker's "terminating" switch recorded in their order.
-class Tracker : public delegatetest::Tracker {
-public:
-    void setAppIsTerminating(bool terminating) override {
-        if (terminating) events.push_back({"tracker", "terminating", std::nullopt});
-    }
-};
-
 // A Dock application quitting with one signed-in company window, the real companion (its drop-down
 // window faked) and the opt-in alert in the delegate's quit road.
 class SidelookOptInAlertWindowControllerTest : public menubartest::CompanionTest {
 protected:
     void SetUp() override {
         CompanionTest::SetUp();
+        // Events, with the tracker's "terminating" switch recorded in their order.
+        ON_CALL(*recorder, setAppIsTerminating(true)).WillByDefault([this](bool) {
+            recorder->events.push_back({"tracker", "terminating", std::nullopt});
+        });
         tracker = recorder;
         ZKNAnalyticsWebTrackerInterface::setShared(recorder);
         ZKPNavigationCommand::setStarter({});  // commands run their real road
-        ZKCloudAppDelegateServices::shared().handleOptInFlow = [] { return Alert::sharedInstance()->handleOptInFlow(); };
+        ZKCloudAppDelegateServices::update([](ZKCloudAppDelegateServices& services) {
+            services.handleOptInFlow = [] { return Alert::sharedInstance()->handleOptInFlow(); };
+        });
         StatusItemWindowControllerInterface::setMaker([this](const std::string&) { return dropDown; });
         openWindow();
         makeCompanion(1);
@@ -85,7 +83,7 @@ protected:
         ADD_FAILURE() << "no button " << title;
     }
 
-    std::shared_ptr<Tracker> recorder = std::make_shared<Tracker>();
+    std::shared_ptr<delegatetest::Tracker> recorder = std::make_shared<delegatetest::Tracker>();
     std::shared_ptr<menubartest::FakeDropDown> dropDown = std::make_shared<menubartest::FakeDropDown>();
 };
 

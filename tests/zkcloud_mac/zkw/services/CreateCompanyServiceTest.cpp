@@ -161,9 +161,9 @@ TEST_F(SignupCompanyCreationTest, ACreatedReplyCompletesTheSignupAndForgetsThePa
                                                 {"CompanyId", base::Value("4620816365")}}));
     EXPECT_FALSE(window->appStoreSignupInProgress());
     EXPECT_EQ(window->signupDetails().get("password"), base::Value(""));
-    const auto at = std::find(tracker->events.begin(), tracker->events.end(), "CreateCompany/SignupSuccessful");
-    ASSERT_NE(at, tracker->events.end());
-    EXPECT_EQ(tracker->segments[std::size_t(at - tracker->events.begin())].get("realmInfo"), base::Value("ann's Company:4620816365"));
+    const auto signedUp = tracker->segmentsOf("CreateCompany/SignupSuccessful");
+    ASSERT_TRUE(signedUp);
+    EXPECT_EQ(signedUp->get("realmInfo"), base::Value("ann's Company:4620816365"));
 
     auto request = service.lastRequest(kCreatePath);
     ASSERT_TRUE(request);
@@ -198,7 +198,7 @@ TEST_F(SignupCompanyCreationTest, AFailureHidesTheProgressAndOffersQuitAndCancel
     EXPECT_FALSE(window->appStoreProgressVC()->progressIndicator()->isAnimating());
     EXPECT_EQ(window->signupDetails(), ZKNAppStoreSignupWindowController::initialSignupDetails());
     EXPECT_TRUE(completions.empty());
-    EXPECT_NE(std::find(tracker->events.begin(), tracker->events.end(), "CreateCompany/CreateCompanyError"), tracker->events.end());
+    EXPECT_TRUE(tracker->segmentsOf("CreateCompany/CreateCompanyError"));
     zktest::pumpPending();
     EXPECT_FALSE(window->appStoreSignupInProgress());
     EXPECT_FALSE(window->window()->isVisible());

@@ -90,7 +90,7 @@ TEST_F(VexoClientTest, FailuresReachTheDelegateWithTheirCodes) {
         }
         if (c.code == -1001) {
             EXPECT_TRUE(recorder->errors[0].userInfo().contains(VexoServiceProcessingExceptionErrorKey));
-            EXPECT_EQ(tracker->exceptions, std::vector<std::string>{"VexoService/processObject:withBlock:error:"});
+            EXPECT_EQ(tracker->exceptionSites(), std::vector<std::string>{"VexoService/processObject:withBlock:error:"});
         }
     }
 }
@@ -255,7 +255,7 @@ TEST_F(VexoClientTest, AnUnreadableCacheFileCountsAsNoCache) {
     EXPECT_TRUE(tracker->exceptions.empty());
     ASSERT_TRUE(SecurityUtil::encryptToFile(base::Data::fromString("not an archive"), *path));
     EXPECT_FALSE(vexo->loadCachedServiceResponse());
-    EXPECT_EQ(tracker->exceptions, std::vector<std::string>{"VexoDashboardInsightsService/loadCachedServiceResponse"});
+    EXPECT_EQ(tracker->exceptionSites(), std::vector<std::string>{"VexoDashboardInsightsService/loadCachedServiceResponse"});
 
     service.reply("GET", kInsightsPath, json(R"({"n": 3})"));
     auto recorder = call(vexo, true);

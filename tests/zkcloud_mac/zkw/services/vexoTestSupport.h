@@ -57,13 +57,7 @@ public:
     std::size_t answers() const { return responses.size() + errors.size(); }
 };
 
-class Tracker : public zkwtest::FakeTracker {
-public:
-    std::vector<std::string> exceptions;  // "class/selector"
-    void trackException(const std::string&, const std::string& className, const std::string& selector) override {
-        exceptions.push_back(className + "/" + selector);
-    }
-};
+using Tracker = zktest::NiceTracker;
 
 // The local test service plays the gateway under the maker's host name; a signed-in client (bearer
 // token) on company kRealmId; the front company session is a fake shell's; the clock is virtual.

@@ -241,7 +241,7 @@ TEST_F(ZKWActivityFeedItemTest, AClickOpensTheRouteTheHttpsAddressOrTheNamedComm
     named->performClickAction(error);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<OpenPreferencesNavigationCommand>(started[0]));
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"AppStart/AppStartedSidelookNotification"}));
+    EXPECT_EQ(tracker->names(), (std::vector<std::string>{"AppStart/AppStartedSidelookNotification"}));
     (void)ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Regular);
     ZKPNavigationCommand::setStarter({});
     sys::Workspace::shared().reset();

@@ -105,7 +105,7 @@ TEST_F(OverdueTransactionFeedItemV2Test, AClickOpensTheRouteInAnyWindowAndMarksT
         EXPECT_TRUE(command->makeWindowKey());
         EXPECT_TRUE(command->okToOpenExisting());
         EXPECT_TRUE(command->openInNewWindow());
-        EXPECT_EQ(tracker->events, (std::vector<std::string>{"AppStart/AppStartedSidelookNotification"}));
+        EXPECT_EQ(tracker->names(), (std::vector<std::string>{"AppStart/AppStartedSidelookNotification"}));
     }
     ui::Application::shared().setActivationPolicy(ui::ActivationPolicy::Regular);
 }

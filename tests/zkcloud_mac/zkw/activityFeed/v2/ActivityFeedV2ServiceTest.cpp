@@ -70,7 +70,7 @@ TEST_F(ActivityFeedV2ServiceTest, ContentSentAsJSONTextIsParsedIntoTheRecord) {
     EXPECT_FALSE(txn->lastModified());
     EXPECT_EQ(group.items()[1]->dueDate(), std::optional<base::Date>(base::Clock::now())) << "a numeric due date";
     EXPECT_EQ(group.items()[1]->txnId(), 0);
-    EXPECT_EQ(tracker->exceptions, std::vector<std::string>{"ActivityFeedV2OverdueTransactionDTO/initWithProperties:"});
+    EXPECT_EQ(tracker->exceptionSites(), std::vector<std::string>{"ActivityFeedV2OverdueTransactionDTO/initWithProperties:"});
 
     // Records and transactions archive and read back; the amount stays exact.
     auto archive = base::Archiver::archivedData(base::Value(txn));
