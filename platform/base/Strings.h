@@ -84,6 +84,11 @@ std::optional<TextRange> findCaseInsensitive(std::string_view s, std::string_vie
 // Unicode full case folding of the text (for keys of case-insensitive maps).
 std::string foldCase(std::string_view s);
 
+// ---- Localized comparison: the current locale's collation with case ignored (accents still count), as
+// names are sorted for display.
+
+std::weak_ordering compareLocalizedCaseInsensitive(std::string_view a, std::string_view b);
+
 // ---- Numeric comparison: runs of ASCII digits compare by their value ("1.10" > "1.9",
 // "file2" < "file10"); everything else by code point.
 

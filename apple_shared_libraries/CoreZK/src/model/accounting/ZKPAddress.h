@@ -10,6 +10,9 @@
 #include "model/accounting/ZKPValidation.h"
 #include "model/protocol/ZKPAddressInterface.h"
 
+class TAVRSortedMutableGroupedArray;
+class ZKPStateListEntry;
+
 inline constexpr std::string_view ZKP_V3_CITY = "City";
 inline constexpr std::string_view ZKP_V3_COUNTRY = "Country";
 inline constexpr std::string_view ZKP_V3_LINE1 = "Line1";
@@ -100,6 +103,24 @@ public:
     static std::span<const std::string_view> countriesWithoutZips();
     static std::span<const std::string_view> countriesRequiringZip();
 
+    // ---- State lists (ZKPAddress+StateLists.cpp): the built-in tables of "US", "CA", "GB" and "IN", chosen
+    // only by the upper-cased country code. A row is {"abbreviation", "name"}; a row of abbreviation "-1"
+    // titles the section of the rows after it.
+    static bool hasStateListForCountry(const OptionalString& country);
+    // The entries of the country's table in sections kept in table order, each sorted by name (localized,
+    // ignoring case; equal names keep table order), the entries carrying the country as given; null
+    // without a table.
+    static std::shared_ptr<TAVRSortedMutableGroupedArray> statesForCountry(const OptionalString& country);
+    // The same over given rows; null when they are missing or empty.
+    static std::shared_ptr<TAVRSortedMutableGroupedArray> statesEntryListForCountry(const OptionalString& country,
+                                                                                     const base::Array* rows);
+    // The entry's abbreviation is a row of its country's table (ignoring case).
+    static bool stateListContainsState(const ZKPStateListEntry& entry);
+    static base::Array states_US();
+    static base::Array states_CA();
+    static base::Array states_GB();
+    static base::Array states_IN();
+
     std::shared_ptr<base::Object> copy() const override;
     void encodeWithCoder(base::Coder& coder) const override;
     bool initWithCoder(base::Coder& coder) override;
@@ -108,6 +129,8 @@ public:
     static const base::Class& runtimeClass;
 
 private:
+    static std::optional<base::Array> stateRowsForCountry(const OptionalString& country);
+
     OptionalString city_, country_, line1_, line2_, line3_, line4_, line5_, state_, zip_;
     std::shared_ptr<ZKPGeoLocation> geoLocation_;
     OptionalString internalId_;

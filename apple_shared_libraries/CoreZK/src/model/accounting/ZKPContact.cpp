@@ -10,80 +10,21 @@
 
 namespace {
 
-template <class T>
-base::Value listValue(const ZKPContact::List<T>& list) {
-    if (!list) return base::Value();
-    base::Array array;
-    array.reserve(list->size());
-    for (const auto& entry : *list) array.emplace_back(entry);
-    return base::Value(std::move(array));
-}
-
-// Null gives an absent list; an array must hold only entries of the kind.
-template <class T>
-bool listFromValue(const base::Value& value, ZKPContact::List<T>& list) {
-    if (value.isNull()) {
-        list.reset();
-        return true;
-    }
-    const base::Array* array = value.asArray();
-    if (!array) return false;
-    std::vector<std::shared_ptr<T>> entries;
-    entries.reserve(array->size());
-    for (const auto& element : *array) {
-        auto entry = element.asObjectOf<T>();
-        if (!entry) return false;
-        entries.push_back(std::move(entry));
-    }
-    list = std::move(entries);
-    return true;
-}
-
 template <class T, ZKPContact::List<T> ZKPContact::*Member>
 struct ListProperty {
-    static base::Value get(const ZKPContact& contact) { return listValue(contact.*Member); }
-    static bool set(ZKPContact& contact, const base::Value& value) { return listFromValue(value, contact.*Member); }
+    static base::Value get(const ZKPContact& contact) { return zkpDetailListValue(contact.*Member); }
+    static bool set(ZKPContact& contact, const base::Value& value) { return zkpDetailListFromValue(value, contact.*Member); }
 };
-
-template <class T>
-std::shared_ptr<T> firstWithType(const ZKPContact::List<T>& list, std::string_view type) {
-    if (!list) return nullptr;
-    for (const auto& entry : *list)
-        if (entry && entry->type() && *entry->type() == type) return entry;
-    return nullptr;
-}
 
 template <class T>
 std::shared_ptr<T> firstEntry(const ZKPContact::List<T>& list) {
     return list && !list->empty() ? list->front() : nullptr;
 }
 
-// The list as stored: absent when it has no entries.
-template <class T>
-ZKPContact::List<T> stored(std::vector<std::shared_ptr<T>> entries) {
-    if (entries.empty()) return std::nullopt;
-    return entries;
-}
-
-template <class T>
-std::vector<std::shared_ptr<T>> entriesOf(const ZKPContact::List<T>& list) {
-    return list ? *list : std::vector<std::shared_ptr<T>>();
-}
-
-// New copies of the entries of a list that has any.
-template <class T>
-ZKPContact::List<T> copiedList(const ZKPContact::List<T>& list) {
-    if (!list || list->empty()) return std::nullopt;
-    std::vector<std::shared_ptr<T>> copies;
-    copies.reserve(list->size());
-    for (const auto& entry : *list) copies.push_back(entry ? std::static_pointer_cast<T>(entry->copy()) : nullptr);
-    return copies;
-}
-
 template <class T>
 ZKPContact::List<T> decodeList(base::Coder& coder, std::string_view key) {
     ZKPContact::List<T> list;
-    if (!listFromValue(coder.decodeObjectOfClass(base::Class::kArray, key), list)) list.reset();
+    if (!zkpDetailListFromValue(coder.decodeObjectOfClass(base::Class::kArray, key), list)) list.reset();
     return list;
 }
 
@@ -173,30 +114,30 @@ namespace {
 }  // namespace
 
 std::shared_ptr<ZKPPhoneNumber> ZKPContact::getPhoneWithType(std::string_view type) const {
-    return firstWithType(phoneNumbers_, type);
+    return zkpFirstDetailWithType(phoneNumbers_, type);
 }
 std::shared_ptr<ZKPEmailAddress> ZKPContact::getEmailAddressWithType(std::string_view type) const {
-    return firstWithType(emailAddresses_, type);
+    return zkpFirstDetailWithType(emailAddresses_, type);
 }
 std::shared_ptr<ZKPWebAddress> ZKPContact::getWebSiteAddressWithType(std::string_view type) const {
-    return firstWithType(webAddresses_, type);
+    return zkpFirstDetailWithType(webAddresses_, type);
 }
 std::shared_ptr<ZKPAddress> ZKPContact::getAddressWithType(std::string_view type) const {
-    return firstWithType(physicalAddresses_, type);
+    return zkpFirstDetailWithType(physicalAddresses_, type);
 }
 
 void ZKPContact::setPhoneWithType(const OptionalString& number, const OptionalString& type) {
-    auto entries = entriesOf(phoneNumbers_);
-    if (auto existing = type ? firstWithType(phoneNumbers_, *type) : nullptr) {
+    auto entries = zkpDetailEntries(phoneNumbers_);
+    if (auto existing = type ? zkpFirstDetailWithType(phoneNumbers_, *type) : nullptr) {
         existing->setNumber(number);
     } else if (hasText(number) && hasText(type)) {
         entries.push_back(std::make_shared<ZKPPhoneNumber>(type, number));
     }
-    phoneNumbers_ = stored(std::move(entries));
+    phoneNumbers_ = zkpStoredDetails(std::move(entries));
 }
 
 void ZKPContact::setEmail(const OptionalString& email) {
-    auto entries = entriesOf(emailAddresses_);
+    auto entries = zkpDetailEntries(emailAddresses_);
     if (!entries.empty()) {
         if (hasText(email)) {
             entries.front()->setType(std::string(ZKP_CONTACT_TAG_BUSINESS));
@@ -209,11 +150,11 @@ void ZKPContact::setEmail(const OptionalString& email) {
     } else if (hasText(email)) {
         entries.push_back(std::make_shared<ZKPEmailAddress>(std::string(ZKP_CONTACT_TAG_BUSINESS), email));
     }
-    emailAddresses_ = stored(std::move(entries));
+    emailAddresses_ = zkpStoredDetails(std::move(entries));
 }
 
 void ZKPContact::setWebSite(const OptionalString& webSite) {
-    auto entries = entriesOf(webAddresses_);
+    auto entries = zkpDetailEntries(webAddresses_);
     if (!entries.empty()) {
         if (hasText(webSite)) {
             entries.front()->setType(std::string(ZKP_CONTACT_TAG_BUSINESS));
@@ -224,12 +165,12 @@ void ZKPContact::setWebSite(const OptionalString& webSite) {
     } else if (hasText(webSite)) {
         entries.push_back(std::make_shared<ZKPWebAddress>(std::string(ZKP_CONTACT_TAG_BUSINESS), webSite));
     }
-    webAddresses_ = stored(std::move(entries));
+    webAddresses_ = zkpStoredDetails(std::move(entries));
 }
 
 void ZKPContact::setAddressWithType(const std::shared_ptr<ZKPAddress>& address, std::string_view type) {
-    auto entries = entriesOf(physicalAddresses_);
-    if (auto existing = firstWithType(physicalAddresses_, type)) {
+    auto entries = zkpDetailEntries(physicalAddresses_);
+    if (auto existing = zkpFirstDetailWithType(physicalAddresses_, type)) {
         if (!address || address->isEmpty()) {
             std::erase(entries, existing);
             if (!usingV3()) entries.push_back(address ? address : std::make_shared<ZKPAddress>());
@@ -239,14 +180,14 @@ void ZKPContact::setAddressWithType(const std::shared_ptr<ZKPAddress>& address, 
     } else if (address) {
         entries.push_back(address);
     }
-    physicalAddresses_ = stored(std::move(entries));
+    physicalAddresses_ = zkpStoredDetails(std::move(entries));
 }
 
 std::shared_ptr<ZKPAddress> ZKPContact::addressWithTypeCreatingIfMissing(std::string_view type) const {
     if (auto existing = getAddressWithType(type)) return existing;
     auto made = std::make_shared<ZKPAddress>();
     made->setType(std::string(type));
-    auto entries = entriesOf(physicalAddresses_);
+    auto entries = zkpDetailEntries(physicalAddresses_);
     entries.push_back(made);
     physicalAddresses_ = std::move(entries);
     return made;
@@ -338,10 +279,10 @@ std::shared_ptr<base::Object> ZKPContact::copy() const {
     made->setFax(fax());
     made->setEmail(email());
     made->setWebSite(webSite());
-    if (auto list = copiedList(physicalAddresses_)) made->physicalAddresses_ = std::move(list);
-    if (auto list = copiedList(phoneNumbers_)) made->phoneNumbers_ = std::move(list);
-    if (auto list = copiedList(emailAddresses_)) made->emailAddresses_ = std::move(list);
-    if (auto list = copiedList(webAddresses_)) made->webAddresses_ = std::move(list);
+    if (auto list = zkpCopiedDetails(physicalAddresses_)) made->physicalAddresses_ = std::move(list);
+    if (auto list = zkpCopiedDetails(phoneNumbers_)) made->phoneNumbers_ = std::move(list);
+    if (auto list = zkpCopiedDetails(emailAddresses_)) made->emailAddresses_ = std::move(list);
+    if (auto list = zkpCopiedDetails(webAddresses_)) made->webAddresses_ = std::move(list);
     return made;
 }
 
@@ -362,10 +303,10 @@ void ZKPContact::encodeWithCoder(base::Coder& coder) const {
     coder.encodeObject(textValue(fax()), "fax");
     coder.encodeObject(textValue(email()), "email");
     coder.encodeObject(textValue(webSite()), "webSite");
-    coder.encodeObject(listValue(physicalAddresses_), "physicalAddresses");
-    coder.encodeObject(listValue(phoneNumbers_), "phoneNumbers");
-    coder.encodeObject(listValue(emailAddresses_), "emailAddresses");
-    coder.encodeObject(listValue(webAddresses_), "webAddresses");
+    coder.encodeObject(zkpDetailListValue(physicalAddresses_), "physicalAddresses");
+    coder.encodeObject(zkpDetailListValue(phoneNumbers_), "phoneNumbers");
+    coder.encodeObject(zkpDetailListValue(emailAddresses_), "emailAddresses");
+    coder.encodeObject(zkpDetailListValue(webAddresses_), "webAddresses");
     coder.encodeObject(decimalValue(overdueBalance_), "overdueBalance");
     coder.encodeBool(shouldCopyBillingToShipping_, "shouldCopyBillingToShipping");
 }

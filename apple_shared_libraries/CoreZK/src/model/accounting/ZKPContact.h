@@ -39,7 +39,7 @@ inline constexpr std::string_view ZKP_V3_WEBSITE = "WebAddr";
 class ZKPContact : public ZKPListEntity {
 public:
     template <class T>
-    using List = std::optional<std::vector<std::shared_ptr<T>>>;
+    using List = ZKPContactDetailList<T>;
 
     ZKPContact() = default;
 
