@@ -93,3 +93,15 @@ TEST(ZKPConfiguredClassTest, TestInformantSwitchesAreSetByTests) {
     EXPECT_TRUE(informant->isTaxDeltaEnabled());
     EXPECT_FALSE(informant->isGrossRateEnabled());
 }
+
+TEST(ZKPConfiguredClassTest, AStandInLogsItsKeyOnce) {
+    auto email = zkpConfiguredInstance<ZKPEmailAddressValidator>("keyOfTheLogTest");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(email->validateEmailFormat("ann@example.com").has_value());
+    EXPECT_FALSE(zkpConfiguredInstance<ZKPEmailAddressValidator>("keyOfTheLogTest")->validateEmailFormat("b@c.de"));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    std::size_t count = 0;
+    for (auto at = out.find("keyOfTheLogTest"); at != std::string::npos; at = out.find("keyOfTheLogTest", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << out;
+}
