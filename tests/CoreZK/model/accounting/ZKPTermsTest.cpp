@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 #include "CoreZK/support/AccountingTestConfiguration.h"
 #include "base/Archiver.h"
@@ -70,6 +72,12 @@ TEST_F(TermsTest, DueDaysAreTheSameInEveryZone) {
                 << zone << " " << c.terms.description();
         }
     }
+}
+
+TEST_F(TermsTest, AMomentNoCalendarDayHoldsIsAnsweredAsGiven) {
+    const base::Date notADay(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(dateDriven(15).dueDateFromDate(notADay).timeIntervalSince1970()));
+    EXPECT_TRUE(std::isnan(standard(30).dueDateFromDate(notADay).timeIntervalSince1970()));
 }
 
 TEST_F(TermsTest, DiscountPercentHasTwoNamesAndTheFieldsAreArchivedAndCopied) {

@@ -67,15 +67,19 @@ std::optional<base::Decimal> decodeDecimal(base::Coder& coder, std::string_view 
 }  // namespace
 
 base::Date ZKPTerms::dueDateFromDate(base::Date day) const {
+    if (!std::isfinite(day.timeIntervalSince1970())) return day;  // a moment no calendar day holds
     const base::Calendar& utc = sharedUTCCalendar();
     if (isStandard()) return dateByAddingDaysUTC(sameDayNoonUTCWithUTC(day), static_cast<std::int32_t>(dueDays_.value_or(0)));
 
     const base::DateComponents parts = utc.components(day);
     const std::int64_t year = parts.year.value_or(1), month = parts.month.value_or(1), dayOfMonth = parts.day.value_or(1);
-    const std::int64_t lastDayOfMonth =
-        utc.components(*utc.dateFromComponents({.year = year, .month = month + 1, .day = 0})).day.value_or(28);
+    const auto endOfMonth = utc.dateFromComponents({.year = year, .month = month + 1, .day = 0});
+    if (!endOfMonth) return day;  // a moment no calendar day holds
+    const std::int64_t lastDayOfMonth = utc.components(*endOfMonth).day.value_or(28);
     const std::int64_t dueDay = std::min<std::int64_t>(static_cast<std::uint32_t>(*dayOfMonthDue_), lastDayOfMonth);
-    base::Date candidate = *utc.dateFromComponents({.year = year, .month = month, .day = dueDay});
+    const auto dueDayOfMonth = utc.dateFromComponents({.year = year, .month = month, .day = dueDay});
+    if (!dueDayOfMonth) return day;
+    base::Date candidate = *dueDayOfMonth;
     if (dueDay < dayOfMonth) candidate = utc.dateByAddingMonths(candidate, 1);
     const auto wholeDays = static_cast<std::int64_t>(std::trunc(candidate.timeIntervalSince(day) / kSecondsPerDay));
     if (wholeDays < static_cast<std::int64_t>(static_cast<std::uint32_t>(dueNextMonthDays_.value_or(0))))
