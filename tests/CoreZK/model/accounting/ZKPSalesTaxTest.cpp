@@ -7,6 +7,7 @@
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "base/Archiver.h"
 #include "base/Unarchiver.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::TransactionModelHarness;
 
@@ -127,6 +128,11 @@ TEST_F(SalesTaxTest, CopyArchiveAndNames) {
     EXPECT_EQ((*read)->effectiveRatesList().front()->rateValue(), percent("20"));
     EXPECT_EQ((*read)->taxAgency()->name(), "HMRC");
     EXPECT_EQ(value->description().rfind("#ZKPEffectiveTaxRateInfo: [rateValue=20; ", 0), 0u) << value->description();
+    rate.setTaxRate(percent("20"));
+    const std::string xml = getXMLString(std::make_shared<ZKPSalesTax>(rate));
+    EXPECT_NE(xml.find("taxRate=\"20\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("descriptionText=\"Standard\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<taxAgency"), std::string::npos) << xml;
     EXPECT_EQ(ZKPEntityBase::entityTypeOf<ZKPSalesTax>(), "sales_tax");
     EXPECT_EQ(ZKPEntityBase::v3EntityTypeOf<ZKPSalesTax>(), "TaxRate");
 }

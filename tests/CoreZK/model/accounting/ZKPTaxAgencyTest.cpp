@@ -6,6 +6,7 @@
 #include "base/Archiver.h"
 #include "base/Unarchiver.h"
 #include "model/accounting/ZKPTaxAgencyProvince.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::TransactionModelHarness;
 
@@ -154,6 +155,9 @@ TEST_F(TaxAgencyTest, CopyAndArchive) {
     EXPECT_TRUE((*read)->taxTrackedOnSales());
     EXPECT_TRUE((*read)->taxOnTax());
     EXPECT_EQ((*read)->taxTrackedOnSalesAccount()->name(), "VAT Control");
+    const std::string xml = getXMLString(hmrc);
+    EXPECT_NE(xml.find("taxRegistrationNumber=\"GB123\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("taxOnTax="), std::string::npos) << xml;
     EXPECT_NE(hmrc->debugDescription().find("filingFrequency=3; reportingMethod=0; taxTrackedOnPurchases=NO; "
                                             "taxTrackedOnSales=YES;taxTrackedOnPurchasesAccount=(null); "
                                             "taxTrackedOnSalesAccount=VAT Control]:#ZKPVendor"),
