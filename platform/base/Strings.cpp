@@ -5,6 +5,7 @@
 #include <unicode/casemap.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
+#include <unicode/ucol.h>
 #include <unicode/unistr.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -18,6 +19,7 @@
 
 #include "base/Ascii.h"
 #include "base/Error.h"
+#include "base/Locale.h"
 
 namespace base {
 
@@ -548,6 +550,45 @@ bool hasWordWithPrefix(std::string_view text, std::string_view prefix, bool case
         i += U16_LENGTH(c);
     }
     return false;
+}
+
+}  // namespace base
+
+namespace base {
+
+namespace {
+
+struct CollatorClose {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
+// The calling thread's collator of the locale, made when the locale changes.
+UCollator* caseInsensitiveCollator(const std::string& locale) {
+    thread_local std::string cachedLocale;
+    thread_local std::unique_ptr<UCollator, CollatorClose> cached;
+    if (!cached || cachedLocale != locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<UCollator, CollatorClose> made(ucol_open(locale.c_str(), &status));
+        if (U_FAILURE(status)) return nullptr;
+        ucol_setStrength(made.get(), UCOL_SECONDARY);
+        cached = std::move(made);
+        cachedLocale = locale;
+    }
+    return cached.get();
+}
+
+}  // namespace
+
+std::weak_ordering compareLocalizedCaseInsensitive(std::string_view a, std::string_view b) {
+    UCollator* collator = caseInsensitiveCollator(Locale::currentLocale().identifier());
+    if (!collator) return compareCaseInsensitive(a, b);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                     static_cast<int32_t>(b.size()), &status);
+    if (U_FAILURE(status)) return compareCaseInsensitive(a, b);
+    return result == UCOL_LESS ? std::weak_ordering::less
+           : result == UCOL_GREATER ? std::weak_ordering::greater
+                                    : std::weak_ordering::equivalent;
 }
 
 }  // namespace base

@@ -94,6 +94,11 @@ std::string foldCase(std::string_view s);
 bool hasWordWithPrefix(std::string_view text, std::string_view prefix, bool caseInsensitive,
                        bool diacriticInsensitive, const std::string& localeIdentifier);
 
+// ---- Localized comparison: the current locale's collation with case ignored (accents still count), as
+// names are sorted for display.
+
+std::weak_ordering compareLocalizedCaseInsensitive(std::string_view a, std::string_view b);
+
 // ---- Numeric comparison: runs of ASCII digits compare by their value ("1.10" > "1.9",
 // "file2" < "file10"); everything else by code point.
 

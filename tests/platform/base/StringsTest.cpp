@@ -3,6 +3,7 @@
 #include <compare>
 #include <string>
 
+#include "base/Locale.h"
 #include "base/Strings.h"
 
 using base::TextRange;
@@ -147,6 +148,20 @@ TEST(StringsTest, Trimming) {
         EXPECT_EQ(base::trimWhiteSpaceAndNewlines(c.in), c.andNewlines) << c.in;
         EXPECT_EQ(base::containsNonWhiteSpace(c.in), !c.andNewlines.empty()) << c.in;
     }
+}
+
+TEST(StringsTest, LocalizedCaseInsensitiveOrder) {
+    base::Locale::setCurrentForTesting(base::Locale("en_US"));
+    struct Compare {
+        std::string a, b;
+        int order;
+    } compares[] = {
+        {"québec", "Québec", 0},  {"Québec", "Quebec", 1}, {"Québec", "Quebecx", -1},  // accents count after letters
+        {"City of Dundee", "Clackmannanshire", -1}, {"a", "B", -1}, {"", "a", -1},
+    };
+    for (const auto& c : compares)
+        EXPECT_EQ(sign(base::compareLocalizedCaseInsensitive(c.a, c.b)), c.order) << c.a << " / " << c.b;
+    base::Locale::setCurrentForTesting(std::nullopt);
 }
 
 TEST(StringsTest, CaseInsensitive) {

@@ -7,7 +7,7 @@
 
 #include "base/Locale.h"
 #include "base/TimeZone.h"
-#include "reusable/ZKPAddressInterface.h"
+#include "model/protocol/ZKPAddressInterface.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "reusable/ZKNDraggingDelegate.h"
-#include "reusable/ZKPAttachableInterface.h"
+#include "model/protocol/ZKPAttachableInterface.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressIndicator.h"
 

@@ -3,7 +3,7 @@
 #include "base/DateFormatter.h"
 #include "base/Format.h"
 #include "base/Strings.h"
-#include "reusable/ZKPAddressInterface.h"
+#include "model/protocol/ZKPAddressInterface.h"
 
 namespace {
 

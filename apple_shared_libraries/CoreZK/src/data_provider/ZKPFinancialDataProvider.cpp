@@ -1,0 +1,20 @@
+#include "data_provider/ZKPFinancialDataProvider.h"
+
+#include "base/SharedSlot.h"
+
+namespace {
+
+base::SharedSlot<ZKPFinancialDataProvider>& slot() {
+    static auto* shared = new base::SharedSlot<ZKPFinancialDataProvider>();
+    return *shared;
+}
+
+}  // namespace
+
+std::shared_ptr<ZKPFinancialDataProvider> ZKPFinancialDataProvider::sharedInstance() { return slot().get(); }
+
+void ZKPFinancialDataProvider::setSharedInstance(std::shared_ptr<ZKPFinancialDataProvider> provider) {
+    slot().set(std::move(provider));
+}
+
+void ZKPFinancialDataProvider::cleanup() { slot().reset(); }

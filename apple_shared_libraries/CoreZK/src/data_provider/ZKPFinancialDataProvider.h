@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/Object.h"
+
+class ZKPPaymentMethod;
+
+// The financial data layer of the open company, as the entities ask it. The data layer installs its
+// implementation (the cache's accessor facade in V3 mode, the v2 tables otherwise) with setSharedInstance;
+// until one is installed sharedInstance() answers null and the entities find nothing.
+class ZKPFinancialDataProvider : public base::Object {
+public:
+    static std::shared_ptr<ZKPFinancialDataProvider> sharedInstance();
+    static void setSharedInstance(std::shared_ptr<ZKPFinancialDataProvider> provider);
+    static void cleanup();
+
+    // Every active, not deleted payment method, ordered by payment type; empty when there are none.
+    virtual std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const = 0;
+};

@@ -1,0 +1,16 @@
+#include "model/accounting/ZKPSalesTerm.h"
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+
+const base::Class& ZKPSalesTerm::runtimeClass = base::ClassBuilder<ZKPSalesTerm, ZKPListEntity>("ZKPSalesTerm");
+
+namespace {
+
+[[maybe_unused]] const bool kNames = ZKPEntityBase::registerEntityClassNames("ZKPSalesTerm", {.entityType = "term"});
+
+}  // namespace
+
+std::string ZKPSalesTerm::debugDescription() const {
+    return base::format("#ZKPSalesTerm: [%@]", ZKPListEntity::debugDescription());
+}

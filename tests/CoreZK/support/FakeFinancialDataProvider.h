@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data_provider/ZKPFinancialDataProvider.h"
+#include "model/accounting/ZKPPaymentMethod.h"
+
+namespace accountingtest {
+
+// The financial data layer in memory: tests fill its lists. install() makes a new one the shared
+// provider until the returned guard goes.
+class FakeFinancialDataProvider : public ZKPFinancialDataProvider {
+public:
+    std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const override { return paymentMethods; }
+
+    std::vector<std::shared_ptr<ZKPPaymentMethod>> paymentMethods;
+
+    class Installed {
+    public:
+        explicit Installed(std::shared_ptr<FakeFinancialDataProvider> provider);
+        ~Installed();
+        Installed(const Installed&) = delete;
+        Installed& operator=(const Installed&) = delete;
+        FakeFinancialDataProvider& operator*() const { return *provider_; }
+        FakeFinancialDataProvider* operator->() const { return provider_.get(); }
+
+    private:
+        std::shared_ptr<FakeFinancialDataProvider> provider_;
+    };
+    static Installed install() { return Installed(std::make_shared<FakeFinancialDataProvider>()); }
+};
+
+}  // namespace accountingtest
