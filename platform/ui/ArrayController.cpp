@@ -39,11 +39,22 @@ void ArrayController::rearrangeObjects() {
     arranged_.clear();
     for (const auto& object : content_)
         if (!filter_ || filter_(object)) arranged_.push_back(object);
+    if (selection_ >= static_cast<std::int64_t>(arranged_.size())) selection_ = -1;
     ++arrangements_;
     if (didArrange_) {
         auto handler = didArrange_;  // the handler may replace itself
         handler();
     }
+}
+
+void ArrayController::setSelectionIndex(std::int64_t index) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    selection_ = index >= 0 && index < static_cast<std::int64_t>(arranged_.size()) ? index : -1;
+}
+
+base::Value ArrayController::selectedObject() const {
+    if (selection_ < 0) return {};
+    return arranged_[static_cast<std::size_t>(selection_)];
 }
 
 }  // namespace ui

@@ -36,6 +36,13 @@ public:
     void setClearsFilterPredicateOnInsertion(bool clears) { clearsFilterOnInsertion_ = clears; }
     void rearrangeObjects();
 
+    // The selected row of the arranged objects, -1 for none. An index outside them selects none; a new
+    // arrangement keeps the index while it is still inside them.
+    std::int64_t selectionIndex() const { return selection_; }
+    void setSelectionIndex(std::int64_t index);
+    // The selected arranged object; null without a selection.
+    base::Value selectedObject() const;
+
     // Told after every arrangement (a table reloads its rows).
     void setArrangedObjectsDidChange(std::function<void()> handler) { didArrange_ = std::move(handler); }
     // Arrangements so far.
@@ -50,6 +57,7 @@ private:
     bool clearsFilterOnInsertion_ = true;
     std::function<void()> didArrange_;
     std::uint64_t arrangements_ = 0;
+    std::int64_t selection_ = -1;
 };
 
 }  // namespace ui

@@ -35,6 +35,9 @@ public:
         background_ = color;
         setNeedsDisplay();
     }
+    // The text input's smart-quote setting (on by default), kept for the backend.
+    bool isAutomaticQuoteSubstitutionEnabled() const { return quoteSubstitution_; }
+    void setAutomaticQuoteSubstitutionEnabled(bool enabled) { quoteSubstitution_ = enabled; }
     base::TextRange selectedRange() const { return selection_; }
     void setSelectedRange(base::TextRange range) { selection_ = range; }
 
@@ -46,6 +49,7 @@ private:
     AttributedString text_;
     bool editable_ = true;
     bool selectable_ = true;
+    bool quoteSubstitution_ = true;
     std::optional<Color> background_ = Color::white();
     base::TextRange selection_;
 };

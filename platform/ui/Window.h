@@ -20,6 +20,7 @@ namespace ui {
 class Alert;
 class Toolbar;
 class View;
+class WindowController;
 
 inline constexpr std::string_view kWindowWillCloseNotification = "WindowWillCloseNotification";
 inline constexpr std::string_view kWindowDidBecomeKeyNotification = "WindowDidBecomeKeyNotification";
@@ -131,6 +132,9 @@ public:
 
     void setDelegate(const std::shared_ptr<WindowDelegate>& delegate) { delegate_ = delegate; }  // weakly
     std::shared_ptr<WindowDelegate> delegate() const { return delegate_.lock(); }
+    // The controller that manages the window (set by WindowController); none for a window without one.
+    std::shared_ptr<WindowController> windowController() const { return windowController_.lock(); }
+    void setWindowController(const std::weak_ptr<WindowController>& controller) { windowController_ = controller; }
 
     void setToolbar(const std::shared_ptr<Toolbar>& toolbar);
     std::shared_ptr<Toolbar> toolbar() const { return toolbar_; }
@@ -234,6 +238,7 @@ private:
     std::optional<Rect> fullScreenFrom_;
     std::string autosaveName_;
     std::weak_ptr<WindowDelegate> delegate_;
+    std::weak_ptr<WindowController> windowController_;
     std::shared_ptr<View> contentView_;
     std::shared_ptr<Toolbar> toolbar_;
     std::weak_ptr<Responder> firstResponder_;

@@ -14,12 +14,15 @@ std::shared_ptr<Window> WindowController::window() {
         loading_ = false;
         if (window_) windowDidLoad();
     }
+    // A window given at construction learns its controller on first use.
+    if (window_ && !window_->windowController()) window_->setWindowController(weak_from_this());
     return window_;
 }
 
 void WindowController::setWindow(std::shared_ptr<Window> window) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     window_ = std::move(window);
+    if (window_) window_->setWindowController(weak_from_this());
 }
 
 void WindowController::showWindow() {

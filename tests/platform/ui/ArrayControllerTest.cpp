@@ -45,4 +45,20 @@ TEST(ArrayControllerTest, InsertionClearsTheFilterOnlyWhenAskedTo) {
     }
 }
 
+TEST(ArrayControllerTest, SelectionIsARowOfTheArrangedObjects) {
+    auto controller = ui::ArrayController::make();
+    EXPECT_EQ(controller->selectionIndex(), -1);
+    EXPECT_TRUE(controller->selectedObject().isNull());
+    controller->setContent(texts({"a", "b", "c"}));
+    controller->setSelectionIndex(2);
+    EXPECT_EQ(controller->selectedObject(), base::Value("c"));
+    controller->setSelectionIndex(3);  // outside: none
+    EXPECT_EQ(controller->selectionIndex(), -1);
+    controller->setSelectionIndex(2);
+    controller->setFilterPredicate([](const base::Value& v) { return v.stringValue() != "b"; });
+    EXPECT_EQ(controller->selectionIndex(), -1);  // the arrangement no longer has a third row
+    controller->setSelectionIndex(1);
+    EXPECT_EQ(controller->selectedObject(), base::Value("c"));
+}
+
 }  // namespace

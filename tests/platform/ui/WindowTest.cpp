@@ -10,6 +10,7 @@
 #include "ui/AnimationContext.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
+#include "ui/WindowController.h"
 #include "ui/User.h"
 #include "ui/View.h"
 
@@ -226,6 +227,20 @@ TEST_F(WindowTest, AlphaFadesInAnAnimationGroupAndControlLoopsReadQueuedEvents) 
     EXPECT_FALSE(app.nextEventMatchingMask(mask, base::Date::distantFuture(), kEventTrackingRunLoopMode, true))
         << "nothing can come: none, without waiting";
     (void)app.nextEventMatchingMask(kEventMaskAny, base::Date::distantFuture(), kEventTrackingRunLoopMode, true);  // the key event
+}
+
+TEST_F(WindowTest, AWindowKnowsItsController) {
+    auto loose = ui::Window::make("Loose");
+    EXPECT_FALSE(loose->windowController());
+    auto controller = std::make_shared<ui::WindowController>();
+    controller->setWindow(loose);
+    EXPECT_EQ(loose->windowController(), controller);
+    // A window given at construction learns its controller on first use.
+    auto given = ui::Window::make("Given");
+    auto owner = std::make_shared<ui::WindowController>(given);
+    EXPECT_EQ(owner->window()->windowController(), owner);
+    owner.reset();
+    EXPECT_FALSE(given->windowController());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "uiNavigation/ZKNCompanyController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/ZKPAppContext.h"
 #include "app/ZKPUserCompanyContext.h"
@@ -102,7 +103,9 @@ ZKNCompanyController::ZKNCompanyController() {
     observations_.push_back(center.addObserver(ZKWConfigDidChangeNotification, nullptr,
                                                [this](const base::Notification&) { configurationChanged(); }));
     observations_.push_back(center.addObserver(kZKW_ENVIRONMENT_CHANGED, nullptr,
-                                               [this](const base::Notification&) { environmentChanged(); }));
+                                               [this](const base::Notification&) {
+                                                   if (!std::exchange(sessionEndedForEnvironmentChange_, false)) environmentChanged();
+                                               }));
     observations_.push_back(center.addObserver(kZKW_HYDRATION_SUCCESSFUL, context,
                                                [this](const base::Notification&) { hydrationSuccessful(); }));
     observations_.push_back(center.addObserver(kZKW_HYDRATION_FAILED, context,
@@ -409,6 +412,11 @@ void ZKNCompanyController::signOut() {
 void ZKNCompanyController::environmentChanged() {
     closeWindowsExceptFor(nullptr);
     signOut();
+}
+
+void ZKNCompanyController::endSessionForEnvironmentChange() {
+    sessionEndedForEnvironmentChange_ = true;
+    environmentChanged();
 }
 
 void ZKNCompanyController::closeCompany() {

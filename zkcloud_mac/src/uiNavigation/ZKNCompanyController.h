@@ -98,6 +98,9 @@ public:
     // ---- Notification handlers
     void configurationChanged() {}
     void environmentChanged();
+    // Closes the windows and signs out ahead of an environment change; the change's notification that
+    // follows then leaves the controller alone (a sign-in on the new host may be under way by then).
+    void endSessionForEnvironmentChange();
     void hydrationSuccessful();
     void hydrationFailed();
     // The object is a ZKPUpdatedEntitiesList (or none).
@@ -242,6 +245,7 @@ private:
     std::shared_ptr<ZKWWindowControllerInterface> exceptedWindowController_;
 
     std::shared_ptr<base::Timer> goOnlineTimer_;
+    bool sessionEndedForEnvironmentChange_ = false;
     bool isCompanyLoadedPosted_ = false;
     std::shared_ptr<ZKPEditionRecordInterface> editionRecord_;
     std::vector<base::ObserverToken> observations_;

@@ -13,6 +13,8 @@ public:
     virtual void closeLocalCache() = 0;
     // Cancels every queued data transfer.
     virtual void cancelQueuedTransfers() {}
+    // The period of the cache refresh timer; 0 or less means the default of 300 seconds.
+    virtual void setRefreshDuration(double /*seconds*/) {}
 
     static std::shared_ptr<ZKPDataManagerInterface> shared();
     static void setShared(std::shared_ptr<ZKPDataManagerInterface> manager);
