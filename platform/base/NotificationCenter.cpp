@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "base/BlockOperation.h"
@@ -37,27 +38,39 @@ struct Observer {
 }  // namespace
 
 struct NotificationCenter::Impl {
+    using List = std::vector<std::shared_ptr<Observer>>;
+
     mutable base::Mutex mutex;
-    std::vector<std::shared_ptr<Observer>> observers;
+    // Replaced as a whole on every change and never changed in place, so that a post walks it unlocked.
+    std::shared_ptr<const List> observers = std::make_shared<const List>();
     std::uint64_t nextId = 1;
 
+    std::shared_ptr<const List> current() const {
+        std::lock_guard lock(mutex);
+        return observers;
+    }
     void add(const std::shared_ptr<Observer>& o) {
+        std::shared_ptr<const List> previous;
         std::lock_guard lock(mutex);
         o->id = nextId++;
-        observers.push_back(o);
+        auto next = std::make_shared<List>(*observers);
+        next->push_back(o);
+        previous = std::exchange(observers, std::move(next));
     }
     // Removes observers for which `pred` holds; they are released outside the lock.
     template <class Pred>
     void removeIf(Pred pred) {
-        std::vector<std::shared_ptr<Observer>> dropped;
+        std::shared_ptr<const List> previous;
         std::lock_guard lock(mutex);
-        auto it = std::stable_partition(observers.begin(), observers.end(),
-                                        [&](const auto& o) { return !pred(*o); });
-        for (auto i = it; i != observers.end(); ++i) {
-            (*i)->removed = true;
-            dropped.push_back(std::move(*i));
+        auto next = std::make_shared<List>();
+        next->reserve(observers->size());
+        for (const auto& o : *observers) {
+            if (pred(*o))
+                o->removed = true;
+            else
+                next->push_back(o);
         }
-        observers.erase(it, observers.end());
+        if (next->size() != observers->size()) previous = std::exchange(observers, std::move(next));
     }
 };
 
@@ -121,25 +134,19 @@ void NotificationCenter::removeObserver(const void* observer, std::string_view n
 }
 
 void NotificationCenter::post(const Notification& notification) {
-    std::vector<std::shared_ptr<Observer>> snapshot;
+    // The list at this moment is the snapshot: an observer added later is not in it.
+    const auto observers = impl_->current();
     bool prune = false;
-    {
-        std::lock_guard lock(impl_->mutex);
-        for (const auto& o : impl_->observers) {
-            if (o->gone()) {
-                prune = true;
-                continue;
-            }
-            if (o->matches(notification)) snapshot.push_back(o);
+    for (const auto& o : *observers) {
+        if (o->gone()) {
+            prune = true;
+            continue;
         }
-    }
-    if (prune) impl_->removeIf([](const Observer& o) { return o.gone(); });
-    for (const auto& o : snapshot) {
+        if (!o->matches(notification)) continue;
         // An owner-tied observer's owner is held for the call, so that it cannot end on another thread
         // while its block runs.
         std::shared_ptr<const void> owner;
         if (o->hasOwner && !(owner = o->owner.lock())) continue;
-        if (o->gone()) continue;
         if (o->queue && OperationQueue::currentQueue() != o->queue) {
             auto op = BlockOperation::make([o, notification] { o->block(notification); });
             o->queue->addOperation(op);
@@ -148,6 +155,7 @@ void NotificationCenter::post(const Notification& notification) {
             o->block(notification);
         }
     }
+    if (prune) impl_->removeIf([](const Observer& o) { return o.gone(); });
 }
 
 void NotificationCenter::post(std::string_view name, std::shared_ptr<void> sender, Dictionary userInfo) {
@@ -155,9 +163,9 @@ void NotificationCenter::post(std::string_view name, std::shared_ptr<void> sende
 }
 
 std::size_t NotificationCenter::observerCount() const {
-    std::lock_guard lock(impl_->mutex);
+    const auto observers = impl_->current();
     return static_cast<std::size_t>(
-        std::count_if(impl_->observers.begin(), impl_->observers.end(), [](const auto& o) { return !o->gone(); }));
+        std::count_if(observers->begin(), observers->end(), [](const auto& o) { return !o->gone(); }));
 }
 
 }  // namespace base
