@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,42 +36,74 @@ struct Observer {
     }
 };
 
+// The registered observers, immutable once built.
+struct ObserverTable {
+    using List = std::vector<std::shared_ptr<Observer>>;
+
+    List all;  // in registration order
+    // Per name, its observers and those of every name, in registration order.
+    std::unordered_map<std::string, List> byName;
+    List anyName;  // those of every name
+
+    explicit ObserverTable(List observers) : all(std::move(observers)) {
+        for (const auto& o : all) {
+            if (o->name.empty()) {
+                anyName.push_back(o);
+                for (auto& [name, list] : byName) list.push_back(o);
+            } else {
+                auto [it, added] = byName.try_emplace(o->name);
+                if (added) it->second = anyName;
+                it->second.push_back(o);
+            }
+        }
+    }
+    // The observers that may match `name`.
+    const List& candidates(const std::string& name) const {
+        auto it = byName.find(name);
+        return it == byName.end() ? anyName : it->second;
+    }
+};
+
 }  // namespace
 
 struct NotificationCenter::Impl {
-    using List = std::vector<std::shared_ptr<Observer>>;
+    using List = ObserverTable::List;
 
     mutable base::Mutex mutex;
-    // Replaced as a whole on every change and never changed in place, so that a post walks it unlocked.
-    std::shared_ptr<const List> observers = std::make_shared<const List>();
+    // Replaced as a whole on every change and never changed in place, so that a post reads it unlocked.
+    std::shared_ptr<const ObserverTable> observers = std::make_shared<const ObserverTable>(List{});
     std::uint64_t nextId = 1;
 
-    std::shared_ptr<const List> current() const {
+    std::shared_ptr<const ObserverTable> current() const {
         std::lock_guard lock(mutex);
         return observers;
     }
     void add(const std::shared_ptr<Observer>& o) {
-        std::shared_ptr<const List> previous;
+        std::shared_ptr<const ObserverTable> previous;
         std::lock_guard lock(mutex);
         o->id = nextId++;
-        auto next = std::make_shared<List>(*observers);
-        next->push_back(o);
-        previous = std::exchange(observers, std::move(next));
+        List next;
+        next.reserve(observers->all.size() + 1);
+        for (const auto& existing : observers->all)
+            if (!existing->gone()) next.push_back(existing);  // those gone since go now
+        next.push_back(o);
+        previous = std::exchange(observers, std::make_shared<const ObserverTable>(std::move(next)));
     }
     // Removes observers for which `pred` holds; they are released outside the lock.
     template <class Pred>
     void removeIf(Pred pred) {
-        std::shared_ptr<const List> previous;
+        std::shared_ptr<const ObserverTable> previous;
         std::lock_guard lock(mutex);
-        auto next = std::make_shared<List>();
-        next->reserve(observers->size());
-        for (const auto& o : *observers) {
+        List next;
+        next.reserve(observers->all.size());
+        for (const auto& o : observers->all) {
             if (pred(*o))
                 o->removed = true;
             else
-                next->push_back(o);
+                next.push_back(o);
         }
-        if (next->size() != observers->size()) previous = std::exchange(observers, std::move(next));
+        if (next.size() != observers->all.size())
+            previous = std::exchange(observers, std::make_shared<const ObserverTable>(std::move(next)));
     }
 };
 
@@ -137,7 +170,7 @@ void NotificationCenter::post(const Notification& notification) {
     // The list at this moment is the snapshot: an observer added later is not in it.
     const auto observers = impl_->current();
     bool prune = false;
-    for (const auto& o : *observers) {
+    for (const auto& o : observers->candidates(notification.name)) {
         if (o->gone()) {
             prune = true;
             continue;
@@ -165,7 +198,7 @@ void NotificationCenter::post(std::string_view name, std::shared_ptr<void> sende
 std::size_t NotificationCenter::observerCount() const {
     const auto observers = impl_->current();
     return static_cast<std::size_t>(
-        std::count_if(observers->begin(), observers->end(), [](const auto& o) { return !o->gone(); }));
+        std::count_if(observers->all.begin(), observers->all.end(), [](const auto& o) { return !o->gone(); }));
 }
 
 }  // namespace base
