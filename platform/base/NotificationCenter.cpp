@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/BlockOperation.h"
@@ -34,30 +36,74 @@ struct Observer {
     }
 };
 
+// The registered observers, immutable once built.
+struct ObserverTable {
+    using List = std::vector<std::shared_ptr<Observer>>;
+
+    List all;  // in registration order
+    // Per name, its observers and those of every name, in registration order.
+    std::unordered_map<std::string, List> byName;
+    List anyName;  // those of every name
+
+    explicit ObserverTable(List observers) : all(std::move(observers)) {
+        for (const auto& o : all) {
+            if (o->name.empty()) {
+                anyName.push_back(o);
+                for (auto& [name, list] : byName) list.push_back(o);
+            } else {
+                auto [it, added] = byName.try_emplace(o->name);
+                if (added) it->second = anyName;
+                it->second.push_back(o);
+            }
+        }
+    }
+    // The observers that may match `name`.
+    const List& candidates(const std::string& name) const {
+        auto it = byName.find(name);
+        return it == byName.end() ? anyName : it->second;
+    }
+};
+
 }  // namespace
 
 struct NotificationCenter::Impl {
+    using List = ObserverTable::List;
+
     mutable base::Mutex mutex;
-    std::vector<std::shared_ptr<Observer>> observers;
+    // Replaced as a whole on every change and never changed in place, so that a post reads it unlocked.
+    std::shared_ptr<const ObserverTable> observers = std::make_shared<const ObserverTable>(List{});
     std::uint64_t nextId = 1;
 
+    std::shared_ptr<const ObserverTable> current() const {
+        std::lock_guard lock(mutex);
+        return observers;
+    }
     void add(const std::shared_ptr<Observer>& o) {
+        std::shared_ptr<const ObserverTable> previous;
         std::lock_guard lock(mutex);
         o->id = nextId++;
-        observers.push_back(o);
+        List next;
+        next.reserve(observers->all.size() + 1);
+        for (const auto& existing : observers->all)
+            if (!existing->gone()) next.push_back(existing);  // those gone since go now
+        next.push_back(o);
+        previous = std::exchange(observers, std::make_shared<const ObserverTable>(std::move(next)));
     }
     // Removes observers for which `pred` holds; they are released outside the lock.
     template <class Pred>
     void removeIf(Pred pred) {
-        std::vector<std::shared_ptr<Observer>> dropped;
+        std::shared_ptr<const ObserverTable> previous;
         std::lock_guard lock(mutex);
-        auto it = std::stable_partition(observers.begin(), observers.end(),
-                                        [&](const auto& o) { return !pred(*o); });
-        for (auto i = it; i != observers.end(); ++i) {
-            (*i)->removed = true;
-            dropped.push_back(std::move(*i));
+        List next;
+        next.reserve(observers->all.size());
+        for (const auto& o : observers->all) {
+            if (pred(*o))
+                o->removed = true;
+            else
+                next.push_back(o);
         }
-        observers.erase(it, observers.end());
+        if (next.size() != observers->all.size())
+            previous = std::exchange(observers, std::make_shared<const ObserverTable>(std::move(next)));
     }
 };
 
@@ -121,25 +167,19 @@ void NotificationCenter::removeObserver(const void* observer, std::string_view n
 }
 
 void NotificationCenter::post(const Notification& notification) {
-    std::vector<std::shared_ptr<Observer>> snapshot;
+    // The list at this moment is the snapshot: an observer added later is not in it.
+    const auto observers = impl_->current();
     bool prune = false;
-    {
-        std::lock_guard lock(impl_->mutex);
-        for (const auto& o : impl_->observers) {
-            if (o->gone()) {
-                prune = true;
-                continue;
-            }
-            if (o->matches(notification)) snapshot.push_back(o);
+    for (const auto& o : observers->candidates(notification.name)) {
+        if (o->gone()) {
+            prune = true;
+            continue;
         }
-    }
-    if (prune) impl_->removeIf([](const Observer& o) { return o.gone(); });
-    for (const auto& o : snapshot) {
+        if (!o->matches(notification)) continue;
         // An owner-tied observer's owner is held for the call, so that it cannot end on another thread
         // while its block runs.
         std::shared_ptr<const void> owner;
         if (o->hasOwner && !(owner = o->owner.lock())) continue;
-        if (o->gone()) continue;
         if (o->queue && OperationQueue::currentQueue() != o->queue) {
             auto op = BlockOperation::make([o, notification] { o->block(notification); });
             o->queue->addOperation(op);
@@ -148,6 +188,7 @@ void NotificationCenter::post(const Notification& notification) {
             o->block(notification);
         }
     }
+    if (prune) impl_->removeIf([](const Observer& o) { return o.gone(); });
 }
 
 void NotificationCenter::post(std::string_view name, std::shared_ptr<void> sender, Dictionary userInfo) {
@@ -155,9 +196,9 @@ void NotificationCenter::post(std::string_view name, std::shared_ptr<void> sende
 }
 
 std::size_t NotificationCenter::observerCount() const {
-    std::lock_guard lock(impl_->mutex);
+    const auto observers = impl_->current();
     return static_cast<std::size_t>(
-        std::count_if(impl_->observers.begin(), impl_->observers.end(), [](const auto& o) { return !o->gone(); }));
+        std::count_if(observers->all.begin(), observers->all.end(), [](const auto& o) { return !o->gone(); }));
 }
 
 }  // namespace base

@@ -42,6 +42,30 @@ TEST_F(NotificationCenterTest, ObserversRunInRegistrationOrderOnThePostingThread
     EXPECT_EQ(seenInfo, "value");
 }
 
+// Observers of one name and of every name interleave in registration order, whichever name is posted.
+TEST_F(NotificationCenterTest, NamedAndEveryNameObserversKeepRegistrationOrderPerName) {
+    std::vector<base::ObserverToken> tokens;
+    tokens.push_back(observe("any 1", ""));
+    tokens.push_back(observe("A 1", "A"));
+    tokens.push_back(observe("any 2", ""));
+    tokens.push_back(observe("B", "B"));
+    tokens.push_back(observe("A 2", "A"));
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+        {"A", {"any 1", "A 1", "any 2", "A 2"}},
+        {"B", {"any 1", "any 2", "B"}},
+        {"C", {"any 1", "any 2"}},
+    };
+    for (const auto& [name, expected] : cases) {
+        calls_.clear();
+        center_->post(Notification(name));
+        EXPECT_EQ(calls_, expected) << name;
+    }
+    tokens.erase(tokens.begin() + 2);  // "any 2"
+    calls_.clear();
+    center_->post("A");
+    EXPECT_EQ(calls_, (std::vector<std::string>{"any 1", "A 1", "A 2"}));
+}
+
 TEST_F(NotificationCenterTest, SenderIsComparedByIdentity) {
     auto a = std::make_shared<std::string>("same");
     auto b = std::make_shared<std::string>("same");

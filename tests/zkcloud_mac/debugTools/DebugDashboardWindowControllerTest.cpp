@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -264,6 +265,43 @@ TEST_F(DebugDashboardTest, AMergeWithoutChangesAnnouncesNothing) {
     merge();
     EXPECT_EQ(dashboard->allNotificationItemsChangeCount(), changes + 1);
     EXPECT_EQ(row("ONCE")->count(), 2u);
+}
+
+// Threads that come and go each hand their notifications over, and every one is counted once, in its
+// thread's order, by each dashboard observing; the main thread takes some over while they post.
+TEST_F(DebugDashboardTest, NotificationsFromThreadsThatComeAndGoAreAllCountedInTheirOrder) {
+    dashboard->groupIdenticalCheckbox()->performClick();  // a row per notification
+    auto second = DebugDashboardWindowController::makeBeforeCompanyController();
+    constexpr int kRounds = 3, kThreads = 3, kPosts = 200;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([t, round] {
+                for (int i = 0; i < kPosts; ++i)
+                    base::NotificationCenter::defaultCenter().post("THREAD_" + std::to_string(t),
+                                                                   std::make_shared<Described>(std::to_string(round * kPosts + i)));
+            });
+        zktest::pumpPending(0.001);
+        for (auto& thread : threads) thread.join();
+    }
+    const std::uint64_t expected = kRounds * kThreads * kPosts;
+    ASSERT_TRUE(zktest::pumpUntil([&] {
+        return dashboard->totalNotificationCount() >= expected && second->totalNotificationCount() >= expected;
+    }));
+    merge();
+    EXPECT_EQ(dashboard->totalNotificationCount(), expected);
+    EXPECT_EQ(second->totalNotificationCount(), expected);
+    EXPECT_EQ(dashboard->allNotificationItems().size(), expected);
+    for (int t = 0; t < kThreads; ++t) {
+        std::vector<int> sequence;
+        for (const auto& r : dashboard->allNotificationItems())
+            if (r->name() == "THREAD_" + std::to_string(t)) sequence.push_back(std::stoi(r->objectDescription()));
+        std::vector<int> posted(kRounds * kPosts);
+        std::iota(posted.begin(), posted.end(), 0);
+        EXPECT_EQ(sequence, posted) << "thread " << t;
+    }
+    second.reset();
+    zktest::pumpPending();
 }
 
 // Notifications come from another thread while the main thread clears the log right as the timer fires:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <iterator>
 #include <unordered_set>
 
@@ -166,11 +165,95 @@ struct DebugDashboardWindowController::Counting {
     void count(const base::Notification& notification, base::Date stamp, bool group);
 };
 
-// Notifications handed from other threads to the main thread, taken over in one go.
+// Notifications handed from other threads to the main thread. Each posting thread appends to a lane of
+// its own, so that posting threads never wait for one another; one main-thread task takes every lane over
+// at once (each thread's notifications in their order).
 struct DebugDashboardWindowController::HandOff {
-    base::Mutex mutex;
-    std::deque<base::Notification> notifications;  // grows without moving what it holds
+    struct Lane {
+        base::Mutex mutex;
+        std::vector<base::Notification> notifications;  // guarded by mutex
+        std::vector<base::Notification> spare;          // main thread: emptied, swapped in at the next take
+        std::atomic<bool> closed{false};                // its hand-off is gone
+    };
+    // The calling thread's lanes, by hand-off.
+    static thread_local std::vector<std::pair<std::uint64_t, std::shared_ptr<Lane>>> tLanes;
+    static std::atomic<std::uint64_t> nextId;
+
+    const std::uint64_t id = nextId.fetch_add(1);
+    base::Mutex mutex;                         // guards lanes and idle
+    std::vector<std::shared_ptr<Lane>> lanes;  // each held by its thread too
+    std::vector<std::shared_ptr<Lane>> idle;   // emptied lanes of threads that have ended, for the next ones
+    std::atomic<bool> scheduled{false};        // a main-thread task is on its way
+
+    ~HandOff() {
+        // A posting thread may keep its lane a while: what it holds goes now.
+        for (const auto& lane : lanes) {
+            std::lock_guard lock(lane->mutex);
+            lane->closed = true;
+            lane->notifications.clear();
+        }
+    }
+
+    Lane& laneOfThisThread() {
+        for (const auto& [laneId, lane] : tLanes)
+            if (laneId == id) return *lane;
+        std::erase_if(tLanes, [](const auto& entry) { return entry.second->closed.load(); });
+        std::shared_ptr<Lane> lane;
+        {
+            std::lock_guard lock(mutex);
+            if (!idle.empty()) {
+                lane = std::move(idle.back());
+                idle.pop_back();
+            } else {
+                lane = std::make_shared<Lane>();
+            }
+            lanes.push_back(lane);
+        }
+        tLanes.emplace_back(id, lane);
+        return *lane;
+    }
+
+    // Appends on the calling thread's lane; true when the caller is to send the main-thread task.
+    bool add(const base::Notification& notification) {
+        Lane& lane = laneOfThisThread();
+        {
+            std::lock_guard lock(lane.mutex);
+            lane.notifications.push_back(notification);
+        }
+        // Once the task has cleared the flag it reads every lane after, so nothing is left behind.
+        return !scheduled.load(std::memory_order_acquire) && !scheduled.exchange(true, std::memory_order_acq_rel);
+    }
+
+    // Main thread: everything handed over so far. A lane's storage is kept for its next notifications,
+    // and the lane of a thread that has ended goes to the next new thread.
+    std::vector<base::Notification> take() {
+        scheduled.store(false, std::memory_order_seq_cst);
+        std::vector<base::Notification> taken;
+        std::lock_guard lock(mutex);
+        std::erase_if(lanes, [&](const std::shared_ptr<Lane>& lane) {
+            const bool ended = lane.use_count() == 1;  // no thread holds it any more
+            {
+                std::lock_guard laneLock(lane->mutex);
+                lane->notifications.swap(lane->spare);
+            }
+            std::move(lane->spare.begin(), lane->spare.end(), std::back_inserter(taken));
+            lane->spare.clear();
+            {
+                // The larger storage is the one the thread fills.
+                std::lock_guard laneLock(lane->mutex);
+                if (lane->notifications.empty() && lane->notifications.capacity() < lane->spare.capacity())
+                    lane->notifications.swap(lane->spare);
+            }
+            if (ended) idle.push_back(lane);
+            return ended;
+        });
+        return taken;
+    }
 };
+
+thread_local std::vector<std::pair<std::uint64_t, std::shared_ptr<DebugDashboardWindowController::HandOff::Lane>>>
+    DebugDashboardWindowController::HandOff::tLanes;
+std::atomic<std::uint64_t> DebugDashboardWindowController::HandOff::nextId{1};
 
 // ---- Creation --------------------------------------------------------------------------------------------
 
@@ -397,7 +480,7 @@ void DebugDashboardWindowController::addNotificationObservers() {
     auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<DebugDashboardWindowController> weak = self();
     // Every name, any sender: the posting thread only compares the name and hands the rest on. Hand-offs
-    // from other threads gather in one list that a single main-thread task takes over.
+    // from other threads gather in per-thread lanes that a single main-thread task takes over.
     observers_.push_back(center.addObserver("", nullptr, [weak, handOff = handOff_](const base::Notification& notification) {
         for (auto dropped : kDroppedNames)
             if (notification.name == dropped) return;
@@ -405,22 +488,10 @@ void DebugDashboardWindowController::addNotificationObservers() {
             if (auto self = weak.lock()) self->countThisNotification(notification);
             return;
         }
-        bool first = false;
-        {
-            std::lock_guard lock(handOff->mutex);
-            first = handOff->notifications.empty();
-            handOff->notifications.push_back(notification);
-        }
-        if (!first) return;
+        if (!handOff->add(notification)) return;
         base::DispatchQueue::main()->async([weak, handOff] {
-            std::deque<base::Notification> taken;
-            {
-                std::lock_guard lock(handOff->mutex);
-                taken.swap(handOff->notifications);
-            }
-            if (auto self = weak.lock())
-                self->countTheseNotifications(std::vector<base::Notification>(std::make_move_iterator(taken.begin()),
-                                                                              std::make_move_iterator(taken.end())));
+            auto taken = handOff->take();
+            if (auto self = weak.lock()) self->countTheseNotifications(std::move(taken));
         });
     }));
     using C = DebugDashboardWindowController;
