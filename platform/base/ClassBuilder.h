@@ -16,6 +16,7 @@
 #include "base/Error.h"
 #include "base/Property.h"
 #include "base/Value.h"
+#include "base/detail/ValuePool.h"
 
 namespace base {
 
@@ -274,7 +275,11 @@ public:
         : class_(&Class::registerClass(std::move(name), &typeid(T),
                                        std::is_same_v<Super, Object> ? nullptr : &typeid(Super))) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            class_->factory_ = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+            // From the value pool: documents that make thousands of objects, freed and made again, reuse
+            // the same memory.
+            class_->factory_ = [] {
+                return std::static_pointer_cast<Object>(std::allocate_shared<T>(detail::PoolAllocator<T>()));
+            };
     }
 
     // A data member.

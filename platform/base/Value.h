@@ -183,6 +183,11 @@ public:
     const base::Dictionary* asDictionary() const { return box<base::Dictionary>(Type::Dictionary); }
     base::Dictionary* asDictionary() { return box<base::Dictionary>(Type::Dictionary); }
     std::shared_ptr<Object> asObject() const;
+    // The object without taking a reference to it (valid while this value holds it); null when none.
+    Object* objectPointer() const {
+        const auto* o = box<std::shared_ptr<Object>>(Type::Object);
+        return o ? o->get() : nullptr;
+    }
     template <class T>
     std::shared_ptr<T> asObjectOf() const { return std::dynamic_pointer_cast<T>(asObject()); }
 

@@ -221,4 +221,8 @@ void poolGiveBatch(std::size_t cls) noexcept {
     pushShared(s, cls, previous);
 }
 
+void* poolAllocateOutOfLine(std::size_t size) { return poolAllocate(size); }
+
+void poolFreeOutOfLine(void* block, std::size_t size) noexcept { poolFree(block, size); }
+
 }  // namespace base::detail

@@ -99,4 +99,36 @@ void poolDelete(T* object) noexcept {
     poolFree(object, sizeof(T));
 }
 
+// poolAllocate and poolFree out of line, for code outside this library (the thread's cache is reached
+// from here only).
+void* poolAllocateOutOfLine(std::size_t size);
+void poolFreeOutOfLine(void* block, std::size_t size) noexcept;
+
+// A standard allocator over the pool, for std::allocate_shared: an object and its control block in one
+// block. Types aligned beyond the pool's granule go to operator new.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        if constexpr (alignof(T) > kPoolGranule)
+            return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{alignof(T)}));
+        else
+            return static_cast<T*>(poolAllocateOutOfLine(n * sizeof(T)));  // above the pool's sizes: operator new
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if constexpr (alignof(T) > kPoolGranule)
+            ::operator delete(p, std::align_val_t{alignof(T)});
+        else
+            poolFreeOutOfLine(p, n * sizeof(T));
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
+
 }  // namespace base::detail

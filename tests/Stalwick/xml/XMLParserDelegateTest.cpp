@@ -112,5 +112,53 @@ TEST(XMLParserDelegateTest, EntityDeclarationsAreRefusedAndReferencesResolved) {
     EXPECT_EQ(c->memo, "A<");
 }
 
+TEST(XMLParserDelegateTest, NamesUnderEachParentAndAcrossParsesStayApart) {
+    // The same names under different parents, many times over, then documents read one after the other by
+    // one reader: each name reaches its own node in every parse.
+    std::string xml = "<c><Address><City>Oslo</City><Zip>0150</Zip></Address>";
+    for (int i = 0; i < 300; ++i) {
+        xml += "<mapFax><Number>" + std::to_string(i) + "</Number></mapFax>";
+        xml += "<mapPhone kind=\"k" + std::to_string(i) + "\">" + std::to_string(i) + "</mapPhone>";
+    }
+    xml += "<Notes><mapNote><Text>t</Text></mapNote></Notes><Name>n</Name></c>";
+    XMLParserDelegate reader;
+    auto c = std::dynamic_pointer_cast<ZKPMapCustomer>(reader.parseXML(xml, base::Class::named("ZKPMapCustomer")));
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->phones.size(), 600u);
+    for (int i = 0; i < 300; ++i) {
+        const auto fax = std::dynamic_pointer_cast<MapFax>(c->phones[2 * i]);
+        const auto phone = std::dynamic_pointer_cast<MapPhone>(c->phones[2 * i + 1]);
+        ASSERT_TRUE(fax && phone) << i;
+        EXPECT_EQ(fax->number, std::to_string(i));
+        EXPECT_EQ(phone->number, std::to_string(i));
+        EXPECT_EQ(phone->kind, "k" + std::to_string(i));
+    }
+    ASSERT_EQ(c->notes.size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<MapNote>(c->notes[0])->text, "t");
+    EXPECT_EQ(c->name, "n");
+    ASSERT_TRUE(c->address);
+    EXPECT_EQ(c->address->city, "Oslo");
+
+    const struct {
+        const char* xml;
+        std::optional<std::string> name, memo;
+        std::int32_t count;
+    } documents[] = {
+        {"<c><Name>a</Name></c>", "a", std::nullopt, 0},
+        {"<c><Memo>b</Memo></c>", std::nullopt, "b", 0},
+        {"<c><Count>3</Count></c>", std::nullopt, std::nullopt, 3},
+        {"<c><Name>d</Name><Memo>e</Memo></c>", "d", "e", 0},
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.xml);
+        auto one = std::dynamic_pointer_cast<ZKPMapCustomer>(
+            reader.parseXML(std::string_view(d.xml), base::Class::named("ZKPMapCustomer")));
+        ASSERT_TRUE(one);
+        EXPECT_EQ(one->name, d.name);
+        EXPECT_EQ(one->memo, d.memo);
+        EXPECT_EQ(one->count, d.count);
+    }
+}
+
 }  // namespace
 }  // namespace maptest

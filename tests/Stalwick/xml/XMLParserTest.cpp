@@ -130,4 +130,49 @@ TEST(XMLParserTest, AttributeValuesComeWithEntitiesResolved) {
     }
 }
 
+// Names arrive interned: each occurrence of a name is the same pointer, with its own length.
+TEST(XMLParserTest, NamesArriveInternedForTheWholeParse) {
+    struct Name {
+        std::string text;
+        const void* at;  // compared only: the text is gone once the parse has returned
+    };
+    struct Names : XMLParserDelegateInterface {
+        std::vector<Name> starts, ends, uris, attributes;
+        void parserDidStartElement(XMLParser&, std::string_view name, std::string_view uri, std::string_view,
+                                   const XMLAttributes& list) override {
+            starts.push_back({std::string(name), name.data()});
+            uris.push_back({std::string(uri), uri.data()});
+            for (const auto& [attribute, value] : list) attributes.push_back({std::string(attribute), attribute.data()});
+        }
+        void parserDidEndElement(XMLParser&, std::string_view name, std::string_view, std::string_view) override {
+            ends.push_back({std::string(name), name.data()});
+        }
+    };
+    const std::string xml =
+        "<r xmlns=\"urn:a\"><a k=\"1\"/><bb kk=\"2\"><a k=\"3\"/></bb><x:a xmlns:x=\"urn:b\" k=\"4\"/><bb/></r>";
+    for (int round = 0; round < 2; ++round) {  // and again with a new parser: nothing of the first is left
+        Names names;
+        XMLParser parser(xml);
+        parser.setDelegate(&names);
+        ASSERT_TRUE(parser.parse());
+        const std::vector<std::string> expected = {"r", "a", "bb", "a", "a", "bb"};
+        ASSERT_EQ(names.starts.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(names.starts[i].text, expected[i]);
+        EXPECT_EQ(names.starts[1].at, names.starts[3].at);
+        EXPECT_EQ(names.starts[1].at, names.starts[4].at);  // the local name, whatever its prefix
+        EXPECT_EQ(names.starts[2].at, names.starts[5].at);
+        ASSERT_EQ(names.ends.size(), expected.size());
+        EXPECT_EQ(names.ends.front().at, names.starts[1].at);
+        EXPECT_EQ(names.ends.back().text, "r");
+        EXPECT_EQ(names.uris[0].text, "urn:a");
+        EXPECT_EQ(names.uris[1].at, names.uris[0].at);
+        EXPECT_EQ(names.uris[4].text, "urn:b");
+        EXPECT_EQ(names.uris[5].text, "urn:a");
+        ASSERT_EQ(names.attributes.size(), 4u);
+        EXPECT_EQ(names.attributes[1].text, "kk");
+        EXPECT_EQ(names.attributes[0].at, names.attributes[2].at);
+        EXPECT_EQ(names.attributes[3].text, "k");
+    }
+}
+
 }  // namespace

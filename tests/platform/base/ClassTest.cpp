@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/ClassBuilder.h"
 
@@ -94,6 +97,46 @@ const base::Class& kCustomerClass =
             return base::Value("hello " + c.name_ + (args.empty() ? "" : " " + args[0].stringValue()));
         })
         .operation("refresh");
+
+// Objects made by class name of every size and alignment: small ones share the value pool's blocks,
+// large or over-aligned ones come from operator new.
+class TestLarge : public base::Object {
+public:
+    char bytes[2000] = {};
+};
+
+class alignas(64) TestAligned : public base::Object {
+public:
+    std::string text = "aligned";
+};
+
+const base::Class& kLargeClass = base::ClassBuilder<TestLarge>("TestLarge");
+const base::Class& kAlignedClass = base::ClassBuilder<TestAligned>("TestAligned");
+
+TEST(ClassTest, InstancesOfEverySizeAndAlignment) {
+    for (int round = 0; round < 3; ++round) {  // freed blocks are reused
+        std::vector<std::shared_ptr<base::Object>> made;
+        std::weak_ptr<base::Object> watched;
+        for (int i = 0; i < 200; ++i) {
+            for (const base::Class* cls : {&kAddressClass, &kLargeClass, &kAlignedClass}) {
+                auto object = cls->makeInstance();
+                ASSERT_TRUE(object);
+                EXPECT_EQ(object->objectClass(), cls);
+                made.push_back(std::move(object));
+            }
+            auto* large = static_cast<TestLarge*>(made[made.size() - 2].get());
+            EXPECT_EQ(std::count(large->bytes, large->bytes + sizeof large->bytes, 0), 2000);
+            auto* aligned = static_cast<TestAligned*>(made.back().get());
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
+            EXPECT_EQ(aligned->text, "aligned");
+        }
+        watched = made.front();
+        ASSERT_TRUE(made.front()->setValueForKey(base::Value("Oslo"), "city"));
+        EXPECT_EQ(made.front()->valueForKey("city").stringValue(), "Oslo");
+        made.clear();
+        EXPECT_TRUE(watched.expired());
+    }
+}
 
 TEST(ClassTest, RegistrationAndLookupThroughTheSuperclassChain) {
     const base::Class* customer = base::Class::named("TestCustomer");

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "base/Error.h"
@@ -32,6 +35,14 @@ base::Dictionary XMLAttributes::dictionary() const {
     out.reserve(entries_.size());
     for (const auto& [name, value] : entries_) out.set(std::string(name), base::Value(value));
     return out;
+}
+
+std::string_view XMLParser::internedName(const xmlChar* name) {
+    if (!name) return {};
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
+    NameLength& slot = nameLengths_[key >> (64 - kNameLengthBits)];
+    if (slot.name != name) slot = {name, std::strlen(reinterpret_cast<const char*>(name))};
+    return {reinterpret_cast<const char*>(name), slot.length};
 }
 
 struct XMLParser::Callbacks {
@@ -61,25 +72,27 @@ struct XMLParser::Callbacks {
         p.attributes_.clear();
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar** a = attributes + 5 * i;  // local name, prefix, URI, value, end of value
-            p.attributes_.add(view(a[0]), std::string_view(reinterpret_cast<const char*>(a[3]),
+            p.attributes_.add(p.internedName(a[0]), std::string_view(reinterpret_cast<const char*>(a[3]),
                                                            static_cast<std::size_t>(a[4] - a[3])));
         }
+        const std::string_view name = p.internedName(localName);
         if (prefix) {
             const std::string qName = qualified(prefix, localName);
-            p.delegate_->parserDidStartElement(p, view(localName), view(uri), qName, p.attributes_);
+            p.delegate_->parserDidStartElement(p, name, p.internedName(uri), qName, p.attributes_);
         } else {
-            p.delegate_->parserDidStartElement(p, view(localName), view(uri), view(localName), p.attributes_);
+            p.delegate_->parserDidStartElement(p, name, p.internedName(uri), name, p.attributes_);
         }
     }
 
     static void endElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
         XMLParser& p = self(ctx);
         if (!p.delegate_) return;
+        const std::string_view name = p.internedName(localName);
         if (prefix) {
             const std::string qName = qualified(prefix, localName);
-            p.delegate_->parserDidEndElement(p, view(localName), view(uri), qName);
+            p.delegate_->parserDidEndElement(p, name, p.internedName(uri), qName);
         } else {
-            p.delegate_->parserDidEndElement(p, view(localName), view(uri), view(localName));
+            p.delegate_->parserDidEndElement(p, name, p.internedName(uri), name);
         }
     }
 
@@ -141,6 +154,7 @@ struct XMLParser::Callbacks {
 bool XMLParser::parse() {
     error_.reset();
     aborted_ = false;
+    std::fill(std::begin(nameLengths_), std::end(nameLengths_), NameLength{});  // the last parse's names are gone
     if (data_.size() > static_cast<std::size_t>(INT_MAX)) {
         error_ = base::Error(std::string(kErrorDomain), XML_ERR_NO_MEMORY,
                              {{std::string(base::kLocalizedDescriptionKey), base::Value("Document too large")}});

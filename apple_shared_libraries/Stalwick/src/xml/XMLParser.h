@@ -40,6 +40,8 @@ public:
     virtual void parserDidStartDocument(XMLParser&) {}
     virtual void parserDidEndDocument(XMLParser&) {}
     // Names are local names (namespace processing is on); namespace declarations are not attributes.
+    // Element and attribute local names and namespace URIs are interned for the whole parse: a name
+    // arrives as the same pointer each time, and stays valid until parse() returns.
     virtual void parserDidStartElement(XMLParser&, std::string_view /*elementName*/, std::string_view /*namespaceURI*/,
                                        std::string_view /*qualifiedName*/, const XMLAttributes&) {}
     virtual void parserDidEndElement(XMLParser&, std::string_view /*elementName*/, std::string_view /*namespaceURI*/,
@@ -82,11 +84,20 @@ public:
 
 private:
     struct Callbacks;
+    // The lengths of interned names, found once per parse.
+    struct NameLength {
+        const void* name = nullptr;
+        std::size_t length = 0;
+    };
+    static constexpr unsigned kNameLengthBits = 6;
+
+    std::string_view internedName(const unsigned char* name);
 
     std::string_view data_;
     XMLParserDelegateInterface* delegate_ = nullptr;
     void* context_ = nullptr;  // the libxml2 parser context during parse()
     XMLAttributes attributes_;
+    NameLength nameLengths_[1u << kNameLengthBits];
     std::optional<base::Error> error_;
     bool aborted_ = false;
 };

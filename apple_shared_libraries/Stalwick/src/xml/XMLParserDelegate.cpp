@@ -1,5 +1,7 @@
 #include "xml/XMLParserDelegate.h"
 
+#include <cstdint>
+
 #include "base/Class.h"
 #include "base/Error.h"
 #include "base/Format.h"
@@ -19,6 +21,7 @@ std::shared_ptr<base::Object> XMLParserDelegate::parseXML(const std::optional<st
     }
     metaDataStack_.reserve(10);
     objectStack_.reserve(10);
+    childLookups_.assign(kChildLookups, ChildLookup{});
     elementSimpleInnerText_.reserve(50);
     XMLParser parser(*data);
     parser.setDelegate(this);
@@ -34,7 +37,7 @@ std::shared_ptr<base::Object> XMLParserDelegate::parseXML(const std::optional<st
 
 void XMLParserDelegate::reset() {
     metaDataStack_.clear();
-    elementNames_.clear();
+    childLookups_.clear();
     objectStack_.clear();
     elementSubtreeToIgnore_.reset();
     documentMetaData_.reset();
@@ -48,11 +51,29 @@ void XMLParserDelegate::parserDidStartDocument(XMLParser&) {
         throw base::InternalInconsistency("Object stack is not empty at the start of an XML document.");
 }
 
+const XMLParserDelegate::ChildLookup& XMLParserDelegate::lookUpChild(const XMLSimpleElementMetaData* parent,
+                                                                     std::string_view elementName) {
+    constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15u;  // Fibonacci hashing of the two pointers
+    const std::uint64_t key =
+        (reinterpret_cast<std::uintptr_t>(parent) ^ reinterpret_cast<std::uintptr_t>(elementName.data()) * kGolden) *
+        kGolden;
+    ChildLookup& slot = childLookups_[key >> (64 - kChildLookupBits)];
+    if (slot.parent != parent || slot.name != elementName.data() || slot.length != elementName.size())
+        slot = {parent, elementName.data(), elementName.size(), parent->getChildElement(elementName),
+                parent->childInfo(elementName)};
+    return slot;
+}
+
 void XMLParserDelegate::parserDidStartElement(XMLParser&, std::string_view elementName, std::string_view,
                                               std::string_view, const XMLAttributes& attributes) {
     if (elementSubtreeToIgnore_) return;
-    const XMLSimpleElementMetaData* node =
-        metaDataStack_.empty() ? documentMetaData_.get() : metaDataStack_.back()->getChildElement(elementName);
+    const XMLSimpleElementMetaData* node = documentMetaData_.get();
+    const ChildElementInfo* info = nullptr;
+    if (!metaDataStack_.empty()) {
+        const ChildLookup& child = lookUpChild(metaDataStack_.back().node, elementName);
+        node = child.node;
+        info = child.info;
+    }
     if (!node) {
         elementSubtreeToIgnore_.emplace(elementName);
         return;
@@ -60,7 +81,7 @@ void XMLParserDelegate::parserDidStartElement(XMLParser&, std::string_view eleme
     base::Value object = node->makeObjectInContext(context_.get());
     if (!object.isNull()) {
         Frame frame;
-        frame.object = object.asObject().get();
+        frame.object = object.objectPointer();
         frame.value = std::move(object);
         node->processAttributes(attributes, frame.object);
         objectStack_.push_back(std::move(frame));
@@ -70,8 +91,7 @@ void XMLParserDelegate::parserDidStartElement(XMLParser&, std::string_view eleme
         elementSubtreeToIgnore_.emplace(elementName);
         return;
     }
-    metaDataStack_.push_back(node);
-    elementNames_.emplace_back(elementName);
+    metaDataStack_.push_back({node, elementName, info});
     elementSimpleInnerText_.clear();
 }
 
@@ -83,33 +103,31 @@ void XMLParserDelegate::parserDidEndElement(XMLParser&, std::string_view element
     }
     // A skip ended early by a nested element of the same name leaves the outer end tag over; it closes no
     // mapped element.
-    if (metaDataStack_.empty() || elementNames_.back() != elementName) return;
-    const XMLSimpleElementMetaData* node = metaDataStack_.back();
+    if (metaDataStack_.empty()) return;
+    const OpenElement open = metaDataStack_.back();
+    if (open.name.data() != elementName.data() && open.name != elementName) return;
+    const XMLSimpleElementMetaData* node = open.node;
     if (!objectStack_.empty()) node->setXMLText(elementSimpleInnerText_, objectStack_.back().object);
     metaDataStack_.pop_back();
-    elementNames_.pop_back();
     if (!node->isObjectValued() || objectStack_.size() <= 1 || metaDataStack_.empty()) return;
 
     Frame child = std::move(objectStack_.back());
     objectStack_.pop_back();
     flushFlatArrays(child);
-    const XMLSimpleElementMetaData* parentNode = metaDataStack_.back();
+    const XMLSimpleElementMetaData* parentNode = metaDataStack_.back().node;
     Frame& parent = objectStack_.back();
-    {
-        const ChildElementInfo* info = parentNode->childInfo(elementName);
-        if (info && info->isFlatArray()) {
-            // Collected here and set once: appending through the property would copy the array each time.
-            for (auto& [pendingInfo, items] : parent.pendingFlatArrays) {
-                if (pendingInfo->propertyName() == info->propertyName()) {
-                    items.push_back(std::move(child.value));
-                    return;
-                }
+    if (const ChildElementInfo* info = open.info; info && info->isFlatArray()) {
+        // Collected here and set once: appending through the property would copy the array each time.
+        for (auto& [pendingInfo, items] : parent.pendingFlatArrays) {
+            if (pendingInfo == info || pendingInfo->propertyName() == info->propertyName()) {
+                items.push_back(std::move(child.value));
+                return;
             }
-            base::Array items;
-            items.push_back(std::move(child.value));
-            parent.pendingFlatArrays.emplace_back(info, std::move(items));
-            return;
         }
+        base::Array items;
+        items.push_back(std::move(child.value));
+        parent.pendingFlatArrays.emplace_back(info, std::move(items));
+        return;
     }
     parentNode->setChildObj(std::move(child.value), elementName, parent.value);
 }

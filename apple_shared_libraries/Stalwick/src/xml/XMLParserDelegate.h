@@ -48,13 +48,32 @@ private:
     void parserValidationErrorOccurred(XMLParser& parser, const base::Error& error) override;
     void parserParseErrorOccurred(XMLParser& parser, const base::Error& error) override;
 
+    // One open mapped element: its node, its name (interned by the parser) and its entry in the parent's
+    // child table (none for the root).
+    struct OpenElement {
+        const XMLSimpleElementMetaData* node;
+        std::string_view name;
+        const ChildElementInfo* info;
+    };
+    // The child node and table entry of an element name under a node, looked up once per parse: names are
+    // interned, so a name's pointer stands for it.
+    struct ChildLookup {
+        const XMLSimpleElementMetaData* parent = nullptr;
+        const char* name = nullptr;
+        std::size_t length = 0;
+        const XMLSimpleElementMetaData* node = nullptr;
+        const ChildElementInfo* info = nullptr;
+    };
+    static constexpr unsigned kChildLookupBits = 7;
+    static constexpr std::size_t kChildLookups = std::size_t{1} << kChildLookupBits;
+
+    const ChildLookup& lookUpChild(const XMLSimpleElementMetaData* parent, std::string_view elementName);
     static void flushFlatArrays(Frame& frame);
     void reset();
 
     std::shared_ptr<XMLManagedObjectContext> context_;
-    std::vector<const XMLSimpleElementMetaData*> metaDataStack_;
-    // The element names of the open mapped elements, beside metaDataStack_.
-    std::vector<std::string> elementNames_;
+    std::vector<OpenElement> metaDataStack_;
+    std::vector<ChildLookup> childLookups_;
     std::vector<Frame> objectStack_;
     std::optional<std::string> elementSubtreeToIgnore_;
     std::shared_ptr<XMLSimpleElementMetaData> documentMetaData_;
