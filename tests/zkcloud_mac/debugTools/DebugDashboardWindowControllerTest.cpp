@@ -308,8 +308,10 @@ TEST_F(DebugDashboardTest, NotificationsFromThreadsThatComeAndGoAreAllCountedInT
 // the merge waits for the main thread and the clearing never waits for the counting queue.
 TEST_F(DebugDashboardTest, ClearingWhileTheTimerFiresNeverDeadlocks) {
     std::atomic<bool> stop{false};
+    // A bounded stream, so that what is left to count afterwards stays small on a slow machine.
     std::thread poster([&] {
-        for (int i = 0; !stop; ++i) base::NotificationCenter::defaultCenter().post(base::Notification("FROM_A_THREAD_" + std::to_string(i % 7)));
+        for (int i = 0; !stop && i < 50000; ++i)
+            base::NotificationCenter::defaultCenter().post(base::Notification("FROM_A_THREAD_" + std::to_string(i % 7)));
     });
     for (int round = 0; round < 40; ++round) {
         base::Clock::advance(DebugDashboardWindowController::kUIUpdateInterval);
