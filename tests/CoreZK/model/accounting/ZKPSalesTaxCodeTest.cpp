@@ -5,9 +5,12 @@
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "app/ZKPAppContext.h"
 #include "app/ZKPAppSettings.h"
+#include "base/Archiver.h"
+#include "base/Unarchiver.h"
 #include "support/RunLoopPump.h"
 #include "sys/Reachability.h"
 #include "sys/ScriptableReachabilityBackend.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::TransactionModelHarness;
 using UsageList = ZKPSalesTaxCode::UsageList;
@@ -352,4 +355,36 @@ TEST_P(SalesTaxCodeTest, InheritedNamesAndTexts) {
     EXPECT_EQ(ZKPSalesTaxUsage::stringFromApplicability(-1), "Unknown");
     EXPECT_EQ(ZKPSalesTaxCode::maximumNumberOfUsages, 5);
     EXPECT_EQ(code->entityType(), "taxcode");
+}
+
+TEST_P(SalesTaxCodeTest, ArchiveDebugTextAndXML) {
+    ZKPSalesTaxCode code;
+    code.setName("VAT");
+    code.setIsTaxable(true);
+    code.setDescriptionText("Standard");
+    auto u = ZKPSalesTaxUsage::taxUsageWithTaxItem(rate(dec("20")), 2, 1, 1);
+    code.setSalesTaxUsages(UsageList{u});
+    auto data = base::Archiver::archivedData(base::Value(std::make_shared<ZKPSalesTaxCode>(code)));
+    ASSERT_TRUE(data.has_value());
+    auto read = base::Unarchiver::unarchivedObjectOfClass<ZKPSalesTaxCode>(*data);
+    ASSERT_TRUE(read.has_value() && *read);
+    EXPECT_TRUE((*read)->isTaxable());
+    EXPECT_EQ((*read)->descriptionText(), "Standard");
+    ASSERT_TRUE((*read)->salesTaxUsages());
+    ASSERT_EQ((*read)->salesTaxUsages()->size(), 1u);
+    EXPECT_EQ((*read)->salesTaxUsages()->front()->applicability(), 2);
+    EXPECT_EQ((*read)->salesTaxRate(), dec("20"));
+    EXPECT_FALSE((*read)->purchaseTaxUsages());
+
+    EXPECT_EQ(code.debugDescription().rfind("#ZKPSalesTaxCode: [isTaxable=YES; descriptionText=Standard; isTaxGroup=NO; "
+                                            "SalesTaxUsages=(#ZKPSalesTaxUsage: [salesTax=#ZKPSalesTax",
+                                            0),
+              0u)
+        << code.debugDescription();
+    EXPECT_NE(u->debugDescription().find("taxOrder=1; taxOnTaxOrder=1; applicability=ZKPSalesTaxApplicabilityNetPlusTaxAmount]"),
+              std::string::npos)
+        << u->debugDescription();
+    const std::string xml = getXMLString(std::make_shared<ZKPSalesTaxCode>(code));
+    EXPECT_NE(xml.find("isTaxable=\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("descriptionText=\"Standard\""), std::string::npos) << xml;
 }
