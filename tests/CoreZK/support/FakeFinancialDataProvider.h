@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "model/accounting/ZKPCompanyInfo.h"
 #include "model/accounting/ZKPPaymentMethod.h"
 
 namespace accountingtest {
@@ -14,7 +15,10 @@ class FakeFinancialDataProvider : public ZKPFinancialDataProvider {
 public:
     std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const override { return paymentMethods; }
 
+    std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const override { return companyInfo; }
+
     std::vector<std::shared_ptr<ZKPPaymentMethod>> paymentMethods;
+    std::shared_ptr<ZKPCompanyInfo> companyInfo;
 
     class Installed {
     public:

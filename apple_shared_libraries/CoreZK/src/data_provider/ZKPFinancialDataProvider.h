@@ -5,6 +5,7 @@
 
 #include "base/Object.h"
 
+class ZKPCompanyInfo;
 class ZKPPaymentMethod;
 
 // The financial data layer of the open company, as the entities ask it. The data layer installs its
@@ -18,4 +19,6 @@ public:
 
     // Every active, not deleted payment method, ordered by payment type; empty when there are none.
     virtual std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const = 0;
+    // The cached company information; none in the v2 form.
+    virtual std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const { return nullptr; }
 };

@@ -7,6 +7,7 @@
 #include "base/Coder.h"
 #include "base/Format.h"
 #include "config/ZKPAppConfig.h"
+#include "model/accounting/ZKPSalesTaxCodeValidator.h"
 #include "model/accounting/ZKPTaxAgencyProvince.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
@@ -268,4 +269,19 @@ std::string ZKPTaxAgency::debugDescription() const {
         filingFrequencyToFrequencyId(filingFrequency_), reportingMethod_, taxTrackedOnPurchases_ ? "YES" : "NO",
         taxTrackedOnSales_ ? "YES" : "NO", accountName(taxTrackedOnPurchasesAccount_),
         accountName(taxTrackedOnSalesAccount_), ZKPVendor::debugDescription());
+}
+
+ZKPValidationResult ZKPTaxAgency::validateTaxAgencyRegistrationNumber(const OptionalString& number) {
+    if (ZKPSalesTaxCodeValidator::length(number) >
+        static_cast<std::size_t>(ZKPSalesTaxCodeValidator::maxTaxCodeRegistrationNumberLength()))
+        return zkpValidationFailure(6525);
+    return ZKPSalesTaxCodeValidator::validateTaxCodeRegistrationNumber(number);
+}
+
+ZKPValidationResult ZKPTaxAgency::validateTaxAgencyRegistrationNumber() const {
+    return validateTaxAgencyRegistrationNumber(taxRegistrationNumber_);
+}
+
+ZKPValidationResult ZKPTaxAgency::validateAdditionalTaxAgencyRegistrationNumber() const {
+    return validateTaxAgencyRegistrationNumber(additionalTaxRegistrationNumber_);
 }

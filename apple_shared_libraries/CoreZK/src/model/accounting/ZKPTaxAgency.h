@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/accounting/ZKPListEntityRef.h"
+#include "model/accounting/ZKPValidation.h"
 #include "model/accounting/ZKPVendor.h"
 
 class ZKPTaxAgencyProvince;
@@ -56,6 +57,12 @@ public:
     void setTaxOnTax(bool v) { taxOnTax_ = v; }
     bool isPurchaseTaxReclaimable() const { return isPurchaseTaxReclaimable_; }
     void setIsPurchaseTaxReclaimable(bool v) { isPurchaseTaxReclaimable_ = v; }
+
+    // ---- Checks: a number of at most 30 UTF-16 units (6525) without a double quote or backslash (6531); an
+    // empty or absent number passes.
+    [[nodiscard]] ZKPValidationResult validateTaxAgencyRegistrationNumber() const;
+    [[nodiscard]] ZKPValidationResult validateAdditionalTaxAgencyRegistrationNumber() const;
+    [[nodiscard]] static ZKPValidationResult validateTaxAgencyRegistrationNumber(const OptionalString& number);
 
     // ---- Factories
     // Filing frequency 1000 and reporting method 2000, everything else fresh.
