@@ -10,12 +10,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,10 +36,25 @@ bool readText(const std::string& path, std::string& out) {
     return true;
 }
 
-std::string attribute(const std::string& element, const char* name) {
-    const std::regex pattern(std::string("\\b") + name + "\\s*=\\s*\"([^\"]*)\"");
-    std::smatch match;
-    return std::regex_search(element, match, pattern) ? match[1].str() : std::string();
+bool isNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':';
+}
+
+// The value of the attribute `name="…"` in the start tag `element`; empty without one.
+std::string attribute(std::string_view element, std::string_view name) {
+    for (std::size_t at = element.find(name); at != std::string_view::npos; at = element.find(name, at + 1)) {
+        if (at > 0 && isNameCharacter(element[at - 1])) continue;
+        std::size_t i = at + name.size();
+        while (i < element.size() && std::isspace(static_cast<unsigned char>(element[i]))) ++i;
+        if (i >= element.size() || element[i] != '=') continue;
+        ++i;
+        while (i < element.size() && std::isspace(static_cast<unsigned char>(element[i]))) ++i;
+        if (i >= element.size() || element[i] != '"') continue;
+        const std::size_t end = element.find('"', i + 1);
+        if (end == std::string_view::npos) return {};
+        return std::string(element.substr(i + 1, end - i - 1));
+    }
+    return {};
 }
 
 bool run(sqlite3* db, const std::string& path) {
@@ -70,12 +86,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Entry> entries;
-    const std::regex element("<dataMigration\\b[^>]*>");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element); it != std::sregex_iterator(); ++it) {
+    constexpr std::string_view kTag = "<dataMigration";
+    for (std::size_t at = xml.find(kTag); at != std::string::npos; at = xml.find(kTag, at + 1)) {
+        const std::size_t after = at + kTag.size();
+        if (after < xml.size() && isNameCharacter(xml[after])) continue;
+        const std::size_t end = xml.find('>', after);
+        if (end == std::string::npos) break;
+        const std::string_view element = std::string_view(xml).substr(at, end - at + 1);
         Entry entry;
-        entry.versionText = attribute(it->str(), "version");
+        entry.versionText = attribute(element, "version");
         entry.version = std::strtod(entry.versionText.c_str(), nullptr);
-        entry.script = attribute(it->str(), "schemaFileName");
+        entry.script = attribute(element, "schemaFileName");
+        if (entry.script.find('/') != std::string::npos || entry.script == "..") {
+            std::fprintf(stderr, "cache_resource_builder: schema file name %s is not a file of the resources\n",
+                         entry.script.c_str());
+            return 1;
+        }
         entries.push_back(std::move(entry));
     }
     if (entries.empty()) {
