@@ -308,3 +308,31 @@ TEST_F(DataAccessorTest, CancelledBackgroundReadAnswersNilWithoutTheDatabase) {
         EXPECT_EQ(rowsMade.load(), cancel ? 0 : 1);
     }
 }
+
+TEST(ZKPDataAccessorSupportTest, IdListsBindTheIdsAndMapsKeepTheLaterObject) {
+    auto thing = [](std::optional<std::string> id, std::string name) {
+        auto made = std::make_shared<Thing>();
+        made->setInternalId(std::move(id));
+        made->name = std::move(name);
+        return made;
+    };
+    ZKPEntityList entities{thing("1", "a"), thing(std::nullopt, "b"), thing("1'--", "c"), thing("1", "d")};
+    auto list = ZKPDataAccessor::getCombinedInternalIdValues(entities);
+    EXPECT_EQ(list.placeholders, "?, ?, ?");
+    EXPECT_EQ(list.values, (std::vector<base::Value>{base::Value("1"), base::Value("1'--"), base::Value("1")}));
+
+    auto map = ZKPDataAccessor::getEntitiesMapFromArray(entities);
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(std::static_pointer_cast<Thing>(map.at("1"))->name, "d");
+
+    std::vector<std::shared_ptr<base::Object>> objects(entities.begin(), entities.end());
+    EXPECT_EQ(ZKPDataAccessor::getPropertyValuesList(objects, "internalId"), "1,,1'--,1");
+
+    base::Dictionary withId;
+    withId.set("Id", base::Value("9"));
+    base::Dictionary without;
+    without.set("Name", base::Value("x"));
+    auto kept = ZKPDataAccessor::entitiesWithIDsFromEntities({without, withId});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], withId);
+}

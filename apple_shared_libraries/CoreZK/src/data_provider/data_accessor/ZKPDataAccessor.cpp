@@ -7,6 +7,7 @@
 
 #include "app/ZKPAppContext.h"
 #include "base/ClassBuilder.h"
+#include "base/ObjectLock.h"
 #include "base/Operation.h"
 #include "base/Thread.h"
 #include "data_provider/ZKPDBManager.h"
@@ -217,7 +218,10 @@ ZKPOptionalEntityList ZKPDataAccessor::getEntitiesWithDescriptor(ZKPQueryDescrip
 ZKPEntityResult ZKPDataAccessor::getById(const std::optional<std::string>& entityId, bool details) {
     if (!entityId || entityId->empty()) return ZKPEntityPtr();
     if (auto cached = memCache_->getEntity(entityId)) {
-        if (!details || cached->hasDetails()) return cached;
+        // Later reads complete cached objects in place, under the entity's own lock.
+        if (!details || base::ObjectLock::synchronized(cached.get(), [&] { return cached->hasDetails(); })) {
+            return cached;
+        }
     }
     ZKPQueryDescriptor descriptor;
     descriptor.setFieldNames(details ? getDetailFields() : getSummaryFields());
@@ -362,6 +366,47 @@ std::unordered_map<std::string, ZKPEntityPtr> ZKPDataAccessor::getEntitiesMapFro
         if (entity && entity->internalId()) map[*entity->internalId()] = entity;
     }
     return map;
+}
+
+std::expected<sql::ResultSet, base::Error> ZKPDataAccessor::executeQuery(std::string_view sql,
+                                                                         std::vector<base::Value> args) {
+    return ZKPDBManager::sharedInstance()->executeSQLQuery(sql, std::move(args));
+}
+
+std::string ZKPDataAccessor::getPropertyValuesList(const std::vector<std::shared_ptr<base::Object>>& objects,
+                                                   std::string_view propertyName) {
+    std::string list;
+    bool first = true;
+    for (const auto& object : objects) {
+        if (!first) list += ",";
+        first = false;
+        if (!object) continue;
+        auto value = object->valueForKey(propertyName);
+        if (const auto* text = value.asString()) {
+            list += *text;
+        } else if (auto number = value.asInteger()) {
+            list += std::to_string(*number);
+        }
+    }
+    return list;
+}
+
+ZKPDataAccessor::IdList ZKPDataAccessor::getCombinedInternalIdValues(const ZKPEntityList& entities) {
+    IdList list;
+    for (const auto& entity : entities) {
+        if (entity && entity->internalId()) list.values.emplace_back(*entity->internalId());
+    }
+    list.placeholders = placeholders(list.values.size());
+    return list;
+}
+
+std::vector<base::Dictionary> ZKPDataAccessor::entitiesWithIDsFromEntities(const std::vector<base::Dictionary>& entities) {
+    std::vector<base::Dictionary> withIds;
+    for (const auto& entity : entities) {
+        const auto* id = entity.find("Id");
+        if (id && !id->isNull()) withIds.push_back(entity);
+    }
+    return withIds;
 }
 
 std::string ZKPDataAccessor::placeholders(std::size_t count) {

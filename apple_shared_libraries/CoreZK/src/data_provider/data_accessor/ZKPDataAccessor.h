@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "base/Class.h"
+#include "base/Error.h"
 #include "base/Object.h"
 #include "base/Value.h"
 #include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
 #include "data_provider/data_accessor/ZKPQueryDescriptor.h"
+#include "sql/ResultSet.h"
 
 class ZKPEntityBase;
 class ZKPError;
-namespace sql {
-class ResultSet;
-}
 
 // "Not found" of a read by id.
 inline constexpr std::int64_t kZKPErrorEntityNotFound = 500000;
@@ -137,6 +136,20 @@ public:
     void removeEntityFromMemCache(const base::Dictionary& v3Entity);
     void clearMemCache();
     static std::unordered_map<std::string, ZKPEntityPtr> getEntitiesMapFromArray(const ZKPEntityList& entities);
+    // The calling thread's result set for the statement; the caller closes it.
+    std::expected<sql::ResultSet, base::Error> executeQuery(std::string_view sql, std::vector<base::Value> args = {});
+    // The named property of every object, joined with ",".
+    static std::string getPropertyValuesList(const std::vector<std::shared_ptr<base::Object>>& objects,
+                                             std::string_view propertyName);
+    // The internalId values of the entities as the list of an IN condition: one placeholder per id and the
+    // values to bind to them, never the ids inside the SQL text.
+    struct IdList {
+        std::string placeholders;
+        std::vector<base::Value> values;
+    };
+    static IdList getCombinedInternalIdValues(const ZKPEntityList& entities);
+    // The V3 dictionaries that carry an "Id", in order.
+    static std::vector<base::Dictionary> entitiesWithIDsFromEntities(const std::vector<base::Dictionary>& entities);
     // "?, ?, ?": one placeholder per value.
     static std::string placeholders(std::size_t count);
 
