@@ -53,14 +53,12 @@ std::shared_ptr<ZKPDataAccessor> ZKPDataAccessor::accessorForClassName(std::stri
     }
     const base::Class* cls = base::Class::named(className);
     if (!cls || !cls->isSubclassOf(*base::Class::of<ZKPDataAccessor>())) return nullptr;
-    std::shared_ptr<ZKPDataAccessor> made;  // made once, outside the swap block
+    // Built before the swap, whose block may run several times; a racing thread's instance may win instead.
+    auto made = std::dynamic_pointer_cast<ZKPDataAccessor>(cls->makeInstance());
+    if (!made) return nullptr;
+    made->init();
     registry().swapUsingBlock([&](const std::shared_ptr<const Registry>& current) -> std::shared_ptr<const Registry> {
         if (current->contains(className)) return current;
-        if (!made) {
-            made = std::dynamic_pointer_cast<ZKPDataAccessor>(cls->makeInstance());
-            if (!made) return current;
-            made->init();
-        }
         auto next = std::make_shared<Registry>(*current);
         next->emplace(std::string(className), made);
         return next;
