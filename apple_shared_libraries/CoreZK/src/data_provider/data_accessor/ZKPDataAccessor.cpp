@@ -1,0 +1,431 @@
+#include "data_provider/data_accessor/ZKPDataAccessor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include "app/ZKPAppContext.h"
+#include "base/ClassBuilder.h"
+#include "base/ObjectLock.h"
+#include "base/Operation.h"
+#include "base/Thread.h"
+#include "data_provider/ZKPDBManager.h"
+#include "error_handling/ZKPError.h"
+#include "model/accounting/ZKPEntityBase.h"
+#include "sql/ResultSet.h"
+#include "utilities/ZKPAtomicImmutableValueContainer.h"
+#include "utilities/ZKPLogger.h"
+#include "utilities/ZKPPerformanceTimer.h"
+
+namespace {
+
+using Registry = std::map<std::string, std::shared_ptr<ZKPDataAccessor>, std::less<>>;
+
+ZKPAtomicImmutableValueContainer<Registry>& registry() {
+    static auto* container = [] {
+        auto* made = new ZKPAtomicImmutableValueContainer<Registry>();
+        made->nonLockedSetValue(std::make_shared<const Registry>());
+        return made;
+    }();
+    return *container;
+}
+
+ZKPPerformanceTimer& idBatchTimer() {
+    static auto* timer = new ZKPPerformanceTimer("internalGetEntitiesWithIds", false);
+    return *timer;
+}
+
+std::vector<base::Value> idValues(const std::vector<std::string>& ids, std::size_t from, std::size_t to) {
+    std::vector<base::Value> values;
+    values.reserve(to - from);
+    for (std::size_t i = from; i < to; ++i) values.emplace_back(ids[i]);
+    return values;
+}
+
+}  // namespace
+
+// ---- Registry
+
+std::shared_ptr<ZKPDataAccessor> ZKPDataAccessor::accessorForClassName(std::string_view className) {
+    if (auto current = registry().value(); current) {
+        if (auto found = current->find(className); found != current->end()) return found->second;
+    }
+    const base::Class* cls = base::Class::named(className);
+    if (!cls || !cls->isSubclassOf(*base::Class::of<ZKPDataAccessor>())) return nullptr;
+    // Built before the swap, whose block may run several times; a racing thread's instance may win instead.
+    auto made = std::dynamic_pointer_cast<ZKPDataAccessor>(cls->makeInstance());
+    if (!made) return nullptr;
+    made->init();
+    registry().swapUsingBlock([&](const std::shared_ptr<const Registry>& current) -> std::shared_ptr<const Registry> {
+        if (current->contains(className)) return current;
+        auto next = std::make_shared<Registry>(*current);
+        next->emplace(std::string(className), made);
+        return next;
+    });
+    auto current = registry().value();
+    auto found = current->find(className);
+    return found == current->end() ? nullptr : found->second;
+}
+
+const std::unordered_map<std::string, std::string>& ZKPDataAccessor::v3TypeMap() {
+    static const std::unordered_map<std::string, std::string> map{
+        {"PaymentMethod", "ZKPPaymentMethodDA"},
+        {"TaxCode", "ZKPSalesTaxCodeDataAccessor"},
+        {"TaxRate", "ZKPSalesTaxDA"},
+        {"Term", "ZKPTermsDA"},
+        {"Item", "ZKPItemDA"},
+        {"Customer", "ZKPCustomerDataAccessor"},
+        {"Estimate", "ZKPEstimateDA"},
+        {"Invoice", "ZKPInvoiceDA"},
+        {"SalesReceipt", "ZKPSalesReceiptDA"},
+        {"Payment", "ZKPReceivePaymentDA"},
+        {"Preferences", "ZKPPreferencesDA"},
+        {"Vendor", "ZKPVendorDA"},
+        {"Account", "ZKPAccountDA"},
+        {"Attachable", "ZKPAttachableDA"},
+        {"AttachableRef", "ZKPAttachableAssociationDA"},
+        {"CompanyInfo", "ZKPCompanyInfoDA"},
+        {"Bill", "ZKPBillDA"},
+        {"BillPayment", "ZKPBillPaymentDA"},
+        {"Purchase", "ZKPPurchaseDA"},
+        {"financialReport", "ZKPFinancialReportDA"},
+        {"TaxAgency", "ZKPTaxAgencyDA"},
+        {"Class", "ZKPClassDA"},
+        {"Department", "ZKPDepartmentDA"},
+        {"UserAlert", "ZKPUserAlertDA"},
+        {"RefundReceipt", "ZKPRefundReceiptDA"},
+        {"JournalEntry", "ZKPJournalEntryDA"},
+        {"Transfer", "ZKPTransferDA"},
+        {"Deposit", "ZKPDepositDA"},
+    };
+    return map;
+}
+
+std::shared_ptr<ZKPDataAccessor> ZKPDataAccessor::accessorForV3EntityType(const std::optional<std::string>& type) {
+    std::shared_ptr<ZKPDataAccessor> found;
+    if (type) {
+        const auto& map = v3TypeMap();
+        if (auto entry = map.find(*type); entry != map.end()) found = accessorForClassName(entry->second);
+    }
+    if (!found) ZKP_LOG_ERROR(base::format("Couldn't find accessor for entity type: %@", type));
+    return found;
+}
+
+void ZKPDataAccessor::cleanUpAccessors() {
+    registry().swapUsingBlock([](const std::shared_ptr<const Registry>&) { return std::make_shared<const Registry>(); });
+}
+
+// ---- Construction
+
+void ZKPDataAccessor::init() {
+    queryMetaData_ = ZKPQueryMetaData();
+    fillQueryMetaData(queryMetaData_);
+    if (queryMetaData_.fieldNames.empty() && queryMetaData_.tableName) {
+        queryMetaData_.fieldNames = getFieldNamesForTable(*queryMetaData_.tableName);
+    }
+    setupResultColumnIndices();
+    memCache_ = std::make_shared<ZKPEntitiesMemCache>();
+}
+
+void ZKPDataAccessor::setupResultColumnIndices() {
+    auto slots = columnSlots();
+    const std::string fields = getDetailFields();
+    int position = 0;
+    std::size_t start = 0;
+    for (;;) {
+        auto comma = fields.find(',', start);
+        std::string piece = fields.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        auto first = std::find_if(piece.begin(), piece.end(), [](unsigned char c) { return !std::isspace(c); });
+        piece.erase(piece.begin(), first);
+        auto space = std::find_if(piece.begin(), piece.end(), [](unsigned char c) { return std::isspace(c); });
+        piece.erase(space, piece.end());
+        piece += "Index";
+        if (auto dot = piece.find('.'); dot != std::string::npos) piece.erase(0, dot + 1);
+        for (auto& [name, slot] : slots) {
+            if (name == piece && slot) *slot = position;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+        ++position;
+    }
+}
+
+void ZKPDataAccessor::warnNotImplemented(std::string_view operation) const {
+    ZKP_LOG_WARNING(base::format("Derived class %@ hasn't implemented the \u2018%@\u2019 method.", className(),
+                                 std::string(operation)));
+}
+
+// ---- Identity and hooks
+
+std::string ZKPDataAccessor::entityType() const {
+    return queryMetaData_.entityClass ? ZKPEntityBase::entityType(*queryMetaData_.entityClass) : std::string();
+}
+
+std::string ZKPDataAccessor::v3EntityType() const {
+    return queryMetaData_.entityClass ? ZKPEntityBase::v3EntityType(*queryMetaData_.entityClass) : std::string();
+}
+
+void ZKPDataAccessor::fillQueryMetaData(ZKPQueryMetaData&) { warnNotImplemented("fillQueryMetaData:"); }
+
+ZKPEntityPtr ZKPDataAccessor::entityFromResult(const sql::ResultSet&) {
+    warnNotImplemented("entityFromResult:");
+    return nullptr;
+}
+
+void ZKPDataAccessor::readDependentsForEntity(const ZKPEntityPtr&) {}
+
+std::string ZKPDataAccessor::getDetailFields() const {
+    std::string fields;
+    for (const auto& name : queryMetaData_.fieldNames) {
+        if (!fields.empty()) fields += ", ";
+        fields += name;
+    }
+    return fields;
+}
+
+// ---- Reads
+
+ZKPOptionalEntityList ZKPDataAccessor::getEntitiesWithSQL(std::string_view sql, std::vector<base::Value> args) {
+    if (!base::Thread::isMainThread()) {
+        auto operation = ZKPAppContext::sharedInstance()->currentBackgroundDBOperation();
+        if (operation && operation->isCancelled()) return std::nullopt;
+    }
+    auto manager = ZKPDBManager::sharedInstance();
+    auto resultSet = manager->executeSQLQuery(sql, std::move(args));
+    if (!resultSet) return std::nullopt;
+    bool anyRow = false;
+    ZKPEntityList entities;
+    while (resultSet->next()) {
+        anyRow = true;
+        if (auto entity = entityFromResult(*resultSet)) entities.push_back(std::move(entity));
+    }
+    resultSet->close();
+    for (const auto& entity : entities) readDependentsForEntity(entity);
+    if (!anyRow) return std::nullopt;
+    return entities;
+}
+
+ZKPOptionalEntityList ZKPDataAccessor::getEntitiesWithDescriptor(ZKPQueryDescriptor& descriptor,
+                                                                 std::vector<base::Value> args) {
+    if (!descriptor.fieldNames()) descriptor.setFieldNames(getDetailFields());
+    if (!descriptor.tableName()) descriptor.setTableName(queryMetaData_.tableName);
+    return getEntitiesWithSQL(descriptor.getSQL(), std::move(args));
+}
+
+ZKPEntityResult ZKPDataAccessor::getById(const std::optional<std::string>& entityId, bool details) {
+    if (!entityId || entityId->empty()) return ZKPEntityPtr();
+    if (auto cached = memCache_->getEntity(entityId)) {
+        // Later reads complete cached objects in place, under the entity's own lock.
+        if (!details || base::ObjectLock::synchronized(cached.get(), [&] { return cached->hasDetails(); })) {
+            return cached;
+        }
+    }
+    ZKPQueryDescriptor descriptor;
+    descriptor.setFieldNames(details ? getDetailFields() : getSummaryFields());
+    descriptor.setCondition("id=?");
+    auto found = getEntitiesWithDescriptor(descriptor, {base::Value(*entityId)});
+    if (found && !found->empty()) return found->front();
+    return std::unexpected(ZKPError::errorWithCode(kZKPErrorEntityNotFound));
+}
+
+ZKPEntityResult ZKPDataAccessor::getSummaryById(const std::optional<std::string>& entityId) {
+    return getById(entityId, false);
+}
+
+ZKPEntityResult ZKPDataAccessor::getDetailById(const std::optional<std::string>& entityId) {
+    return getById(entityId, true);
+}
+
+ZKPEntityList ZKPDataAccessor::internalGetEntitiesWithIds(const std::vector<std::string>& ids, bool readDetails,
+                                                          std::unordered_map<std::string, ZKPEntityPtr>* map) {
+    auto& timer = idBatchTimer();
+    auto cookie = timer.startThreadSafeLapWithDescription(std::nullopt);
+    std::unordered_map<std::string, ZKPEntityPtr> own;
+    auto& found = map ? *map : own;
+    const std::string fields = readDetails ? getDetailFields() : getSummaryFields();
+    for (std::size_t from = 0; from < ids.size(); from += kIdBatchSize) {
+        std::size_t to = std::min(ids.size(), from + kIdBatchSize);
+        std::string sql = "SELECT " + fields + " FROM " + queryMetaData_.tableName.value_or("") + " WHERE id IN (" +
+                          placeholders(to - from) + ")";
+        if (auto entities = getEntitiesWithSQL(sql, idValues(ids, from, to))) {
+            for (auto& entity : *entities) {
+                if (entity->internalId()) found[*entity->internalId()] = entity;
+            }
+        }
+    }
+    timer.logThreadSafeLap(*cookie, "finished", false, std::nullopt);
+    ZKPEntityList ordered;
+    if (map) return ordered;
+    for (const auto& id : ids) {
+        if (auto entry = found.find(id); entry != found.end()) ordered.push_back(entry->second);
+    }
+    return ordered;
+}
+
+ZKPEntityList ZKPDataAccessor::getEntitySummariesWithIds(const std::vector<std::string>& ids) {
+    return internalGetEntitiesWithIds(ids, false, nullptr);
+}
+
+ZKPEntityList ZKPDataAccessor::getEntityDetailsWithIds(const std::vector<std::string>& ids) {
+    return internalGetEntitiesWithIds(ids, true, nullptr);
+}
+
+std::unordered_map<std::string, ZKPEntityPtr> ZKPDataAccessor::getEntitySummaryMapWithIds(
+    const std::vector<std::string>& ids) {
+    std::unordered_map<std::string, ZKPEntityPtr> map;
+    internalGetEntitiesWithIds(ids, false, &map);
+    return map;
+}
+
+std::vector<base::Value> ZKPDataAccessor::getEntityField(std::string_view field, const std::vector<std::string>& ids,
+                                                         const base::Value& defaultValue, const base::Class& inClass,
+                                                         const std::string& keyProperty,
+                                                         const std::string& valueProperty) {
+    std::unordered_map<std::string, base::Value> byId;
+    if (!field.empty()) {
+        auto manager = ZKPDBManager::sharedInstance();
+        for (std::size_t from = 0; from < ids.size(); from += kIdBatchSize) {
+            std::size_t to = std::min(ids.size(), from + kIdBatchSize);
+            std::string sql = "SELECT id, " + std::string(field) + " FROM " + queryMetaData_.tableName.value_or("") +
+                              " WHERE id IN (" + placeholders(to - from) + ")";
+            auto objects = manager->queryForProperties({keyProperty, valueProperty}, inClass, sql, idValues(ids, from, to));
+            if (!objects) continue;
+            for (const auto& object : *objects) {
+                if (!object) continue;
+                auto key = object->valueForKey(keyProperty);
+                auto value = object->valueForKey(valueProperty);
+                if (key.isNull() || value.isNull()) continue;
+                if (const auto* text = key.asString()) byId[*text] = value;
+            }
+        }
+    }
+    std::vector<base::Value> values;
+    values.reserve(ids.size());
+    for (const auto& id : ids) {
+        auto entry = byId.find(id);
+        values.push_back(entry == byId.end() ? defaultValue : entry->second);
+    }
+    return values;
+}
+
+std::int32_t ZKPDataAccessor::numEntities() {
+    return ZKPDBManager::sharedInstance()->intForSQLQuery(
+        base::format("SELECT COUNT(*) FROM %@ WHERE (deleted IS NULL OR deleted!=1)", queryMetaData_.tableName));
+}
+
+bool ZKPDataAccessor::isEntityAvailable(const std::optional<std::string>& entityId) {
+    if (!entityId) return false;
+    if (memCache_->getObject(entityId)) return true;
+    auto resultSet = ZKPDBManager::sharedInstance()->executeSQLQuery(
+        base::format("SELECT id FROM %@ WHERE id=?", queryMetaData_.tableName), {base::Value(*entityId)});
+    if (!resultSet) return false;
+    bool found = resultSet->next();
+    resultSet->close();
+    return found;
+}
+
+void ZKPDataAccessor::readEntitiesIntoMemCache() {
+    (void)getEntitiesWithSQL(base::format("SELECT %@ FROM %@ WHERE (deleted IS NULL OR deleted!=1)", getDetailFields(),
+                                          queryMetaData_.tableName),
+                             {});
+}
+
+// ---- Support
+
+std::vector<std::string> ZKPDataAccessor::getFieldNamesForTable(std::string_view tableName) {
+    std::vector<std::string> names;
+    auto resultSet =
+        ZKPDBManager::sharedInstance()->executeSQLQuery(base::format("PRAGMA table_info('%@')", std::string(tableName)));
+    if (!resultSet) return names;
+    while (resultSet->next()) {
+        auto cid = resultSet->intForColumn("cid");
+        if (cid < 0) continue;
+        if (static_cast<std::size_t>(cid) >= names.size()) names.resize(static_cast<std::size_t>(cid) + 1);
+        names[static_cast<std::size_t>(cid)] = resultSet->stringForColumn("name").value_or("");
+    }
+    resultSet->close();
+    return names;
+}
+
+void ZKPDataAccessor::aboutToUploadEntity(const ZKPEntityBase& entity) { memCache_->removeEntityById(entity.internalId()); }
+
+void ZKPDataAccessor::removeEntityFromMemCache(const base::Dictionary& v3Entity) {
+    const auto* found = v3Entity.find("Id");
+    if (!found) return;
+    if (const auto* id = found->asString()) memCache_->removeObject(*id);
+}
+
+void ZKPDataAccessor::clearMemCache() { memCache_->removeAllEntities(); }
+
+std::unordered_map<std::string, ZKPEntityPtr> ZKPDataAccessor::getEntitiesMapFromArray(const ZKPEntityList& entities) {
+    std::unordered_map<std::string, ZKPEntityPtr> map;
+    for (const auto& entity : entities) {
+        if (entity && entity->internalId()) map[*entity->internalId()] = entity;
+    }
+    return map;
+}
+
+std::expected<sql::ResultSet, base::Error> ZKPDataAccessor::executeQuery(std::string_view sql,
+                                                                         std::vector<base::Value> args) {
+    return ZKPDBManager::sharedInstance()->executeSQLQuery(sql, std::move(args));
+}
+
+std::string ZKPDataAccessor::getPropertyValuesList(const std::vector<std::shared_ptr<base::Object>>& objects,
+                                                   std::string_view propertyName) {
+    std::string list;
+    bool first = true;
+    for (const auto& object : objects) {
+        if (!first) list += ",";
+        first = false;
+        if (!object) continue;
+        auto value = object->valueForKey(propertyName);
+        if (const auto* text = value.asString()) {
+            list += *text;
+        } else if (auto number = value.asInteger()) {
+            list += std::to_string(*number);
+        }
+    }
+    return list;
+}
+
+ZKPDataAccessor::IdList ZKPDataAccessor::getCombinedInternalIdValues(const ZKPEntityList& entities) {
+    IdList list;
+    for (const auto& entity : entities) {
+        if (entity && entity->internalId()) list.values.emplace_back(*entity->internalId());
+    }
+    list.placeholders = placeholders(list.values.size());
+    return list;
+}
+
+std::vector<base::Dictionary> ZKPDataAccessor::entitiesWithIDsFromEntities(const std::vector<base::Dictionary>& entities) {
+    std::vector<base::Dictionary> withIds;
+    for (const auto& entity : entities) {
+        const auto* id = entity.find("Id");
+        if (id && !id->isNull()) withIds.push_back(entity);
+    }
+    return withIds;
+}
+
+std::string ZKPDataAccessor::placeholders(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
+    return text;
+}
+
+// ---- ZKPListEntitiesDA
+
+ZKPOptionalEntityList ZKPListEntitiesDA::getAllEntities() {
+    ZKPQueryDescriptor descriptor;
+    descriptor.setCondition("active=1 AND (deleted IS NULL OR deleted!=1)");
+    descriptor.setSortDescriptors({{"name", true}});
+    return getEntitiesWithDescriptor(descriptor, {});
+}
+
+namespace {
+const auto registration = [] {
+    base::ClassBuilder<ZKPDataAccessor>("ZKPDataAccessor");
+    base::ClassBuilder<ZKPListEntitiesDA, ZKPDataAccessor>("ZKPListEntitiesDA");
+    return true;
+}();
+}  // namespace

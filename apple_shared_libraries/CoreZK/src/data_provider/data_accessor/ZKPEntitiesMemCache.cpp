@@ -1,0 +1,105 @@
+#include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
+
+#include <utility>
+
+#include "model/accounting/ZKPEntityBase.h"
+
+namespace {
+
+// The externalId as the entity's class declares it (a class may keep one of its own).
+std::optional<std::string> externalIdOf(const ZKPEntityBase& entity) {
+    auto value = entity.valueForKey("externalId");
+    if (const auto* text = value.asString()) return *text;
+    return std::nullopt;
+}
+
+// The externalId when it is set, not empty and differs from the internalId.
+std::optional<std::string> differentExternalId(const ZKPEntityBase& entity) {
+    auto externalId = externalIdOf(entity);
+    if (!externalId || externalId->empty() || externalId == entity.internalId()) return std::nullopt;
+    return externalId;
+}
+
+}  // namespace
+
+bool ZKPEntitiesMemCache::isExternalIdDifferent(const ZKPEntityBase& entity) {
+    auto externalId = externalIdOf(entity);
+    return externalId.has_value() && externalId != entity.internalId();
+}
+
+void ZKPEntitiesMemCache::storeLocked(const std::string& key, std::shared_ptr<base::Object> object) {
+    auto found = entitiesCache_.find(key);
+    if (found != entitiesCache_.end()) {
+        found->second = std::move(object);
+        return;
+    }
+    if (entitiesCache_.size() >= kCountLimit) entitiesCache_.erase(entitiesCache_.begin());
+    entitiesCache_.emplace(key, std::move(object));
+}
+
+void ZKPEntitiesMemCache::addEntity(const std::shared_ptr<ZKPEntityBase>& entity) {
+    if (!entity) return;
+    std::lock_guard lock(mutex_);
+    if (const auto& id = entity->internalId(); id && !id->empty()) storeLocked(*id, entity);
+    if (auto externalId = differentExternalId(*entity)) storeLocked(*externalId, entity);
+}
+
+void ZKPEntitiesMemCache::addObject(const std::shared_ptr<base::Object>& object, const std::string& key) {
+    if (!object || key.empty()) return;
+    std::lock_guard lock(mutex_);
+    storeLocked(key, object);
+}
+
+void ZKPEntitiesMemCache::removeEntity(const ZKPEntityBase& entity) {
+    const auto& id = entity.internalId();
+    if (!id) return;
+    std::shared_ptr<base::Object> released;  // destroyed after the lock
+    std::lock_guard lock(mutex_);
+    auto found = entitiesCache_.find(*id);
+    if (found == entitiesCache_.end()) return;
+    released = found->second;
+    if (auto* cached = dynamic_cast<const ZKPEntityBase*>(released.get())) {
+        if (auto externalId = differentExternalId(*cached)) entitiesCache_.erase(*externalId);
+    }
+    if (auto* cached = dynamic_cast<const ZKPEntityBase*>(released.get()); cached && cached->internalId()) {
+        entitiesCache_.erase(*cached->internalId());
+    } else {
+        entitiesCache_.erase(*id);
+    }
+}
+
+void ZKPEntitiesMemCache::removeObject(const std::string& key) {
+    if (key.empty()) return;
+    std::shared_ptr<base::Object> released;
+    std::lock_guard lock(mutex_);
+    if (auto found = entitiesCache_.find(key); found != entitiesCache_.end()) {
+        released = std::move(found->second);
+        entitiesCache_.erase(found);
+    }
+}
+
+void ZKPEntitiesMemCache::removeEntityById(const std::optional<std::string>& id) {
+    if (id) removeObject(*id);
+}
+
+std::shared_ptr<base::Object> ZKPEntitiesMemCache::getObject(const std::optional<std::string>& key) const {
+    if (!key) return nullptr;
+    std::lock_guard lock(mutex_);
+    auto found = entitiesCache_.find(*key);
+    return found == entitiesCache_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<ZKPEntityBase> ZKPEntitiesMemCache::getEntity(const std::optional<std::string>& key) const {
+    return std::dynamic_pointer_cast<ZKPEntityBase>(getObject(key));
+}
+
+void ZKPEntitiesMemCache::removeAllEntities() {
+    std::unordered_map<std::string, std::shared_ptr<base::Object>> released;
+    std::lock_guard lock(mutex_);
+    released.swap(entitiesCache_);
+}
+
+std::size_t ZKPEntitiesMemCache::count() const {
+    std::lock_guard lock(mutex_);
+    return entitiesCache_.size();
+}

@@ -1,0 +1,87 @@
+#include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/ClassBuilder.h"
+#include "model/accounting/ZKPEntityBase.h"
+
+namespace {
+
+// An entity that keeps an external id of its own.
+class ExternalRef : public ZKPEntityBase {
+public:
+    std::string className() const override { return "ZKPTestExternalRef"; }
+    std::optional<std::string> ownExternalId;
+};
+
+const auto registration = [] {
+    base::ClassBuilder<ExternalRef, ZKPEntityBase>("ZKPTestExternalRef").property("externalId",
+                                                                                 &ExternalRef::ownExternalId);
+    return true;
+}();
+
+std::shared_ptr<ExternalRef> ref(std::optional<std::string> id, std::optional<std::string> external) {
+    auto made = std::make_shared<ExternalRef>();
+    made->setInternalId(std::move(id));
+    made->ownExternalId = std::move(external);
+    return made;
+}
+
+}  // namespace
+
+TEST(ZKPEntitiesMemCacheTest, DifferentExternalIdIsASecondKeyRemovedWithTheEntity) {
+    ZKPEntitiesMemCache cache;
+    auto entity = ref("42", "EXT-7");
+    EXPECT_TRUE(ZKPEntitiesMemCache::isExternalIdDifferent(*entity));
+    cache.addEntity(entity);
+    EXPECT_EQ(cache.getEntity("42"), entity);
+    EXPECT_EQ(cache.getEntity("EXT-7"), entity);
+    EXPECT_EQ(cache.count(), 2u);
+
+    // A stand-in with the same internalId removes what is cached under it, with its external key.
+    cache.removeEntity(*ref("42", std::nullopt));
+    EXPECT_FALSE(cache.getEntity("42"));
+    EXPECT_FALSE(cache.getEntity("EXT-7"));
+    EXPECT_EQ(cache.count(), 0u);
+}
+
+TEST(ZKPEntitiesMemCacheTest, KeysAndNullsFollowTheRules) {
+    ZKPEntitiesMemCache cache;
+    cache.addEntity(nullptr);
+    cache.addEntity(ref(std::nullopt, std::nullopt));
+    cache.addEntity(ref("1", "1"));  // the same external id is one key
+    cache.addObject(nullptr, "k");
+    cache.addObject(std::make_shared<ZKPEntityBase>(), "");
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_FALSE(cache.getEntity(std::nullopt));
+    cache.addObject(std::make_shared<base::Object>(), "lines:1");
+    EXPECT_TRUE(cache.getObject("lines:1"));
+    EXPECT_FALSE(cache.getEntity("lines:1"));  // not an entity
+    cache.removeObject("lines:1");
+    cache.removeEntityById("1");
+    EXPECT_EQ(cache.count(), 0u);
+}
+
+TEST(ZKPEntitiesMemCacheTest, StaysWithinTheLimitUnderConcurrentUse) {
+    ZKPEntitiesMemCache cache;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&cache, t] {
+            for (int i = 0; i < 4000; ++i) {
+                auto key = std::to_string(t) + ":" + std::to_string(i);
+                cache.addEntity(ref(key, std::nullopt));
+                (void)cache.getEntity(key);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(cache.count(), ZKPEntitiesMemCache::kCountLimit);
+    cache.removeAllEntities();
+    EXPECT_EQ(cache.count(), 0u);
+}
