@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "app/ZKPAppContext.h"
@@ -332,6 +333,17 @@ TEST_F(ZKPDataManagerTest, ARefusalEndsTheRegistration) {
     auto fetcher = start(client);
     EXPECT_FALSE(manager->fetcherCanStartDataTransfer(fetcher));
     EXPECT_FALSE(manager->getTupleForFetcher(fetcher).has_value());
+}
+
+TEST_F(ZKPDataManagerTest, ARefresherRefusedOnAFetcherThreadArmsTheTimerOnTheMainThread) {
+    auto client = std::make_shared<Client>();
+    client->canStart = false;
+    auto fetcher = start(client);
+    fetcher->setRefresher(true);
+    std::thread([&] { EXPECT_FALSE(manager->fetcherCanStartDataTransfer(fetcher)); }).join();
+    EXPECT_EQ(manager->refreshTimer()->timer(), nullptr);
+    zktest::pumpPending();
+    EXPECT_NE(manager->refreshTimer()->timer(), nullptr);
 }
 
 TEST_F(ZKPDataManagerTest, AConflictLeavesTheTransferRegisteredUntilItCompletes) {
