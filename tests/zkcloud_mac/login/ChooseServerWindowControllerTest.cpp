@@ -24,7 +24,7 @@
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
-#include "uiNavigation/ZKPDataManagerInterface.h"
+#include "data_provider/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"

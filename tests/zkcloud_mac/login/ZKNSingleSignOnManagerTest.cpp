@@ -43,7 +43,7 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "data_provider/ZKPDBManagerInterface.h"
-#include "uiNavigation/ZKPDataManagerInterface.h"
+#include "data_provider/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "utilities/KeychainTextStore.h"

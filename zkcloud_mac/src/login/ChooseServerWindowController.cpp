@@ -19,7 +19,7 @@
 #include "ui/Window.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
-#include "uiNavigation/ZKPDataManagerInterface.h"
+#include "data_provider/ZKPDataManagerInterface.h"
 #include "utilities/URLDataFetchManager.h"
 #include "utilities/ZKPNotificationHelper.h"
 #include "utilities/ZKPUtilities.h"

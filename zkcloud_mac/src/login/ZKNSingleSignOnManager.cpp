@@ -39,7 +39,7 @@
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyController.h"
 #include "data_provider/ZKPDBManagerInterface.h"
-#include "uiNavigation/ZKPDataManagerInterface.h"
+#include "data_provider/ZKPDataManagerInterface.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "utilities/String+Helpers.h"

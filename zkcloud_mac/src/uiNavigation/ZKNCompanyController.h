@@ -13,7 +13,7 @@
 #include "base/Value.h"
 #include "ui/ActionTarget.h"
 #include "uiNavigation/ZKNCommandChain.h"
-#include "uiNavigation/ZKPDataManagerDelegate.h"
+#include "data_provider/ZKPDataManagerDelegate.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
 #include "zkw/ZKWStatusNotification.h"
 

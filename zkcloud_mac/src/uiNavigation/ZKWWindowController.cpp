@@ -36,7 +36,7 @@
 #include "uiNavigation/ZKNMessage.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKNStringObject.h"
-#include "uiNavigation/ZKPUpdatedEntitiesList.h"
+#include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "utilities/String+Helpers.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/View+LayerHelp.h"

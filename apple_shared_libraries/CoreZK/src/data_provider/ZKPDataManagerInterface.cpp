@@ -1,4 +1,4 @@
-#include "uiNavigation/ZKPDataManagerInterface.h"
+#include "data_provider/ZKPDataManagerInterface.h"
 
 #include "base/SharedSlot.h"
 

@@ -1,0 +1,54 @@
+#include "data_provider/ZKPEntitiesUpdateInfo.h"
+
+#include "app/ZKPAppContext.h"
+
+namespace {
+constexpr std::string_view kV3Id = "Id";
+
+std::int32_t granularity() {
+    auto context = ZKPAppContext::sharedInstance();
+    return context ? context->dataChangeNotificationGranularity() : 1;
+}
+}  // namespace
+
+void ZKPEntitiesUpdateInfo::record(std::optional<IdSet>& set, std::size_t capacity, const base::Dictionary& entity) {
+    switch (granularity()) {
+    case 1: {
+        const base::Value* id = entity.find(kV3Id);
+        if (!id || id->isNull()) return;
+        if (!set) {
+            set.emplace();
+            set->reserve(capacity);
+        }
+        set->insert(*id);
+        isEmpty_ = false;
+        return;
+    }
+    case 0:
+        isEmpty_ = false;
+        hasUnidentifiedEntities_ = true;
+        return;
+    default:
+        return;
+    }
+}
+
+void ZKPEntitiesUpdateInfo::addNewEntity(const base::Dictionary& entity) { record(created_, 10, entity); }
+void ZKPEntitiesUpdateInfo::addUpdatedEntity(const base::Dictionary& entity) { record(updated_, 10, entity); }
+void ZKPEntitiesUpdateInfo::addDeletedEntity(const base::Dictionary& entity) { record(deleted_, 5, entity); }
+
+std::int32_t ZKPEntitiesUpdateInfo::answer(const std::optional<IdSet>& set, const base::Value& id) const {
+    if (set && set->contains(id)) return kFound;
+    return hasUnidentifiedEntities_ ? kMaybe : kNotFound;
+}
+
+std::int32_t ZKPEntitiesUpdateInfo::containsNewEntityWithId(const base::Value& id) const { return answer(created_, id); }
+std::int32_t ZKPEntitiesUpdateInfo::containsUpdatedEntityWithId(const base::Value& id) const { return answer(updated_, id); }
+std::int32_t ZKPEntitiesUpdateInfo::containsDeletedEntityWithId(const base::Value& id) const { return answer(deleted_, id); }
+
+std::int32_t ZKPEntitiesUpdateInfo::containsEntityWithId(const base::Value& id) const {
+    if (containsNewEntityWithId(id) == kFound || containsUpdatedEntityWithId(id) == kFound ||
+        containsDeletedEntityWithId(id) == kFound)
+        return kFound;
+    return hasUnidentifiedEntities_ ? kMaybe : kNotFound;
+}
