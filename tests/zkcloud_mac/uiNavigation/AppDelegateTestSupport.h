@@ -27,7 +27,7 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNMessage.h"
-#include "uiNavigation/ZKNPreferencesWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakePreferencesWindow.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKNSubWindowControllerInterface.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
@@ -123,15 +123,6 @@ public:
     bool isShowingStatusItem() const override { return true; }
 };
 
-class Preferences : public ZKNPreferencesWindowControllerInterface {
-public:
-    void openPreferencesWindow() override { opened.push_back("general"); }
-    void openFavoritesPreferences() override { opened.push_back("favorites"); }
-    bool isWindowLoaded() const override { return !opened.empty(); }
-    void close() override {}
-    std::vector<std::string> opened;
-};
-
 // The application delegate with one company session whose sign-on manager, hydration handler and windows
 // are fakes; a reachable network, a configuration set by the test and recorded navigation commands.
 class DelegateTest : public apptest::AppContextTest {
@@ -212,7 +203,7 @@ protected:
 public:
     std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
     std::shared_ptr<Tracker> tracker = std::make_shared<Tracker>();
-    std::shared_ptr<Preferences> preferences = std::make_shared<Preferences>();
+    std::shared_ptr<zktest::NicePreferencesWindow> preferences = std::make_shared<zktest::NicePreferencesWindow>();
     std::shared_ptr<ZKCloudAppDelegate> delegate;
     std::shared_ptr<ZKNCompanyController> front;
     std::shared_ptr<zktest::FakeSignOnManager> signOn;

@@ -37,7 +37,7 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNMessage.h"
-#include "uiNavigation/ZKNPreferencesWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakePreferencesWindow.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
@@ -100,14 +100,6 @@ public:
     bool isShowingStatusItem() const override { return showing; }
     void cleanup() override { gLog.push_back("statusItem cleanup"); }
     bool showing = true;
-};
-
-class FakePreferences : public ZKNPreferencesWindowControllerInterface {
-public:
-    void openPreferencesWindow() override { loaded = true; }
-    bool isWindowLoaded() const override { return loaded; }
-    void close() override { gLog.push_back("preferences close"); }
-    bool loaded = false;
 };
 
 class ZKCloudAppDelegateTest : public apptest::AppContextTest {
@@ -387,8 +379,9 @@ TEST_F(ZKCloudAppDelegateTest, QuitTerminatesUnlessTheCompanionStays) {
         statusItem->showing = c.showing;
         installOnQuit = c.installOnQuit;
         delegate->setZknappupdate(std::make_shared<ZKNAppUpdate>());
-        auto preferences = std::make_shared<FakePreferences>();
+        auto preferences = std::make_shared<zktest::NicePreferencesWindow>();
         preferences->loaded = true;
+        ON_CALL(*preferences, close).WillByDefault([] { gLog.push_back("preferences close"); });
         delegate->setPreferencesWindowController(preferences);
         defaults().setInteger(c.appState, "SidelookAppState");
         defaults().setBool(true, "ShowSidelookInMenuBar");
