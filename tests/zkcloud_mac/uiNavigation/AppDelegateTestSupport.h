@@ -29,7 +29,6 @@
 #include "uiNavigation/ZKNMessage.h"
 #include "zkcloud_mac/support/FakePreferencesWindow.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
-#include "uiNavigation/ZKNSubWindowControllerInterface.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKWAuthHandlerInterface.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
@@ -38,6 +37,7 @@
 #include "web/WebView.h"
 #include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeSubWindow.h"
 #include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
@@ -100,21 +100,6 @@ public:
     int favoritePopovers = 0;
     std::vector<std::int64_t> messages;
     std::vector<std::string> actions;
-};
-
-class SubWindow : public ZKNSubWindowControllerInterface,
-                  public ui::WindowDelegate,
-                  public std::enable_shared_from_this<SubWindow> {
-public:
-    void start() {
-        window_ = ui::Window::make("Popup", {10, 10, 300, 200});
-        window_->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(shared_from_this()));
-        window_->makeKeyAndOrderFront();
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    void close() override {}
-    std::shared_ptr<ui::Window> window_;
 };
 
 class StatusItem : public StatusItemControllerInterface {
