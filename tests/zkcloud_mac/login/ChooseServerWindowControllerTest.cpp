@@ -29,33 +29,21 @@
 #include "utilities/ZKPUtilities.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkw/ZKWConfigurationManager.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 
 namespace {
 
 std::vector<std::string> gLog;
 
 // A company window that logs its closing.
-class LoggingWindow : public ZKWWindowControllerInterface {
-public:
-    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override { return message; }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override { return nullptr; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>& c) override { company = c; }
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return company.lock(); }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override {}
-    void notifyHydrationSuccessful() override {}
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {}
-    void close() override {
+std::shared_ptr<zktest::NiceWindowController> loggingWindow() {
+    auto made = std::make_shared<zktest::NiceWindowController>("window", ui::Window::make("Company", {0, 0, 400, 300}));
+    ON_CALL(*made, close).WillByDefault([window = made->window_] {
         gLog.push_back("window.close");
-        window_->close();
-    }
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("Company", {0, 0, 400, 300});
-    std::weak_ptr<ZKNCompanyController> company;
-};
+        window->close();
+    });
+    return made;
+}
 
 // The sign-in manager: a new environment starts a sign-in against the configured host.
 class LoggingSignIn : public OAuthManagerInterface {
@@ -85,7 +73,7 @@ protected:
             ON_CALL(*sso, logout).WillByDefault([] { gLog.push_back("sign-out"); });
             return sso;
         };
-        services.makeWindowController = [] { return std::make_shared<LoggingWindow>(); };
+        services.makeWindowController = [] { return loggingWindow(); };
         ZKNCompanyControllerServices::install(std::move(services));
         company = CompanyController::make<ZKNCompanyController>();
         ZKNCompaniesManager::sharedInstance()->setCompanyControllers({company});

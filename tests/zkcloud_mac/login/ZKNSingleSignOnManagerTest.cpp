@@ -50,6 +50,7 @@
 #include "utilities/ZKNAnalyticsUser.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 
 namespace {
 
@@ -90,23 +91,12 @@ public:
     std::vector<std::int64_t> codes;
 };
 
-// A company web window of the session.
-class FakeWebWindow : public ZKWWindowControllerInterface {
-public:
-    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override { return message; }
-    std::shared_ptr<ui::Window> window() const override { return nullptr; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override { return nullptr; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return nullptr; }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override {}
-    void notifyHydrationSuccessful() override {}
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {}
-    void close() override { gLog.push_back("web.close"); }
-};
+// A company web window of the session, without a window, that logs its closing.
+std::shared_ptr<zktest::NiceWindowController> webWindow() {
+    auto made = std::make_shared<zktest::NiceWindowController>("web", nullptr);
+    ON_CALL(*made, close).WillByDefault([] { gLog.push_back("web.close"); });
+    return made;
+}
 
 class FakeRequester : public ZKPSignOnDelegate {
 public:
@@ -217,7 +207,7 @@ protected:
 
         ZKNCompanyControllerServices company;
         company.makeSignOnManager = [] { return ZKNSingleSignOnManager::make(); };
-        company.makeWindowController = [] { return std::make_shared<FakeWebWindow>(); };
+        company.makeWindowController = [] { return webWindow(); };
         ZKNCompanyControllerServices::install(std::move(company));
         ZKNSingleSignOnManagerServices hooks;
         hooks.makeLoginWindowController = [this](const auto&, const auto&) {

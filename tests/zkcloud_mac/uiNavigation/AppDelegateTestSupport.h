@@ -27,9 +27,8 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNMessage.h"
-#include "uiNavigation/ZKNPreferencesWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakePreferencesWindow.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
-#include "uiNavigation/ZKNSubWindowControllerInterface.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKWAuthHandlerInterface.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
@@ -38,6 +37,7 @@
 #include "web/WebView.h"
 #include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeSubWindow.h"
 #include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
@@ -102,34 +102,10 @@ public:
     std::vector<std::string> actions;
 };
 
-class SubWindow : public ZKNSubWindowControllerInterface,
-                  public ui::WindowDelegate,
-                  public std::enable_shared_from_this<SubWindow> {
-public:
-    void start() {
-        window_ = ui::Window::make("Popup", {10, 10, 300, 200});
-        window_->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(shared_from_this()));
-        window_->makeKeyAndOrderFront();
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    void close() override {}
-    std::shared_ptr<ui::Window> window_;
-};
-
 class StatusItem : public StatusItemControllerInterface {
 public:
     void didLogOut() override {}
     bool isShowingStatusItem() const override { return true; }
-};
-
-class Preferences : public ZKNPreferencesWindowControllerInterface {
-public:
-    void openPreferencesWindow() override { opened.push_back("general"); }
-    void openFavoritesPreferences() override { opened.push_back("favorites"); }
-    bool isWindowLoaded() const override { return !opened.empty(); }
-    void close() override {}
-    std::vector<std::string> opened;
 };
 
 // The application delegate with one company session whose sign-on manager, hydration handler and windows
@@ -212,7 +188,7 @@ protected:
 public:
     std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
     std::shared_ptr<Tracker> tracker = std::make_shared<Tracker>();
-    std::shared_ptr<Preferences> preferences = std::make_shared<Preferences>();
+    std::shared_ptr<zktest::NicePreferencesWindow> preferences = std::make_shared<zktest::NicePreferencesWindow>();
     std::shared_ptr<ZKCloudAppDelegate> delegate;
     std::shared_ptr<ZKNCompanyController> front;
     std::shared_ptr<zktest::FakeSignOnManager> signOn;

@@ -156,7 +156,7 @@ TEST_F(MenusTest, ToolTipsNameWhyAnItemIsOff) {
 
 TEST_F(MenusTest, FormActionsFollowTheKeyWindow) {
     openWindow();
-    auto sub = std::make_shared<delegatetest::SubWindow>();
+    auto sub = std::make_shared<zktest::NiceSubWindow>();
     sub->start();  // a popup is the key window now
     EXPECT_EQ(delegate->validateMenuItem(*item("trowserPrint:")), true);
     EXPECT_EQ(delegate->validateMenuItem(*item("trowserSaveNew:")), false);

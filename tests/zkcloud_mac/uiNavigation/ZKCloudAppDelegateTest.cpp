@@ -37,7 +37,7 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNMessage.h"
-#include "uiNavigation/ZKNPreferencesWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakePreferencesWindow.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
@@ -48,6 +48,7 @@
 #include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKWAppShellInterface.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 
 namespace {
 
@@ -66,48 +67,12 @@ public:
     bool inSetup = false;
 };
 
-// A company window answering "can close" as a test sets it.
-class FakeWindow : public ZKWWindowControllerInterface {
-public:
-    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
-        if (message->msgType() == kWindowCanClose || message->msgType() == kViewCanClose) message->setResponseCode(answer);
-        return message;
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override { return container; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return nullptr; }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override {}
-    void notifyHydrationSuccessful() override {}
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {}
-    void close() override {}
-    void setKeyWindowIsDisallowed(bool disallowed) override {
-        gLog.push_back(disallowed ? "key disallowed" : "key allowed");
-    }
-
-    std::int64_t answer = kResponseYES;
-    std::shared_ptr<FakeContainer> container = std::make_shared<FakeContainer>();
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("Company", {0, 0, 600, 400});
-};
-
 class FakeStatusItemController : public StatusItemControllerInterface {
 public:
     void didLogOut() override {}
     bool isShowingStatusItem() const override { return showing; }
     void cleanup() override { gLog.push_back("statusItem cleanup"); }
     bool showing = true;
-};
-
-class FakePreferences : public ZKNPreferencesWindowControllerInterface {
-public:
-    void openPreferencesWindow() override { loaded = true; }
-    bool isWindowLoaded() const override { return loaded; }
-    void close() override { gLog.push_back("preferences close"); }
-    bool loaded = false;
 };
 
 class ZKCloudAppDelegateTest : public apptest::AppContextTest {
@@ -133,7 +98,12 @@ protected:
             return signOn;
         };
         companyServices.makeWindowController = [this] {
-            window = std::make_shared<FakeWindow>();
+            window = std::make_shared<zktest::NiceWindowController>();
+            window->answer = kResponseYES;
+            window->webViewController = container;
+            ON_CALL(*window, setKeyWindowIsDisallowed).WillByDefault([](bool disallowed) {
+                gLog.push_back(disallowed ? "key disallowed" : "key allowed");
+            });
             return window;
         };
         ZKNCompanyControllerServices::install(std::move(companyServices));
@@ -190,7 +160,8 @@ protected:
     std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
     std::shared_ptr<ZKCloudAppDelegate> delegate;
     std::shared_ptr<zktest::NiceSignOnManager> signOn;
-    std::shared_ptr<FakeWindow> window;
+    std::shared_ptr<zktest::NiceWindowController> window;
+    std::shared_ptr<FakeContainer> container = std::make_shared<FakeContainer>();
     std::shared_ptr<FakeStatusItemController> statusItem = std::make_shared<FakeStatusItemController>();
     base::ObserverToken observation;
     bool installOnQuit = false;
@@ -334,7 +305,7 @@ TEST_F(ZKCloudAppDelegateTest, ShouldTerminateChecks) {
     for (const auto& c : cases) {
         started.clear();
         window->answer = c.windowAnswer;
-        window->container->inSetup = c.inSetup;
+        container->inSetup = c.inSetup;
         optIn = c.optIn;
         delegate->setAppTurnedAwayProperties(c.turnedAway ? std::optional<base::Dictionary>(base::Dictionary{
                                                                  {"IS_TURN_AWAY_ON", base::Value(true)}})
@@ -387,8 +358,9 @@ TEST_F(ZKCloudAppDelegateTest, QuitTerminatesUnlessTheCompanionStays) {
         statusItem->showing = c.showing;
         installOnQuit = c.installOnQuit;
         delegate->setZknappupdate(std::make_shared<ZKNAppUpdate>());
-        auto preferences = std::make_shared<FakePreferences>();
+        auto preferences = std::make_shared<zktest::NicePreferencesWindow>();
         preferences->loaded = true;
+        ON_CALL(*preferences, close).WillByDefault([] { gLog.push_back("preferences close"); });
         delegate->setPreferencesWindowController(preferences);
         defaults().setInteger(c.appState, "SidelookAppState");
         defaults().setBool(true, "ShowSidelookInMenuBar");

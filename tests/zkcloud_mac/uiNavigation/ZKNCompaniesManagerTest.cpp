@@ -28,38 +28,22 @@
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 
 namespace {
 
 std::vector<std::string> gLog;
 
-// A company window answering the page checks as a test sets them.
-class FakeWindow : public ZKWWindowControllerInterface, public std::enable_shared_from_this<FakeWindow> {
-public:
-    explicit FakeWindow(std::string name) : name(std::move(name)) {}
-    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
-        gLog.push_back(name + ".msg" + std::to_string(message->msgType()));
-        if (message->msgType() == kWindowCanClose || message->msgType() == kViewCanClose)
-            message->setResponseCode(answer);
-        return message;
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override { return nullptr; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return nullptr; }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override { gLog.push_back(name + ".doSignOut"); }
-    void notifyHydrationSuccessful() override {}
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {}
-    void close() override { gLog.push_back(name + ".close"); }
-
-    std::string name;
-    std::int64_t answer = kResponseYES;
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("Company", {0, 0, 600, 400});
-};
+// A company window that logs its messages, signing out and closing; it answers "can close" with yes
+// unless a test sets another answer.
+std::shared_ptr<zktest::NiceWindowController> loggingWindow(const std::string& name) {
+    auto made = std::make_shared<zktest::NiceWindowController>(name);
+    made->answer = kResponseYES;
+    made->onMessage = [name](ZKNMessage& m) { gLog.push_back(name + ".msg" + std::to_string(m.msgType())); };
+    ON_CALL(*made, doSignOut).WillByDefault([name] { gLog.push_back(name + ".doSignOut"); });
+    ON_CALL(*made, close).WillByDefault([name] { gLog.push_back(name + ".close"); });
+    return made;
+}
 
 class RecordingDelegate : public ZKCloudAppDelegateInterface {
 public:
@@ -101,7 +85,7 @@ protected:
             return made;
         };
         services.makeWindowController = [this] {
-            windows.push_back(std::make_shared<FakeWindow>("w" + std::to_string(windows.size() + 1)));
+            windows.push_back(loggingWindow("w" + std::to_string(windows.size() + 1)));
             return windows.back();
         };
         services.companyClosed = [](const std::shared_ptr<ZKNCompanyController>& controller) {
@@ -134,7 +118,7 @@ protected:
     }
 
     int signOns = 0;
-    std::vector<std::shared_ptr<FakeWindow>> windows;
+    std::vector<std::shared_ptr<zktest::NiceWindowController>> windows;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<ZKNCompaniesManager> manager;
 };
@@ -209,8 +193,8 @@ TEST_F(CompaniesManagerTest, SignOutClosesTheFrontCompanyOnTheNextTurn) {
 
 TEST_F(CompaniesManagerTest, MessagesAtTheTopReachTheFrontCompanyAndItsWindows) {
     auto front = manager->frontCompanyController();
-    auto w1 = std::static_pointer_cast<FakeWindow>(front->createZKWWindowController());
-    auto w2 = std::static_pointer_cast<FakeWindow>(front->createZKWWindowController());
+    auto w1 = std::static_pointer_cast<zktest::NiceWindowController>(front->createZKWWindowController());
+    auto w2 = std::static_pointer_cast<zktest::NiceWindowController>(front->createZKWWindowController());
     w2->answer = kWebViewDirty;
     gLog.clear();
     auto reply = ZKCloudAppDelegateInterface::shared()->parentToChild(ZKNMessage::make(kWindowCanClose));

@@ -33,7 +33,7 @@
 #include "uiNavigation/ZKNCompanyControllerServices.h"
 #include "uiNavigation/ZKNMessage.h"
 #include "uiNavigation/ZKNSingleSignOnManagerInterface.h"
-#include "uiNavigation/ZKNSubWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakeSubWindow.h"
 #include "uiNavigation/SwitchCompanyNavigationCommand.h"
 #include "ui/User.h"
 #include "ui/Alert.h"
@@ -162,16 +162,12 @@ public:
     void closeLocalCache() override { gLog.push_back("data.closeLocalCache"); }
 };
 
-class FakeSubWindow : public ZKNSubWindowControllerInterface {
-public:
-    explicit FakeSubWindow(std::string name) : name(std::move(name)) {}
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>& c) override { company = c; }
-    void close() override { gLog.push_back(name + ".close"); }
-    std::string name;
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("Popup", {10, 10, 300, 200});
-    std::weak_ptr<ZKNCompanyController> company;
-};
+// A sub-window that logs its closing.
+std::shared_ptr<zktest::NiceSubWindow> subWindow(const std::string& name) {
+    auto made = std::make_shared<zktest::NiceSubWindow>(name);
+    ON_CALL(*made, close).WillByDefault([name] { gLog.push_back(name + ".close"); });
+    return made;
+}
 
 class FailingDB : public FakeDB {
 public:
@@ -238,8 +234,8 @@ protected:
             windows.push_back(window);
             return window;
         };
-        fakes.makePopupWindowController = [] { return std::make_shared<FakeSubWindow>("popup"); };
-        fakes.makePDFWindowController = [] { return std::make_shared<FakeSubWindow>("pdf"); };
+        fakes.makePopupWindowController = [] { return subWindow("popup"); };
+        fakes.makePDFWindowController = [] { return subWindow("pdf"); };
         fakes.companyClosed = [this](const auto& controller) {
             gLog.push_back("manager.companyClosed");
             closedController = controller;
@@ -925,9 +921,9 @@ TEST_F(CompanyControllerTest, SubWindowsAreKeptByIdUntilTheyClose) {
     EXPECT_EQ(controller->newPopupWindowControllerForId("Help"), popup);
     EXPECT_EQ(controller->subWindowControllerForId("Help"), popup);
     EXPECT_EQ(popup->window()->frameAutosaveName(), "Help");
-    EXPECT_EQ(std::static_pointer_cast<FakeSubWindow>(popup)->company.lock(), controller);
+    EXPECT_EQ(std::static_pointer_cast<zktest::NiceSubWindow>(popup)->company.lock(), controller);
     auto pdf = controller->newPDFWindowControllerForId("Statement");
-    EXPECT_EQ(std::static_pointer_cast<FakeSubWindow>(pdf)->name, "pdf");
+    EXPECT_EQ(std::static_pointer_cast<zktest::NiceSubWindow>(pdf)->name, "pdf");
     auto generic = controller->newPopupWindowController();
     EXPECT_EQ(controller->subWindowControllers().size(), 3u);
     bool genericKey = false;

@@ -22,7 +22,7 @@
 #include "uiNavigation/ZKCloudAppDelegateInterface.h"
 #include "uiNavigation/ZKNCompaniesManager.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
-#include "uiNavigation/ZKNSubWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakeSubWindow.h"
 #include "uiNavigation/ZKWAuthHandlerInterface.h"
 #include "uiNavigation/ZKWWebViewControllerInterface.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
@@ -87,15 +87,6 @@ public:
     std::shared_ptr<web::WebView> view = web::WebView::make();
     std::shared_ptr<ui::Window> window_ = ui::Window::make("", {0, 0, 800, 600});
     base::Dictionary state;
-};
-
-class PrintableSubWindow : public ZKNSubWindowControllerInterface, public ui::WindowDelegate {
-public:
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    void close() override {}
-    void printForFormAction() override { gLog.push_back("popup.print"); }
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("Popup", {5, 5, 300, 300});
 };
 
 class WindowStatesTest : public apptest::AppContextTest {
@@ -300,9 +291,9 @@ TEST_F(WindowStatesTest, MenuRoutesGoToTheFrontWindowOrOpenANewOne) {
 
     // A popup prints on the print action only.
     gLog.clear();
-    auto popup = std::make_shared<PrintableSubWindow>();
-    popup->window_->setDelegate(popup);
-    popup->window_->makeKeyAndOrderFront();
+    auto popup = std::make_shared<zktest::NiceSubWindow>();
+    EXPECT_CALL(*popup, printForFormAction).WillOnce([] { gLog.push_back("popup.print"); });
+    popup->start();
     controller->trowserActionOfType(29);
     controller->trowserActionOfType(30);
     EXPECT_EQ(gLog, std::vector<std::string>{"popup.print"});

@@ -15,29 +15,9 @@
 #include "uiNavigation/ZKNCompanyController.h"
 #include "uiNavigation/ZKNMessage.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 
 namespace {
-
-// A company window: the delegate of its window, answering its company controller.
-class FakeCompanyWindow : public ZKWWindowControllerInterface {
-public:
-    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override { return message; }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override { return nullptr; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>& c) override { company = c; }
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return company.lock(); }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override {}
-    void notifyHydrationSuccessful() override {}
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {}
-    void close() override {}
-
-    std::shared_ptr<ui::Window> window_;
-    std::weak_ptr<ZKNCompanyController> company;
-};
 
 class FakeCompanion : public StatusItemControllerInterface {
 public:
@@ -89,7 +69,7 @@ TEST_F(ZKNViewControllerTest, AgreesToEveryMessageAndRefusesNone) {
 
 TEST_F(ZKNViewControllerTest, CompanyControllerOfItsWindowFirst) {
     auto own = CompanyController::make<ZKNCompanyController>();
-    auto windowController = std::make_shared<FakeCompanyWindow>();
+    auto windowController = std::make_shared<zktest::NiceWindowController>("window", nullptr);
     windowController->company = own;
     Pane pane;
     auto window = show(pane, windowController);

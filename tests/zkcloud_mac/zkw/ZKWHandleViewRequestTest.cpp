@@ -22,6 +22,7 @@
 #include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKWWindowControllerInterface.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 
 namespace {
 
@@ -97,24 +98,6 @@ TEST(ZKWHandleViewRequest, OnlyUnavailablePathsAndNewWindowsOfSupportedTypesAreC
     }
 }
 
-class FakeWindow : public ZKWWindowControllerInterface {
-public:
-    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override { return message; }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override { return nullptr; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return nullptr; }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override {}
-    void notifyHydrationSuccessful() override {}
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {}
-    void close() override {}
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("Company", {0, 0, 600, 400});
-};
-
 // A front company session with one window; navigation commands are recorded instead of begun.
 class ViewRequestNavigationTest : public apptest::AppContextTest {
 protected:
@@ -124,7 +107,7 @@ protected:
         ui::User::shared().reset();
         ZKNCompanyControllerServices services;
         services.makeSignOnManager = [] { return std::make_shared<zktest::NiceSignOnManager>(); };
-        services.makeWindowController = [] { return std::make_shared<FakeWindow>(); };
+        services.makeWindowController = [] { return std::make_shared<zktest::NiceWindowController>(); };
         ZKNCompanyControllerServices::install(std::move(services));
         manager = ZKNCompaniesManager::sharedInstance();
         (void)manager->frontCompanyController()->createZKWWindowController();

@@ -19,31 +19,30 @@
 #include "ui/User.h"
 #include "ui/Window.h"
 #include "ui/WindowDelegate.h"
-#include "uiNavigation/ZKNSubWindowControllerInterface.h"
 #include "web/DataSource.h"
 #include "web/WebView.h"
 #include "webDelegatesTestSupport.h"
 #include "zkw/ZKWPopupWindowControllerInterface.h"
 #include "zkw/ZKWWebUIDelegate.h"
 #include "zkw/ZKWWebUIDelegateParent.h"
+#include "zkcloud_mac/support/FakeSubWindow.h"
 
 namespace zkwtest {
 namespace {
 
 // A popup window around a web view whose user-interface delegate is the client's.
-class FakePopup : public ZKNSubWindowControllerInterface,
+class FakePopup : public zktest::FakeSubWindow,
                   public ZKWPopupWindowControllerInterface,
-                  public ui::WindowDelegate,
                   public ZKWWebUIDelegateParent {
 public:
+    FakePopup() : FakeSubWindow("popup", "Popup", {0, 0, 400, 300}) {
+        ON_CALL(*this, close).WillByDefault([this] { window_->close(); });
+    }
     void start(const std::shared_ptr<FakePopup>& self) {
         window_->setContentView(view);
         ui->setWebViewController(self);
         view->setUIDelegate(ui);
     }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>& company) override { company_ = company; }
-    void close() override { window_->close(); }
     void loadRequest(const net::URLRequest& request) override {
         loaded.push_back(request.url()->absoluteString());
         view->mainFrame()->loadRequest(request);
@@ -53,12 +52,10 @@ public:
     void setModalSession(std::optional<std::uint64_t> session) override { sessions.push_back(session); }
     bool terminateLoop() const override { return terminate; }
     void handleJavaScriptAlert(const std::string&) override {}
-    std::shared_ptr<ZKNCompanyController> companyController() override { return company_.lock(); }
+    std::shared_ptr<ZKNCompanyController> companyController() override { return company.lock(); }
 
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("Popup", {0, 0, 400, 300});
     std::shared_ptr<web::WebView> view = web::WebView::make();
     std::shared_ptr<ZKWWebUIDelegate> ui = std::make_shared<ZKWWebUIDelegate>();
-    std::weak_ptr<ZKNCompanyController> company_;
     std::vector<std::string> loaded;
     std::vector<std::optional<std::uint64_t>> sessions;
     bool isModal = false;
@@ -71,7 +68,7 @@ protected:
         WebDelegatesTest::SetUp();
         ZKNCompanyControllerServices::update([this](ZKNCompanyControllerServices& company) {
             company.makePopupWindowController = [this] {
-                auto popup = std::make_shared<FakePopup>();
+                auto popup = std::make_shared<testing::NiceMock<FakePopup>>();
                 popup->start(popup);
                 popups.push_back(popup);
                 return popup;

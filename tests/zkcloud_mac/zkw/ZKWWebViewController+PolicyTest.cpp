@@ -7,7 +7,7 @@
 #include "ui/User.h"
 #include "web/Download.h"
 #include "uiNavigation/SignOutNavigationCommand.h"
-#include "uiNavigation/ZKNSubWindowControllerInterface.h"
+#include "zkcloud_mac/support/FakeSubWindow.h"
 #include "web/commands/ZKNWebCommand.h"
 #include "web/commands/ZKNWebCommandFactory.h"
 #include "web/server/ZKNWebRequest.h"
@@ -19,20 +19,6 @@ using zkwtest::RecordingFactory;
 using zkwtest::WebContainerTest;
 using zktest::TestService;
 using zktest::WebPages;
-
-// A PDF or popup window as the container drives it.
-class FakeSubWindow : public ZKNSubWindowControllerInterface {
-public:
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    void close() override {}
-    void loadRequest(const net::URLRequest& request) override { calls.push_back("load " + request.url()->absoluteString()); }
-    void setPDFDocument(const base::Data& document) override { calls.push_back("document " + document.toString()); }
-    void printDocument() override { calls.push_back("print"); }
-    void showDocument() override { calls.push_back("show"); }
-    std::vector<std::string> calls;
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("PDF", {0, 0, 400, 300});
-};
 
 class PolicyTest : public WebContainerTest {
 protected:
@@ -112,8 +98,8 @@ protected:
     }
 
     std::shared_ptr<RecordingFactory> factory = std::make_shared<RecordingFactory>();
-    std::shared_ptr<FakeSubWindow> pdfWindow = std::make_shared<FakeSubWindow>();
-    std::shared_ptr<FakeSubWindow> popupWindow = std::make_shared<FakeSubWindow>();
+    std::shared_ptr<zktest::NiceSubWindow> pdfWindow = std::make_shared<zktest::NiceSubWindow>("pdf", "PDF");
+    std::shared_ptr<zktest::NiceSubWindow> popupWindow = std::make_shared<zktest::NiceSubWindow>();
     std::vector<std::string> opened;
     web::PageModel::Registration bridgeModel;
     std::vector<std::shared_ptr<web::PageModel>> models;
