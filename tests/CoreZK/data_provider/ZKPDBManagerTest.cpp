@@ -19,6 +19,7 @@
 #include "base/Files.h"
 #include "base/Operation.h"
 #include "base/OperationQueue.h"
+#include "base/TimeZone.h"
 #include "data_provider/ZKPTempTableOwnerInfo.h"
 #include "db/ZKPDatabase.h"
 #include "error_handling/ZKPError.h"
@@ -414,21 +415,36 @@ TEST_F(DemoDBManagerTest, ASecondOpenOfTheDemoCopyKeepsIt) {
     EXPECT_EQ(manager->stringForSQLQuery("SELECT content FROM note_table"), "kept");
 }
 
-TEST_F(DemoDBManagerTest, TheDemoDatesMoveDaysByWholeDaysAndTimesExactly) {
+// The shift is counted in the local zone; a held day stays at 12:00 UTC of its date in every zone.
+class DemoDBDayShiftTest : public DemoDBManagerTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
+        DemoDBManagerTest::TearDown();
+    }
+};
+
+TEST_P(DemoDBDayShiftTest, TheDemoDatesMoveDaysByWholeDaysAndTimesExactly) {
+    const auto zone = base::TimeZone::withIdentifier(GetParam());
+    ASSERT_TRUE(zone) << GetParam();
+    base::TimeZone::setSystemTimeZoneForTesting(zone);
     std::shared_ptr<ZKPError> error;
     ASSERT_TRUE(manager->openDB(&error));
     const double now = base::Clock::now().timeIntervalSince1970();
     const auto dates = manager->queryForNumbersUsingSQL("SELECT txnDate, dueDate, lastUpdateTime FROM invoice_table_v3");
     ASSERT_EQ(dates.size(), 3u);
-    // The local day of the download to the local day of now, whatever the zone: a whole number of days.
+    // The local day of the download to the local day of now: a whole number of days.
     const double days = dates[0].doubleValue() - kFetchDay;
     EXPECT_EQ(std::fmod(days, 86400), 0);
     EXPECT_GE(days, 10 * 86400);
     EXPECT_LE(days, 11 * 86400);
+    EXPECT_EQ(std::fmod(dates[0].doubleValue(), 86400), 43200);
     EXPECT_EQ(dates[1].doubleValue(), kFetchDay + 86400 + days);
     EXPECT_EQ(dates[2].doubleValue(), now - 3600);
     EXPECT_EQ(manager->queryForNumbersUsingSQL("SELECT lastFetchTime FROM dataupdateinfo_table_v3")[0].doubleValue(), kFetch);
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, DemoDBDayShiftTest, ::testing::Values("Pacific/Kiritimati", "Etc/GMT+12", "UTC"));
 
 // The demo file built at build time from the shipped schema opens as the demo company.
 TEST_F(DBManagerTest, TheBuiltDemoFilesOpenAsTheDemoCompany) {
