@@ -11,17 +11,8 @@ constexpr std::string_view kIndent = "    ";
 constexpr std::string_view kCommentMark = "//";
 
 std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            return lines;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const auto pieces = base::split(text, '\n');
+    return {pieces.begin(), pieces.end()};
 }
 
 }  // namespace
