@@ -690,7 +690,7 @@ protected:
     void SetUp() override {
         cachetest::DBManagerTest::SetUp();
         if (const char* dir = std::getenv("ZK_RESOURCES_DIR")) savedResources_ = dir;
-        const std::string shipped = base::Bundle::main()->resourcePath();
+        shipped = base::Bundle::main()->resourcePath();
         resources_ = std::string(std::getenv("HOME")) + "/resources";
         std::filesystem::create_directories(resources_);
         for (const auto& entry : std::filesystem::directory_iterator(shipped))
@@ -731,6 +731,7 @@ protected:
 
     std::shared_ptr<ZKPDataManager> data;
     std::vector<std::string> posted;
+    std::string shipped;  // the shipped resource folder
 
 private:
     std::optional<std::string> savedResources_;
@@ -818,6 +819,34 @@ TEST_F(ZKPDataManagerCacheTest, ClosingCleansUpInOrderAndDeletingRemovesTheFile)
     data->deleteLocalCache();
     drain();
     EXPECT_FALSE(base::Files::exists(path));
+
+    manager = cachetest::TestManager::install();
+    ASSERT_TRUE(data->openLocalCache().has_value());
+    data->deleteAllLocalCaches();
+    drain();
+    EXPECT_TRUE(ZKPDBManager::sharedInstance()->getAllDBFileNames().empty());
+}
+
+TEST_F(ZKPDataManagerCacheTest, ASaveThatReportsFromTheDatabaseQueueRunsTheDelayedWorkThere) {
+    ASSERT_TRUE(data->openLocalCache().has_value());
+    ASSERT_TRUE(ZKPLocalDBProperties::sharedInstance()->setDateProperty(kZKPLastSyncCompletionTimestamp, base::Date(1000)));
+    (void)manager->executeSyncOnBackgroundQueue([](base::Operation&) {  // answers nothing
+        doneSaving();
+        return base::Value();
+    });
+    EXPECT_EQ(rows(), (std::vector<std::string>{"indices", "fts"}));
+}
+
+TEST_F(ZKPDataManagerCacheTest, TheShippedScriptsRunOnTheShippedSchema) {
+    for (auto script : {ZKPDataManager::kTriggersAndIndicesScript, ZKPDataManager::kImportIntoFTSTablesScript}) {
+        auto text = base::Files::readFile(shipped + "/" + std::string(script));
+        ASSERT_TRUE(text.has_value()) << script;
+        writeScript(script, std::string(text->view()));
+    }
+    ASSERT_TRUE(data->openLocalCache().has_value());
+    ASSERT_TRUE(ZKPLocalDBProperties::sharedInstance()->setDateProperty(kZKPLastSyncCompletionTimestamp, base::Date(1000)));
+    data->fetcherDoneSavingData();
+    EXPECT_EQ(statuses(), std::pair(1, 1));
 }
 
 }  // namespace
