@@ -827,6 +827,22 @@ TEST_F(ZKPDataManagerCacheTest, ClosingCleansUpInOrderAndDeletingRemovesTheFile)
     EXPECT_TRUE(ZKPDBManager::sharedInstance()->getAllDBFileNames().empty());
 }
 
+TEST_F(ZKPDataManagerCacheTest, ClosingTheDemoDeletesItsFileBeforeTheManagerGoes) {
+    ZKPAppContext::sharedInstance()->setIsRunningDemo(true);
+    const auto path = manager->getDBFileName();
+    ASSERT_TRUE(path.has_value());
+    ASSERT_TRUE(base::Files::createDirectory(std::filesystem::path(*path).parent_path().string()).has_value());
+    ASSERT_TRUE(base::Files::writeAtomically(*path, base::Data::fromString("demo")).has_value());
+    std::vector<std::string> steps;
+    ZKPDataManager::setBankFeedCleanup([&] { steps.push_back(base::Files::exists(*path) ? "file" : "no file"); });
+    auto closed = base::NotificationCenter::defaultCenter().addObserver(ZKPN_DB_CLOSED, nullptr, [&](const base::Notification&) {
+        steps.push_back(base::Files::exists(*path) ? "closed, file" : "closed, no file");
+    });
+    data->closeLocalCache();
+    ZKPDataManager::setBankFeedCleanup(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"file", "closed, no file"}));
+}
+
 TEST_F(ZKPDataManagerCacheTest, ASaveThatReportsFromTheDatabaseQueueRunsTheDelayedWorkThere) {
     ASSERT_TRUE(data->openLocalCache().has_value());
     ASSERT_TRUE(ZKPLocalDBProperties::sharedInstance()->setDateProperty(kZKPLastSyncCompletionTimestamp, base::Date(1000)));
