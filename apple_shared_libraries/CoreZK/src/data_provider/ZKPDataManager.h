@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <expected>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,10 +17,13 @@
 #include "data_provider/ZKPDataManagerDelegate.h"
 #include "data_provider/ZKPDataManagerInterface.h"
 
+class ZKPError;
 class ZKPForegroundAppTimer;
 
 inline constexpr std::string_view ZKPN_FEATURE_NO_PERMISSION = "ZKPN_FEATURE_NO_PERMISSION";
+inline constexpr std::string_view ZKPN_DB_OPENED = "ZKPN_DB_OPENED";
 inline constexpr std::string_view ZKPN_DB_CLOSED = "ZKPN_DB_CLOSED";
+inline constexpr std::string_view ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE = "ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE";
 inline constexpr std::string_view ZKPN_INTERNAL_FETCHER_DONE_SAVING_DATA = "ZKPN_INTERNAL_FETCHER_DONE_SAVING_DATA";
 
 // The one gateway to the service: makes a fetcher per request, remembers which client asked, is the
@@ -33,8 +39,14 @@ public:
     using Client = std::shared_ptr<ZKPDataManagerDelegate>;
     using Fetcher = std::shared_ptr<ZKPDataFetcherProtocol>;
     using Entity = ZKPDataFetcherProtocol::Entity;
+    using Text = ZKPDataFetcherProtocol::Text;
+    // Makes the fetcher of a class name; null when it has none of that name.
+    using FetcherFactory = std::function<Fetcher(std::string_view className)>;
 
     static constexpr double kDefaultRefreshDuration = 300;
+    static constexpr std::string_view kTriggersAndIndicesScript =
+        "zkmobile_triggers_and_indices_after_initial_data_download.sql";
+    static constexpr std::string_view kImportIntoFTSTablesScript = "zkmobile_import_into_fts_tables.sql";
     // Choice arguments of getDataFetcherForDelegate.
     static constexpr int kDataProtocolDefault = 0;
     static constexpr int kDataProtocolGeolocation = 2;
@@ -53,8 +65,30 @@ public:
     ~ZKPDataManager() override;
     std::string className() const override { return "ZKPDataManager"; }
 
+    // Asked before the class registry: tests answer their fakes under the real fetchers' names. None
+    // (the default) leaves the choice to the registry.
+    static void setFetcherFactory(FetcherFactory factory);
+    // Run by closeLocalCache between the provider's and the database manager's clean-up: the bank-feed
+    // manager registers its own clean-up here.
+    static void setBankFeedCleanup(std::function<void()> cleanup);
+
     // ---- Local cache
+    // Opens or creates the company cache; unless an initial sync is required, runs the delayed database
+    // work; posts ZKPN_DB_OPENED when it was closed, then ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE and
+    // ZKPN_DATA_RELOAD_REQUIRED. On failure nothing is posted.
+    [[nodiscard]] std::expected<void, std::shared_ptr<ZKPError>> openLocalCache();
     void closeLocalCache() override;
+    // closeLocalCache, then the company cache file (or every cache file) is deleted.
+    void deleteLocalCache();
+    void deleteAllLocalCaches();
+    // No refresh has completed into the open cache.
+    bool isInitialDataSyncRequired() const;
+    // The delayed index, trigger and full-text work, synchronously on the database manager's queue.
+    void performDelayedDataChanges();
+    // Each runs its script at most once per cache file; whether the property moved from 0 to 1.
+    bool setupDelayedIndicesIfNecessary();
+    bool populateFTSTablesIfNecessary();
+    void fetcherDoneSavingData();
 
     // ---- Transfers and refresh
     void cancelQueuedTransfers() override;
@@ -82,27 +116,95 @@ public:
     void getAllData(const Client& client);
     void fetchNonTransactionFTUData(const Client& client);
     void fetchTransactionFTUData(const Client& client);
+    void fetchEstimatesForCustomers(const base::Value& customers, const Client& client);
     void fetchPaidInvoices(const Client& client);
-    void deleteCompanyLogo(const Client& client);
-    void fetchCompanyLogoUrl(const Client& client);
+    void fetchPaidInvoicesForCustomers(const base::Value& customers, const Client& client);
+    void fetchSalesReceiptsForCustomers(const base::Value& customers, const Client& client);
+    void fetchReceivePaymentsForCustomers(const base::Value& customers, const Client& client);
+    void fetchInvoicesForPayment(const Entity& payment, const Client& client);
+    void fetchBillsForPayment(const Entity& billPayment, const Client& client);
     void fetchEntityDetails(const Entity& entity, bool includeDependents, const Client& client);
     void uploadNewInvoice(const Entity& invoice, const Client& client);
     void uploadNewSalesReceipt(const Entity& receipt, const Client& client);
     void uploadNewEstimate(const Entity& estimate, const Client& client);
     void uploadNewReceivePayment(const Entity& payment, const Client& client);
-    void uploadNewPurchase(const Entity& purchase, const Client& client);
+    void uploadNewItem(const Entity& item, const Client& client);
+    void uploadUpdatedItem(const Entity& item, const Client& client);
     void uploadNewCustomer(const Entity& customer, const Client& client);
     void uploadUpdatedCustomer(const Entity& customer, const Client& client);
+    void deleteItem(const Entity& item, const Client& client);
     void deleteCustomer(const Entity& customer, const Client& client);
+    void uploadNewNote(const Entity& note, const Client& client);
+    void uploadUpdatedNote(const Entity& note, const Client& client);
+    void deleteNote(const Entity& note, const Client& client);
     void uploadNewAttachable(const Entity& attachable, const Client& client);
+    void uploadUpdatedAttachable(const Entity& attachable, const Client& client);
+    void deleteAttachable(const Entity& attachable, const Client& client);
+    void deleteAssociationToEntity(const Entity& entity, const Entity& attachable, bool maybeDeleteAttachable,
+                                   const Client& client);
     void fetchTemporaryDownloadUrisForAttachablesWithIds(const base::Value& ids, const Client& client);
+    void uploadUpdatedCompanyPreferences(const Entity& preferences, const Client& client);
+    void uploadUpdatedCompanyInfo(const Entity& companyInfo, const Client& client);
+    void uploadNewCompanyLogo(const base::Value& imageData, const std::string& fileName, const Client& client);
+    void deleteCompanyLogo(const Client& client);
+    void fetchCompanyLogoUrl(const Client& client);
+    Entity fetchRegisterForAccount(const Entity& account, const Client& client);
     void emailTransaction(const Entity& transaction, const std::string& subject, const std::string& message,
                           const Client& client);
-    Entity fetchRegisterForAccount(const Entity& account, const Client& client);
+    void fetchFinancialReport(const Entity& request, const Client& client);
+    void uploadNewVendor(const Entity& vendor, const Client& client);
+    void uploadUpdatedVendor(const Entity& vendor, const Client& client);
+    void deleteVendor(const Entity& vendor, const Client& client);
+    void uploadNewAccount(const Entity& account, const Client& client);
+    void uploadUpdatedAccount(const Entity& account, const Client& client);
+    void uploadNewPurchase(const Entity& purchase, const Client& client);
+    void uploadUpdatedPurchase(const Entity& purchase, const Client& client);
+    void uploadNewDepartment(const Entity& department, const Client& client);
+    void uploadUpdatedDepartment(const Entity& department, const Client& client);
+    void uploadNewClass(const Entity& cls, const Client& client);
+    void uploadUpdatedClass(const Entity& cls, const Client& client);
+    void generateDocumentZKDT(const Entity& transaction, const Client& client);
+    void generateDocument(const Entity& transaction, const Client& client);
+    void deleteTransaction(const Entity& transaction, const Client& client);
     void uploadEntities(const base::Value& entities, const Client& client, bool refreshData);
+    void uploadTransaction(const Entity& transaction, const Entity& charge, const base::Value& signature,
+                           const Client& client);
+    void voidMASTransaction(const Entity& transaction, const Client& client);
+
+    // ---- Operations of their own shape
     // Geocoding: the v2 fetcher outside the demo, whatever the data services.
     void fetchGeolocationWithAddress(const Entity& address, const Client& client);
     void fetchGeolocationsForAddresses(const base::Value& addresses, const Client& client);
+    // Feedback and surveys always go to a new v2 fetcher.
+    void submitFeedbackWithComments(const Text& comments, const Text& phoneNumber, const Text& email,
+                                    bool canContactUser, std::int64_t rating, const Text& companyStartDate,
+                                    const Text& subscriptionPartner, const Client& client);
+    void submitFeedbackWithComments(const Text& comments, const Text& phoneNumber, const Text& email,
+                                    bool canContactUser, std::int64_t rating, const Client& client);
+    void submitNetPromoterSurveyWithScore(std::int64_t score, const Text& comments, const Text& phoneNumber,
+                                          const Text& email, bool canContactUser, const Client& client);
+    void submitNetPromoterSurveyWithScoreV2Endpoint(std::int64_t score, const Text& comments, const Text& phoneNumber,
+                                                    const Text& email, bool canContactUser, const Client& client);
+    void submitNetPromoterSurveyWithScore(std::int64_t score, const Text& comments, const Text& phoneNumber,
+                                          const Text& email, bool canContactUser, const Text& companyStartDate,
+                                          const Text& subscriptionPartner, const Client& client);
+    void submitNetPromoterSurveyOptOutWithDelegate(const Client& client);
+    void submitNetPromoterSurveyOptOutWithDelegateV2Endpoint(const Client& client);
+    void submitNetPromoterSurveyEligibilityOperationWithDelegate(const Client& client);
+    // By the transaction's class: estimate, invoice or sales receipt; any other class throws
+    // base::InternalInconsistency and uploads nothing.
+    void uploadNewSalesTransaction(const Entity& transaction, const Client& client);
+    // A received payment or a purchase by its own upload, anything else as a sales transaction.
+    void uploadNewTransaction(const Entity& transaction, const Client& client);
+    // No fetcher: the attachable copies itself ("copyAttachable:withAssociationsToInclude:andCopyImage:
+    // andUpload:", found by name), with the client as the copy's delegate.
+    void copyAttachable(const Entity& attachable, const base::Value& associations, const Client& client,
+                        bool copyImage, bool uploadCopiedAttachable);
+    // Not built: logs and answers nothing.
+    void fetchMerchantReceipt(const Entity& transaction, const Client& client);
+    // Nothing is sent.
+    void uploadNewSalesReceiptWithPayment(const Entity& receipt, const Entity& payment, const Client& client);
+    void uploadNewChargeSignature(const base::Value& signature, const std::string& transactionId, const Client& client);
 
     // ---- ZKPDataFetcherDelegate
     bool fetcherCanStartDataTransfer(const Fetcher& fetcher) override;
@@ -124,6 +226,9 @@ public:
 private:
     std::shared_ptr<ZKPDataFetcherDelegate> self();
     Client clientOf(const Fetcher& fetcher) const;
+    // A new fetcher of the v2 class, registered with the client, whatever the mode.
+    Fetcher v2Fetcher(const Client& client);
+    bool runDelayedScriptOnce(std::string_view property, std::string_view script, std::string_view lap);
     // Arms the refresh timer, on the main thread only.
     void rearm();
 

@@ -1,6 +1,7 @@
 #include "data_provider/ZKPFinancialDataProvider.h"
 
 #include "base/SharedSlot.h"
+#include "data_provider/data_accessor/ZKPLocalDBProperties.h"
 
 namespace {
 
@@ -18,3 +19,7 @@ void ZKPFinancialDataProvider::setSharedInstance(std::shared_ptr<ZKPFinancialDat
 }
 
 void ZKPFinancialDataProvider::cleanup() { slot().reset(); }
+
+std::optional<base::Date> ZKPFinancialDataProvider::storedLastSyncCompletionTimestamp() {
+    return ZKPLocalDBProperties::sharedInstance()->getDateProperty(kZKPLastSyncCompletionTimestamp);
+}

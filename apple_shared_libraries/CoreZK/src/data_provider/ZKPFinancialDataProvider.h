@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "base/Date.h"
 #include "base/Object.h"
 
 class ZKPCompanyInfo;
@@ -21,4 +23,9 @@ public:
     virtual std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const = 0;
     // The cached company information; none in the v2 form.
     virtual std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const { return nullptr; }
+    // When the last refresh completed; none before the first. The V3 form reads the cache's own property
+    // (storedLastSyncCompletionTimestamp).
+    virtual std::optional<base::Date> getLastSyncCompletionTimestamp() const { return storedLastSyncCompletionTimestamp(); }
+    // The completion time kept in the open cache file; none before the first completed refresh.
+    static std::optional<base::Date> storedLastSyncCompletionTimestamp();
 };

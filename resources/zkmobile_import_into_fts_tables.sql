@@ -1,0 +1,4 @@
+-- Run once per cache file, after the first download: fills each full-text table from its base table, the
+-- full-text row's docid being the base row's rowid. From then on the triggers of
+-- zkmobile_triggers_and_indices_after_initial_data_download.sql keep them current. Statements are added
+-- here as the full-text tables are; each one empties its table first, since a failed run is repeated whole.

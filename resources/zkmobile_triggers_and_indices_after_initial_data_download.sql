@@ -1,0 +1,5 @@
+-- Run once per cache file, after the first download has filled it: the look-up indexes of the cached
+-- tables (transactionId, customerId, entityId ...) and the triggers that keep each full-text table in step
+-- with its base table. Creating them after the bulk insert keeps the first download fast. Statements are
+-- added here as the cached tables are; every statement must tolerate a file that already holds its object
+-- (IF NOT EXISTS), since a failed run is repeated whole.
