@@ -28,7 +28,7 @@ public:
     std::shared_ptr<T> entryById(const OptionalString& id) const override {
         ++reads;
         for (const auto& entry : entries)
-            if (entry->internalId() == id && readable(*entry)) return entry;
+            if (entry->internalId() == id && readable(*entry)) return freshReads ? fresh(*entry) : entry;
         return nullptr;
     }
     std::vector<std::shared_ptr<T>> subEntriesOf(const std::string& parentId) const override {
@@ -64,8 +64,21 @@ public:
 
     std::vector<std::shared_ptr<T>> entries;
     mutable int reads = 0;
+    // Each read makes a new object of the stored values, as a cache read from its database does.
+    bool freshReads = false;
 
 private:
+    static std::shared_ptr<T> fresh(const T& entry) {
+        auto made = std::make_shared<T>();
+        made->setInternalId(entry.internalId());
+        made->setName(entry.name());
+        made->setParentId(entry.parentId());
+        if constexpr (std::is_same_v<T, ZKPAccount>) made->setSubAccount(entry.isSubAccount());
+        if constexpr (std::is_same_v<T, ZKPClass>) made->setIsSubClass(entry.isSubClass());
+        if constexpr (std::is_same_v<T, ZKPDepartment>) made->setIsSubDepartment(entry.isSubDepartment());
+        return made;
+    }
+
     static bool readable(const T& entry) {
         if constexpr (std::is_same_v<T, ZKPAccount>) return entry.isActive() && !entry.isDeleted();
         return true;

@@ -22,6 +22,8 @@ std::shared_ptr<ZKPAccount> account(std::string name, ZKPAccount::Enum type = 0)
     return made;
 }
 
+class AccountCycleTest : public ::testing::TestWithParam<bool> {};
+
 }  // namespace
 
 TEST(AccountTest, TheTablesAndTheirConversions) {
@@ -222,8 +224,9 @@ TEST(AccountTest, PathsAndDisplayNamesWithTheTopAncestor) {
             << row.parent;
 }
 
-TEST(AccountTest, ACycleOfParentsEndsEveryWalk) {
+TEST_P(AccountCycleTest, ACycleOfParentsEndsEveryWalk) {
     auto accounts = FakeAccountDA::install();
+    accounts->freshReads = GetParam();
     auto first = accounts->add("1", "First", "2");
     auto second = accounts->add("2", "Second", "1");
     EXPECT_EQ(first->level(), 1u);
@@ -231,7 +234,19 @@ TEST(AccountTest, ACycleOfParentsEndsEveryWalk) {
     EXPECT_EQ(ZKPAccount::displayNameWithParent(*first, true), "Second... First");
     EXPECT_EQ(first->searchableBaseAccountName(), "Second");
     EXPECT_NE(first->description().find("level=1"), std::string::npos);
+
+    // The archive holds the parent once and writes the repeat as missing.
+    const auto data = base::Archiver::archivedData(base::Value(first));
+    ASSERT_TRUE(data.has_value());
+    const auto unarchived = base::Unarchiver::unarchivedObjectOfClass<ZKPAccount>(*data);
+    ASSERT_TRUE(unarchived.has_value());
+    ZKPAccountDA::setAccessor(nullptr);
+    ASSERT_NE((*unarchived)->parent(), nullptr);
+    EXPECT_EQ((*unarchived)->parent()->name(), "Second");
+    EXPECT_EQ((*unarchived)->parent()->parent(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeldAndFreshReads, AccountCycleTest, ::testing::Bool());
 
 TEST(AccountTest, CopyAndArchiveKeepTheStoredFields) {
     accountingtest::FakeSearchableAmounts::install();

@@ -31,6 +31,8 @@ std::shared_ptr<ZKPClass> chain(FakeClassDA& classes, int depth) {
     return last;
 }
 
+class ClassCycleTest : public ::testing::TestWithParam<bool> {};
+
 }  // namespace
 
 TEST(ClassTest, ANewClassIsATopLevelEntry) {
@@ -181,8 +183,9 @@ TEST(ClassTest, CopiesDeriveTheParentFromTheCopiedParent) {
     EXPECT_FALSE(orphanCopy->isSubDepartment());
 }
 
-TEST(ClassTest, TwoClassesNamingEachOtherAsParentEndEveryWalk) {
+TEST_P(ClassCycleTest, TwoClassesNamingEachOtherAsParentEndEveryWalk) {
     auto classes = FakeClassDA::install();
+    classes->freshReads = GetParam();
     auto first = classes->add("a", "A", "b");
     auto second = classes->add("b", "B", "a");
     EXPECT_EQ(first->level(), 2u);
@@ -193,7 +196,19 @@ TEST(ClassTest, TwoClassesNamingEachOtherAsParentEndEveryWalk) {
     EXPECT_EQ(copied->parent()->parent(), nullptr);
 
     auto departments = FakeDepartmentDA::install();
+    departments->freshReads = GetParam();
     auto self = departments->add("s", "Self", "s");
     EXPECT_EQ(self->level(), 1u);
     EXPECT_EQ(self->parentAndLeafName(), "Self");
+    departments->add("x", "X", "y");
+    const auto pair = departments->add("y", "Y", "x");
+    EXPECT_EQ(pair->level(), 2u);
+    const auto read = roundTrip(pair);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->parentId(), "x");
+    ASSERT_NE(read->parent(), nullptr);
+    EXPECT_EQ(read->parent()->name(), "X");
+    EXPECT_EQ(std::static_pointer_cast<ZKPDepartment>(pair->copy())->parent()->parent(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeldAndFreshReads, ClassCycleTest, ::testing::Bool());

@@ -491,7 +491,8 @@ void ZKPAccount::encodeWithCoder(base::Coder& coder) const {
     ZKPListEntity::encodeWithCoder(coder);
     coder.encodeBool(subAccount_, "subAccount");
     coder.encodeObject(zkpOptionalValue(parentId_), "parentId");
-    const auto held = parent();
+    const ZKPParentChainEncodingScope scope(*this);
+    const auto held = ZKPParentChainEncodingScope::parentToEncode(parent());
     coder.encodeObject(held ? base::Value(held) : base::Value(), "parent");
     coder.encodeObject(zkpOptionalValue(accountDescription_), "accountDescription");
     coder.encodeInt32(static_cast<std::int32_t>(classification_), "classification");

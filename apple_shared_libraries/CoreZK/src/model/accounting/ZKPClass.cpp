@@ -82,7 +82,9 @@ void ZKPClass::encodeWithCoder(base::Coder& coder) const {
     coder.encodeObject(zkpOptionalValue(parentId_), "parentId");
     coder.encodeObject(zkpOptionalValue(fullyQualifiedName_), "fullyQualifiedName");
     coder.encodeBool(isSubClass_, "isSubclass");
-    coder.encodeObject(parent_ ? base::Value(parent_) : base::Value(), "parent");
+    const ZKPParentChainEncodingScope scope(*this);
+    const auto held = ZKPParentChainEncodingScope::parentToEncode(parent_);
+    coder.encodeObject(held ? base::Value(held) : base::Value(), "parent");
 }
 
 bool ZKPClass::initWithCoder(base::Coder& coder) {

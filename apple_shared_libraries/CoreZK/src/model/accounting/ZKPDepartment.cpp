@@ -88,7 +88,8 @@ void ZKPDepartment::encodeWithCoder(base::Coder& coder) const {
     coder.encodeObject(zkpOptionalValue(parentId_), "parentId");
     coder.encodeObject(zkpOptionalValue(fullyQualifiedName_), "fullyQualifiedName");
     coder.encodeBool(isSubDepartment_, "isSubDepartment");
-    const auto held = parent();
+    const ZKPParentChainEncodingScope scope(*this);
+    const auto held = ZKPParentChainEncodingScope::parentToEncode(parent());
     coder.encodeObject(held ? base::Value(held) : base::Value(), "parent");
 }
 

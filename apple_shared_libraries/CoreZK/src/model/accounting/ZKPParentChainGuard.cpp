@@ -1,5 +1,7 @@
 #include "model/accounting/ZKPParentChainGuard.h"
 
+#include <vector>
+
 #include "base/Format.h"
 #include "model/accounting/ZKPEntityBase.h"
 #include "utilities/ZKPLogger.h"
@@ -16,4 +18,25 @@ bool ZKPParentChainGuard::firstMeeting(const ZKPEntityBase* entry) {
                                    entry->className(), id));
     }
     return false;
+}
+
+namespace {
+
+std::vector<const ZKPEntityBase*>& encodingStack() {
+    thread_local std::vector<const ZKPEntityBase*> stack;
+    return stack;
+}
+
+}  // namespace
+
+ZKPParentChainEncodingScope::ZKPParentChainEncodingScope(const ZKPEntityBase& entry) {
+    encodingStack().push_back(&entry);
+}
+
+ZKPParentChainEncodingScope::~ZKPParentChainEncodingScope() { encodingStack().pop_back(); }
+
+bool ZKPParentChainEncodingScope::isBeingEncoded(const ZKPEntityBase& candidate) {
+    ZKPParentChainGuard guard("encodeWithCoder:");
+    for (const ZKPEntityBase* entry : encodingStack()) (void)guard.firstMeeting(entry);  // each written once
+    return !guard.firstMeeting(&candidate);
 }

@@ -26,6 +26,26 @@ private:
     bool logged_ = false;
 };
 
+// The entries whose archive is being written on this thread, from the outermost in. Writing an entry's
+// parent into its archive recurses through the archiver; a parent already being written (a cycle in cached
+// data) is written as missing, with one error line.
+class ZKPParentChainEncodingScope {
+public:
+    explicit ZKPParentChainEncodingScope(const ZKPEntityBase& entry);
+    ~ZKPParentChainEncodingScope();
+    ZKPParentChainEncodingScope(const ZKPParentChainEncodingScope&) = delete;
+    ZKPParentChainEncodingScope& operator=(const ZKPParentChainEncodingScope&) = delete;
+
+    // The parent to archive: the candidate, or null when it is already being written.
+    template <class T>
+    static std::shared_ptr<T> parentToEncode(std::shared_ptr<T> candidate) {
+        return candidate && isBeingEncoded(*candidate) ? nullptr : candidate;
+    }
+
+private:
+    static bool isBeingEncoded(const ZKPEntityBase& candidate);
+};
+
 // Whether holding `candidate` as the parent of `entry` would close a cycle of held parents: the walk up from
 // the candidate through heldParent (no cache reads) reaches the entry or an entry of its id. A parent read
 // from the cache is kept only when it closes none, so that cached data never makes owners of each other.
