@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreZK/support/AccountingTestConfiguration.h"
 #include "CoreZK/support/FakeListAccessors.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "base/Archiver.h"
 #include "base/Unarchiver.h"
 #include "model/accounting/ZKPDiscount.h"
 #include "model/accounting/ZKPGroupItem.h"
 #include "model/accounting/ZKPItem.h"
+#include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::FakeItemDA;
 using accountingtest::TestEnablingInformant;
@@ -233,8 +238,14 @@ TEST(ItemTest, LevelsAndFullPathsWalkTheCachedParents) {
 
     auto first = items->add("a", "A", "b");
     items->add("b", "B", "a");
+    zktest::StdoutCapture capture;
     EXPECT_EQ(first->level(), 2u);
     EXPECT_EQ(first->fullPathName(), "B:A");
+    const std::string logged = capture.finish();
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = logged.find("the parent chain returns to", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 2u) << logged;  // one line for each walk
 }
 
 TEST(ItemTest, PurchaseOnlyItemsHaveNoIncomeAccountAnywhere) {
@@ -312,4 +323,36 @@ TEST(ItemTest, GroupsHoldComponentsThatCopiesLeaveOut) {
     EXPECT_EQ(group.items().front(), other);
     EXPECT_EQ(ZKPDiscount().entityType(), "discount");
     EXPECT_EQ(ZKPItem().v3EntityType(), "Item");
+}
+
+TEST(ItemTest, XMLMappingsOfTheItemKinds) {
+    const auto attributes = [](const base::Class& cls) {
+        std::vector<std::string> names;
+        const auto node = getXMLMetaData(cls);
+        if (node && node->attributesMetaData())
+            for (const auto& attribute : *node->attributesMetaData())
+                names.push_back(attribute->name() + "=" + attribute->propertyName());
+        return names;
+    };
+    EXPECT_EQ(getXMLElementName(ZKPItem::runtimeClass), "item");
+    EXPECT_EQ(getXMLElementName(ZKPDiscount::runtimeClass), "discount");
+    EXPECT_EQ(getXMLElementName(ZKPGroupItem::runtimeClass), "itemGroup");
+    const auto item = attributes(ZKPItem::runtimeClass);
+    for (const char* expected :
+         {"type=type", "taxable=taxable", "unitPrice=unitPrice", "ratePercent=ratePercent"})
+        EXPECT_NE(std::ranges::find(item, expected), item.end()) << expected;
+    const auto discount = attributes(ZKPDiscount::runtimeClass);
+    for (const char* expected :
+         {"discountPercent=ratePercent", "discountAmount=unitPrice", "isTaxable=taxable"})
+        EXPECT_NE(std::ranges::find(discount, expected), discount.end()) << expected;
+    for (const char* removed : {"type=type", "taxable=taxable", "unitPrice=unitPrice", "quantity=quantity"})
+        EXPECT_EQ(std::ranges::find(discount, removed), discount.end()) << removed;
+    const auto itemNode =
+        std::dynamic_pointer_cast<XMLComplexElementMetaData>(getXMLMetaData(ZKPItem::runtimeClass));
+    ASSERT_NE(itemNode, nullptr);
+    EXPECT_NE(itemNode->childInfo("salesTaxCode"), nullptr);
+    const auto groupNode =
+        std::dynamic_pointer_cast<XMLComplexElementMetaData>(getXMLMetaData(ZKPGroupItem::runtimeClass));
+    ASSERT_NE(groupNode, nullptr);
+    EXPECT_NE(groupNode->childInfo("items"), nullptr);
 }

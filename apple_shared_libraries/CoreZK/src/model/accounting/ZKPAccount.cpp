@@ -415,18 +415,12 @@ std::string ZKPAccount::searchableAccountBalance() const {
 }
 
 std::string ZKPAccount::fullPathName() const {
+    // A level above 0 is a parent found, so the walk goes on while parent() answers one.
     ZKPParentChainGuard guard("fullPathName");
     (void)guard.firstMeeting(this);  // the start is met for the first time
     std::string path = name().value_or("");
-    const ZKPAccount* node = this;
-    std::shared_ptr<ZKPAccount> held;
-    while (node->level() != 0) {
-        auto next = node->parent();
-        if (!next || !guard.firstMeeting(next.get())) break;
+    for (auto next = parent(); next && guard.firstMeeting(next.get()); next = next->parent())
         path = base::format("%@%@%@", next->name(), ":", path);
-        held = std::move(next);
-        node = held.get();
-    }
     return path;
 }
 

@@ -242,13 +242,14 @@ std::uint64_t ZKPItem::level() const {
 }
 
 std::string ZKPItem::fullPathName() const {
+    // A level of 0 is an item that is not a sub-item, so the walk goes on while the node is one.
     std::string path = name().value_or("");
-    if (level() == 0) return path;
+    if (!isSubItem_) return path;
     ZKPParentChainGuard guard("fullPathName");
     (void)guard.firstMeeting(this);  // the start is met for the first time
     const ZKPItem* node = this;
     std::shared_ptr<ZKPItem> held;
-    while (node->level() != 0 && node->parentItemRef()) {
+    while (node->isSubItem() && node->parentItemRef()) {
         auto parent = itemFromAccessor(node->parentItemRef());
         if (!parent || !guard.firstMeeting(parent.get())) break;
         path = parent->name().value_or("") + ":" + path;
