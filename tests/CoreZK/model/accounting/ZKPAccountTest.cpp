@@ -1,3 +1,5 @@
+#include "model/accounting/ZKPAccount.h"
+
 #include <gtest/gtest.h>
 
 #include "CoreZK/support/AccountingTestConfiguration.h"
@@ -5,7 +7,6 @@
 #include "base/Archiver.h"
 #include "base/Unarchiver.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
-#include "model/accounting/ZKPAccount.h"
 
 using accountingtest::FakeAccountDA;
 

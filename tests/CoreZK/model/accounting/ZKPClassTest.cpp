@@ -1,9 +1,10 @@
+#include "model/accounting/ZKPClass.h"
+
 #include <gtest/gtest.h>
 
 #include "CoreZK/support/FakeListAccessors.h"
 #include "base/Archiver.h"
 #include "base/Unarchiver.h"
-#include "model/accounting/ZKPClass.h"
 #include "model/accounting/ZKPDepartment.h"
 
 using accountingtest::FakeClassDA;

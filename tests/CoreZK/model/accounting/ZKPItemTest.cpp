@@ -1,3 +1,5 @@
+#include "model/accounting/ZKPItem.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "base/Unarchiver.h"
 #include "model/accounting/ZKPDiscount.h"
 #include "model/accounting/ZKPGroupItem.h"
-#include "model/accounting/ZKPItem.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
