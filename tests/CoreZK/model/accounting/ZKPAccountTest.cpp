@@ -188,6 +188,10 @@ TEST(AccountTest, TheParentIsReadOnceFoundAndTriedAgainAfterAFailedRead) {
     inactive->setIsActive(false);
     EXPECT_EQ(child.parent(), nullptr);
     inactive->setIsActive(true);
+    inactive->setIsDeleted(true);
+    EXPECT_EQ(child.parent(), nullptr);
+    EXPECT_EQ(child.level(), 0u);
+    inactive->setIsDeleted(false);
     ASSERT_EQ(child.parent(), inactive);
     const int readsAfter = accounts->reads;
     EXPECT_EQ(child.parent(), inactive);
