@@ -16,3 +16,10 @@ inline constexpr std::string_view ZKP_V3_PREFS_CUSTOM_FIELDS_TYPE = "Type";
 inline constexpr std::string_view ZKP_V3_PREFS_CUSTOM_FIELDS_STRING_TYPE = "StringType";
 inline constexpr std::string_view ZKP_V3_PREFS_CUSTOM_FIELDS_STRING_VALUE = "StringValue";
 inline constexpr std::string_view ZKP_V3_PREFS_CUSTOM_FIELDS_DEFINITION_ID = "DefinitionId";
+
+// Members of several list entities.
+inline constexpr std::string_view ZKP_V3_ACCOUNT_NUMBER = "AcctNum";
+inline constexpr std::string_view ZKP_V3_TYPE = "Type";
+inline constexpr std::string_view ZKP_V3_DESCRIPTION_TEXT = "Description";
+inline constexpr std::string_view ZKP_V3_PARENT_REF_VALUE = "ParentRef.value";
+inline constexpr std::string_view ZKP_V3_FULLY_QUALIFIED_NAME = "FullyQualifiedName";

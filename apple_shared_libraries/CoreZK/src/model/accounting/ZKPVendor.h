@@ -9,6 +9,7 @@
 #include "base/Decimal.h"
 #include "model/accounting/ZKPContact.h"
 #include "model/accounting/ZKPTerms.h"
+#include "model/accounting/ZKPV3Constants.h"
 #include "model/accounting/ZKPValidation.h"
 #include "model/accounting/ZKPVendorType.h"
 
@@ -16,7 +17,6 @@ inline constexpr std::string_view ZKP_V3_DISPLAY_NAME = "DisplayName";
 inline constexpr std::string_view ZKP_V3_VENDOR_CREDIT_LIMIT = "CreditLimit";
 inline constexpr std::string_view ZKP_V3_IS_VENDOR_1099 = "Vendor1099";
 inline constexpr std::string_view ZKP_V3_ALT_CONTACT_NAME = "AltContactName";
-inline constexpr std::string_view ZKP_V3_ACCOUNT_NUMBER = "AcctNum";
 inline constexpr std::string_view ZKP_V3_VENDOR_TERM_REF = "TermRef.value";
 inline constexpr std::string_view ZKP_V3_TAX_ID = "TaxIdentifier";
 

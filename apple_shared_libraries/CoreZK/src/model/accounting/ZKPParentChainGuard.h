@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+class ZKPEntityBase;
+
+// The entries met on one walk up a parent chain (accounts, classes, departments, items). Cached data may
+// hold a cycle; a walk stops at the first entry met twice as if its parent were missing, and the cycle is
+// logged as one error line naming the operation. An entry counts as met again when it is the same object
+// or has the same internal id.
+class ZKPParentChainGuard {
+public:
+    explicit ZKPParentChainGuard(std::string_view operation) : operation_(operation) {}
+
+    // Records the entry; false (with the error line, once per walk) when it was met before. Null is never
+    // met before.
+    bool firstMeeting(const ZKPEntityBase* entry);
+
+private:
+    std::string operation_;
+    std::unordered_set<const ZKPEntityBase*> objects_;
+    std::unordered_set<std::string> ids_;
+    bool logged_ = false;
+};
+
+// The entries whose archive is being written on this thread, from the outermost in. Writing an entry's
+// parent into its archive recurses through the archiver; a parent already being written (a cycle in cached
+// data) is written as missing, with one error line.
+class ZKPParentChainEncodingScope {
+public:
+    explicit ZKPParentChainEncodingScope(const ZKPEntityBase& entry);
+    ~ZKPParentChainEncodingScope();
+    ZKPParentChainEncodingScope(const ZKPParentChainEncodingScope&) = delete;
+    ZKPParentChainEncodingScope& operator=(const ZKPParentChainEncodingScope&) = delete;
+
+    // The parent to archive: the candidate, or null when it is already being written.
+    template <class T>
+    static std::shared_ptr<T> parentToEncode(std::shared_ptr<T> candidate) {
+        return candidate && isBeingEncoded(*candidate) ? nullptr : candidate;
+    }
+
+private:
+    static bool isBeingEncoded(const ZKPEntityBase& candidate);
+};
+
+// Whether holding `candidate` as the parent of `entry` would close a cycle of held parents: the walk up from
+// the candidate through heldParent (no cache reads) reaches the entry or an entry of its id. A parent read
+// from the cache is kept only when it closes none, so that cached data never makes owners of each other.
+template <class T, class HeldParent>
+bool zkpWouldCloseParentCycle(const T& entry, const std::shared_ptr<T>& candidate, HeldParent heldParent) {
+    std::unordered_set<const T*> seen;
+    for (std::shared_ptr<T> node = candidate; node && seen.insert(node.get()).second;
+         node = heldParent(*node)) {
+        if (node.get() == &entry) return true;
+        if (node->internalId() && !node->internalId()->empty() && node->internalId() == entry.internalId())
+            return true;
+    }
+    return false;
+}
