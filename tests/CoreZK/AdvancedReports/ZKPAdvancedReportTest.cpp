@@ -51,8 +51,11 @@ public:
         filterChanges.emplace_back(previous, currentFilter());
     }
 
-    // What the calls recorded so far, once the serial queue has run what was queued before.
-    void drain() { serialQueue()->sync([] {}); }
+    // Runs what the serial queue holds, and what that queued in turn.
+    void drain() {
+        serialQueue()->sync([] {});
+        serialQueue()->sync([] {});
+    }
     std::vector<std::string> begunKeys() {
         drain();
         std::lock_guard lock(mutex);
@@ -239,8 +242,10 @@ TEST(ZKPAdvancedReportTest, AStaleCacheCancelsAndExpiresEveryKeyOnThePostingThre
     finish(*report, "a");
     auto& center = base::NotificationCenter::defaultCenter();
     const auto observers = center.observerCount();
+    report->serialQueue()->suspend();  // so that the expiry finds "b" still Calculating
     std::thread poster([&] { center.post(ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE, std::make_shared<ZKPUpdatedEntitiesList>()); });
     poster.join();
+    report->serialQueue()->resume();
     // The expiry finds "b" still Calculating (its cancel is queued) and cancels it once more.
     EXPECT_EQ(report->cancelled, (std::vector<std::string>{"<all>", "b"}));
     EXPECT_EQ(report->stateOf("a"), ZKPAdvancedReportResultStateExpired);
