@@ -13,6 +13,7 @@
 #include "AdvancedReports/ZKPAdvancedReportFilter.h"
 #include "AdvancedReports/ZKPAdvancedReportResult.h"
 #include "AdvancedReports/ZKPAdvancedReportResultCollection.h"
+#include "AdvancedReports/ZKPAdvancedReportUpstreamReportClient.h"
 #include "base/DispatchQueue.h"
 #include "base/Notification.h"
 #include "base/Object.h"
@@ -34,7 +35,9 @@ using ZKPAdvancedReportResultKlass = std::function<std::shared_ptr<ZKPAdvancedRe
 // current value and the one being calculated; readers get copies. Every operation whose name begins with
 // "serialized" runs on the report's serial queue; collections and values are touched only under the
 // result lock, which the queue and the readers take. Reports are made with `make` / `makeWithCacheKey`.
-class ZKPAdvancedReport : public base::Object, public std::enable_shared_from_this<ZKPAdvancedReport> {
+class ZKPAdvancedReport : public base::Object,
+                          public ZKPAdvancedReportUpstreamReportClient,
+                          public std::enable_shared_from_this<ZKPAdvancedReport> {
 public:
     using ResultKeySet = std::set<std::string, std::less<>>;
     using ResultBlock = std::function<void(const std::shared_ptr<ZKPAdvancedReportResult>& value)>;
@@ -128,6 +131,18 @@ public:
     virtual void filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) { (void)previous; }
     // The cache may have changed (on the posting thread). [cancel every key, then expire every key]
     virtual void memoryCacheMayBeStale(const base::Notification& notification);
+    // An upstream result became valid, or was cancelled or expired, and no open request took it. [nothing]
+    void upstreamResultReadyOnReport(const std::shared_ptr<ZKPAdvancedReport>& report, const std::string& key,
+                                     const std::shared_ptr<ZKPAdvancedReportResult>& result) override {
+        (void)report;
+        (void)key;
+        (void)result;
+    }
+    void upstreamResultExpiredOnReport(const std::shared_ptr<ZKPAdvancedReport>& report,
+                                       const std::string& key) override {
+        (void)report;
+        (void)key;
+    }
 
 protected:
     // Sends `value` to the key's result clients; on the serial queue. [nothing: no clients are kept here]
