@@ -11,6 +11,9 @@
 
 // Posted, with a ZKPUpdatedEntitiesList as object (or none), when cached data changed.
 inline constexpr std::string_view ZKPN_DATA_RELOAD_REQUIRED = "ZKPN_DATA_RELOAD_REQUIRED";
+// Posted synchronously on the posting thread whenever cached entities may have changed, with a
+// ZKPUpdatedEntitiesList of the changed types as object (or none).
+inline constexpr std::string_view ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE = "ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE";
 
 // What a transfer changed in the local cache, per entity type. Not locked: one writer at a time.
 class ZKPUpdatedEntitiesList : public base::Object {
