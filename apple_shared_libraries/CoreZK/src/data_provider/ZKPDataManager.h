@@ -16,6 +16,7 @@
 #include "data_provider/ZKPDataFetcherProtocol.h"
 #include "data_provider/ZKPDataManagerDelegate.h"
 #include "data_provider/ZKPDataManagerInterface.h"
+#include "data_provider/ZKPUpdatedEntitiesList.h"
 
 class ZKPError;
 class ZKPForegroundAppTimer;
@@ -23,7 +24,6 @@ class ZKPForegroundAppTimer;
 inline constexpr std::string_view ZKPN_FEATURE_NO_PERMISSION = "ZKPN_FEATURE_NO_PERMISSION";
 inline constexpr std::string_view ZKPN_DB_OPENED = "ZKPN_DB_OPENED";
 inline constexpr std::string_view ZKPN_DB_CLOSED = "ZKPN_DB_CLOSED";
-inline constexpr std::string_view ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE = "ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE";
 inline constexpr std::string_view ZKPN_INTERNAL_FETCHER_DONE_SAVING_DATA = "ZKPN_INTERNAL_FETCHER_DONE_SAVING_DATA";
 
 // The one gateway to the service: makes a fetcher per request, remembers which client asked, is the
