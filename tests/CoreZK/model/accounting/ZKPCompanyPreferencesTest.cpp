@@ -433,3 +433,34 @@ TEST(ZKPCompanyPreferencesTest, Description) {
         << text;
     EXPECT_TRUE(text.ends_with(">")) << text;
 }
+
+TEST(ZKPCompanyPreferencesTest, V2XMLCarriesTheFourAttributesAndTheSalesTax) {
+    auto p = std::make_shared<Prefs>();
+    p->setDaysBillsAreDue(30);
+    p->setDiscountEnabled(true);
+    p->setDefaultCustomerMessage("Thanks");
+    p->setDefaultSalesTax(std::make_shared<ZKPSalesTax>());
+    const auto xml = getXMLString(p);
+    EXPECT_TRUE(xml.starts_with("<preferences ")) << xml;
+    for (const char* part : {"daysBillsAreDue=\"30\"", "discountEnabled=", "estimateEnabled=",
+                             "defaultCustomerMessage=\"Thanks\"", "<salesTax"})
+        EXPECT_NE(xml.find(part), std::string::npos) << part << " in " << xml;
+}
+
+namespace {
+template <class T>
+concept TakesAsItem = requires(Prefs& p, std::shared_ptr<T> v) { p.setDefaultItem(v); };
+template <class T>
+concept TakesAsAccount = requires(Prefs& p, std::shared_ptr<T> v) { p.setUncategorizedAssetAccount(v); };
+}  // namespace
+
+TEST(ZKPCompanyPreferencesTest, TheItemAndAccountDefaultsTakeOnlyTheirClasses) {
+    static_assert(!TakesAsItem<ZKPTerms>);
+    static_assert(!TakesAsAccount<ZKPSalesTax>);
+    Prefs p;
+    p.setDefaultItem(nullptr);
+    p.setUncategorizedAssetAccount(nullptr);
+    p.setUncategorizedIncomeAccount(nullptr);
+    p.setUncategorizedExpenseAccount(nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Prefs>(p.copy()));
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/Date.h"
 #include "base/Value.h"
@@ -369,18 +370,22 @@ public:
     template <class Item = ZKPItem>
     std::shared_ptr<Item> defaultItem() const { return std::static_pointer_cast<Item>(defaultItem_); }
     template <class Item = ZKPItem>
+        requires std::is_base_of_v<ZKPItem, Item>
     void setDefaultItem(std::shared_ptr<Item> v) { defaultItem_ = std::move(v); }
     template <class Account = ZKPAccount>
     std::shared_ptr<Account> uncategorizedAssetAccount() const { return std::static_pointer_cast<Account>(uncategorizedAssetAccount_); }
     template <class Account = ZKPAccount>
+        requires std::is_base_of_v<ZKPAccount, Account>
     void setUncategorizedAssetAccount(std::shared_ptr<Account> v) { uncategorizedAssetAccount_ = std::move(v); }
     template <class Account = ZKPAccount>
     std::shared_ptr<Account> uncategorizedIncomeAccount() const { return std::static_pointer_cast<Account>(uncategorizedIncomeAccount_); }
     template <class Account = ZKPAccount>
+        requires std::is_base_of_v<ZKPAccount, Account>
     void setUncategorizedIncomeAccount(std::shared_ptr<Account> v) { uncategorizedIncomeAccount_ = std::move(v); }
     template <class Account = ZKPAccount>
     std::shared_ptr<Account> uncategorizedExpenseAccount() const { return std::static_pointer_cast<Account>(uncategorizedExpenseAccount_); }
     template <class Account = ZKPAccount>
+        requires std::is_base_of_v<ZKPAccount, Account>
     void setUncategorizedExpenseAccount(std::shared_ptr<Account> v) { uncategorizedExpenseAccount_ = std::move(v); }
     void setDefaultItem(std::nullptr_t) { defaultItem_.reset(); }
     void setUncategorizedAssetAccount(std::nullptr_t) { uncategorizedAssetAccount_.reset(); }
