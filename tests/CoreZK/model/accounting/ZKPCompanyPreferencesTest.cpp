@@ -9,6 +9,8 @@
 #include "base/Archiver.h"
 #include "base/JSON.h"
 #include "base/Unarchiver.h"
+#include "model/accounting/ZKPAccount.h"
+#include "model/accounting/ZKPItem.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::TestPlatformConfiguration;
@@ -381,6 +383,10 @@ TEST(ZKPCompanyPreferencesTest, EditingACopyLeavesTheSourceUnchanged) {
     p.setDefaultSalesTax(std::make_shared<ZKPSalesTax>());
     auto code = ZKPEntityBase::hollowInstanceWithId<ZKPSalesTaxCode>("TAX");
     p.setDefaultSalesTaxCode(code);
+    auto item = ZKPEntityBase::hollowInstanceWithId<ZKPItem>("7");
+    p.setDefaultItem(item);
+    auto income = ZKPEntityBase::hollowInstanceWithId<ZKPAccount>("41");
+    p.setUncategorizedIncomeAccount(income);
     const auto made = std::dynamic_pointer_cast<Prefs>(p.copy());
     ASSERT_TRUE(made);
     EXPECT_EQ(made->internalId(), "9");
@@ -389,6 +395,12 @@ TEST(ZKPCompanyPreferencesTest, EditingACopyLeavesTheSourceUnchanged) {
     ASSERT_TRUE(made->defaultSalesTaxCode());
     EXPECT_NE(made->defaultSalesTaxCode(), code);
     EXPECT_EQ(made->defaultSalesTaxCode()->internalId(), "TAX");
+    ASSERT_TRUE(made->defaultItem() && made->uncategorizedIncomeAccount());
+    EXPECT_NE(made->defaultItem(), item);
+    EXPECT_EQ(made->defaultItem()->internalId(), "7");
+    EXPECT_NE(made->uncategorizedIncomeAccount(), income);
+    EXPECT_EQ(made->uncategorizedIncomeAccount()->internalId(), "41");
+    EXPECT_FALSE(made->uncategorizedAssetAccount());
     EXPECT_EQ(jsonOf(made->json()), jsonOf(p.json()));
 
     made->setHomeCurrency("EUR");

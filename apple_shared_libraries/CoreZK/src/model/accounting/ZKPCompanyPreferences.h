@@ -365,32 +365,14 @@ public:
     void setDefaultSalesTaxCode(std::shared_ptr<ZKPSalesTaxCode> v) { defaultSalesTaxCode_ = std::move(v); }
     const std::shared_ptr<ZKPTerms>& defaultSalesTerms() const { return defaultSalesTerms_; }
     void setDefaultSalesTerms(std::shared_ptr<ZKPTerms> v) { defaultSalesTerms_ = std::move(v); }
-    // ZKPItem and ZKPAccount are only declared here: these accessors take shape where the caller has the
-    // class (both derive from ZKPEntityBase).
-    template <class Item = ZKPItem>
-    std::shared_ptr<Item> defaultItem() const { return std::static_pointer_cast<Item>(defaultItem_); }
-    template <class Item = ZKPItem>
-        requires std::is_base_of_v<ZKPItem, Item>
-    void setDefaultItem(std::shared_ptr<Item> v) { defaultItem_ = std::move(v); }
-    template <class Account = ZKPAccount>
-    std::shared_ptr<Account> uncategorizedAssetAccount() const { return std::static_pointer_cast<Account>(uncategorizedAssetAccount_); }
-    template <class Account = ZKPAccount>
-        requires std::is_base_of_v<ZKPAccount, Account>
-    void setUncategorizedAssetAccount(std::shared_ptr<Account> v) { uncategorizedAssetAccount_ = std::move(v); }
-    template <class Account = ZKPAccount>
-    std::shared_ptr<Account> uncategorizedIncomeAccount() const { return std::static_pointer_cast<Account>(uncategorizedIncomeAccount_); }
-    template <class Account = ZKPAccount>
-        requires std::is_base_of_v<ZKPAccount, Account>
-    void setUncategorizedIncomeAccount(std::shared_ptr<Account> v) { uncategorizedIncomeAccount_ = std::move(v); }
-    template <class Account = ZKPAccount>
-    std::shared_ptr<Account> uncategorizedExpenseAccount() const { return std::static_pointer_cast<Account>(uncategorizedExpenseAccount_); }
-    template <class Account = ZKPAccount>
-        requires std::is_base_of_v<ZKPAccount, Account>
-    void setUncategorizedExpenseAccount(std::shared_ptr<Account> v) { uncategorizedExpenseAccount_ = std::move(v); }
-    void setDefaultItem(std::nullptr_t) { defaultItem_.reset(); }
-    void setUncategorizedAssetAccount(std::nullptr_t) { uncategorizedAssetAccount_.reset(); }
-    void setUncategorizedIncomeAccount(std::nullptr_t) { uncategorizedIncomeAccount_.reset(); }
-    void setUncategorizedExpenseAccount(std::nullptr_t) { uncategorizedExpenseAccount_.reset(); }
+    const std::shared_ptr<ZKPItem>& defaultItem() const { return defaultItem_; }
+    void setDefaultItem(std::shared_ptr<ZKPItem> v) { defaultItem_ = std::move(v); }
+    const std::shared_ptr<ZKPAccount>& uncategorizedAssetAccount() const { return uncategorizedAssetAccount_; }
+    void setUncategorizedAssetAccount(std::shared_ptr<ZKPAccount> v) { uncategorizedAssetAccount_ = std::move(v); }
+    const std::shared_ptr<ZKPAccount>& uncategorizedIncomeAccount() const { return uncategorizedIncomeAccount_; }
+    void setUncategorizedIncomeAccount(std::shared_ptr<ZKPAccount> v) { uncategorizedIncomeAccount_ = std::move(v); }
+    const std::shared_ptr<ZKPAccount>& uncategorizedExpenseAccount() const { return uncategorizedExpenseAccount_; }
+    void setUncategorizedExpenseAccount(std::shared_ptr<ZKPAccount> v) { uncategorizedExpenseAccount_ = std::move(v); }
 
     // ---- Department terminology (ZKPCompanyPreferences+DepartmentTerminology.cpp): the company's word for
     // departments as localized labels.
@@ -443,8 +425,8 @@ private:
     std::shared_ptr<ZKPSalesTax> defaultSalesTax_;
     std::shared_ptr<ZKPSalesTaxCode> defaultSalesTaxCode_;
     std::shared_ptr<ZKPTerms> defaultSalesTerms_;
-    std::shared_ptr<ZKPEntityBase> defaultItem_;
-    std::shared_ptr<ZKPEntityBase> uncategorizedAssetAccount_;
-    std::shared_ptr<ZKPEntityBase> uncategorizedIncomeAccount_;
-    std::shared_ptr<ZKPEntityBase> uncategorizedExpenseAccount_;
+    std::shared_ptr<ZKPItem> defaultItem_;
+    std::shared_ptr<ZKPAccount> uncategorizedAssetAccount_;
+    std::shared_ptr<ZKPAccount> uncategorizedIncomeAccount_;
+    std::shared_ptr<ZKPAccount> uncategorizedExpenseAccount_;
 };
