@@ -276,6 +276,7 @@ ZKPEntityList ZKPDataAccessor::internalGetEntitiesWithIds(const std::vector<std:
     auto cookie = timer.startThreadSafeLapWithDescription(std::nullopt);
     std::unordered_map<std::string, ZKPEntityPtr> own;
     auto& found = map ? *map : own;
+    found.reserve(found.size() + ids.size());
     const std::string fields = readDetails ? getDetailFields() : getSummaryFields();
     for (std::size_t from = 0; from < ids.size(); from += kIdBatchSize) {
         std::size_t to = std::min(ids.size(), from + kIdBatchSize);
