@@ -86,12 +86,22 @@ std::string ResultSet::columnName(int index) const {
     return name ? name : "";
 }
 
+std::size_t ResultSet::NameHash::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a over the lowered bytes
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(base::toAsciiLower(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool ResultSet::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return base::asciiEqualsIgnoringCase(a, b);
+}
+
 int ResultSet::columnIndexForName(std::string_view name) const {
     if (!statement_) return -1;
     if (names_.empty()) {
-        for (int i = 0; i < columns_; ++i) names_.try_emplace(base::asciiLowercased(columnName(i)), i);
+        for (int i = 0; i < columns_; ++i) names_.try_emplace(columnName(i), i);
     }
-    auto found = names_.find(base::asciiLowercased(name));
+    auto found = names_.find(name);
     return found == names_.end() ? -1 : found->second;
 }
 

@@ -97,7 +97,16 @@ private:
     Statement* statement_ = nullptr;
     std::unique_ptr<Statement> owned_;
     std::vector<base::Value> arguments_;  // bound without a copy: they live as long as the set
-    mutable std::unordered_map<std::string, int> names_;
+    // Column names, looked up ignoring ASCII case without a lowered copy of the name.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    mutable std::unordered_map<std::string, int, NameHash, NameEqual> names_;
     int columns_ = 0;
     bool done_ = false;
     std::optional<base::Error> error_;

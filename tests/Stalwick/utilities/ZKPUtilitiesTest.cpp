@@ -16,6 +16,7 @@
 #include "base/DateFormatter.h"
 #include "base/DecimalHandler.h"
 #include "base/Files.h"
+#include "base/JSON.h"
 #include "base/Locale.h"
 #include "base/Paths.h"
 #include "base/ProcessInfo.h"
@@ -130,6 +131,27 @@ TEST(ZKPUtilitiesTest, ThreadCallStackHasAtMostTenFrames) {
 }
 
 // ---- Persistent store
+
+TEST(ZKPUtilitiesTest, ShapeDescriptionNamesTypesIdsAndKeysNeverValues) {
+    struct Case {
+        const char* json;
+        const char* shape;
+    } cases[] = {
+        {R"({"Id":"42","Name":"Ann","CreditCard":{"Number":"4111111111111111"}})", "{Id=42: Id, Name, CreditCard}"},
+        {R"({"Id":7,"Amount":12.5})", "{Id=7: Id, Amount}"},
+        {R"({"Id":"4111 1111\n1111","Name":"x"})", "{Id, Name}"},  // not a plain token: left out
+        {R"({"Name":"x"})", "{Name}"},
+        {R"([1,2,3])", "[3 elements]"},
+        {R"("4111111111111111")", "(text)"},
+        {"12.5", "(number)"},
+        {"null", "(null)"},
+    };
+    for (const auto& c : cases) {
+        auto value = base::JSON::read(c.json, {.allowFragments = true});
+        ASSERT_TRUE(value) << c.json;
+        EXPECT_EQ(ZKPUtilities::shapeDescription(*value), c.shape) << c.json;
+    }
+}
 
 TEST(ZKPUtilitiesTest, PersistentValuesByType) {
     ZKPUtilities::addPersistentDataWithKey("text", base::Value("hello"));

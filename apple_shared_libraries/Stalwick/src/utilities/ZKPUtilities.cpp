@@ -3,6 +3,7 @@
 #include <regex.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -135,6 +136,34 @@ bool ZKPUtilities::isAppActive() {
 void ZKPUtilities::terminateApplication() { ui::Application::shared().terminate(); }
 
 bool ZKPUtilities::openURL(const std::string& url) { return ui::Application::shared().openURL(url); }
+
+std::string ZKPUtilities::shapeDescription(const base::Value& value) {
+    if (const auto* dictionary = value.asDictionary()) {
+        std::string text = "{";
+        if (const auto* id = dictionary->find("Id")) {
+            if (id->isInteger()) {
+                text += "Id=" + std::to_string(*id->asInteger()) + ": ";
+            } else if (const auto* token = id->asString();
+                       token && !token->empty() && token->size() <= 64 &&
+                       std::all_of(token->begin(), token->end(), [](unsigned char c) {
+                           return base::isAsciiAlnum(static_cast<char>(c)) || c == '-' || c == '_' || c == '.' || c == ':';
+                       })) {
+                text += "Id=" + *token + ": ";
+            }
+        }
+        bool first = true;
+        for (const auto& [key, element] : *dictionary) {
+            (void)element;
+            text += (first ? "" : ", ") + key;
+            first = false;
+        }
+        return text + "}";
+    }
+    if (const auto* array = value.asArray()) return "[" + std::to_string(array->size()) + " elements]";
+    if (value.isNull()) return "(null)";
+    if (value.isString()) return "(text)";
+    return value.isNumber() ? "(number)" : "(value)";
+}
 
 std::string ZKPUtilities::threadCallStack() {
     std::string out;

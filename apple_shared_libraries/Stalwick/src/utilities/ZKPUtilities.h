@@ -74,6 +74,10 @@ public:
     static std::string payrollURLString() { return "dorrup://payroll"; }
     // The caller's first ten stack frames (fewer on a shallow stack), each after a line break.
     static std::string threadCallStack();
+    // A value's shape for a log line, never its values (replies and entities carry card numbers and
+    // names): a dictionary's "Id" when it is a plain token, then its keys; an array's length; a scalar's
+    // type.
+    static std::string shapeDescription(const base::Value& value);
 
     // ---- Persistent store (the standard user defaults; writes are not flushed unless said)
 

@@ -25,6 +25,7 @@
 #include "utilities/URLDataFetchManager.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
+#include "utilities/ZKPUtilities.h"
 #include "zkw/ZKWCommon.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 #include "zkw/activityFeed/v2/ActivityFeedV2Service.h"
@@ -273,30 +274,13 @@ std::expected<base::Value, base::Error> VexoService::processObject(const VexoSer
 const base::Array& VexoService::arrayFromObject(const base::Value& object) {
     if (const auto* array = object.asArray()) return *array;
     throw VexoServiceException(std::string(kInvalidCollectionException),
-                               base::format("Object %@ is not an array.", shapeDescription(object)));
+                               base::format("Object %@ is not an array.", ZKPUtilities::shapeDescription(object)));
 }
 
 const base::Dictionary& VexoService::dictionaryFromObject(const base::Value& object) {
     if (const auto* dictionary = object.asDictionary()) return *dictionary;
     throw VexoServiceException(std::string(kInvalidCollectionException),
-                               base::format("Object %@ is not a dictionary.", shapeDescription(object)));
-}
-
-std::string VexoService::shapeDescription(const base::Value& value) {
-    if (const auto* dictionary = value.asDictionary()) {
-        std::string text = "{";
-        bool first = true;
-        for (const auto& [key, element] : *dictionary) {
-            (void)element;
-            text += (first ? "" : ", ") + key;
-            first = false;
-        }
-        return text + "}";
-    }
-    if (const auto* array = value.asArray()) return "[" + std::to_string(array->size()) + " elements]";
-    if (value.isNull()) return "(null)";
-    if (value.isString()) return "(text)";
-    return value.isNumber() ? "(number)" : "(value)";
+                               base::format("Object %@ is not a dictionary.", ZKPUtilities::shapeDescription(object)));
 }
 
 std::optional<std::string> VexoService::cachePath() {

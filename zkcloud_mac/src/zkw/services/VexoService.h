@@ -117,8 +117,6 @@ public:
 
     // The gateway URL must be https on one of the maker's hosts: session headers go nowhere else.
     static bool isTrustedGateway(const std::string& url);
-    // A value's shape for log lines: a dictionary's keys, an array's length, a scalar's type; no values.
-    static std::string shapeDescription(const base::Value& value);
 
 private:
     void handleCompletion(std::shared_ptr<VexoServiceDelegate> delegate, const base::Data& data,

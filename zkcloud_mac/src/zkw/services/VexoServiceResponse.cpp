@@ -3,12 +3,13 @@
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
 #include "zkw/services/VexoService.h"
+#include "utilities/ZKPUtilities.h"
 
 const base::Class& VexoServiceResponse::runtimeClass = base::ClassBuilder<VexoServiceResponse>("VexoServiceResponse");
 
 std::string VexoServiceResponse::description() const {
     // Values stay out of descriptions: they are the user's data.
-    const std::string shape = json_.isDictionary() || json_.isArray() ? VexoService::shapeDescription(json_) : "none";
+    const std::string shape = json_.isDictionary() || json_.isArray() ? ZKPUtilities::shapeDescription(json_) : "none";
     return "<VexoServiceResponse " + parentServiceClass_ + " json=" + shape + (isFromMockService_ ? " mock>" : ">");
 }
 

@@ -7,16 +7,24 @@
 
 #include "app/ZKPAppContext.h"
 #include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "base/UserDefaults.h"
 #include "base/ObjectLock.h"
 #include "base/Operation.h"
 #include "base/Thread.h"
 #include "data_provider/ZKPDBManager.h"
+#include "data_provider/ZKPEntitiesUpdateInfo.h"
+#include "data_provider/data_accessor/ZKPHomeCurrencySource.h"
+#include "data_provider/data_accessor/ZKPLocalDBProperties.h"
+#include "db/ResultSet+ZKPExtensions.h"
 #include "error_handling/ZKPError.h"
+#include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPEntityBase.h"
 #include "sql/ResultSet.h"
 #include "utilities/ZKPAtomicImmutableValueContainer.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPPerformanceTimer.h"
+#include "utilities/ZKPUtilities.h"
 
 namespace {
 
@@ -41,6 +49,21 @@ std::vector<base::Value> idValues(const std::vector<std::string>& ids, std::size
     values.reserve(to - from);
     for (std::size_t i = from; i < to; ++i) values.emplace_back(ids[i]);
     return values;
+}
+
+constexpr std::string_view kDataUpdateInfoTable = "dataupdateinfo_table_v3";
+
+// A text of the JSON as a comparison reads it: text as it is, an integer as its digits.
+std::optional<std::string> textOf(const base::Value* value) {
+    if (!value) return std::nullopt;
+    if (const auto* text = value->asString()) return *text;
+    if (value->isInteger()) return std::to_string(*value->asInteger());
+    return std::nullopt;
+}
+
+std::optional<base::Date> dateOf(const base::Value& value) {
+    if (value.isNull()) return std::nullopt;
+    return value.asDate();
 }
 
 }  // namespace
@@ -126,6 +149,16 @@ void ZKPDataAccessor::init() {
     }
     setupResultColumnIndices();
     memCache_ = std::make_shared<ZKPEntitiesMemCache>();
+    const std::string table = queryMetaData_.tableName.value_or("");
+    std::string fields;
+    std::string marks;
+    for (const auto& name : queryMetaData_.fieldNames) {
+        fields += (fields.empty() ? "" : ",") + name;
+        marks += marks.empty() ? "?" : ",?";
+    }
+    dataUpdateSQL_ = base::format("INSERT OR REPLACE INTO %@ (%@) VALUES (%@)", table, fields, marks);
+    entityMarkedAsDeletedSQL_ = base::format("SELECT deleted FROM %@ WHERE id=?", table);
+    markDeletedSQL_ = base::format("UPDATE %@ SET deleted=1 WHERE id=?", table);
 }
 
 void ZKPDataAccessor::setupResultColumnIndices() {
@@ -243,6 +276,7 @@ ZKPEntityList ZKPDataAccessor::internalGetEntitiesWithIds(const std::vector<std:
     auto cookie = timer.startThreadSafeLapWithDescription(std::nullopt);
     std::unordered_map<std::string, ZKPEntityPtr> own;
     auto& found = map ? *map : own;
+    found.reserve(found.size() + ids.size());
     const std::string fields = readDetails ? getDetailFields() : getSummaryFields();
     for (std::size_t from = 0; from < ids.size(); from += kIdBatchSize) {
         std::size_t to = std::min(ids.size(), from + kIdBatchSize);
@@ -411,6 +445,319 @@ std::string ZKPDataAccessor::placeholders(std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
     return text;
+}
+
+// ---- V3 writes
+
+std::uint64_t ZKPDataAccessor::updateCacheWithV3Entities(const ZKPV3Batch& entities,
+                                                         const std::optional<std::string>& type,
+                                                         std::optional<base::Date> lastUpdateTimestamp,
+                                                         std::optional<base::Date>* modifiedUpdateTimestamp,
+                                                         ZKPEntitiesUpdateInfo* updateInfo,
+                                                         std::shared_ptr<ZKPError>* error) {
+    auto accessor = accessorForV3EntityType(type);
+    if (!accessor) {
+        if (!entities.empty()) {
+            ZKP_LOG_ERROR(base::format("Unable to find data accessor for entity: %@",
+                                       ZKPUtilities::shapeDescription(entities.front())));
+        }
+        return 0;
+    }
+    std::uint64_t count = 0;
+    std::shared_ptr<ZKPError> failure;
+    auto mark = accessor->updateEntities(entities, lastUpdateTimestamp, &count, updateInfo, &failure);
+    if (failure && error) *error = failure;
+    if (modifiedUpdateTimestamp) *modifiedUpdateTimestamp = mark;
+    return count;
+}
+
+std::optional<base::Date> ZKPDataAccessor::updateEntities(const ZKPV3Batch& entities,
+                                                          std::optional<base::Date> oldUpdateTime,
+                                                          std::uint64_t* numEntitiesUpdated,
+                                                          ZKPEntitiesUpdateInfo* updateInfo,
+                                                          std::shared_ptr<ZKPError>* error) {
+    auto manager = ZKPDBManager::sharedInstance();
+    std::uint64_t count = 0;
+    std::optional<base::Date> mark;
+    const bool ownsTransaction = !manager->inTransaction();
+    bool status = true;
+    if (ownsTransaction && !manager->beginTransaction()) {
+        (void)endingBulkUpdateForEntities(entities, false);  // the batch has failed whatever it answers
+        status = false;
+    } else {
+        bool endingCalled = false;
+        try {
+            mark = writeBatch(entities, oldUpdateTime, count, updateInfo, endingCalled);
+        } catch (const std::exception& exception) {
+            ZKP_LOG_ERROR(base::format("Exception encountered when updating entities.  Details: %@",
+                                       std::string(exception.what())));
+            if (!endingCalled) (void)endingBulkUpdateForEntities(entities, false);
+            mark.reset();
+        }
+        status = mark.has_value();
+        if (ownsTransaction) {
+            if (status && !manager->commit()) status = false;  // a failed commit is rolled back
+            if (!status) {
+                (void)manager->rollback();  // nothing of the batch stays; a failed rollback changes nothing here
+                count = 0;
+            }
+        }
+    }
+    if (!status) {
+        mark.reset();
+        if (error) *error = ZKPError::errorWithCode(kZKPErrorBatchWriteFailed);
+    }
+    if (numEntitiesUpdated) *numEntitiesUpdated = count;
+    return mark;
+}
+
+std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities,
+                                                      const std::optional<base::Date>& oldUpdateTime,
+                                                      std::uint64_t& count, ZKPEntitiesUpdateInfo* updateInfo,
+                                                      bool& endingCalled) {
+    auto ending = [&](bool status) {
+        endingCalled = true;
+        return endingBulkUpdateForEntities(entities, status);
+    };
+    const base::Date epoch(0);
+    const bool laterFetch = oldUpdateTime && *oldUpdateTime > epoch;
+    if (!startingBulkUpdateForEntities(entities)) {
+        (void)ending(false);
+        return std::nullopt;
+    }
+    if (entities.empty()) return ending(true) ? std::optional(epoch) : std::nullopt;
+    if (!updateContainedEntities(entities)) {
+        (void)ending(false);
+        return std::nullopt;
+    }
+    auto prefs = ZKPHomeCurrencySource::shared();
+    const ZKPReferenceMap references = entitiesAlreadyAvailable(entities);
+    base::Date latest = epoch;
+    const base::Dictionary empty;
+    for (const auto& value : entities) {
+        const auto* entity = value.asDictionary();
+        const base::Dictionary& e = entity ? *entity : empty;
+        removeEntityFromMemCache(e);
+        const auto updated = dateOf(metaDataTime(e, "LastUpdatedTime"));
+        const auto* status = e.find("status");
+        const bool deleted = status && status->asString() && *status->asString() == "Deleted";
+        const bool homeCurrency = doesEntityUseHomeCurrency(e, prefs.get());
+        bool ok = true;
+        if (!deleted && homeCurrency) {
+            bool someVersionExists = false;
+            if (laterFetch && doWeHaveTheLatestVersionOfThisEntity(e, updated, references, someVersionExists)) continue;
+            ok = updateOneEntity(value);
+            if (updateInfo) {
+                if (someVersionExists) updateInfo->addUpdatedEntity(e);
+                else updateInfo->addNewEntity(e);
+            }
+        } else {
+            if (!homeCurrency && prefs && prefs->multiCurrencyEnabled()) {
+                base::UserDefaults::standard().setBool(
+                    true, base::format("%@-%@", ZKPAppContext::sharedInstance()->realmOfferingHash(),
+                                       std::string(kZKPMultiCurrencyDetected)));
+            }
+            auto id = textOf(e.find("Id"));
+            if (laterFetch && id && isEntityMissingOrMarkedAsDeleted(*id)) continue;
+            ok = markEntityAsDeleted(value);
+            if (updateInfo) updateInfo->addDeletedEntity(e);
+        }
+        ++count;
+        if (!ok) {
+            ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(value)));
+            (void)ending(false);
+            return std::nullopt;
+        }
+        auto moment = updated ? updated : dateOf(metaDataTime(e, "CreateTime"));
+        if (moment && *moment > latest) latest = *moment;
+    }
+    return ending(true) ? std::optional(latest) : std::nullopt;
+}
+
+bool ZKPDataAccessor::startingBulkUpdateForEntities(const ZKPV3Batch&) { return true; }
+
+bool ZKPDataAccessor::updateContainedEntities(const ZKPV3Batch&) { return true; }
+
+bool ZKPDataAccessor::updateOneEntity(const base::Value&) {
+    ZKP_LOG_WARNING(base::format(
+        "Derived class %@ hasn't implemented -(BOOL)updateOneEntity:(NSObject *)entity method.", className()));
+    return false;
+}
+
+bool ZKPDataAccessor::endingBulkUpdateForEntities(const ZKPV3Batch&, bool) { return true; }
+
+ZKPReferenceMap ZKPDataAccessor::entitiesAlreadyAvailable(const ZKPV3Batch& entities) {
+    switch (ZKPAppContext::sharedInstance()->dataChangeNotificationGranularity()) {
+        case 3: return entitiesAlreadyAvailableWithAllFields(entities);
+        case 2: return entitiesAlreadyAvailableWithKeyFields(entities);
+        default: return entitiesAlreadyAvailableConcise(entities);
+    }
+}
+
+ZKPReferenceMap ZKPDataAccessor::entitiesAlreadyAvailableWithAllFields(const ZKPV3Batch& entities) {
+    return entitiesAlreadyAvailableConcise(entities);
+}
+
+ZKPReferenceMap ZKPDataAccessor::entitiesAlreadyAvailableWithKeyFields(const ZKPV3Batch& entities) {
+    return entitiesAlreadyAvailableConcise(entities);
+}
+
+ZKPReferenceMap ZKPDataAccessor::entitiesAlreadyAvailableConcise(const ZKPV3Batch& entities) {
+    ZKPReferenceMap map;
+    auto manager = ZKPDBManager::sharedInstance();
+    const std::string prefix =
+        "SELECT id, syncToken, lastUpdateTime FROM " + queryMetaData_.tableName.value_or("") + " WHERE id IN (";
+    for (std::size_t from = 0; from < entities.size(); from += kVersionBatchSize) {
+        const std::size_t to = std::min(entities.size(), from + kVersionBatchSize);
+        std::vector<base::Value> ids;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto* entity = entities[i].asDictionary();
+            const auto* id = entity ? entity->find("Id") : nullptr;
+            if (id && !id->isNull()) ids.push_back(*id);
+        }
+        if (ids.empty()) continue;
+        const std::string sql = prefix + placeholders(ids.size()) + ")";
+        auto resultSet = manager->executeSQLQuery(sql, std::move(ids));
+        if (!resultSet) continue;
+        while (resultSet->next()) {
+            auto id = resultSet->stringForColumnIndex(0);
+            if (!id) continue;
+            auto token = resultSet->stringForColumnIndex(1);
+            auto time = timeStampForColumnIndex(*resultSet, 2);
+            map[*id] = ZKPObjectPair(token ? base::Value(*token) : base::Value(), time ? base::Value(*time) : base::Value());
+        }
+        resultSet->close();
+    }
+    return map;
+}
+
+bool ZKPDataAccessor::doWeHaveTheLatestVersionOfThisEntity(const base::Dictionary& entity,
+                                                           const std::optional<base::Date>& lastUpdateTime,
+                                                           const ZKPReferenceMap& referenceMap,
+                                                           bool& someVersionExists) {
+    someVersionExists = false;
+    auto id = textOf(entity.find("Id"));
+    if (!id) return false;
+    auto stored = referenceMap.find(*id);
+    if (stored == referenceMap.end()) return false;
+    someVersionExists = true;
+    auto token = textOf(entity.find("SyncToken"));
+    const auto* storedToken = stored->second.first().asString();
+    auto storedTime = dateOf(stored->second.second());
+    return token && storedToken && *token == *storedToken && lastUpdateTime && storedTime &&
+           *lastUpdateTime == *storedTime;
+}
+
+bool ZKPDataAccessor::doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPHomeCurrencySource* prefsAccessor) {
+    const auto* ref = entity.find("CurrencyRef");
+    const auto* refMap = ref ? ref->asDictionary() : nullptr;
+    const auto* codeValue = refMap ? refMap->find("value") : nullptr;
+    const auto* code = codeValue ? codeValue->asString() : nullptr;
+    if (!code) return true;
+    auto home = prefsAccessor ? prefsAccessor->homeCurrency() : std::nullopt;
+    if (!home) return true;
+    return *code == *home;
+}
+
+bool ZKPDataAccessor::markEntityAsDeleted(const base::Value& entity) {
+    base::Value id;
+    if (auto object = entity.asObjectOf<ZKPEntityBase>()) {
+        if (object->internalId()) id = base::Value(*object->internalId());
+    } else if (const auto* dictionary = entity.asDictionary()) {
+        id = bindValue(*dictionary, "Id");
+    }
+    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(markDeletedSQL_, {id})) return true;
+    ZKP_LOG_ERROR(base::format("Unable to set %@ as deleted in table %@", ZKPUtilities::shapeDescription(entity),
+                               queryMetaData_.tableName));
+    return false;
+}
+
+bool ZKPDataAccessor::isEntityMarkedAsDeleted(const std::string& entityId) {
+    auto resultSet = ZKPDBManager::sharedInstance()->executeSQLQuery(entityMarkedAsDeletedSQL_, {base::Value(entityId)});
+    if (!resultSet) return false;
+    bool deleted = resultSet->next() && resultSet->boolForColumnIndex(0);
+    resultSet->close();
+    return deleted;
+}
+
+bool ZKPDataAccessor::isEntityMissingOrMarkedAsDeleted(const std::string& entityId) {
+    auto resultSet = ZKPDBManager::sharedInstance()->executeSQLQuery(entityMarkedAsDeletedSQL_, {base::Value(entityId)});
+    if (!resultSet) return false;  // unknown: the soft delete runs and reports its own failure
+    bool answer = !resultSet->next() || resultSet->boolForColumnIndex(0);
+    resultSet->close();
+    return answer;
+}
+
+base::Value ZKPDataAccessor::bindValue(const base::Dictionary& entity, std::string_view key) {
+    const auto* found = entity.find(key);
+    return found ? *found : base::Value();
+}
+
+base::Value ZKPDataAccessor::metaDataTime(const base::Dictionary& entity, std::string_view key) {
+    const auto* meta = entity.find("MetaData");
+    const auto* metaMap = meta ? meta->asDictionary() : nullptr;
+    const auto* found = metaMap ? metaMap->find(key) : nullptr;
+    const auto* text = found ? found->asString() : nullptr;
+    auto date = text ? parseRFC3339DateTime(*text) : std::nullopt;
+    return date ? base::Value(*date) : base::Value();
+}
+
+// ---- Synchronisation marks
+
+base::Date ZKPDataAccessor::getLastUpdateTimeForData(const std::optional<std::string>& type) {
+    const base::Date epoch(0);
+    if (!type) return epoch;
+    auto manager = ZKPDBManager::sharedInstance();
+    if (!manager->tableExists(kDataUpdateInfoTable)) return epoch;
+    auto resultSet = manager->executeSQLQuery("SELECT lastUpdateTime FROM dataupdateinfo_table_v3 WHERE entityType=?",
+                                              {base::Value(*type)});
+    if (!resultSet) return epoch;
+    std::optional<base::Date> found;
+    if (resultSet->next()) found = timeStampForColumnIndex(*resultSet, 0);
+    resultSet->close();
+    return found.value_or(epoch);
+}
+
+bool ZKPDataAccessor::setLastUpdateTimeForData(const std::optional<base::Date>& lastUpdateTime,
+                                               const std::optional<std::string>& type,
+                                               const std::optional<base::Date>& lastFetchTime) {
+    auto manager = ZKPDBManager::sharedInstance();
+    if (!manager->tableExists(kDataUpdateInfoTable)) return true;
+    auto orNull = [](const std::optional<base::Date>& date) { return date ? base::Value(*date) : base::Value(); };
+    if (manager->executeSQLUpdateWithArgs(
+            "INSERT OR REPLACE INTO dataupdateinfo_table_v3 (entityType, lastUpdateTime, lastFetchTime) VALUES (?, ?, ?)",
+            {type ? base::Value(*type) : base::Value(), orNull(lastUpdateTime), orNull(lastFetchTime)})) {
+        return true;
+    }
+    ZKP_LOG_ERROR(base::format("Unable to update DB with last update time for entity type: %@", type));
+    return false;
+}
+
+bool ZKPDataAccessor::setLastUpdateTime(const std::optional<base::Date>& lastUpdateTime,
+                                        const std::optional<base::Date>& lastFetchTime) {
+    return setLastUpdateTimeForData(lastUpdateTime, entityType(), lastFetchTime);
+}
+
+bool ZKPDataAccessor::hasDataBeenFetched(const std::optional<std::string>& type) {
+    return getLastUpdateTimeForData(type) > base::Date(0);
+}
+
+bool ZKPDataAccessor::hasAnyEntityBeenFetched() {
+    auto manager = ZKPDBManager::sharedInstance();
+    if (!manager->tableExists(kDataUpdateInfoTable)) return false;
+    auto resultSet = manager->executeSQLQuery("SELECT MAX(lastUpdateTime) FROM dataupdateinfo_table_v3");
+    if (!resultSet) return false;
+    bool found = resultSet->next() && timeStampForColumnIndex(*resultSet, 0).has_value();
+    resultSet->close();
+    return found;
+}
+
+std::optional<base::Date> ZKPDataAccessor::getLastSyncCompletionTimestamp() {
+    return ZKPLocalDBProperties::sharedInstance()->getDateProperty(kZKPLastSyncCompletionTimestamp);
+}
+
+bool ZKPDataAccessor::setLastSyncCompletionTimestamp(base::Date timestamp) {
+    return ZKPLocalDBProperties::sharedInstance()->setDateProperty(kZKPLastSyncCompletionTimestamp, timestamp);
 }
 
 // ---- ZKPListEntitiesDA

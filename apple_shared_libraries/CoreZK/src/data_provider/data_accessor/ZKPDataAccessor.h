@@ -11,18 +11,27 @@
 #include <vector>
 
 #include "base/Class.h"
+#include "base/Date.h"
 #include "base/Error.h"
 #include "base/Object.h"
 #include "base/Value.h"
 #include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
 #include "data_provider/data_accessor/ZKPQueryDescriptor.h"
 #include "sql/ResultSet.h"
+#include "utilities/ZKPObjectPair.h"
 
+class ZKPEntitiesUpdateInfo;
 class ZKPEntityBase;
 class ZKPError;
+class ZKPHomeCurrencySource;
 
 // "Not found" of a read by id.
 inline constexpr std::int64_t kZKPErrorEntityNotFound = 500000;
+// A batch write that failed.
+inline constexpr std::int64_t kZKPErrorBatchWriteFailed = 5000;
+// The per-company user default, after the realm offering hash and "-", set when a batch held an entity
+// in a foreign currency while multi-currency is on.
+inline constexpr std::string_view kZKPMultiCurrencyDetected = "multiCurrencyDetected";
 // The base's live-row condition.
 inline constexpr std::string_view kZKPLiveRowCondition = "(deleted IS NULL OR deleted!=1)";
 
@@ -43,6 +52,10 @@ using ZKPEntityList = std::vector<ZKPEntityPtr>;
 using ZKPOptionalEntityList = std::optional<ZKPEntityList>;
 // A null object is "nil"; the error is "not found" (500000).
 using ZKPEntityResult = std::expected<ZKPEntityPtr, std::shared_ptr<ZKPError>>;
+// A batch of the V3 service: its entity dictionaries, as the parsed JSON holds them.
+using ZKPV3Batch = std::vector<base::Value>;
+// The stored versions of a batch's entities: id to (syncToken text, lastUpdateTime date), nulls for NULL.
+using ZKPReferenceMap = std::unordered_map<std::string, ZKPObjectPair>;
 
 class ZKPDataAccessorProtocol {
 public:
@@ -59,6 +72,12 @@ public:
     virtual ZKPOptionalEntityList getEntitiesWithSQL(std::string_view sql, std::vector<base::Value> args) = 0;
     virtual void aboutToUploadEntity(const ZKPEntityBase& entity) = 0;
     virtual void readEntitiesIntoMemCache() = 0;
+    // Writes a batch in one transaction (the caller's when it holds one); the latest update time among
+    // the entities written or marked deleted (1 January 1970 when none), none on failure.
+    virtual std::optional<base::Date> updateEntities(const ZKPV3Batch& entities,
+                                                     std::optional<base::Date> oldUpdateTime,
+                                                     std::uint64_t* numEntitiesUpdated,
+                                                     ZKPEntitiesUpdateInfo* updateInfo, std::shared_ptr<ZKPError>* error) = 0;
 };
 
 // The base of every table accessor. A concrete accessor registers its class with
@@ -105,6 +124,68 @@ public:
     ZKPOptionalEntityList getEntitiesWithSQL(std::string_view sql, std::vector<base::Value> args) override;
     void aboutToUploadEntity(const ZKPEntityBase& entity) override;
     void readEntitiesIntoMemCache() override;
+    std::optional<base::Date> updateEntities(const ZKPV3Batch& entities, std::optional<base::Date> oldUpdateTime,
+                                             std::uint64_t* numEntitiesUpdated, ZKPEntitiesUpdateInfo* updateInfo,
+                                             std::shared_ptr<ZKPError>* error) override;
+
+    // ---- V3 writes
+
+    // Routes a batch to the accessor of its V3 type and answers the number of entities written. The new
+    // high-water mark goes to `modifiedUpdateTimestamp` (none after a failure) and a failure to `error`.
+    // Without an accessor: 0, and neither slot is touched.
+    static std::uint64_t updateCacheWithV3Entities(const ZKPV3Batch& entities, const std::optional<std::string>& type,
+                                                   std::optional<base::Date> lastUpdateTimestamp,
+                                                   std::optional<base::Date>* modifiedUpdateTimestamp,
+                                                   ZKPEntitiesUpdateInfo* updateInfo, std::shared_ptr<ZKPError>* error);
+
+    // Hooks of the batch write, inside its transaction. The starting and ending hooks answer YES and the
+    // contained-entities hook writes nothing in the base; the ending hook runs once on every path.
+    virtual bool startingBulkUpdateForEntities(const ZKPV3Batch& entities);
+    // Child rows of the whole (non-empty) batch, before any entity row.
+    virtual bool updateContainedEntities(const ZKPV3Batch& entities);
+    // The entity's row; the base warns and answers NO.
+    virtual bool updateOneEntity(const base::Value& entity);
+    virtual bool endingBulkUpdateForEntities(const ZKPV3Batch& entities, bool status);
+
+    // The stored versions of the batch's entities, by the application's data-change granularity: 3 all
+    // fields, 2 key fields, else concise; the base answers the concise map for all three.
+    ZKPReferenceMap entitiesAlreadyAvailable(const ZKPV3Batch& entities);
+    virtual ZKPReferenceMap entitiesAlreadyAvailableWithAllFields(const ZKPV3Batch& entities);
+    virtual ZKPReferenceMap entitiesAlreadyAvailableWithKeyFields(const ZKPV3Batch& entities);
+    // (id, syncToken, lastUpdateTime) of the rows of the batch's ids, deleted rows included, in IN groups of
+    // at most kVersionBatchSize bound ids.
+    ZKPReferenceMap entitiesAlreadyAvailableConcise(const ZKPV3Batch& entities);
+    // `someVersionExists` is whether the map holds the entity's id; YES when its "SyncToken" and update
+    // time equal the stored ones.
+    virtual bool doWeHaveTheLatestVersionOfThisEntity(const base::Dictionary& entity,
+                                                      const std::optional<base::Date>& lastUpdateTime,
+                                                      const ZKPReferenceMap& referenceMap, bool& someVersionExists);
+    // YES without a "CurrencyRef" "value" or without a known home currency; else the exact code match.
+    static bool doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPHomeCurrencySource* prefsAccessor);
+    // Soft delete of a V3 dictionary's "Id" or a model object's internalId; no row is no error.
+    virtual bool markEntityAsDeleted(const base::Value& entity);
+    // The row's deleted flag (NULL and no row: NO).
+    virtual bool isEntityMarkedAsDeleted(const std::string& entityId);
+    // As isEntityMarkedAsDeleted, but YES when there is no row.
+    bool isEntityMissingOrMarkedAsDeleted(const std::string& entityId);
+    // "INSERT OR REPLACE INTO <table> (<fields>) VALUES (?,…)", built once.
+    const std::string& getUpdateSQL() const { return dataUpdateSQL_; }
+
+    // ---- Synchronisation marks (dataupdateinfo_table_v3)
+
+    // 1 January 1970 for no name, no table, no row or a NULL time.
+    static base::Date getLastUpdateTimeForData(const std::optional<std::string>& type);
+    // YES without writing when the table does not exist.
+    static bool setLastUpdateTimeForData(const std::optional<base::Date>& lastUpdateTime,
+                                         const std::optional<std::string>& type,
+                                         const std::optional<base::Date>& lastFetchTime);
+    bool setLastUpdateTime(const std::optional<base::Date>& lastUpdateTime,
+                           const std::optional<base::Date>& lastFetchTime);
+    static bool hasDataBeenFetched(const std::optional<std::string>& type);
+    static bool hasAnyEntityBeenFetched();
+    // The local property "zkp.data.lastSyncCompletionTimestamp".
+    static std::optional<base::Date> getLastSyncCompletionTimestamp();
+    static bool setLastSyncCompletionTimestamp(base::Date timestamp);
 
     // ---- Hooks
 
@@ -157,6 +238,7 @@ public:
     ZKPEntitiesMemCache& memCache() { return *memCache_; }
 
     static constexpr std::size_t kIdBatchSize = 200;
+    static constexpr std::size_t kVersionBatchSize = 100;
 
 protected:
     // Stores `position` into the slot of that name; a name without a slot is skipped.
@@ -165,11 +247,22 @@ protected:
     ZKPQueryMetaData queryMetaData_;
     std::shared_ptr<ZKPEntitiesMemCache> memCache_ = std::make_shared<ZKPEntitiesMemCache>();
 
+    // The dictionary's value at `key` as a statement binds it: null when missing.
+    static base::Value bindValue(const base::Dictionary& entity, std::string_view key);
+    // "MetaData" then `key`, parsed as an RFC 3339 date-time; null when missing or not a date-time.
+    static base::Value metaDataTime(const base::Dictionary& entity, std::string_view key);
+
 private:
+    std::optional<base::Date> writeBatch(const ZKPV3Batch& entities, const std::optional<base::Date>& oldUpdateTime,
+                                         std::uint64_t& count, ZKPEntitiesUpdateInfo* updateInfo, bool& endingCalled);
     ZKPEntityResult getById(const std::optional<std::string>& entityId, bool details);
     ZKPEntityList internalGetEntitiesWithIds(const std::vector<std::string>& ids, bool readDetails,
                                              std::unordered_map<std::string, ZKPEntityPtr>* map);
     void warnNotImplemented(std::string_view operation) const;
+
+    std::string dataUpdateSQL_;
+    std::string entityMarkedAsDeletedSQL_;
+    std::string markDeletedSQL_;
 };
 
 // Base of the simple list accessors (terms, payment methods, tax rates, tax codes).

@@ -10,6 +10,7 @@
 #include "base/TimeZone.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "zkw/services/VexoService.h"
+#include "utilities/ZKPUtilities.h"
 
 const base::Class& VexoActivityItem::runtimeClass = base::ClassBuilder<VexoActivityItem>("VexoActivityItem");
 
@@ -84,12 +85,12 @@ std::string VexoActivityItem::debugDescription() const {
         "isAttention=%@; nlsDescription=%@; properties=%@]",
         activityType_, activityId_.stringValue(), base::format("%f", activityDate_.timeIntervalSince1970()), filterType_,
         isCompleted_ ? "YES" : "NO", isAttention_ ? "YES" : "NO", nlsDescription_.stringValue(),
-        VexoService::shapeDescription(base::Value(properties_)));
+        ZKPUtilities::shapeDescription(base::Value(properties_)));
 }
 
 std::string VexoActivityItem::description() const {
     return base::format("<VexoActivityItem %@ %@ keys=%@>", activityType_, filterType_,
-                        VexoService::shapeDescription(base::Value(properties_)));
+                        ZKPUtilities::shapeDescription(base::Value(properties_)));
 }
 
 void VexoActivityItem::encodeWithCoder(base::Coder& coder) const {

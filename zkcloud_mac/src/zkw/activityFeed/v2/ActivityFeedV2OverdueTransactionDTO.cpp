@@ -8,6 +8,7 @@
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "zkw/services/VexoService.h"
+#include "utilities/ZKPUtilities.h"
 
 const base::Class& ActivityFeedV2OverdueTransactionDTO::runtimeClass =
     base::ClassBuilder<ActivityFeedV2OverdueTransactionDTO>("ActivityFeedV2OverdueTransactionDTO");
@@ -20,7 +21,7 @@ std::optional<base::Date> transactionDate(const base::Dictionary& properties, st
     if (value.isNull()) return std::nullopt;
     if (const auto* text = value.asString()) return parseRFC3339DateTime(*text);
     ZKP_LOG_WARNING(base::format("Exception occurred when determining transaction %@: %@", key,
-                                 VexoService::shapeDescription(base::Value(properties))));
+                                 ZKPUtilities::shapeDescription(base::Value(properties))));
     if (auto tracker = ZKNAnalyticsWebTrackerInterface::shared())
         tracker->trackException(base::format("%@ is not text", key), "ActivityFeedV2OverdueTransactionDTO",
                                 "initWithProperties:");
@@ -43,7 +44,7 @@ ActivityFeedV2OverdueTransactionDTO::ActivityFeedV2OverdueTransactionDTO(const b
 std::string ActivityFeedV2OverdueTransactionDTO::description() const {
     std::lock_guard lock(mutex_);
     return base::format("<ActivityFeedV2OverdueTransactionDTO %@ keys=%@>", txnType_.stringValue(),
-                        VexoService::shapeDescription(base::Value(properties_)));
+                        ZKPUtilities::shapeDescription(base::Value(properties_)));
 }
 
 base::Value ActivityFeedV2OverdueTransactionDTO::txnType() const { std::lock_guard lock(mutex_); return txnType_; }

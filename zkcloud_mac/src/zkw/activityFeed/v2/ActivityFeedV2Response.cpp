@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "zkw/services/VexoService.h"
+#include "utilities/ZKPUtilities.h"
 
 const base::Class& ActivityFeedV2Response::runtimeClass =
     base::ClassBuilder<ActivityFeedV2Response>("ActivityFeedV2Response");
@@ -35,12 +36,12 @@ ActivityFeedV2Response::ActivityFeedV2Response(const base::Dictionary& propertie
 std::string ActivityFeedV2Response::debugDescription() const {
     return base::format("#%@: [feedType=%@; feedId=%@; companyId=%@; properties=%@]", className(),
                         feedType_.stringValue(), feedId_.stringValue(), companyId_.stringValue(),
-                        VexoService::shapeDescription(base::Value(properties_)));
+                        ZKPUtilities::shapeDescription(base::Value(properties_)));
 }
 
 std::string ActivityFeedV2Response::description() const {
     return base::format("<ActivityFeedV2Response %@ keys=%@>", feedType_.stringValue(),
-                        VexoService::shapeDescription(base::Value(properties_)));
+                        ZKPUtilities::shapeDescription(base::Value(properties_)));
 }
 
 void ActivityFeedV2Response::encodeWithCoder(base::Coder& coder) const {
