@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Value.h"
 #include "ui/Rect.h"
@@ -20,11 +20,12 @@
 namespace zktest {
 
 // A company window of a test. It answers "can close" messages with `answer` when one is set (and leaves
-// every other message as it came), shows `onMessage` each message first, keeps the company controller it
-// was given and hands out `webViewController` (or itself, when it is its own web container); its other operations are gmock methods (make it as
-// testing::NiceMock<FakeWindowController> unless a test expects them) that by default act as a window
-// controller does: closing closes the window, the saved state and the switch-company choice are kept,
-// set-up applies the title and frame. Each call is shown to `onCall` as "name.call" ("w1.close").
+// every other message as it came), keeps the company controller it was given and hands out
+// `webViewController` (or itself, when it is its own web container); its other operations are gmock
+// methods (make it as testing::NiceMock<FakeWindowController> unless a test expects them) that by default
+// act as a window controller does: closing closes the window, the saved state and the switch-company
+// choice are kept, set-up applies the title and frame. Each message and call goes to `log`, when set, as
+// "name.what" ("w1.msg5", "w1.close").
 class FakeWindowController : public ZKWWindowControllerInterface,
                              public std::enable_shared_from_this<FakeWindowController> {
 public:
@@ -51,7 +52,7 @@ public:
     }
 
     std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
-        if (onMessage) onMessage(*message);
+        note("msg" + std::to_string(message->msgType()));
         if (answer && (message->msgType() == kWindowCanClose || message->msgType() == kViewCanClose))
             message->setResponseCode(*answer);
         return message;
@@ -86,16 +87,15 @@ public:
     MOCK_METHOD(void, close, (), (override));
     MOCK_METHOD(void, setKeyWindowIsDisallowed, (bool disallowed), (override));
 
-    // Shows "name.what" to `onCall`.
+    // Logs "name.what".
     void note(const std::string& what) const {
-        if (onCall) onCall(name + "." + what);
+        if (log) log->push_back(name + "." + what);
     }
 
     std::string name;
     std::shared_ptr<ui::Window> window_;
     std::optional<std::int64_t> answer;
-    std::function<void(ZKNMessage&)> onMessage;
-    std::function<void(const std::string&)> onCall;
+    std::vector<std::string>* log = nullptr;
     std::shared_ptr<ZKWWebViewControllerInterface> webViewController;
     std::weak_ptr<ZKNCompanyController> company;
     std::string trackingFeature;

@@ -67,12 +67,12 @@ class FakeWindow : public zktest::FakeWindowController, public ZKWWebViewControl
 public:
     FakeWindow(const std::string& name, const TestService* service)
         : FakeWindowController(name, ui::Window::make(name, {0, 0, 800, 600})), service(service) {
-        onCall = [](const std::string& call) { gLog.push_back(call); };
+        log = &gLog;
     }
     void start() { FakeWindowController::start(view, true); }
 
     std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
-        note("msg" + std::to_string(message->msgType()));
+        (void)FakeWindowController::parentToChild(message);  // logs it
         if (message->msgType() == kIsZKWPageReady) {
             message->setResponseCode(pageReady ? kResponseYES : kResponseNO);
         } else if (message->msgType() == kIsInCompanySetup) {

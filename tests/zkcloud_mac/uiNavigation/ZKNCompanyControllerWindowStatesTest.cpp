@@ -44,7 +44,7 @@ class StateWindow : public zktest::FakeWindowController, public ZKWWebViewContro
 public:
     StateWindow(const std::string& name, const TestService* service)
         : FakeWindowController(name, ui::Window::make("", {0, 0, 800, 600})), service(service) {
-        onCall = [](const std::string& call) { gLog.push_back(call); };
+        log = &gLog;
         ON_CALL(*this, restoreWindowContents).WillByDefault([this] {
             const base::Value* deep = restorableSettings.find("ZKWDeepLink");
             const base::Value* smart = restorableSettings.find("ZKWSmartLink");
