@@ -35,13 +35,10 @@ namespace {
 
 std::vector<std::string> gLog;
 
-// A company window that logs its closing.
+// A company window that logs its messages and calls.
 std::shared_ptr<zktest::NiceWindowController> loggingWindow() {
     auto made = std::make_shared<zktest::NiceWindowController>("window", ui::Window::make("Company", {0, 0, 400, 300}));
-    ON_CALL(*made, close).WillByDefault([window = made->window_] {
-        gLog.push_back("window.close");
-        window->close();
-    });
+    made->log = &gLog;
     return made;
 }
 

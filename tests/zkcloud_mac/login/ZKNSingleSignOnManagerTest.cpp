@@ -91,10 +91,10 @@ public:
     std::vector<std::int64_t> codes;
 };
 
-// A company web window of the session, without a window, that logs its closing.
+// A company web window of the session, without a window, that logs its messages and calls.
 std::shared_ptr<zktest::NiceWindowController> webWindow() {
     auto made = std::make_shared<zktest::NiceWindowController>("web", nullptr);
-    ON_CALL(*made, close).WillByDefault([] { gLog.push_back("web.close"); });
+    made->log = &gLog;
     return made;
 }
 

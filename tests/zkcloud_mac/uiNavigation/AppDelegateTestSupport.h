@@ -39,6 +39,7 @@
 #include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkcloud_mac/support/FakeSubWindow.h"
 #include "zkcloud_mac/support/FakeTracker.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 #include "zkw/ZKWAppShellInterface.h"
 #include "zkw/ZKWConfigurationManager.h"
 
@@ -47,39 +48,17 @@ namespace delegatetest {
 using Event = zktest::TrackedEvent;
 using Tracker = zktest::NiceTracker;
 
-// A company window and its web container in one.
-class Window : public ZKWWindowControllerInterface,
-               public ZKWWebViewControllerInterface,
-               public std::enable_shared_from_this<Window> {
+// A company window and its web container in one; the window side is the shared fake's.
+class Window : public zktest::FakeWindowController, public ZKWWebViewControllerInterface {
 public:
-    void start() {
-        window_ = ui::Window::make("Company", {0, 0, 800, 600});
-        window_->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(shared_from_this()));
-        window_->makeKeyAndOrderFront();
-    }
+    Window() : FakeWindowController("window", ui::Window::make("Company", {0, 0, 800, 600})) {}
+    void start() { FakeWindowController::start(nullptr, true); }
     std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
         messages.push_back(message->msgType());
         if (message->msgType() == kIsInCompanySetup) message->setResponseCode(inSetup ? kResponseYES : kResponseNO);
         else message->setResponseCode(kResponseYES);
         return message;
     }
-    // Window side.
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override {
-        return std::const_pointer_cast<Window>(shared_from_this());
-    }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return nullptr; }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override {}
-    void notifyHydrationSuccessful() override {}
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return feature; }
-    void restoreWindowContents() override {}
-    void close() override {}
-    void makeNewFavoriteAction() override { ++favoritePopovers; }
-    // Container side.
     bool isZKWPageReady() const override { return true; }
     void hydrationFailed() override {}
     std::shared_ptr<web::WebView> webView() const override { return view; }
@@ -90,14 +69,11 @@ public:
     void openCreateMenuItemWithTag(std::int64_t tag) override { actions.push_back("create " + std::to_string(tag)); }
     void trowserActionOfType(std::int64_t type) override { actions.push_back("trowser " + std::to_string(type)); }
 
-    std::shared_ptr<ui::Window> window_;
     std::shared_ptr<web::WebView> view;
     bool inSetup = false;
     bool clientCompany = false;
     bool payroll = false;
     std::set<std::string> handles;
-    std::string feature;
-    int favoritePopovers = 0;
     std::vector<std::int64_t> messages;
     std::vector<std::string> actions;
 };
@@ -127,7 +103,7 @@ protected:
         companyServices.makeSignOnManager = [this] { return signOn = std::make_shared<zktest::NiceSignOnManager>(); };
         companyServices.makeAuthHandler = [this](const auto&, bool) { return auth = std::make_shared<zktest::NiceAuthHandler>(); };
         companyServices.makeWindowController = [this] {
-            window = std::make_shared<Window>();
+            window = std::make_shared<testing::NiceMock<Window>>();
             window->start();
             return window;
         };

@@ -350,7 +350,7 @@ TEST_F(MenusTest, FavoriteOpensInTheFrontWindowOrANewOne) {
 
 TEST_F(MenusTest, ManualRefresh) {
     openWindow();
-    window->feature = "invoices";
+    window->trackingFeature = "invoices";
     std::vector<base::Dictionary> refreshes;
     int offline = 0;
     auto& centre = base::NotificationCenter::defaultCenter();

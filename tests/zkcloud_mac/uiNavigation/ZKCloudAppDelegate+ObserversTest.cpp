@@ -226,7 +226,7 @@ TEST_F(MenuTrackingTest, KeyEquivalentIsAShortcutAndUnderscoresBecomeSteps) {
 
 TEST_F(MenuTrackingTest, ContextMenuItemTracksTheLink) {
     openWindow();
-    window->feature = "invoice";
+    window->trackingFeature = "invoice";
     auto menu = ui::Menu::make("Context");
     auto item = menu->addItem("Open_Link", "forwardContextMenuAction:");
     item->setRepresentedObject(base::Value(base::Dictionary{{"WebElementLinkURL", "https://x.example/app/invoice"}}));
@@ -242,7 +242,7 @@ TEST_F(MenuTrackingTest, ContextMenuItemTracksTheLink) {
 
 TEST_F(ObserversTest, LaunchTrackingNoticesARunThatDidNotQuit) {
     openWindow();
-    window->feature = "home";
+    window->trackingFeature = "home";
     delegate->trackAppLaunchAndCheckForCrash();
     EXPECT_EQ(tracker->names(), std::vector<std::string>{"AppStart/AppLaunched"});
     EXPECT_EQ(tracker->events[0].segments, (base::Dictionary{{"feature", "home"}}));

@@ -34,14 +34,12 @@ namespace {
 
 std::vector<std::string> gLog;
 
-// A company window that logs its messages, signing out and closing; it answers "can close" with yes
+// A company window that logs its messages and calls; it answers "can close" with yes
 // unless a test sets another answer.
 std::shared_ptr<zktest::NiceWindowController> loggingWindow(const std::string& name) {
     auto made = std::make_shared<zktest::NiceWindowController>(name);
     made->answer = kResponseYES;
-    made->onMessage = [name](ZKNMessage& m) { gLog.push_back(name + ".msg" + std::to_string(m.msgType())); };
-    ON_CALL(*made, doSignOut).WillByDefault([name] { gLog.push_back(name + ".doSignOut"); });
-    ON_CALL(*made, close).WillByDefault([name] { gLog.push_back(name + ".close"); });
+    made->log = &gLog;
     return made;
 }
 

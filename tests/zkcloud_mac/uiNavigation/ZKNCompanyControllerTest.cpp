@@ -2,6 +2,7 @@
 #include "zkcloud_mac/support/FakeAuthHandler.h"
 #include "zkcloud_mac/support/FakeSignOnManager.h"
 #include "zkcloud_mac/support/FakeTracker.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 #include "zkw/ZKTContext.h"
 
 #include <gtest/gtest.h>
@@ -60,21 +61,18 @@ using zktest::WebPages;
 std::vector<std::string> gLog;
 
 // A company window: a headless window whose web view loads the routes it is sent from the test service,
-// answering the dirty checks as a test sets them. Every message it gets is logged with its name.
-class FakeWindow : public ZKWWindowControllerInterface,
-                   public ZKWWebViewControllerInterface,
-                   public std::enable_shared_from_this<FakeWindow> {
+// answering the page and dirty checks as a test sets them. Every message and call it gets is logged with
+// its name.
+class FakeWindow : public zktest::FakeWindowController, public ZKWWebViewControllerInterface {
 public:
-    FakeWindow(std::string name, const TestService* service) : name(std::move(name)), service(service) {}
-    void start() {
-        window_ = ui::Window::make(name, {0, 0, 800, 600});
-        window_->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(shared_from_this()));
-        window_->setContentView(view);
-        window_->makeKeyAndOrderFront();
+    FakeWindow(const std::string& name, const TestService* service)
+        : FakeWindowController(name, ui::Window::make(name, {0, 0, 800, 600})), service(service) {
+        log = &gLog;
     }
+    void start() { FakeWindowController::start(view, true); }
 
     std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override {
-        gLog.push_back(name + ".msg" + std::to_string(message->msgType()));
+        (void)FakeWindowController::parentToChild(message);  // logs it
         if (message->msgType() == kIsZKWPageReady) {
             message->setResponseCode(pageReady ? kResponseYES : kResponseNO);
         } else if (message->msgType() == kIsInCompanySetup) {
@@ -92,45 +90,19 @@ public:
         return message;
     }
     void load(const std::string& route) {
-        const int before = finished;
         view->loadRequest(net::URLRequest(*net::URL::parse(service->url("/app/" + route))));
-        ASSERT_TRUE(zktest::pumpUntil([&] { return !view->isLoading() && finished == before; }));
-    }
-
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override {
-        return std::const_pointer_cast<FakeWindow>(shared_from_this());
-    }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>& c) override { company = c; }
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return company.lock(); }
-    void setHideNativeSwitchCompany(bool hide) override { hidesSwitch = hide; }
-    void doSignOut() override { gLog.push_back(name + ".doSignOut"); }
-    void notifyHydrationSuccessful() override { gLog.push_back(name + ".hydrated"); }
-    void loginSuccessful() override { gLog.push_back(name + ".loginSuccessful"); }
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {}
-    void close() override {
-        gLog.push_back(name + ".close");
-        closed = true;
-        window_->close();
+        ASSERT_TRUE(zktest::pumpUntil([&] { return !view->isLoading(); }));
     }
 
     bool isZKWPageReady() const override { return pageReady; }
-    void hydrationFailed() override { gLog.push_back(name + ".hydrationFailed"); }
+    void hydrationFailed() override { note("hydrationFailed"); }
     std::shared_ptr<web::WebView> webView() const override { return view; }
 
-    std::string name;
     const TestService* service;
     std::shared_ptr<web::WebView> view = web::WebView::make();
-    std::shared_ptr<ui::Window> window_;
-    std::weak_ptr<ZKNCompanyController> company;
-    bool hidesSwitch = false;
     bool dirty = false;
     bool pageReady = false;
     bool inSetup = false;
-    bool closed = false;
-    int finished = 0;
 };
 
 class FakeEdition : public ZKPEditionRecordInterface {
@@ -229,7 +201,7 @@ protected:
             return auth;
         };
         fakes.makeWindowController = [this] {
-            auto window = std::make_shared<FakeWindow>("w" + std::to_string(windows.size() + 1), &service);
+            auto window = std::make_shared<testing::NiceMock<FakeWindow>>("w" + std::to_string(windows.size() + 1), &service);
             window->start();
             windows.push_back(window);
             return window;

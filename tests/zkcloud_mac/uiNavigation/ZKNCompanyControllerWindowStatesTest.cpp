@@ -30,6 +30,7 @@
 #include "zkw/ZKTContext.h"
 #include "zkw/ZKWConfigurationManager.h"
 #include "zkcloud_mac/support/FakeAuthHandler.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 
 namespace {
 
@@ -39,54 +40,31 @@ using zktest::WebPages;
 std::vector<std::string> gLog;
 
 // A company window: a headless window with a web view, set up and restored as the controller asks.
-class StateWindow : public ZKWWindowControllerInterface,
-                    public ZKWWebViewControllerInterface,
-                    public std::enable_shared_from_this<StateWindow> {
+class StateWindow : public zktest::FakeWindowController, public ZKWWebViewControllerInterface {
 public:
-    StateWindow(std::string name, const TestService* service) : name(std::move(name)), service(service) {}
-    void start() { window_->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(shared_from_this())); }
+    StateWindow(const std::string& name, const TestService* service)
+        : FakeWindowController(name, ui::Window::make("", {0, 0, 800, 600})), service(service) {
+        log = &gLog;
+        ON_CALL(*this, restoreWindowContents).WillByDefault([this] {
+            const base::Value* deep = restorableSettings.find("ZKWDeepLink");
+            const base::Value* smart = restorableSettings.find("ZKWSmartLink");
+            note("restore " + (deep ? deep->stringValue() : smart ? "smart:" + smart->stringValue() : "-"));
+        });
+    }
 
     std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override { return message; }
     void load(const std::string& path) {
         view->loadRequest(net::URLRequest(*net::URL::parse(service->url(path))));
         ASSERT_TRUE(zktest::pumpUntil([&] { return !view->isLoading(); }));
     }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override {
-        return std::const_pointer_cast<StateWindow>(shared_from_this());
-    }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>&) override {}
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return nullptr; }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override {}
-    void notifyHydrationSuccessful() override { gLog.push_back(name + ".hydrated"); }
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {
-        const base::Value* deep = state.find("ZKWDeepLink");
-        const base::Value* smart = state.find("ZKWSmartLink");
-        gLog.push_back(name + ".restore " + (deep ? deep->stringValue() : smart ? "smart:" + smart->stringValue() : "-"));
-    }
-    void close() override { window_->close(); }
-    void setRestorableWindowSettings(const base::Dictionary& settings) override { state = settings; }
-    void loadMyWindowWithFrame(const ui::Rect& frame, const std::optional<std::string>& title, bool makeKey,
-                               bool visible) override {
-        gLog.push_back(name + ".setUp key=" + std::to_string(makeKey) + " visible=" + std::to_string(visible));
-        if (title && !title->empty()) window_->setTitle(*title);
-        if (!frame.isEmpty()) window_->setFrame(frame);
-    }
-    void openCompanyMenuItemWithTag(std::int64_t tag) override { gLog.push_back(name + ".company " + std::to_string(tag)); }
-    void trowserActionOfType(std::int64_t tag) override { gLog.push_back(name + ".form " + std::to_string(tag)); }
+    void openCompanyMenuItemWithTag(std::int64_t tag) override { note("company " + std::to_string(tag)); }
+    void trowserActionOfType(std::int64_t tag) override { note("form " + std::to_string(tag)); }
     bool isZKWPageReady() const override { return true; }
     void hydrationFailed() override {}
     std::shared_ptr<web::WebView> webView() const override { return view; }
 
-    std::string name;
     const TestService* service;
     std::shared_ptr<web::WebView> view = web::WebView::make();
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("", {0, 0, 800, 600});
-    base::Dictionary state;
 };
 
 class WindowStatesTest : public apptest::AppContextTest {
@@ -107,7 +85,7 @@ protected:
             return auth;
         };
         fakes.makeWindowController = [this] {
-            auto window = std::make_shared<StateWindow>("w" + std::to_string(windows.size() + 1), &service);
+            auto window = std::make_shared<testing::NiceMock<StateWindow>>("w" + std::to_string(windows.size() + 1), &service);
             window->start();
             windows.push_back(window);
             return window;
@@ -164,6 +142,7 @@ protected:
         controller->closeWindowsExceptFor(nullptr);
         for (auto& window : windows) window->view->close();
         windows.clear();
+        gLog.clear();  // the closing, in no fixed order
         controller = makeSession();
     }
     std::vector<std::string> frontToBack() const {

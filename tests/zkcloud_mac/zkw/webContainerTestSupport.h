@@ -42,6 +42,7 @@
 #include "zkw/ZKWWebViewController.h"
 #include "zkwTestSupport.h"
 #include "zkcloud_mac/support/FakeAuthHandler.h"
+#include "zkcloud_mac/support/FakeWindowController.h"
 
 namespace zkwtest {
 
@@ -74,30 +75,15 @@ public:
 };
 
 // A company window around one web container, as the company window controller sets it up.
-class TestWindow : public ZKWWindowControllerInterface, public std::enable_shared_from_this<TestWindow> {
+class TestWindow : public zktest::FakeWindowController {
 public:
-    explicit TestWindow(std::shared_ptr<ZKWWebViewController> container) : container(std::move(container)) {}
-    void start() {
-        window_->setDelegate(std::static_pointer_cast<ui::WindowDelegate>(shared_from_this()));
-        window_->setContentView(container->view());
+    explicit TestWindow(std::shared_ptr<ZKWWebViewController> shown)
+        : FakeWindowController("window", ui::Window::make("Company", {0, 0, 800, 600})), container(std::move(shown)) {
+        webViewController = container;
     }
-    std::shared_ptr<ZKNMessage> parentToChild(const std::shared_ptr<ZKNMessage>& message) override { return message; }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ZKWWebViewControllerInterface> zkwWebViewController() const override { return container; }
-    void setCompanyController(const std::shared_ptr<ZKNCompanyController>& c) override { company = c; }
-    std::shared_ptr<ZKNCompanyController> companyController() const override { return company.lock(); }
-    void setHideNativeSwitchCompany(bool) override {}
-    void doSignOut() override {}
-    void notifyHydrationSuccessful() override {}
-    void loginSuccessful() override {}
-    void lockUIForModal(bool) override {}
-    std::string getTrackingFeature() const override { return ""; }
-    void restoreWindowContents() override {}
-    void close() override { window_->close(); }
+    void start() { FakeWindowController::start(container->view()); }
 
     std::shared_ptr<ZKWWebViewController> container;
-    std::shared_ptr<ui::Window> window_ = ui::Window::make("Company", {0, 0, 800, 600});
-    std::weak_ptr<ZKNCompanyController> company;
 };
 
 // The web application at https://app.zelkara-online.example/app/ served by the local test service: a home
@@ -190,7 +176,7 @@ protected:
     // A container in a window of the session, set up (its view loaded).
     std::shared_ptr<ZKWWebViewController> openContainer() {
         auto container = ZKWWebViewController::make();
-        auto window = std::make_shared<TestWindow>(container);
+        auto window = std::make_shared<testing::NiceMock<TestWindow>>(container);
         window->setCompanyController(company);
         window->start();
         windows.push_back(window);
