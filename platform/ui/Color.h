@@ -20,6 +20,9 @@ struct Color {
     static Color clear() { return {0, 0, 0, 0}; }
     // The system's colour of table grid lines and separators.
     static Color gridColor() { return {0.8, 0.8, 0.8, 1}; }
+    // The system's background of controls (text fields, date pickers).
+    static Color controlBackgroundColor() { return white(); }
+    static Color darkGrayColor() { return {1.0 / 3, 1.0 / 3, 1.0 / 3, 1}; }
     // "#RRGGBBAA".
     std::string describe() const {
         auto byte = [](double v) { return static_cast<unsigned>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5); };

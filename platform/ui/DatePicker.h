@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Date.h"
+#include "ui/Color.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -19,12 +20,18 @@ public:
         date_ = date;
         setNeedsDisplay();
     }
+    const Color& backgroundColor() const { return background_; }
+    void setBackgroundColor(Color color) {
+        background_ = color;
+        setNeedsDisplay();
+    }
     bool acceptsFirstResponder() const override { return true; }
     void drawRect(GraphicsContext& context, const Rect& dirtyRect) override;
 
 private:
     bool bezeled_ = true;
     base::Date date_;
+    Color background_ = Color::controlBackgroundColor();
 };
 
 }  // namespace ui

@@ -452,6 +452,13 @@ struct DesktopBackend::Impl {
             }
             case ViewMirror::Kind::Check:
                 m->widget = ref(gtk_check_button_new());
+                if (std::static_pointer_cast<Button>(view)->buttonType() == ButtonType::Radio) {
+                    // A grouped check button draws as a radio button; the group of its own (a button never
+                    // shown) leaves which one is on to the model.
+                    GtkWidget* group = ref(gtk_check_button_new());
+                    gtk_check_button_set_group(GTK_CHECK_BUTTON(m->widget), GTK_CHECK_BUTTON(group));
+                    g_object_set_data_full(G_OBJECT(m->widget), "zk-radio-group", group, g_object_unref);
+                }
                 g_signal_connect(m->widget, "toggled", G_CALLBACK(&Impl::buttonClicked), raw);
                 break;
             case ViewMirror::Kind::Entry: {
