@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+// Member names of the V3 transaction bodies: lines, tax lines and links.
+inline constexpr std::string_view ZKP_V3_AMOUNT = "Amount";
+inline constexpr std::string_view ZKP_V3_DETAIL_TYPE = "DetailType";
+inline constexpr std::string_view ZKP_V3_LINE_NUMBER = "LineNum";
+
+// Tax lines.
+inline constexpr std::string_view ZKP_V3_TAX_LINE_DETAIL = "TaxLineDetail";
+inline constexpr std::string_view ZKP_V3_TAX_LINE_DETAIL_TAX_RATE_REF = "TaxLineDetail.TaxRateRef.value";
+inline constexpr std::string_view ZKP_V3_TAX_LINE_DETAIL_PERCENT_BASED = "TaxLineDetail.PercentBased";
+inline constexpr std::string_view ZKP_V3_TAX_LINE_DETAIL_TAX_PERCENT = "TaxLineDetail.TaxPercent";
+inline constexpr std::string_view ZKP_V3_TAX_LINE_DETAIL_NET_TAXABLE_AMOUNT = "TaxLineDetail.NetAmountTaxable";
+inline constexpr std::string_view ZKP_V3_TAX_LINE_DETAIL_TAX_DELTA = "TaxLineDetail.TaxDelta";
+
+// Item lines.
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL = "SalesItemLineDetail";
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL_ITEMREF = "SalesItemLineDetail.ItemRef.value";
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL_QTY = "SalesItemLineDetail.Qty";
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL_UNITPRICE = "SalesItemLineDetail.UnitPrice";
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL_GROSSRATE = "SalesItemLineDetail.GrossRate";
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL_TAX_CODE_REF = "SalesItemLineDetail.TaxCodeRef.value";
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL_TAX_INCLUSIVE_AMT =
+    "SalesItemLineDetail.TaxInclusiveAmt";
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL_SERVICE_DATE = "SalesItemLineDetail.ServiceDate";
+inline constexpr std::string_view ZKP_V3_SALES_ITEM_LINE_DETAIL_CLASS_REF = "SalesItemLineDetail.ClassRef.value";
+
+// The pseudo tax codes of the 2012 US tax model.
+inline constexpr std::string_view ZKP_V3_PSUEDO_TAXABLE_CODE_ID = "TAX";
+inline constexpr std::string_view ZKP_V3_PSUEDO_NON_TAXABLE_CODE_ID = "NON";
+
+// Description-only lines.
+inline constexpr std::string_view ZKP_V3_DESCRIPTION_ONLY_LINE = "DescriptionOnly";
+inline constexpr std::string_view ZKP_V3_DESCRIPTION_LINE_DETAIL = "DescriptionLineDetail";
+inline constexpr std::string_view ZKP_V3_DESCRIPTION_LINE_DETAIL_TAX_CODE_REF = "DescriptionLineDetail.TaxCodeRef.value";
+inline constexpr std::string_view ZKP_V3_DESCRIPTION_LINE_DETAIL_SERVICE_DATE = "DescriptionLineDetail.ServiceDate";
+
+// Links to other transactions.
+inline constexpr std::string_view ZKP_V3_LINKED_TXN_LIST = "LinkedTxn";
+inline constexpr std::string_view ZKP_V3_LINKED_TXN_ID = "TxnId";
+inline constexpr std::string_view ZKP_V3_LINKED_TXN_TYPE = "TxnType";
+inline constexpr std::string_view ZKP_V3_LINKED_TXN_LINE_ID = "TxnLineId";
