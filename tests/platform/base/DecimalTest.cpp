@@ -837,6 +837,19 @@ TEST(DecimalTest, SumsOfMixedScaleEqualAddingOneByOne) {
             EXPECT_EQ(total.exponent(), expected.exponent()) << x << "e-" << places << " + " << y << "e-" << places;
         }
     }
+    // A block of small values of mixed exponents that brings the total to zero on its way: from there the
+    // total takes the next value's exponent, as adding one by one does; and one that only comes near.
+    const char* crossings[][3] = {{"1.00000", "-1", "0.25"},      {"-1.00000", "1", "-0.25"},
+                                  {"1.00000", "-1.00000", "0.5"}, {"2.00000", "-1", "0.1"},
+                                  {"1.00000", "-1.00001", "0.25"}};
+    for (const auto& [first, meet, rest] : crossings) {
+        std::vector<Decimal> values{D(first), D(meet)};
+        values.resize(300, D(rest));
+        Decimal expected;
+        for (const auto& v : values) expected = expected.adding(v);
+        EXPECT_EQ(Decimal::sum(values).toString(), expected.toString()) << first << " " << meet << " " << rest;
+        EXPECT_EQ(Decimal::sum(values).exponent(), expected.exponent()) << first << " " << meet << " " << rest;
+    }
     // A total held out of place keeps growing exactly, past 64 bits, then rounds as adding() does.
     Decimal wide = D("36028797018963968.5");
     Decimal reference = wide;
