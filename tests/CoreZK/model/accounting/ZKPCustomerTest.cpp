@@ -13,6 +13,7 @@
 #include "model/accounting/ZKPEmailAddressValidator.h"
 #include "model/accounting/ZKPJob.h"
 #include "model/accounting/ZKPJobComparator.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::FakeFinancialDataProvider;
 using accountingtest::TestPlatformConfiguration;
@@ -307,4 +308,29 @@ TEST(CustomerTest, DemoModeTakesTheCompanyDefaultTaxCodeAndWritesLevelAndBalance
     body = top->toV3Dictionary();
     top->fudgeServerJSONData(body);
     EXPECT_FALSE(body.contains("DefaultTaxCodeRef"));
+}
+
+TEST(CustomerTest, XMLMappingAndDescriptions) {
+    auto top = std::make_shared<ZKPCustomer>();
+    top->setName("Acme");
+    top->setCreditLimit(base::Decimal::fromString("50"));
+    top->setNote("call first");
+    auto job = std::make_shared<ZKPJob>();
+    job->setName("Kitchen");
+    job->setParent(top);
+    job->setBillWithParent(false);
+    auto parentRef = std::make_shared<ZKPJobRef>();
+    parentRef->setName("Acme");
+    job->setParentCustomer(parentRef);
+    const std::string xml = getXMLString(job);
+    for (const char* part : {"billWithParent=\"false\"", "<parentJob   ><name>Acme</name></parentJob>",
+                             "<customer   ><name>Acme</name></customer>"})
+        EXPECT_NE(xml.find(part), std::string::npos) << part << " in " << xml;
+    const std::string topXml = getXMLString(top);
+    for (const char* part : {"creditLimit=\"50\"", "<note>call first</note>"})
+        EXPECT_NE(topXml.find(part), std::string::npos) << part << " in " << topXml;
+    EXPECT_TRUE(top->debugDescription().starts_with("#ZKPCustomer: [creditLimit=50; ")) << top->debugDescription();
+    EXPECT_NE(top->debugDescription().find("level=0; note=call first]:#ZKPContact: "), std::string::npos);
+    EXPECT_TRUE(job->debugDescription().starts_with("#ZKPJob: [parent=")) << job->debugDescription();
+    EXPECT_NE(job->debugDescription().find("billWithParent=NO]:#ZKPCustomer: "), std::string::npos);
 }
