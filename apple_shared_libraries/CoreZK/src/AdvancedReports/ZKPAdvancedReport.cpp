@@ -569,6 +569,11 @@ std::shared_ptr<ZKPAdvancedReportNotificationInfo> takeDeliverable(
     auto token = client->token();
     if (!token || !token->isValid()) return nullptr;
     auto entry = atomicPopObjectFromArray(client->pendingNotifications(), nullptr);
+#if ZK_DCHECK_IS_ON
+    if (!resultLocksHeld.empty() || ZKPAdvancedReportLockedArray::threadHoldsAListLock() ||
+        ZKPAdvancedReportResultCollection::threadHoldsACollectionLock())
+        base::detail::checkFailed("a client's closure would run under an engine lock", __FILE__, __LINE__);
+#endif
     return std::dynamic_pointer_cast<ZKPAdvancedReportNotificationInfo>(entry);
 }
 }  // namespace
