@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
+#include "AdvancedReports/ZKPAdvancedReportMapTableKeys.h"
 #include "AdvancedReports/ZKPAdvancedReportNotificationInfo.h"
 
 namespace {
@@ -71,6 +74,12 @@ TEST(ZKPAdvancedReportAtomicCollectionsTest, ListAndSetOperations) {
     EXPECT_EQ(atomicPushObject(two, set), 1u);
     EXPECT_EQ(atomicEmptyMutableSet(set), 1u);
     EXPECT_EQ(set.count(), 0u);
+}
+
+TEST(ZKPAdvancedReportAtomicCollectionsTest, AllKeysOfAMap) {
+    const std::map<std::string, int> map{{"a", 1}, {"b", 2}};
+    EXPECT_EQ(zkpAdvancedReport_allKeys(map), (std::set<std::string>{"a", "b"}));
+    EXPECT_TRUE(zkpAdvancedReport_allKeys(std::map<std::string, int>{}).empty());
 }
 
 }  // namespace
