@@ -142,6 +142,16 @@ TEST_F(ZKPAdvancedReportUpstreamTest, RegistrationsHoldTheUpstreamReportAndAreWi
         ZKPAdvancedReportFactory::sharedInstance()->reportOfClass(upstreamClass, "up", false));
 }
 
+TEST_F(ZKPAdvancedReportUpstreamTest, ALaterRegistrationForAKeyTakesThePlaceOfTheEarlierOne) {
+    down_->internalRegisterForUpstreamReportResultKey("u1", up_, nullptr);
+    settle();
+    std::size_t clients = 0;
+    up_->serialQueue()->sync([&] { clients = up_->serializedNotificationClientCount(); });
+    EXPECT_EQ(clients, 2u);  // the earlier one was withdrawn
+    up_->makeValid("u1");
+    EXPECT_EQ(hooks(), std::vector<std::string>{"ready u1"});  // heard once
+}
+
 TEST_F(ZKPAdvancedReportUpstreamTest, ARequestWhoseKeysAreAllValidCompletesDuringTheRequestStepWithCopies) {
     up_->makeValid("u1");
     up_->makeValid("u2");
