@@ -30,10 +30,6 @@ public:
         std::lock_guard lock(mutex);
         begun.push_back(key);
     }
-    void makeValid(const std::string& key) {
-        reportProcessingDidBeginForKey(key);
-        reportProcessingDidFinishForKey(key, {});
-    }
     std::mutex mutex;
     std::vector<std::string> begun;
 };
@@ -97,6 +93,13 @@ protected:
             down_->serialQueue()->sync([] {});
         }
     }
+    // Begin and finish, each heard downstream before the next (a state is read at delivery).
+    void makeValid(const std::string& key) {
+        up_->reportProcessingDidBeginForKey(key);
+        settle();
+        up_->reportProcessingDidFinishForKey(key, {});
+        settle();
+    }
     std::vector<std::string> hooks() {
         settle();
         std::vector<std::string> copy;
@@ -148,13 +151,13 @@ TEST_F(ZKPAdvancedReportUpstreamTest, ALaterRegistrationForAKeyTakesThePlaceOfTh
     std::size_t clients = 0;
     up_->serialQueue()->sync([&] { clients = up_->serializedNotificationClientCount(); });
     EXPECT_EQ(clients, 2u);  // the earlier one was withdrawn
-    up_->makeValid("u1");
+    makeValid("u1");
     EXPECT_EQ(hooks(), std::vector<std::string>{"ready u1"});  // heard once
 }
 
 TEST_F(ZKPAdvancedReportUpstreamTest, ARequestWhoseKeysAreAllValidCompletesDuringTheRequestStepWithCopies) {
-    up_->makeValid("u1");
-    up_->makeValid("u2");
+    makeValid("u1");
+    makeValid("u2");
     settle();
     Completion completion;
     down_->requestUpstreamResultsWithKeys({"u1", "u2"}, "d", false, recordInto(completion));
@@ -201,7 +204,7 @@ TEST_F(ZKPAdvancedReportUpstreamTest, UpstreamChangesNoRequestTakesReachTheHooks
 
 TEST_F(ZKPAdvancedReportUpstreamTest, SimultaneousValidityWaitsForAKeyThatBeganRecalculating) {
     base::Clock::VirtualScope clock;
-    up_->makeValid("u1");
+    makeValid("u1");
     settle();
     Completion completion;
     down_->requestUpstreamResultsWithKeys({"u1", "u2"}, "d", true, recordInto(completion));
@@ -228,7 +231,7 @@ TEST_F(ZKPAdvancedReportUpstreamTest, SimultaneousValidityWaitsForAKeyThatBeganR
 }
 
 TEST_F(ZKPAdvancedReportUpstreamTest, WithoutSimultaneousValidityTheLastValidValueStands) {
-    up_->makeValid("u1");
+    makeValid("u1");
     settle();
     Completion completion;
     down_->requestUpstreamResultsWithKeys({"u1", "u2"}, "d", false, recordInto(completion));
@@ -248,7 +251,7 @@ TEST_F(ZKPAdvancedReportUpstreamTest, ARequestNamingAnUnregisteredKeyIsRefusedAn
     Completion completion;
     down_->requestUpstreamResultsWithKeys({"u1", "nope"}, "d", false, recordInto(completion));
     settle();
-    up_->makeValid("u1");
+    makeValid("u1");
     settle();
     EXPECT_EQ(completion.calls, 0);
     EXPECT_EQ(down_->resultCollectionForKey("d", false)->state(), ZKPAdvancedReportResultStateCanceled);
