@@ -126,6 +126,11 @@ TEST_F(ZKPAdvancedReportUpstreamTest, RegistrationsHoldTheUpstreamReportAndAreWi
     EXPECT_EQ(info->keys(), (std::set<std::string, std::less<>>{"u1"}));
     EXPECT_EQ(down_->upstreamReportInfoForKey("u2")->report(), up_);
     EXPECT_EQ(down_->upstreamReportInfoForKey("nope"), nullptr);
+    // A shared key the factory does not know (or whose class is not built) registers nothing.
+    down_->registerForGlobalSharedUpstreamResultKey("unknown");
+    down_->registerForGlobalSharedUpstreamResultKey(std::string(kSharedResultKey_SectionedItemHierarchy));
+    EXPECT_EQ(down_->upstreamReportInfoForKey("unknown"), nullptr);
+    EXPECT_EQ(down_->upstreamReportInfoForKey(kSharedResultKey_SectionedItemHierarchy), nullptr);
     std::size_t clients = 0;
     up_->serialQueue()->sync([&] { clients = up_->serializedNotificationClientCount(); });
     EXPECT_EQ(clients, 2u);
