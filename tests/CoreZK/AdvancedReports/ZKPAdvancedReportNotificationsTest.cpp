@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -279,6 +281,32 @@ TEST_F(ZKPAdvancedReportNotificationsTest, ClientClosuresMayCallBackIntoTheRepor
     deliver();
     EXPECT_EQ(report_->resultCollectionForKey("a", false)->state(), ZKPAdvancedReportResultStateExpired);
     EXPECT_GE(states->size(), 4u);  // the refused finish, the begin, the finish, the expiry (the states as read at delivery)
+}
+
+TEST_F(ZKPAdvancedReportNotificationsTest, RegistrationsWithdrawalsAndChangesFromManyThreadsHoldUp) {
+    auto delivered = std::make_shared<std::atomic<int>>(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([this, delivered, t] {
+            for (int i = 0; i < 100; ++i) {
+                auto token = report_->registerForResultChangeNotificationsForKeys(
+                    std::nullopt, delivery_, t, {},
+                    [delivered](const auto&, const auto&, State, const auto&) { ++*delivered; });
+                if (i % 3) report_->unregisterForAllNotificationsWithToken(token);
+            }
+        });
+    threads.emplace_back([this] {
+        for (int i = 0; i < 100; ++i) {
+            report_->reportProcessingDidBeginForKey(i % 2 ? "a" : "b");
+            report_->reportProcessingDidFinishForKey(i % 2 ? "a" : "b", {});
+            report_->updateFilter(std::make_shared<ZKPMutableAdvancedReportFilter>());
+        }
+    });
+    for (auto& thread : threads) thread.join();
+    report_->drain();
+    deliver();
+    EXPECT_EQ(report_->clientCount(), 3u * 34u);  // every third registration of each thread stays
+    EXPECT_GT(delivered->load(), 0);
 }
 
 #if ZK_DCHECK_IS_ON
