@@ -132,16 +132,7 @@ void BM_PrecomputedPathSort(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char fiveRepetitions[] = "--benchmark_repetitions=5";
-    if (std::none_of(args.begin(), args.end(),
-                     [](const char* a) { return std::string_view(a).starts_with("--benchmark_repetitions"); }))
-        args.insert(args.begin() + 1, fiveRepetitions);
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench::initializeWithRepetitions(argc, argv)) return 1;
     ZKPFinancialDataProvider::setSharedInstance(std::make_shared<WalkingProvider>());
     // The same order on both sides.
     const Customers ours = sortedWithComparator();

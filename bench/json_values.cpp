@@ -145,16 +145,7 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Five repetitions unless told otherwise: one run of each side is at the mercy of the machine's load.
-    std::vector<char*> args(argv, argv + argc);
-    char fiveRepetitions[] = "--benchmark_repetitions=5";
-    if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string_view(a).starts_with("--benchmark_repetitions"); }))
-        args.insert(args.begin() + 1, fiveRepetitions);
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench::initializeWithRepetitions(argc, argv)) return 1;
     registerAll();
     bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
