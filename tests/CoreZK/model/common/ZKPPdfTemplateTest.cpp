@@ -6,25 +6,30 @@
 #include <fstream>
 #include <string>
 
+#include "CoreZK/support/XMLText.h"
 #include "Stalwick/utilities/LogCapture.h"
 #include "support/TestHome.h"
 
 namespace {
 
 TEST(PdfTemplateTest, AMissingFileGivesNoneAndOneErrorLine) {
-    zktest::LogCapture log;
     const std::string path = zktest::testHome() + "/missing/report.json";
-    EXPECT_EQ(ZKPPdfTemplate::initWithContentsOfURL(net::URL::fileURL(path)), nullptr);
+    const std::string line = "Error reading json template file " + net::URL::fileURL(path).absoluteString() + ": ";
+    std::string text;
+    {
+        zktest::LogCapture log;
+        EXPECT_EQ(ZKPPdfTemplate::initWithContentsOfURL(net::URL::fileURL(path)), nullptr);
+        text = log.text();
+    }
+    EXPECT_EQ(coreztest::occurrences(text, "Error reading json template file "), 1u) << text;
+    EXPECT_EQ(coreztest::occurrences(text, line), 1u) << text;
+}
+
+TEST(PdfTemplateTest, OnlyAFileAddressIsRead) {
+    zktest::LogCapture log;
     EXPECT_EQ(ZKPPdfTemplate::initWithContentsOfURL(*net::URL::parse("https://example.com/report.json")), nullptr);
-    const std::string text = log.text();
-    std::size_t lines = 0;
-    for (std::size_t at = text.find("Error reading json template file "); at != std::string::npos;
-         at = text.find("Error reading json template file ", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 2u) << text;
-    EXPECT_NE(text.find("Error reading json template file " + net::URL::fileURL(path).absoluteString() + ": "),
-              std::string::npos)
-        << text;
+    EXPECT_EQ(coreztest::occurrences(log.text(), "Error reading json template file https://example.com/report.json: "),
+              1u);
 }
 
 TEST(PdfTemplateTest, AReadableFileGivesATemplateNamedAfterIt) {

@@ -42,6 +42,16 @@ TEST(ZKReadOperationTest, AFullPageMeansMoreData) {
     EXPECT_FALSE(unpaged.hasMoreDataToFetch(resultWith(500)));
 }
 
+TEST(ZKReadOperationTest, APageSizeBelowOneNeverAsksForMore) {
+    // Every result would fill such a page, and the fetcher would ask again for ever.
+    for (std::int32_t size : {0, -1}) {
+        ZKPZKReadOperation read;
+        read.pagingInfo = paging(size);
+        EXPECT_FALSE(read.hasMoreDataToFetch(resultWith(0))) << size;
+        EXPECT_FALSE(read.hasMoreDataToFetch(resultWith(3))) << size;
+    }
+}
+
 TEST(ZKReadOperationTest, AMissingOrForeignResultIsLoggedAndStopsPaging) {
     ZKPZKReadOperation read;
     read.pagingInfo = paging(50);
@@ -49,11 +59,7 @@ TEST(ZKReadOperationTest, AMissingOrForeignResultIsLoggedAndStopsPaging) {
     EXPECT_FALSE(read.hasMoreDataToFetch(nullptr));
     EXPECT_FALSE(read.hasMoreDataToFetch(std::make_shared<ZKPFeedbackOperationResult>()));
     const std::string text = log.text();
-    std::size_t lines = 0;
-    for (std::size_t at = text.find("Invalid operation result passed into operation."); at != std::string::npos;
-         at = text.find("Invalid operation result passed into operation.", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 2u) << text;
+    EXPECT_EQ(coreztest::occurrences(text, "Invalid operation result passed into operation."), 2u) << text;
 }
 
 TEST(ZKReadOperationTest, OnlyAReadWithoutIdsUsesTheUpdateTime) {

@@ -34,6 +34,8 @@ constexpr std::array<std::int64_t, 7> kPassThroughCodes = {21, 1035, 1041, 1042,
 
 }  // namespace
 
+std::optional<std::string> ZKPResponseError::entityType() const { return std::nullopt; }
+
 std::optional<std::int64_t> ZKPResponseError::clientCodeForServerCode(std::int64_t serverCode) {
     for (const CodeRow& row : kClientCodes)
         if (row.server == serverCode) return row.client;

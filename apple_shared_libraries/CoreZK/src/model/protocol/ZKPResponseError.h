@@ -13,8 +13,8 @@ public:
     // The server code behind error 299: the source error's sub-code.
     static constexpr std::int32_t kWrappedErrorCode = 299;
 
-    // Always none.
-    std::optional<std::string> entityType() const { return std::nullopt; }
+    // The entity type the error is about: none here (subclasses may name one).
+    virtual std::optional<std::string> entityType() const;
 
     // The client error of the record's code (the source error's sub-code for 299): a table row gives its
     // client code; a pass-through code gives the record's own code (code 8 keeps the code as server code);

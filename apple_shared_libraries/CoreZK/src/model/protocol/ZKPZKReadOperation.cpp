@@ -1,7 +1,5 @@
 #include "model/protocol/ZKPZKReadOperation.h"
 
-#include <algorithm>
-
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "model/protocol/ZKPZKOperationResult.h"
@@ -59,8 +57,9 @@ bool ZKPZKReadOperation::hasMoreDataToFetch(const std::shared_ptr<ZKPOperationRe
         ZKP_LOG_ERROR("Invalid operation result passed into operation.");
         return false;
     }
-    if (!pagingInfo) return false;
-    return entityResult->getNumEntities() >= static_cast<std::size_t>(std::max(pagingInfo->size, 0));
+    // A page of no entities is never full: asking again would repeat for ever.
+    if (!pagingInfo || pagingInfo->size <= 0) return false;
+    return entityResult->getNumEntities() >= static_cast<std::size_t>(pagingInfo->size);
 }
 
 std::string ZKPZKReadOperation::description() const {

@@ -38,8 +38,8 @@ public:
 
     // YES exactly when the id list is empty: a read by ids leaves the stored last update time.
     bool usesUpdateTime() const override;
-    // With paging info, whether the entity result filled the page. A missing result or one of another kind
-    // is logged and answers NO.
+    // With paging info of a size above 0, whether the entity result filled the page. A missing result or
+    // one of another kind is logged and answers NO.
     bool hasMoreDataToFetch(const std::shared_ptr<ZKPOperationResult>& result) const override;
 
     std::string description() const override;
