@@ -36,9 +36,11 @@ TEST(FeedbackOperationTest, ASurveyAnswerWritesTheFeedbackPartsOnce) {
     survey->companyStartDate = "2019-04";
     survey->score = 9;
     survey->appInstanceId = "APP";
+    survey->comment = "Great";
     const std::string xml = coreztest::squeezedXML(survey);
     EXPECT_EQ(xml.find("<npsSurveyOperation operationId="), 0u) << xml;
     EXPECT_EQ(coreztest::occurrences(xml, "companyStartDate="), 1u) << xml;
+    EXPECT_EQ(coreztest::occurrences(xml, "<comment>Great</comment>"), 1u) << xml;
     EXPECT_EQ(coreztest::occurrences(xml, "operationId="), 1u) << xml;
     EXPECT_NE(xml.find("optOut=\"false\""), std::string::npos) << xml;
     EXPECT_NE(xml.find("score=\"9\""), std::string::npos) << xml;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "error_handling/ZKPError.h"
+#include "model/notes/ZKPNote.h"
 #include "model/protocol/ZKPOperationRequest.h"
 #include "model/protocol/ZKPOperationResponse.h"
 #include "model/protocol/ZKPZKEntityOperation.h"
@@ -109,6 +110,26 @@ TEST(OperationRequestTest, ReadsOnlyTheListedOperationElements) {
     EXPECT_TRUE(std::dynamic_pointer_cast<ZKPZKWriteOperation>(request->operations()[1]));
 }
 
+TEST(OperationRequestTest, ReadsDependenciesAndWrittenNotes) {
+    auto request = std::dynamic_pointer_cast<ZKPOperationRequest>(parseXMLData(
+        ZKPOperationRequest::runtimeClass,
+        std::string_view(R"(<operationRequest><operations><zkWriteOperation operationId="W1" type="note">)"
+                         R"(<dependencies><operationId>R1</operationId></dependencies><entities>)"
+                         R"(<note id="N1" type="Note"><content>Hi</content></note><item id="2"/></entities>)"
+                         R"(</zkWriteOperation></operations></operationRequest>)")));
+    ASSERT_TRUE(request);
+    ASSERT_EQ(request->operations().size(), 1u);
+    auto write = std::dynamic_pointer_cast<ZKPZKWriteOperation>(request->operations()[0]);
+    ASSERT_TRUE(write);
+    ASSERT_TRUE(write->dependencies());
+    ASSERT_EQ(write->dependencies()->size(), 1u);
+    EXPECT_EQ((*write->dependencies())[0]->operationId, "R1");
+    ASSERT_EQ(write->entities.size(), 1u);
+    auto note = std::dynamic_pointer_cast<ZKPNote>(write->entities[0]);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->content(), "Hi");
+}
+
 TEST(OperationResponseTest, MatchesResultsByIdTextAndTakesTheFirst) {
     ZKPZKReadOperation operation;
     ZKPOperationResponse response;
@@ -134,7 +155,7 @@ TEST(OperationResponseTest, ReadsTheErrorTheRequestIdAndTheListedResults) {
                          R"(<errorMessage>Failed</errorMessage><sourceError errorCode="E" subErrorCode="3113">)"
                          R"(<errorMessage>inner</errorMessage></sourceError></error><operationResults>)"
                          R"(<zkOperationResult operationId="A" type="item" recordCount="1"><entities>)"
-                         R"(<item id="7" name="Bolt"/><invoiceLine id="8"/></entities></zkOperationResult>)"
+                         R"(<item id="7" name="Bolt"/><invoiceLine id="8"/><note id="9"/></entities></zkOperationResult>)"
                          R"(<feedbackResult operationId="B" success="true"/><strangeResult operationId="C"/>)"
                          R"(<geocodeResult operationId="D"><geocode><latitude>30.5</latitude>)"
                          R"(<longitude>-97.25</longitude></geocode></geocodeResult>)"
@@ -153,8 +174,9 @@ TEST(OperationResponseTest, ReadsTheErrorTheRequestIdAndTheListedResults) {
     ASSERT_TRUE(entities);
     EXPECT_EQ(entities->operationId, "A");
     EXPECT_EQ(entities->recordCount, 1);
-    ASSERT_EQ(entities->getNumEntities(), 1u);
+    ASSERT_EQ(entities->getNumEntities(), 2u);
     EXPECT_EQ(entities->entities[0]->className(), "ZKPItem");
+    EXPECT_EQ(entities->entities[1]->className(), "ZKPNote");
     EXPECT_EQ(response->operationResults[1]->className(), "ZKPFeedbackOperationResult");
     EXPECT_EQ(response->operationResults[2]->className(), "ZKPGeocodeOperationResult");
     EXPECT_EQ(coreztest::occurrences(response->description(), "S-9"), 1u);

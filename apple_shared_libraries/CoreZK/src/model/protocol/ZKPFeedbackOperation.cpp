@@ -50,15 +50,17 @@ ZKPXMLMappingHooks named(std::string element, std::function<void(XMLComplexEleme
             .fillXMLMetaData = std::move(fill)};
 }
 
+void declareFeedbackParts(XMLComplexElementMetaData& node) {
+    node.addAttributes({"phoneNumber", "email", "canContactUser", "rating", "companyStartDate", "subscriptionPartner"});
+    node.addSimpleChildElement("comment");
+}
+
 [[maybe_unused]] const bool kMappings[] = {
-    registerXMLMapping("ZKPFeedbackOperation",
-                       {.fillXMLMetaData =
-                            [](XMLComplexElementMetaData& node) {
-                                node.addAttributes({"phoneNumber", "email", "canContactUser", "rating",
-                                                    "companyStartDate", "subscriptionPartner"});
-                                node.addSimpleChildElement("comment");
-                            }}),
+    registerXMLMapping("ZKPFeedbackOperation", {.fillXMLMetaData = declareFeedbackParts}),
+    // The feedback parts are declared again: the copy of the superclass's mapping already holds them, so
+    // each stays once, in its first place.
     registerXMLMapping("ZKPNetPromoterSurveyOperation", named("npsSurveyOperation", [](XMLComplexElementMetaData& node) {
+                           declareFeedbackParts(node);
                            node.addAttributes(
                                {"activationDate", "appInstanceId", "optOut", "surveyId", "cohortId", "score"});
                        })),
