@@ -31,7 +31,7 @@ TEST(ProjectTest, ANameOfAnyCharacterIsEnough) {
 
 TEST(ProjectTest, LinksCheckTheProjectFirst) {
     auto project = std::make_shared<ZKPProject>();
-    auto customer = std::make_shared<ZKPContact>();
+    auto customer = std::make_shared<ZKPCustomer>();
     auto entity = std::make_shared<ZKPItem>();
     struct Case {
         bool project, other;

@@ -5,7 +5,7 @@
 
 #include "base/Date.h"
 #include "base/Object.h"
-#include "model/accounting/ZKPContact.h"
+#include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPValidation.h"
 #include "model/projects/ZKPProject.h"
 
@@ -18,8 +18,8 @@ public:
     const std::shared_ptr<ZKPProject>& project() const { return project_; }
     void setProject(std::shared_ptr<ZKPProject> project) { project_ = std::move(project); }
     // A customer (or job).
-    const std::shared_ptr<ZKPContact>& customer() const { return customer_; }
-    void setCustomer(std::shared_ptr<ZKPContact> customer) { customer_ = std::move(customer); }
+    const std::shared_ptr<ZKPCustomer>& customer() const { return customer_; }
+    void setCustomer(std::shared_ptr<ZKPCustomer> customer) { customer_ = std::move(customer); }
     const std::optional<base::Date>& createTime() const { return createTime_; }
     void setCreateTime(std::optional<base::Date> time) { createTime_ = time; }
 
@@ -31,6 +31,6 @@ public:
 
 private:
     std::shared_ptr<ZKPProject> project_;
-    std::shared_ptr<ZKPContact> customer_;
+    std::shared_ptr<ZKPCustomer> customer_;
     std::optional<base::Date> createTime_;
 };
