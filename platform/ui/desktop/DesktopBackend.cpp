@@ -793,7 +793,7 @@ struct DesktopBackend::Impl {
             GtkWidget* header = gtk_header_bar_new();
             m->menuButton = gtk_menu_button_new();
             gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(m->menuButton), "open-menu-symbolic");
-            gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m->menuButton), G_MENU_MODEL(menuModel));
+            gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(m->menuButton), &Impl::makeMenuPopup, m, nullptr);
             gtk_header_bar_pack_start(GTK_HEADER_BAR(header), m->menuButton);
             gtk_window_set_titlebar(GTK_WINDOW(m->gtk), header);
             GtkGesture* press = gtk_gesture_click_new();
@@ -1040,6 +1040,12 @@ struct DesktopBackend::Impl {
         return FALSE;  // the menu bar opens as usual
     }
 
+    // The header bar's menus are made when the button first opens them, and again after they change: a
+    // popover menu holds widgets for every item of every menu, which a window mostly never shows.
+    static void makeMenuPopup(GtkMenuButton* button, gpointer data) {
+        gtk_menu_button_set_menu_model(button, G_MENU_MODEL(static_cast<WindowMirror*>(data)->impl->menuModel));
+    }
+
     static void menuBarPressed(GtkGestureClick*, int, double, double, gpointer data) {
         static_cast<WindowMirror*>(data)->impl->validateMenus();
     }
@@ -1081,7 +1087,7 @@ struct DesktopBackend::Impl {
             if (focus && !gtk_widget_is_ancestor(focus, m.box)) gtk_window_set_focus(GTK_WINDOW(m.gtk), nullptr);
             gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(m.menubar), G_MENU_MODEL(menuModel));
         }
-        if (m.menuButton) gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m.menuButton), G_MENU_MODEL(menuModel));
+        if (m.menuButton) gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m.menuButton), nullptr);  // made again when opened
         auto* controller = GTK_SHORTCUT_CONTROLLER(m.shortcuts);
         while (g_list_model_get_n_items(G_LIST_MODEL(controller)) > 0) {
             auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(G_LIST_MODEL(controller), 0));
@@ -1675,6 +1681,12 @@ std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {
     double dx = 0, dy = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(it->second->gtk), &dx, &dy);
     return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+bool DesktopBackend::hasHeaderMenus(const Window& window) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end() || !it->second->menuButton) return false;
+    return gtk_menu_button_get_popover(GTK_MENU_BUTTON(it->second->menuButton)) != nullptr;
 }
 
 bool DesktopBackend::isMapped(const Window& window) const {
