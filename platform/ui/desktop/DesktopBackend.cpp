@@ -1,6 +1,9 @@
 #include "ui/desktop/DesktopBackend.h"
 
 #include <gtk/gtk.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Bundle.h"
@@ -107,15 +111,23 @@ Event keyEventFrom(guint keyval, GdkModifierType state, const std::shared_ptr<Wi
 // The main run loop waits in GLib's main context: GTK's sources (input, the frame clock) run while it
 // waits, a timer's fire date is a GLib timeout source, and performs and wake-ups from other threads wake the
 // context.
-// Before each wait the models are mirrored (in a busy loop, every few milliseconds).
+// Before each wait the models are mirrored (in a busy loop, every few milliseconds). Once the loop has
+// worked, the heap memory freed meanwhile goes back to the system a little later (at most every
+// kTrimSeconds): the allocator keeps it otherwise, and an idle window would hold what loading it freed.
 class MainContextHost : public base::RunLoop::WaitHost {
 public:
     MainContextHost(std::atomic<std::uint64_t>& handled, std::function<void()> mirror)
         : handled_(handled), mirror_(std::move(mirror)) {}
+    ~MainContextHost() override {
+        if (trim_) g_source_remove(trim_);
+    }
 
     bool wait(std::optional<std::chrono::steady_clock::time_point> deadline) override {
         auto now = std::chrono::steady_clock::now();
         bool polling = deadline && *deadline <= now;
+        // A wait to sleep follows work, unless the trim itself woke the loop.
+        if (!polling && !std::exchange(trimWoke_, false) && !trim_)
+            trim_ = g_timeout_add_seconds_full(G_PRIORITY_LOW, kTrimSeconds, &trimHeap, this, nullptr);
         if (!polling || now - lastMirror_ > std::chrono::milliseconds(8)) {
             lastMirror_ = now;
             mirror_();
@@ -142,9 +154,23 @@ public:
     void wake() override { g_main_context_wakeup(g_main_context_default()); }
 
 private:
+    static constexpr guint kTrimSeconds = 2;
+
+    static gboolean trimHeap(gpointer data) {
+        auto* self = static_cast<MainContextHost*>(data);
+        self->trim_ = 0;
+        self->trimWoke_ = true;
+#if defined(__GLIBC__)
+        (void)malloc_trim(0);
+#endif
+        return G_SOURCE_REMOVE;
+    }
+
     std::atomic<std::uint64_t>& handled_;
     std::function<void()> mirror_;
     std::chrono::steady_clock::time_point lastMirror_;
+    guint trim_ = 0;  // the armed trim's source
+    bool trimWoke_ = false;
 };
 
 template <typename T>
