@@ -1,6 +1,9 @@
 #include "ui/desktop/DesktopBackend.h"
 
 #include <gtk/gtk.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Bundle.h"
@@ -107,15 +111,23 @@ Event keyEventFrom(guint keyval, GdkModifierType state, const std::shared_ptr<Wi
 // The main run loop waits in GLib's main context: GTK's sources (input, the frame clock) run while it
 // waits, a timer's fire date is a GLib timeout source, and performs and wake-ups from other threads wake the
 // context.
-// Before each wait the models are mirrored (in a busy loop, every few milliseconds).
+// Before each wait the models are mirrored (in a busy loop, every few milliseconds). Once the loop has
+// worked, the heap memory freed meanwhile goes back to the system a little later (at most every
+// kTrimSeconds): the allocator keeps it otherwise, and an idle window would hold what loading it freed.
 class MainContextHost : public base::RunLoop::WaitHost {
 public:
     MainContextHost(std::atomic<std::uint64_t>& handled, std::function<void()> mirror)
         : handled_(handled), mirror_(std::move(mirror)) {}
+    ~MainContextHost() override {
+        if (trim_) g_source_remove(trim_);
+    }
 
     bool wait(std::optional<std::chrono::steady_clock::time_point> deadline) override {
         auto now = std::chrono::steady_clock::now();
         bool polling = deadline && *deadline <= now;
+        // A wait to sleep follows work, unless the trim itself woke the loop.
+        if (!polling && !std::exchange(trimWoke_, false) && !trim_)
+            trim_ = g_timeout_add_seconds_full(G_PRIORITY_LOW, kTrimSeconds, &trimHeap, this, nullptr);
         if (!polling || now - lastMirror_ > std::chrono::milliseconds(8)) {
             lastMirror_ = now;
             mirror_();
@@ -142,9 +154,23 @@ public:
     void wake() override { g_main_context_wakeup(g_main_context_default()); }
 
 private:
+    static constexpr guint kTrimSeconds = 2;
+
+    static gboolean trimHeap(gpointer data) {
+        auto* self = static_cast<MainContextHost*>(data);
+        self->trim_ = 0;
+        self->trimWoke_ = true;
+#if defined(__GLIBC__)
+        (void)malloc_trim(0);
+#endif
+        return G_SOURCE_REMOVE;
+    }
+
     std::atomic<std::uint64_t>& handled_;
     std::function<void()> mirror_;
     std::chrono::steady_clock::time_point lastMirror_;
+    guint trim_ = 0;  // the armed trim's source
+    bool trimWoke_ = false;
 };
 
 template <typename T>
@@ -800,7 +826,7 @@ struct DesktopBackend::Impl {
             GtkWidget* header = gtk_header_bar_new();
             m->menuButton = gtk_menu_button_new();
             gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(m->menuButton), "open-menu-symbolic");
-            gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m->menuButton), G_MENU_MODEL(menuModel));
+            gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(m->menuButton), &Impl::makeMenuPopup, m, nullptr);
             gtk_header_bar_pack_start(GTK_HEADER_BAR(header), m->menuButton);
             gtk_window_set_titlebar(GTK_WINDOW(m->gtk), header);
             GtkGesture* press = gtk_gesture_click_new();
@@ -1047,6 +1073,12 @@ struct DesktopBackend::Impl {
         return FALSE;  // the menu bar opens as usual
     }
 
+    // The header bar's menus are made when the button first opens them, and again after they change: a
+    // popover menu holds widgets for every item of every menu, which a window mostly never shows.
+    static void makeMenuPopup(GtkMenuButton* button, gpointer data) {
+        gtk_menu_button_set_menu_model(button, G_MENU_MODEL(static_cast<WindowMirror*>(data)->impl->menuModel));
+    }
+
     static void menuBarPressed(GtkGestureClick*, int, double, double, gpointer data) {
         static_cast<WindowMirror*>(data)->impl->validateMenus();
     }
@@ -1088,7 +1120,7 @@ struct DesktopBackend::Impl {
             if (focus && !gtk_widget_is_ancestor(focus, m.box)) gtk_window_set_focus(GTK_WINDOW(m.gtk), nullptr);
             gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(m.menubar), G_MENU_MODEL(menuModel));
         }
-        if (m.menuButton) gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m.menuButton), G_MENU_MODEL(menuModel));
+        if (m.menuButton) gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m.menuButton), nullptr);  // made again when opened
         auto* controller = GTK_SHORTCUT_CONTROLLER(m.shortcuts);
         while (g_list_model_get_n_items(G_LIST_MODEL(controller)) > 0) {
             auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(G_LIST_MODEL(controller), 0));
@@ -1682,6 +1714,12 @@ std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {
     double dx = 0, dy = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(it->second->gtk), &dx, &dy);
     return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+bool DesktopBackend::hasHeaderMenus(const Window& window) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end() || !it->second->menuButton) return false;
+    return gtk_menu_button_get_popover(GTK_MENU_BUTTON(it->second->menuButton)) != nullptr;
 }
 
 bool DesktopBackend::isMapped(const Window& window) const {

@@ -332,15 +332,26 @@ TEST_F(DesktopBackendTest, AWindowThatCannotGrowKeepsItsWidthWithItsMenusInTheHe
         return x_.pixel(xid, static_cast<int>(content->x + content->width) - 2, static_cast<int>(content->y + 100)) == red;
     }, 5));
 
-    // The menus open from the header bar's button, validated first, with their items and states.
+    // The menus open from the header bar's button, validated first, with their items and states; they are
+    // made when it first opens them.
     auto button = desktop_->menuBarRect(*window);
     ASSERT_TRUE(button);
+    EXPECT_FALSE(desktop_->hasHeaderMenus(*window));
     EXPECT_LT(button->y + button->height, content->y + 1);  // above the content
     refresh->setState(ControlState::On);
     std::size_t shownBefore = x_.mappedTopLevels().size();
     x_.click(xid, static_cast<int>(button->x + button->width / 2), static_cast<int>(button->y + button->height / 2));
     ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));
     EXPECT_TRUE(zktest::pumpUntil([&] { return desktop_->menuItemLook(*refresh) && desktop_->menuItemLook(*refresh)->checked; }));
+    EXPECT_TRUE(desktop_->hasHeaderMenus(*window));
+    x_.pressKey("Escape");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
+    // Changed menus are made again when next opened.
+    setWideMainMenu();
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->hasHeaderMenus(*window); }, 5));
+    x_.click(xid, static_cast<int>(button->x + button->width / 2), static_cast<int>(button->y + button->height / 2));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));
+    EXPECT_TRUE(desktop_->hasHeaderMenus(*window));
     x_.pressKey("Escape");
     ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
 }
