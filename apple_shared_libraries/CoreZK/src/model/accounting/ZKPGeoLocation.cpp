@@ -3,6 +3,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
 #include "base/Format.h"
+#include "base/Value.h"
 
 const base::Class& ZKPGeoLocation::runtimeClass =
     base::ClassBuilder<ZKPGeoLocation>("ZKPGeoLocation")
@@ -11,6 +12,12 @@ const base::Class& ZKPGeoLocation::runtimeClass =
         .property("isValid", &ZKPGeoLocation::isValid, &ZKPGeoLocation::setIsValid)
         .protocol("Copying")
         .protocol("Coding");
+
+double ZKPGeoLocation::geoCoordinateValueFromString(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return kNotGeocodedCoordinate;
+    if (*text == "INVALID") return kInvalidCoordinate;
+    return base::Value(*text).doubleValue();
+}
 
 void ZKPGeoLocation::setIsValid(bool valid) {
     if (valid) return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/Class.h"
 #include "base/Coding.h"
@@ -12,6 +14,12 @@
 class ZKPGeoLocation : public base::Object, public base::Coding, public base::Copying {
 public:
     static constexpr double kInvalidCoordinate = 1000;
+    // A stored coordinate that was never geocoded.
+    static constexpr double kNotGeocodedCoordinate = 10000;
+
+    // A coordinate text as the cache stores it: kNotGeocodedCoordinate for a missing or empty text,
+    // kInvalidCoordinate for "INVALID", else the text's double value.
+    static double geoCoordinateValueFromString(const std::optional<std::string>& text);
 
     ZKPGeoLocation() = default;
     ZKPGeoLocation(double latitude, double longitude) : latitude_(latitude), longitude_(longitude) {}
