@@ -93,6 +93,25 @@ TEST_F(TaxCodeDATest, AFailedSalesInsertStillWritesThePurchaseRowsAndAnswersNo) 
         << log.text();
 }
 
+TEST_F(TaxCodeDATest, AFailedDeleteOfOneKindStillClearsTheOtherAndStopsTheWrite) {
+    ASSERT_TRUE(da->updateOneEntity(json(kCode)));
+    ASSERT_TRUE(manager->executeSQLUpdate("CREATE TRIGGER refuse BEFORE DELETE ON sales_tax_taxcode_association_table_v3 "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    std::string logged;
+    {
+        zktest::LogCapture log;
+        EXPECT_FALSE(da->updateOneEntity(json(R"({"Id":"10","Name":"Group","Active":true})")));
+        logged = log.text();
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM sales_tax_taxcode_association_table_v3"), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM purchase_tax_taxcode_association_table_v3"), (std::vector<std::string>{"0"}));
+    EXPECT_NE(logged.find("Unable to delete record for taxCodeID \u201810\u2019 from DB table "
+                          "\u2018sales_tax_taxcode_association_table_v3\u2019."),
+              std::string::npos)
+        << logged;
+    EXPECT_TRUE(da->deleteTaxRatesForTaxCode(std::nullopt));
+}
+
 TEST_F(TaxCodeDATest, DuplicateNamesCountInactiveCodesButNotDeletedOnesOrTheCodeItself) {
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"12","Name":"VAT","Active":false})")));
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"13","Name":"Old","Active":true,"Deleted":true})")));
