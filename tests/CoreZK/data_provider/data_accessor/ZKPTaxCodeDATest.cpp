@@ -112,6 +112,19 @@ TEST_F(TaxCodeDATest, AFailedDeleteOfOneKindStillClearsTheOtherAndStopsTheWrite)
     EXPECT_TRUE(da->deleteTaxRatesForTaxCode(std::nullopt));
 }
 
+TEST_F(TaxCodeDATest, AFailedCodeRowIsLoggedByItsShapeAndWritesNoRates) {
+    ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE salestaxcode_table_v3"));
+    std::string logged;
+    {
+        zktest::LogCapture log;
+        EXPECT_FALSE(da->updateOneEntity(json(kCode)));
+        logged = log.text();
+    }
+    EXPECT_NE(logged.find("Unable to update DB for: \u201c{Id=10: "), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Two rates"), std::string::npos);
+    EXPECT_EQ(rows("SELECT count(*) FROM sales_tax_taxcode_association_table_v3"), (std::vector<std::string>{"0"}));
+}
+
 TEST_F(TaxCodeDATest, DuplicateNamesCountInactiveCodesButNotDeletedOnesOrTheCodeItself) {
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"12","Name":"VAT","Active":false})")));
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"13","Name":"Old","Active":true,"Deleted":true})")));
