@@ -26,6 +26,7 @@
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "ui/OpenPanel.h"
+#include "ui/PopUpButton.h"
 #include "ui/Popover.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/SavePanel.h"
@@ -242,7 +243,7 @@ struct DesktopBackend::Impl {
     // One view's widget. Plain views are a GtkFixed holding a drawing area (the view's drawRect) under the
     // subviews' widgets; controls are GTK's own.
     struct ViewMirror {
-        enum class Kind { Plain, PushButton, Check, Entry, Label, Bar, Spinner, Native };
+        enum class Kind { Plain, PushButton, Check, PopUp, Entry, Label, Bar, Spinner, Native };
         Impl* impl = nullptr;
         WindowMirror* window = nullptr;
         std::weak_ptr<View> view;
@@ -257,6 +258,12 @@ struct DesktopBackend::Impl {
         double shownFraction = -1;  // a determinate bar's fraction last given to GTK
         guint pulse = 0;            // an animating indeterminate bar's pulse timer
         Rect placed{-1, -1, -1, -1};  // the position and size last given to GTK
+        // A pop-up button's items as last given to GTK: the menu and MenuItem::shownChangeCount() they were
+        // read at, and the model's index of each item shown (hidden items and separators are not).
+        std::weak_ptr<Menu> shownMenu;
+        std::uint64_t shownChanges = 0;
+        std::vector<std::string> shownTitles;
+        std::vector<std::int64_t> shownIndexes;
 
         ~ViewMirror() {
             children.clear();
@@ -407,6 +414,8 @@ struct DesktopBackend::Impl {
     // --- views
 
     static ViewMirror::Kind kindOf(const std::shared_ptr<View>& view) {
+        if (auto popUp = std::dynamic_pointer_cast<PopUpButton>(view); popUp && !popUp->pullsDown())
+            return ViewMirror::Kind::PopUp;
         if (auto button = std::dynamic_pointer_cast<Button>(view)) {
             auto type = button->buttonType();
             return type == ButtonType::Switch || type == ButtonType::Radio ? ViewMirror::Kind::Check
@@ -474,6 +483,14 @@ struct DesktopBackend::Impl {
                 m->widget = ref(button->buttonType() == ButtonType::MomentaryPushIn ? gtk_button_new()
                                                                                     : gtk_toggle_button_new());
                 g_signal_connect(m->widget, "clicked", G_CALLBACK(&Impl::buttonClicked), raw);
+                break;
+            }
+            case ViewMirror::Kind::PopUp: {
+                // A drop-down showing the selected item's title and offering the items; a person's choice
+                // goes to the model, which the widget then follows.
+                const char* const none[] = {nullptr};
+                m->widget = ref(gtk_drop_down_new_from_strings(none));
+                g_signal_connect(m->widget, "notify::selected", G_CALLBACK(&Impl::popUpChosen), raw);
                 break;
             }
             case ViewMirror::Kind::Check:
@@ -557,6 +574,7 @@ struct DesktopBackend::Impl {
                 g_signal_handlers_unblock_by_func(m.widget, reinterpret_cast<gpointer>(&Impl::buttonClicked), &m);
                 break;
             }
+            case ViewMirror::Kind::PopUp: syncPopUp(m, *std::static_pointer_cast<PopUpButton>(view)); break;
             case ViewMirror::Kind::Entry: {
                 auto field = std::static_pointer_cast<TextField>(view);
                 syncEntryText(m, *field);
@@ -668,6 +686,55 @@ struct DesktopBackend::Impl {
             }
             syncView(*m.children[i], sub);
         }
+    }
+
+    // The items are read again only when another menu is set or a menu's shown part changed, and given to
+    // GTK only when their titles changed; the selection only when it differs from the one shown.
+    static void syncPopUp(ViewMirror& m, PopUpButton& popUp) {
+        auto menu = popUp.menu();
+        const std::uint64_t changes = MenuItem::shownChangeCount();
+        g_signal_handlers_block_by_func(m.widget, reinterpret_cast<gpointer>(&Impl::popUpChosen), &m);
+        if (menu != m.shownMenu.lock() || changes != m.shownChanges) {
+            m.shownMenu = menu;
+            m.shownChanges = changes;
+            std::vector<std::string> titles;
+            std::vector<std::int64_t> indexes;
+            for (std::size_t i = 0; i < menu->numberOfItems(); ++i) {
+                const auto& item = menu->items()[i];
+                if (item->isHidden() || item->isSeparatorItem()) continue;
+                titles.push_back(item->title());
+                indexes.push_back(static_cast<std::int64_t>(i));
+            }
+            m.shownIndexes = std::move(indexes);
+            if (titles != m.shownTitles) {
+                m.shownTitles = std::move(titles);
+                std::vector<const char*> strings;
+                for (const auto& title : m.shownTitles) strings.push_back(title.c_str());
+                strings.push_back(nullptr);
+                GtkStringList* list = gtk_string_list_new(strings.data());
+                gtk_drop_down_set_model(GTK_DROP_DOWN(m.widget), G_LIST_MODEL(list));
+                g_object_unref(list);
+                if (m.window) m.window->layoutPending = true;
+            }
+        }
+        auto at = std::find(m.shownIndexes.begin(), m.shownIndexes.end(), popUp.indexOfSelectedItem());
+        const guint selected = at == m.shownIndexes.end() ? GTK_INVALID_LIST_POSITION
+                                                          : static_cast<guint>(at - m.shownIndexes.begin());
+        if (gtk_drop_down_get_selected(GTK_DROP_DOWN(m.widget)) != selected)
+            gtk_drop_down_set_selected(GTK_DROP_DOWN(m.widget), selected);
+        g_signal_handlers_unblock_by_func(m.widget, reinterpret_cast<gpointer>(&Impl::popUpChosen), &m);
+    }
+
+    // A person chose an item in the drop-down: the model's choice (selection, then the action); the widget
+    // shows what the model then holds at the next mirroring.
+    static void popUpChosen(GtkDropDown* dropDown, GParamSpec*, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto popUp = std::dynamic_pointer_cast<PopUpButton>(m->view.lock());
+        const guint position = gtk_drop_down_get_selected(dropDown);
+        if (!popUp || position >= m->shownIndexes.size()) return;
+        ++m->impl->handled;
+        (void)popUp->chooseItemAtIndex(m->shownIndexes[position]);  // an action nobody answers is no error
+        base::RunLoop::main().wakeUp();
     }
 
     static void syncEntryText(ViewMirror& m, TextField& field) {
