@@ -12,7 +12,7 @@ base::Value coordinate(const base::Value& value) {
     std::optional<std::string> text;
     if (const auto* s = value.asString()) text = *s;
     else if (value.isNumber()) text = value.stringValue();
-    return base::Value(ZKPGeoLocation::geoCoordinateValueFromString(text));
+    return ZKPGeoLocation::geoCoordinateValueFromString(text);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::shared_ptr<ZKPContactInfo> ZKPPhysicalAddressDA::contactFromResult(const sq
     address->setCountry(rs.stringForColumnIndex(countryIndex));
     const double latitude = rs.doubleForColumnIndex(latitudeIndex);
     const double longitude = rs.doubleForColumnIndex(longitudeIndex);
-    if (latitude != ZKPGeoLocation::kNotGeocodedCoordinate && longitude != ZKPGeoLocation::kNotGeocodedCoordinate &&
+    if (latitude != ZKPGeoLocation::kUndeterminedCoordinate && longitude != ZKPGeoLocation::kUndeterminedCoordinate &&
         latitude != ZKPGeoLocation::kInvalidCoordinate) {
         address->setGeoLocation(std::make_shared<ZKPGeoLocation>(latitude, longitude));
     }
