@@ -62,3 +62,8 @@ TEST_F(TaxAgencyDATest, EveryBatchReplacesTheWholeTable) {
     ASSERT_EQ(write(R"([{"taxAgencyId":"3"}])"), 1u);
     EXPECT_EQ(rows("SELECT id FROM tax_agency_table_v3"), (std::vector<std::string>{"3"}));
 }
+
+TEST_F(TaxAgencyDATest, ADeletedAgencyIsLeftOutAndTheBatchStands) {
+    ASSERT_EQ(write(R"([{"taxAgencyId":"1"},{"taxAgencyId":"2","status":"Deleted"},{"taxAgencyId":"3"}])"), 3u);
+    EXPECT_EQ(rows("SELECT id FROM tax_agency_table_v3 ORDER BY id"), (std::vector<std::string>{"1", "3"}));
+}

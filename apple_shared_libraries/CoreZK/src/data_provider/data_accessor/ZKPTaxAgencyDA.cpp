@@ -57,6 +57,8 @@ bool ZKPTaxAgencyDA::startingBulkUpdateForEntities(const ZKPV3Batch&) {
         base::format("DELETE FROM %@", queryMetaData_.tableName.value_or("")));
 }
 
+bool ZKPTaxAgencyDA::markEntityAsDeleted(const base::Value&) { return true; }
+
 bool ZKPTaxAgencyDA::updateOneEntity(const base::Value& entity) {
     const auto* e = entity.asDictionary();
     if (!e) return true;  // nil or the null object: nothing to write

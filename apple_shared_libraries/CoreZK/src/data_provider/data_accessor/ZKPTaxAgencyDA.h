@@ -17,4 +17,7 @@ public:
     // Empties the table.
     bool startingBulkUpdateForEntities(const ZKPV3Batch& entities) override;
     bool updateOneEntity(const base::Value& entity) override;
+    // The table has no deleted mark and was emptied when the batch started: a deleted agency is simply
+    // not written.
+    bool markEntityAsDeleted(const base::Value& entity) override;
 };
