@@ -1,5 +1,3 @@
-#include "data_transfer/ZKPCriteriaFunctions.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +6,7 @@
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/ClassBuilder.h"
 #include "base/Object.h"
+#include "data_transfer/ZKPCriteriaFunctions.h"
 
 namespace {
 
@@ -30,7 +29,8 @@ constexpr double kMoment = 1709287200.25;
                                            [](const auto&) { return base::Value(std::int64_t{42}); });
     ZKPCriteriaFunctions::registerFunction("ZKPCriteriaTestSource", "range:", 2,
                                            [](const auto&) { return base::Value("never"); });
-    ZKPCriteriaFunctions::registerFunction("ZKPCriteriaTestSource", "nothing", 0, [](const auto&) { return base::Value(); });
+    ZKPCriteriaFunctions::registerFunction("ZKPCriteriaTestSource", "nothing", 0,
+                                           [](const auto&) { return base::Value(); });
     return true;
 }();
 
@@ -54,8 +54,8 @@ TEST_P(CriteriaExpansionTest, ExpandsTokensAndKeepsTheRest) {
     if (c.logged.empty()) {
         EXPECT_EQ(text.find("specified"), std::string::npos) << text;
         EXPECT_EQ(text.find("Invalid number"), std::string::npos) << text;
-    }
-    else EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+    } else
+        EXPECT_NE(text.find(c.logged), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,18 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"DateIsOneSecondEarlier", "T >= '[ZKPCriteriaTestSource moment]'",
                       "T >= '2024-03-01T09:59:59.250Z'", ""},
         ExpansionCase{"ExtraArgumentPiecesAreIgnored", "X = [ZKPCriteriaTestSource echo:a:b]", "X = <a>", ""},
-        ExpansionCase{"TextAfterTheLastTokenIsKept", "N = [ZKPCriteriaTestSource count] AND Y = 1", "N = 42 AND Y = 1", ""},
+        ExpansionCase{"TextAfterTheLastTokenIsKept", "N = [ZKPCriteriaTestSource count] AND Y = 1",
+                      "N = 42 AND Y = 1", ""},
         ExpansionCase{"SeveralTokensInOrder", "[ZKPCriteriaTestSource count]-[ZKPCriteriaTestSource echo:z]!",
                       "42-<z>!", ""},
         ExpansionCase{"NullValueIsEmpty", "a[ZKPCriteriaTestSource nothing]b", "ab", ""},
         ExpansionCase{"ShortestTextBetweenBrackets", "[x]y]", "y]", ""},
         ExpansionCase{"NoTokenAcrossALineBreak", "[a\nb] [ZKPCriteriaTestSource count]", "[a\nb] 42", ""},
-        ExpansionCase{"UnregisteredSelectorIsNotCalled", "V = [ZKPCriteriaTestSource description]", "V = ",
-                      "Unknown selector specified in filter specification: description on class ZKPCriteriaTestSource "
-                      "for expression ZKPCriteriaTestSource description"},
-        ExpansionCase{"OtherArity", "V = [ZKPCriteriaTestSource range:1]", "V = ",
-                      "Invalid number of arguments for selector range: on class ZKPCriteriaTestSource for expression "
-                      "ZKPCriteriaTestSource range:1"}),
+        ExpansionCase{
+            "UnregisteredSelectorIsNotCalled", "V = [ZKPCriteriaTestSource description]", "V = ",
+            "Unknown selector specified in filter specification: description on class ZKPCriteriaTestSource "
+            "for expression ZKPCriteriaTestSource description"},
+        ExpansionCase{
+            "OtherArity", "V = [ZKPCriteriaTestSource range:1]", "V = ",
+            "Invalid number of arguments for selector range: on class ZKPCriteriaTestSource for expression "
+            "ZKPCriteriaTestSource range:1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZKPCriteriaFunctionsTest, NoTextGivesNone) {
@@ -90,7 +93,8 @@ TEST(ZKPCriteriaFunctionsTest, ASyncFilterWritesDatesUnshiftedAndReportsTheWhole
     EXPECT_EQ(ZKPCriteriaFunctions::expandCriteria("T >= '[ZKPCriteriaTestSource moment]'", kSyncFilter),
               "T >= '2024-03-01T10:00:00.250Z'");
     zktest::LogCapture log;
-    EXPECT_EQ(ZKPCriteriaFunctions::expandCriteria("A [ZKPCriteriaTestSource missing] B", kSyncFilter), "A  B");
+    EXPECT_EQ(ZKPCriteriaFunctions::expandCriteria("A [ZKPCriteriaTestSource missing] B", kSyncFilter),
+              "A  B");
     EXPECT_NE(log.text().find("Unknown selector specified in filter specification: missing on class "
                               "ZKPCriteriaTestSource for criteria A [ZKPCriteriaTestSource missing] B"),
               std::string::npos)

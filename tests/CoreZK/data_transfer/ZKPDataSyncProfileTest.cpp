@@ -1,10 +1,9 @@
-#include "data_transfer/ZKPDataSyncProfile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/Files.h"
+#include "data_transfer/ZKPDataSyncProfile.h"
 #include "data_transfer/ZKPEntityFetchRule.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "support/TestBundle.h"
@@ -30,7 +29,8 @@ class DataSyncProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         (void)ZKPCustomer::runtimeClass;
-        ASSERT_TRUE(base::Files::writeAtomically(bundle.path() + "/Profile.xml", base::Data::fromString(kProfile)));
+        ASSERT_TRUE(
+            base::Files::writeAtomically(bundle.path() + "/Profile.xml", base::Data::fromString(kProfile)));
         profile = ZKPDataSyncProfile::loadSyncProfile("Profile.xml");
         ASSERT_TRUE(profile);
     }

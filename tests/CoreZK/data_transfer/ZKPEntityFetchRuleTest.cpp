@@ -1,5 +1,3 @@
-#include "data_transfer/ZKPEntityFetchRule.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "CoreZK/data_provider/CacheTestSupport.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
 #include "data_transfer/ZKPCriteriaFunctions.h"
+#include "data_transfer/ZKPEntityFetchRule.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPVendor.h"
 
@@ -44,7 +43,8 @@ TEST_F(EntityFetchRuleTest, DefaultsAndDerivedNames) {
     EXPECT_EQ(rule.lastUpdateTimestampKey(), "customer");
     EXPECT_FALSE(rule.hasEntityBeenFetched());
     EXPECT_EQ(rule.getLastUpdatedTimeCriteria(), "MetaData.LastUpdatedTime >= '1970-01-01T00:00:00.000Z'");
-    ASSERT_TRUE(ZKPDataAccessor::setLastUpdateTimeForData(base::Date(kStored), std::string("customer"), std::nullopt));
+    ASSERT_TRUE(ZKPDataAccessor::setLastUpdateTimeForData(base::Date(kStored), std::string("customer"),
+                                                          std::nullopt));
     EXPECT_TRUE(rule.hasEntityBeenFetched());
     EXPECT_EQ(rule.getLastUpdatedTimeCriteria(), "MetaData.LastUpdatedTime >= '2024-03-01T10:00:00.250Z'");
 }
@@ -57,7 +57,8 @@ struct RuleQueryCase {
     std::string expected;
 };
 
-class EntityFetchRuleQueryTest : public EntityFetchRuleTest, public ::testing::WithParamInterface<RuleQueryCase> {};
+class EntityFetchRuleQueryTest : public EntityFetchRuleTest,
+                                 public ::testing::WithParamInterface<RuleQueryCase> {};
 
 TEST_P(EntityFetchRuleQueryTest, BuildsTheQuery) {
     rule.setFields(GetParam().fields);
@@ -71,19 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
         RuleQueryCase{"NoFilterEndsInOneBlank", std::nullopt, "", base::Value(), "SELECT * FROM Customer "},
         RuleQueryCase{"FieldsLoseTheirBlanks", " Id , SyncToken ", "Active = true", base::Value(),
                       "SELECT Id,SyncToken FROM Customer WHERE Active = true"},
-        RuleQueryCase{"Operand", std::nullopt, "Id = '%@'", base::Value("42"), "SELECT * FROM Customer WHERE Id = '42'"},
+        RuleQueryCase{"Operand", std::nullopt, "Id = '%@'", base::Value("42"),
+                      "SELECT * FROM Customer WHERE Id = '42'"},
         RuleQueryCase{"PercentDirectivesStay", std::nullopt, "Name LIKE '%d%' AND Id = %@", base::Value("7"),
                       "SELECT * FROM Customer WHERE Name LIKE '%d%' AND Id = 7"},
-        RuleQueryCase{"TokenDateOneSecondEarlier", std::nullopt,
-                      "MetaData.LastUpdatedTime > '[ZKPCustomer fetchRuleTestMoment]' AND Y = 1", base::Value(),
-                      "SELECT * FROM Customer WHERE MetaData.LastUpdatedTime > '2024-03-01T09:59:59.250Z' AND Y = 1"}),
+        RuleQueryCase{
+            "TokenDateOneSecondEarlier", std::nullopt,
+            "MetaData.LastUpdatedTime > '[ZKPCustomer fetchRuleTestMoment]' AND Y = 1", base::Value(),
+            "SELECT * FROM Customer WHERE MetaData.LastUpdatedTime > '2024-03-01T09:59:59.250Z' AND Y = 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntityFetchRuleTest, FirstTimeFilterHoldsUntilTheTypeWasFetched) {
     rule.setFilter("Active = true");
     rule.setFirstTimeFilter("Active IN (true,false)");
     EXPECT_EQ(rule.queryString(), "SELECT * FROM Customer WHERE Active IN (true,false)");
-    ASSERT_TRUE(ZKPDataAccessor::setLastUpdateTimeForData(base::Date(kStored), std::string("customer"), std::nullopt));
+    ASSERT_TRUE(ZKPDataAccessor::setLastUpdateTimeForData(base::Date(kStored), std::string("customer"),
+                                                          std::nullopt));
     EXPECT_EQ(rule.queryString(), "SELECT * FROM Customer WHERE Active = true");
 }
 

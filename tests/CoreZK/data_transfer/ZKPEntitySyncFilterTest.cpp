@@ -1,17 +1,17 @@
-#include "data_transfer/ZKPEntitySyncFilter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Stalwick/utilities/LogCapture.h"
 #include "data_transfer/ZKPCriteriaFunctions.h"
+#include "data_transfer/ZKPEntitySyncFilter.h"
 #include "model/accounting/ZKPCustomer.h"
 
 namespace {
 
 [[maybe_unused]] const bool kRegistered = ZKPCriteriaFunctions::registerFunction(
-    "ZKPCustomer", "syncFilterTestMoment", 0, [](const auto&) { return base::Value(base::Date(1709287200.25)); });
+    "ZKPCustomer", "syncFilterTestMoment", 0,
+    [](const auto&) { return base::Value(base::Date(1709287200.25)); });
 
 TEST(ZKPEntitySyncFilterTest, WritesDatesUnshiftedAndNamesTheWholeCriteriaInItsMessages) {
     (void)ZKPCustomer::runtimeClass;

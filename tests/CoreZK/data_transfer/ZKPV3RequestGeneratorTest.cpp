@@ -1,5 +1,3 @@
-#include "data_transfer/ZKPV3RequestGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +17,7 @@
 #include "data_transfer/ZKPV3CDCOperation.h"
 #include "data_transfer/ZKPV3DeleteOperation.h"
 #include "data_transfer/ZKPV3QueryOperation.h"
+#include "data_transfer/ZKPV3RequestGenerator.h"
 #include "data_transfer/ZKPV3SparseOperation.h"
 #include "model/accounting/ZKPCompanyInfo.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
@@ -93,16 +92,18 @@ TEST_P(V3RequestGeneratorQueryTest, BuildsTheQueryOfARule) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, V3RequestGeneratorQueryTest,
     ::testing::Values(
-        QueryCase{"NoFilterEndsInOneBlank", R"({"clientClassName":"ZKPCustomer"})", "SELECT * FROM Customer "},
+        QueryCase{"NoFilterEndsInOneBlank", R"({"clientClassName":"ZKPCustomer"})",
+                  "SELECT * FROM Customer "},
         QueryCase{"Filter", R"({"clientClassName":"ZKPCustomer","filter":"Active = true"})",
                   "SELECT * FROM Customer WHERE Active = true"},
         QueryCase{"FieldsAsWritten", R"({"clientClassName":"ZKPCustomer","fields":"Id, SyncToken"})",
                   "SELECT Id, SyncToken FROM Customer "},
         QueryCase{"PercentDirectiveKept", R"({"clientClassName":"ZKPCustomer","filter":"Name LIKE '%d%s'"})",
                   "SELECT * FROM Customer WHERE Name LIKE '%d%s'"},
-        QueryCase{"CountIgnoresFieldsAndFilter",
-                  R"({"clientClassName":"ZKPCustomer","countQuery":true,"fields":"Id","filter":"Active = true"})",
-                  "SELECT COUNT(*) FROM Customer "},
+        QueryCase{
+            "CountIgnoresFieldsAndFilter",
+            R"({"clientClassName":"ZKPCustomer","countQuery":true,"fields":"Id","filter":"Active = true"})",
+            "SELECT COUNT(*) FROM Customer "},
         QueryCase{"BareTokenEmpty", R"({"clientClassName":"ZKPCustomer","filter":"[nothing]"})",
                   "SELECT * FROM Customer "}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -113,9 +114,10 @@ TEST_F(V3RequestGeneratorTest, ATokenDateIsWrittenOneSecondEarlier) {
                                                [](const auto&) { return base::Value(base::Date(kStored)); });
         return true;
     }();
-    EXPECT_EQ(Generator::queryStringForRule(json(
-                  R"({"clientClassName":"ZKPCustomer","filter":"MetaData.LastUpdatedTime > '[ZKPCustomer generatorTestMoment]' AND Y = 1"})")),
-              "SELECT * FROM Customer WHERE MetaData.LastUpdatedTime > '2024-03-01T09:59:59.000Z' AND Y = 1");
+    EXPECT_EQ(
+        Generator::queryStringForRule(json(
+            R"({"clientClassName":"ZKPCustomer","filter":"MetaData.LastUpdatedTime > '[ZKPCustomer generatorTestMoment]' AND Y = 1"})")),
+        "SELECT * FROM Customer WHERE MetaData.LastUpdatedTime > '2024-03-01T09:59:59.000Z' AND Y = 1");
 }
 
 TEST_F(V3RequestGeneratorTest, RuleReadersTakeTheirDefaults) {
@@ -133,13 +135,15 @@ TEST_F(V3RequestGeneratorTest, RuleReadersTakeTheirDefaults) {
     EXPECT_FALSE(Generator::isFetchPagedForRule(json(R"({"countQuery":true})")));
     EXPECT_TRUE(Generator::isFetchPagedForRule(json(R"({"countQuery":true,"isPaged":true})")));
     EXPECT_EQ(Generator::pageSizeForRule(json(R"({"pageSize":25})")), 25);
-    EXPECT_EQ(Generator::lastUpdateTimestampKeyForRule(json(R"({"clientClassName":"ZKPCustomer","lastUpdateTimestampKey":"k"})")),
+    EXPECT_EQ(Generator::lastUpdateTimestampKeyForRule(
+                  json(R"({"clientClassName":"ZKPCustomer","lastUpdateTimestampKey":"k"})")),
               "k");
     EXPECT_EQ(Generator::entityClassForRule(json(R"({"clientClassName":"ZKPNoSuchEntity"})")), nullptr);
 }
 
 TEST_F(V3RequestGeneratorTest, FirstTimeFilterHoldsUntilTheTypeWasFetched) {
-    const auto rule = json(R"x({"clientClassName":"ZKPCustomer","filter":"Active = true","firstTimeFilter":"Active IN (true,false)"})x");
+    const auto rule = json(
+        R"x({"clientClassName":"ZKPCustomer","filter":"Active = true","firstTimeFilter":"Active IN (true,false)"})x");
     EXPECT_EQ(Generator::queryStringForRule(rule), "SELECT * FROM Customer WHERE Active IN (true,false)");
     markFetched("customer");
     EXPECT_EQ(Generator::queryStringForRule(rule), "SELECT * FROM Customer WHERE Active = true");
@@ -177,7 +181,8 @@ TEST_F(V3RequestGeneratorTest, LookUpIsExactAndRefreshRulesWin) {
     useProfile(kLookUpProfile);
     EXPECT_EQ(generator.getRuleWithName("FETCHENTITYDETAILBYID", nullptr), std::nullopt);
     EXPECT_EQ(generator.getRuleWithName("fetchEntity*", nullptr), std::nullopt);
-    EXPECT_EQ(generator.getRuleWithName("shared", nullptr)->get("clientClassName").stringValue(), "ZKPVendor");
+    EXPECT_EQ(generator.getRuleWithName("shared", nullptr)->get("clientClassName").stringValue(),
+              "ZKPVendor");
     auto copy = generator.getRuleWithName("fetchEntityDetailById", customer());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->get("clientClassName").stringValue(), "ZKPCustomer");
@@ -254,9 +259,12 @@ protected:
     static std::vector<std::string> describe(const Generator::Operations& ops) {
         std::vector<std::string> texts;
         for (const auto& op : ops) {
-            if (auto query = asQuery(op)) texts.push_back(query->query().value_or("?"));
-            else if (std::dynamic_pointer_cast<ZKPV3CDCOperation>(op)) texts.push_back("CDC " + op->entityNames().at(0));
-            else texts.push_back("?");
+            if (auto query = asQuery(op))
+                texts.push_back(query->query().value_or("?"));
+            else if (std::dynamic_pointer_cast<ZKPV3CDCOperation>(op))
+                texts.push_back("CDC " + op->entityNames().at(0));
+            else
+                texts.push_back("?");
         }
         return texts;
     }
@@ -267,8 +275,8 @@ TEST_F(V3RequestGeneratorRefreshTest, IncrementalWithEveryTypeFetchedGivesChange
     const auto groups = generator.dataRefreshOperationGroups(false);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(describe(groups[0]),
-              (std::vector<std::string>{"SELECT * FROM Preferences ", "SELECT * FROM CompanyInfo ", "CDC Customer",
-                                        "SELECT * FROM UserAlert ", "CDC Vendor"}));
+              (std::vector<std::string>{"SELECT * FROM Preferences ", "SELECT * FROM CompanyInfo ",
+                                        "CDC Customer", "SELECT * FROM UserAlert ", "CDC Vendor"}));
     auto cdc = groups[0][2];
     EXPECT_TRUE(cdc->isRefreshOperation());
     EXPECT_EQ(cdc->lastUpdateTimestampKey(), "customer");
@@ -279,11 +287,12 @@ TEST_F(V3RequestGeneratorRefreshTest, IncrementalWithEveryTypeFetchedGivesChange
 TEST_F(V3RequestGeneratorRefreshTest, IncrementalQueriesTypesNeverFetched) {
     const auto groups = generator.dataRefreshOperationGroups(false);
     ASSERT_EQ(groups.size(), 1u);
-    EXPECT_EQ(describe(groups[0]),
-              (std::vector<std::string>{"SELECT * FROM Preferences ", "SELECT * FROM CompanyInfo ",
-                                        "SELECT * FROM Customer WHERE Active = true",
-                                        "SELECT * FROM Customer WHERE Active = false", "SELECT * FROM UserAlert ",
-                                        "SELECT * FROM Item ", "SELECT * FROM Vendor ", "SELECT * FROM Item "}));
+    EXPECT_EQ(
+        describe(groups[0]),
+        (std::vector<std::string>{"SELECT * FROM Preferences ", "SELECT * FROM CompanyInfo ",
+                                  "SELECT * FROM Customer WHERE Active = true",
+                                  "SELECT * FROM Customer WHERE Active = false", "SELECT * FROM UserAlert ",
+                                  "SELECT * FROM Item ", "SELECT * FROM Vendor ", "SELECT * FROM Item "}));
     auto items = asQuery(groups[0][5]);
     EXPECT_EQ(items->pageSize(), 50);
     EXPECT_TRUE(items->isPaged());
@@ -301,10 +310,12 @@ TEST_F(V3RequestGeneratorRefreshTest, FullRefreshCountsAndLeadsEveryGroupWithIts
     const std::vector<std::string> primaries{"SELECT * FROM Preferences ", "SELECT * FROM CompanyInfo "};
     EXPECT_EQ(describe(groups[0]), primaries);
     EXPECT_EQ(describe(groups[1]),
-              (std::vector<std::string>{primaries[0], primaries[1], "SELECT * FROM Customer WHERE Active = true",
-                                        "SELECT * FROM Customer WHERE Active = false", "SELECT COUNT(*) FROM Customer ",
-                                        "SELECT COUNT(*) FROM Vendor ", "SELECT * FROM UserAlert "}));
-    EXPECT_EQ(describe(groups[2]), (std::vector<std::string>{primaries[0], primaries[1], "SELECT * FROM Vendor "}));
+              (std::vector<std::string>{
+                  primaries[0], primaries[1], "SELECT * FROM Customer WHERE Active = true",
+                  "SELECT * FROM Customer WHERE Active = false", "SELECT COUNT(*) FROM Customer ",
+                  "SELECT COUNT(*) FROM Vendor ", "SELECT * FROM UserAlert "}));
+    EXPECT_EQ(describe(groups[2]),
+              (std::vector<std::string>{primaries[0], primaries[1], "SELECT * FROM Vendor "}));
 
     auto count = asQuery(groups[1][4]);
     EXPECT_TRUE(count->isCountQuery());
@@ -426,8 +437,9 @@ TEST(ZKPV3RequestGeneratorProfileTest, TheShippedProfileHasTheCompanyGroupTheLis
 
 TEST(ZKPV3RequestGeneratorProfileTest, TheTestProfileNamedBeforehandIsReadAndAMissingOneIsLogged) {
     zktest::TestBundle bundle(base::Dictionary{});
-    ASSERT_TRUE(base::Files::writeAtomically(bundle.path() + "/TestProfile.json",
-                                             base::Data::fromString(R"({"adHocFetchRules":[{"name":"only"}]})")));
+    ASSERT_TRUE(
+        base::Files::writeAtomically(bundle.path() + "/TestProfile.json",
+                                     base::Data::fromString(R"({"adHocFetchRules":[{"name":"only"}]})")));
     Generator::setDefaultTestSyncProfile("TestProfile.json");
     Generator test;
     Generator::setDefaultTestSyncProfile(std::string(Generator::kDefaultSyncProfile));

@@ -54,7 +54,8 @@ struct Token {
 
 // The next match of "\[(.*?)\]" from `from`.
 std::optional<Token> nextToken(std::string_view text, std::size_t from) {
-    for (std::size_t open = text.find('[', from); open != std::string_view::npos; open = text.find('[', open + 1)) {
+    for (std::size_t open = text.find('[', from); open != std::string_view::npos;
+         open = text.find('[', open + 1)) {
         for (std::size_t at = open + 1; at < text.size(); ++at) {
             if (text[at] == ']') return Token{open, at + 1};
             if (lineTerminatorAt(text, at)) break;
@@ -65,7 +66,8 @@ std::optional<Token> nextToken(std::string_view text, std::size_t from) {
 
 }  // namespace
 
-bool ZKPCriteriaFunctions::registerFunction(std::string className, std::string selector, int arity, Body body) {
+bool ZKPCriteriaFunctions::registerFunction(std::string className, std::string selector, int arity,
+                                            Body body) {
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
     reg.functions.insert_or_assign(std::pair(std::move(className), std::move(selector)),
@@ -73,7 +75,8 @@ bool ZKPCriteriaFunctions::registerFunction(std::string className, std::string s
     return true;
 }
 
-std::optional<std::string> ZKPCriteriaFunctions::expandCriteria(const std::optional<std::string>& text, Style style) {
+std::optional<std::string> ZKPCriteriaFunctions::expandCriteria(const std::optional<std::string>& text,
+                                                                Style style) {
     if (!text) return std::nullopt;
     const std::string_view source = *text;
     auto token = nextToken(source, 0);
@@ -113,20 +116,24 @@ base::Value ZKPCriteriaFunctions::evaluateExpression(std::string_view expression
     const std::string subject(style.reportWholeCriteria ? criteria : expression);
     const auto function = lookUp(className, selector);
     if (!function || !function->body) {
-        ZKP_LOG_ERROR(style.reportWholeCriteria
-                          ? base::format("Unknown selector specified in filter specification: %@ on class %@ for criteria %@",
-                                         selector, className, subject)
-                          : base::format("Unknown selector specified in filter specification: %@ on class %@ for expression %@",
-                                         selector, className, subject));
+        ZKP_LOG_ERROR(
+            style.reportWholeCriteria
+                ? base::format(
+                      "Unknown selector specified in filter specification: %@ on class %@ for criteria %@",
+                      selector, className, subject)
+                : base::format(
+                      "Unknown selector specified in filter specification: %@ on class %@ for expression %@",
+                      selector, className, subject));
         return {};
     }
     if (function->arity == 0) return function->body(std::nullopt);
     if (function->arity == 1) return function->body(argument);
-    ZKP_LOG_ERROR(style.reportWholeCriteria
-                      ? base::format("Invalid number of arguments for selector %@ on class %@ for criteria %@", selector,
-                                     className, subject)
-                      : base::format("Invalid number of arguments for selector %@ on class %@ for expression %@",
-                                     selector, className, subject));
+    ZKP_LOG_ERROR(
+        style.reportWholeCriteria
+            ? base::format("Invalid number of arguments for selector %@ on class %@ for criteria %@",
+                           selector, className, subject)
+            : base::format("Invalid number of arguments for selector %@ on class %@ for expression %@",
+                           selector, className, subject));
     return {};
 }
 
@@ -141,6 +148,7 @@ std::string ZKPCriteriaFunctions::getValueDescription(const base::Value& value, 
 
 std::string ZKPCriteriaFunctions::substituteOperand(std::string_view condition, const base::Value& operand) {
     std::string result(condition);
-    if (const auto at = result.find("%@"); at != std::string::npos) result.replace(at, 2, operand.description());
+    if (const auto at = result.find("%@"); at != std::string::npos)
+        result.replace(at, 2, operand.description());
     return result;
 }

@@ -18,11 +18,11 @@ const base::Class& ZKPDataSyncProfile::runtimeClass =
 
 namespace {
 
-[[maybe_unused]] const bool kMapping = registerXMLMapping(
-    "ZKPDataSyncProfile", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-        node.addArrayWithName("dataRefreshRules", {&ZKPEntityFetchRule::runtimeClass});
-        node.addArrayWithName("adHocFetchRules", {&ZKPEntityFetchRule::runtimeClass});
-    }});
+[[maybe_unused]] const bool kMapping =
+    registerXMLMapping("ZKPDataSyncProfile", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
+                           node.addArrayWithName("dataRefreshRules", {&ZKPEntityFetchRule::runtimeClass});
+                           node.addArrayWithName("adHocFetchRules", {&ZKPEntityFetchRule::runtimeClass});
+                       }});
 
 std::u32string codePoints(std::string_view text) {
     std::u32string points;
@@ -59,7 +59,8 @@ bool isLike(std::string_view text, std::string_view pattern) {
     return pi == p.size();
 }
 
-std::shared_ptr<ZKPEntityFetchRule> firstNamed(const ZKPDataSyncProfile::Rules& rules, std::string_view name) {
+std::shared_ptr<ZKPEntityFetchRule> firstNamed(const ZKPDataSyncProfile::Rules& rules,
+                                               std::string_view name) {
     for (const auto& rule : rules) {
         if (rule && rule->name() && isLike(*rule->name(), name)) return rule;
     }
@@ -84,10 +85,12 @@ std::shared_ptr<ZKPDataSyncProfile> ZKPDataSyncProfile::loadSyncProfile(std::str
 }
 
 ZKPDataSyncProfile::Rules ZKPDataSyncProfile::getRefreshRules() const {
-    return getRefreshRulesUsingPredicate([](const ZKPEntityFetchRule& rule) { return rule.clientClassName().has_value(); });
+    return getRefreshRulesUsingPredicate(
+        [](const ZKPEntityFetchRule& rule) { return rule.clientClassName().has_value(); });
 }
 
-ZKPDataSyncProfile::Rules ZKPDataSyncProfile::getRefreshRulesUsingPredicate(const Predicate& predicate) const {
+ZKPDataSyncProfile::Rules ZKPDataSyncProfile::getRefreshRulesUsingPredicate(
+    const Predicate& predicate) const {
     Rules matching;
     for (const auto& rule : dataRefreshRules_) {
         if (rule && predicate && predicate(*rule)) matching.push_back(rule);
@@ -95,8 +98,8 @@ ZKPDataSyncProfile::Rules ZKPDataSyncProfile::getRefreshRulesUsingPredicate(cons
     return matching;
 }
 
-std::shared_ptr<ZKPEntityFetchRule> ZKPDataSyncProfile::getRuleWithName(std::string_view name,
-                                                                        const base::Class* clientClass) const {
+std::shared_ptr<ZKPEntityFetchRule> ZKPDataSyncProfile::getRuleWithName(
+    std::string_view name, const base::Class* clientClass) const {
     auto found = firstNamed(dataRefreshRules_, name);
     if (!found) found = firstNamed(adHocFetchRules_, name);
     if (!found) return nullptr;

@@ -35,7 +35,8 @@ public:
     Rules getRefreshRulesUsingPredicate(const Predicate& predicate) const;
     // A copy of the first rule whose name matches case-insensitively ("*" and "?" are wildcards), refresh
     // rules first; its clientClassName becomes the class's name when one is given.
-    std::shared_ptr<ZKPEntityFetchRule> getRuleWithName(std::string_view name, const base::Class* clientClass) const;
+    std::shared_ptr<ZKPEntityFetchRule> getRuleWithName(std::string_view name,
+                                                        const base::Class* clientClass) const;
 
     std::string description() const override;
     std::string className() const override { return "ZKPDataSyncProfile"; }

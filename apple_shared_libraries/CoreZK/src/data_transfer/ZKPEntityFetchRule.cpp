@@ -81,7 +81,8 @@ std::string ZKPEntityFetchRule::queryStringWithOperand(const base::Value& operan
 }
 
 std::string ZKPEntityFetchRule::getWhereClauseWithOperand(const base::Value& operand) const {
-    const OptionalString& condition = firstTimeFilter_ && !hasEntityBeenFetched() ? firstTimeFilter_ : filter_;
+    const OptionalString& condition =
+        firstTimeFilter_ && !hasEntityBeenFetched() ? firstTimeFilter_ : filter_;
     const std::string expanded = expandCriteria(condition).value_or("");
     const std::string result = ZKPCriteriaFunctions::substituteOperand(expanded, operand);
     return result.empty() ? std::string() : "WHERE " + result;
@@ -124,7 +125,8 @@ std::shared_ptr<base::Object> ZKPEntityFetchRule::copy() const {
 
 std::string ZKPEntityFetchRule::description() const {
     return base::format(
-        "<#ZKPEntityFetchRule name=%@; domain=%@; lastUpdateTimestampKey=%@; entityName=%@; isPaged=%d; pageSize=%d; "
+        "<#ZKPEntityFetchRule name=%@; domain=%@; lastUpdateTimestampKey=%@; entityName=%@; isPaged=%d; "
+        "pageSize=%d; "
         "clientClassName=%@; filter=%@; firstTimeFilter=%@; enablingAppSetting=%@; fields=%@>",
         name_, domain_, lastUpdateTimestampKey(), entityName(), static_cast<int>(isPaged_), pageSize_,
         clientClassName_, filter_, firstTimeFilter_, enablingAppSetting_, fields_);

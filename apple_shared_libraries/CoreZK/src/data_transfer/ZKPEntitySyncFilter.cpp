@@ -13,9 +13,10 @@ const base::Class& ZKPEntitySyncFilter::runtimeClass =
 
 namespace {
 
-[[maybe_unused]] const bool kMapping = registerXMLMapping(
-    "ZKPEntitySyncFilter",
-    {.fillXMLMetaData = [](XMLComplexElementMetaData& node) { node.addAttributes({"ftuOnly", "criteria"}); }});
+[[maybe_unused]] const bool kMapping =
+    registerXMLMapping("ZKPEntitySyncFilter", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
+                           node.addAttributes({"ftuOnly", "criteria"});
+                       }});
 
 constexpr ZKPCriteriaFunctions::Style kStyle{.shiftDates = false, .reportWholeCriteria = true};
 
@@ -34,5 +35,6 @@ std::string ZKPEntitySyncFilter::getValueDescription(const base::Value& value) {
 }
 
 std::string ZKPEntitySyncFilter::description() const {
-    return base::format("<#ZKPEntitySyncFilter ftuOnly=%d; criteria=%@>", static_cast<int>(ftuOnly_), criteria_);
+    return base::format("<#ZKPEntitySyncFilter ftuOnly=%d; criteria=%@>", static_cast<int>(ftuOnly_),
+                        criteria_);
 }

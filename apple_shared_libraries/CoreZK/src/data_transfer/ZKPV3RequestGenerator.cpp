@@ -57,8 +57,10 @@ std::string& defaultResource() {
 
 // Runs the read on the main thread: directly there, otherwise waiting for the main queue.
 void onMainThread(const std::function<void()>& read) {
-    if (base::Thread::isMainThread()) read();
-    else base::DispatchQueue::main()->sync(read);
+    if (base::Thread::isMainThread())
+        read();
+    else
+        base::DispatchQueue::main()->sync(read);
 }
 
 // Whether the server-driven setting lets its rule through: present and reading NO. App settings live on
@@ -75,7 +77,9 @@ bool settingAllowsRule(const std::string& name) {
     return allowed;
 }
 
-const std::string* textOf(const base::Dictionary& rule, std::string_view key) { return rule.get(key).asString(); }
+const std::string* textOf(const base::Dictionary& rule, std::string_view key) {
+    return rule.get(key).asString();
+}
 
 // The first rule named exactly `name` among the rules.
 const base::Dictionary* findRule(const base::Value& rules, std::string_view name) {
@@ -126,7 +130,9 @@ std::string ZKPV3RequestGenerator::defaultSyncProfile() {
     return defaultResource();
 }
 
-ZKPV3RequestGenerator::ZKPV3RequestGenerator() : syncProfileResource_(defaultSyncProfile()) { loadSyncProfile(); }
+ZKPV3RequestGenerator::ZKPV3RequestGenerator() : syncProfileResource_(defaultSyncProfile()) {
+    loadSyncProfile();
+}
 
 void ZKPV3RequestGenerator::setSyncProfileResource(std::string name) {
     if (name == syncProfileResource_) return;
@@ -162,7 +168,8 @@ void ZKPV3RequestGenerator::loadSyncProfile() {
 
 // ---- Refresh groups
 
-std::vector<ZKPV3RequestGenerator::Operations> ZKPV3RequestGenerator::dataRefreshOperationGroups(bool fullDataSync) {
+std::vector<ZKPV3RequestGenerator::Operations> ZKPV3RequestGenerator::dataRefreshOperationGroups(
+    bool fullDataSync) {
     std::vector<Operations> result;
     Operations primaries;
     Operations combined;
@@ -223,7 +230,7 @@ std::vector<ZKPV3RequestGenerator::Operations> ZKPV3RequestGenerator::dataRefres
 }
 
 ZKPV3RequestGenerator::Operations ZKPV3RequestGenerator::refreshOperationsFromRules(const base::Array& rules,
-                                                                                   bool fullDataSync) {
+                                                                                    bool fullDataSync) {
     Operations ops;
     std::unordered_set<const base::Class*> cdcClasses;
     for (const base::Value& ruleValue : rules) {
@@ -301,8 +308,8 @@ ZKPV3RequestGenerator::Operations ZKPV3RequestGenerator::deleteOperationsForEnti
 
 // ---- Look-up by name
 
-std::optional<ZKPV3RequestGenerator::Rule> ZKPV3RequestGenerator::getRuleWithName(std::string_view name,
-                                                                                const base::Class* clientClass) const {
+std::optional<ZKPV3RequestGenerator::Rule> ZKPV3RequestGenerator::getRuleWithName(
+    std::string_view name, const base::Class* clientClass) const {
     const base::Dictionary* found = nullptr;
     if (const base::Array* groups = refreshRuleGroups()) {
         for (const base::Value& group : *groups) {
@@ -317,9 +324,8 @@ std::optional<ZKPV3RequestGenerator::Rule> ZKPV3RequestGenerator::getRuleWithNam
     return copy;
 }
 
-std::shared_ptr<ZKPV3QueryOperation> ZKPV3RequestGenerator::operationForRuleWithName(std::string_view name,
-                                                                                    const base::Value& operand,
-                                                                                    const base::Class* clientClass) {
+std::shared_ptr<ZKPV3QueryOperation> ZKPV3RequestGenerator::operationForRuleWithName(
+    std::string_view name, const base::Value& operand, const base::Class* clientClass) {
     const auto rule = getRuleWithName(name, clientClass);
     if (!rule) return nullptr;
     auto op = std::make_shared<ZKPV3QueryOperation>();
@@ -346,9 +352,13 @@ std::optional<std::string> ZKPV3RequestGenerator::entityNameForRule(const Rule& 
     return ZKPEntityBase::v3EntityType(*cls);
 }
 
-bool ZKPV3RequestGenerator::isRuleForCountQuery(const Rule& rule) { return rule.get(kCountQuery).boolValue(); }
+bool ZKPV3RequestGenerator::isRuleForCountQuery(const Rule& rule) {
+    return rule.get(kCountQuery).boolValue();
+}
 
-bool ZKPV3RequestGenerator::isRuleForFTUOnly(const Rule& rule) { return rule.get(kFirstTimeUseOnly).boolValue(); }
+bool ZKPV3RequestGenerator::isRuleForFTUOnly(const Rule& rule) {
+    return rule.get(kFirstTimeUseOnly).boolValue();
+}
 
 bool ZKPV3RequestGenerator::isFetchPagedForRule(const Rule& rule) {
     const base::Value* paged = rule.find(kIsPaged);

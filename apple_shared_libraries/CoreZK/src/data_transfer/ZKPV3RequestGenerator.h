@@ -57,8 +57,9 @@ public:
     Operations uploadOperationsForEntities(const std::vector<std::shared_ptr<ZKPEntityBase>>& entities) const;
     Operations deleteOperationsForEntities(const std::vector<std::shared_ptr<ZKPEntityBase>>& entities) const;
     // The query of the named rule with the operand; none for no such rule.
-    std::shared_ptr<ZKPV3QueryOperation> operationForRuleWithName(std::string_view name, const base::Value& operand,
-                                                                 const base::Class* clientClass);
+    std::shared_ptr<ZKPV3QueryOperation> operationForRuleWithName(std::string_view name,
+                                                                  const base::Value& operand,
+                                                                  const base::Class* clientClass);
     // A copy of the first rule of exactly that name, refresh rules first; "clientClassName" becomes the
     // class's name when one is given.
     std::optional<Rule> getRuleWithName(std::string_view name, const base::Class* clientClass) const;
