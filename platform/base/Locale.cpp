@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -15,6 +16,7 @@ namespace {
 
 base::Mutex gOverrideMutex;
 std::optional<Locale> gCurrentOverride;
+std::atomic<std::uint64_t> gCurrentGeneration{0};
 std::optional<std::vector<std::string>> gLanguagesOverride;
 
 // ICU reads "_" as the separator; identifiers written with "-" mean the same.
@@ -145,7 +147,10 @@ std::vector<std::string> Locale::preferredLanguages() {
 void Locale::setCurrentForTesting(std::optional<Locale> locale) {
     std::lock_guard lock(gOverrideMutex);
     gCurrentOverride = std::move(locale);
+    gCurrentGeneration.fetch_add(1, std::memory_order_release);
 }
+
+std::uint64_t Locale::currentGeneration() { return gCurrentGeneration.load(std::memory_order_acquire); }
 
 void Locale::setPreferredLanguagesForTesting(std::optional<std::vector<std::string>> languages) {
     std::lock_guard lock(gOverrideMutex);

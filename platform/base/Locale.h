@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +32,9 @@ public:
 
     // The user's locale: the testing override when set, else currentLocaleFromEnvironment(getenv).
     static Locale currentLocale();
+    // Changes whenever the testing override is set or reset, so that what is made from the current locale
+    // can be kept until then (the environment's locale is taken as fixed for the process).
+    static std::uint64_t currentGeneration();
     // Language tags, most preferred first ("fr-CA", "en"): the testing override when set, else
     // preferredLanguagesFromEnvironment(getenv).
     static std::vector<std::string> preferredLanguages();

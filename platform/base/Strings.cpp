@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <utility>
 
@@ -562,10 +563,14 @@ struct CollatorClose {
     void operator()(UCollator* collator) const { ucol_close(collator); }
 };
 
-// The calling thread's collator of the locale, made when the locale changes.
-UCollator* caseInsensitiveCollator(const std::string& locale) {
+// The calling thread's collator of the current locale, made again when the locale may have changed.
+UCollator* caseInsensitiveCollator() {
+    thread_local std::optional<std::uint64_t> cachedGeneration;
     thread_local std::string cachedLocale;
     thread_local std::unique_ptr<UCollator, CollatorClose> cached;
+    const std::uint64_t generation = Locale::currentGeneration();
+    if (cached && cachedGeneration == generation) return cached.get();
+    const std::string locale = Locale::currentLocale().identifier();
     if (!cached || cachedLocale != locale) {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<UCollator, CollatorClose> made(ucol_open(locale.c_str(), &status));
@@ -574,13 +579,14 @@ UCollator* caseInsensitiveCollator(const std::string& locale) {
         cached = std::move(made);
         cachedLocale = locale;
     }
+    cachedGeneration = generation;
     return cached.get();
 }
 
 }  // namespace
 
 std::weak_ordering compareLocalizedCaseInsensitive(std::string_view a, std::string_view b) {
-    UCollator* collator = caseInsensitiveCollator(Locale::currentLocale().identifier());
+    UCollator* collator = caseInsensitiveCollator();
     if (!collator) return compareCaseInsensitive(a, b);
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult result = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),

@@ -161,6 +161,11 @@ TEST(StringsTest, LocalizedCaseInsensitiveOrder) {
     };
     for (const auto& c : compares)
         EXPECT_EQ(sign(base::compareLocalizedCaseInsensitive(c.a, c.b)), c.order) << c.a << " / " << c.b;
+    // The thread's collator follows a change of locale: Swedish puts "ä" after "z".
+    base::Locale::setCurrentForTesting(base::Locale("sv_SE"));
+    EXPECT_EQ(sign(base::compareLocalizedCaseInsensitive("\u00E4", "z")), 1);
+    base::Locale::setCurrentForTesting(base::Locale("en_US"));
+    EXPECT_EQ(sign(base::compareLocalizedCaseInsensitive("\u00E4", "z")), -1);
     base::Locale::setCurrentForTesting(std::nullopt);
 }
 

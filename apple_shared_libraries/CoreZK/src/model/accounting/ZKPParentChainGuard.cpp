@@ -1,5 +1,6 @@
 #include "model/accounting/ZKPParentChainGuard.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/Format.h"
@@ -9,9 +10,19 @@
 bool ZKPParentChainGuard::firstMeeting(const ZKPEntityBase* entry) {
     if (!entry) return true;
     const auto& id = entry->internalId();
-    const bool metObject = !objects_.insert(entry).second;
-    const bool metId = id && !id->empty() && !ids_.insert(*id).second;
-    if (!metObject && !metId) return true;
+    const bool hasId = id && !id->empty();
+    const auto metBefore = [&](const ZKPEntityBase* met) {
+        return met == entry || (hasId && met->internalId() == id);
+    };
+    const std::size_t inlineCount = count_ < kInline ? count_ : kInline;
+    const bool met = std::any_of(inline_.begin(), inline_.begin() + inlineCount, metBefore) ||
+                     std::any_of(more_.begin(), more_.end(), metBefore);
+    if (!met) {
+        if (count_ < kInline) inline_[count_] = entry;
+        else more_.push_back(entry);
+        ++count_;
+        return true;
+    }
     if (!logged_) {
         logged_ = true;
         ZKP_LOG_ERROR(base::format("%@: the parent chain returns to %@ %@; the walk stops there", operation_,

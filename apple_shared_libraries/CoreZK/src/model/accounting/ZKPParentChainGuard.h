@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 class ZKPEntityBase;
 
@@ -21,8 +24,11 @@ public:
 
 private:
     std::string operation_;
-    std::unordered_set<const ZKPEntityBase*> objects_;
-    std::unordered_set<std::string> ids_;
+    // Chains are short: the entries met so far, searched in turn, inline up to kInline.
+    static constexpr std::size_t kInline = 8;
+    std::array<const ZKPEntityBase*, kInline> inline_{};
+    std::size_t count_ = 0;
+    std::vector<const ZKPEntityBase*> more_;
     bool logged_ = false;
 };
 
