@@ -85,6 +85,12 @@ void setAtKeyPath(base::Dictionary& map, std::string_view path, base::Value valu
     setAtKeyPath(*child.asDictionary(), path.substr(dot + 1), std::move(value));
 }
 
+// A single letter, with or without a period, in any letter case.
+bool isMiddleInitial(std::string word) {
+    for (char& c : word) c = base::toAsciiLower(c);
+    return ZKPUtilities::regexMatch("(^[a-z]$)|(^[a-z]\\.$)", word);
+}
+
 base::Value textValue(const std::optional<std::string>& text) { return text ? base::Value(*text) : base::Value(); }
 
 }  // namespace
@@ -158,12 +164,7 @@ std::optional<std::string> ZKPMerchantChargeInfo::lastName() const {
     std::vector<std::string> words = wordsOf(*name);
     if (words.size() < 2) return std::nullopt;
     std::size_t from = 1;
-    if (words.size() > 2 && ZKPUtilities::regexMatch("(^[a-z]$)|(^[a-z]\\.$)", [&] {
-            std::string w = words[1];
-            for (char& c : w) c = base::toAsciiLower(c);
-            return w;
-        }()))
-        from = 2;
+    if (words.size() > 2 && isMiddleInitial(words[1])) from = 2;
     return joined(words, from);
 }
 
