@@ -1,8 +1,11 @@
 #include "base/ManagedObject.h"
 
+#include "base/ClassBuilder.h"
 #include "base/Error.h"
 
 namespace base {
+
+const Class& ManagedObject::runtimeClass = ClassBuilder<ManagedObject>("ManagedObject");
 
 ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity, std::weak_ptr<ManagedObjectContext> context)
     : entity_(std::move(entity)), context_(std::move(context)) {}

@@ -27,6 +27,9 @@ public:
     const Value& value(std::string_view name) const;
     void setValue(Value value, std::string_view name);
 
+    // "ManagedObject", the superclass of the registered managed-object classes.
+    static const Class& runtimeClass;
+
 private:
     void checkProperty(std::string_view name) const;
 

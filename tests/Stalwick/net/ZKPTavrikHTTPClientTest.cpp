@@ -7,6 +7,7 @@
 
 #include "NetTestSupport.h"
 #include "Stalwick/app/AppContextTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "Stalwick/xml/MappingTestModel.h"
 #include "base/Files.h"
 #include "base/JSON.h"
@@ -101,6 +102,33 @@ TEST_F(ZKPTavrikHTTPClientTest, PayloadsArePostedAsTheirTextOrAsXML) {
     EXPECT_EQ(request->target, "/items");
     EXPECT_EQ(request->header("Content-Type"), "text/xml");
     EXPECT_EQ(request->body, getXMLString(customer));
+}
+
+TEST_F(ZKPTavrikHTTPClientTest, ASensitiveRequestKeepsItsBodyOutOfTheLog) {
+    struct Case {
+        base::Dictionary parameters;
+        const char* shown;
+    };
+    for (const Case& c : {Case{{}, "{\"n\":1}"}, Case{{{"sensitive", base::Value(false)}}, "{\"n\":1}"},
+                          Case{{{"sensitive", base::Value(true)}}, "<redacted>"}})
+        EXPECT_EQ(ZKPTavrikHTTPClient::bodyForLog(c.parameters, "{\"n\":1}"), c.shown);
+
+    zktest::LogCapture log;
+    service.reply("POST", "/v3/company/4620/payment", TestService::Reply::text("{}", 200, "application/json"));
+    const std::string body = "{\"creditCharge\":{\"chargeDetail\":{\"ccToken\":\"TOKEN-SECRET\",\"ccvNumber\":\"9876\","
+                             "\"cardReaderData\":{\"track1\":\"TRACK-SECRET\"}}},\"number\":\"4111111111111111\"}";
+    client()->performOperation(base::Dictionary{
+        {"url", base::Value(service.url("/v3/company/4620/payment"))},
+        {"payload", base::Value(body)},
+        {"headers", base::Value(base::Dictionary{{"Content-Type", base::Value("application/json")}})},
+        {"delegate", object(delegate)},
+        {"sensitive", base::Value(true)},
+    });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->done(); }));
+    EXPECT_EQ(service.lastRequest("/v3/company/4620/payment")->body, body);
+    const std::string text = log.text();
+    for (const char* secret : {"TOKEN-SECRET", "9876", "TRACK-SECRET", "4111111111111111"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
 }
 
 TEST_F(ZKPTavrikHTTPClientTest, ConcurrentCallsEachKeepTheirOwnHeadersAndDelegate) {

@@ -138,6 +138,11 @@ std::shared_ptr<ZKPHTTPRequestOperation> ZKPTavrikHTTPClient::operationForCall(n
 
 // ---- Calls
 
+std::string ZKPTavrikHTTPClient::bodyForLog(const base::Dictionary& parameters, std::string_view body) {
+    if (parameters.get(kSensitiveKey).boolValue()) return "<redacted>";
+    return std::string(body);
+}
+
 std::shared_ptr<ZKPHTTPRequestOperation> ZKPTavrikHTTPClient::performOperation(const base::Dictionary& parameters) {
     Call call{parameters, initDefaultHeaders()};
     const std::string url = *validateParamInDictionary(parameters, "url", "String", true).asString();

@@ -33,9 +33,13 @@ public:
     std::string className() const override { return "ZKPTavrikHTTPClient"; }
 
     // The keys "url", "queryParams", "payload", "headers", "delegate", "connectionDelegate", "authorized",
-    // "authorizationHeader", "fileName", "bypassVerification" and "timeout". A payload makes a POST with
-    // the payload (a string as it is, a mapped object as XML) as its body; otherwise a GET.
+    // "authorizationHeader", "fileName", "bypassVerification", "timeout" and "sensitive". A payload makes a
+    // POST with the payload (a string as it is, a mapped object as XML) as its body; otherwise a GET.
     std::shared_ptr<ZKPHTTPRequestOperation> performOperation(const base::Dictionary& parameters);
+    // Marks a request whose body carries card or payment data (a true value): its bodies never reach a log.
+    static constexpr std::string_view kSensitiveKey = "sensitive";
+    // A body as a log line of the request may show it: "<redacted>" for a sensitive request.
+    static std::string bodyForLog(const base::Dictionary& parameters, std::string_view body);
     // Multipart upload of an attachment to "<V3 base>/upload", started at once outside the queue.
     std::shared_ptr<ZKPHTTPRequestOperation> uploadFile(const base::Data& data, const std::string& fileName,
                                                         const std::optional<base::Data>& metadata,

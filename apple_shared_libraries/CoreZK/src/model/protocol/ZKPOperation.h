@@ -61,6 +61,9 @@ public:
     virtual bool usesUpdateTime() const { return false; }
     // Whether another page follows the result.
     virtual bool hasMoreDataToFetch(const std::shared_ptr<ZKPOperationResult>& result) const;
+    // Whether the operation carries card or payment data: a request holding it is marked sensitive, so that
+    // its body never reaches a log.
+    virtual bool isSensitive() const { return false; }
 
     // Equal to an operation of exactly the same class with the same id text.
     bool isEqual(const base::Object& other) const override;

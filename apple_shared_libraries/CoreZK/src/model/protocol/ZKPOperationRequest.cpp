@@ -34,6 +34,10 @@ void ZKPOperationRequest::removeOperation(const std::shared_ptr<ZKPOperation>& o
     std::erase_if(operations_, [&](const std::shared_ptr<ZKPOperation>& o) { return o && o->isEqual(*operation); });
 }
 
+bool ZKPOperationRequest::isSensitive() const {
+    return std::ranges::any_of(operations_, [](const auto& operation) { return operation->isSensitive(); });
+}
+
 std::string ZKPOperationRequest::description() const {
     std::string list;
     for (const auto& operation : operations_) list += (list.empty() ? "" : ", ") + operation->description();

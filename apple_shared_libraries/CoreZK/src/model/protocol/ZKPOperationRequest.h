@@ -21,6 +21,8 @@ public:
     void addOperations(const OperationList& operations);
     // Removes every operation equal to the given one.
     void removeOperation(const std::shared_ptr<ZKPOperation>& operation);
+    // Whether an operation is sensitive.
+    virtual bool isSensitive() const;
 
     std::string description() const override;
 
