@@ -92,7 +92,7 @@ using FakeDepartmentDA = FakeHierarchyDA<ZKPDepartmentDA, ZKPDepartment>;
 // The cached items held in memory, with the stored income account ids.
 class FakeItemDA : public ZKPItemDA {
 public:
-    std::shared_ptr<ZKPItem> getDetailById(const OptionalString& id) const override {
+    std::shared_ptr<ZKPItem> getItemById(const OptionalString& id) const override {
         for (const auto& item : items)
             if (item->internalId() == id) return item;
         return nullptr;
