@@ -130,4 +130,24 @@ TEST_F(ItemDATest, IncomeAccountIdOfAnItem) {
     EXPECT_FALSE(da->incomeAccountIdForItemId(std::string("none")));
 }
 
+TEST_F(ItemDATest, TheItemEntityReadsThroughTheAccessor) {
+    ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"1","Name":"Top","IncomeAccountRef":{"value":"40"},
+        "MetaData":{"CreateTime":"2024-01-02T03:04:05Z"}})")));
+    write("2", "Leaf", "1");
+    auto leaf = da->getItemById(std::string("2"));
+    ASSERT_TRUE(leaf);
+    ASSERT_TRUE(leaf->parentItem());
+    EXPECT_EQ(leaf->parentItem()->name(), "Top");
+    EXPECT_EQ(leaf->fullPathName(), "Top:Leaf");
+
+    // No held income account: the stored one decides.
+    ZKPItem unsaved;
+    EXPECT_TRUE(unsaved.isPurchaseOnlyItem());
+    ZKPItem byId;
+    byId.setInternalId(std::string("2"));
+    EXPECT_TRUE(byId.isPurchaseOnlyItem());
+    byId.setInternalId(std::string("1"));
+    EXPECT_FALSE(byId.isPurchaseOnlyItem());
+}
+
 }  // namespace
