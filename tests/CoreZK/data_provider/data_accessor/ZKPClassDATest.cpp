@@ -142,4 +142,25 @@ TEST_F(ClassDATest, DepartmentsShareTheDesignOverTheirOwnTable) {
     EXPECT_EQ(children->size(), 1u);
 }
 
+TEST_F(ClassDATest, TheV3TypesReachTheirAccessorsAndBatchesWriteThroughThem) {
+    const std::pair<const char*, const char*> types[] = {{"Account", "ZKPAccountDA"},
+                                                         {"Item", "ZKPItemDA"},
+                                                         {"Class", "ZKPClassDA"},
+                                                         {"Department", "ZKPDepartmentDA"}};
+    for (const auto& [type, accessorClass] : types) {
+        auto accessor = ZKPDataAccessor::accessorForV3EntityType(std::string(type));
+        ASSERT_TRUE(accessor) << type;
+        EXPECT_EQ(accessor->className(), accessorClass);
+    }
+    std::optional<base::Date> mark;
+    std::shared_ptr<ZKPError> error;
+    EXPECT_EQ(ZKPDataAccessor::updateCacheWithV3Entities(
+                  accessortest::batch(R"([{"Id":"1","Name":"East","Active":true,
+                      "MetaData":{"LastUpdatedTime":"2024-01-02T03:04:05Z"}}])"),
+                  std::string("Class"), std::nullopt, &mark, nullptr, &error),
+              1u);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(rows("SELECT id, name FROM class_table_v3"), std::vector<std::string>{"1|East"});
+}
+
 }  // namespace
