@@ -172,3 +172,102 @@ CREATE TABLE IF NOT EXISTS tax_agency_table_v3 (
     taxOnPurchaseReclaimable INTEGER,
     active INTEGER
 );
+
+-- Chart of accounts, items with the discount items, classes and departments. Columns in the accessors'
+-- field order: rows are read by position.
+CREATE TABLE IF NOT EXISTS account_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    subAccount INTEGER,
+    parentId TEXT,
+    description TEXT,
+    active INTEGER,
+    classification TEXT,
+    accountType TEXT,
+    accountSubType TEXT,
+    accountNum TEXT,
+    currentBalance NUMERIC,
+    currentBalanceWithSubAccts NUMERIC,
+    currencyCode TEXT,
+    deleted INTEGER
+);
+CREATE INDEX IF NOT EXISTS account_parent_index ON account_table_v3 (parentId);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS account_fts_table_v3 USING fts3 (
+    name, description, accountNum,
+    tokenize=character
+);
+
+CREATE TABLE IF NOT EXISTS item_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    type TEXT,
+    unitPrice NUMERIC,
+    priceIncludesTax INTEGER,
+    ratePercent NUMERIC,
+    taxable INTEGER,
+    salesTaxCodeId TEXT,
+    descriptionText TEXT,
+    active INTEGER,
+    subItem INTEGER,
+    parentItemRef TEXT,
+    incomeAccountRef TEXT,
+    deleted INTEGER,
+    expenseAccountRef TEXT,
+    purchaseCost NUMERIC,
+    purchaseDesc TEXT,
+    assetAccountRef TEXT,
+    trackQtyOnHand INTEGER,
+    qtyOnHand NUMERIC,
+    invStartDate REAL,
+    purchaseTaxCodeId TEXT,
+    purchaseTaxIncluded INTEGER
+);
+CREATE INDEX IF NOT EXISTS item_type_index ON item_table_v3 (type);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS item_fts_table_v3 USING fts3 (
+    name, descriptionText, purchaseDesc,
+    tokenize=character
+);
+
+CREATE TABLE IF NOT EXISTS discountitem_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    active INTEGER,
+    deleted INTEGER
+);
+
+CREATE TABLE IF NOT EXISTS class_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    parentId TEXT,
+    active INTEGER,
+    fullyQualifiedName TEXT,
+    subclass INTEGER,
+    deleted INTEGER
+);
+
+CREATE TABLE IF NOT EXISTS department_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    parentId TEXT,
+    active INTEGER,
+    fullyQualifiedName TEXT,
+    subDepartment INTEGER,
+    deleted INTEGER
+);

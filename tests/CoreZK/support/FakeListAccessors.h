@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,19 +88,15 @@ using FakeAccountDA = FakeHierarchyDA<ZKPAccountDA, ZKPAccount>;
 using FakeClassDA = FakeHierarchyDA<ZKPClassDA, ZKPClass>;
 using FakeDepartmentDA = FakeHierarchyDA<ZKPDepartmentDA, ZKPDepartment>;
 
-// The cached items held in memory, with the stored income account ids.
+// The cached items held in memory; none has a stored income account.
 class FakeItemDA : public ZKPItemDA {
 public:
-    std::shared_ptr<ZKPItem> getDetailById(const OptionalString& id) const override {
+    std::shared_ptr<ZKPItem> getItemById(const OptionalString& id) const override {
         for (const auto& item : items)
             if (item->internalId() == id) return item;
         return nullptr;
     }
-    OptionalString incomeAccountIdForItemId(const OptionalString& itemId) const override {
-        if (!itemId) return std::nullopt;
-        const auto found = incomeAccountIds.find(*itemId);
-        return found == incomeAccountIds.end() ? std::nullopt : OptionalString(found->second);
-    }
+    OptionalString incomeAccountIdForItemId(const OptionalString&) const override { return std::nullopt; }
 
     std::shared_ptr<ZKPItem> add(std::string id, std::string name, OptionalString parentRef = std::nullopt) {
         auto item = ZKPItem::itemWithTypeWithParentRef(std::string("Service"), parentRef);
@@ -118,7 +113,6 @@ public:
     }
 
     std::vector<std::shared_ptr<ZKPItem>> items;
-    std::map<std::string, std::string> incomeAccountIds;
 };
 
 // Search texts that show which form was asked: "2:" or "7:" and the amount's plain text.

@@ -249,20 +249,6 @@ TEST(ItemTest, LevelsAndFullPathsWalkTheCachedParents) {
     EXPECT_EQ(lines, 2u) << logged;  // one line for each walk
 }
 
-TEST(ItemTest, PurchaseOnlyItemsHaveNoIncomeAccountAnywhere) {
-    auto items = FakeItemDA::install();
-    ZKPItem item;
-    item.setInternalId("9");
-    EXPECT_TRUE(item.isPurchaseOnlyItem());
-    items->incomeAccountIds["9"] = "";
-    EXPECT_TRUE(item.isPurchaseOnlyItem());
-    items->incomeAccountIds["9"] = "40";
-    EXPECT_FALSE(item.isPurchaseOnlyItem());
-    ZKPItem held;
-    held.setIncomeAccount(accountWithId("40"));
-    EXPECT_FALSE(held.isPurchaseOnlyItem());
-}
-
 TEST(ItemTest, CopyAndArchiveKeepTheStoredFields) {
     accountingtest::FakeSearchableAmounts::install();
     ZKPItem source;

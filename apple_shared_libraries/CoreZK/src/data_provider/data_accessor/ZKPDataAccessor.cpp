@@ -716,6 +716,12 @@ base::Value ZKPDataAccessor::bindValue(const base::Dictionary& entity, std::stri
     return found ? *found : base::Value();
 }
 
+base::Value ZKPDataAccessor::bindRefValue(const base::Dictionary& entity, std::string_view key) {
+    const auto* ref = entity.find(key);
+    const auto* refMap = ref ? ref->asDictionary() : nullptr;
+    return refMap ? bindValue(*refMap, "value") : base::Value();
+}
+
 base::Value ZKPDataAccessor::metaDataTime(const base::Dictionary& entity, std::string_view key) {
     const auto* meta = entity.find("MetaData");
     const auto* metaMap = meta ? meta->asDictionary() : nullptr;

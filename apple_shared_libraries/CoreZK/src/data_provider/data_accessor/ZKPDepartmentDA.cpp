@@ -1,7 +1,7 @@
 #include "data_provider/data_accessor/ZKPDepartmentDA.h"
 
+#include "base/ClassBuilder.h"
 #include "base/SharedSlot.h"
-#include "model/accounting/ZKPDepartment.h"
 
 namespace {
 
@@ -10,13 +10,31 @@ base::SharedSlot<ZKPDepartmentDA>& slot() {
     return *shared;
 }
 
+constexpr ZKPTrackingListFamily kFamily{"department_table_v3",
+                                        "subDepartment",
+                                        "SubDepartment",
+                                        "Querying departments from DB",
+                                        "Arranging subDepartments with their parent departments",
+                                        "Setting up department mappings",
+                                        "Reading %ld departments"};
+
+const auto registration = [] {
+    base::ClassBuilder<ZKPDepartmentDA, ZKPDataAccessor>("ZKPDepartmentDA");
+    return true;
+}();
+
 }  // namespace
 
-std::shared_ptr<ZKPDepartmentDA> ZKPDepartmentDA::accessor() { return slot().get(); }
+std::shared_ptr<ZKPDepartmentDA> ZKPDepartmentDA::accessor() {
+    if (auto installed = slot().get()) return installed;
+    return ZKPDataAccessor::accessor<ZKPDepartmentDA>();
+}
 
 void ZKPDepartmentDA::setAccessor(std::shared_ptr<ZKPDepartmentDA> accessor) {
     slot().set(std::move(accessor));
 }
+
+const ZKPTrackingListFamily& ZKPDepartmentDA::family() const { return kFamily; }
 
 std::shared_ptr<ZKPDepartment> ZKPDepartmentDA::getDepartmentById(const OptionalString& id) const {
     if (!id || id->empty()) return nullptr;

@@ -1,18 +1,36 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "data_provider/data_accessor/ZKPListHierarchyDA.h"
+#include "data_provider/data_accessor/ZKPTrackingListDA.h"
+#include "model/accounting/ZKPDepartment.h"
 
-class ZKPDepartment;
-
-// The cached department list as the department entity asks it. The data layer installs its implementation
-// with setAccessor; until one is installed accessor() answers null: no parent is found and no name is taken.
-class ZKPDepartmentDA : public ZKPListHierarchyDA<ZKPDepartment> {
+// The cached departments ("Department"), table department_table_v3. accessor() answers the registered
+// instance, or the one installed with setAccessor (tests install fakes).
+class ZKPDepartmentDA : public ZKPTrackingListDA<ZKPDepartment, &ZKPDepartment::isSubDepartment> {
 public:
+    std::string className() const override { return "ZKPDepartmentDA"; }
     static std::shared_ptr<ZKPDepartmentDA> accessor();
     static void setAccessor(std::shared_ptr<ZKPDepartmentDA> accessor);
+    const ZKPTrackingListFamily& family() const override;
 
+    EntryList getAllDepartmentsSortedBy(
+        const std::optional<std::vector<ZKPSortDescriptor>>& sortDescriptors) {
+        return allSortedBy(sortDescriptors);
+    }
+    static EntryList getSubDepartmentsForDepartment(const std::shared_ptr<ZKPDepartment>& entry,
+                                                    const ChildMap& map) {
+        return descendantsOf(entry, map);
+    }
     std::shared_ptr<ZKPDepartment> getDepartmentById(const OptionalString& id) const;
+    std::shared_ptr<ZKPDepartment> getDepartmentByName(const OptionalString& name) const {
+        return name ? entryNamed(*name) : nullptr;
+    }
+    std::optional<EntryList> getSubDepartmentsForDepartment(const ZKPDepartment& entry) const {
+        return subEntriesOfEntry(entry);
+    }
     bool isDuplicateDepartmentName(const ZKPDepartment& candidate) const;
 };

@@ -108,7 +108,7 @@ std::string debugTextOf(const std::shared_ptr<ZKPEntityBase>& entity) {
 std::shared_ptr<ZKPItem> itemFromAccessor(const ZKPEntityBase::OptionalString& id) {
     if (!id || id->empty()) return nullptr;
     const auto accessor = ZKPItemDA::accessor();
-    return accessor ? accessor->getDetailById(id) : nullptr;
+    return accessor ? accessor->getItemById(id) : nullptr;
 }
 
 }  // namespace
