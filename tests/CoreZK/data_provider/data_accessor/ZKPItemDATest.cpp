@@ -67,7 +67,7 @@ TEST_F(ItemDATest, ReadsTheColumnsAndResolvesTheAccounts) {
     EXPECT_EQ(item->incomeAccount()->name(), "Sales");
     EXPECT_FALSE(item->expenseAccount());  // no such row
     // A date alone is 00:00 UTC of its day; a date-time is that moment.
-    EXPECT_EQ(item->invStartDate(), parseRFC3339DateTime("2024-03-05T00:00:00Z"));
+    EXPECT_EQ(item->invStartDate(), parseRFC3339DateTime("2024-03-05T12:00:00Z"));
     auto timed = da->getItemById(std::string("2"));
     ASSERT_TRUE(timed);
     EXPECT_EQ(timed->invStartDate(), parseRFC3339DateTime("2024-03-05T10:30:00Z"));

@@ -249,6 +249,12 @@ TEST(ItemTest, LevelsAndFullPathsWalkTheCachedParents) {
     EXPECT_EQ(lines, 2u) << logged;  // one line for each walk
 }
 
+TEST(ItemTest, AnItemHoldingAnIncomeAccountIsNotPurchaseOnly) {
+    ZKPItem held;
+    held.setIncomeAccount(accountWithId("40"));
+    EXPECT_FALSE(held.isPurchaseOnlyItem());
+}
+
 TEST(ItemTest, CopyAndArchiveKeepTheStoredFields) {
     accountingtest::FakeSearchableAmounts::install();
     ZKPItem source;

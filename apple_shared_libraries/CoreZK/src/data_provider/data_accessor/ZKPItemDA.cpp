@@ -25,13 +25,12 @@ base::SharedSlot<ZKPItemDA>& slot() {
 
 constexpr std::string_view kLiveActive = "active=1 AND (deleted IS NULL OR deleted!=1)";
 
-// "InvStartDate": a date-time as it is, a date alone at 00:00 UTC of its day; null otherwise.
+// "InvStartDate": a date-time as it is, a date alone as that day (12:00 UTC); null otherwise.
 base::Value invStartDate(const base::Dictionary& entity) {
     const auto* found = entity.find("InvStartDate");
     const auto* text = found ? found->asString() : nullptr;
     if (!text) return {};
-    auto date = parseRFC3339DateTime(*text);
-    if (!date && text->size() == 10) date = parseRFC3339DateTime(*text + "T00:00:00Z");
+    const auto date = text->size() == 10 ? parseRFC3339DateTime(*text + "T12:00:00Z") : parseRFC3339DateTime(*text);
     return date ? base::Value(*date) : base::Value();
 }
 
