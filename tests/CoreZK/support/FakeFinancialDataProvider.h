@@ -1,11 +1,14 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "model/accounting/ZKPCompanyInfo.h"
 #include "model/accounting/ZKPPaymentMethod.h"
+#include "model/accounting/ZKPTemplate.h"
 
 namespace accountingtest {
 
@@ -16,9 +19,15 @@ public:
     std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const override { return paymentMethods; }
 
     std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const override { return companyInfo; }
+    std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view type) const override {
+        const auto found = lastUsedTemplates.find(std::string(type));
+        return found == lastUsedTemplates.end() ? nullptr : found->second;
+    }
 
     std::vector<std::shared_ptr<ZKPPaymentMethod>> paymentMethods;
     std::shared_ptr<ZKPCompanyInfo> companyInfo;
+    // By transaction type.
+    std::map<std::string, std::shared_ptr<ZKPTemplate>> lastUsedTemplates;
 
     class Installed {
     public:

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/Date.h"
@@ -9,6 +10,7 @@
 
 class ZKPCompanyInfo;
 class ZKPPaymentMethod;
+class ZKPTemplate;
 
 // The financial data layer of the open company, as the entities ask it. The data layer installs its
 // implementation (the cache's accessor facade in V3 mode, the v2 tables otherwise) with setSharedInstance;
@@ -23,6 +25,10 @@ public:
     virtual std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const = 0;
     // The cached company information; none in the v2 form.
     virtual std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const { return nullptr; }
+    // The form template to use for a transaction type ("Invoice", ...); none when there is none to use.
+    virtual std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view) const {
+        return nullptr;
+    }
     // When the last refresh completed; none before the first. The V3 form reads the cache's own property
     // (storedLastSyncCompletionTimestamp).
     virtual std::optional<base::Date> getLastSyncCompletionTimestamp() const { return storedLastSyncCompletionTimestamp(); }
