@@ -7,9 +7,11 @@
 #include <cmath>
 
 #include "CoreZK/support/TransactionModelHarness.h"
+#include "base/Archiver.h"
 #include "base/ClassBuilder.h"
 #include "base/Clock.h"
 #include "base/Copying.h"
+#include "base/Unarchiver.h"
 #include "config/ZKPAppConfig.h"
 #include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "dto/ZKPNvsTransaction.h"
@@ -17,6 +19,7 @@
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPTransactionLink.h"
 #include "utilities/ZKPFormatterFactory.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::TransactionModelHarness;
 
@@ -730,6 +733,67 @@ TEST_F(ZKPTransactionTest, DemoFillIns) {
     txn.fudgeServerJSONData(body);
     EXPECT_EQ(body.get("TxnDate"), base::Value("2024-01-02"));
     EXPECT_EQ(body.get("DocNumber"), base::Value("88"));
+}
+
+// ---- Archiving and the XML declaration
+
+TEST_F(ZKPTransactionTest, AnArchivedTransactionIsReadBackThroughTheSetters) {
+    auto r = rate("1", 0);
+    auto subject = std::make_shared<TestTxn>();
+    subject->setLineItems({line("10"), line("20")});
+    for (const auto& l : subject->lineItems()) l->setRawSalesTaxCode(code({r}));
+    subject->setInternalId("9");
+    subject->setRawTxnDate(noonUTC(2024, 2, 29));
+    subject->setCurrency("USD");
+    subject->setMsg("m");
+    subject->setNote("n");
+    subject->setTotalAmount(dec("30.10"));
+    auto category = std::make_shared<ZKPClass>();
+    category->setInternalId("C1");
+    subject->setCategory(category);
+    subject->setExchangeRate(dec("1.5"));
+    subject->setRawAmountTaxInclusionType(2);  // the lines keep their codes until read back
+    subject->mutableTaxItemSummaries()["1"] = summaryOf(r);
+    subject->setHasCustomTaxAmounts(true);
+    const auto data = base::Archiver::archivedData(base::Value(std::static_pointer_cast<base::Object>(subject)));
+    ASSERT_TRUE(data.has_value());
+    const auto archived = base::Unarchiver::unarchivedObjectOfClass<TestTxn>(*data);
+    ASSERT_TRUE(archived.has_value() && *archived);
+    const auto& read = **archived;
+    EXPECT_EQ(read.internalId(), "9");
+    EXPECT_EQ(read.txnDate(), noonUTC(2024, 2, 29));
+    EXPECT_EQ(read.currency(), "USD");
+    EXPECT_EQ(read.msg(), "m");
+    EXPECT_EQ(read.note(), "n");
+    EXPECT_EQ(read.storedTotalAmount(), dec("30.10"));
+    EXPECT_EQ(read.category()->internalId(), "C1");
+    EXPECT_EQ(read.exchangeRate(), dec("1.5"));
+    EXPECT_EQ(read.amountTaxInclusionType(), 2);
+    ASSERT_EQ(read.lineItems().size(), 2u);
+    for (const auto& l : read.lineItems()) {
+        EXPECT_EQ(l->salesTaxCode(), nullptr);
+        EXPECT_EQ(l->amountTaxInclusionType(), 2);
+    }
+    ASSERT_EQ(read.taxItemSummaries().count("1"), 1u);
+    EXPECT_EQ(read.taxItemSummaries().at("1")->taxItem()->internalId(), "1");
+    EXPECT_TRUE(read.hasCustomTaxAmounts());
+}
+
+TEST_F(ZKPTransactionTest, TheXMLDeclaration) {
+    auto subject = std::make_shared<TestTxn>();
+    subject->setLineItems({line("10"), line("20")});
+    subject->setRawTxnDate(noonUTC(2024, 2, 29));
+    subject->setCurrency("USD");
+    subject->setTotalAmount(dec("30"));
+    subject->setNote("private");
+    subject->setMsg("hello");
+    auto form = std::make_shared<ZKPTemplate>();
+    form->setInternalId("T1");
+    subject->setTemplate(form);
+    const std::string xml = getXMLString(subject);
+    for (const char* expected : {"currency=\"USD\"", "totalAmount=\"30\"", "txnDate=\"", "<template", "<note>private</note>",
+                                 "<msg>hello</msg>", "<lines>", "amount=\"10\"", "amount=\"20\""})
+        EXPECT_NE(xml.find(expected), std::string::npos) << expected << " in " << xml;
 }
 
 }  // namespace

@@ -567,7 +567,8 @@ bool ZKPTransaction::initWithCoder(base::Coder& coder) {
     setNote(zkpDecodeText(coder, "note"));
     setTotalAmount(zkpDecodeDecimal(coder, "totalAmount"));
     LineList lines;
-    if (const auto* list = coder.decodeObjectOfClass(base::Class::kArray, "lineItems").asArray())
+    const base::Value lineValues = coder.decodeObjectOfClass(base::Class::kArray, "lineItems");
+    if (const auto* list = lineValues.asArray())
         for (const auto& entry : *list)
             if (auto line = entry.asObjectOf<ZKPTransactionLineItemBase>()) lines.push_back(std::move(line));
     setLineItems(std::move(lines));
@@ -577,7 +578,8 @@ bool ZKPTransaction::initWithCoder(base::Coder& coder) {
     setExchangeRate(zkpDecodeDecimal(coder, "exchangeRate"));
     setAmountTaxInclusionType(coder.decodeInt64ForKey("amountTaxInclusionType"));
     TaxItemSummaryMap summaries;
-    if (const auto* map = coder.decodeObjectOfClass(base::Class::kDictionary, "taxItemSummaries").asDictionary())
+    const base::Value summaryValues = coder.decodeObjectOfClass(base::Class::kDictionary, "taxItemSummaries");
+    if (const auto* map = summaryValues.asDictionary())
         for (const auto& [id, entry] : *map)
             if (auto summary = entry.asObjectOf<ZKPTaxItemSummary>()) summaries.emplace(id, std::move(summary));
     setTaxItemSummaries(std::move(summaries));
