@@ -39,7 +39,8 @@ std::string currencyKey(std::string_view base, const ZKPFormatterFactory::Option
     return code ? base::format("%@-%@", base, *code) : std::string(base);
 }
 
-std::shared_ptr<base::NumberFormatter> sharedDecimalFormatter(std::string_view key, std::int64_t maximumFractionDigits) {
+std::shared_ptr<base::NumberFormatter> sharedDecimalFormatter(std::string_view key,
+                                                              std::int64_t maximumFractionDigits) {
     return ZKPThreadLocalCache::getOrCreateCachedObjectForKey<base::NumberFormatter>(
         std::string(key), [&](std::shared_ptr<ZKPCacheItemValidityDelegate>& delegate) {
             delegate = currentValidityDelegate();

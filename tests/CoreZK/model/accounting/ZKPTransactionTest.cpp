@@ -1,5 +1,3 @@
-#include "model/accounting/ZKPTransaction.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "json/ZKPJSONWrapper.h"
+#include "model/accounting/ZKPTransaction.h"
 #include "model/accounting/ZKPTransactionLink.h"
 #include "utilities/ZKPFormatterFactory.h"
 #include "xml/ZKPObjectXMLMapping.h"
@@ -73,7 +72,8 @@ public:
     static const base::Class& runtimeClass;
 };
 
-const base::Class& TestTxn::runtimeClass = base::ClassBuilder<TestTxn, ZKPTransaction>("ZKPTransactionTestInvoice");
+const base::Class& TestTxn::runtimeClass =
+    base::ClassBuilder<TestTxn, ZKPTransaction>("ZKPTransactionTestInvoice");
 
 class OtherTxn : public ZKPTransaction {
 public:
@@ -81,7 +81,8 @@ public:
     static const base::Class& runtimeClass;
 };
 
-const base::Class& OtherTxn::runtimeClass = base::ClassBuilder<OtherTxn, ZKPTransaction>("ZKPTransactionTestEstimate");
+const base::Class& OtherTxn::runtimeClass =
+    base::ClassBuilder<OtherTxn, ZKPTransaction>("ZKPTransactionTestEstimate");
 
 class FakeLinkDA : public ZKPTransactionLinkDA {
 public:
@@ -101,7 +102,8 @@ std::shared_ptr<TestLine> line(const char* amount) {
     return made;
 }
 
-std::shared_ptr<ZKPSalesTax> rate(const char* id, std::int64_t displayType, std::optional<const char*> percent = "8") {
+std::shared_ptr<ZKPSalesTax> rate(const char* id, std::int64_t displayType,
+                                  std::optional<const char*> percent = "8") {
     auto made = std::make_shared<ZKPSalesTax>();
     made->setInternalId(std::string(id));
     made->setTaxRateDisplayType(displayType);
@@ -117,21 +119,25 @@ std::shared_ptr<ZKPSalesTaxCode> code(std::initializer_list<std::shared_ptr<ZKPS
     return made;
 }
 
-std::shared_ptr<ZKPTaxItemSummary> summaryOf(const std::shared_ptr<ZKPSalesTax>& r, const char* percent = "8") {
+std::shared_ptr<ZKPTaxItemSummary> summaryOf(const std::shared_ptr<ZKPSalesTax>& r,
+                                             const char* percent = "8") {
     return ZKPTaxItemSummary::summaryWithTaxItem(r, dec("100"), dec("8"), dec(percent));
 }
 
 class ZKPTransactionTest : public ::testing::Test {
 protected:
     TestTxn& withLines(int count) {
-        for (int i = 0; i < count; ++i) txn.setLineItems([&] {
+        for (int i = 0; i < count; ++i)
+            txn.setLineItems([&] {
                 auto lines = txn.lineItems();
                 lines.push_back(line(std::to_string(10 * (i + 1)).c_str()));
                 return lines;
             }());
         return txn;
     }
-    static void useDataServices(const char* version) { ZKPAppConfig::sharedInstance()->setDefaultCDMVersion(version); }
+    static void useDataServices(const char* version) {
+        ZKPAppConfig::sharedInstance()->setDefaultCDMVersion(version);
+    }
 
     TransactionModelHarness harness;
     TestTxn txn;
@@ -235,14 +241,16 @@ TEST_F(ZKPTransactionTest, SettingALineKeyToNothingRemovesOnlyForAValidIndex) {
         bool withValue;
         bool removes;
     } cases[] = {
-        {"lineItems[2]", false, true},   {"lineItems[0]", false, true},   {"lineItems[2]", true, false},
-        {"lineItems[4]", false, false},  {"lineItems[abc]", false, false}, {"lineItems[-1]", false, false},
-        {"lineItems[1x]", false, false}, {"lineItems[]", false, false},   {"lineItems[1].amount", false, false},
-        {"lines[1]", false, false},
+        {"lineItems[2]", false, true},         {"lineItems[0]", false, true},
+        {"lineItems[2]", true, false},         {"lineItems[4]", false, false},
+        {"lineItems[abc]", false, false},      {"lineItems[-1]", false, false},
+        {"lineItems[1x]", false, false},       {"lineItems[]", false, false},
+        {"lineItems[1].amount", false, false}, {"lines[1]", false, false},
     };
     for (const auto& k : cases) {
         TestTxn subject;
-        for (const char* a : {"10", "20", "30", "40"}) subject.setLineItems([&] {
+        for (const char* a : {"10", "20", "30", "40"})
+            subject.setLineItems([&] {
                 auto lines = subject.lineItems();
                 lines.push_back(line(a));
                 return lines;
@@ -388,7 +396,8 @@ TEST_F(ZKPTransactionCopyTest, ACopyForEditCarriesTheSourcesIdentityAndDate) {
 TEST_F(ZKPTransactionCopyTest, ARefusedCopyFailsWith1032) {
     fillSource();
     txn.copyable = false;
-    for (auto made : {txn.copyTransaction(TestTxn::runtimeClass), txn.copyTransactionForEdit(TestTxn::runtimeClass)}) {
+    for (auto made :
+         {txn.copyTransaction(TestTxn::runtimeClass), txn.copyTransactionForEdit(TestTxn::runtimeClass)}) {
         ASSERT_FALSE(made.has_value());
         EXPECT_EQ(made.error().code(), 1032);
     }
@@ -403,7 +412,8 @@ TEST_F(ZKPTransactionTest, V2LinesDecideWhetherTheTransactionCanBeViewed) {
         auto made = std::make_shared<ZKPNvsTxnLineItem>();
         if (type) made->setItemType(std::string(*type));
         if (withItem) made->setItemId(std::make_shared<ZKPNvsId>(std::optional<std::string_view>("NG!1")));
-        if (withDiscount) made->setDiscountId(std::make_shared<ZKPNvsId>(std::optional<std::string_view>("NG!2")));
+        if (withDiscount)
+            made->setDiscountId(std::make_shared<ZKPNvsId>(std::optional<std::string_view>("NG!2")));
         if (withAmount) made->setAmount(dec("5"));
         return made;
     };
@@ -469,12 +479,17 @@ TEST_F(ZKPTransactionTest, DisplayableSummariesListEachShownRateOnceInOrderOfFir
     EXPECT_EQ(txn.displayableTaxItemSummaries(),
               (ZKPTransaction::SummaryList{summaries["1"], summaries["4"], summaries["5"]}));
     EXPECT_TRUE(txn.displayableTaxItemSummariesWithLineItems({comment, untaxed}).empty());
+    // The same through key-value coding.
+    EXPECT_EQ(txn.valueForKey("displayableTaxItemSummaries").asArray()->size(), 3u);
+    EXPECT_EQ(txn.valueForKey("taxItemSummaries").asDictionary()->size(), 6u);
+    EXPECT_EQ(txn.valueForKey("type"), base::Value("Invoice"));
 }
 
 TEST_F(ZKPTransactionTest, ADateChangeLooksAtTheRatesOnlyForAnotherDay) {
     auto dated = rate("1", 0, std::nullopt);
-    dated->setEffectiveRatesList({std::make_shared<ZKPEffectiveTaxRateInfo>(dec("10"), noonUTC(2024, 1, 1), std::nullopt),
-                                  std::make_shared<ZKPEffectiveTaxRateInfo>(dec("8"), noonUTC(2023, 1, 1), std::nullopt)});
+    dated->setEffectiveRatesList(
+        {std::make_shared<ZKPEffectiveTaxRateInfo>(dec("10"), noonUTC(2024, 1, 1), std::nullopt),
+         std::make_shared<ZKPEffectiveTaxRateInfo>(dec("8"), noonUTC(2023, 1, 1), std::nullopt)});
     auto taxed = line("100");
     taxed->setRawSalesTaxCode(code({dated}));
     txn.setLineItems({taxed});
@@ -484,7 +499,8 @@ TEST_F(ZKPTransactionTest, ADateChangeLooksAtTheRatesOnlyForAnotherDay) {
         base::Date newDate;
         bool changes;
     } cases[] = {
-        {"9", base::Date(noonUTC(2023, 6, 1).timeIntervalSince1970() + 11 * 3600), false},  // same day: no look
+        {"9", base::Date(noonUTC(2023, 6, 1).timeIntervalSince1970() + 11 * 3600),
+         false},  // same day: no look
         {"9", base::Date(noonUTC(2023, 6, 1).timeIntervalSince1970() - 12 * 3600), false},
         {"9", noonUTC(2023, 6, 2), true},
         {"8", noonUTC(2023, 7, 1), false},
@@ -492,7 +508,8 @@ TEST_F(ZKPTransactionTest, ADateChangeLooksAtTheRatesOnlyForAnotherDay) {
     };
     for (const auto& k : cases) {
         txn.mutableTaxItemSummaries()["1"] = summaryOf(dated, k.percent);
-        EXPECT_EQ(txn.txnDateWouldCauseRateChange(k.newDate), k.changes) << k.percent << " " << k.newDate.timeIntervalSince1970();
+        EXPECT_EQ(txn.txnDateWouldCauseRateChange(k.newDate), k.changes)
+            << k.percent << " " << k.newDate.timeIntervalSince1970();
     }
 }
 
@@ -503,16 +520,25 @@ TEST_F(ZKPTransactionTest, NextTransactionNumbers) {
         std::optional<const char*> previous;
         std::optional<const char*> next;
     } cases[] = {
-        {"1001", "1002"},   {"12-34", "12-35"}, {"ABC", std::nullopt}, {"INV-0099", "INV-0100"},
-        {"A9", "A10"},      {"99B", "100B"},    {"0999", "1000"},      {"X", std::nullopt},
-        {"", std::nullopt}, {std::nullopt, std::nullopt},               {"7-A-0", "7-A-1"},
+        {"1001", "1002"},
+        {"12-34", "12-35"},
+        {"ABC", std::nullopt},
+        {"INV-0099", "INV-0100"},
+        {"A9", "A10"},
+        {"99B", "100B"},
+        {"0999", "1000"},
+        {"X", std::nullopt},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
+        {"7-A-0", "7-A-1"},
         {"\u0661\u0669x", "20x"},  // Arabic-Indic 19
         {"99999999999999999999999999999999999999999", "100000000000000000000000000000000000000000"},
     };
     for (const auto& k : cases) {
         const auto previous = k.previous ? std::optional<std::string>(*k.previous) : std::nullopt;
         const auto next = k.next ? std::optional<std::string>(*k.next) : std::nullopt;
-        EXPECT_EQ(ZKPTransaction::getNextTxnNumberFromTxnNumber(previous), next) << k.previous.value_or("(none)");
+        EXPECT_EQ(ZKPTransaction::getNextTxnNumberFromTxnNumber(previous), next)
+            << k.previous.value_or("(none)");
     }
 }
 
@@ -581,9 +607,9 @@ TEST_F(ZKPTransactionTest, TheBaseBody) {
         harness.useZone(zone);
         const auto body = txn.toV3Dictionary();
         const auto keys = body.keys();
-        EXPECT_EQ(keys, (std::vector<std::string>{"sparse", "TxnDate", "TotalAmt", "CustomerMemo", "PrivateNote",
-                                                  "ClassRef", "DepartmentRef", "ExchangeRate", "DocNumber",
-                                                  "CurrencyRef"}))
+        EXPECT_EQ(keys, (std::vector<std::string>{"sparse", "TxnDate", "TotalAmt", "CustomerMemo",
+                                                  "PrivateNote", "ClassRef", "DepartmentRef", "ExchangeRate",
+                                                  "DocNumber", "CurrencyRef"}))
             << zone;
         EXPECT_EQ(body.get("TxnDate"), base::Value("2024-02-29")) << zone;
         EXPECT_EQ(body.get("TotalAmt"), base::Value(dec("12.50")));
@@ -616,7 +642,8 @@ TEST_F(ZKPTransactionTest, NumbersClassesAndCurrencyInTheBody) {
         subject.setCategory(std::make_shared<ZKPClass>());  // no id
         const auto body = subject.toV3Dictionary();
         EXPECT_EQ(body.contains("DocNumber"), k.docNumber) << k.id.value_or("-") << k.number.value_or("-");
-        EXPECT_EQ(body.contains("AutoDocNumber"), k.autoNumber) << k.id.value_or("-") << k.number.value_or("-");
+        EXPECT_EQ(body.contains("AutoDocNumber"), k.autoNumber)
+            << k.id.value_or("-") << k.number.value_or("-");
         if (k.autoNumber) {
             EXPECT_EQ(body.get("AutoDocNumber"), base::Value(true));
         }
@@ -646,8 +673,9 @@ TEST_F(ZKPTransactionTest, StoredLinksAreWrittenOnlyWhenThereAreAny) {
                     made(type.c_str(), "42", "E2")};
     const auto body = txn.toV3Dictionary();
     ASSERT_TRUE(body.contains("LinkedTxn"));
-    EXPECT_EQ(body.get("LinkedTxn"), base::Value(base::Array{base::Value(links->links[0]->toV3Dictionary()),
-                                                              base::Value(links->links[3]->toV3Dictionary())}));
+    EXPECT_EQ(body.get("LinkedTxn"),
+              base::Value(base::Array{base::Value(links->links[0]->toV3Dictionary()),
+                                      base::Value(links->links[3]->toV3Dictionary())}));
     for (const char* blank : {"", "  "}) {
         txn.setInternalId(std::string(blank));
         links->links.push_back(made(type.c_str(), blank, "Z"));
@@ -684,7 +712,8 @@ TEST_F(ZKPTransactionTest, BaseValidationRulesInOrder) {
         if (k.numberLength) subject.number = std::string(k.numberLength, '7');
         if (*k.total) subject.setTotalAmount(dec(k.total));
         // Counted in UTF-16 units: "é" is one.
-        subject.setNote(std::string(k.noteLength ? k.noteLength - 1 : 0, 'n') + (k.noteLength ? "\u00E9" : ""));
+        subject.setNote(std::string(k.noteLength ? k.noteLength - 1 : 0, 'n') +
+                        (k.noteLength ? "\u00E9" : ""));
         subject.setMsg(std::string(k.msgLength, 'm'));
         if (k.badClass) subject.setCategory(unnamedClass);
         const auto answer = subject.validate();
@@ -755,7 +784,8 @@ TEST_F(ZKPTransactionTest, AnArchivedTransactionIsReadBackThroughTheSetters) {
     subject->setRawAmountTaxInclusionType(2);  // the lines keep their codes until read back
     subject->mutableTaxItemSummaries()["1"] = summaryOf(r);
     subject->setHasCustomTaxAmounts(true);
-    const auto data = base::Archiver::archivedData(base::Value(std::static_pointer_cast<base::Object>(subject)));
+    const auto data =
+        base::Archiver::archivedData(base::Value(std::static_pointer_cast<base::Object>(subject)));
     ASSERT_TRUE(data.has_value());
     const auto archived = base::Unarchiver::unarchivedObjectOfClass<TestTxn>(*data);
     ASSERT_TRUE(archived.has_value() && *archived);
@@ -791,8 +821,9 @@ TEST_F(ZKPTransactionTest, TheXMLDeclaration) {
     form->setInternalId("T1");
     subject->setTemplate(form);
     const std::string xml = getXMLString(subject);
-    for (const char* expected : {"currency=\"USD\"", "totalAmount=\"30\"", "txnDate=\"", "<template", "<note>private</note>",
-                                 "<msg>hello</msg>", "<lines>", "amount=\"10\"", "amount=\"20\""})
+    for (const char* expected :
+         {"currency=\"USD\"", "totalAmount=\"30\"", "txnDate=\"", "<template", "<note>private</note>",
+          "<msg>hello</msg>", "<lines>", "amount=\"10\"", "amount=\"20\""})
         EXPECT_NE(xml.find(expected), std::string::npos) << expected << " in " << xml;
 }
 

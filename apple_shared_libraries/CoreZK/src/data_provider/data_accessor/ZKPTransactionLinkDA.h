@@ -18,10 +18,11 @@ public:
     static void setAccessor(std::shared_ptr<ZKPTransactionLinkDA> accessor);
 
     // The stored links whose source is of the V3 entity type and id, in storage order.
-    virtual std::vector<std::shared_ptr<ZKPTransactionLink>> linksForSource(std::string_view sourceTxnType,
-                                                                            std::string_view sourceTxnId) const = 0;
+    virtual std::vector<std::shared_ptr<ZKPTransactionLink>> linksForSource(
+        std::string_view sourceTxnType, std::string_view sourceTxnId) const = 0;
 
     // The links whose source is the transaction (its V3 entity type and internal id); empty for no
     // transaction or one without an id or with a blank one.
-    std::vector<std::shared_ptr<ZKPTransactionLink>> getAllLinksForTransaction(const ZKPTransaction* txn) const;
+    std::vector<std::shared_ptr<ZKPTransactionLink>> getAllLinksForTransaction(
+        const ZKPTransaction* txn) const;
 };

@@ -21,8 +21,8 @@
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
-#include "model/accounting/ZKPCodingValues.h"
 #include "model/accounting/ZKPAccount.h"
+#include "model/accounting/ZKPCodingValues.h"
 #include "model/accounting/ZKPCompanyInfo.h"
 #include "model/accounting/ZKPTransactionLink.h"
 #include "model/accounting/ZKPV3Constants.h"
@@ -34,6 +34,7 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 using Txn = ZKPTransaction;
+using TaxItemSummaryMap = ZKPTransaction::TaxItemSummaryMap;
 
 const base::Class& ZKPTransaction::runtimeClass =
     base::ClassBuilder<Txn, ZKPEntityBase>("ZKPTransaction")
@@ -50,8 +51,30 @@ const base::Class& ZKPTransaction::runtimeClass =
         .property("department", &Txn::department_)
         .property("exchangeRate", &Txn::exchangeRate_)
         .property("amountTaxInclusionType", &Txn::amountTaxInclusionType, &Txn::setAmountTaxInclusionType)
-        .property("rawAmountTaxInclusionType", &Txn::rawAmountTaxInclusionType, &Txn::setRawAmountTaxInclusionType)
+        .property("rawAmountTaxInclusionType", &Txn::rawAmountTaxInclusionType,
+                  &Txn::setRawAmountTaxInclusionType)
+        .property(
+            "taxItemSummaries", "T@\"NSMutableDictionary\",&,N,V_taxItemSummaries",
+            [](const Txn& txn) {
+                base::Dictionary summaries;
+                for (const auto& [id, summary] : txn.taxItemSummaries())
+                    summaries.set(id, base::Value(std::static_pointer_cast<base::Object>(summary)));
+                return base::Value(std::move(summaries));
+            },
+            [](Txn& txn, const base::Value& value) {
+                if (!value.isNull() && !value.asDictionary()) return false;
+                TaxItemSummaryMap summaries;
+                if (const auto* map = value.asDictionary())
+                    for (const auto& [id, entry] : *map)
+                        if (auto summary = entry.asObjectOf<ZKPTaxItemSummary>())
+                            summaries.emplace(id, std::move(summary));
+                txn.setTaxItemSummaries(std::move(summaries));
+                return true;
+            })
+        .property("displayableTaxItemSummaries", &Txn::displayableTaxItemSummaries)
         .property("hasCustomTaxAmounts", &Txn::hasCustomTaxAmounts_)
+        .property("type", &Txn::getType)
+        .getter("getType")
         .property("sLineItems", &Txn::sLineItems, &Txn::setSLineItems)
         .property("editing", &Txn::isEditing, &Txn::setEditing)
         .getter("isEditing")
@@ -64,18 +87,19 @@ const base::Class& ZKPTransaction::runtimeClass =
         .property("dto", &Txn::dto_)
         .property("isVexoEnabled", &Txn::isVexoEnabled)
         .property("txnSource", &Txn::txnSource_)
+        .property("cachedIsVexoEnabled", &Txn::cachedIsVexoEnabled_)
         .protocol("Coding");
 
 namespace {
 
-[[maybe_unused]] const bool kMapping =
-    registerXMLMapping("ZKPTransaction", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-                           node.addAttributes({"txnDate", "currency", "totalAmount"});
-                           node.addChildElement("template");
-                           node.addSimpleChildElement("note");
-                           node.addSimpleChildElement("msg");
-                           node.addArrayWithName("lines", "sLineItems", {&ZKPTransactionLineItemBase::runtimeClass});
-                       }});
+[[maybe_unused]] const bool kMapping = registerXMLMapping(
+    "ZKPTransaction", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
+        node.addAttributes({"txnDate", "currency", "totalAmount"});
+        node.addChildElement("template");
+        node.addSimpleChildElement("note");
+        node.addSimpleChildElement("msg");
+        node.addArrayWithName("lines", "sLineItems", {&ZKPTransactionLineItemBase::runtimeClass});
+    }});
 
 constexpr std::int64_t kErrorCannotCopy = 1032;
 constexpr std::int64_t kErrorFixedAsset = 1098;
@@ -125,7 +149,8 @@ std::optional<std::size_t> lineIndexOfKey(std::string_view key, std::size_t coun
     const auto parts = base::splitAtAnyOf(key, "[]");
     if (parts.size() < 2 || parts[0] != kLineItemsKey) return std::nullopt;
     const std::string_view digits = parts[1];
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     std::size_t index = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
@@ -183,8 +208,9 @@ std::optional<std::string> ZKPTransaction::getNextTxnNumberFromTxnNumber(const O
     // The run's value plus one, most significant digit first, without leading zeros.
     std::vector<int> run;
     for (std::size_t i = first; i < last; ++i) run.push_back(*points[i].digit);
-    std::vector<int> sum(run.begin() + (std::find_if(run.begin(), run.end(), [](int d) { return d != 0; }) - run.begin()),
-                         run.end());
+    std::vector<int> sum(
+        run.begin() + (std::find_if(run.begin(), run.end(), [](int d) { return d != 0; }) - run.begin()),
+        run.end());
     int carry = 1;
     for (auto it = sum.rbegin(); it != sum.rend() && carry; ++it) {
         *it += carry;
@@ -196,7 +222,8 @@ std::optional<std::string> ZKPTransaction::getNextTxnNumberFromTxnNumber(const O
     std::string digits;
     if (sum.size() < run.size()) {
         const std::size_t pad = run.size() - sum.size();
-        if (std::all_of(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(pad), [](int d) { return d == 0; }))
+        if (std::all_of(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(pad),
+                        [](int d) { return d == 0; }))
             digits.append(pad, '0');
     }
     for (int d : sum) digits.push_back(static_cast<char>('0' + d));
@@ -248,7 +275,8 @@ bool ZKPTransaction::isVexoEnabled() const {
 
 // ---- Lines
 
-void ZKPTransaction::addLineItem(std::shared_ptr<ZKPTransactionLineItemBase> line, bool preserveCustomTaxAmounts) {
+void ZKPTransaction::addLineItem(std::shared_ptr<ZKPTransactionLineItemBase> line,
+                                 bool preserveCustomTaxAmounts) {
     addLineItemAtIndex(std::move(line), lineItems_.size(), preserveCustomTaxAmounts);
 }
 
@@ -261,14 +289,16 @@ void ZKPTransaction::addLineItemAtIndex(std::shared_ptr<ZKPTransactionLineItemBa
     (void)recalculate();  // the answer is the scheme's; a line operation does not report it
 }
 
-void ZKPTransaction::updateLineItemAtIndex(std::size_t index, std::shared_ptr<ZKPTransactionLineItemBase> line,
+void ZKPTransaction::updateLineItemAtIndex(std::size_t index,
+                                           std::shared_ptr<ZKPTransactionLineItemBase> line,
                                            bool preserveCustomTaxAmounts) {
     if (index >= lineItems_.size() || !line) return;
     LineList lines = lineItems_;
     lines[index] = line;
     setLineItems(std::move(lines));
     if (!recalculating_) {
-        if (amountTaxInclusionType_ == ZKPTransactionLineItemBase::kAmountTaxInclusive) line->setAmount(line->amount());
+        if (amountTaxInclusionType_ == ZKPTransactionLineItemBase::kAmountTaxInclusive)
+            line->setAmount(line->amount());
         hasCustomTaxAmounts_ = preserveCustomTaxAmounts;
     }
     (void)recalculate();  // as above
@@ -317,7 +347,8 @@ ZKPValidationResult ZKPTransaction::canViewTransaction() const {
     for (const auto& line : record->lineItems()) {
         if (!line) continue;
         if (line->itemType() == "Fixed Asset") return zkpValidationFailure(kErrorFixedAsset);
-        if (!line->itemId() && !line->discountId() && line->amount()) return zkpValidationFailure(kErrorAmountWithoutItem);
+        if (!line->itemId() && !line->discountId() && line->amount())
+            return zkpValidationFailure(kErrorAmountWithoutItem);
     }
     return {};
 }
@@ -326,7 +357,8 @@ std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> ZKPTransaction::copyTra
     const base::Class& targetClass) const {
     if (!canCopyTransaction()) return std::unexpected(ZKPError(kErrorCannotCopy));
     auto made = std::dynamic_pointer_cast<ZKPTransaction>(targetClass.makeInstance());
-    if (!made) throw base::InternalInconsistency("The target of a transaction copy must be a transaction class");
+    if (!made)
+        throw base::InternalInconsistency("The target of a transaction copy must be a transaction class");
     made->copyControlFlagsFromTransaction(*this);
     // Today's day, held at 12:00 UTC like every transaction date.
     made->setRawTxnDate(sameDayNoonUTC(base::Clock::now()));
@@ -375,7 +407,8 @@ void ZKPTransaction::copyControlFlagsFromTransaction(const ZKPTransaction& other
 
 // ---- Tax summaries
 
-ZKPTransaction::SummaryList ZKPTransaction::displayableTaxItemSummariesWithLineItems(const LineList& lines) const {
+ZKPTransaction::SummaryList ZKPTransaction::displayableTaxItemSummariesWithLineItems(
+    const LineList& lines) const {
     SummaryList shown;
     for (const auto& line : lines) {
         if (!line || line->isComment() || !line->salesTaxCode()) continue;
@@ -407,7 +440,9 @@ bool ZKPTransaction::txnDateWouldCauseRateChange(const std::optional<base::Date>
 
 // ---- Texts
 
-std::string ZKPTransaction::searchableTotalAmount() const { return ZKPSearchableAmounts::searchableTwoDecimals(totalAmount()); }
+std::string ZKPTransaction::searchableTotalAmount() const {
+    return ZKPSearchableAmounts::searchableTwoDecimals(totalAmount());
+}
 
 bool ZKPTransaction::hasMsg() const { return hasText(msg_); }
 
@@ -419,16 +454,21 @@ std::string ZKPTransaction::totalAmount_format() const {
 
 std::string ZKPTransaction::amountTaxInclusionTypeText(std::int64_t type) {
     switch (type) {
-        case ZKPTransactionLineItemBase::kAmountTaxExclusive: return "Exclusive";
-        case ZKPTransactionLineItemBase::kAmountTaxInclusive: return "Inclusive";
-        case ZKPTransactionLineItemBase::kAmountTaxOutOfScope: return "OutOfScope";
-        default: return "UNKNOWN";
+        case ZKPTransactionLineItemBase::kAmountTaxExclusive:
+            return "Exclusive";
+        case ZKPTransactionLineItemBase::kAmountTaxInclusive:
+            return "Inclusive";
+        case ZKPTransactionLineItemBase::kAmountTaxOutOfScope:
+            return "OutOfScope";
+        default:
+            return "UNKNOWN";
     }
 }
 
 std::string ZKPTransaction::describe(bool debug) const {
     std::string lines = "(";
-    for (std::size_t i = 0; i < lineItems_.size(); ++i) lines += (i ? ", " : "") + objectText(lineItems_[i], debug);
+    for (std::size_t i = 0; i < lineItems_.size(); ++i)
+        lines += (i ? ", " : "") + objectText(lineItems_[i], debug);
     lines += ")";
     std::string summaries = "{";
     bool firstSummary = true;
@@ -437,13 +477,13 @@ std::string ZKPTransaction::describe(bool debug) const {
         firstSummary = false;
     }
     summaries += "}";
-    const base::Value inclusion =
-        debug ? base::Value(amountTaxInclusionTypeText(amountTaxInclusionType_)) : base::Value(amountTaxInclusionType_);
+    const base::Value inclusion = debug ? base::Value(amountTaxInclusionTypeText(amountTaxInclusionType_))
+                                        : base::Value(amountTaxInclusionType_);
     return base::format(
         "#ZKPTransaction: [txnDate=%@; totalAmount=%@; currency=%@; note=%@; msg=%@; lineItems=%@; "
         "amountTaxInclusionType=%@; taxItemSummaries=%@; category=%@; department=%@]:%@",
-        zkpOptionalValue(txnDate_), zkpOptionalValue(totalAmount_), currency_, note_, msg_, lines, inclusion, summaries,
-        objectText(category_, debug), objectText(department_, debug),
+        zkpOptionalValue(txnDate_), zkpOptionalValue(totalAmount_), currency_, note_, msg_, lines, inclusion,
+        summaries, objectText(category_, debug), objectText(department_, debug),
         debug ? ZKPEntityBase::debugDescription() : ZKPEntityBase::description());
 }
 
@@ -457,7 +497,9 @@ void ZKPTransaction::toV3Map(base::Dictionary& body) const {
     ZKPEntityBase::toV3Map(body);
     const std::optional<base::Value> day =
         txnDate_ ? std::optional<base::Value>(v3DataServicesDayString(*txnDate_)) : std::nullopt;
-    auto refId = [](const auto& entity) { return entity ? zkpBodyValue(entity->internalId()) : std::nullopt; };
+    auto refId = [](const auto& entity) {
+        return entity ? zkpBodyValue(entity->internalId()) : std::nullopt;
+    };
     setJSONKeyValuePairs(body, {{ZKP_V3_TXN_DATE, day},
                                 {ZKP_V3_TOTAL, base::Value(totalAmount())},
                                 {ZKP_V3_MEMO_VALUE, zkpBodyValue(msg_)},
@@ -502,8 +544,10 @@ ZKPValidationResult ZKPTransaction::validate() const {
         return zkpValidationFailure(kErrorNumberTooLong);
     if (const auto maximum = maximumAmount(); maximum && totalAmount_ && *maximum < *totalAmount_)
         return zkpValidationFailure(kErrorAmountTooLarge);
-    if (note_ && base::utf16Length(*note_) > kMaximumNoteLength) return zkpValidationFailure(kErrorNoteTooLong);
-    if (msg_ && base::utf16Length(*msg_) > kMaximumMessageLength) return zkpValidationFailure(kErrorMessageTooLong);
+    if (note_ && base::utf16Length(*note_) > kMaximumNoteLength)
+        return zkpValidationFailure(kErrorNoteTooLong);
+    if (msg_ && base::utf16Length(*msg_) > kMaximumMessageLength)
+        return zkpValidationFailure(kErrorMessageTooLong);
     if (auto amount = validateAmount(); !amount) return amount;
     if (category_) {
         if (auto checked = category_->validateClass(); !checked) return checked;
@@ -581,7 +625,8 @@ bool ZKPTransaction::initWithCoder(base::Coder& coder) {
     const base::Value summaryValues = coder.decodeObjectOfClass(base::Class::kDictionary, "taxItemSummaries");
     if (const auto* map = summaryValues.asDictionary())
         for (const auto& [id, entry] : *map)
-            if (auto summary = entry.asObjectOf<ZKPTaxItemSummary>()) summaries.emplace(id, std::move(summary));
+            if (auto summary = entry.asObjectOf<ZKPTaxItemSummary>())
+                summaries.emplace(id, std::move(summary));
     setTaxItemSummaries(std::move(summaries));
     setHasCustomTaxAmounts(coder.decodeBoolForKey("hasCustomTaxAmounts"));
     return !coder.error();

@@ -174,7 +174,9 @@ public:
     void copyControlFlagsFromTransaction(const ZKPTransaction& other);
 
     // ---- Tax summaries
-    SummaryList displayableTaxItemSummaries() const { return displayableTaxItemSummariesWithLineItems(lineItems_); }
+    SummaryList displayableTaxItemSummaries() const {
+        return displayableTaxItemSummariesWithLineItems(lineItems_);
+    }
     // The summaries of the lines' usages in order of first appearance, each once, without those whose rate
     // is hidden on transaction forms (display types 2 and 4); comment lines and lines without a code skipped.
     SummaryList displayableTaxItemSummariesWithLineItems(const LineList& lines) const;
