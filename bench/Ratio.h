@@ -126,4 +126,19 @@ private:
     std::map<std::string, std::vector<double>> runs_;
 };
 
+// Initialises Google Benchmark with five repetitions unless the command line asks for a number itself:
+// one run of each side is at the mercy of the machine's load. False when an argument is not understood.
+inline bool initializeWithRepetitions(int argc, char** argv) {
+    static char fiveRepetitions[] = "--benchmark_repetitions=5";
+    static std::vector<char*> args;
+    args.assign(argv, argv + argc);
+    if (std::none_of(args.begin(), args.end(),
+                     [](const char* a) { return std::string_view(a).starts_with("--benchmark_repetitions"); }))
+        args.insert(args.begin() + 1, fiveRepetitions);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
 }  // namespace bench

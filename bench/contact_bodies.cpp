@@ -125,16 +125,7 @@ void BM_DirectValueWrites(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char fiveRepetitions[] = "--benchmark_repetitions=5";
-    if (std::none_of(args.begin(), args.end(),
-                     [](const char* a) { return std::string_view(a).starts_with("--benchmark_repetitions"); }))
-        args.insert(args.begin() + 1, fiveRepetitions);
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench::initializeWithRepetitions(argc, argv)) return 1;
     // The same bodies on both sides.
     if (contacts().front()->toV3Dictionary() != directBody(*contacts().front())) {
         std::fprintf(stderr, "the two sides build different bodies\n");

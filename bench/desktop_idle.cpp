@@ -5,6 +5,11 @@
 //
 //     ratio desktop_idle CLIENT/BARE target 1.5              when the bare program uses 0.1 s or more
 //     ratio desktop_idle_seconds CLIENT target 0.15          otherwise (CPU seconds in 30 s, scaled)
+//     ratio desktop_rss CLIENT/BARE target 1.3               resident size (Rss), page shown
+//
+// The resident size is Rss of /proc/PID/smaps_rollup (the UI process only: the web processes are the same
+// WebKit on both sides), read 5 s after the page is shown; each side is started kRssRuns times and the ratio
+// uses the medians. The CPU time is of the first run of each.
 //
 // CPU time is utime+stime of /proc/PID/stat (every thread of the process, in clock ticks: less than one
 // tick reads as one); context switches are voluntary_ctxt_switches of /proc/PID/status.
@@ -15,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,6 +147,28 @@ Sample sample(pid_t pid) {
     return s;
 }
 
+struct Resident {
+    double rss = 0;  // MB
+    double pss = 0;
+};
+
+// Its resident size; its mappings are copied to `smaps` (kept with the programs' output when over target).
+Resident resident(pid_t pid, const fs::path& smaps) {
+    Resident r;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ofstream(smaps, std::ios::binary) << slurp(proc + "/smaps");
+    std::istringstream rollup(slurp(proc + "/smaps_rollup"));
+    for (std::string line; std::getline(rollup, line);) {
+        double* to = line.rfind("Rss:", 0) == 0 ? &r.rss : line.rfind("Pss:", 0) == 0 ? &r.pss : nullptr;
+        if (to) *to = std::stod(line.substr(line.find(':') + 1)) / 1024;
+    }
+    if (r.rss <= 0) die("no " + proc + "/smaps_rollup");
+    return r;
+}
+
+constexpr int kRssRuns = 3;
+constexpr auto kSettle = std::chrono::seconds(5);  // from the page shown to the resident size read
+
 struct Idle {
     double cpuSeconds = 0;
     double switchesPerSecond = 0;
@@ -232,16 +260,34 @@ int main() {
                       {"ZK_EXTRA_CA_FILE", (work / "ca.pem").string()}, {"ZK_DEMO_SERVICE_PORT", port},
                       {"https_proxy", "http://127.0.0.1:9"}, {"http_proxy", "http://127.0.0.1:9"},
                       {"no_proxy", hosts}, {"ZK_DEMO_IDLE_AFTER", "company-window"}});
-    Child zelkara = spawn({client.string()}, clientEnv, work / "client.out", work / "client.err");
-    (void)waitForLine(zelkara, "== idle", 300);
-    const Idle ours = measure(zelkara, seconds);
-    stop(zelkara);
+    std::vector<double> clientRss, clientPss, bareRss, barePss;
+    Idle ours, theirs;
+    for (int run = 0; run < kRssRuns; ++run) {
+        fs::remove_all(work / "home-client");  // each run from a fresh home, as the first
+        (void)homeFor("client");
+        const std::string name = "client-" + std::to_string(run);
+        Child zelkara = spawn({client.string()}, clientEnv, work / (name + ".out"), work / (name + ".err"));
+        (void)waitForLine(zelkara, "== idle", 300);
+        std::this_thread::sleep_for(kSettle);
+        const Resident size = resident(zelkara.pid, work / ("smaps-" + name));
+        if (run == 0) ours = measure(zelkara, seconds);
+        clientRss.push_back(size.rss);
+        clientPss.push_back(size.pss);
+        stop(zelkara);
+    }
 
-    Child baseline = spawn({bare.string(), url + "/app/homepage", (work / "ca.pem").string()}, homeFor("bare"),
-                           work / "bare.out", work / "bare.err");
-    (void)waitForLine(baseline, "loaded Home", 120);  // the demo company's home page, as the client shows it
-    const Idle theirs = measure(baseline, seconds);
-    stop(baseline);
+    for (int run = 0; run < kRssRuns; ++run) {
+        fs::remove_all(work / "home-bare");
+        Child baseline = spawn({bare.string(), url + "/app/homepage", (work / "ca.pem").string()}, homeFor("bare"),
+                               work / "bare.out", work / "bare.err");
+        (void)waitForLine(baseline, "loaded Home", 120);  // the demo company's home page, as the client shows it
+        std::this_thread::sleep_for(kSettle);
+        const Resident size = resident(baseline.pid, work / ("smaps-bare-" + std::to_string(run)));
+        if (run == 0) theirs = measure(baseline, seconds);
+        bareRss.push_back(size.rss);
+        barePss.push_back(size.pss);
+        stop(baseline);
+    }
     stop(local);
     stop(display);
 
@@ -254,6 +300,16 @@ int main() {
     } else {
         ok = bench::printRatio(stdout, "desktop_idle_seconds", ours.cpuSeconds * scale, 0.15);
     }
+    const double ourRss = bench::median(clientRss), theirRss = bench::median(bareRss);
+    auto list = [](const std::vector<double>& mb) {
+        std::string text;
+        for (double v : mb) text += (text.empty() ? "" : " ") + std::to_string(static_cast<int>(std::lround(v)));
+        return text;
+    };
+    std::printf("resident Rss MB by run: client %s; bare %s\n", list(clientRss).c_str(), list(bareRss).c_str());
+    std::printf("resident (median of %d): client Rss %.1f MB, Pss %.1f MB; bare WebKitGTK Rss %.1f MB, Pss %.1f MB\n",
+                kRssRuns, ourRss, bench::median(clientPss), theirRss, bench::median(barePss));
+    ok = bench::printRatio(stdout, "desktop_rss", ourRss / theirRss, 1.3) && ok;
     std::error_code ec;
     if (ok) fs::remove_all(work, ec);
     else std::printf("the programs' output: %s\n", work.c_str());

@@ -1,16 +1,22 @@
 // JSON::read into Values beside the plain simdjson DOM parse (visiting every value) of the same bytes, at
-// four document sizes. Prints one ratio per size at the end, in every mode: with repetitions the median
-// of the repetitions' times is taken on each side.
+// four document sizes. Prints one ratio per size at the end, in every mode.
 //
 //   build/bench/zk_bench_json_values [--benchmark_repetitions=N (5 when not given)] [--benchmark_filter=...]
 //
-// Times are CPU times of the one benchmark thread, so that other load on the machine does not decide the
-// ratio. The process exits with 1 when a ratio is over its target.
+// The two sides of a size run in turns within one benchmark (a document each, or a batch of small ones),
+// so that both see the same state of the machine: on a loaded machine both slow down together by up to
+// 2x for seconds at a time, and sides measured one after the other would each catch a different state.
+// Each repetition gives our time over the baseline's from its turns; the ratio is the median of those.
+// Times are CPU times of the one benchmark thread. The process exits with 1 when a ratio is over its
+// target.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,28 +57,6 @@ const std::string& document(int entities) {
     return out;
 }
 
-void readValues(benchmark::State& state, base::JSON::Options options) {
-    const std::string& text = document(static_cast<int>(state.range(0)));
-    (void)base::JSON::read(text, options);  // warm, like the parser reused on the other side
-    for (auto _ : state) {
-        auto value = base::JSON::read(text, options);
-        if (!value) {
-            state.SkipWithError(value.error().description().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(value->count());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void BM_JSONReadValues(benchmark::State& state) { readValues(state, {}); }
-
-void BM_JSONReadValuesAsDoubles(benchmark::State& state) {
-    base::JSON::Options options;
-    options.numbersAsDoubles = true;
-    readValues(state, options);
-}
-
 // Visits every element so that the plain parse does comparable work.
 std::size_t visit(simdjson::dom::element e) {
     switch (e.type()) {
@@ -95,22 +79,108 @@ std::size_t visit(simdjson::dom::element e) {
     }
 }
 
-void BM_SimdjsonDOMParseAndVisit(benchmark::State& state) {
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Transparent huge pages the process holds, in MB (0 where unknown): the value pool asks for them.
+double anonHugeMB() {
+    std::ifstream in("/proc/self/smaps_rollup");
+    std::string key;
+    double kb = 0;
+    while (in >> key) {
+        if (key == "AnonHugePages:") {
+            in >> kb;
+            break;
+        }
+        in.ignore(1 << 20, '\n');
+    }
+    return kb / 1024;
+}
+
+// Each iteration reads the document (`batch` times) with the plain parser, then into Values.
+void BM_JSONReadBesideSimdjson(benchmark::State& state) {
     const std::string& text = document(static_cast<int>(state.range(0)));
+    const int batch = static_cast<int>(std::max<std::size_t>(1, (2u << 20) / text.size()));
     simdjson::padded_string padded(text);
     simdjson::dom::parser parser;
     simdjson::dom::element warm;
     if (parser.parse(padded).get(warm)) state.SkipWithError("parse failed");
+    (void)base::JSON::read(text);  // warm, like the parser reused on the other side
+    double plainSeconds = 0, oursSeconds = 0;
     for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(padded).get(root)) {
-            state.SkipWithError("parse failed");
+        const double start = threadSeconds();
+        for (int i = 0; i < batch; ++i) {
+            simdjson::dom::element root;
+            if (parser.parse(padded).get(root)) {
+                state.SkipWithError("parse failed");
+                return;
+            }
+            benchmark::DoNotOptimize(visit(root));
+        }
+        const double middle = threadSeconds();
+        for (int i = 0; i < batch; ++i) {
+            auto value = base::JSON::read(text);
+            if (!value) {
+                state.SkipWithError(value.error().description().c_str());
+                return;
+            }
+            benchmark::DoNotOptimize(value->count());
+        }
+        const double end = threadSeconds();
+        plainSeconds += middle - start;
+        oursSeconds += end - middle;
+    }
+    const double documents = static_cast<double>(state.iterations()) * batch;
+    state.counters["simdjson_ms"] = plainSeconds / documents * 1e3;
+    state.counters["ours_ms"] = oursSeconds / documents * 1e3;
+    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+    state.counters["hugeMB"] = anonHugeMB();
+    state.SetBytesProcessed(static_cast<std::int64_t>(documents * 2 * static_cast<double>(text.size())));
+    state.SetLabel(simdjson::get_active_implementation()->name());
+}
+
+// The console report, keeping each repetition's ratio counter by run name.
+class PairRecorder : public bench::TimeRecorder {
+public:
+    using TimeRecorder::TimeRecorder;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        TimeRecorder::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
+            if (auto r = run.counters.find("ratio"); r != run.counters.end())
+                ratios_[run.run_name.function_name + "/" + run.run_name.args].push_back(r->second.value);
+        }
+    }
+
+    // The median of the repetitions' ratios; 0 when fewer than kMinRepetitions ran.
+    double ratio(const std::string& name) const {
+        const auto r = ratios_.find(name);
+        if (r == ratios_.end() || r->second.size() < static_cast<std::size_t>(bench::kMinRepetitions)) return 0;
+        return bench::median(r->second);
+    }
+
+private:
+    std::map<std::string, std::vector<double>> ratios_;
+};
+
+void BM_JSONReadValuesAsDoubles(benchmark::State& state) {
+    base::JSON::Options options;
+    options.numbersAsDoubles = true;
+    const std::string& text = document(static_cast<int>(state.range(0)));
+    (void)base::JSON::read(text, options);
+    for (auto _ : state) {
+        auto value = base::JSON::read(text, options);
+        if (!value) {
+            state.SkipWithError(value.error().description().c_str());
             break;
         }
-        benchmark::DoNotOptimize(visit(root));
+        benchmark::DoNotOptimize(value->count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.SetLabel(simdjson::get_active_implementation()->name());
 }
 
 void BM_JSONWrite(benchmark::State& state) {
@@ -126,16 +196,11 @@ void BM_JSONWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-// The two sides of each size run one after the other.
 void registerAll() {
-    for (const Size& size : kSizes) {
-        benchmark::RegisterBenchmark("BM_SimdjsonDOMParseAndVisit", BM_SimdjsonDOMParseAndVisit)
+    for (const Size& size : kSizes)
+        benchmark::RegisterBenchmark("BM_JSONReadBesideSimdjson", BM_JSONReadBesideSimdjson)
             ->Arg(size.entities)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_JSONReadValues", BM_JSONReadValues)
-            ->Arg(size.entities)
-            ->Unit(benchmark::kMillisecond);
-    }
     benchmark::RegisterBenchmark("BM_JSONReadValuesAsDoubles", BM_JSONReadValuesAsDoubles)
         ->Arg(100'000)
         ->Unit(benchmark::kMillisecond);
@@ -145,32 +210,21 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Five repetitions unless told otherwise: one run of each side is at the mercy of the machine's load.
-    std::vector<char*> args(argv, argv + argc);
-    char fiveRepetitions[] = "--benchmark_repetitions=5";
-    if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string_view(a).starts_with("--benchmark_repetitions"); }))
-        args.insert(args.begin() + 1, fiveRepetitions);
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench::initializeWithRepetitions(argc, argv)) return 1;
     registerAll();
-    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
+    PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nJSON::read / simdjson DOM parse and visit (median CPU time):\n");
+    std::printf("\nJSON::read / simdjson DOM parse and visit (median of the repetitions' CPU time ratios):\n");
     bool over = false;
     for (const Size& size : kSizes) {
-        const std::string arg = "/" + std::to_string(size.entities);
-        const double ours = reporter.seconds("BM_JSONReadValues" + arg);
-        const double plain = reporter.seconds("BM_SimdjsonDOMParseAndVisit" + arg);
-        if (ours <= 0 || plain <= 0) continue;
-        const double ratio = ours / plain;
-        over = over || ratio > kTarget;
+        const std::string name = "BM_JSONReadBesideSimdjson/" + std::to_string(size.entities);
+        if (reporter.runCount(name) == 0) continue;
+        const double ratio = reporter.ratio(name);
+        over = over || !(ratio > 0 && ratio <= kTarget);
         std::printf("ratio json_read_%s %.2f target %.1f %s\n", size.name, ratio, kTarget,
-                    ratio <= kTarget ? "ok" : "over");
+                    ratio > 0 && ratio <= kTarget ? "ok" : "over");
     }
     return over ? 1 : 0;
 }

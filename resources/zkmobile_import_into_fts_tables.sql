@@ -2,3 +2,10 @@
 -- full-text row's docid being the base row's rowid. From then on the triggers of
 -- zkmobile_triggers_and_indices_after_initial_data_download.sql keep them current. Statements are added
 -- here as the full-text tables are; each one empties its table first, since a failed run is repeated whole.
+
+DELETE FROM phonenumber_fts_table_v3;
+INSERT INTO phonenumber_fts_table_v3 (docid, number) SELECT rowid, number FROM phonenumber_table_v3;
+
+DELETE FROM physicaladdress_fts_table_v3;
+INSERT INTO physicaladdress_fts_table_v3 (docid, line1, line2, line3, city, state, postalCode, country)
+    SELECT rowid, line1, line2, line3, city, state, postalCode, country FROM physicaladdress_table_v3;

@@ -46,3 +46,129 @@ CREATE TABLE IF NOT EXISTS payment_method_table_v3 (
     active INTEGER,
     deleted INTEGER
 );
+
+-- Contact details of customers, vendors, the company and transactions: rows name their owner by entityId
+-- and entityType and are replaced whenever the owner is written. No key beyond the row: an owner may hold
+-- several details of one type.
+CREATE TABLE IF NOT EXISTS emailaddress_table_v3 (
+    entityId TEXT,
+    entityType TEXT,
+    type TEXT,
+    address TEXT
+);
+
+CREATE TABLE IF NOT EXISTS phonenumber_table_v3 (
+    entityId TEXT,
+    entityType TEXT,
+    type TEXT,
+    number TEXT
+);
+
+CREATE TABLE IF NOT EXISTS physicaladdress_table_v3 (
+    id TEXT,
+    entityId TEXT,
+    entityType TEXT,
+    type TEXT,
+    line1 TEXT,
+    line2 TEXT,
+    line3 TEXT,
+    city TEXT,
+    state TEXT,
+    postalCode TEXT,
+    postalCodeSuffix TEXT,
+    country TEXT,
+    countryCode TEXT,
+    latitude REAL,
+    longitude REAL
+);
+
+CREATE TABLE IF NOT EXISTS webaddress_table_v3 (
+    entityId TEXT,
+    entityType TEXT,
+    type TEXT,
+    uri TEXT
+);
+
+-- Full-text tables of the phone numbers and postal addresses: the docid is the base row's rowid.
+CREATE VIRTUAL TABLE IF NOT EXISTS phonenumber_fts_table_v3 USING fts3 (
+    number,
+    tokenize=character
+);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS physicaladdress_fts_table_v3 USING fts3 (
+    line1, line2, line3, city, state, postalCode, country,
+    tokenize=character
+);
+
+-- Sales tax: rates with their dated values, codes with the rates they apply on sales and on purchases,
+-- and the tax agencies (replaced whole by every batch).
+CREATE TABLE IF NOT EXISTS salestax_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    taxRate NUMERIC,
+    descriptionText TEXT,
+    vendorId TEXT,
+    specialTaxType INTEGER,
+    displayType INTEGER,
+    active INTEGER,
+    deleted INTEGER
+);
+
+CREATE TABLE IF NOT EXISTS tax_rate_effective_dates_table_v3 (
+    taxRateId TEXT,
+    rateValue NUMERIC,
+    effectiveDate REAL,
+    endDate REAL
+);
+CREATE INDEX IF NOT EXISTS tax_rate_effective_dates_rate_index ON tax_rate_effective_dates_table_v3 (taxRateId);
+
+CREATE TABLE IF NOT EXISTS salestaxcode_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    descriptionText TEXT,
+    isTaxable INTEGER,
+    isTaxGroup INTEGER,
+    active INTEGER,
+    deleted INTEGER
+);
+
+CREATE TABLE IF NOT EXISTS sales_tax_taxcode_association_table_v3 (
+    taxCodeId TEXT,
+    taxId TEXT,
+    applicability INTEGER,
+    taxOrder INTEGER,
+    taxOnTaxOrder INTEGER
+);
+CREATE INDEX IF NOT EXISTS sales_tax_taxcode_association_code_index
+    ON sales_tax_taxcode_association_table_v3 (taxCodeId);
+
+CREATE TABLE IF NOT EXISTS purchase_tax_taxcode_association_table_v3 (
+    taxCodeId TEXT,
+    taxId TEXT,
+    applicability INTEGER,
+    taxOrder INTEGER,
+    taxOnTaxOrder INTEGER
+);
+CREATE INDEX IF NOT EXISTS purchase_tax_taxcode_association_code_index
+    ON purchase_tax_taxcode_association_table_v3 (taxCodeId);
+
+CREATE TABLE IF NOT EXISTS tax_agency_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    taxRegistrationNumber TEXT,
+    reportingMethod INTEGER,
+    filingFrequency INTEGER,
+    taxOnSale INTEGER,
+    taxOnPurchase INTEGER,
+    taxOnPurchaseReclaimable INTEGER,
+    active INTEGER
+);

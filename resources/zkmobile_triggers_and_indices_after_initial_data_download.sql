@@ -3,3 +3,30 @@
 -- with its base table. Creating them after the bulk insert keeps the first download fast. Statements are
 -- added here as the cached tables are; every statement must tolerate a file that already holds its object
 -- (IF NOT EXISTS), since a failed run is repeated whole.
+
+CREATE INDEX IF NOT EXISTS emailaddress_owner_index ON emailaddress_table_v3 (entityId, entityType);
+CREATE INDEX IF NOT EXISTS phonenumber_owner_index ON phonenumber_table_v3 (entityId, entityType);
+CREATE INDEX IF NOT EXISTS physicaladdress_owner_index ON physicaladdress_table_v3 (entityId, entityType);
+CREATE INDEX IF NOT EXISTS webaddress_owner_index ON webaddress_table_v3 (entityId, entityType);
+
+CREATE TRIGGER IF NOT EXISTS phonenumber_fts_insert AFTER INSERT ON phonenumber_table_v3 BEGIN
+    INSERT INTO phonenumber_fts_table_v3 (docid, number) VALUES (new.rowid, new.number);
+END;
+CREATE TRIGGER IF NOT EXISTS phonenumber_fts_update AFTER UPDATE ON phonenumber_table_v3 BEGIN
+    UPDATE phonenumber_fts_table_v3 SET number=new.number WHERE docid=old.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS phonenumber_fts_delete AFTER DELETE ON phonenumber_table_v3 BEGIN
+    DELETE FROM phonenumber_fts_table_v3 WHERE docid=old.rowid;
+END;
+
+CREATE TRIGGER IF NOT EXISTS physicaladdress_fts_insert AFTER INSERT ON physicaladdress_table_v3 BEGIN
+    INSERT INTO physicaladdress_fts_table_v3 (docid, line1, line2, line3, city, state, postalCode, country)
+        VALUES (new.rowid, new.line1, new.line2, new.line3, new.city, new.state, new.postalCode, new.country);
+END;
+CREATE TRIGGER IF NOT EXISTS physicaladdress_fts_update AFTER UPDATE ON physicaladdress_table_v3 BEGIN
+    UPDATE physicaladdress_fts_table_v3 SET line1=new.line1, line2=new.line2, line3=new.line3, city=new.city,
+        state=new.state, postalCode=new.postalCode, country=new.country WHERE docid=old.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS physicaladdress_fts_delete AFTER DELETE ON physicaladdress_table_v3 BEGIN
+    DELETE FROM physicaladdress_fts_table_v3 WHERE docid=old.rowid;
+END;

@@ -58,6 +58,12 @@ CharacterSet CharacterSet::alphanumericCharacterSet() {
     });
 }
 
+CharacterSet CharacterSet::letterCharacterSet() {
+    return CharacterSet([](char32_t c) {
+        return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_M_MASK)) != 0;
+    });
+}
+
 CharacterSet CharacterSet::decimalDigitCharacterSet() {
     return CharacterSet([](char32_t c) { return decimalDigitValue(c).has_value(); });
 }

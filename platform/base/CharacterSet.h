@@ -25,6 +25,8 @@ public:
     static CharacterSet whitespaceAndNewlineCharacterSet();
     // Letters, marks and digits of every script (Unicode general categories L, M and N).
     static CharacterSet alphanumericCharacterSet();
+    // Letters and marks of every script (Unicode general categories L and M).
+    static CharacterSet letterCharacterSet();
     // Decimal digits of every script (Unicode general category Nd).
     static CharacterSet decimalDigitCharacterSet();
 

@@ -735,37 +735,38 @@ std::uint64_t Decimal::accumulated(std::uint64_t a, std::uint64_t b) {
 #if defined(__x86_64__)
 // The exact sum of a block of bits of in-place values whose exponents lie 0...7 above `exponent`
 // (-100...100) and whose coefficients fit 32 bits, each scaled to `exponent`, four at a time; with the
-// sum of the terms' magnitudes. False when a value is anything else. Each term is below 2^55, so a
-// block of at most 128 sums below 2^62 either way.
+// sum of the negative terms. False when a value is anything else. Each term is below 2^55, so a block of
+// at most 128 sums below 2^62 either way.
 __attribute__((target("avx2"))) bool sumScaledAVX2(const std::uint64_t* bits, std::size_t count, int exponent,
-                                                   std::int64_t& sum, std::int64_t& magnitudes) {
+                                                   std::int64_t& sum, std::int64_t& negatives) {
     const __m256i exponentBits = _mm256_set1_epi64x(static_cast<long long>(
         static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << 56));
     const __m256i coefficientMask = _mm256_set1_epi64x(static_cast<long long>((std::uint64_t(1) << 56) - 1));
     const __m256i bias = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t(1) << 55));
     const __m256i half32 = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t(1) << 31));
-    const __m256i seven = _mm256_set1_epi64x(7);
     const __m256i factors = _mm256_setr_epi32(1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000);
-    __m256i total = _mm256_setzero_si256(), absolute = _mm256_setzero_si256(), bad = _mm256_setzero_si256();
+    // shifts: the exponent bytes' distances above `exponent` (modulo 256), ORed: at most 7 only when every one
+    // is; wide: the coefficients plus 2^31, ORed: below 2^32 only when every one fits 32 bits.
+    __m256i total = _mm256_setzero_si256(), negative = _mm256_setzero_si256();
+    __m256i shifts = _mm256_setzero_si256(), wide = _mm256_setzero_si256();
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + i));
-        // (the exponent byte's distance above `exponent`, modulo 256: 0...7 only for the ones wanted)
         const __m256i shift = _mm256_srli_epi64(_mm256_sub_epi64(v, exponentBits), 56);
         const __m256i c = _mm256_sub_epi64(_mm256_and_si256(v, coefficientMask), bias);
-        bad = _mm256_or_si256(bad, _mm256_cmpgt_epi64(shift, seven));
-        bad = _mm256_or_si256(bad, _mm256_srli_epi64(_mm256_add_epi64(c, half32), 32));
+        shifts = _mm256_or_si256(shifts, shift);
+        wide = _mm256_or_si256(wide, _mm256_add_epi64(c, half32));
         const __m256i term = _mm256_mul_epi32(c, _mm256_permutevar8x32_epi32(factors, shift));
         total = _mm256_add_epi64(total, term);
-        const __m256i sign = _mm256_cmpgt_epi64(_mm256_setzero_si256(), term);
-        absolute = _mm256_add_epi64(absolute, _mm256_sub_epi64(_mm256_xor_si256(term, sign), sign));
+        negative = _mm256_add_epi64(negative, _mm256_and_si256(term, _mm256_cmpgt_epi64(_mm256_setzero_si256(), term)));
     }
+    const __m256i bad = _mm256_or_si256(_mm256_cmpgt_epi64(shifts, _mm256_set1_epi64x(7)), _mm256_srli_epi64(wide, 32));
     if (!_mm256_testz_si256(bad, bad)) return false;
-    alignas(32) std::int64_t lanes[4], magnitudeLanes[4];
+    alignas(32) std::int64_t lanes[4], negativeLanes[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), total);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(magnitudeLanes), absolute);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(negativeLanes), negative);
     sum = lanes[0] + lanes[1] + lanes[2] + lanes[3];
-    magnitudes = magnitudeLanes[0] + magnitudeLanes[1] + magnitudeLanes[2] + magnitudeLanes[3];
+    negatives = negativeLanes[0] + negativeLanes[1] + negativeLanes[2] + negativeLanes[3];
     for (; i < count; ++i) {
         const std::uint64_t shift =
             (bits[i] - (static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << 56)) >> 56;
@@ -774,7 +775,7 @@ __attribute__((target("avx2"))) bool sumScaledAVX2(const std::uint64_t* bits, st
         if (shift > 7 || c < INT32_MIN || c > INT32_MAX) return false;
         const std::int64_t term = c * static_cast<std::int64_t>(kPow10[shift]);
         sum += term;
-        magnitudes += term < 0 ? -term : term;
+        if (term < 0) negatives += term;
     }
     return true;
 }
@@ -790,8 +791,8 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
     // in magnitude; values are brought to its exponent as they come (the total's exponent only goes
     // down, as each sum takes the lower one). Blocks of in-place values are added at once: with the
     // total's exponent as they are (their biased coefficients, each below 2^56, sum below 2^63); with
-    // exponents up to 7 above it and 32-bit coefficients four at a time (AVX2), when the terms'
-    // magnitudes sum below the total's; with exponents up to 18 above it scaled in 64 bits while the
+    // exponents up to 7 above it and 32-bit coefficients four at a time (AVX2), when no partial sum
+    // can bring the total to zero; with exponents up to 18 above it scaled in 64 bits while the
     // total fits 64 bits, else in 128 bits (each term below 2^115, a block's sum below 2^122). The last
     // block may be shorter. A block that holds anything else, or along which the total would pass through zero (after which a
     // sum takes the next value's exponent), goes value by value, exactly as +=: the result is the one
@@ -845,12 +846,13 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
         bool plain = true;
 #if defined(__x86_64__)
         if (kHasAVX2 && exponent >= -100 && exponent <= 100) {
-            // When the terms' magnitudes sum below the total's, no partial sum can bring it to zero.
+            // A positive total that its block's negative terms leave above zero, or a negative one that
+            // its positive terms leave below: no partial sum can bring it to zero.
             static_assert(sizeof(Decimal) == sizeof(std::uint64_t));
-            std::int64_t sum, magnitudes;
+            std::int64_t sum, negatives;
             if (sumScaledAVX2(reinterpret_cast<const std::uint64_t*>(block.data()), block.size(), exponent, sum,
-                              magnitudes) &&
-                magnitudeOf(total) > static_cast<u128>(magnitudes)) {
+                              negatives) &&
+                (total > 0 ? total + negatives > 0 : total + (sum - negatives) < 0)) {
                 total += sum;
                 i += block.size();
                 continue;

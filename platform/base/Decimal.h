@@ -155,6 +155,12 @@ private:
     static bool addsInPlace(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
     static bool addsAligned(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
 
+    // The bits of zero with the exponent kExponent.
+    template <int kExponent>
+    static constexpr std::uint64_t kZeroAt =
+        (static_cast<std::uint64_t>(static_cast<std::uint8_t>(kExponent)) << kCoefficientBits) | kBias;
+    template <int kExponent>
+    static bool isNonzeroAt(std::uint64_t bits);
     template <int kExponent>
     static bool addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
 
@@ -230,47 +236,56 @@ inline bool Decimal::addsAligned(std::uint64_t a, std::uint64_t b, std::uint64_t
     return true;
 }
 
-// A total a, in place with the exponent kExponent, plus b: b's coefficient brought to kExponent and added
-// to a's bits, when b is in place with an exponent at most 18 above, a is nonzero and the exact sum fits in
-// place. Anything b else gets the factor kNoScale: a zero is then left out, as the general sum does with
-// zeros, and any other value overflows or moves a's exponent byte. Adding a signed delta below 2^63 to
-// a's bits leaves the exponent byte alone exactly when the biased sum stays within 56 bits. The table row
-// is fixed by kExponent, so the sum does not wait on the total's exponent, only on its bits.
+// Whether bits are in place with the exponent kExponent and not zero: XORed with that exponent's zero, they are
+// then 1 ... 2^56 - 1 (any other exponent byte leaves a bit above, and zero leaves none).
+template <int kExponent>
+inline bool Decimal::isNonzeroAt(std::uint64_t bits) {
+    return (bits ^ kZeroAt<kExponent>) - 1 < kCoefficientMask;
+}
+
+// A total a, in place with the exponent kExponent and not zero, plus b: b's coefficient brought to kExponent and
+// added to a's bits, when b is in place with an exponent at most 18 above and the exact sum fits in place.
+// Anything b else gets the factor kNoScale: a zero is then left out, as the general sum does with zeros, and any
+// other value overflows or moves a's exponent byte. Adding a signed delta below 2^63 to a's bits leaves the
+// exponent byte alone exactly when the biased sum stays within 56 bits; one test finds that and a zero sum.
+// The table row is fixed by kExponent, so the sum does not wait on the total's exponent, only on its bits.
 template <int kExponent>
 inline bool Decimal::addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum) {
     const std::int64_t eb = static_cast<std::int64_t>(b) >> kCoefficientBits;
     const std::int64_t factor = kScaleUp.factors[kScaleUpZero - kExponent + eb];
     const std::int64_t cb = static_cast<std::int64_t>(b & kCoefficientMask) - static_cast<std::int64_t>(kBias);
     std::int64_t delta;
-    if ((a & kCoefficientMask) == kBias || __builtin_mul_overflow(cb, factor, &delta)) return false;
-    std::uint64_t s = a + static_cast<std::uint64_t>(delta);
-    if ((s ^ a) & kExponentMask) return false;
-    if ((s & kCoefficientMask) == kBias && eb != kExponent) [[unlikely]]
-        s = kZeroBits;  // (different exponents that cancel)
+    if (__builtin_mul_overflow(cb, factor, &delta)) return false;
+    const std::uint64_t s = a + static_cast<std::uint64_t>(delta);
+    if (!isNonzeroAt<kExponent>(s)) [[unlikely]] {
+        if (s != kZeroAt<kExponent>) return false;  // (the exponent byte moved)
+        sum = eb == kExponent ? s : kZeroBits;      // (different exponents that cancel give zero at 0)
+        return true;
+    }
     sum = s;
     return true;
 }
 
-// A running total of amounts is updated in place: b is aligned to the total's exponent, with a branch on
-// that exponent (it rarely changes along a total) for the usual ones, cents first.
+// A running total of amounts is updated in place: b is aligned to the total's exponent, with a test of the
+// total's bits against that exponent (it rarely changes along a total) for the usual ones, cents first. A zero
+// total takes the other operand's exponent, so it goes the general way.
 inline Decimal& Decimal::operator+=(const Decimal& other) {
     const std::uint64_t a = bits_, b = other.bits_;
-    const std::int64_t ea = static_cast<std::int64_t>(a) >> kCoefficientBits;
     std::uint64_t sum;
     bool done;
-    if (ea == -2) [[likely]]
+    if (isNonzeroAt<-2>(a)) [[likely]]
         done = addsAt<-2>(a, b, sum);
-    else if (ea == -5)
+    else if (isNonzeroAt<-5>(a))
         done = addsAt<-5>(a, b, sum);
-    else if (ea == -3)
+    else if (isNonzeroAt<-3>(a))
         done = addsAt<-3>(a, b, sum);
-    else if (ea == -4)
+    else if (isNonzeroAt<-4>(a))
         done = addsAt<-4>(a, b, sum);
-    else if (ea == -6)
+    else if (isNonzeroAt<-6>(a))
         done = addsAt<-6>(a, b, sum);
-    else if (ea == -1)
+    else if (isNonzeroAt<-1>(a))
         done = addsAt<-1>(a, b, sum);
-    else if (ea == 0)
+    else if (isNonzeroAt<0>(a))
         done = addsAt<0>(a, b, sum);
     else
         done = addsAligned(a, b, sum);

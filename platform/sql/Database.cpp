@@ -186,13 +186,12 @@ int Database::bindObject(const base::Value& value, int index, sqlite3_stmt* stat
 }
 
 std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, std::span<const base::Value> arguments,
-                                                          std::unique_ptr<Statement>& uncached) {
+                                                          std::unique_ptr<Statement>& uncached, bool fixedText) {
     if (!db_) return std::unexpected(makeError(SQLITE_MISUSE, "database is not open"));
     Statement* statement = nullptr;
     std::vector<std::unique_ptr<Statement>>* slot = nullptr;
-    // A text found in the cache was cacheable when it was stored.
-    auto found = cacheStatements_ ? cache_.find(sql) : cache_.end();
-    const bool cacheable = found != cache_.end() || (cacheStatements_ && !bypassesStatementCache(sql));
+    const bool cacheable = cacheStatements_ && (fixedText || !bypassesStatementCache(sql));
+    auto found = cacheable ? cache_.find(sql) : cache_.end();
     if (cacheable) {
         if (found != cache_.end()) {
             slot = &found->second;
@@ -281,13 +280,23 @@ std::expected<void, base::Error> Database::executeUpdate(std::string_view sql, s
 }
 
 std::expected<ResultSet, base::Error> Database::executeQuery(std::string_view sql, std::vector<base::Value> arguments) {
+    return query(sql, std::move(arguments), false);
+}
+
+std::expected<ResultSet, base::Error> Database::executeFixedQuery(std::string_view sql,
+                                                                  std::vector<base::Value> arguments) {
+    return query(sql, std::move(arguments), true);
+}
+
+std::expected<ResultSet, base::Error> Database::query(std::string_view sql, std::vector<base::Value> arguments,
+                                                      bool fixedText) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (inUse_) {
         warnInUse();
         return std::unexpected(makeError(SQLITE_MISUSE, "the connection is already running a statement"));
     }
     std::unique_ptr<Statement> uncached;
-    auto statement = prepared(sql, arguments, uncached);
+    auto statement = prepared(sql, arguments, uncached, fixedText);
     if (!statement) return std::unexpected(std::move(statement.error()));
     return ResultSet(this, *statement, std::move(uncached), std::move(arguments));
 }

@@ -74,6 +74,12 @@ public:
     // Prepares a query; the result set owns the arguments and steps the statement row by row.
     [[nodiscard]] std::expected<ResultSet, base::Error> executeQuery(std::string_view sql,
                                                                     std::vector<base::Value> arguments = {});
+    // As executeQuery, but the statement is cached (while caching is on) even when the text holds " IN ".
+    // For texts built once with a fixed number of parameters: the cache is keyed by the whole text, so a
+    // list of another length is another text and another statement, and the caller keeps the number of
+    // such texts small.
+    [[nodiscard]] std::expected<ResultSet, base::Error> executeFixedQuery(std::string_view sql,
+                                                                         std::vector<base::Value> arguments = {});
 
     [[nodiscard]] std::expected<void, base::Error> beginTransaction();
     [[nodiscard]] std::expected<void, base::Error> commit();
@@ -96,7 +102,8 @@ public:
     std::size_t cachedStatementCount() const;
     void clearCachedStatements();
 
-    // A query whose text holds " IN " (any case) is never cached: its parameter list changes with each call.
+    // A query whose text holds " IN " (any case) is not cached by executeQuery: such texts are mostly built
+    // per call with lists of any length, and each would stay prepared in the cache for good.
     static bool bypassesStatementCache(std::string_view sql);
     // An SQL identifier in double quotes, inner quotes doubled.
     static std::string quotedIdentifier(std::string_view name);
@@ -125,7 +132,9 @@ private:
 
     // A ready statement for the text with the arguments bound, from the cache or newly prepared.
     std::expected<Statement*, base::Error> prepared(std::string_view sql, std::span<const base::Value> arguments,
-                                                   std::unique_ptr<Statement>& uncached);
+                                                   std::unique_ptr<Statement>& uncached, bool fixedText = false);
+    std::expected<ResultSet, base::Error> query(std::string_view sql, std::vector<base::Value> arguments,
+                                                bool fixedText);
     void returnStatement(Statement* statement);
     void dropStatement(Statement* statement);
 

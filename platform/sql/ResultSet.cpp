@@ -20,6 +20,7 @@ ResultSet::ResultSet(Database* db, Statement* statement, std::unique_ptr<Stateme
 ResultSet::ResultSet(ResultSet&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), statement_(std::exchange(other.statement_, nullptr)),
       owned_(std::move(other.owned_)), arguments_(std::move(other.arguments_)), names_(std::move(other.names_)),
+      columnNames_(std::move(other.columnNames_)), nextColumn_(std::exchange(other.nextColumn_, 0)),
       columns_(std::exchange(other.columns_, 0)), done_(other.done_), error_(std::move(other.error_)) {}
 
 ResultSet& ResultSet::operator=(ResultSet&& other) noexcept {
@@ -30,6 +31,8 @@ ResultSet& ResultSet::operator=(ResultSet&& other) noexcept {
         owned_ = std::move(other.owned_);
         arguments_ = std::move(other.arguments_);
         names_ = std::move(other.names_);
+        columnNames_ = std::move(other.columnNames_);
+        nextColumn_ = std::exchange(other.nextColumn_, 0);
         columns_ = std::exchange(other.columns_, 0);
         done_ = other.done_;
         error_ = std::move(other.error_);
@@ -98,11 +101,25 @@ bool ResultSet::NameEqual::operator()(std::string_view a, std::string_view b) co
 
 int ResultSet::columnIndexForName(std::string_view name) const {
     if (!statement_) return -1;
-    if (names_.empty()) {
-        for (int i = 0; i < columns_; ++i) names_.try_emplace(columnName(i), i);
+    if (columnNames_.empty() && columns_ > 0) {
+        columnNames_.reserve(static_cast<std::size_t>(columns_));
+        for (int i = 0; i < columns_; ++i) {
+            auto [entry, added] = names_.try_emplace(columnName(i), i);
+            columnNames_.push_back({entry->first, entry->second});
+        }
+    }
+    // The column after the last one found usually is the one asked for: one comparison instead of a hash.
+    if (nextColumn_ < columns_) {
+        const ColumnName& next = columnNames_[static_cast<std::size_t>(nextColumn_)];
+        if (next.name == name || base::asciiEqualsIgnoringCase(next.name, name)) {
+            nextColumn_ = nextColumn_ + 1 == columns_ ? 0 : nextColumn_ + 1;
+            return next.index;
+        }
     }
     auto found = names_.find(name);
-    return found == names_.end() ? -1 : found->second;
+    if (found == names_.end()) return -1;
+    nextColumn_ = found->second + 1 == columns_ ? 0 : found->second + 1;
+    return found->second;
 }
 
 sqlite3_stmt* ResultSet::column(int index) const {

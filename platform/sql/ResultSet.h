@@ -107,6 +107,14 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
     mutable std::unordered_map<std::string, int, NameHash, NameEqual> names_;
+    // Per column: its name and the index a lookup of that name answers (the first column of the name).
+    struct ColumnName {
+        std::string name;
+        int index;
+    };
+    mutable std::vector<ColumnName> columnNames_;
+    // Where a lookup by name looks first: readers mostly ask for the columns in their order, once a row.
+    mutable int nextColumn_ = 0;
     int columns_ = 0;
     bool done_ = false;
     std::optional<base::Error> error_;

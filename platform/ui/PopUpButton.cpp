@@ -27,6 +27,20 @@ std::vector<std::string> PopUpButton::itemTitles() const {
 
 void PopUpButton::addItemWithTitle(std::string title) { menu()->addItem(std::move(title), {}); }
 
+bool PopUpButton::chooseItemAtIndex(std::int64_t index) {
+    if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return false;
+    auto self = shared_from_this();
+    auto items = menu();
+    if (index < 0 || static_cast<std::size_t>(index) >= items->numberOfItems()) return false;
+    auto item = items->itemAtIndex(static_cast<std::size_t>(index));
+    if (item->isHidden() || item->isSeparatorItem()) return false;
+    if (items->isOpen()) items->closeMenu();
+    selected_ = index;
+    setNeedsDisplay();
+    if (!item->action().empty()) return items->performActionForItemAtIndex(static_cast<std::size_t>(index));
+    return sendAction();
+}
+
 void PopUpButton::performClick() {
     if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return;
     auto self = shared_from_this();

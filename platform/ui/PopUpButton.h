@@ -28,6 +28,10 @@ public:
     void addItemWithTitle(std::string title);
     std::int64_t indexOfSelectedItem() const { return selected_; }
     void selectItemAtIndex(std::int64_t index) { selected_ = index; }
+    // A person's choice of the item at index in the button's menu: selects it, then sends the item's own
+    // action through the menu when it has one, else the button's action. Nothing when the button is
+    // disabled or hidden, or the item is absent, hidden or a separator. Answers whether someone ran it.
+    bool chooseItemAtIndex(std::int64_t index);
     bool acceptsFirstResponder() const override { return true; }
 
     // Pops the menu up at the button (when enabled and shown).

@@ -57,6 +57,23 @@ std::string attribute(std::string_view element, std::string_view name) {
     return {};
 }
 
+// The full-text tables of the schema name the client's "character" tokenizer, which lives in the framework.
+// The files built here hold no full-text rows (the client fills them after its first open, with its own
+// tokenizer registered), so SQLite's "simple" tokenizer stands in under that name while the tables are made.
+bool registerStandInTokenizer(sqlite3* db) {
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 1, nullptr) != SQLITE_OK) return false;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "SELECT fts3_tokenizer('simple')", -1, &get, nullptr) == SQLITE_OK &&
+              sqlite3_step(get) == SQLITE_ROW && sqlite3_column_bytes(get, 0) == static_cast<int>(sizeof(void*)) &&
+              sqlite3_prepare_v2(db, "SELECT fts3_tokenizer('character', ?)", -1, &set, nullptr) == SQLITE_OK &&
+              sqlite3_bind_blob(set, 1, sqlite3_column_blob(get, 0), sizeof(void*), SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(set) == SQLITE_ROW;
+    sqlite3_finalize(set);
+    sqlite3_finalize(get);
+    return ok;
+}
+
 bool run(sqlite3* db, const std::string& path) {
     std::string sql;
     if (!readText(path, sql)) {
@@ -114,7 +131,8 @@ int main(int argc, char** argv) {
     const std::string temporary = output + ".building";
     std::filesystem::remove(temporary);
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open(temporary.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open(temporary.c_str(), &db) == SQLITE_OK && registerStandInTokenizer(db) &&
+              sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const auto& entry : entries)
         if (ok && !entry.script.empty()) ok = run(db, resources + "/" + entry.script);
     if (ok) {

@@ -38,7 +38,8 @@ void poolUnpoison(void* block, std::size_t size) noexcept {
 namespace {
 
 // Carved into blocks by one thread at a time; the size and alignment of a huge page, so that a large
-// tree costs few TLB entries.
+// tree costs few TLB entries. A thread's first region is left to small pages: a huge page is resident
+// whole once touched, and most threads make a few small values only.
 constexpr std::size_t kRegionBytes = 2 << 20;
 
 using Block = PoolBlock;
@@ -120,7 +121,8 @@ void* carve(PoolCache& c, std::size_t size) {
             s.regions.reserve(s.regions.size() + 1);
             char* region = static_cast<char*>(::operator new(kRegionBytes, std::align_val_t{kRegionBytes}));
             s.regions.push_back(region);
-            ::madvise(region, kRegionBytes, MADV_HUGEPAGE);  // advice only; no harm when refused
+            // Advice only; no harm when refused.
+            ::madvise(region, kRegionBytes, c.regions++ == 0 ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
             c.bump = region;
             c.bumpEnd = region + kRegionBytes;
         }

@@ -28,8 +28,9 @@ struct PoolCache {
     std::size_t fullCounts[kPoolClasses];
     char* bump;  // the part of the thread's region not yet carved
     char* bumpEnd;
-    bool registered;  // the thread hands its blocks on when it ends
-    bool retired;     // it is ending: blocks come from and go to the shared store directly
+    std::size_t regions;  // how many regions the thread has taken
+    bool registered;      // the thread hands its blocks on when it ends
+    bool retired;         // it is ending: blocks come from and go to the shared store directly
 };
 
 // Initial-exec: the library is loaded with the program, and the general model costs a call per access.

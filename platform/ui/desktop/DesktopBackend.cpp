@@ -1,6 +1,9 @@
 #include "ui/desktop/DesktopBackend.h"
 
 #include <gtk/gtk.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Bundle.h"
@@ -22,6 +26,7 @@
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "ui/OpenPanel.h"
+#include "ui/PopUpButton.h"
 #include "ui/Popover.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/SavePanel.h"
@@ -107,15 +112,23 @@ Event keyEventFrom(guint keyval, GdkModifierType state, const std::shared_ptr<Wi
 // The main run loop waits in GLib's main context: GTK's sources (input, the frame clock) run while it
 // waits, a timer's fire date is a GLib timeout source, and performs and wake-ups from other threads wake the
 // context.
-// Before each wait the models are mirrored (in a busy loop, every few milliseconds).
+// Before each wait the models are mirrored (in a busy loop, every few milliseconds). Once the loop has
+// worked, the heap memory freed meanwhile goes back to the system a little later (at most every
+// kTrimSeconds): the allocator keeps it otherwise, and an idle window would hold what loading it freed.
 class MainContextHost : public base::RunLoop::WaitHost {
 public:
     MainContextHost(std::atomic<std::uint64_t>& handled, std::function<void()> mirror)
         : handled_(handled), mirror_(std::move(mirror)) {}
+    ~MainContextHost() override {
+        if (trim_) g_source_remove(trim_);
+    }
 
     bool wait(std::optional<std::chrono::steady_clock::time_point> deadline) override {
         auto now = std::chrono::steady_clock::now();
         bool polling = deadline && *deadline <= now;
+        // A wait to sleep follows work, unless the trim itself woke the loop.
+        if (!polling && !std::exchange(trimWoke_, false) && !trim_)
+            trim_ = g_timeout_add_seconds_full(G_PRIORITY_LOW, kTrimSeconds, &trimHeap, this, nullptr);
         if (!polling || now - lastMirror_ > std::chrono::milliseconds(8)) {
             lastMirror_ = now;
             mirror_();
@@ -142,9 +155,23 @@ public:
     void wake() override { g_main_context_wakeup(g_main_context_default()); }
 
 private:
+    static constexpr guint kTrimSeconds = 2;
+
+    static gboolean trimHeap(gpointer data) {
+        auto* self = static_cast<MainContextHost*>(data);
+        self->trim_ = 0;
+        self->trimWoke_ = true;
+#if defined(__GLIBC__)
+        (void)malloc_trim(0);
+#endif
+        return G_SOURCE_REMOVE;
+    }
+
     std::atomic<std::uint64_t>& handled_;
     std::function<void()> mirror_;
     std::chrono::steady_clock::time_point lastMirror_;
+    guint trim_ = 0;  // the armed trim's source
+    bool trimWoke_ = false;
 };
 
 template <typename T>
@@ -216,7 +243,7 @@ struct DesktopBackend::Impl {
     // One view's widget. Plain views are a GtkFixed holding a drawing area (the view's drawRect) under the
     // subviews' widgets; controls are GTK's own.
     struct ViewMirror {
-        enum class Kind { Plain, PushButton, Check, Entry, Label, Bar, Spinner, Native };
+        enum class Kind { Plain, PushButton, Check, PopUp, Entry, Label, Bar, Spinner, Native };
         Impl* impl = nullptr;
         WindowMirror* window = nullptr;
         std::weak_ptr<View> view;
@@ -231,6 +258,12 @@ struct DesktopBackend::Impl {
         double shownFraction = -1;  // a determinate bar's fraction last given to GTK
         guint pulse = 0;            // an animating indeterminate bar's pulse timer
         Rect placed{-1, -1, -1, -1};  // the position and size last given to GTK
+        // A pop-up button's items as last given to GTK: the menu and MenuItem::shownChangeCount() they were
+        // read at, and the model's index of each item shown (hidden items and separators are not).
+        std::weak_ptr<Menu> shownMenu;
+        std::uint64_t shownChanges = 0;
+        std::vector<std::string> shownTitles;
+        std::vector<std::int64_t> shownIndexes;
 
         ~ViewMirror() {
             children.clear();
@@ -381,6 +414,8 @@ struct DesktopBackend::Impl {
     // --- views
 
     static ViewMirror::Kind kindOf(const std::shared_ptr<View>& view) {
+        if (auto popUp = std::dynamic_pointer_cast<PopUpButton>(view); popUp && !popUp->pullsDown())
+            return ViewMirror::Kind::PopUp;
         if (auto button = std::dynamic_pointer_cast<Button>(view)) {
             auto type = button->buttonType();
             return type == ButtonType::Switch || type == ButtonType::Radio ? ViewMirror::Kind::Check
@@ -448,6 +483,14 @@ struct DesktopBackend::Impl {
                 m->widget = ref(button->buttonType() == ButtonType::MomentaryPushIn ? gtk_button_new()
                                                                                     : gtk_toggle_button_new());
                 g_signal_connect(m->widget, "clicked", G_CALLBACK(&Impl::buttonClicked), raw);
+                break;
+            }
+            case ViewMirror::Kind::PopUp: {
+                // A drop-down showing the selected item's title and offering the items; a person's choice
+                // goes to the model, which the widget then follows.
+                const char* const none[] = {nullptr};
+                m->widget = ref(gtk_drop_down_new_from_strings(none));
+                g_signal_connect(m->widget, "notify::selected", G_CALLBACK(&Impl::popUpChosen), raw);
                 break;
             }
             case ViewMirror::Kind::Check:
@@ -531,6 +574,7 @@ struct DesktopBackend::Impl {
                 g_signal_handlers_unblock_by_func(m.widget, reinterpret_cast<gpointer>(&Impl::buttonClicked), &m);
                 break;
             }
+            case ViewMirror::Kind::PopUp: syncPopUp(m, *std::static_pointer_cast<PopUpButton>(view)); break;
             case ViewMirror::Kind::Entry: {
                 auto field = std::static_pointer_cast<TextField>(view);
                 syncEntryText(m, *field);
@@ -642,6 +686,55 @@ struct DesktopBackend::Impl {
             }
             syncView(*m.children[i], sub);
         }
+    }
+
+    // The items are read again only when another menu is set or a menu's shown part changed, and given to
+    // GTK only when their titles changed; the selection only when it differs from the one shown.
+    static void syncPopUp(ViewMirror& m, PopUpButton& popUp) {
+        auto menu = popUp.menu();
+        const std::uint64_t changes = MenuItem::shownChangeCount();
+        g_signal_handlers_block_by_func(m.widget, reinterpret_cast<gpointer>(&Impl::popUpChosen), &m);
+        if (menu != m.shownMenu.lock() || changes != m.shownChanges) {
+            m.shownMenu = menu;
+            m.shownChanges = changes;
+            std::vector<std::string> titles;
+            std::vector<std::int64_t> indexes;
+            for (std::size_t i = 0; i < menu->numberOfItems(); ++i) {
+                const auto& item = menu->items()[i];
+                if (item->isHidden() || item->isSeparatorItem()) continue;
+                titles.push_back(item->title());
+                indexes.push_back(static_cast<std::int64_t>(i));
+            }
+            m.shownIndexes = std::move(indexes);
+            if (titles != m.shownTitles) {
+                m.shownTitles = std::move(titles);
+                std::vector<const char*> strings;
+                for (const auto& title : m.shownTitles) strings.push_back(title.c_str());
+                strings.push_back(nullptr);
+                GtkStringList* list = gtk_string_list_new(strings.data());
+                gtk_drop_down_set_model(GTK_DROP_DOWN(m.widget), G_LIST_MODEL(list));
+                g_object_unref(list);
+                if (m.window) m.window->layoutPending = true;
+            }
+        }
+        auto at = std::find(m.shownIndexes.begin(), m.shownIndexes.end(), popUp.indexOfSelectedItem());
+        const guint selected = at == m.shownIndexes.end() ? GTK_INVALID_LIST_POSITION
+                                                          : static_cast<guint>(at - m.shownIndexes.begin());
+        if (gtk_drop_down_get_selected(GTK_DROP_DOWN(m.widget)) != selected)
+            gtk_drop_down_set_selected(GTK_DROP_DOWN(m.widget), selected);
+        g_signal_handlers_unblock_by_func(m.widget, reinterpret_cast<gpointer>(&Impl::popUpChosen), &m);
+    }
+
+    // A person chose an item in the drop-down: the model's choice (selection, then the action); the widget
+    // shows what the model then holds at the next mirroring.
+    static void popUpChosen(GtkDropDown* dropDown, GParamSpec*, gpointer data) {
+        auto* m = static_cast<ViewMirror*>(data);
+        auto popUp = std::dynamic_pointer_cast<PopUpButton>(m->view.lock());
+        const guint position = gtk_drop_down_get_selected(dropDown);
+        if (!popUp || position >= m->shownIndexes.size()) return;
+        ++m->impl->handled;
+        (void)popUp->chooseItemAtIndex(m->shownIndexes[position]);  // an action nobody answers is no error
+        base::RunLoop::main().wakeUp();
     }
 
     static void syncEntryText(ViewMirror& m, TextField& field) {
@@ -800,7 +893,7 @@ struct DesktopBackend::Impl {
             GtkWidget* header = gtk_header_bar_new();
             m->menuButton = gtk_menu_button_new();
             gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(m->menuButton), "open-menu-symbolic");
-            gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m->menuButton), G_MENU_MODEL(menuModel));
+            gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(m->menuButton), &Impl::makeMenuPopup, m, nullptr);
             gtk_header_bar_pack_start(GTK_HEADER_BAR(header), m->menuButton);
             gtk_window_set_titlebar(GTK_WINDOW(m->gtk), header);
             GtkGesture* press = gtk_gesture_click_new();
@@ -1047,6 +1140,12 @@ struct DesktopBackend::Impl {
         return FALSE;  // the menu bar opens as usual
     }
 
+    // The header bar's menus are made when the button first opens them, and again after they change: a
+    // popover menu holds widgets for every item of every menu, which a window mostly never shows.
+    static void makeMenuPopup(GtkMenuButton* button, gpointer data) {
+        gtk_menu_button_set_menu_model(button, G_MENU_MODEL(static_cast<WindowMirror*>(data)->impl->menuModel));
+    }
+
     static void menuBarPressed(GtkGestureClick*, int, double, double, gpointer data) {
         static_cast<WindowMirror*>(data)->impl->validateMenus();
     }
@@ -1088,7 +1187,7 @@ struct DesktopBackend::Impl {
             if (focus && !gtk_widget_is_ancestor(focus, m.box)) gtk_window_set_focus(GTK_WINDOW(m.gtk), nullptr);
             gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(m.menubar), G_MENU_MODEL(menuModel));
         }
-        if (m.menuButton) gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m.menuButton), G_MENU_MODEL(menuModel));
+        if (m.menuButton) gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(m.menuButton), nullptr);  // made again when opened
         auto* controller = GTK_SHORTCUT_CONTROLLER(m.shortcuts);
         while (g_list_model_get_n_items(G_LIST_MODEL(controller)) > 0) {
             auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(G_LIST_MODEL(controller), 0));
@@ -1682,6 +1781,12 @@ std::optional<Rect> DesktopBackend::menuBarRect(const Window& window) const {
     double dx = 0, dy = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(it->second->gtk), &dx, &dy);
     return Rect{bounds.origin.x + dx, bounds.origin.y + dy, bounds.size.width, bounds.size.height};
+}
+
+bool DesktopBackend::hasHeaderMenus(const Window& window) const {
+    auto it = impl_->windows.find(&window);
+    if (it == impl_->windows.end() || !it->second->menuButton) return false;
+    return gtk_menu_button_get_popover(GTK_MENU_BUTTON(it->second->menuButton)) != nullptr;
 }
 
 bool DesktopBackend::isMapped(const Window& window) const {

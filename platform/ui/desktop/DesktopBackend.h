@@ -62,6 +62,8 @@ public:
     // Where window's menu bar is (the header bar's menu button of a window that cannot grow), as
     // rectInNativeWindow; none without one.
     std::optional<Rect> menuBarRect(const Window& window) const;
+    // Whether the menus of window's header-bar button exist as widgets (they are made when it opens them).
+    bool hasHeaderMenus(const Window& window) const;
     // Whether window's GtkWindow is mapped and painted as the models stand, and whether it has the keyboard
     // focus.
     bool isMapped(const Window& window) const;

@@ -7,6 +7,8 @@
 
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "model/accounting/ZKPCompanyInfo.h"
+#include "model/accounting/ZKPCompanyPreferences.h"
+#include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPPaymentMethod.h"
 #include "model/accounting/ZKPTemplate.h"
 
@@ -24,8 +26,26 @@ public:
         return found == lastUsedTemplates.end() ? nullptr : found->second;
     }
 
+    // The customers as held (no sorting); counts the loads and keeps the last descriptors.
+    std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(
+        const std::vector<std::string>&, const std::vector<ZKPSortDescriptor>& sortDescriptors) const override {
+        ++customerLoads;
+        lastSortDescriptors = sortDescriptors;
+        return customers;
+    }
+    std::vector<std::string> getParentNamesForJob(const ZKPJob& job) const override {
+        ++parentNameReads;
+        return ZKPFinancialDataProvider::getParentNamesForJob(job);
+    }
+    std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override { return preferences; }
+
     std::vector<std::shared_ptr<ZKPPaymentMethod>> paymentMethods;
     std::shared_ptr<ZKPCompanyInfo> companyInfo;
+    std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> customers;
+    std::shared_ptr<ZKPCompanyPreferences> preferences;
+    mutable int customerLoads = 0;
+    mutable int parentNameReads = 0;
+    mutable std::vector<ZKPSortDescriptor> lastSortDescriptors;
     // By transaction type.
     std::map<std::string, std::shared_ptr<ZKPTemplate>> lastUsedTemplates;
 

@@ -47,6 +47,14 @@ TEST(CharacterSetTest, AlphanumericsOfEveryScript) {
         EXPECT_FALSE(set.characterIsMember(c)) << static_cast<std::uint32_t>(c);
 }
 
+TEST(CharacterSetTest, LettersAndMarksOfEveryScript) {
+    const CharacterSet set = CharacterSet::letterCharacterSet();
+    for (char32_t c : {U'a', U'Z', U'\u00e9', U'\u0416', U'\u4e2d', U'\u0301'})
+        EXPECT_TRUE(set.characterIsMember(c)) << static_cast<std::uint32_t>(c);
+    for (char32_t c : {U'7', U'\u0663', U' ', U'#', U'_', U'\U0001F600'})
+        EXPECT_FALSE(set.characterIsMember(c)) << static_cast<std::uint32_t>(c);
+}
+
 TEST(CharacterSetTest, UnionHoldsTheMembersOfEither) {
     const auto set = CharacterSet::characterSetWithCharactersInString("ab").unionWithSet(
         CharacterSet::characterSetWithCharactersInString("\u00e9"));

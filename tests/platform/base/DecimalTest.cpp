@@ -818,6 +818,38 @@ TEST(DecimalTest, SumsOfMixedScaleEqualAddingOneByOne) {
         EXPECT_EQ(Decimal::sum(both).toString(), expected.toString()) << x << " + " << y;
         EXPECT_EQ(Decimal::sum(both).exponent(), expected.exponent()) << x << " + " << y;
     }
+    // Totals at each exponent that += aligns to without a call, and one beside them, with values that land on
+    // the edges of that path (both scaled to the total's places): zero totals, sums that cancel at the same and
+    // at another exponent, sums past the in-place range either way, values 18 and 19 places above, below,
+    // zeros, wide values and NaN.
+    const char* shapes[][2] = {{"1", "2"},     {"7", "-7"},   {"10", "-1e1"}, {"-300", "3e2"}, {"0", "5"},
+                               {"0", "0"},     {"0", "1e1"},  {"1", "1e18"},  {"-1", "1e19"},  {"1", "1e-1"},
+                               {"5", "0e9"},   {"5", "0e-3"}, {"1", "12345678901234567890"},     {"1", "NaN"},
+                               {"36028797018963967", "1"},    {"-36028797018963968", "-1"},
+                               {"36028797018963967", "-1e1"}, {"3602879701896396", "1e1"}};
+    for (int places : {0, 1, 2, 3, 4, 5, 6, 7}) {
+        for (const auto& [x, y] : shapes) {
+            Decimal total = D(x).multiplyingByPowerOf10(-places);
+            const Decimal other = D(y).multiplyingByPowerOf10(-places);
+            const Decimal expected = total.adding(other);
+            total += other;
+            EXPECT_EQ(total.toString(), expected.toString()) << x << "e-" << places << " + " << y << "e-" << places;
+            EXPECT_EQ(total.exponent(), expected.exponent()) << x << "e-" << places << " + " << y << "e-" << places;
+        }
+    }
+    // A block of small values of mixed exponents that brings the total to zero on its way: from there the
+    // total takes the next value's exponent, as adding one by one does; and one that only comes near.
+    const char* crossings[][3] = {{"1.00000", "-1", "0.25"},      {"-1.00000", "1", "-0.25"},
+                                  {"1.00000", "-1.00000", "0.5"}, {"2.00000", "-1", "0.1"},
+                                  {"1.00000", "-1.00001", "0.25"}};
+    for (const auto& [first, meet, rest] : crossings) {
+        std::vector<Decimal> values{D(first), D(meet)};
+        values.resize(300, D(rest));
+        Decimal expected;
+        for (const auto& v : values) expected = expected.adding(v);
+        EXPECT_EQ(Decimal::sum(values).toString(), expected.toString()) << first << " " << meet << " " << rest;
+        EXPECT_EQ(Decimal::sum(values).exponent(), expected.exponent()) << first << " " << meet << " " << rest;
+    }
     // A total held out of place keeps growing exactly, past 64 bits, then rounds as adding() does.
     Decimal wide = D("36028797018963968.5");
     Decimal reference = wide;

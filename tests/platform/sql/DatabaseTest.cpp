@@ -87,6 +87,55 @@ TEST_F(DatabaseTest, CachesStatementsByTextExceptInQueries) {
     }
 }
 
+TEST_F(DatabaseTest, AFixedInTextKeepsItsOwnStatementPerListLength) {
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (1), (2), (3)"));
+    const std::string one = "SELECT i FROM t WHERE i IN (?) ORDER BY i";
+    const std::string two = "SELECT i FROM t WHERE i IN (?, ?) ORDER BY i";
+    auto rows = [](sql::ResultSet& rs) {
+        std::vector<int> out;
+        while (rs.next()) out.push_back(rs.intForColumnIndex(0));
+        return out;
+    };
+    const std::size_t before = db.preparedStatementCount();
+    for (int run = 0; run < 3; ++run) {
+        auto a = db.executeFixedQuery(one, {base::Value(run + 1)});
+        ASSERT_TRUE(a);
+        EXPECT_EQ(rows(*a), std::vector<int>{run + 1});
+        auto b = db.executeFixedQuery(two, {base::Value(1), base::Value(3)});
+        ASSERT_TRUE(b);
+        EXPECT_EQ(rows(*b), (std::vector<int>{1, 3}));
+    }
+    EXPECT_EQ(db.preparedStatementCount() - before, 2u);  // one statement per text, never shared
+    // A list of the wrong length is refused, not run on the other text's statement.
+    EXPECT_FALSE(db.executeFixedQuery(one, {base::Value(1), base::Value(2)}));
+    // The plain query of the same text still prepares anew, and caching off caches nothing.
+    const std::size_t cached = db.cachedStatementCount();
+    ASSERT_TRUE(db.executeQuery(one, {base::Value(1)}));
+    EXPECT_EQ(db.preparedStatementCount() - before, 3u);
+    EXPECT_EQ(db.cachedStatementCount(), cached);
+    db.setShouldCacheStatements(false);
+    for (int run = 0; run < 2; ++run) ASSERT_TRUE(db.executeFixedQuery(one, {base::Value(1)}));
+    EXPECT_EQ(db.preparedStatementCount() - before, 5u);
+    EXPECT_EQ(db.cachedStatementCount(), 0u);
+}
+
+TEST_F(DatabaseTest, ColumnNamesResolveInAnyOrderOnEveryRow) {
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i, s) VALUES (1, 'a'), (2, 'b')"));
+    // The second "i" is a duplicate name: lookups answer the first column of that name.
+    auto rs = db.executeQuery("SELECT i, s, d, i * 10 AS I FROM t ORDER BY i");
+    ASSERT_TRUE(rs);
+    struct Lookup {
+        const char* name;
+        int index;
+    } order[] = {{"i", 0}, {"s", 1}, {"d", 2}, {"I", 0}, {"S", 1}, {"i", 0}, {"missing", -1}, {"d", 2}, {"s", 1}};
+    for (int row = 1; row <= 2; ++row) {
+        ASSERT_TRUE(rs->next());
+        for (const auto& lookup : order) EXPECT_EQ(rs->columnIndexForName(lookup.name), lookup.index) << lookup.name;
+        EXPECT_EQ(rs->intForColumn("I"), row);
+        EXPECT_EQ(rs->stringForColumn("s"), row == 1 ? "a" : "b");
+    }
+}
+
 TEST_F(DatabaseTest, AStatementOfAnOpenResultSetIsNotHandedOutTwice) {
     ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (1), (2)"));
     auto outer = db.executeQuery("SELECT i FROM t ORDER BY i");

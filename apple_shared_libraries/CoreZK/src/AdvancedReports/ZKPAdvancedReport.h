@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,14 +9,23 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "AdvancedReports/UpstreamResultRequestInfo.h"
 #include "AdvancedReports/ZKPAdvancedReportFilter.h"
+#include "AdvancedReports/ZKPAdvancedReportFilterNotificationClient.h"
+#include "AdvancedReports/ZKPAdvancedReportFilterNotificationClientWeakWrapper.h"
+#include "AdvancedReports/ZKPAdvancedReportNotifierToken.h"
+#include "AdvancedReports/ZKPAdvancedReportResultNotificationClient.h"
+#include "AdvancedReports/ZKPAdvancedReportResultNotificationClientWeakWrapper.h"
+#include "AdvancedReports/ZKPAdvancedReportUpstreamReportInfo.h"
 #include "AdvancedReports/ZKPAdvancedReportResult.h"
 #include "AdvancedReports/ZKPAdvancedReportResultCollection.h"
 #include "AdvancedReports/ZKPAdvancedReportUpstreamReportClient.h"
 #include "base/DispatchQueue.h"
+#include "base/Class.h"
 #include "base/Notification.h"
 #include "base/Object.h"
 #include "base/ObserverToken.h"
@@ -41,6 +52,10 @@ class ZKPAdvancedReport : public base::Object,
 public:
     using ResultKeySet = std::set<std::string, std::less<>>;
     using ResultBlock = std::function<void(const std::shared_ptr<ZKPAdvancedReportResult>& value)>;
+    using FilterNotificationBlock = ZKPAdvancedReportFilterNotificationClient::NotifierBlock;
+    using ResultProgressBlock = ZKPAdvancedReportResultNotificationClient::ProgressBlock;
+    using ResultStatusChangeBlock = ZKPAdvancedReportResultNotificationClient::StatusChangeBlock;
+    using UpstreamCompletionBlock = UpstreamResultRequestInfo::CompletionBlock;
 
     // An uncached report, or one filed under `cacheKey` (none: uncached), after the shared initialisation.
     template <class T = ZKPAdvancedReport, class... Args>
@@ -50,10 +65,13 @@ public:
     template <class T = ZKPAdvancedReport, class... Args>
     static std::shared_ptr<T> makeWithCacheKey(std::optional<std::string> cacheKey, Args&&... args) {
         auto report = std::make_shared<T>(std::forward<Args>(args)...);
-        report->cacheKey_ = std::move(cacheKey);
-        report->sharedInit();
+        initWithCacheKey(report, std::move(cacheKey));
         return report;
     }
+    // Stores the cache key of a report made elsewhere (a class's factory) and runs the shared
+    // initialisation; a report already initialised is left alone.
+    static void initWithCacheKey(const std::shared_ptr<ZKPAdvancedReport>& report,
+                                 std::optional<std::string> cacheKey);
 
     ZKPAdvancedReport();
     ~ZKPAdvancedReport() override;
@@ -84,6 +102,62 @@ public:
 
     void updateFilter(std::shared_ptr<ZKPAdvancedReportFilter> filter);
     void updateFilter(std::shared_ptr<ZKPAdvancedReportFilter> filter, bool sendingNotifications);
+
+    // ---- Change notifications (any thread). A registration answers its token at once; the client is
+    // filed on the serial queue. Deliveries run on the client's queue (none: the main queue), never under an
+    // engine lock.
+
+    std::shared_ptr<ZKPAdvancedReportNotifierToken> registerForFilterChangeNotificationsOnQueue(
+        std::shared_ptr<base::DispatchQueue> queue, ZKPAdvancedReportNotificationOptions options,
+        FilterNotificationBlock block);
+    // For `keys` (none: every key of allResultKeys). The progress closure is kept and never called.
+    std::shared_ptr<ZKPAdvancedReportNotifierToken> registerForResultChangeNotificationsForKeys(
+        std::optional<std::vector<std::string>> keys, std::shared_ptr<base::DispatchQueue> queue,
+        ZKPAdvancedReportNotificationOptions options, ResultProgressBlock progressBlock,
+        ResultStatusChangeBlock statusChangeBlock);
+    // The token is invalid at once (no further delivery); the client goes when the serial queue gets there.
+    void unregisterForAllNotificationsWithToken(const std::shared_ptr<ZKPAdvancedReportNotifierToken>& token);
+    // The number of the last token issued.
+    std::int32_t currentNotifierToken() const { return currentNotifierToken_.load(); }
+    // The registered clients (the token map); on the serial queue.
+    std::size_t serializedNotificationClientCount() const;
+
+    // ---- Upstream reports
+
+    // Registers for a shared result key on the factory's shared report of it; an unknown key registers nothing.
+    void registerForGlobalSharedUpstreamResultKey(const std::string& sharedKey);
+    // Registers for `key` on the factory's report of that class and cache key, made when needed. The
+    // context is not used.
+    void registerForUpstreamReportResultKey(const std::string& key, const base::Class& reportClass,
+                                            std::optional<std::string> cacheKey,
+                                            std::shared_ptr<base::Object> context);
+    void internalRegisterForUpstreamReportResultKey(const std::string& key, const base::Class& reportClass,
+                                                    std::optional<std::string> cacheKey,
+                                                    std::shared_ptr<base::Object> context);
+    void internalRegisterForUpstreamReportResultKey(const std::string& key,
+                                                    const std::shared_ptr<ZKPAdvancedReport>& report,
+                                                    std::shared_ptr<base::Object> context);
+    // The registration of the key; none when it is not registered.
+    std::shared_ptr<ZKPAdvancedReportUpstreamReportInfo> upstreamReportInfoForKey(std::string_view key) const;
+    // A copy of the upstream value (collection) of a registered key; none when the key is not registered.
+    std::shared_ptr<ZKPAdvancedReportResult> upstreamResultForKey(std::string_view key,
+                                                                  bool startCalculationIfNecessary);
+    std::shared_ptr<ZKPAdvancedReportResultCollection> upstreamResultCollectionForKey(std::string_view key,
+                                                                                      bool startCalculationIfNecessary);
+    // Asks, for the downstream `key`, for the upstream values of `upstreamKeys`; `completionBlock` runs once
+    // on the serial queue when all are Valid (at the same moment, with `requireSimultaneousValidity`). A
+    // newer request of the same key replaces an open one. A request naming a key without registration is
+    // refused: it is logged and the downstream key reported Canceled. Returns at once.
+    void requestUpstreamResultsWithKeys(std::vector<std::string> upstreamKeys, std::string key,
+                                        bool requireSimultaneousValidity, UpstreamCompletionBlock completionBlock);
+    // Hands an upstream value to the open requests waiting for the key; answers whether one took it. On the
+    // serial queue.
+    bool serializedHandleResult(const std::shared_ptr<ZKPAdvancedReportResult>& value, const std::string& upstreamKey);
+    void updateFilterOnUpstreamReportForKey(std::shared_ptr<ZKPAdvancedReportFilter> filter, std::string_view key);
+    void updateFilterOnUpstreamReportsForKeys(std::shared_ptr<ZKPAdvancedReportFilter> filter,
+                                              const std::vector<std::string>& keys);
+    // A cache key for an upstream instance private to this report.
+    std::string cacheKeyForPrivateUpstreamInstance() const;
 
     // ---- Calculation reports (any thread)
 
@@ -145,19 +219,58 @@ public:
     }
 
 protected:
-    // Sends `value` to the key's result clients; on the serial queue. [nothing: no clients are kept here]
-    virtual void serializedSendChangeNotificationForResult(const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-        (void)value;
-    }
-    // Tells the filter clients of a change; on the serial queue. [nothing: no clients are kept here]
+    // Queues `value` (the engine's own value object, or a copy) for every live result client of its key,
+    // under the result lock; on the serial queue.
+    virtual void serializedSendChangeNotificationForResult(const std::shared_ptr<ZKPAdvancedReportResult>& value);
+    // Queues a filter change for every live filter client; on the serial queue.
     virtual void serializedSendFilterChangeNotification(const std::shared_ptr<ZKPAdvancedReportFilter>& previous,
-                                                        const std::shared_ptr<ZKPAdvancedReportFilter>& current) {
-        (void)previous;
-        (void)current;
-    }
+                                                        const std::shared_ptr<ZKPAdvancedReportFilter>& current);
 
 private:
+    using FilterClient = ZKPAdvancedReportFilterNotificationClient;
+    using ResultClient = ZKPAdvancedReportResultNotificationClient;
+    class ResultLockGuard;
+    class UpstreamLockGuard;
+
     void sharedInit();
+    std::shared_ptr<ZKPAdvancedReportNotifierToken> internalNextNotificationToken();
+    std::int32_t internalNextNotificationTokenInt();
+    void serializedRegisterFilterChangeNotificationToken(const std::shared_ptr<ZKPAdvancedReportNotifierToken>& token,
+                                                         std::shared_ptr<base::DispatchQueue> queue,
+                                                         std::shared_ptr<base::Object> context,
+                                                         ZKPAdvancedReportNotificationOptions options,
+                                                         FilterNotificationBlock block);
+    void serializedRegisterResultChangeToken(const std::shared_ptr<ZKPAdvancedReportNotifierToken>& token,
+                                             std::optional<std::vector<std::string>> keys,
+                                             std::shared_ptr<base::DispatchQueue> queue,
+                                             std::shared_ptr<base::Object> context,
+                                             ZKPAdvancedReportNotificationOptions options,
+                                             ResultProgressBlock progressBlock, ResultStatusChangeBlock statusChangeBlock);
+    void serializedUnregisterForAllNotificationsWithToken(const std::shared_ptr<ZKPAdvancedReportNotifierToken>& token);
+    void serializedCancelAllFilterChangeNotificationsForClient(const std::shared_ptr<FilterClient>& client);
+    void serializedCancelAllResultChangeNotificationsForClient(const std::shared_ptr<ResultClient>& client);
+    void serializedEnqueueFilterChangeNotificationForClient(const std::shared_ptr<FilterClient>& client,
+                                                            const std::shared_ptr<ZKPAdvancedReportFilter>& oldFilter,
+                                                            const std::shared_ptr<ZKPAdvancedReportFilter>& newFilter);
+    void serializedEnqueueResultChangeNotificationForClient(const std::shared_ptr<ResultClient>& client,
+                                                            const std::optional<std::string>& key,
+                                                            const std::shared_ptr<ZKPAdvancedReportResult>& result);
+    std::vector<std::shared_ptr<ResultClient>> serializedGetResultClientsForKey(std::string_view key);
+    static void internalSendFilterChangeNotificationToClient(
+        const ZKPAdvancedReportFilterNotificationClientWeakWrapper& wrapper);
+    static void internalSendResultChangeNotificationToClient(
+        const ZKPAdvancedReportResultNotificationClientWeakWrapper& wrapper);
+    void serializedRequestUpstreamResultsWithKeys(std::vector<std::string> upstreamKeys, const std::string& key,
+                                                  bool requireSimultaneousValidity,
+                                                  UpstreamCompletionBlock completionBlock);
+    bool serializedHandleResultInState(const std::shared_ptr<ZKPAdvancedReportResult>& value,
+                                       ZKPAdvancedReportResultState state, const std::string& upstreamKey);
+    void serializedUpstreamStatusChanged(const std::shared_ptr<ZKPAdvancedReport>& upstream, const std::string& key,
+                                         ZKPAdvancedReportResultState state,
+                                         const std::shared_ptr<ZKPAdvancedReportResult>& value);
+    // Takes the upstream lock, checking in debug builds that no other report's result lock, no collection
+    // lock and no pending-list lock is held by this thread.
+    [[nodiscard]] UpstreamLockGuard lockUpstream() const;
     std::shared_ptr<ZKPAdvancedReportResultCollection> internalResultCollectionForKey(std::string_view key);
     std::shared_ptr<ZKPAdvancedReportResult> internalNewResultValueForKey(std::string_view key);
     void internalStartCalculationForKey(std::string_view key);
@@ -166,8 +279,9 @@ private:
                                                    bool sendingNotification, std::optional<std::string> key,
                                                    ResultBlock block);
     void serializedUpdateFilter(std::shared_ptr<ZKPAdvancedReportFilter> filter, bool sendingNotifications);
-    // Takes the result lock, checking in debug builds that no collection lock is held by this thread.
-    [[nodiscard]] std::unique_lock<base::RecursiveLock> lockResults() const;
+    // Takes the result lock, checking in debug builds that no collection lock and no pending-list lock is
+    // held by this thread.
+    [[nodiscard]] ResultLockGuard lockResults() const;
 
     bool initialized_ = false;
     std::optional<std::string> cacheKey_;
@@ -180,4 +294,20 @@ private:
     std::map<std::string, std::shared_ptr<base::Operation>, std::less<>> operationsTable_;
     std::vector<std::weak_ptr<base::Operation>> completedBeforeStored_;  // completions that came before their store
     base::ObserverToken staleCacheToken_;
+
+    // Notification clients; touched on the serial queue only. The token map keeps the clients alive.
+    std::atomic<std::int32_t> currentNotifierToken_{0};
+    std::unordered_map<std::shared_ptr<ZKPAdvancedReportNotifierToken>,
+                       std::shared_ptr<ZKPAdvancedReportNotificationClient>>
+        notificationMapTokensToClients_;
+    std::vector<std::weak_ptr<FilterClient>> filterNotificationClients_;
+    std::map<std::string, std::vector<std::weak_ptr<ResultClient>>, std::less<>> resultNotificationClientsByKey_;
+
+    // Upstream registrations, under the upstream lock; requests on the serial queue only.
+    mutable base::RecursiveLock upstreamLock_{"upstreamReports"};
+    std::map<std::string, std::shared_ptr<ZKPAdvancedReportUpstreamReportInfo>, std::less<>> upstreamReports_;
+    std::map<std::string, std::shared_ptr<UpstreamResultRequestInfo>, std::less<>>
+        upstreamResultRequestsByDownstreamKey_;
+    std::map<std::string, std::vector<std::weak_ptr<UpstreamResultRequestInfo>>, std::less<>>
+        upstreamResultRequestsByUpstreamKey_;
 };

@@ -741,6 +741,13 @@ std::expected<sql::ResultSet, base::Error> ZKPDBManager::executeSQLQuery(std::st
     return db->executeQuery(sql, std::move(args));
 }
 
+std::expected<sql::ResultSet, base::Error> ZKPDBManager::executeFixedSQLQuery(std::string_view sql,
+                                                                             std::vector<base::Value> args) {
+    auto db = dbConnection();
+    if (!db) return std::unexpected(misuse());
+    return db->executeFixedQuery(sql, std::move(args));
+}
+
 std::int32_t ZKPDBManager::intForSQLQuery(std::string_view sql, std::vector<base::Value> args) {
     auto rs = executeSQLQuery(sql, std::move(args));
     if (!rs || !rs->next()) return 0;

@@ -198,6 +198,10 @@ public:
 
     [[nodiscard]] std::expected<sql::ResultSet, base::Error> executeSQLQuery(std::string_view sql,
                                                                             std::vector<base::Value> args = {});
+    // A query text built once with a fixed number of parameters, whose statement stays cached even with an
+    // IN list (sql::Database::executeFixedQuery).
+    [[nodiscard]] std::expected<sql::ResultSet, base::Error> executeFixedSQLQuery(std::string_view sql,
+                                                                                 std::vector<base::Value> args);
     // Column 0 of the first row; 0 without a row.
     std::int32_t intForSQLQuery(std::string_view sql, std::vector<base::Value> args = {});
     // The first string of queryForStringsUsingSQL; none when it is empty.

@@ -2,6 +2,7 @@
 
 #include "base/SharedSlot.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
+#include "model/accounting/ZKPJob.h"
 
 namespace {
 
@@ -22,4 +23,10 @@ void ZKPFinancialDataProvider::cleanup() { slot().reset(); }
 
 std::optional<base::Date> ZKPFinancialDataProvider::storedLastSyncCompletionTimestamp() {
     return ZKPLocalDBProperties::sharedInstance()->getDateProperty(kZKPLastSyncCompletionTimestamp);
+}
+
+std::vector<std::string> ZKPFinancialDataProvider::parentNamesOfJob(const ZKPJob& job) {
+    std::vector<std::string> names;
+    job.forEachAncestor([&](const ZKPCustomer& ancestor) { names.push_back(ancestor.name().value_or("")); });
+    return names;
 }

@@ -2,13 +2,19 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/Date.h"
 #include "base/Object.h"
 
+#include "data_provider/data_accessor/ZKPQueryDescriptor.h"
+
 class ZKPCompanyInfo;
+class ZKPCompanyPreferences;
+class ZKPCustomer;
+class ZKPJob;
 class ZKPPaymentMethod;
 class ZKPTemplate;
 
@@ -23,6 +29,20 @@ public:
 
     // Every active, not deleted payment method, ordered by payment type; empty when there are none.
     virtual std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const = 0;
+    // Every active, not deleted customer and job (jobs as ZKPJob objects), ordered by the descriptors (a
+    // "name" key compares localized and ignoring case). The property list is not used. None when nothing
+    // is cached.
+    virtual std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(
+        const std::vector<std::string>& properties, const std::vector<ZKPSortDescriptor>& sortDescriptors) const {
+        (void)properties;
+        (void)sortDescriptors;
+        return std::nullopt;
+    }
+    // The names of the job's parent, its parent and so on up to the top customer, nearest first (both
+    // forms walk the parent objects: parentNamesOfJob).
+    virtual std::vector<std::string> getParentNamesForJob(const ZKPJob& job) const { return parentNamesOfJob(job); }
+    // The company preferences of the open company; none when there are none.
+    virtual std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const { return nullptr; }
     // The cached company information; none in the v2 form.
     virtual std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const { return nullptr; }
     // The form template to use for a transaction type ("Invoice", ...); none when there is none to use.
@@ -32,6 +52,9 @@ public:
     // When the last refresh completed; none before the first. The V3 form reads the cache's own property
     // (storedLastSyncCompletionTimestamp).
     virtual std::optional<base::Date> getLastSyncCompletionTimestamp() const { return storedLastSyncCompletionTimestamp(); }
+    // The walk of getParentNamesForJob: each parent's name (the empty text for an absent one), stopping at
+    // the top customer, at a missing parent or at a parent met before.
+    static std::vector<std::string> parentNamesOfJob(const ZKPJob& job);
     // The completion time kept in the open cache file; none before the first completed refresh.
     static std::optional<base::Date> storedLastSyncCompletionTimestamp();
 };

@@ -195,6 +195,11 @@ TEST_F(DataAccessorTest, IdBatchesOfTwoHundredKeepTheGivenOrder) {
     ASSERT_EQ(found.size(), 451u);
     for (std::size_t i = 0; i < 450; ++i) EXPECT_EQ(found[i]->internalId(), ids[i]);
     EXPECT_EQ(found[450]->internalId(), "7");
+    // Full batches run on one kept statement; the shorter last batch is prepared per call.
+    auto db = manager->dbConnection();
+    const auto prepared = db->preparedStatementCount();
+    EXPECT_EQ(da->getEntitySummariesWithIds(ids).size(), 451u);
+    EXPECT_EQ(db->preparedStatementCount() - prepared, 1u);
 
     auto map = da->getEntitySummaryMapWithIds({"3", "4", "missing"});
     EXPECT_EQ(map.size(), 2u);

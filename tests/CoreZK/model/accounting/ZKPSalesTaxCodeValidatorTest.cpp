@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "CoreZK/support/TransactionModelHarness.h"
-#include "data_provider/data_accessor/ZKPTaxCodeDA.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
 
 using accountingtest::TransactionModelHarness;
@@ -15,18 +14,6 @@ namespace {
 base::Decimal dec(const char* text) { return base::Decimal::fromString(text); }
 
 std::int64_t codeOf(const ZKPValidationResult& result) { return result ? 0 : result.error().code(); }
-
-// The cached codes in memory.
-class FakeTaxCodeDA : public ZKPTaxCodeDA {
-public:
-    std::vector<std::shared_ptr<ZKPSalesTaxCode>> taxCodesNamed(std::string_view name) const override {
-        std::vector<std::shared_ptr<ZKPSalesTaxCode>> out;
-        for (const auto& code : codes)
-            if (code->name() == name && !code->isDeleted()) out.push_back(code);
-        return out;
-    }
-    std::vector<std::shared_ptr<ZKPSalesTaxCode>> codes;
-};
 
 std::shared_ptr<ZKPSalesTaxUsage> usageOf(std::optional<std::string> rateName, std::optional<base::Decimal> value,
                                           std::optional<std::string> agencyName = "Agency") {
@@ -40,10 +27,7 @@ std::shared_ptr<ZKPSalesTaxUsage> usageOf(std::optional<std::string> rateName, s
     return ZKPSalesTaxUsage::salesTaxUsageWithSalesTax(rate, 0);
 }
 
-class TaxCodeValidationTest : public ::testing::Test {
-protected:
-    ~TaxCodeValidationTest() override { ZKPTaxCodeDA::setAccessor(nullptr); }
-};
+class TaxCodeValidationTest : public ::testing::Test {};
 
 }  // namespace
 
@@ -223,32 +207,4 @@ TEST_F(TaxCodeValidationTest, USUsageChecks) {
     single.setSalesTaxRate(dec("8.25"));
     EXPECT_EQ(codeOf(single.validateUSSingleTaxCode()), 0);
     EXPECT_EQ(codeOf(single.validatePurchaseTaxRate()), 0);  // no purchase rate in the US model
-}
-
-TEST_F(TaxCodeValidationTest, DuplicateNamesThroughTheAccessor) {
-    TransactionModelHarness harness(Profile::Global);
-    auto accessor = std::make_shared<FakeTaxCodeDA>();
-    ZKPTaxCodeDA::setAccessor(accessor);
-    auto saved = std::make_shared<ZKPSalesTaxCode>();
-    saved->setName("VAT");
-    saved->setInternalId("12");
-    auto deleted = std::make_shared<ZKPSalesTaxCode>();
-    deleted->setName("Old");
-    deleted->setInternalId("13");
-    deleted->setIsDeleted(true);
-    accessor->codes = {saved, deleted};
-
-    struct Case {
-        const char* name;
-        std::optional<std::string> id;
-        std::int64_t code;
-    };
-    const Case cases[] = {{"VAT", std::nullopt, 6517}, {"VAT", "14", 6517}, {"VAT", "12", 0},
-                          {"vat", std::nullopt, 0},     {"Old", std::nullopt, 0}};
-    for (const auto& c : cases) {
-        ZKPSalesTaxCode code;
-        code.setName(c.name);
-        code.setInternalId(c.id);
-        EXPECT_EQ(codeOf(code.validateTaxCodeName()), c.code) << c.name << " " << c.id.value_or("-");
-    }
 }

@@ -25,6 +25,7 @@
 #include "ui/ImageView.h"
 #include "ui/Menu.h"
 #include "ui/OpenPanel.h"
+#include "ui/PopUpButton.h"
 #include "ui/Popover.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/MenuItem.h"
@@ -332,15 +333,26 @@ TEST_F(DesktopBackendTest, AWindowThatCannotGrowKeepsItsWidthWithItsMenusInTheHe
         return x_.pixel(xid, static_cast<int>(content->x + content->width) - 2, static_cast<int>(content->y + 100)) == red;
     }, 5));
 
-    // The menus open from the header bar's button, validated first, with their items and states.
+    // The menus open from the header bar's button, validated first, with their items and states; they are
+    // made when it first opens them.
     auto button = desktop_->menuBarRect(*window);
     ASSERT_TRUE(button);
+    EXPECT_FALSE(desktop_->hasHeaderMenus(*window));
     EXPECT_LT(button->y + button->height, content->y + 1);  // above the content
     refresh->setState(ControlState::On);
     std::size_t shownBefore = x_.mappedTopLevels().size();
     x_.click(xid, static_cast<int>(button->x + button->width / 2), static_cast<int>(button->y + button->height / 2));
     ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));
     EXPECT_TRUE(zktest::pumpUntil([&] { return desktop_->menuItemLook(*refresh) && desktop_->menuItemLook(*refresh)->checked; }));
+    EXPECT_TRUE(desktop_->hasHeaderMenus(*window));
+    x_.pressKey("Escape");
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
+    // Changed menus are made again when next opened.
+    setWideMainMenu();
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->hasHeaderMenus(*window); }, 5));
+    x_.click(xid, static_cast<int>(button->x + button->width / 2), static_cast<int>(button->y + button->height / 2));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));
+    EXPECT_TRUE(desktop_->hasHeaderMenus(*window));
     x_.pressKey("Escape");
     ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
 }
@@ -750,6 +762,120 @@ TEST_F(DesktopBackendTest, APopoverIsAGtkPopoverOnItsView) {
     EXPECT_NE(Screen::describe().find("Popover on \"Feed\""), std::string::npos);
     popover->close();
     EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->showsPopover(*popover); }));
+}
+
+// The titles a drop-down offers, and the one it shows.
+std::vector<std::string> dropDownTitles(GtkWidget* dropDown) {
+    std::vector<std::string> titles;
+    GListModel* model = gtk_drop_down_get_model(GTK_DROP_DOWN(dropDown));
+    for (guint i = 0; model && i < g_list_model_get_n_items(model); ++i)
+        titles.push_back(gtk_string_list_get_string(GTK_STRING_LIST(model), i));
+    return titles;
+}
+
+std::string dropDownShown(GtkWidget* dropDown) {
+    auto* item = GTK_STRING_OBJECT(gtk_drop_down_get_selected_item(GTK_DROP_DOWN(dropDown)));
+    return item ? gtk_string_object_get_string(item) : "";
+}
+
+GtkWidget* descendantOfType(GtkWidget* widget, GType type) {
+    if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        if (GtkWidget* found = descendantOfType(child, type)) return found;
+    return nullptr;
+}
+
+TEST_F(DesktopBackendTest, APopUpButtonIsADropDownOfItsItemsAndAChoiceIsTheModels) {
+    auto window = showWindow("Reports", {0, 0, 360, 200});
+    auto target = std::make_shared<Delegate>();
+    auto popUp = PopUpButton::make({20, 120, 200, 30});
+    std::vector<std::string> heard;
+    target->setActionHandler("chosen:", [&](UserInterfaceItem* sender) {
+        auto index = popUp->indexOfSelectedItem();
+        heard.push_back((sender == popUp.get() ? "button " : "other ") + (index >= 0 ? popUp->itemTitles()[static_cast<std::size_t>(index)] : ""));
+    });
+    popUp->setAction("chosen:");
+    popUp->setTarget(target);
+    for (const char* title : {"Customers", "Invoices", "Vendors"}) popUp->addItemWithTitle(title);
+    popUp->menu()->itemAtIndex(2)->setHidden(true);
+    popUp->addItemWithTitle("Bills");
+    popUp->selectItemAtIndex(1);
+    window->contentView()->addSubview(popUp);
+    mapAndFocus(window);
+    ASSERT_TRUE(laidOut(popUp));
+    auto* shown = static_cast<GtkWidget*>(desktop_->nativeWidget(*popUp));
+    ASSERT_TRUE(shown && GTK_IS_DROP_DOWN(shown));
+    EXPECT_EQ(dropDownTitles(shown), (std::vector<std::string>{"Customers", "Invoices", "Bills"}));
+    EXPECT_EQ(dropDownShown(shown), "Invoices");
+
+    // At rest nothing is given to GTK again.
+    auto& loop = base::RunLoop::main();
+    int models = 0, selections = 0, layouts = 0;
+    auto count = G_CALLBACK(+[](int* n) { ++*n; });
+    const gulong modelSet = g_signal_connect_swapped(shown, "notify::model", count, &models);
+    const gulong selectionSet = g_signal_connect_swapped(shown, "notify::selected", count, &selections);
+    auto* clock = gtk_widget_get_frame_clock(static_cast<GtkWidget*>(desktop_->nativeWindow(*window)));
+    ASSERT_TRUE(clock);
+    const gulong layout = g_signal_connect_swapped(clock, "layout", count, &layouts);
+    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
+    settle();
+    models = selections = layouts = 0;
+    settle();
+    EXPECT_EQ(models + selections, 0) << "an idle pop-up is given its items or selection again";
+    EXPECT_EQ(layouts, 0);
+
+    // The model's changes: another selection, other items, disabled; each given once.
+    popUp->selectItemAtIndex(3);
+    loop.wakeUp();
+    EXPECT_TRUE(zktest::pumpUntil([&] { return dropDownShown(shown) == "Bills"; }));
+    EXPECT_EQ(models, 0) << "a new selection gave the items again";
+    popUp->menu()->removeAllItems();
+    popUp->addItemWithTitle("Accounts");
+    popUp->addItemWithTitle("Payments");
+    popUp->selectItemAtIndex(0);
+    popUp->setEnabled(false);
+    loop.wakeUp();
+    EXPECT_TRUE(zktest::pumpUntil([&] {
+        return dropDownTitles(shown) == std::vector<std::string>{"Accounts", "Payments"} && dropDownShown(shown) == "Accounts" &&
+               !gtk_widget_get_sensitive(shown);
+    }));
+    EXPECT_EQ(models, 1);
+    settle();
+    models = selections = 0;
+    settle();
+    EXPECT_EQ(models + selections, 0) << "the pop-up is given its items or selection again after a change";
+    g_signal_handler_disconnect(shown, modelSet);
+    g_signal_handler_disconnect(shown, selectionSet);
+    g_signal_handler_disconnect(clock, layout);
+    EXPECT_TRUE(heard.empty()) << "the model's own selection sends no action";
+
+    // A person opens the drop-down and clicks an item: the model selects it, then sends the button's action.
+    popUp->setEnabled(true);
+    loop.wakeUp();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return gtk_widget_get_sensitive(shown); }));
+    const auto before = x_.mappedTopLevels();
+    clickOn(popUp);
+    GtkWidget* list = nullptr;
+    ASSERT_TRUE(zktest::pumpUntil([&] {
+        GtkWidget* popover = descendantOfType(shown, GTK_TYPE_POPOVER);
+        list = popover && gtk_widget_get_mapped(popover) ? descendantOfType(popover, GTK_TYPE_LIST_VIEW) : nullptr;
+        return list && gtk_widget_get_first_child(list) && gtk_widget_get_next_sibling(gtk_widget_get_first_child(list)) &&
+               x_.mappedTopLevels().size() > before.size();
+    }));
+    GtkWidget* popover = GTK_WIDGET(gtk_widget_get_native(list));
+    GtkWidget* row = gtk_widget_get_next_sibling(gtk_widget_get_first_child(list));  // "Payments"
+    graphene_rect_t bounds;
+    ASSERT_TRUE(zktest::pumpUntil([&] {
+        return gtk_widget_get_width(row) > 0 && gtk_widget_compute_bounds(row, popover, &bounds) && bounds.origin.x >= 0;
+    }));
+    double dx = 0, dy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(popover), &dx, &dy);
+    x_.click(x_.mappedTopLevels().back(), static_cast<int>(bounds.origin.x + dx + bounds.size.width / 2),
+             static_cast<int>(bounds.origin.y + dy + bounds.size.height / 2));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"button Payments"}));
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 1);
+    EXPECT_EQ(dropDownShown(shown), "Payments");
 }
 
 // The seam for views drawn by a widget of their own (web views): the provider's widget stands at the view's frame.

@@ -220,12 +220,18 @@ std::string ZKPDataAccessor::getDetailFields() const {
 // ---- Reads
 
 ZKPOptionalEntityList ZKPDataAccessor::getEntitiesWithSQL(std::string_view sql, std::vector<base::Value> args) {
+    return readEntities(sql, std::move(args), false);
+}
+
+ZKPOptionalEntityList ZKPDataAccessor::readEntities(std::string_view sql, std::vector<base::Value> args,
+                                                    bool fixedText) {
     if (!base::Thread::isMainThread()) {
         auto operation = ZKPAppContext::sharedInstance()->currentBackgroundDBOperation();
         if (operation && operation->isCancelled()) return std::nullopt;
     }
     auto manager = ZKPDBManager::sharedInstance();
-    auto resultSet = manager->executeSQLQuery(sql, std::move(args));
+    auto resultSet = fixedText ? manager->executeFixedSQLQuery(sql, std::move(args))
+                               : manager->executeSQLQuery(sql, std::move(args));
     if (!resultSet) return std::nullopt;
     bool anyRow = false;
     ZKPEntityList entities;
@@ -274,25 +280,42 @@ ZKPEntityList ZKPDataAccessor::internalGetEntitiesWithIds(const std::vector<std:
                                                           std::unordered_map<std::string, ZKPEntityPtr>* map) {
     auto& timer = idBatchTimer();
     auto cookie = timer.startThreadSafeLapWithDescription(std::nullopt);
-    std::unordered_map<std::string, ZKPEntityPtr> own;
-    auto& found = map ? *map : own;
-    found.reserve(found.size() + ids.size());
-    const std::string fields = readDetails ? getDetailFields() : getSummaryFields();
+    if (map) map->reserve(map->size() + ids.size());
+    // Without a map each batch's entities go to the places of their ids within that batch (an id given
+    // twice is read in each of its batches), through a small map of the batch alone.
+    std::vector<ZKPEntityPtr> slots(map ? 0 : ids.size());
+    std::unordered_map<std::string_view, const ZKPEntityPtr*> batch;
+    if (!map) batch.reserve(std::min(ids.size(), kIdBatchSize));
+    const std::string select = "SELECT " + (readDetails ? getDetailFields() : getSummaryFields()) + " FROM " +
+                               queryMetaData_.tableName.value_or("") + " WHERE id IN (";
+    // A full batch always has the same text, so its statement is prepared once and kept.
+    const std::string fullBatch = ids.size() >= kIdBatchSize ? select + placeholders(kIdBatchSize) + ")" : "";
     for (std::size_t from = 0; from < ids.size(); from += kIdBatchSize) {
         std::size_t to = std::min(ids.size(), from + kIdBatchSize);
-        std::string sql = "SELECT " + fields + " FROM " + queryMetaData_.tableName.value_or("") + " WHERE id IN (" +
-                          placeholders(to - from) + ")";
-        if (auto entities = getEntitiesWithSQL(sql, idValues(ids, from, to))) {
+        const bool full = to - from == kIdBatchSize;
+        auto entities = full ? readEntities(fullBatch, idValues(ids, from, to), true)
+                             : readEntities(select + placeholders(to - from) + ")", idValues(ids, from, to), false);
+        if (!entities) continue;
+        if (map) {
             for (auto& entity : *entities) {
-                if (entity->internalId()) found[*entity->internalId()] = entity;
+                if (entity->internalId()) (*map)[*entity->internalId()] = entity;
             }
+            continue;
+        }
+        batch.clear();
+        for (const auto& entity : *entities) {
+            if (const auto& id = entity->internalId()) batch.insert_or_assign(std::string_view(*id), &entity);
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (auto entry = batch.find(ids[i]); entry != batch.end()) slots[i] = *entry->second;
         }
     }
     timer.logThreadSafeLap(*cookie, "finished", false, std::nullopt);
     ZKPEntityList ordered;
     if (map) return ordered;
-    for (const auto& id : ids) {
-        if (auto entry = found.find(id); entry != found.end()) ordered.push_back(entry->second);
+    ordered.reserve(ids.size());
+    for (auto& slot : slots) {
+        if (slot) ordered.push_back(std::move(slot));
     }
     return ordered;
 }

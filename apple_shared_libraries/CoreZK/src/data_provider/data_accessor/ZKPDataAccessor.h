@@ -240,6 +240,10 @@ public:
     static constexpr std::size_t kIdBatchSize = 200;
     static constexpr std::size_t kVersionBatchSize = 100;
 
+private:
+    // The entities of a query's rows; `fixedText` keeps the statement of an IN text cached.
+    ZKPOptionalEntityList readEntities(std::string_view sql, std::vector<base::Value> args, bool fixedText);
+
 protected:
     // Stores `position` into the slot of that name; a name without a slot is skipped.
     void setupResultColumnIndices();

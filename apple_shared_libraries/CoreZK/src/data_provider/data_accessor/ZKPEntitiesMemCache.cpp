@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/Class.h"
 #include "model/accounting/ZKPEntityBase.h"
 
 namespace {
@@ -13,8 +14,24 @@ std::optional<std::string> externalIdOf(const ZKPEntityBase& entity) {
     return std::nullopt;
 }
 
+// Whether the entity's class keeps the base's externalId, an alias of the internalId. Classes are never
+// freed, so the answer for the last class seen is kept per thread.
+bool externalIdIsInternalId(const ZKPEntityBase& entity) {
+    static const base::Property* const alias = ZKPEntityBase::runtimeClass.propertyForKey("externalId");
+    thread_local const base::Class* lastClass = nullptr;
+    thread_local bool lastAnswer = false;
+    const base::Class* c = entity.objectClass();
+    if (!c) return false;
+    if (c != lastClass) {
+        lastAnswer = c->propertyForKey("externalId") == alias;
+        lastClass = c;
+    }
+    return lastAnswer;
+}
+
 // The externalId when it is set, not empty and differs from the internalId.
 std::optional<std::string> differentExternalId(const ZKPEntityBase& entity) {
+    if (externalIdIsInternalId(entity)) return std::nullopt;
     auto externalId = externalIdOf(entity);
     if (!externalId || externalId->empty() || externalId == entity.internalId()) return std::nullopt;
     return externalId;
@@ -28,12 +45,18 @@ bool ZKPEntitiesMemCache::isExternalIdDifferent(const ZKPEntityBase& entity) {
 }
 
 void ZKPEntitiesMemCache::storeLocked(const std::string& key, std::shared_ptr<base::Object> object) {
+    if (entitiesCache_.size() < kCountLimit) {
+        // One lookup for both a new key and a replaced value.
+        auto [entry, added] = entitiesCache_.try_emplace(key, object);
+        if (!added) entry->second = std::move(object);
+        return;
+    }
     auto found = entitiesCache_.find(key);
     if (found != entitiesCache_.end()) {
         found->second = std::move(object);
         return;
     }
-    if (entitiesCache_.size() >= kCountLimit) entitiesCache_.erase(entitiesCache_.begin());
+    entitiesCache_.erase(entitiesCache_.begin());
     entitiesCache_.emplace(key, std::move(object));
 }
 
@@ -97,6 +120,8 @@ void ZKPEntitiesMemCache::removeAllEntities() {
     std::unordered_map<std::string, std::shared_ptr<base::Object>> released;
     std::lock_guard lock(mutex_);
     released.swap(entitiesCache_);
+    // A cache that was this full fills again: keep its buckets (at most kCountLimit) to spare the rehashes.
+    entitiesCache_.reserve(released.size());
 }
 
 std::size_t ZKPEntitiesMemCache::count() const {

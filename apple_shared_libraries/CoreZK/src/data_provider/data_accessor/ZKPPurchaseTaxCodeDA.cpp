@@ -1,0 +1,10 @@
+#include "data_provider/data_accessor/ZKPPurchaseTaxCodeDA.h"
+
+#include "base/ClassBuilder.h"
+
+namespace {
+const auto registration = [] {
+    base::ClassBuilder<ZKPPurchaseTaxCodeDA, ZKPTaxCodeDA>("ZKPPurchaseTaxCodeDA");
+    return true;
+}();
+}  // namespace

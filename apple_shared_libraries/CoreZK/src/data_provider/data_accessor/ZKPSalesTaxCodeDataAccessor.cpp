@@ -1,0 +1,10 @@
+#include "data_provider/data_accessor/ZKPSalesTaxCodeDataAccessor.h"
+
+#include "base/ClassBuilder.h"
+
+namespace {
+const auto registration = [] {
+    base::ClassBuilder<ZKPSalesTaxCodeDataAccessor, ZKPTaxCodeDA>("ZKPSalesTaxCodeDataAccessor");
+    return true;
+}();
+}  // namespace

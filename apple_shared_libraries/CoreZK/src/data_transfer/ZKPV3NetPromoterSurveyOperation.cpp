@@ -1,0 +1,8 @@
+#include "data_transfer/ZKPV3NetPromoterSurveyOperation.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKPV3NetPromoterSurveyOperation::runtimeClass =
+    base::ClassBuilder<ZKPV3NetPromoterSurveyOperation, ZKPV3FeedbackOperation>("ZKPV3NetPromoterSurveyOperation")
+        .property("appInstanceId", &ZKPV3NetPromoterSurveyOperation::appInstanceId_)
+        .property("optOut", &ZKPV3NetPromoterSurveyOperation::optOut_);

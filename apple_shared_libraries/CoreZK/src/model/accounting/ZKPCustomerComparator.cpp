@@ -1,0 +1,52 @@
+#include "model/accounting/ZKPCustomerComparator.h"
+
+#include "base/CharacterSet.h"
+#include "base/ClassBuilder.h"
+#include "base/Strings.h"
+#include "model/accounting/ZKPJob.h"
+
+const base::Class& ZKPCustomerComparator::runtimeClass =
+    base::ClassBuilder<ZKPCustomerComparator>("ZKPCustomerComparator");
+
+namespace {
+
+// The first UTF-16 unit is a letter (a code point past the basic plane begins with a surrogate unit).
+bool beginsWithLetter(std::string_view name) {
+    static const base::CharacterSet letters = base::CharacterSet::letterCharacterSet();
+    const char32_t first = base::decodeUtf8(name, 0).value;
+    return first <= 0xFFFF && letters.characterIsMember(first);
+}
+
+int orderOf(std::weak_ordering ordering) {
+    return ordering < 0 ? -1 : ordering > 0 ? 1 : 0;
+}
+
+std::optional<std::string> topCustomerName(const ZKPJob& job) {
+    const auto top = job.topLevelCustomer();
+    return top ? top->name() : std::nullopt;
+}
+
+}  // namespace
+
+int ZKPCustomerComparator::compareCustomerNameToCustomerName(std::string_view first, std::string_view second) {
+    if (first.empty()) return second.empty() ? 0 : -1;
+    if (second.empty()) return 1;
+    const bool firstLetter = beginsWithLetter(first);
+    if (firstLetter != beginsWithLetter(second)) return firstLetter ? -1 : 1;
+    return orderOf(base::compareLocalizedCaseInsensitive(first, second));
+}
+
+int ZKPCustomerComparator::compareCustomerNameToCustomerName(const std::optional<std::string>& first,
+                                                             const std::optional<std::string>& second) {
+    return compareCustomerNameToCustomerName(first ? std::string_view(*first) : std::string_view(),
+                                             second ? std::string_view(*second) : std::string_view());
+}
+
+int ZKPCustomerComparator::compareTo(const ZKPCustomer& first, const ZKPCustomer& second) const {
+    if (const auto* job = dynamic_cast<const ZKPJob*>(&second)) {
+        const int order = compareCustomerNameToCustomerName(first.name(), topCustomerName(*job));
+        return order == 0 ? -1 : order;
+    }
+    if (zkpIsExactlyCustomer(&second)) return compareCustomerNameToCustomerName(first.name(), second.name());
+    return 1;
+}

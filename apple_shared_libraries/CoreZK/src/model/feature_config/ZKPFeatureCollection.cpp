@@ -1,0 +1,13 @@
+#include "model/feature_config/ZKPFeatureCollection.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKPFeatureElement::runtimeClass = base::ClassBuilder<ZKPFeatureElement>("ZKPFeatureElement")
+                                                         .property("name", &ZKPFeatureElement::name_)
+                                                         .property("imageName", &ZKPFeatureElement::imageName_)
+                                                         .property("alertMessage", &ZKPFeatureElement::alertMessage_)
+                                                         .property("actionName", &ZKPFeatureElement::actionName_);
+
+const base::Class& ZKPFeatureCollection::runtimeClass =
+    base::ClassBuilder<ZKPFeatureCollection>("ZKPFeatureCollection")
+        .property("featureElements", &ZKPFeatureCollection::featureElements_);

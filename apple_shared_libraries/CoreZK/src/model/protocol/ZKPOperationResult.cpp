@@ -1,0 +1,20 @@
+#include "model/protocol/ZKPOperationResult.h"
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "xml/XMLComplexElementMetaData.h"
+#include "xml/ZKPObjectXMLMapping.h"
+
+const base::Class& ZKPOperationResult::runtimeClass =
+    base::ClassBuilder<ZKPOperationResult>("ZKPOperationResult").property("operationId", &ZKPOperationResult::operationId);
+
+namespace {
+
+[[maybe_unused]] const bool kMapping = registerXMLMapping(
+    "ZKPOperationResult", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) { node.addAttribute("operationId"); }});
+
+}  // namespace
+
+std::string ZKPOperationResult::description() const {
+    return base::format("<#%@ operationId=%@>", className(), operationId);
+}

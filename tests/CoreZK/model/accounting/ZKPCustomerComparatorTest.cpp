@@ -1,0 +1,112 @@
+#include "model/accounting/ZKPCustomerComparator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "CoreZK/support/FakeFinancialDataProvider.h"
+#include "base/Locale.h"
+#include "model/accounting/ZKPJob.h"
+#include "model/accounting/ZKPJobComparator.h"
+
+using accountingtest::FakeFinancialDataProvider;
+
+namespace {
+
+std::shared_ptr<ZKPCustomer> customer(std::optional<std::string> name) {
+    auto made = std::make_shared<ZKPCustomer>();
+    made->setName(std::move(name));
+    return made;
+}
+
+std::shared_ptr<ZKPJob> job(std::string name, std::shared_ptr<ZKPCustomer> parent) {
+    auto made = std::make_shared<ZKPJob>();
+    made->setName(std::move(name));
+    made->setParent(std::move(parent));
+    return made;
+}
+
+std::vector<std::string> sortedPaths(std::vector<std::shared_ptr<ZKPCustomer>> list) {
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->compare(*b) < 0; });
+    std::vector<std::string> paths;
+    for (const auto& c : list) paths.push_back(c->fullPathName().value_or("-"));
+    return paths;
+}
+
+// Names collate as in English.
+class CustomerComparatorTest : public ::testing::Test {
+protected:
+    CustomerComparatorTest() { base::Locale::setCurrentForTesting(base::Locale("en_US")); }
+    ~CustomerComparatorTest() override { base::Locale::setCurrentForTesting(std::nullopt); }
+};
+
+}  // namespace
+
+TEST_F(CustomerComparatorTest, NameOrder) {
+    struct Case {
+        std::optional<std::string> first, second;
+        int order;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Acme", -1},
+        {"Acme", "", 1},
+        // Two missing names are the same, so that a sort sees a strict weak order.
+        {std::nullopt, "", 0},
+        {"", "", 0},
+        {"Zeta", "1st Choice", -1},  // a letter before a digit
+        {"#1 Shop", "abc", 1},       // punctuation after a letter
+        {"\u00c9clair", "1", -1},    // a letter of any script
+        {"acme", "Acme", 0},         // case ignored
+        {"Acme", "Bolt", -1},
+        {"9 Lives", "10 Pins", 1},   // two non-letters: the collation decides
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZKPCustomerComparator::compareCustomerNameToCustomerName(c.first, c.second), c.order)
+            << c.first.value_or("(none)") << " / " << c.second.value_or("(none)");
+        EXPECT_EQ(ZKPCustomerComparator::compareCustomerNameToCustomerName(c.second, c.first), -c.order)
+            << c.second.value_or("(none)") << " / " << c.first.value_or("(none)");
+    }
+}
+
+TEST_F(CustomerComparatorTest, ACustomerSortsBeforeTheJobsOfASameNamedTopCustomer) {
+    const auto acme = customer("Acme");
+    const auto otherAcme = customer("Acme");
+    const auto kitchen = job("Kitchen", otherAcme);
+    EXPECT_EQ(acme->compare(*kitchen), -1);
+    EXPECT_EQ(kitchen->compare(*acme), 1);
+    EXPECT_EQ(acme->compare(*otherAcme), 0);
+    EXPECT_EQ(customer("Bolt")->compare(*kitchen), 1);
+    EXPECT_EQ(kitchen->compare(*customer("Bolt")), -1);
+}
+
+TEST_F(CustomerComparatorTest, JobsUnderOneCustomerSortByDepthThenName) {
+    auto provider = FakeFinancialDataProvider::install();
+    const auto acme = customer("Acme");
+    const auto zed = job("Zed", acme);
+    const auto able = job("Able", acme);
+    const auto deep = job("Aaa", zed);
+    const auto deeper = job("Bbb", able);
+    const auto bolt = customer("Bolt");
+    const auto digit = customer("1 Stop");
+    const auto unnamed = customer(std::nullopt);
+    const std::vector<std::shared_ptr<ZKPCustomer>> list{deeper, bolt, deep, zed, digit, unnamed, able, acme};
+    const std::vector<std::string> expected{"-",           "Acme",         "Acme:Able", "Acme:Zed",
+                                            "Acme:Able:Bbb", "Acme:Zed:Aaa", "Bolt",      "1 Stop"};
+    EXPECT_EQ(sortedPaths(list), expected);
+    EXPECT_GT(provider->parentNameReads, 0);  // parent names come from the data provider
+}
+
+TEST_F(CustomerComparatorTest, EmptyNamesSortWithoutLeavingTheRange) {
+    // Many equal and empty names: a sort with an order that is not strict weak may read past the end.
+    std::vector<std::shared_ptr<ZKPCustomer>> list;
+    const auto top = customer("");
+    for (int i = 0; i < 200; ++i) {
+        list.push_back(customer(i % 3 ? std::optional<std::string>("") : std::nullopt));
+        list.push_back(job(i % 2 ? "" : "x", top));
+    }
+    std::mt19937 random(7);
+    std::shuffle(list.begin(), list.end(), random);
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->compare(*b) < 0; });
+    for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LE(list[i - 1]->compare(*list[i]), 0) << i;
+}
