@@ -64,6 +64,17 @@ CharacterSet CharacterSet::letterCharacterSet() {
     });
 }
 
+CharacterSet CharacterSet::decimalDigitCharacterSet() {
+    return CharacterSet([](char32_t c) { return decimalDigitValue(c).has_value(); });
+}
+
+std::optional<int> decimalDigitValue(char32_t c) {
+    const auto cp = static_cast<UChar32>(c);
+    if (u_charType(cp) != U_DECIMAL_DIGIT_NUMBER) return std::nullopt;
+    const std::int32_t value = u_charDigitValue(cp);
+    return value >= 0 && value <= 9 ? std::optional<int>(value) : std::nullopt;
+}
+
 CharacterSet CharacterSet::invertedSet() const {
     return CharacterSet([inner = contains_](char32_t c) { return !inner(c); });
 }

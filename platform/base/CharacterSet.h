@@ -27,6 +27,8 @@ public:
     static CharacterSet alphanumericCharacterSet();
     // Letters and marks of every script (Unicode general categories L and M).
     static CharacterSet letterCharacterSet();
+    // Decimal digits of every script (Unicode general category Nd).
+    static CharacterSet decimalDigitCharacterSet();
 
     CharacterSet invertedSet() const;
     // The members of either set.
@@ -42,5 +44,8 @@ private:
     explicit CharacterSet(std::function<bool(char32_t)> contains);
     std::function<bool(char32_t)> contains_;
 };
+
+// The value 0 to 9 of a decimal digit of any script (category Nd); none for any other code point.
+std::optional<int> decimalDigitValue(char32_t c);
 
 }  // namespace base

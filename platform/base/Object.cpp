@@ -107,8 +107,11 @@ Value Object::valueForKey(std::string_view key) const {
 bool Object::setValueForKey(const Value& value, std::string_view key) {
     const Class* c = objectClass();
     const Property* p = c ? c->property(key) : nullptr;
-    return p && p->set(*this, value);
+    if (!p) return setValueForUndefinedKey(value, key);
+    return p->set(*this, value);
 }
+
+bool Object::setValueForUndefinedKey(const Value&, std::string_view) { return false; }
 
 Value Object::valueForKeyPath(std::string_view keyPath) const {
     auto dot = keyPath.find('.');

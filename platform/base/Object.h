@@ -43,14 +43,17 @@ public:
     Value perform(std::string_view name, const std::vector<Value>& arguments);
 
     // Key-value coding over the declared properties of the class and its superclasses. A key names a
-    // property (or its getter). Unknown keys read as null; setting one answers false.
+    // property (or its getter). Unknown keys read as null; setting one goes to setValueForUndefinedKey.
     Value valueForKey(std::string_view key) const;
     // Converts as the property's kind needs (text to number for scalars, number to text for strings);
-    // false when there is no such writable property or the value cannot be converted.
+    // false when the value cannot be converted, or when there is no such property and
+    // setValueForUndefinedKey answers false.
     bool setValueForKey(const Value& value, std::string_view key);
+    // The hook for a key that names no property; false here.
+    virtual bool setValueForUndefinedKey(const Value& value, std::string_view key);
     // Dotted path; an array on the way answers the array of each element's value for the rest.
     Value valueForKeyPath(std::string_view keyPath) const;
-    bool setValueForKeyPath(const Value& value, std::string_view keyPath);
+    virtual bool setValueForKeyPath(const Value& value, std::string_view keyPath);
 
     // Associated objects: values attached to this object under a key (any address), kept until they are
     // replaced or removed or this object is destroyed, then released after its own destructors ran.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data_provider/ZKPFinancialDataProvider.h"
@@ -8,6 +10,7 @@
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPPaymentMethod.h"
+#include "model/accounting/ZKPTemplate.h"
 
 namespace accountingtest {
 
@@ -18,6 +21,10 @@ public:
     std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const override { return paymentMethods; }
 
     std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const override { return companyInfo; }
+    std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view type) const override {
+        const auto found = lastUsedTemplates.find(std::string(type));
+        return found == lastUsedTemplates.end() ? nullptr : found->second;
+    }
 
     // The customers as held (no sorting); counts the loads and keeps the last descriptors.
     std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(
@@ -39,6 +46,8 @@ public:
     mutable int customerLoads = 0;
     mutable int parentNameReads = 0;
     mutable std::vector<ZKPSortDescriptor> lastSortDescriptors;
+    // By transaction type.
+    std::map<std::string, std::shared_ptr<ZKPTemplate>> lastUsedTemplates;
 
     class Installed {
     public:

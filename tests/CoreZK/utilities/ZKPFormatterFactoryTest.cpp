@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "config/ZKPAppConfig.h"
 
 namespace {
@@ -54,6 +56,40 @@ TEST_F(ZKPFormatterFactoryTest, WithoutACodeTheCountryAndLanguageChooseTheCurren
     EXPECT_EQ(ZKPFormatterFactory::internalCurrencyFormatterForCurrencyCode(std::nullopt, "CA")->currencyCode(), "CAD");
     EXPECT_EQ(ZKPFormatterFactory::internalCurrencyFormatterForCurrencyCode(std::nullopt, std::nullopt)->currencyCode(),
               "USD");
+}
+
+TEST_F(ZKPFormatterFactoryTest, SharedDecimalFormattersOfTwoAndUpToFiveFractionDigits) {
+    const struct {
+        const char* amount;
+        const char* two;
+        const char* five;
+    } cases[] = {
+        {"1234567.891", "1,234,567.89", "1,234,567.891"}, {"2", "2.00", "2.00"},
+        {"2.345", "2.35", "2.345"},                        {"0.1234565", "0.12", "0.12346"},
+        {"-5.5", "-5.50", "-5.50"},                        {"98765432109876543.215", "98,765,432,109,876,543.22",
+                                                            "98,765,432,109,876,543.215"},
+    };
+    const auto two = ZKPFormatterFactory::sharedDecimalFormatterDefault();
+    const auto five = ZKPFormatterFactory::sharedDecimalFormatterWithFiveFractionDigits();
+    for (const auto& k : cases) {
+        EXPECT_EQ(two->stringFromDecimal(decimal(k.amount)), k.two) << k.amount;
+        EXPECT_EQ(five->stringFromDecimal(decimal(k.amount)), k.five) << k.amount;
+    }
+}
+
+TEST_F(ZKPFormatterFactoryTest, SharedDecimalFormattersAreKeptPerThreadUntilReset) {
+    const auto two = ZKPFormatterFactory::sharedDecimalFormatterDefault();
+    EXPECT_EQ(ZKPFormatterFactory::sharedDecimalFormatterDefault(), two);
+    EXPECT_NE(ZKPFormatterFactory::sharedDecimalFormatterWithFiveFractionDigits(), two);
+    std::shared_ptr<base::NumberFormatter> elsewhere;
+    std::thread([&] { elsewhere = ZKPFormatterFactory::sharedDecimalFormatterDefault(); }).join();
+    EXPECT_NE(elsewhere, two);
+
+    base::Locale::setCurrentForTesting(base::Locale("de_DE"));
+    ZKPFormatterFactory::resetFormatters();
+    const auto renewed = ZKPFormatterFactory::sharedDecimalFormatterDefault();
+    EXPECT_NE(renewed, two);
+    EXPECT_EQ(renewed->stringFromDecimal(decimal("1234.5")), "1.234,50");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "base/CharacterSet.h"
 
 using base::CharacterSet;
@@ -59,3 +62,22 @@ TEST(CharacterSetTest, UnionHoldsTheMembersOfEither) {
     EXPECT_FALSE(set.characterIsMember(U'c'));
     EXPECT_FALSE(set.invertedSet().characterIsMember(U'a'));
 }
+
+namespace {
+
+TEST(CharacterSetTest, DecimalDigitsOfEveryScript) {
+    const auto digits = base::CharacterSet::decimalDigitCharacterSet();
+    const struct {
+        char32_t c;
+        std::optional<int> value;
+    } cases[] = {
+        {U'0', 0}, {U'7', 7}, {U'\u0663', 3}, {U'\u096F', 9}, {U'\uFF15', 5},
+        {U'a', std::nullopt}, {U'\u00B2', std::nullopt}, {U'\u2167', std::nullopt}, {U'-', std::nullopt},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(base::decimalDigitValue(k.c), k.value) << static_cast<std::uint32_t>(k.c);
+        EXPECT_EQ(digits.characterIsMember(k.c), k.value.has_value()) << static_cast<std::uint32_t>(k.c);
+    }
+}
+
+}  // namespace

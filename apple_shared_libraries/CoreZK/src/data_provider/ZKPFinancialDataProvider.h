@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Date.h"
@@ -15,6 +16,7 @@ class ZKPCompanyPreferences;
 class ZKPCustomer;
 class ZKPJob;
 class ZKPPaymentMethod;
+class ZKPTemplate;
 
 // The financial data layer of the open company, as the entities ask it. The data layer installs its
 // implementation (the cache's accessor facade in V3 mode, the v2 tables otherwise) with setSharedInstance;
@@ -43,6 +45,10 @@ public:
     virtual std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const { return nullptr; }
     // The cached company information; none in the v2 form.
     virtual std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const { return nullptr; }
+    // The form template to use for a transaction type ("Invoice", ...); none when there is none to use.
+    virtual std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view) const {
+        return nullptr;
+    }
     // When the last refresh completed; none before the first. The V3 form reads the cache's own property
     // (storedLastSyncCompletionTimestamp).
     virtual std::optional<base::Date> getLastSyncCompletionTimestamp() const { return storedLastSyncCompletionTimestamp(); }

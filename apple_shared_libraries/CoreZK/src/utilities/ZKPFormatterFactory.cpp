@@ -39,7 +39,28 @@ std::string currencyKey(std::string_view base, const ZKPFormatterFactory::Option
     return code ? base::format("%@-%@", base, *code) : std::string(base);
 }
 
+std::shared_ptr<base::NumberFormatter> sharedDecimalFormatter(std::string_view key,
+                                                              std::int64_t maximumFractionDigits) {
+    return ZKPThreadLocalCache::getOrCreateCachedObjectForKey<base::NumberFormatter>(
+        std::string(key), [&](std::shared_ptr<ZKPCacheItemValidityDelegate>& delegate) {
+            delegate = currentValidityDelegate();
+            auto formatter = std::make_shared<base::NumberFormatter>(base::NumberFormatter::Style::Decimal);
+            formatter->setRoundingMode(base::NumberFormatter::RoundingMode::HalfUp);
+            formatter->setMinimumFractionDigits(2);
+            formatter->setMaximumFractionDigits(maximumFractionDigits);
+            return formatter;
+        });
+}
+
 }  // namespace
+
+std::shared_ptr<base::NumberFormatter> ZKPFormatterFactory::sharedDecimalFormatterDefault() {
+    return sharedDecimalFormatter(kDecimalFormatterKey, 2);
+}
+
+std::shared_ptr<base::NumberFormatter> ZKPFormatterFactory::sharedDecimalFormatterWithFiveFractionDigits() {
+    return sharedDecimalFormatter(kFiveFractionDigitsDecimalFormatterKey, 5);
+}
 
 std::shared_ptr<base::NumberFormatter> ZKPFormatterFactory::sharedCurrencyDecimalFormatterForCurrencyCode(
     const OptionalString& currencyCode, const OptionalString& defaultCountry) {

@@ -16,6 +16,14 @@ public:
     using OptionalString = std::optional<std::string>;
 
     static constexpr std::string_view kCurrencyDecimalFormatterKey = "ZKP_SHARED_CURRENCY_DECIMAL_FORMATTER";
+    static constexpr std::string_view kDecimalFormatterKey = "ZKP_SHARED_DECIMAL_FORMATTER";
+    static constexpr std::string_view kFiveFractionDigitsDecimalFormatterKey =
+        "ZKP_SHARED_DECIMAL_FORMATTER_FIVE_FRACTION_DIGITS";
+
+    // The decimal-style formatter of the current locale, rounding half up, exactly 2 fraction digits.
+    static std::shared_ptr<base::NumberFormatter> sharedDecimalFormatterDefault();
+    // The same with 2 to 5 fraction digits.
+    static std::shared_ptr<base::NumberFormatter> sharedDecimalFormatterWithFiveFractionDigits();
 
     // The currency formatter for the code (the key is the base key, "-" and the code; the country never
     // enters it): rounding half up, at most 2 fraction digits, the localized secondary negative format.

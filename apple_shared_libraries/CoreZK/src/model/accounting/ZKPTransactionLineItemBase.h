@@ -151,6 +151,10 @@ public:
     // an amount; not rounded); else the amount, 0 without one.
     base::Decimal priceEach() const;
     virtual bool canViewTransactionInRegister() const { return true; }
+    // Whether the line only carries text; the sales and purchase lines decide. NO here.
+    virtual bool isComment() const { return false; }
+    // The usages of the line's tax code that apply to it (sales or purchase); none here.
+    virtual ZKPSalesTaxCode::UsageList taxUsages() const { return {}; }
     // The key path of the line's class reference in its V3 body; none here, which also ends the body's
     // pair list before "Description" and "DetailType".
     virtual std::optional<std::string> categoryClassRef() const { return std::nullopt; }

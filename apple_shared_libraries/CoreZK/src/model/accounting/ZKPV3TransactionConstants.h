@@ -42,3 +42,15 @@ inline constexpr std::string_view ZKP_V3_LINKED_TXN_LIST = "LinkedTxn";
 inline constexpr std::string_view ZKP_V3_LINKED_TXN_ID = "TxnId";
 inline constexpr std::string_view ZKP_V3_LINKED_TXN_TYPE = "TxnType";
 inline constexpr std::string_view ZKP_V3_LINKED_TXN_LINE_ID = "TxnLineId";
+
+// The header of every transaction.
+inline constexpr std::string_view ZKP_V3_TXN_DATE = "TxnDate";
+inline constexpr std::string_view ZKP_V3_TOTAL = "TotalAmt";
+inline constexpr std::string_view ZKP_V3_MEMO_VALUE = "CustomerMemo.value";
+inline constexpr std::string_view ZKP_V3_PRIVATE_NOTE = "PrivateNote";
+inline constexpr std::string_view ZKP_V3_CLASS_REF_VALUE = "ClassRef.value";
+inline constexpr std::string_view ZKP_V3_DEPARTMENT_REF_VALUE = "DepartmentRef.value";
+inline constexpr std::string_view ZKP_V3_EXCHANGE_RATE = "ExchangeRate";
+inline constexpr std::string_view ZKP_V3_DOC_NUMBER = "DocNumber";
+inline constexpr std::string_view ZKP_V3_AUTO_DOC_NUMBER = "AutoDocNumber";
+// "CurrencyRef.value" (ZKP_V3_CURRENCY_REF_VALUE) is declared with the account.

@@ -1,0 +1,11 @@
+#include "dto/ZKPNvsTransaction.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKPNvsTransaction::runtimeClass =
+    base::ClassBuilder<ZKPNvsTransaction>("ZKPNvsTransaction")
+        .property("internalId", &ZKPNvsTransaction::internalId_)
+        .property("syncToken", &ZKPNvsTransaction::syncToken_)
+        .property("externalId", &ZKPNvsTransaction::externalId_)
+        .property("txnTemplate", &ZKPNvsTransaction::txnTemplate_)
+        .property("lineItems", &ZKPNvsTransaction::lineItems_);
