@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -154,11 +155,13 @@ TEST_F(V3RequestGeneratorTest, TheCacheReadsRunOnTheirThreadsForACallerOffTheMai
     const auto rule = json(R"({"clientClassName":"ZKPCustomer"})");
     std::optional<base::Date> time;
     std::optional<bool> fetched;
+    std::atomic<bool> done{false};
     std::thread caller([&] {
         time = Generator::lastUpdateTimestampForRule(rule);
         fetched = Generator::hasEntityBeenFetchedWithRule(rule);
+        done.store(true, std::memory_order_release);
     });
-    EXPECT_TRUE(zktest::pumpUntil([&] { return fetched.has_value(); }));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return done.load(std::memory_order_acquire); }));
     caller.join();
     EXPECT_EQ(time, base::Date(kStored));
     EXPECT_EQ(fetched, true);
