@@ -7,8 +7,10 @@
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/Format.h"
+#include "base/TimeZone.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPItemDA.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPItem.h"
@@ -66,8 +68,13 @@ TEST_F(ItemDATest, ReadsTheColumnsAndResolvesTheAccounts) {
     ASSERT_TRUE(item->incomeAccount());
     EXPECT_EQ(item->incomeAccount()->name(), "Sales");
     EXPECT_FALSE(item->expenseAccount());  // no such row
-    // A date alone is 00:00 UTC of its day; a date-time is that moment.
+    // A date alone is its day at 12:00 UTC, written back as that day in every zone; a date-time is that moment.
     EXPECT_EQ(item->invStartDate(), parseRFC3339DateTime("2024-03-05T12:00:00Z"));
+    for (const char* zone : {"Pacific/Kiritimati", "Etc/GMT+12", "UTC"}) {
+        base::TimeZone::setSystemTimeZoneForTesting(base::TimeZone::withIdentifier(zone));
+        EXPECT_EQ(v3DataServicesDayString(*item->invStartDate()), "2024-03-05") << zone;
+    }
+    base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
     auto timed = da->getItemById(std::string("2"));
     ASSERT_TRUE(timed);
     EXPECT_EQ(timed->invStartDate(), parseRFC3339DateTime("2024-03-05T10:30:00Z"));
