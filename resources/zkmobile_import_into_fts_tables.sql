@@ -9,3 +9,6 @@ INSERT INTO phonenumber_fts_table_v3 (docid, number) SELECT rowid, number FROM p
 DELETE FROM physicaladdress_fts_table_v3;
 INSERT INTO physicaladdress_fts_table_v3 (docid, line1, line2, line3, city, state, postalCode, country)
     SELECT rowid, line1, line2, line3, city, state, postalCode, country FROM physicaladdress_table_v3;
+
+DELETE FROM vendor_fts_table_v3;
+INSERT INTO vendor_fts_table_v3 (docid, name, companyName) SELECT rowid, name, companyName FROM vendor_table_v3;

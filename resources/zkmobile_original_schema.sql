@@ -100,6 +100,42 @@ CREATE VIRTUAL TABLE IF NOT EXISTS physicaladdress_fts_table_v3 USING fts3 (
     tokenize=character
 );
 
+-- Vendors, in the accessor's field order (rows are read by name), and their full-text table: the docid is
+-- the vendor row's rowid.
+CREATE TABLE IF NOT EXISTS vendor_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    name TEXT,
+    openBalance NUMERIC,
+    openBalanceDate REAL,
+    creditLimit NUMERIC,
+    title TEXT,
+    firstName TEXT,
+    middleName TEXT,
+    lastName TEXT,
+    suffix TEXT,
+    companyName TEXT,
+    isOrganization INTEGER,
+    is1099Vendor INTEGER,
+    contactName TEXT,
+    altContactName TEXT,
+    printOnCheckName TEXT,
+    currencyCode TEXT,
+    acctNum TEXT,
+    termsId TEXT,
+    parentId TEXT,
+    taxId TEXT,
+    active INTEGER,
+    deleted INTEGER
+);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS vendor_fts_table_v3 USING fts3 (
+    name, companyName,
+    tokenize=character
+);
+
 -- Sales tax: rates with their dated values, codes with the rates they apply on sales and on purchases,
 -- and the tax agencies (replaced whole by every batch).
 CREATE TABLE IF NOT EXISTS salestax_table_v3 (

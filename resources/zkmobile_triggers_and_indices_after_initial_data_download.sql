@@ -30,3 +30,13 @@ END;
 CREATE TRIGGER IF NOT EXISTS physicaladdress_fts_delete AFTER DELETE ON physicaladdress_table_v3 BEGIN
     DELETE FROM physicaladdress_fts_table_v3 WHERE docid=old.rowid;
 END;
+
+CREATE TRIGGER IF NOT EXISTS vendor_fts_insert AFTER INSERT ON vendor_table_v3 BEGIN
+    INSERT INTO vendor_fts_table_v3 (docid, name, companyName) VALUES (new.rowid, new.name, new.companyName);
+END;
+CREATE TRIGGER IF NOT EXISTS vendor_fts_update AFTER UPDATE ON vendor_table_v3 BEGIN
+    UPDATE vendor_fts_table_v3 SET name=new.name, companyName=new.companyName WHERE docid=old.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS vendor_fts_delete AFTER DELETE ON vendor_table_v3 BEGIN
+    DELETE FROM vendor_fts_table_v3 WHERE docid=old.rowid;
+END;
