@@ -2,7 +2,6 @@
 
 #include "base/CharacterSet.h"
 #include "base/Format.h"
-#include "base/Locale.h"
 #include "base/Strings.h"
 #include "base/NumberFormatter.h"
 #include "framework_extensions/String+YVExtensions.h"
@@ -56,10 +55,11 @@ std::string searchable(const std::optional<base::Decimal>& amount, FormatterFor 
 }  // namespace
 
 base::Decimal decimalNumberFromAmountString(std::string_view text) {
-    const base::NumberFormatter local(base::NumberFormatter::Style::Decimal,
-                                      base::Locale(base::Locale::currentLocale().identifier()));
-    const std::string decimalSeparator = local.decimalSeparator();
-    const std::string minusSign = ZKPFormatterFactory::sharedDecimalFormatterDefault()->minusSign();
+    // The shared formatter is of the current locale (it is renewed when the locale changes): its decimal
+    // separator is the locale's, without building a formatter per text.
+    const auto formatter = ZKPFormatterFactory::sharedDecimalFormatterDefault();
+    const std::string decimalSeparator = formatter->decimalSeparator();
+    const std::string minusSign = formatter->minusSign();
     const auto allowed = base::CharacterSet::decimalDigitCharacterSet().unionWithSet(
         base::CharacterSet::characterSetWithCharactersInString(decimalSeparator + minusSign));
     return leadingNumber(stringByStrippingCharactersNotInSet(text, allowed), decimalSeparator, minusSign);
