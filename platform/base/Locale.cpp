@@ -1,4 +1,5 @@
 #include "base/Locale.h"
+#include "base/NotificationCenter.h"
 #include "base/SequenceChecker.h"
 
 #include <unicode/ucurr.h>
@@ -145,9 +146,13 @@ std::vector<std::string> Locale::preferredLanguages() {
 }
 
 void Locale::setCurrentForTesting(std::optional<Locale> locale) {
-    std::lock_guard lock(gOverrideMutex);
-    gCurrentOverride = std::move(locale);
-    gCurrentGeneration.fetch_add(1, std::memory_order_release);
+    {
+        std::lock_guard lock(gOverrideMutex);
+        gCurrentOverride = std::move(locale);
+        gCurrentGeneration.fetch_add(1, std::memory_order_release);
+    }
+    // Outside the lock: observers read the new locale.
+    NotificationCenter::defaultCenter().post(kCurrentLocaleDidChangeNotification);
 }
 
 std::uint64_t Locale::currentGeneration() { return gCurrentGeneration.load(std::memory_order_acquire); }

@@ -10,6 +10,9 @@
 
 namespace base {
 
+// Posted on the default notification center, with no sender, after the process's current locale changed.
+inline constexpr std::string_view kCurrentLocaleDidChangeNotification = "CurrentLocaleDidChangeNotification";
+
 // A locale by its identifier ("en_US", "fr_CA", "en_US_POSIX"). A plain value; safe to use from any thread.
 class Locale {
 public:
@@ -48,6 +51,7 @@ public:
     static std::vector<std::string> preferredLanguagesFromEnvironment(const Environment& environment);
 
     // Override the answers of currentLocale() and preferredLanguages() until reset with std::nullopt.
+    // Setting or resetting the current locale posts kCurrentLocaleDidChangeNotification on the calling thread.
     static void setCurrentForTesting(std::optional<Locale> locale);
     static void setPreferredLanguagesForTesting(std::optional<std::vector<std::string>> languages);
 

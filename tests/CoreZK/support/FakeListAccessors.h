@@ -13,7 +13,6 @@
 #include "model/accounting/ZKPClass.h"
 #include "model/accounting/ZKPDepartment.h"
 #include "model/accounting/ZKPItem.h"
-#include "utilities/ZKPSearchableAmounts.h"
 
 namespace accountingtest {
 
@@ -113,20 +112,6 @@ public:
     }
 
     std::vector<std::shared_ptr<ZKPItem>> items;
-};
-
-// Search texts that show which form was asked: "2:" or "7:" and the amount's plain text.
-class FakeSearchableAmounts : public ZKPSearchableAmounts {
-public:
-    static void install() { setShared(std::make_shared<FakeSearchableAmounts>()); }
-
-protected:
-    std::string twoDecimalsText(const base::Decimal& amount) const override {
-        return "2:" + amount.toString();
-    }
-    std::string sevenDecimalsText(const base::Decimal& amount) const override {
-        return "7:" + amount.toString();
-    }
 };
 
 }  // namespace accountingtest

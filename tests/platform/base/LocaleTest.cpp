@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
+
+#include "base/NotificationCenter.h"
 
 using base::Locale;
+using base::Notification;
+using base::NotificationCenter;
+using base::kCurrentLocaleDidChangeNotification;
 
 TEST(LocaleTest, CodesOfAnIdentifier) {
     struct Case {
@@ -80,6 +87,20 @@ TEST(LocaleTest, DerivedFromTheEnvironment) {
     auto locale = Locale::currentLocaleFromEnvironment(canadian);
     EXPECT_EQ(locale.languageCode(), "fr");
     EXPECT_EQ(locale.countryCode(), "CA");
+}
+
+TEST(LocaleTest, ChangingTheCurrentLocalePostsAfterTheChange) {
+    std::vector<std::string> seen;
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        kCurrentLocaleDidChangeNotification, nullptr,
+        [&](const Notification&) { seen.push_back(Locale::currentLocale().identifier()); });
+    Locale::setCurrentForTesting(Locale("fr_CA"));
+    Locale::setCurrentForTesting(Locale("de_DE"));
+    Locale::setPreferredLanguagesForTesting(std::vector<std::string>{"de"});
+    Locale::setPreferredLanguagesForTesting(std::nullopt);
+    Locale::setCurrentForTesting(std::nullopt);
+    EXPECT_EQ(seen, (std::vector<std::string>{"fr_CA", "de_DE", Locale::currentLocale().identifier()}));
+    EXPECT_EQ(kCurrentLocaleDidChangeNotification, "CurrentLocaleDidChangeNotification");
 }
 
 TEST(LocaleTest, TestingOverrides) {

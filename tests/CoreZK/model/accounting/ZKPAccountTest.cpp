@@ -5,6 +5,7 @@
 #include "CoreZK/support/AccountingTestConfiguration.h"
 #include "CoreZK/support/FakeListAccessors.h"
 #include "base/Archiver.h"
+#include "base/Locale.h"
 #include "base/Unarchiver.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 
@@ -254,7 +255,10 @@ TEST_P(AccountCycleTest, ACycleOfParentsEndsEveryWalk) {
 INSTANTIATE_TEST_SUITE_P(HeldAndFreshReads, AccountCycleTest, ::testing::Bool());
 
 TEST(AccountTest, CopyAndArchiveKeepTheStoredFields) {
-    accountingtest::FakeSearchableAmounts::install();
+    struct EnglishLocale {
+        EnglishLocale() { base::Locale::setCurrentForTesting(base::Locale("en_US")); }
+        ~EnglishLocale() { base::Locale::setCurrentForTesting(std::nullopt); }
+    } english;
     auto parent = account("Parent");
     parent->setInternalId("9");
     ZKPAccount source;
@@ -270,7 +274,7 @@ TEST(AccountTest, CopyAndArchiveKeepTheStoredFields) {
     source.setCurrencyCode("USD");
     source.setOpeningBalance(dec("1"));
     source.setOpeningBalanceDate(base::Date(0));
-    EXPECT_EQ(source.searchableAccountBalance(), "2:10.5");
+    EXPECT_EQ(source.searchableAccountBalance(), "  10.50  10.50");
     EXPECT_EQ(source.searchableAccountType(), "Bank");
     EXPECT_EQ(source.searchableAccountSubType(), "Checking");
 

@@ -8,6 +8,7 @@
 #include "CoreZK/support/FakeListAccessors.h"
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/Archiver.h"
+#include "base/Locale.h"
 #include "base/Unarchiver.h"
 #include "model/accounting/ZKPDiscount.h"
 #include "model/accounting/ZKPGroupItem.h"
@@ -256,7 +257,10 @@ TEST(ItemTest, AnItemHoldingAnIncomeAccountIsNotPurchaseOnly) {
 }
 
 TEST(ItemTest, CopyAndArchiveKeepTheStoredFields) {
-    accountingtest::FakeSearchableAmounts::install();
+    struct EnglishLocale {
+        EnglishLocale() { base::Locale::setCurrentForTesting(base::Locale("en_US")); }
+        ~EnglishLocale() { base::Locale::setCurrentForTesting(std::nullopt); }
+    } english;
     ZKPItem source;
     source.setName("Widget");
     source.setType(std::string("Inventory"));
@@ -268,7 +272,7 @@ TEST(ItemTest, CopyAndArchiveKeepTheStoredFields) {
     source.setPriceIncludesPurchaseTax(true);
     source.setIsParentItem(true);
     source.setTaxable(true);
-    EXPECT_EQ(source.searchableUnitPrice(), "7:3.25");
+    EXPECT_EQ(source.searchableUnitPrice(), "  3.25  3.25");
 
     const auto copied = std::static_pointer_cast<ZKPItem>(source.copy());
     EXPECT_NE(copied->assetAccount(), source.assetAccount());

@@ -10,13 +10,13 @@
 #include "config/ZKPAppConfig.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "framework_extensions/DecimalNumber+ZKPExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPAccountValidator.h"
 #include "model/accounting/ZKPCodingValues.h"
 #include "model/accounting/ZKPParentChainGuard.h"
 #include "model/accounting/ZKPV3Constants.h"
-#include "utilities/ZKPSearchableAmounts.h"
 
 const base::Class& ZKPAccount::runtimeClass =
     base::ClassBuilder<ZKPAccount, ZKPListEntity>("ZKPAccount")
@@ -411,7 +411,7 @@ std::string ZKPAccount::searchableAccountSubType() const {
 }
 
 std::string ZKPAccount::searchableAccountBalance() const {
-    return ZKPSearchableAmounts::searchableTwoDecimals(currentBalance_);
+    return searchableTwoDecimals(currentBalance_);
 }
 
 std::string ZKPAccount::fullPathName() const {

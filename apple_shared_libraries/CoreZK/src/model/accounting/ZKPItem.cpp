@@ -10,6 +10,7 @@
 #include "config/ZKPPlatformConfiguration.h"
 #include "data_provider/data_accessor/ZKPItemDA.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "framework_extensions/DecimalNumber+ZKPExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
@@ -17,7 +18,6 @@
 #include "model/accounting/ZKPItemValidator.h"
 #include "model/accounting/ZKPParentChainGuard.h"
 #include "model/accounting/ZKPV3Constants.h"
-#include "utilities/ZKPSearchableAmounts.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
@@ -267,7 +267,7 @@ bool ZKPItem::isPurchaseOnlyItem() const {
 }
 
 std::string ZKPItem::searchableUnitPrice() const {
-    return ZKPSearchableAmounts::searchableSevenDecimals(unitPrice_);
+    return searchableSevenDecimals(unitPrice_);
 }
 
 // ---- Validation

@@ -19,6 +19,7 @@
 #include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "framework_extensions/DecimalNumber+ZKPExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPAccount.h"
@@ -28,7 +29,6 @@
 #include "model/accounting/ZKPV3Constants.h"
 #include "model/accounting/ZKPV3TransactionConstants.h"
 #include "utilities/ZKPFormatterFactory.h"
-#include "utilities/ZKPSearchableAmounts.h"
 #include "utilities/ZKPUtilities.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
@@ -441,7 +441,7 @@ bool ZKPTransaction::txnDateWouldCauseRateChange(const std::optional<base::Date>
 // ---- Texts
 
 std::string ZKPTransaction::searchableTotalAmount() const {
-    return ZKPSearchableAmounts::searchableTwoDecimals(totalAmount());
+    return searchableTwoDecimals(totalAmount());
 }
 
 bool ZKPTransaction::hasMsg() const { return hasText(msg_); }
