@@ -9,3 +9,7 @@ INSERT INTO phonenumber_fts_table_v3 (docid, number) SELECT rowid, number FROM p
 DELETE FROM physicaladdress_fts_table_v3;
 INSERT INTO physicaladdress_fts_table_v3 (docid, line1, line2, line3, city, state, postalCode, country)
     SELECT rowid, line1, line2, line3, city, state, postalCode, country FROM physicaladdress_table_v3;
+
+DELETE FROM customer_fts_table_v3;
+INSERT INTO customer_fts_table_v3 (docid, name, firstName, lastName, companyName)
+    SELECT rowid, name, firstName, lastName, companyName FROM customer_table_v3;

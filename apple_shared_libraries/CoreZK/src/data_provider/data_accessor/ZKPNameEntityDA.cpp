@@ -1,0 +1,10 @@
+#include "data_provider/data_accessor/ZKPNameEntityDA.h"
+
+#include "base/ClassBuilder.h"
+
+namespace {
+const auto registration = [] {
+    base::ClassBuilder<ZKPNameEntityDA, ZKPDataAccessor>("ZKPNameEntityDA");
+    return true;
+}();
+}  // namespace
