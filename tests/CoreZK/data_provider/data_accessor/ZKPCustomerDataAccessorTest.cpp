@@ -12,7 +12,9 @@
 #include "base/Error.h"
 #include "base/Format.h"
 #include "base/TimeZone.h"
+#include "data_provider/ZKPEntitiesUpdateInfo.h"
 #include "data_provider/data_accessor/ZKPCustomerSubFields.h"
+#include "error_handling/ZKPError.h"
 #include "data_provider/data_accessor/ZKPTermsDA.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "model/accounting/ZKPCustomer.h"
@@ -229,6 +231,26 @@ TEST_F(CustomerDataAccessorTest, AFailedPostalWriteStoresNoOtherContactRows) {
     EXPECT_TRUE(rows("SELECT * FROM phonenumber_table_v3").empty());
     EXPECT_TRUE(rows("SELECT * FROM webaddress_table_v3").empty());
     EXPECT_TRUE(da->updateContainedEntities({}));
+}
+
+TEST_F(CustomerDataAccessorTest, ABatchWhosePostalWriteFailsIsAbandonedWhole) {
+    auto info = std::make_shared<ZKPEntitiesUpdateInfo>();
+    std::optional<base::Date> mark;
+    std::shared_ptr<ZKPError> error;
+    auto write = [&](const char* text) {
+        return ZKPDataAccessor::updateCacheWithV3Entities(batch(text), std::string("Customer"), base::Date(0), &mark,
+                                                          info.get(), &error);
+    };
+    EXPECT_EQ(write(R"([{"Id":"1","SyncToken":"0","DisplayName":"Acme","Active":true,
+        "PrimaryEmailAddr":{"Address":"a@example.com"},"BillAddr":{"Line1":"1 Main St"}}])"), 1u);
+    EXPECT_FALSE(error);
+    ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE physicaladdress_table_v3"));
+    EXPECT_EQ(write(R"([{"Id":"1","SyncToken":"1","DisplayName":"Acme Two","Active":true,
+        "PrimaryEmailAddr":{"Address":"b@example.com"},"PrimaryPhone":{"FreeFormNumber":"555"}}])"), 0u);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(rows("SELECT name FROM customer_table_v3"), (std::vector<std::string>{"Acme"}));
+    EXPECT_EQ(rows("SELECT address FROM emailaddress_table_v3"), (std::vector<std::string>{"a@example.com"}));
+    EXPECT_TRUE(rows("SELECT * FROM phonenumber_table_v3").empty());
 }
 
 TEST_F(CustomerDataAccessorTest, TheFullListPutsJobsDepthFirstAfterTheirParentsAndRollsUpBalances) {
