@@ -219,10 +219,10 @@ ZKPEntityList ZKPCustomerDataAccessor::getEntityDetailsWithIds(const std::vector
 
 bool ZKPCustomerDataAccessor::updateContainedEntities(const ZKPV3Batch& entities) {
     if (entities.empty()) return true;
-    const ZKPContactInfoDA* order[] = {physicalAddressDA_.get(), emailAddressDA_.get(), phoneNumberDA_.get(),
+    ZKPContactInfoDA* const order[] = {physicalAddressDA_.get(), emailAddressDA_.get(), phoneNumberDA_.get(),
                                        webAddressDA_.get()};
-    for (const auto* da : order) {
-        if (!da || !const_cast<ZKPContactInfoDA*>(da)->updateWithEntities(entities, kV3Type)) return false;
+    for (auto* da : order) {
+        if (!da || !da->updateWithEntities(entities, kV3Type)) return false;
     }
     return true;
 }
