@@ -12,3 +12,7 @@ INSERT INTO physicaladdress_fts_table_v3 (docid, line1, line2, line3, city, stat
 
 DELETE FROM vendor_fts_table_v3;
 INSERT INTO vendor_fts_table_v3 (docid, name, companyName) SELECT rowid, name, companyName FROM vendor_table_v3;
+
+DELETE FROM customer_fts_table_v3;
+INSERT INTO customer_fts_table_v3 (docid, name, firstName, lastName, companyName)
+    SELECT rowid, name, firstName, lastName, companyName FROM customer_table_v3;

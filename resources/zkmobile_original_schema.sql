@@ -307,3 +307,53 @@ CREATE TABLE IF NOT EXISTS department_table_v3 (
     subDepartment INTEGER,
     deleted INTEGER
 );
+
+-- Customers and jobs in one table: a row with a parentId is a job. Columns in the accessor's field order,
+-- then the soft-delete mark and the four fetched-list flags, which a rewrite of the row returns to these
+-- defaults.
+CREATE TABLE IF NOT EXISTS customer_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    openBalance NUMERIC,
+    creditLimit NUMERIC,
+    name TEXT,
+    title TEXT,
+    firstName TEXT,
+    middleName TEXT,
+    lastName TEXT,
+    suffix TEXT,
+    companyName TEXT,
+    isOrganization INTEGER,
+    contactName TEXT,
+    printOnCheckName TEXT,
+    currencyCode TEXT,
+    note TEXT,
+    customerTypeId TEXT,
+    termsId TEXT,
+    level INTEGER,
+    parentId TEXT,
+    billWithParent INTEGER,
+    salesTaxCodeId TEXT,
+    salesTaxId TEXT,
+    salesTaxGroupId TEXT,
+    paymentMethodId TEXT,
+    deliveryMethod TEXT,
+    resaleNumber TEXT,
+    active INTEGER,
+    openBalanceWithJobs NUMERIC,
+    deleted INTEGER,
+    fetchedEstimates INTEGER DEFAULT 0,
+    fetchedPaidInvoices INTEGER DEFAULT 0,
+    fetchedSalesReceipts INTEGER DEFAULT 0,
+    fetchedReceivePayments INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS customer_parent_index ON customer_table_v3 (parentId);
+CREATE INDEX IF NOT EXISTS customer_name_index ON customer_table_v3 (name);
+
+-- The customers' names: the docid is the customer row's rowid.
+CREATE VIRTUAL TABLE IF NOT EXISTS customer_fts_table_v3 USING fts3 (
+    name, firstName, lastName, companyName,
+    tokenize=character
+);

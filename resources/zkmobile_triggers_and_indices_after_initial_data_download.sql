@@ -40,3 +40,18 @@ END;
 CREATE TRIGGER IF NOT EXISTS vendor_fts_delete AFTER DELETE ON vendor_table_v3 BEGIN
     DELETE FROM vendor_fts_table_v3 WHERE docid=old.rowid;
 END;
+
+-- A rewritten customer's old row goes through the delete trigger (the connections turn recursive triggers
+-- on, so that INSERT OR REPLACE fires it).
+CREATE TRIGGER IF NOT EXISTS customer_fts_insert AFTER INSERT ON customer_table_v3 BEGIN
+    INSERT INTO customer_fts_table_v3 (docid, name, firstName, lastName, companyName)
+        VALUES (new.rowid, new.name, new.firstName, new.lastName, new.companyName);
+END;
+CREATE TRIGGER IF NOT EXISTS customer_fts_update AFTER UPDATE OF name, firstName, lastName, companyName
+    ON customer_table_v3 BEGIN
+    UPDATE customer_fts_table_v3 SET name=new.name, firstName=new.firstName, lastName=new.lastName,
+        companyName=new.companyName WHERE docid=old.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS customer_fts_delete AFTER DELETE ON customer_table_v3 BEGIN
+    DELETE FROM customer_fts_table_v3 WHERE docid=old.rowid;
+END;

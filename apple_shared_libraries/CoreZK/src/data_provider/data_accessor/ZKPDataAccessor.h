@@ -202,7 +202,7 @@ public:
     // ---- Reads by id
 
     ZKPEntityList getEntitySummariesWithIds(const std::vector<std::string>& ids);
-    ZKPEntityList getEntityDetailsWithIds(const std::vector<std::string>& ids);
+    virtual ZKPEntityList getEntityDetailsWithIds(const std::vector<std::string>& ids);
     std::unordered_map<std::string, ZKPEntityPtr> getEntitySummaryMapWithIds(const std::vector<std::string>& ids);
     // One value per id, in order: property `valueProperty` of the objects of class `inClass` made from the
     // columns id and `field`, keyed by `keyProperty`; `defaultValue` where none (always, for an empty field).

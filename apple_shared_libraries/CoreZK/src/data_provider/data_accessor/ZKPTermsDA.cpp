@@ -3,6 +3,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "data_provider/ZKPDBManager.h"
+#include "data_provider/data_accessor/ResultSet+ZKPDataAccessorExtensions.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "model/accounting/ZKPTerms.h"
 #include "utilities/ZKPLogger.h"
@@ -61,19 +62,14 @@ bool ZKPTermsDA::updateOneEntity(const base::Value& entity) {
 namespace {
 
 // The terms summary for the id in the column; none for NULL or an id without a row.
-base::Value termsForColumnIndex(const sql::ResultSet& rs, int index) {
-    auto id = rs.stringForColumnIndex(index);
-    if (!id) return {};
-    auto accessor = ZKPDataAccessor::accessor<ZKPTermsDA>();
-    if (!accessor) return {};
-    auto found = accessor->getSummaryById(id);
-    if (!found || !*found) return {};
-    return base::Value(std::static_pointer_cast<base::Object>(*found));
+base::Value termsReader(const sql::ResultSet& rs, int index) {
+    auto terms = termsForColumnIndex(rs, index);
+    return terms ? base::Value(std::static_pointer_cast<base::Object>(terms)) : base::Value();
 }
 
 const auto registration = [] {
     base::ClassBuilder<ZKPTermsDA, ZKPListEntitiesDA>("ZKPTermsDA");
-    registerResultSetReader("termsForColumnIndex:", termsForColumnIndex);
+    registerResultSetReader("termsForColumnIndex:", termsReader);
     return true;
 }();
 
