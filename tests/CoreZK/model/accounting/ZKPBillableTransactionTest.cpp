@@ -4,8 +4,11 @@
 
 #include "CoreZK/support/FakeListAccessors.h"
 #include "CoreZK/support/TransactionModelHarness.h"
+#include "base/Archiver.h"
 #include "base/Clock.h"
+#include "base/Unarchiver.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::TransactionModelHarness;
 using Profile = TransactionModelHarness::Profile;
@@ -158,4 +161,50 @@ TEST_F(BillableTest, TheBodyWritesTermsAndTheChosenAddresses) {
     base::Dictionary own;
     txn.toV3Map(own);
     EXPECT_FALSE(own.contains("ShipAddr")) << "no typed address";
+}
+
+TEST_F(BillableTest, TheXMLDeclarationAddsTheBillingFieldsAndCarriesTheSpecialLines) {
+    auto txn = std::make_shared<ZKPBillableTransaction>();
+    txn->setBalance(dec("4.5"));
+    txn->setStatus(std::string("Payable"));
+    txn->setDiscount(dec("-1"));
+    txn->setDiscountRate(dec("10"));
+    txn->setDueDate(today());
+    auto billing = std::make_shared<ZKPAddress>();
+    billing->setCity(std::string("Springfield"));
+    txn->setBillingAddress(billing);
+    auto ordinary = lineOf(service());
+    ordinary->setAmount(dec("11"));
+    auto shipping = lineOf(ZKPItem::shippingItem());
+    shipping->setAmount(dec("7"));
+    txn->setLineItems({ordinary, shipping});
+    const std::string xml = getXMLString(txn);
+    for (const char* expected : {"balance=\"4.5\"", "status=\"Payable\"", "discount=\"-1\"", "discountRate=\"10\"",
+                                 "dueDate=\"", "<billingAddress", "city=\"Springfield\"", "amount=\"11\"",
+                                 "amount=\"7\""})
+        EXPECT_NE(xml.find(expected), std::string::npos) << expected << " in " << xml;
+}
+
+TEST_F(BillableTest, AnArchivedTransactionIsReadBackThroughTheSetters) {
+    auto txn = std::make_shared<ZKPBillableTransaction>();
+    txn->setBalance(dec("4.5"));
+    txn->setStatus(std::string("Pending"));
+    txn->setDueDate(today());
+    txn->setNumDaysDue(3);
+    txn->setIsCustomerShippingAddress(false);
+    auto shipping = lineOf(ZKPItem::shippingItem());
+    txn->setLineItems({shipping});
+    const auto data = base::Archiver::archivedData(base::Value(std::static_pointer_cast<base::Object>(txn)));
+    ASSERT_TRUE(data.has_value());
+    const auto archived = base::Unarchiver::unarchivedObjectOfClass<ZKPBillableTransaction>(*data);
+    ASSERT_TRUE(archived.has_value() && *archived);
+    const auto& read = **archived;
+    EXPECT_EQ(read.balance(), dec("4.5"));
+    EXPECT_EQ(read.status(), std::optional<std::string>("Pending"));
+    EXPECT_EQ(read.dueDate(), today());
+    EXPECT_EQ(read.numDaysDue(), 3);
+    EXPECT_TRUE(read.isCustomerBillingAddress());
+    EXPECT_FALSE(read.isCustomerShippingAddress());
+    ASSERT_TRUE(read.shippingLine());
+    EXPECT_TRUE(read.shippingLine()->item()->isShippingCharge());
 }

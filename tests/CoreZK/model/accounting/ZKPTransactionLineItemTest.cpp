@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "CoreZK/support/RecordingTaxScheme.h"
 #include "CoreZK/support/TransactionModelHarness.h"
+#include "base/Archiver.h"
+#include "base/Unarchiver.h"
 #include "model/accounting/ZKPBillableTransaction.h"
 #include "model/accounting/ZKPDiscount.h"
 #include "xml/ZKPObjectXMLMapping.h"
@@ -70,8 +74,12 @@ protected:
 
 }  // namespace
 
-TEST_F(LineTest, PlainConstructionIsRefusedAndTheInternalLineIsEmpty) {
-    EXPECT_EQ(ZKPTransactionLineItem::runtimeClass.makeInstance(), nullptr);
+static_assert(!std::is_default_constructible_v<ZKPTransactionLineItem>, "plain construction is refused");
+
+TEST_F(LineTest, TheInternalLineIsEmpty) {
+    EXPECT_NE(std::dynamic_pointer_cast<ZKPTransactionLineItem>(ZKPTransactionLineItem::runtimeClass.makeInstance()),
+              nullptr)
+        << "made by name through the internal initialiser";
     const auto line = ZKPTransactionLineItem::makeInternal();
     EXPECT_FALSE(line->isEditing());
     EXPECT_EQ(line->rawAmount(), std::nullopt);
@@ -352,4 +360,28 @@ TEST_F(LineTest, TheFactoriesMakeEditingShippingAndIdleDepositLines) {
     EXPECT_EQ(line->unitPrice(), dec("8"));
     EXPECT_EQ(line->quantity(), dec("1"));
     EXPECT_EQ(line->transaction(), txn);
+}
+
+TEST_F(LineTest, AnArchivedLineKeepsTheFieldsOfThisLayer) {
+    auto line = ZKPTransactionLineItem::makeInternal();
+    line->setItem(item());
+    line->setAmount(dec("10"));
+    line->setTaxableStatusChanged(true);
+    line->setDiscountAmount(dec("1.5"));
+    line->setDiscountedNetAmount(dec("8.5"));
+    line->setDiscountedGrossAmount(dec("9.35"));
+    const auto data = base::Archiver::archivedData(base::Value(std::static_pointer_cast<base::Object>(line)));
+    ASSERT_TRUE(data.has_value());
+    const auto archived = base::Unarchiver::unarchivedObjectOfClass<ZKPTransactionLineItem>(*data);
+    ASSERT_TRUE(archived.has_value() && *archived);
+    const auto& read = **archived;
+    EXPECT_EQ(read.amount(), dec("10"));
+    EXPECT_TRUE(read.taxableStatusChanged());
+    EXPECT_EQ(read.discountAmount(), dec("1.5"));
+    EXPECT_EQ(read.discountedNetAmount(), dec("8.5"));
+    EXPECT_EQ(read.discountedGrossAmount(), dec("9.35"));
+    EXPECT_TRUE(line->description().starts_with(
+        "#ZKPTransactionLineItem: [customer=(null); taxableStatusChanged=YES; discountAmount=1.5; "
+        "discountedNetAmount=8.5; discountedGrossAmount=9.35]:#ZKPTransactionLineItemBase: ["))
+        << line->description();
 }

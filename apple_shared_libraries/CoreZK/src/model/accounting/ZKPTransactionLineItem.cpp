@@ -27,7 +27,9 @@ const base::Class& ZKPTransactionLineItem::runtimeClass =
         .property("discountedGrossAmount", &Line::discountedGrossAmount_)
         .property("provisionalGrossAmount", &Line::provisionalGrossAmount_)
         .property("isComment", &Line::isComment)
-        .protocol("Copying");
+        .protocol("Copying")
+        // Made by name (archives, mappings) through the internal initialiser, as the readers make lines.
+        .factory([] { return Line::makeInternal(); });
 
 namespace {
 

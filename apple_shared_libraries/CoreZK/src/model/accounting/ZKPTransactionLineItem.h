@@ -20,7 +20,8 @@ class ZKPTransaction;
 // names under "salesTaxScheme" (asked anew on every edit). The line also picks its tax code from its
 // customer and item, validates itself and makes new ordinary, shipping and deposit lines.
 //
-// Plain construction is refused: lines come from makeInternal (no defaults) or the factories.
+// Plain construction is refused (no default constructor): lines come from makeInternal (no defaults) or
+// the factories; the runtime class makes them by name through makeInternal.
 class ZKPTransactionLineItem : public ZKPTransactionLineItemBase, public base::Copying {
 protected:
     // The key of the internal initialiser; subclasses pass it on.
