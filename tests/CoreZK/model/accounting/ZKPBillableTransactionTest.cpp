@@ -207,4 +207,7 @@ TEST_F(BillableTest, AnArchivedTransactionIsReadBackThroughTheSetters) {
     EXPECT_FALSE(read.isCustomerShippingAddress());
     ASSERT_TRUE(read.shippingLine());
     EXPECT_TRUE(read.shippingLine()->item()->isShippingCharge());
+    EXPECT_TRUE(read.debugDescription().starts_with(
+        "#ZKPBillableTransaction: [discount=(null); discountRate=(null); balance=4.5; status=Pending; terms=(null); "))
+        << read.debugDescription();
 }
