@@ -10,6 +10,7 @@
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPPaymentMethod.h"
+#include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTemplate.h"
 
 namespace accountingtest {
@@ -38,11 +39,24 @@ public:
         return ZKPFinancialDataProvider::getParentNamesForJob(job);
     }
     std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override { return preferences; }
+    bool isSalesTaxEnabled() const override { return salesTaxEnabled; }
+    std::shared_ptr<ZKPSalesTaxCode> getDefaultSalesTaxCode() const override { return defaultSalesTaxCode; }
+    std::shared_ptr<ZKPSalesTaxCode> getDefaultTaxCode(bool taxable) const override {
+        return taxable ? defaultTaxableCode : defaultNonTaxableCode;
+    }
+    std::shared_ptr<ZKPSalesTaxCode> getPsuedoTaxableCode() const override { return pseudoTaxableCode; }
+    std::shared_ptr<ZKPSalesTaxCode> getPsuedoNonTaxableCode() const override { return pseudoNonTaxableCode; }
 
     std::vector<std::shared_ptr<ZKPPaymentMethod>> paymentMethods;
     std::shared_ptr<ZKPCompanyInfo> companyInfo;
     std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> customers;
     std::shared_ptr<ZKPCompanyPreferences> preferences;
+    bool salesTaxEnabled = false;
+    std::shared_ptr<ZKPSalesTaxCode> defaultSalesTaxCode;
+    std::shared_ptr<ZKPSalesTaxCode> defaultTaxableCode;
+    std::shared_ptr<ZKPSalesTaxCode> defaultNonTaxableCode;
+    std::shared_ptr<ZKPSalesTaxCode> pseudoTaxableCode;
+    std::shared_ptr<ZKPSalesTaxCode> pseudoNonTaxableCode;
     mutable int customerLoads = 0;
     mutable int parentNameReads = 0;
     mutable std::vector<ZKPSortDescriptor> lastSortDescriptors;

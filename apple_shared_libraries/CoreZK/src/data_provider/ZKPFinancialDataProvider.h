@@ -16,6 +16,7 @@ class ZKPCompanyPreferences;
 class ZKPCustomer;
 class ZKPJob;
 class ZKPPaymentMethod;
+class ZKPSalesTaxCode;
 class ZKPTemplate;
 
 // The financial data layer of the open company, as the entities ask it. The data layer installs its
@@ -49,6 +50,18 @@ public:
     virtual std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view) const {
         return nullptr;
     }
+    // Whether the company charges sales tax (NO here).
+    virtual bool isSalesTaxEnabled() const { return false; }
+    // The company's default tax code; none here.
+    virtual std::shared_ptr<ZKPSalesTaxCode> getDefaultSalesTaxCode() const { return nullptr; }
+    // The default tax code for that taxability; none here.
+    virtual std::shared_ptr<ZKPSalesTaxCode> getDefaultTaxCode(bool taxable) const {
+        (void)taxable;
+        return nullptr;
+    }
+    // The pseudo codes "TAX" and "NON" of the tax-code cache; none here.
+    virtual std::shared_ptr<ZKPSalesTaxCode> getPsuedoTaxableCode() const { return nullptr; }
+    virtual std::shared_ptr<ZKPSalesTaxCode> getPsuedoNonTaxableCode() const { return nullptr; }
     // When the last refresh completed; none before the first. The V3 form reads the cache's own property
     // (storedLastSyncCompletionTimestamp).
     virtual std::optional<base::Date> getLastSyncCompletionTimestamp() const { return storedLastSyncCompletionTimestamp(); }

@@ -74,8 +74,8 @@ public:
     virtual void setTotalAmount(OptionalDecimal v) { totalAmount_ = std::move(v); }
     const LineList& lineItems() const { return lineItems_; }
     virtual void setLineItems(LineList v) { lineItems_ = std::move(v); }
-    // The XML mapping's name of the lines.
-    const LineList& sLineItems() const { return lineItems(); }
+    // The lines the XML mapping and the v2 record carry: the line list here.
+    virtual LineList sLineItems() const { return lineItems(); }
     void setSLineItems(LineList v) { setLineItems(std::move(v)); }
     const std::shared_ptr<ZKPTemplate>& getTemplate() const { return template_; }
     void setTemplate(std::shared_ptr<ZKPTemplate> v) { template_ = std::move(v); }

@@ -1,0 +1,25 @@
+#include "model/accounting/ZKPTaxSchemeProtocol.h"
+
+#include <mutex>
+
+#include "base/ClassBuilder.h"
+#include "config/ZKPAppConfig.h"
+#include "config/ZKPPlatformConfiguration.h"
+#include "model/accounting/ZKPUTMScheme.h"
+
+const base::Class& ZKPTaxSchemeProtocol::runtimeClass =
+    base::ClassBuilder<ZKPTaxSchemeProtocol>("ZKPTaxSchemeProtocol");
+
+void ZKPTaxSchemeProtocol::registerSchemes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ZKPPlatformConfiguration::registerSharedInstance(ZKPUTMScheme::runtimeClass.name(),
+                                                         [] { return ZKPUTMScheme::sharedInstance(); });
+    });
+}
+
+std::shared_ptr<const ZKPTaxSchemeProtocol> ZKPTaxSchemeProtocol::configured() {
+    registerSchemes();
+    return std::dynamic_pointer_cast<const ZKPTaxSchemeProtocol>(
+        ZKPAppConfig::configuration()->singletonForKey(ZKP_SALES_TAX_SCHEME_KEY));
+}

@@ -1,0 +1,9 @@
+#include "model/accounting/ZKPUTMScheme.h"
+
+#include "base/ClassBuilder.h"
+#include "model/accounting/ZKPConfiguredClass.h"
+
+const base::Class& ZKPUTMScheme::runtimeClass =
+    base::ClassBuilder<ZKPUTMScheme, ZKPTaxSchemeProtocol>("ZKPUTMScheme").protocol("ZKPTaxSchemeProtocol");
+
+std::shared_ptr<ZKPUTMScheme> ZKPUTMScheme::sharedInstance() { return zkpSharedInstanceOf<ZKPUTMScheme>(); }
