@@ -271,3 +271,38 @@ CREATE TABLE IF NOT EXISTS department_table_v3 (
     subDepartment INTEGER,
     deleted INTEGER
 );
+
+-- The company's preferences record, stored whole as JSON text; replaced in place, never marked deleted.
+CREATE TABLE IF NOT EXISTS preferences_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    jsonData TEXT
+);
+
+-- The company's own record; its addresses, e-mail addresses, phones and web addresses are contact-detail
+-- rows of type "CompanyInfo". Replaced in place, never marked deleted.
+CREATE TABLE IF NOT EXISTS company_information_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    companyName TEXT,
+    legalName TEXT,
+    companyFileName TEXT,
+    zkVersion TEXT,
+    flavorStratum TEXT,
+    isSampleFile INTEGER,
+    companyUserId TEXT,
+    companyUserAdminEmail TEXT,
+    companyStartDate REAL,
+    fiscalYearStartMonth TEXT,
+    taxYearStartMonth TEXT,
+    defaultTimeZone TEXT,
+    hasMultiByteCharSupport INTEGER,
+    countryCode TEXT,
+    supportedLanguages TEXT,
+    logoUrl TEXT,
+    isVexoEnabled INTEGER
+);
