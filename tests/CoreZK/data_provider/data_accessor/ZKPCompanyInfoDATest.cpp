@@ -1,5 +1,3 @@
-#include "data_provider/data_accessor/ZKPCompanyInfoDA.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "Stalwick/utilities/LogCapture.h"
+#include "data_provider/data_accessor/ZKPCompanyInfoDA.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPCompanyInfo.h"
 
@@ -94,7 +93,7 @@ TEST_F(CompanyInfoDATest, TheLogoUrlIsKeptAcrossRecordsAndALogoOnlyUpdateSetsEve
     } steps[] = {
         {R"({"logoUrl":"https://cdn.example/1.png"})", "https://cdn.example/1.png"},
         {R"({"Id":"1","SyncToken":"1","CompanyName":"Acme"})", "https://cdn.example/1.png"},  // kept
-        {R"({"logoUrl":""})", ""},                                                            // the empty text
+        {R"({"logoUrl":""})", ""},  // the empty text
         {R"({"Id":"1","SyncToken":"2","logoUrl":"https://cdn.example/2.png"})", "https://cdn.example/2.png"},
     };
     for (const auto& s : steps) {
@@ -118,8 +117,10 @@ TEST_F(CompanyInfoDATest, TheServicesPlatformFlagIsTrueOnlyForTheExactTextOfTheL
         {"null", "-", false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(da->updateOneEntity(json(std::string(R"({"Id":"1","SyncToken":"0","NameValue":)") + c.nameValue + "}")));
-        EXPECT_EQ(rows("SELECT isVexoEnabled FROM company_information_table_v3"), std::vector<std::string>{c.stored})
+        ASSERT_TRUE(da->updateOneEntity(
+            json(std::string(R"({"Id":"1","SyncToken":"0","NameValue":)") + c.nameValue + "}")));
+        EXPECT_EQ(rows("SELECT isVexoEnabled FROM company_information_table_v3"),
+                  std::vector<std::string>{c.stored})
             << c.nameValue;
         auto info = readFirst();
         ASSERT_TRUE(info);
@@ -156,7 +157,8 @@ TEST_F(CompanyInfoDATest, AFailedWriteIsLoggedByItsShapeAndAnsweredNo) {
     ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE company_information_table_v3"));
     zktest::LogCapture log;
     EXPECT_FALSE(da->updateOneEntity(json(R"({"Id":"1","SyncToken":"0","CompanyName":"Secret Co"})")));
-    EXPECT_NE(log.text().find("Unable to update DB with: {Id=1: Id, SyncToken, CompanyName}"), std::string::npos)
+    EXPECT_NE(log.text().find("Unable to update DB with: {Id=1: Id, SyncToken, CompanyName}"),
+              std::string::npos)
         << log.text();
     EXPECT_EQ(log.text().find("Secret Co"), std::string::npos);
 }

@@ -1,5 +1,3 @@
-#include "data_provider/data_accessor/ZKPPreferencesDA.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include "app/ZKPAppContext.h"
 #include "base/Format.h"
 #include "data_provider/data_accessor/ZKPItemDA.h"
+#include "data_provider/data_accessor/ZKPPreferencesDA.h"
 #include "data_provider/data_accessor/ZKPTermsDA.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
@@ -26,10 +25,11 @@ constexpr const char* kUpdated = "2024-03-02T10:00:00-08:00";
 
 // A Preferences record; `extra` is spliced in as further members.
 base::Value preferencesRecord(const std::string& home, bool multi, const std::string& extra = "") {
-    return json(base::format(R"({"Id":"1","SyncToken":"4","MetaData":{"CreateTime":"%@","LastUpdatedTime":"%@"},
+    return json(
+        base::format(R"({"Id":"1","SyncToken":"4","MetaData":{"CreateTime":"%@","LastUpdatedTime":"%@"},
         "CurrencyPrefs":{"HomeCurrency":{"value":"%@"},"MultiCurrencyEnabled":%@}%@})",
-                             std::string(kCreated), std::string(kUpdated), home, std::string(multi ? "true" : "false"),
-                             extra.empty() ? std::string() : "," + extra));
+                     std::string(kCreated), std::string(kUpdated), home,
+                     std::string(multi ? "true" : "false"), extra.empty() ? std::string() : "," + extra));
 }
 
 class PreferencesDATest : public accessortest::AccessorTest {
@@ -58,7 +58,8 @@ TEST_F(PreferencesDATest, TheRecordIsStoredWholeAsPrettyJSONAndReadBackWithItsRe
     auto items = ZKPDataAccessor::accessor<ZKPItemDA>();
     ASSERT_TRUE(items->updateOneEntity(json(R"({"Id":"7","Name":"Labour"})")));
     ASSERT_TRUE(items->updateOneEntity(json(R"({"Id":"8","Name":"Parts"})")));
-    ASSERT_TRUE(ZKPDataAccessor::accessor<ZKPTermsDA>()->updateOneEntity(json(R"({"Id":"3","Name":"Net 30"})")));
+    ASSERT_TRUE(
+        ZKPDataAccessor::accessor<ZKPTermsDA>()->updateOneEntity(json(R"({"Id":"3","Name":"Net 30"})")));
     const auto offered = preferencesRecord("USD", false, R"("SalesFormsPrefs":{"DefaultTerms":{"value":"3"}},
         "TaxPrefs":{"TaxGroupCodeRef":{"value":"99"}},
         "OtherPrefs":{"NameValue":[{"Name":"UncategorizedIncomeAccountId","Value":"55"}]})");
@@ -80,8 +81,8 @@ TEST_F(PreferencesDATest, TheRecordIsStoredWholeAsPrettyJSONAndReadBackWithItsRe
     EXPECT_EQ(prefs->defaultSalesTerms()->name(), "Net 30");  // the stored entity, not the hollow one
     EXPECT_FALSE(prefs->defaultSalesTaxCode());               // no stored row
     EXPECT_FALSE(prefs->uncategorizedIncomeAccount());
-    EXPECT_FALSE(prefs->defaultItem());                       // no id
-    EXPECT_EQ(da->companyPreferences(), prefs);               // found again through the fixed key
+    EXPECT_FALSE(prefs->defaultItem());          // no id
+    EXPECT_EQ(da->companyPreferences(), prefs);  // found again through the fixed key
 
     // Both names of the default item: the later entry gives it.
     struct Case {
@@ -93,8 +94,9 @@ TEST_F(PreferencesDATest, TheRecordIsStoredWholeAsPrettyJSONAndReadBackWithItsRe
     for (const auto& c : cases) {
         ASSERT_TRUE(da->updateOneEntity(preferencesRecord(
             "USD", false,
-            base::format(R"("OtherPrefs":{"NameValue":[{"Name":"%@","Value":"7"},{"Name":"%@","Value":"8"}]})",
-                         std::string(c.first), std::string(c.second)))));
+            base::format(
+                R"("OtherPrefs":{"NameValue":[{"Name":"%@","Value":"7"},{"Name":"%@","Value":"8"}]})",
+                std::string(c.first), std::string(c.second)))));
         auto withItem = da->companyPreferences();
         ASSERT_TRUE(withItem && withItem->defaultItem()) << c.first;
         EXPECT_EQ(withItem->defaultItem()->name(), c.item) << c.first;
@@ -150,8 +152,9 @@ TEST_F(PreferencesDATest, TheMultiCurrencySwitchIsNoInAFreshProcessUntilRead) {
 TEST_F(PreferencesDATest, AFailedWriteLeavesTheDerivedValuesAsTheTableHasThem) {
     ASSERT_TRUE(da->updateOneEntity(preferencesRecord("USD", false)));
     EXPECT_EQ(da->homeCurrency(), "USD");
-    ASSERT_TRUE(manager->executeSQLUpdate(
-        "CREATE TRIGGER refuse BEFORE INSERT ON preferences_table_v3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(
+        manager->executeSQLUpdate("CREATE TRIGGER refuse BEFORE INSERT ON preferences_table_v3 BEGIN SELECT "
+                                  "RAISE(ABORT, 'refused'); END"));
     zktest::LogCapture log;
     EXPECT_FALSE(da->updateOneEntity(preferencesRecord("EUR", true)));
     EXPECT_NE(log.text().find("Unable to update DB with: {Id=1:"), std::string::npos) << log.text();
@@ -170,11 +173,14 @@ TEST_F(PreferencesDATest, TheSameVersionIsWrittenAgainOnlyWhenTheSalesTaxOrCopyM
         bool written;
     } cases[] = {
         {"same", R"("TaxPrefs":{"UsingSalesTax":true},
-            "OtherPrefs":{"NameValue":[{"Name":"DTXCopyMemo","Value":"false"}]},"Marker":"new")", false},
+            "OtherPrefs":{"NameValue":[{"Name":"DTXCopyMemo","Value":"false"}]},"Marker":"new")",
+         false},
         {"sales tax", R"("TaxPrefs":{"UsingSalesTax":false},
-            "OtherPrefs":{"NameValue":[{"Name":"DTXCopyMemo","Value":"false"}]},"Marker":"new")", true},
+            "OtherPrefs":{"NameValue":[{"Name":"DTXCopyMemo","Value":"false"}]},"Marker":"new")",
+         true},
         {"copy memo", R"("TaxPrefs":{"UsingSalesTax":true},
-            "OtherPrefs":{"NameValue":[{"Name":"DTXCopyMemo","Value":"true"}]},"Marker":"new")", true},
+            "OtherPrefs":{"NameValue":[{"Name":"DTXCopyMemo","Value":"true"}]},"Marker":"new")",
+         true},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM preferences_table_v3"));
@@ -183,8 +189,8 @@ TEST_F(PreferencesDATest, TheSameVersionIsWrittenAgainOnlyWhenTheSalesTaxOrCopyM
         std::optional<base::Date> mark;
         std::shared_ptr<ZKPError> error;
         const auto count = ZKPDataAccessor::updateCacheWithV3Entities(
-            {preferencesRecord("USD", false, c.offered)}, std::string("Preferences"), *parseRFC3339DateTime(kCreated), &mark,
-            nullptr, &error);
+            {preferencesRecord("USD", false, c.offered)}, std::string("Preferences"),
+            *parseRFC3339DateTime(kCreated), &mark, nullptr, &error);
         EXPECT_FALSE(error) << c.name;
         EXPECT_EQ(count, c.written ? 1u : 0u) << c.name;
         const auto json = rows("SELECT jsonData FROM preferences_table_v3");

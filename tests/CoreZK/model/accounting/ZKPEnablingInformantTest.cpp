@@ -1,5 +1,3 @@
-#include "model/accounting/ZKPEnablingInformant.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "CoreZK/support/AccountingTestConfiguration.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPEnablingInformant.h"
 #include "model/accounting/ZKPItem.h"
 #include "model/accounting/ZKPVendor.h"
 #include "model/attachables/ZKPAttachable.h"
@@ -15,7 +14,7 @@ using accountingtest::TestPlatformConfiguration;
 
 namespace {
 
-constexpr std::string_view kEntityTypes[] = {"customer", "vendor",  "item",     "estimate",  "invoice",
+constexpr std::string_view kEntityTypes[] = {"customer",      "vendor",  "item",     "estimate",  "invoice",
                                              "sales_receipt", "payment", "Purchase", "attachable"};
 
 }  // namespace
@@ -35,10 +34,10 @@ TEST(ZKPEnablingInformantTest, TheBaseEditionEnablesSalesEntitiesAndEditsNoVendo
         std::string_view type;
         bool entity, edit;
     } cases[] = {
-        {"customer", true, true},       {"estimate", true, true},   {"invoice", true, true},
-        {"sales_receipt", true, true},  {"vendor", false, false},   {"Purchase", false, false},
-        {"item", false, false},         {"payment", false, false},  {"attachable", false, false},
-        {"purchase", true, false},      {"Customer", true, false},  {"note", true, false},
+        {"customer", true, true},      {"estimate", true, true},  {"invoice", true, true},
+        {"sales_receipt", true, true}, {"vendor", false, false},  {"Purchase", false, false},
+        {"item", false, false},        {"payment", false, false}, {"attachable", false, false},
+        {"purchase", true, false},     {"Customer", true, false}, {"note", true, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(informant->isEntityEnabled(c.type), c.entity) << c.type;

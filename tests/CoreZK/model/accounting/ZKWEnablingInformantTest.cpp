@@ -1,5 +1,3 @@
-#include "model/accounting/ZKWEnablingInformant.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +10,7 @@
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPPaymentMethod.h"
+#include "model/accounting/ZKWEnablingInformant.h"
 #include "utilities/ZKPUtilities.h"
 
 using accountingtest::TestPlatformConfiguration;
@@ -76,9 +75,9 @@ TEST_F(ZKWEnablingInformantTest, TheOnlineEditionsSwitchesCompareTypesExactly) {
         std::string_view type;
         bool edit, remove;
     } cases[] = {
-        {"customer", true, false},  {"invoice", true, true},      {"sales_receipt", true, true},
-        {"vendor", true, false},    {"Purchase", true, false},    {"item", true, true},
-        {"payment", false, false},  {"attachable", false, false}, {"purchase", false, false},
+        {"customer", true, false}, {"invoice", true, true},      {"sales_receipt", true, true},
+        {"vendor", true, false},   {"Purchase", true, false},    {"item", true, true},
+        {"payment", false, false}, {"attachable", false, false}, {"purchase", false, false},
         {"Item", false, false},
     };
     for (const auto& c : cases) {
@@ -89,7 +88,7 @@ TEST_F(ZKWEnablingInformantTest, TheOnlineEditionsSwitchesCompareTypesExactly) {
     struct V3Case {
         std::string_view type;
         bool linked, preview;
-    } v3Cases[] = {{"Bill", true, true},          {"Invoice", true, true}, {"CreditMemo", true, true},
+    } v3Cases[] = {{"Bill", true, true},           {"Invoice", true, true},  {"CreditMemo", true, true},
                    {"JournalEntry", false, false}, {"Payment", false, true}, {"bill", false, true},
                    {"journalEntry", false, true}};
     for (const auto& c : v3Cases) {
@@ -115,8 +114,8 @@ TEST_F(ZKWEnablingInformantTest, Vendor1099IsEnabledOnlyByTheEntitlementTextTrue
     struct Case {
         base::Value stored;
         bool enabled;
-    } cases[] = {{base::Value("true"), true},  {base::Value(""), false},    {base::Value("True"), false},
-                 {base::Value("YES"), false},  {base::Value("1"), false},   {base::Value(true), false}};
+    } cases[] = {{base::Value("true"), true}, {base::Value(""), false},  {base::Value("True"), false},
+                 {base::Value("YES"), false}, {base::Value("1"), false}, {base::Value(true), false}};
     for (const auto& c : cases) {
         ZKPUtilities::addPersistentDataWithKey(kEntitlementKey, c.stored);
         EXPECT_EQ(online->isVendor1099Enabled(), c.enabled) << c.stored.description();

@@ -129,7 +129,8 @@ void ZKPCompanyInfoDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
 bool ZKPCompanyInfoDA::updateContainedEntities(const ZKPV3Batch& entities) {
     if (entities.empty()) return true;
     const std::string type = v3EntityType();
-    return writeContacts<ZKPPhysicalAddressDA>(entities, type) && writeContacts<ZKPEmailAddressDA>(entities, type) &&
+    return writeContacts<ZKPPhysicalAddressDA>(entities, type) &&
+           writeContacts<ZKPEmailAddressDA>(entities, type) &&
            writeContacts<ZKPPhoneNumberDA>(entities, type) && writeContacts<ZKPWebAddressDA>(entities, type);
 }
 
@@ -186,7 +187,8 @@ bool ZKPCompanyInfoDA::updateOneEntity(const base::Value& entity) {
         // A logo-only update: the statement sets every row, so no cached record stays current.
         memCache().removeAllEntities();
         written = manager->executeUncachedSQLUpdate(
-            base::format("UPDATE %@ SET logoUrl=?", queryMetaData_.tableName.value_or("")), {bindValue(*e, "logoUrl")});
+            base::format("UPDATE %@ SET logoUrl=?", queryMetaData_.tableName.value_or("")),
+            {bindValue(*e, "logoUrl")});
     }
     if (written) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));

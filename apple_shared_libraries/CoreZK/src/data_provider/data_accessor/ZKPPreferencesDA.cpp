@@ -103,10 +103,14 @@ ZKPEntityPtr ZKPPreferencesDA::entityFromResult(const sql::ResultSet& rs) {
 
     std::optional<std::string> defaultItemId, assetId, incomeId, expenseId;
     forEachNameValue(preferences->json(), [&](const std::string& name, const base::Value* value) {
-        if (name == ZKP_V3_PREFS_DEFAULT_ITEM || name == ZKP_V3_PREFS_OTHER_DEFAULT_ITEM) defaultItemId = textOf(value);
-        else if (name == ZKP_V3_PREFS_UNCATEGORIZED_ASSET_ACCOUNT_ID) assetId = textOf(value);
-        else if (name == ZKP_V3_PREFS_UNCATEGORIZED_INCOME_ACCOUNT_ID) incomeId = textOf(value);
-        else if (name == ZKP_V3_PREFS_UNCATEGORIZED_EXPENSE_ACCOUNT_ID) expenseId = textOf(value);
+        if (name == ZKP_V3_PREFS_DEFAULT_ITEM || name == ZKP_V3_PREFS_OTHER_DEFAULT_ITEM)
+            defaultItemId = textOf(value);
+        else if (name == ZKP_V3_PREFS_UNCATEGORIZED_ASSET_ACCOUNT_ID)
+            assetId = textOf(value);
+        else if (name == ZKP_V3_PREFS_UNCATEGORIZED_INCOME_ACCOUNT_ID)
+            incomeId = textOf(value);
+        else if (name == ZKP_V3_PREFS_UNCATEGORIZED_EXPENSE_ACCOUNT_ID)
+            expenseId = textOf(value);
     });
     preferences->setDefaultItem(ZKPEntityBase::hollowInstanceWithId<ZKPItem>(defaultItemId));
     preferences->setDefaultSalesTerms(ZKPEntityBase::hollowInstanceWithId<ZKPTerms>(

@@ -27,7 +27,8 @@ public:
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
     bool doWeHaveTheLatestVersionOfThisEntity(const base::Dictionary& entity,
                                               const std::optional<base::Date>& lastUpdateTime,
-                                              const ZKPReferenceMap& referenceMap, bool& someVersionExists) override;
+                                              const ZKPReferenceMap& referenceMap,
+                                              bool& someVersionExists) override;
     bool updateOneEntity(const base::Value& entity) override;
 
     // The cached object, else the first stored row's (its id then kept under kZKPPreferencesInternalIdKey);

@@ -36,7 +36,9 @@ public:
 
     // The informant the current platform configuration names (a stand-in answering NO without one).
     static std::shared_ptr<const ZKPEnablingInformant> configured();
-    static std::shared_ptr<ZKPEnablingInformant> sharedInstance() { return zkpSharedInstanceOf<ZKPEnablingInformant>(); }
+    static std::shared_ptr<ZKPEnablingInformant> sharedInstance() {
+        return zkpSharedInstanceOf<ZKPEnablingInformant>();
+    }
 
     static const base::Class& runtimeClass;
 

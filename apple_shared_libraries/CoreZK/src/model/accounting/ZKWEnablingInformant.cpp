@@ -20,19 +20,23 @@ bool ZKWEnablingInformant::isLinkedTxnEntityEnabled(std::string_view v3Type) con
     return isOneOf(v3Type, {kV3Bill, kV3Invoice, kV3CreditMemo});
 }
 
-bool ZKWEnablingInformant::isPreviewAndEmailEnabled(std::string_view v3Type) const { return v3Type != kV3JournalEntry; }
+bool ZKWEnablingInformant::isPreviewAndEmailEnabled(std::string_view v3Type) const {
+    return v3Type != kV3JournalEntry;
+}
 
 bool ZKWEnablingInformant::isEditEnabled(std::string_view entityType) const {
-    return isEntityEnabled(entityType) && isOneOf(entityType, {kCustomerType, kEstimateType, kInvoiceType,
-                                                               kSalesReceiptType, kVendorType, kPurchaseType, kItemType});
+    return isEntityEnabled(entityType) &&
+           isOneOf(entityType, {kCustomerType, kEstimateType, kInvoiceType, kSalesReceiptType, kVendorType,
+                                kPurchaseType, kItemType});
 }
 
 bool ZKWEnablingInformant::isDeleteEnabled(std::string_view entityType) const {
-    return isEntityEnabled(entityType) && isOneOf(entityType, {kEstimateType, kInvoiceType, kSalesReceiptType, kItemType});
+    return isEntityEnabled(entityType) &&
+           isOneOf(entityType, {kEstimateType, kInvoiceType, kSalesReceiptType, kItemType});
 }
 
 bool ZKWEnablingInformant::isVendor1099Enabled() const {
-    const auto entitlement =
-        ZKPUtilities::getPersistentStringWithKey(base::format("%@%@", "ZKP_ENTITLEMENT_", "Vendor1099Enabled"));
+    const auto entitlement = ZKPUtilities::getPersistentStringWithKey(
+        base::format("%@%@", "ZKP_ENTITLEMENT_", "Vendor1099Enabled"));
     return entitlement == "true";
 }

@@ -31,7 +31,9 @@ public:
     // YES only when the persisted entitlement "ZKP_ENTITLEMENT_Vendor1099Enabled" is the text "true".
     bool isVendor1099Enabled() const;
 
-    static std::shared_ptr<ZKWEnablingInformant> sharedInstance() { return zkpSharedInstanceOf<ZKWEnablingInformant>(); }
+    static std::shared_ptr<ZKWEnablingInformant> sharedInstance() {
+        return zkpSharedInstanceOf<ZKWEnablingInformant>();
+    }
 
     static const base::Class& runtimeClass;
 };
