@@ -357,3 +357,38 @@ CREATE VIRTUAL TABLE IF NOT EXISTS customer_fts_table_v3 USING fts3 (
     name, firstName, lastName, companyName,
     tokenize=character
 );
+
+-- The company's preferences record, stored whole as JSON text; replaced in place, never marked deleted.
+CREATE TABLE IF NOT EXISTS preferences_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    jsonData TEXT
+);
+
+-- The company's own record; its addresses, e-mail addresses, phones and web addresses are contact-detail
+-- rows of type "CompanyInfo". Replaced in place, never marked deleted.
+CREATE TABLE IF NOT EXISTS company_information_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    companyName TEXT,
+    legalName TEXT,
+    companyFileName TEXT,
+    zkVersion TEXT,
+    flavorStratum TEXT,
+    isSampleFile INTEGER,
+    companyUserId TEXT,
+    companyUserAdminEmail TEXT,
+    companyStartDate REAL,
+    fiscalYearStartMonth TEXT,
+    taxYearStartMonth TEXT,
+    defaultTimeZone TEXT,
+    hasMultiByteCharSupport INTEGER,
+    countryCode TEXT,
+    supportedLanguages TEXT,
+    logoUrl TEXT,
+    isVexoEnabled INTEGER
+);

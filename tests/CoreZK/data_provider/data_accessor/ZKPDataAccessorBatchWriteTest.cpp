@@ -14,7 +14,7 @@
 #include "base/UserDefaults.h"
 #include "data_provider/ZKPEntitiesUpdateInfo.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
-#include "data_provider/data_accessor/ZKPHomeCurrencySource.h"
+#include "data_provider/data_accessor/ZKPPreferencesDA.h"
 #include "data_provider/data_accessor/ZKPTermsDA.h"
 #include "error_handling/ZKPError.h"
 #include "framework_extensions/String+YVExtensions.h"
@@ -49,17 +49,6 @@ public:
     bool endAnswer = true;
     std::string failId;
     std::string throwId;
-};
-
-class FixedHomeCurrency : public ZKPHomeCurrencySource {
-public:
-    FixedHomeCurrency(std::optional<std::string> code, bool multi) : code_(std::move(code)), multi_(multi) {}
-    std::optional<std::string> homeCurrency() override { return code_; }
-    bool multiCurrencyEnabled() override { return multi_; }
-
-private:
-    std::optional<std::string> code_;
-    bool multi_;
 };
 
 const auto registration = [] {
@@ -117,13 +106,11 @@ protected:
     void SetUp() override {
         DBManagerTest::SetUp();
         ZKPDataAccessor::cleanUpAccessors();
-        ZKPHomeCurrencySource::setShared(nullptr);
         ASSERT_TRUE(manager->openOrCreateDB(nullptr));
         drain();
         info = std::make_shared<ZKPEntitiesUpdateInfo>();
     }
     void TearDown() override {
-        ZKPHomeCurrencySource::setShared(nullptr);
         ZKPDataAccessor::cleanUpAccessors();
         DBManagerTest::TearDown();
     }
@@ -242,7 +229,9 @@ TEST_F(BatchWriteTest, ForeignCurrencyEntitiesAreSoftDeletedAndFlagTheCompanyUnd
         const std::string token = std::to_string(++version);
         base::UserDefaults::standard().removeObject(flag);
         ASSERT_TRUE(manager->executeSQLUpdate("UPDATE terms_table_v3 SET deleted=NULL"));
-        ZKPHomeCurrencySource::setShared(std::make_shared<FixedHomeCurrency>(c.home, c.multi));
+        auto prefs = ZKPDataAccessor::accessor<ZKPPreferencesDA>();
+        prefs->setHomeCurrency(c.home);  // none: read from the (empty) preferences table
+        prefs->setMultiCurrencyEnabled(c.multi);
         info = std::make_shared<ZKPEntitiesUpdateInfo>();
         EXPECT_EQ(write({inCurrency(term(c.id, token, kT2), c.currency)}, at(kT1)), 1u) << c.id << c.currency;
         EXPECT_EQ(rows(base::format("id='%@' AND deleted=1", std::string(c.id))), c.deleted ? 1 : 0) << c.currency;

@@ -14,8 +14,8 @@
 #include "base/Thread.h"
 #include "data_provider/ZKPDBManager.h"
 #include "data_provider/ZKPEntitiesUpdateInfo.h"
-#include "data_provider/data_accessor/ZKPHomeCurrencySource.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
+#include "data_provider/data_accessor/ZKPPreferencesDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "error_handling/ZKPError.h"
 #include "framework_extensions/String+YVExtensions.h"
@@ -553,7 +553,7 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
         (void)ending(false);
         return std::nullopt;
     }
-    auto prefs = ZKPHomeCurrencySource::shared();
+    auto prefs = accessor<ZKPPreferencesDA>();
     const ZKPReferenceMap references = entitiesAlreadyAvailable(entities);
     base::Date latest = epoch;
     const base::Dictionary empty;
@@ -671,7 +671,7 @@ bool ZKPDataAccessor::doWeHaveTheLatestVersionOfThisEntity(const base::Dictionar
            *lastUpdateTime == *storedTime;
 }
 
-bool ZKPDataAccessor::doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPHomeCurrencySource* prefsAccessor) {
+bool ZKPDataAccessor::doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPPreferencesDA* prefsAccessor) {
     const auto* ref = entity.find("CurrencyRef");
     const auto* refMap = ref ? ref->asDictionary() : nullptr;
     const auto* codeValue = refMap ? refMap->find("value") : nullptr;

@@ -23,7 +23,7 @@
 class ZKPEntitiesUpdateInfo;
 class ZKPEntityBase;
 class ZKPError;
-class ZKPHomeCurrencySource;
+class ZKPPreferencesDA;
 
 // "Not found" of a read by id.
 inline constexpr std::int64_t kZKPErrorEntityNotFound = 500000;
@@ -161,7 +161,7 @@ public:
                                                       const std::optional<base::Date>& lastUpdateTime,
                                                       const ZKPReferenceMap& referenceMap, bool& someVersionExists);
     // YES without a "CurrencyRef" "value" or without a known home currency; else the exact code match.
-    static bool doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPHomeCurrencySource* prefsAccessor);
+    static bool doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPPreferencesDA* prefsAccessor);
     // Soft delete of a V3 dictionary's "Id" or a model object's internalId; no row is no error.
     virtual bool markEntityAsDeleted(const base::Value& entity);
     // The row's deleted flag (NULL and no row: NO).

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
+#include "data_provider/data_accessor/ZKPCompanyInfoDA.h"
+#include "framework_extensions/String+YVExtensions.h"
+#include "model/accounting/ZKPCompanyInfo.h"
+
+namespace {
+
+using accessortest::batch;
+using accessortest::json;
+
+constexpr const char* kCreated = "2024-03-01T10:00:00-08:00";
+
+class CompanyInfoDATest : public accessortest::AccessorTest {
+protected:
+    void SetUp() override {
+        AccessorTest::SetUp();
+        da = ZKPDataAccessor::accessor<ZKPCompanyInfoDA>();
+        ASSERT_TRUE(da);
+    }
+    std::shared_ptr<ZKPCompanyInfo> readFirst() {
+        ZKPQueryDescriptor descriptor;
+        auto found = da->getEntitiesWithDescriptor(descriptor, {});
+        return found && !found->empty() ? std::dynamic_pointer_cast<ZKPCompanyInfo>(found->front()) : nullptr;
+    }
+    std::string logo() { return rows("SELECT logoUrl FROM company_information_table_v3 WHERE id='1'").at(0); }
+    std::shared_ptr<ZKPCompanyInfoDA> da;
+};
+
+}  // namespace
+
+TEST_F(CompanyInfoDATest, TheRecordIsWrittenInColumnOrderAndReadBackWithItsContactDetails) {
+    EXPECT_EQ(da->getUpdateSQL(),
+              "INSERT OR REPLACE INTO company_information_table_v3 (id,createTime,lastUpdateTime,syncToken,"
+              "companyName,legalName,companyFileName,zkVersion,flavorStratum,isSampleFile,companyUserId,"
+              "companyUserAdminEmail,companyStartDate,fiscalYearStartMonth,taxYearStartMonth,defaultTimeZone,"
+              "hasMultiByteCharSupport,countryCode,supportedLanguages,logoUrl,isVexoEnabled) "
+              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const auto entities = batch(R"([{"Id":"1","SyncToken":"2","CompanyName":"Acme","LegalName":"Acme Ltd",
+        "CompanyFileName":"acme","ZKVersion":"9","FlavorStratum":"plus","SampleFile":true,"CompanyUserId":"u1",
+        "CompanyUserAdminEmail":"admin@example.com","CompanyStartDate":"2020-01-15","FiscalYearStartMonth":"January",
+        "TaxYearStartMonth":"April","DefaultTimeZone":"Europe/Paris","MultiByteCharsSupported":false,"Country":"FR",
+        "SupportedLanguages":"fr","MetaData":{"CreateTime":"2024-03-01T10:00:00-08:00"},
+        "Email":{"Address":"office@example.com"},"WebAddr":{"URI":"https://acme.example"}}])");
+    ASSERT_TRUE(da->updateContainedEntities(entities));
+    ASSERT_TRUE(da->updateOneEntity(entities[0]));
+
+    auto info = readFirst();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->internalId(), "1");
+    EXPECT_EQ(info->companyName(), "Acme");
+    EXPECT_EQ(info->legalName(), "Acme Ltd");
+    EXPECT_EQ(info->flavorStratum(), "plus");
+    EXPECT_TRUE(info->isSampleFile());
+    EXPECT_FALSE(info->hasMultiByteCharSupport());
+    EXPECT_EQ(info->countryCode(), "FR");
+    EXPECT_EQ(info->companyStartDate(), parseV3DataServicesTxnDate("2020-01-15"));
+    // Without "LastUpdatedTime" the create time is stored twice.
+    EXPECT_EQ(info->createTime(), parseRFC3339DateTime(kCreated));
+    EXPECT_EQ(info->lastUpdateTime(), parseRFC3339DateTime(kCreated));
+    EXPECT_EQ(rows("SELECT createTime = lastUpdateTime FROM company_information_table_v3"),
+              std::vector<std::string>{"1"});
+    EXPECT_FALSE(info->logoUrl());
+    EXPECT_FALSE(info->isVexoEnabled());
+    EXPECT_EQ(info->email(), "office@example.com");
+    EXPECT_EQ(info->webSite(), "https://acme.example");
+    EXPECT_FALSE(info->phoneNumbers());
+
+    // Every read builds a new object; the cache holds the later one.
+    auto again = readFirst();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, info);
+    EXPECT_EQ(da->memCache().getEntity(std::string("1")), again);
+}
+
+TEST_F(CompanyInfoDATest, TheLogoUrlIsKeptAcrossRecordsAndALogoOnlyUpdateSetsEveryRow) {
+    // On an empty table a logo-only update changes nothing and succeeds.
+    EXPECT_TRUE(da->updateOneEntity(json(R"({"logoUrl":""})")));
+    EXPECT_EQ(manager->intForSQLQuery("SELECT COUNT(*) FROM company_information_table_v3"), 0);
+
+    const auto record = json(R"({"Id":"1","SyncToken":"0","CompanyName":"Acme"})");
+    ASSERT_TRUE(da->updateOneEntity(record));
+    EXPECT_EQ(logo(), "-");  // a company's first record
+    struct Step {
+        const char* entity;
+        const char* logo;
+    } steps[] = {
+        {R"({"logoUrl":"https://cdn.example/1.png"})", "https://cdn.example/1.png"},
+        {R"({"Id":"1","SyncToken":"1","CompanyName":"Acme"})", "https://cdn.example/1.png"},  // kept
+        {R"({"logoUrl":""})", ""},  // the empty text
+        {R"({"Id":"1","SyncToken":"2","logoUrl":"https://cdn.example/2.png"})", "https://cdn.example/2.png"},
+    };
+    for (const auto& s : steps) {
+        (void)readFirst();  // the record in the cache, if there is one
+        ASSERT_TRUE(da->updateOneEntity(json(s.entity))) << s.entity;
+        EXPECT_EQ(logo(), s.logo) << s.entity;
+        EXPECT_FALSE(da->memCache().getEntity(std::string("1"))) << s.entity;  // no stale record stays cached
+    }
+}
+
+TEST_F(CompanyInfoDATest, TheServicesPlatformFlagIsTrueOnlyForTheExactTextOfTheLastEntry) {
+    struct Case {
+        const char* nameValue;
+        const char* stored;
+        bool enabled;
+    } cases[] = {
+        {R"([{"Name":"VexoEnabled","Value":"true"}])", "1", true},
+        {R"([{"Name":"VexoEnabled","Value":"True"}])", "0", false},
+        {R"([{"Name":"VexoEnabled","Value":"true"},{"Name":"VexoEnabled","Value":"false"}])", "0", false},
+        {R"([{"Name":"Other","Value":"true"}])", "-", false},
+        {"null", "-", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(da->updateOneEntity(
+            json(std::string(R"({"Id":"1","SyncToken":"0","NameValue":)") + c.nameValue + "}")));
+        EXPECT_EQ(rows("SELECT isVexoEnabled FROM company_information_table_v3"),
+                  std::vector<std::string>{c.stored})
+            << c.nameValue;
+        auto info = readFirst();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->isVexoEnabled(), c.enabled) << c.nameValue;
+    }
+}
+
+TEST_F(CompanyInfoDATest, TheFourContactWritersRunInOrderAndStopAtTheFirstFailure) {
+    const auto entities = batch(R"([{"Id":"1","SyncToken":"0"}])");
+    auto& statements = trace();
+    EXPECT_TRUE(da->updateContainedEntities({}));
+    EXPECT_TRUE(statements.empty());
+
+    auto writers = [&] {
+        std::vector<std::string> tables;
+        for (const auto& s : statements) {
+            if (!s.starts_with("DELETE FROM ")) continue;
+            tables.push_back(s.substr(12, s.find(' ', 12) - 12));
+        }
+        return tables;
+    };
+    ASSERT_TRUE(da->updateContainedEntities(entities));
+    EXPECT_EQ(writers(), (std::vector<std::string>{"physicaladdress_table_v3", "emailaddress_table_v3",
+                                                   "phonenumber_table_v3", "webaddress_table_v3"}));
+
+    ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE phonenumber_table_v3"));
+    statements.clear();
+    EXPECT_FALSE(da->updateContainedEntities(entities));
+    EXPECT_EQ(writers(), (std::vector<std::string>{"physicaladdress_table_v3", "emailaddress_table_v3"}));
+}
+
+TEST_F(CompanyInfoDATest, AFailedWriteIsLoggedByItsShapeAndAnsweredNo) {
+    EXPECT_TRUE(da->updateOneEntity(base::Value()));
+    ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE company_information_table_v3"));
+    zktest::LogCapture log;
+    EXPECT_FALSE(da->updateOneEntity(json(R"({"Id":"1","SyncToken":"0","CompanyName":"Secret Co"})")));
+    EXPECT_NE(log.text().find("Unable to update DB with: {Id=1: Id, SyncToken, CompanyName}"),
+              std::string::npos)
+        << log.text();
+    EXPECT_EQ(log.text().find("Secret Co"), std::string::npos);
+}
