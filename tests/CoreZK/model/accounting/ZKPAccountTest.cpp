@@ -5,7 +5,7 @@
 #include "CoreZK/support/AccountingTestConfiguration.h"
 #include "CoreZK/support/FakeListAccessors.h"
 #include "base/Archiver.h"
-#include "base/Locale.h"
+#include "support/LocaleScope.h"
 #include "base/Unarchiver.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 
@@ -255,10 +255,7 @@ TEST_P(AccountCycleTest, ACycleOfParentsEndsEveryWalk) {
 INSTANTIATE_TEST_SUITE_P(HeldAndFreshReads, AccountCycleTest, ::testing::Bool());
 
 TEST(AccountTest, CopyAndArchiveKeepTheStoredFields) {
-    struct EnglishLocale {
-        EnglishLocale() { base::Locale::setCurrentForTesting(base::Locale("en_US")); }
-        ~EnglishLocale() { base::Locale::setCurrentForTesting(std::nullopt); }
-    } english;
+    testsupport::LocaleScope english("en_US");
     auto parent = account("Parent");
     parent->setInternalId("9");
     ZKPAccount source;

@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/Unarchiver.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "support/LocaleScope.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::TransactionModelHarness;
@@ -127,11 +128,10 @@ TEST_F(BillableTest, StatusPredicates) {
 }
 
 TEST_F(BillableTest, TheBalanceIsSearchableByItsAmount) {
-    accountingtest::FakeSearchableAmounts::install();
+    testsupport::LocaleScope english("en_US");
     ZKPBillableTransaction txn;
     txn.setBalance(dec("1234.5"));
-    EXPECT_EQ(txn.searchableBalanceAmount(), ZKPSearchableAmounts::searchableTwoDecimals(dec("1234.5")));
-    EXPECT_FALSE(txn.searchableBalanceAmount().empty());
+    EXPECT_EQ(txn.searchableBalanceAmount(), "  1,234.50  1234.50");
 }
 
 TEST_F(BillableTest, TheBodyWritesTermsAndTheChosenAddresses) {

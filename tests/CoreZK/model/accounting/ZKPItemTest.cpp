@@ -8,7 +8,7 @@
 #include "CoreZK/support/FakeListAccessors.h"
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/Archiver.h"
-#include "base/Locale.h"
+#include "support/LocaleScope.h"
 #include "base/Unarchiver.h"
 #include "model/accounting/ZKPDiscount.h"
 #include "model/accounting/ZKPGroupItem.h"
@@ -257,10 +257,7 @@ TEST(ItemTest, AnItemHoldingAnIncomeAccountIsNotPurchaseOnly) {
 }
 
 TEST(ItemTest, CopyAndArchiveKeepTheStoredFields) {
-    struct EnglishLocale {
-        EnglishLocale() { base::Locale::setCurrentForTesting(base::Locale("en_US")); }
-        ~EnglishLocale() { base::Locale::setCurrentForTesting(std::nullopt); }
-    } english;
+    testsupport::LocaleScope english("en_US");
     ZKPItem source;
     source.setName("Widget");
     source.setType(std::string("Inventory"));

@@ -5,12 +5,12 @@
 #include "base/Coder.h"
 #include "base/Format.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "framework_extensions/DecimalNumber+ZKPExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
 #include "model/accounting/ZKPContact.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPV3TransactionConstants.h"
-#include "utilities/ZKPSearchableAmounts.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
@@ -147,7 +147,7 @@ bool ZKPBillableTransaction::isOpen() const {
 }
 
 std::string ZKPBillableTransaction::searchableBalanceAmount() const {
-    return ZKPSearchableAmounts::searchableTwoDecimals(balance_);
+    return searchableTwoDecimals(balance_);
 }
 
 std::string ZKPBillableTransaction::searchableDaysOverdue() const {
