@@ -11,7 +11,8 @@
 // or when a program prints none or exits non-zero.
 //
 // A ratio stands on medians: each side runs at least kMinRepetitions repetitions (TimeRecorder::ratio
-// answers 0, which prints as "over", when one ran fewer).
+// answers 0, which prints as "over", when one ran fewer). Where the two sides run in turns within one
+// benchmark, the ratio is the median of its repetitions' ratios (PairRecorder), at least kMinRepetitions too.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
