@@ -11,9 +11,11 @@
 // or when a program prints none or exits non-zero.
 //
 // A ratio stands on medians: each side runs at least kMinRepetitions repetitions (TimeRecorder::ratio
-// answers 0, which prints as "over", when one ran fewer).
+// answers 0, which prints as "over", when one ran fewer). Where the two sides run in turns within one
+// benchmark, the ratio is the median of its repetitions' ratios (PairRecorder), at least kMinRepetitions too.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -124,6 +126,49 @@ private:
     std::map<std::string, double> medians_;
     std::map<std::string, std::int64_t> repetitions_;
     std::map<std::string, std::vector<double>> runs_;
+};
+
+// The CPU seconds the calling thread has run.
+inline double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// For benchmarks that run both sides in turns within each iteration, so that both see the same state of
+// the machine (on a loaded machine both slow down together by up to 2x for seconds at a time, and sides
+// measured one after the other each catch a different state): each repetition sets the counter "ratio",
+// our time over the baseline's from its turns, and the ratio of a benchmark is the median of those.
+class PairRecorder : public TimeRecorder {
+public:
+    using TimeRecorder::TimeRecorder;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        TimeRecorder::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
+            if (auto r = run.counters.find("ratio"); r != run.counters.end())
+                ratios_[name(run)].push_back(r->second.value);
+        }
+    }
+
+    using TimeRecorder::ratio;  // (of two benchmarks' medians)
+
+    // The median of the repetitions' ratios of the benchmark `name` (its function name, with its
+    // arguments: "BM_Pair/10000"); 0 when fewer than kMinRepetitions ran.
+    double ratio(const std::string& name) const {
+        const auto r = ratios_.find(name);
+        if (r == ratios_.end() || r->second.size() < static_cast<std::size_t>(kMinRepetitions)) return 0;
+        return median(r->second);
+    }
+
+private:
+    static std::string name(const Run& run) {
+        const std::string& f = run.run_name.function_name;
+        return run.run_name.args.empty() ? f : f + "/" + run.run_name.args;
+    }
+
+    std::map<std::string, std::vector<double>> ratios_;
 };
 
 // Initialises Google Benchmark with five repetitions unless the command line asks for a number itself:

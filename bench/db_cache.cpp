@@ -6,6 +6,9 @@
 //   ratio db_sum MEASURED target 1.5 ok|over        ZKP_financial_sum over the 200,000 amounts /
 //       SQLite's built-in total() over the same column
 //
+// Both sides of a ratio run in turns within each iteration (see bench::PairRecorder); a ratio is the
+// median of the repetitions' CPU time ratios.
+//
 //   build-release/bench/zk_bench_db_cache
 
 #include <benchmark/benchmark.h>
@@ -74,68 +77,80 @@ void check(bool ok, const char* what) {
     }
 }
 
-void BM_InsertZKPDatabase(benchmark::State& state) {
-    const auto& rows = lines();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ZKPDatabase db(":memory:");
-        check(db.open().has_value(), "open");
-        db.setShouldCacheStatements(true);
-        check(db.executeUpdate(kCreate).has_value(), "create");
-        state.ResumeTiming();
-        check(db.beginTransaction().has_value(), "begin");
-        for (const Line& l : rows) {
-            const base::Value values[] = {base::Value(l.id),          base::Value(l.txnId),  base::Value(l.lineNum),
-                                          base::Value(l.description), base::Value(l.qty),    base::Value(l.amount),
-                                          base::Value(l.rate),        base::Value(l.tax),    base::Value(l.total),
-                                          base::Value(l.txnDate)};
-            if (!db.executeUpdate(kInsert, values)) check(false, "insert");
-        }
-        check(db.commit().has_value(), "commit");
-        state.PauseTiming();
-        db.close();
-        state.ResumeTiming();
+// Inserts the rows through ZKPDatabase into a new in-memory database: the CPU seconds of the transaction.
+double insertThroughZKPDatabase() {
+    ZKPDatabase db(":memory:");
+    check(db.open().has_value(), "open");
+    db.setShouldCacheStatements(true);
+    check(db.executeUpdate(kCreate).has_value(), "create");
+    const double start = bench::threadSeconds();
+    check(db.beginTransaction().has_value(), "begin");
+    for (const Line& l : lines()) {
+        const base::Value values[] = {base::Value(l.id),          base::Value(l.txnId),  base::Value(l.lineNum),
+                                      base::Value(l.description), base::Value(l.qty),    base::Value(l.amount),
+                                      base::Value(l.rate),        base::Value(l.tax),    base::Value(l.total),
+                                      base::Value(l.txnDate)};
+        if (!db.executeUpdate(kInsert, values)) check(false, "insert");
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    check(db.commit().has_value(), "commit");
+    const double seconds = bench::threadSeconds() - start;
+    db.close();
+    return seconds;
 }
 
-void BM_InsertBareSQLite(benchmark::State& state) {
-    const auto& rows = lines();
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3* db = nullptr;
-        check(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                              nullptr) == SQLITE_OK,
-              "open");
-        check(sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr) == SQLITE_OK, "create");
-        state.ResumeTiming();
-        check(sqlite3_exec(db, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-        sqlite3_stmt* insert = nullptr;
-        check(sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr) == SQLITE_OK, "prepare");
-        for (const Line& l : rows) {
-            const std::string amount = sqdb_getPOSIXDescription(l.amount), rate = sqdb_getPOSIXDescription(l.rate),
-                              tax = sqdb_getPOSIXDescription(l.tax), total = sqdb_getPOSIXDescription(l.total);
-            int rc = sqlite3_bind_text(insert, 1, l.id.data(), static_cast<int>(l.id.size()), SQLITE_STATIC);
-            rc |= sqlite3_bind_text(insert, 2, l.txnId.data(), static_cast<int>(l.txnId.size()), SQLITE_STATIC);
-            rc |= sqlite3_bind_int64(insert, 3, l.lineNum);
-            rc |= sqlite3_bind_text(insert, 4, l.description.data(), static_cast<int>(l.description.size()),
-                                    SQLITE_STATIC);
-            rc |= sqlite3_bind_int64(insert, 5, l.qty);
-            rc |= sqlite3_bind_text(insert, 6, amount.data(), static_cast<int>(amount.size()), SQLITE_STATIC);
-            rc |= sqlite3_bind_text(insert, 7, rate.data(), static_cast<int>(rate.size()), SQLITE_STATIC);
-            rc |= sqlite3_bind_text(insert, 8, tax.data(), static_cast<int>(tax.size()), SQLITE_STATIC);
-            rc |= sqlite3_bind_text(insert, 9, total.data(), static_cast<int>(total.size()), SQLITE_STATIC);
-            rc |= sqlite3_bind_double(insert, 10, l.txnDate.timeIntervalSince1970());
-            if (rc != SQLITE_OK || sqlite3_step(insert) != SQLITE_DONE) check(false, "insert");
-            check(sqlite3_reset(insert) == SQLITE_OK, "reset");
-        }
-        check(sqlite3_finalize(insert) == SQLITE_OK, "finalize");
-        check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
-        state.PauseTiming();
-        check(sqlite3_close(db) == SQLITE_OK, "close");
-        state.ResumeTiming();
+// The same through the bare C API with one prepared statement.
+double insertBare() {
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                          nullptr) == SQLITE_OK,
+          "open");
+    check(sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr) == SQLITE_OK, "create");
+    const double start = bench::threadSeconds();
+    check(sqlite3_exec(db, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr) == SQLITE_OK, "prepare");
+    for (const Line& l : lines()) {
+        const std::string amount = sqdb_getPOSIXDescription(l.amount), rate = sqdb_getPOSIXDescription(l.rate),
+                          tax = sqdb_getPOSIXDescription(l.tax), total = sqdb_getPOSIXDescription(l.total);
+        int rc = sqlite3_bind_text(insert, 1, l.id.data(), static_cast<int>(l.id.size()), SQLITE_STATIC);
+        rc |= sqlite3_bind_text(insert, 2, l.txnId.data(), static_cast<int>(l.txnId.size()), SQLITE_STATIC);
+        rc |= sqlite3_bind_int64(insert, 3, l.lineNum);
+        rc |= sqlite3_bind_text(insert, 4, l.description.data(), static_cast<int>(l.description.size()),
+                                SQLITE_STATIC);
+        rc |= sqlite3_bind_int64(insert, 5, l.qty);
+        rc |= sqlite3_bind_text(insert, 6, amount.data(), static_cast<int>(amount.size()), SQLITE_STATIC);
+        rc |= sqlite3_bind_text(insert, 7, rate.data(), static_cast<int>(rate.size()), SQLITE_STATIC);
+        rc |= sqlite3_bind_text(insert, 8, tax.data(), static_cast<int>(tax.size()), SQLITE_STATIC);
+        rc |= sqlite3_bind_text(insert, 9, total.data(), static_cast<int>(total.size()), SQLITE_STATIC);
+        rc |= sqlite3_bind_double(insert, 10, l.txnDate.timeIntervalSince1970());
+        if (rc != SQLITE_OK || sqlite3_step(insert) != SQLITE_DONE) check(false, "insert");
+        check(sqlite3_reset(insert) == SQLITE_OK, "reset");
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    check(sqlite3_finalize(insert) == SQLITE_OK, "finalize");
+    check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+    const double seconds = bench::threadSeconds() - start;
+    check(sqlite3_close(db) == SQLITE_OK, "close");
+    return seconds;
+}
+
+// Sets the counters of a benchmark that ran both sides in turns (see bench::PairRecorder).
+void pairCounters(benchmark::State& state, double plainSeconds, double oursSeconds) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = plainSeconds / n * 1e3;
+    state.counters["ours_ms"] = oursSeconds / n * 1e3;
+    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+    state.SetItemsProcessed(state.iterations() * 2 * kRows);
+}
+
+// Each iteration inserts the rows the bare way, then through ZKPDatabase; each into a new database, made
+// and closed outside the sides' times.
+void BM_InsertBesideBareSQLite(benchmark::State& state) {
+    double plainSeconds = 0, oursSeconds = 0;
+    for (auto _ : state) {
+        plainSeconds += insertBare();
+        oursSeconds += insertThroughZKPDatabase();
+    }
+    pairCounters(state, plainSeconds, oursSeconds);
 }
 
 // One filled connection for both sums.
@@ -169,20 +184,23 @@ std::string sumWith(const char* sql) {
     return text;
 }
 
-void BM_SumFinancialSum(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(sumWith("SELECT ZKP_financial_sum(amount) FROM lines"));
-    state.SetItemsProcessed(state.iterations() * kRows);
+// Each iteration sums the amounts with total(), then with ZKP_financial_sum.
+void BM_SumBesideTotal(benchmark::State& state) {
+    double plainSeconds = 0, oursSeconds = 0;
+    for (auto _ : state) {
+        const double start = bench::threadSeconds();
+        benchmark::DoNotOptimize(sumWith("SELECT total(amount) FROM lines"));
+        const double middle = bench::threadSeconds();
+        benchmark::DoNotOptimize(sumWith("SELECT ZKP_financial_sum(amount) FROM lines"));
+        const double end = bench::threadSeconds();
+        plainSeconds += middle - start;
+        oursSeconds += end - middle;
+    }
+    pairCounters(state, plainSeconds, oursSeconds);
 }
 
-void BM_SumTotal(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(sumWith("SELECT total(amount) FROM lines"));
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-BENCHMARK(BM_InsertZKPDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_InsertBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_SumFinancialSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_SumTotal)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_InsertBesideBareSQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(1.0);
+BENCHMARK(BM_SumBesideTotal)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
@@ -191,13 +209,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     (void)lines();
     (void)filled();  // made before the sums are timed
-    bench::TimeRecorder reporter;
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\nZKP_financial_sum: %s, total(): %s\n", sumWith("SELECT ZKP_financial_sum(amount) FROM lines").c_str(),
                 sumWith("SELECT total(amount) FROM lines").c_str());
-    (void)bench::printRatio(stdout, "db_insert", reporter.ratio("BM_InsertZKPDatabase", "BM_InsertBareSQLite"),
+    (void)bench::printRatio(stdout, "db_insert", reporter.ratio("BM_InsertBesideBareSQLite"),
                             kInsertTarget);  // scripts/bench judges the lines
-    (void)bench::printRatio(stdout, "db_sum", reporter.ratio("BM_SumFinancialSum", "BM_SumTotal"), kSumTarget);
+    (void)bench::printRatio(stdout, "db_sum", reporter.ratio("BM_SumBesideTotal"), kSumTarget);
     return 0;
 }

@@ -2,7 +2,8 @@
 // beside Python's decimal module (bench/decimal_sum_python.py, at 10^4 and 10^6). Two sets of amounts:
 // all with two decimal places (int64 cents beside them), and of mixed scale, as quantities × rates and
 // totals come: 0, 1, 2 and 5 places (int64 at five places beside them). Every benchmark runs five
-// repetitions; the last lines give the ratios of their medians:
+// repetitions. The ratios stand on benchmarks that run both sides of a size in turns (BM_*BesideInt64,
+// see bench::PairRecorder); the last lines give the medians of their repetitions' ratios:
 //
 //   ratio decimal_sum_N MEASURED target 1.5 ok|over         Decimal::sum / int64 cents, two places
 //   ratio decimal_mixed_sum_N MEASURED target 3 ok|over     Decimal::sum / int64, mixed scale
@@ -188,6 +189,70 @@ BENCHMARK(BM_MixedInt64)->Apply(sizes);
 BENCHMARK(BM_MixedSum)->Apply(sizes);
 BENCHMARK(BM_MixedInPlace)->Apply(sizes);
 
+base::Decimal sumOf(std::span<const base::Decimal> values) { return base::Decimal::sum(values); }
+
+base::Decimal addedInPlace(std::span<const base::Decimal> values) {
+    base::Decimal sum;
+    for (const auto& d : values) sum += d;
+    return sum;
+}
+
+using Int64Values = std::span<const std::int64_t> (*)(std::int64_t);
+using DecimalValues = std::span<const base::Decimal> (*)(std::int64_t);
+using DecimalSum = base::Decimal (*)(std::span<const base::Decimal>);
+
+// A ratio's two sides at a size in turns (see bench::PairRecorder): the int64 sum, then ours, of the same
+// amounts. A turn repeats its sum up to about 10^6 amounts, so that even at 10^4 it outlasts the clock's
+// own cost and a moment's disturbance many times over.
+template <Int64Values Baseline, DecimalValues Values, DecimalSum Ours>
+void BM_Pair(benchmark::State& state) {
+    const auto plain = Baseline(state.range(0));
+    const auto values = Values(state.range(0));
+    const std::int64_t batch = std::max<std::int64_t>(1, 1'000'000 / state.range(0));
+    double plainSeconds = 0, oursSeconds = 0;
+    for (auto _ : state) {
+        const double start = bench::threadSeconds();
+        for (std::int64_t i = 0; i < batch; ++i) {
+            std::int64_t sum = 0;
+            for (std::int64_t c : plain) sum += c;
+            benchmark::DoNotOptimize(sum);  // (and a memory barrier: each turn sums anew)
+        }
+        const double middle = bench::threadSeconds();
+        for (std::int64_t i = 0; i < batch; ++i) {
+            base::Decimal sum = Ours(values);
+            benchmark::DoNotOptimize(sum);
+        }
+        const double end = bench::threadSeconds();
+        plainSeconds += middle - start;
+        oursSeconds += end - middle;
+    }
+    const double sums = static_cast<double>(state.iterations() * batch);
+    state.counters["int64_us"] = plainSeconds / sums * 1e6;
+    state.counters["ours_us"] = oursSeconds / sums * 1e6;
+    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+}
+
+// The benchmarks the ratios stand on, by the ratio's name (without its size).
+struct PairedRatio {
+    const char* name;
+    const char* benchmark;
+    void (*function)(benchmark::State&);
+    double target;
+};
+const PairedRatio kRatios[] = {
+    {"decimal_sum_", "BM_SumDecimalBesideInt64", &BM_Pair<cents, decimals, sumOf>, kTarget},
+    {"decimal_mixed_sum_", "BM_MixedSumBesideInt64", &BM_Pair<fixed, mixed, sumOf>, kMixedTarget},
+    {"decimal_mixed_add_", "BM_MixedInPlaceBesideInt64", &BM_Pair<fixed, mixed, addedInPlace>, kMixedTarget},
+};
+
+void registerPairs() {
+    for (const PairedRatio& r : kRatios) {
+        auto* b = benchmark::RegisterBenchmark(r.benchmark, r.function);
+        for (std::int64_t n : kSizes) b->Arg(n);
+        b->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.5);
+    }
+}
+
 // Milliseconds per iteration of a benchmark at a size; 0 when it did not run.
 double millis(const bench::TimeRecorder& reporter, const std::string& function, std::int64_t size) {
     return reporter.seconds(function + "/" + std::to_string(size)) * 1e3;
@@ -235,8 +300,9 @@ std::pair<double, std::string> pythonSum(std::int64_t n) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerPairs();
     // CPU times: one thread, so a loaded machine's preemption stays out.
-    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -273,16 +339,8 @@ int main(int argc, char** argv) {
         const std::string size = std::to_string(n);
         if (const double r = reporter.ratio("BM_SumDecimalInPlace/" + size, "BM_SumInt64Cents/" + size); r > 0)
             std::printf("Decimal += / int64 cents at %s: %.2f\n", size.c_str(), r);
-        const struct {
-            const char* name;
-            const char* ours;
-            const char* baseline;
-            double target;
-        } ratios[] = {{"decimal_sum_", "BM_SumDecimal/", "BM_SumInt64Cents/", kTarget},
-                      {"decimal_mixed_sum_", "BM_MixedSum/", "BM_MixedInt64/", kMixedTarget},
-                      {"decimal_mixed_add_", "BM_MixedInPlace/", "BM_MixedInt64/", kMixedTarget}};
-        for (const auto& r : ratios)  // (those whose benchmarks a filter left out are not printed)
-            if (const double measured = reporter.ratio(r.ours + size, r.baseline + size); measured > 0)
+        for (const PairedRatio& r : kRatios)  // (those whose benchmarks a filter left out are not printed)
+            if (const double measured = reporter.ratio(std::string(r.benchmark) + "/" + size); measured > 0)
                 bench::printRatio(stdout, r.name + size, measured, r.target);
     }
     for (std::int64_t n : kPythonSizes) {

@@ -12,8 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -79,12 +77,6 @@ std::size_t visit(simdjson::dom::element e) {
     }
 }
 
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Transparent huge pages the process holds, in MB (0 where unknown): the value pool asks for them.
 double anonHugeMB() {
     std::ifstream in("/proc/self/smaps_rollup");
@@ -111,7 +103,7 @@ void BM_JSONReadBesideSimdjson(benchmark::State& state) {
     (void)base::JSON::read(text);  // warm, like the parser reused on the other side
     double plainSeconds = 0, oursSeconds = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = bench::threadSeconds();
         for (int i = 0; i < batch; ++i) {
             simdjson::dom::element root;
             if (parser.parse(padded).get(root)) {
@@ -120,7 +112,7 @@ void BM_JSONReadBesideSimdjson(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(visit(root));
         }
-        const double middle = threadSeconds();
+        const double middle = bench::threadSeconds();
         for (int i = 0; i < batch; ++i) {
             auto value = base::JSON::read(text);
             if (!value) {
@@ -129,7 +121,7 @@ void BM_JSONReadBesideSimdjson(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(value->count());
         }
-        const double end = threadSeconds();
+        const double end = bench::threadSeconds();
         plainSeconds += middle - start;
         oursSeconds += end - middle;
     }
@@ -141,31 +133,6 @@ void BM_JSONReadBesideSimdjson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(documents * 2 * static_cast<double>(text.size())));
     state.SetLabel(simdjson::get_active_implementation()->name());
 }
-
-// The console report, keeping each repetition's ratio counter by run name.
-class PairRecorder : public bench::TimeRecorder {
-public:
-    using TimeRecorder::TimeRecorder;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        TimeRecorder::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
-            if (auto r = run.counters.find("ratio"); r != run.counters.end())
-                ratios_[run.run_name.function_name + "/" + run.run_name.args].push_back(r->second.value);
-        }
-    }
-
-    // The median of the repetitions' ratios; 0 when fewer than kMinRepetitions ran.
-    double ratio(const std::string& name) const {
-        const auto r = ratios_.find(name);
-        if (r == ratios_.end() || r->second.size() < static_cast<std::size_t>(bench::kMinRepetitions)) return 0;
-        return bench::median(r->second);
-    }
-
-private:
-    std::map<std::string, std::vector<double>> ratios_;
-};
 
 void BM_JSONReadValuesAsDoubles(benchmark::State& state) {
     base::JSON::Options options;
@@ -212,7 +179,7 @@ void registerAll() {
 int main(int argc, char** argv) {
     if (!bench::initializeWithRepetitions(argc, argv)) return 1;
     registerAll();
-    PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

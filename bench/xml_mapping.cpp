@@ -1,15 +1,15 @@
 // Reading mapped XML into objects (XMLParserDelegate) beside libxml2's bare SAX2 pass over the same bytes.
-// Prints "ratio xml_mapping MEASURED target 3.0 ok|over" from the medians of the repetitions.
+// The two run in turns within each iteration (see bench::PairRecorder); prints
+// "ratio xml_mapping MEASURED target 3.0 ok|over", the median of the repetitions' CPU time ratios.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 
+#include "Ratio.h"
 #include "base/ClassBuilder.h"
 #include "base/Date.h"
 #include "base/Decimal.h"
@@ -126,18 +126,13 @@ const std::string& document() {
     return text;
 }
 
-void BM_XMLMappingRead(benchmark::State& state) {
-    const std::string& text = document();
-    for (auto _ : state) {
-        XMLParserDelegate reader;
-        auto response = std::dynamic_pointer_cast<BenchResponse>(reader.parseXML(text, &kResponse));
-        if (!response || response->customers.size() != kEntities) {
-            state.SkipWithError("mapping failed");
-            break;
-        }
-        benchmark::DoNotOptimize(response->customers.back()->billAddr.get());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+// The mapped read of the document into objects; false when it did not give every customer.
+bool mappedRead(const std::string& text) {
+    XMLParserDelegate reader;
+    auto response = std::dynamic_pointer_cast<BenchResponse>(reader.parseXML(text, &kResponse));
+    if (!response || response->customers.size() != kEntities) return false;
+    benchmark::DoNotOptimize(response->customers.back()->billAddr.get());
+    return true;
 }
 
 // The same bytes through libxml2's SAX2 interface with namespaces, callbacks that only count.
@@ -146,8 +141,7 @@ struct Counts {
     std::size_t characters = 0;
 };
 
-void BM_LibXml2SAXPass(benchmark::State& state) {
-    const std::string& text = document();
+bool saxPass(const std::string& text) {
     xmlSAXHandler handler{};
     handler.initialized = XML_SAX2_MAGIC;
     handler.startElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
@@ -156,42 +150,48 @@ void BM_LibXml2SAXPass(benchmark::State& state) {
     handler.characters = [](void* ctx, const xmlChar*, int len) {
         static_cast<Counts*>(static_cast<xmlParserCtxtPtr>(ctx)->_private)->characters += static_cast<std::size_t>(len);
     };
-    for (auto _ : state) {
-        Counts counts;
-        xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
-        ctxt->_private = &counts;
-        (void)xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOENT);  // as the reader's parser
-        // In chunks, as the reader's parser feeds it.
-        int rc = 0;
-        for (std::size_t offset = 0; offset < text.size() && rc == 0; offset += 1 << 20) {
-            const std::size_t n = std::min<std::size_t>(1 << 20, text.size() - offset);
-            rc = xmlParseChunk(ctxt, text.data() + offset, static_cast<int>(n), offset + n == text.size() ? 1 : 0);
-        }
-        xmlFreeParserCtxt(ctxt);
-        if (rc != 0) {
-            state.SkipWithError("parse failed");
-            break;
-        }
-        benchmark::DoNotOptimize(counts.elements + counts.characters);
+    Counts counts;
+    xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
+    ctxt->_private = &counts;
+    (void)xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOENT);  // as the reader's parser
+    // In chunks, as the reader's parser feeds it.
+    int rc = 0;
+    for (std::size_t offset = 0; offset < text.size() && rc == 0; offset += 1 << 20) {
+        const std::size_t n = std::min<std::size_t>(1 << 20, text.size() - offset);
+        rc = xmlParseChunk(ctxt, text.data() + offset, static_cast<int>(n), offset + n == text.size() ? 1 : 0);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    xmlFreeParserCtxt(ctxt);
+    benchmark::DoNotOptimize(counts.elements + counts.characters);
+    return rc == 0;
 }
 
-BENCHMARK(BM_LibXml2SAXPass)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_XMLMappingRead)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-
-// The console report, keeping each benchmark's median CPU time (both run on one thread; CPU time is
-// steadier than wall time on a shared machine).
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
+// Each iteration makes the SAX pass, then the mapped read, of the same document.
+void BM_XMLMappingBesideSAX(benchmark::State& state) {
+    const std::string& text = document();
+    double plainSeconds = 0, oursSeconds = 0;
+    for (auto _ : state) {
+        const double start = bench::threadSeconds();
+        if (!saxPass(text)) {
+            state.SkipWithError("parse failed");
+            return;
+        }
+        const double middle = bench::threadSeconds();
+        if (!mappedRead(text)) {
+            state.SkipWithError("mapping failed");
+            return;
+        }
+        const double end = bench::threadSeconds();
+        plainSeconds += middle - start;
+        oursSeconds += end - middle;
     }
-};
+    const double documents = static_cast<double>(state.iterations());
+    state.counters["sax_ms"] = plainSeconds / documents * 1e3;
+    state.counters["ours_ms"] = oursSeconds / documents * 1e3;
+    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(documents * 2 * static_cast<double>(text.size())));
+}
+
+BENCHMARK(BM_XMLMappingBesideSAX)->Unit(benchmark::kMillisecond)->Repetitions(7)->MinTime(1.0);
 
 }  // namespace
 
@@ -199,17 +199,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     (void)kMappings;
-    MedianReporter reporter;
+    // CPU times: one thread, so a loaded machine's preemption stays out.
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double plain = reporter.medians["BM_LibXml2SAXPass"];
-    const double ours = reporter.medians["BM_XMLMappingRead"];
-    if (plain <= 0 || ours <= 0) {
-        std::cout << "ratio xml_mapping unavailable target 3.0 over\n";
-        return 1;
-    }
-    const double ratio = ours / plain;
+    const double ratio = reporter.ratio("BM_XMLMappingBesideSAX");
     std::printf("document %zu bytes, %d entities\n", document().size(), kEntities);
-    std::printf("ratio xml_mapping %.2f target %.1f %s\n", ratio, kTarget, ratio <= kTarget ? "ok" : "over");
-    return 0;
+    std::printf("ratio xml_mapping %.2f target %.1f %s\n", ratio, kTarget, ratio > 0 && ratio <= kTarget ? "ok" : "over");
+    return ratio > 0 ? 0 : 1;
 }
