@@ -60,6 +60,7 @@ ZKPAdvancedReportDataSource::Window ZKPAdvancedReportDataSource::windowFor(std::
 
 void ZKPAdvancedReportDataSource::logRead(ZKPPerformanceTimer& timer, const base::IndexPath& indexPath,
                                           std::size_t rows) const {
+    if (!timer.logPerformanceTiming()) return;  // the text is not made for nobody
     timer.logLapWithDescription(
         base::format("Requesting object at [Section %ld, Row %ld] caused ", static_cast<long>(indexPath.section()),
                      static_cast<long>(indexPath.row())) +
