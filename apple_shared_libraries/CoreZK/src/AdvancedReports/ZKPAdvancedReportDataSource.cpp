@@ -58,6 +58,15 @@ ZKPAdvancedReportDataSource::Window ZKPAdvancedReportDataSource::windowFor(std::
     return window;
 }
 
+ZKPPerformanceTimer& ZKPAdvancedReportDataSource::startReadTimer() {
+    // One timer for the data source's life, started afresh for each read: making a timer reads the launch
+    // arguments, which would cost more than the window.
+    if (!readTimer_) readTimer_ = ZKPPerformanceTimer::timer();
+    readTimer_->reset();
+    readTimer_->play();
+    return *readTimer_;
+}
+
 void ZKPAdvancedReportDataSource::logRead(ZKPPerformanceTimer& timer, const base::IndexPath& indexPath,
                                           std::size_t rows) const {
     if (!timer.logPerformanceTiming()) return;  // the text is not made for nobody
@@ -73,14 +82,14 @@ base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class
     const auto prototype = prototypeOf(rowClass);
     if (!prototype) return {};
     const Window window = windowFor(totalNumRowsToReadFromDBTable(), indexPath, sectionRange);
-    auto timer = ZKPPerformanceTimer::timer();
+    auto& timer = startReadTimer();
     // Work-table rowids count from 1: position p is rowid p + 1.
     auto rows = ZKPDBManager::sharedInstance()->queryForProperties(
         prototype->fieldNames(), rowClass, prototype->queryStringForRowFromTable(table),
         {base::Value(static_cast<std::int64_t>(window.rows)), base::Value(static_cast<std::int64_t>(window.firstPosition))},
         queryProcessingBlock_);
     const std::size_t read = rows ? rows->size() : 0;
-    logRead(*timer, indexPath, read);
+    logRead(timer, indexPath, read);
     if (cache) {
         for (std::size_t i = 0; i < read; ++i) {
             if (i == window.place) continue;
@@ -120,7 +129,7 @@ base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class
     std::string sql = *statement;
     sql.replace(place, kZKPAdvancedReportIdListPlace.size(), parameters);
 
-    auto timer = ZKPPerformanceTimer::timer();
+    auto& timer = startReadTimer();
     std::unordered_map<std::string, std::shared_ptr<base::Object>> rowsById;
     std::size_t read = 0;
     ZKPDBManager::sharedInstance()->queryForPropertiesWithBlock(
@@ -129,7 +138,7 @@ base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class
             rowsById.insert_or_assign(row->valueForKeyPath(*idKeyPath).stringValue(), row);
             if (queryProcessingBlock_) queryProcessingBlock_(row);
         });
-    logRead(*timer, indexPath, read);
+    logRead(timer, indexPath, read);
 
     base::Value answer;
     for (std::size_t i = 0; i < ids.size(); ++i) {

@@ -83,9 +83,12 @@ private:
         std::uint64_t place = 0;          // of the asked row in the window
     };
     static Window windowFor(std::int64_t size, const base::IndexPath& indexPath, SectionRange range);
+    // The timer of the reads, made at the first and started afresh for each.
+    ZKPPerformanceTimer& startReadTimer();
     void logRead(ZKPPerformanceTimer& timer, const base::IndexPath& indexPath, std::size_t rows) const;
 
     std::int64_t totalNumRowsToReadFromDBTable_ = 15;
     std::int64_t totalNumRowsToReadFromGroupedArray_ = 12;
     QueryProcessingBlock queryProcessingBlock_;
+    std::shared_ptr<ZKPPerformanceTimer> readTimer_;
 };
