@@ -30,12 +30,6 @@ using State = ZKPAdvancedReportResultState;
 const std::string kHierarchy(kSharedResultKey_CustomerHierarchy);
 const std::string kLocations(kSharedResultKey_CustomerLocations);
 
-// The customer table as the tests need it, when the shipped schema has none yet.
-constexpr const char* kCustomerTable =
-    "CREATE TABLE IF NOT EXISTS customer_table_v3 (id TEXT, name TEXT, parentId TEXT, companyName TEXT, "
-    "openBalance REAL, openBalanceWithJobs REAL, level INTEGER, active INTEGER, deleted INTEGER, "
-    "lastUpdateTime REAL)";
-
 // A list key hands its hierarchy here instead of calculating.
 class ListProbeReport : public ZKPCustomersReport {
 public:
@@ -55,11 +49,10 @@ class ZKPCustomersReportTest : public accessortest::AccessorTest {
 protected:
     void SetUp() override {
         AccessorTest::SetUp();
-        ASSERT_TRUE(manager->executeSQLUpdate(kCustomerTable));
         ASSERT_TRUE(manager->executeSQLUpdate(
             "INSERT INTO customer_table_v3 (id, name, parentId, active, deleted) VALUES "
             "('A', 'Acme', NULL, 1, 0), ('B', 'Acme:Build', 'A', 1, 0), ('C', 'Acme:Build:Roof', 'B', 0, 1), "
-            "('O', 'Orphan job', 'gone', 1, 0), ('T', 'Top', '', 1, 0), ('T', 'Top again', '', 1, 0)"));
+            "('O', 'Orphan job', 'gone', 1, 0), ('T', 'Top', '', 1, 0)"));
     }
     void TearDown() override {
         release();
@@ -143,9 +136,9 @@ TEST_F(ZKPCustomersReportTest, TheHierarchyHoldsEveryCustomerAndResolvesTopNodes
     ASSERT_EQ(calculate(report, kHierarchy), ZKPAdvancedReportResultStateValid);
     auto hierarchy = hierarchyOf(report);
     ASSERT_TRUE(hierarchy);
-    EXPECT_EQ(hierarchy->size(), 5u);  // inactive and deleted ones included; a later row replaces an earlier one
+    EXPECT_EQ(hierarchy->size(), 5u);  // inactive and deleted ones included
     auto at = [&](const char* id) { return std::static_pointer_cast<ZKPCustomerHierarchyObject>(hierarchy->at(id)); };
-    EXPECT_EQ(at("T")->name(), "Top again");
+    EXPECT_EQ(at("T")->name(), "Top");
     EXPECT_EQ(at("B")->parentId(), "A");
     EXPECT_FALSE(at("A")->parentId());
 

@@ -191,6 +191,10 @@ std::shared_ptr<const ZKPHierarchy> ZKPCustomersReport::asyncGenerateHierarchyDi
         dictionary->insert_or_assign(id, std::move(customer));
     }
     rows->close();
+    if (rows->lastError()) {  // the rows ended on an error, not at their end
+        ZKP_LOG_ERROR("Unable to read the customer hierarchy");
+        return nullptr;
+    }
     timer.logLapWithDescription("ZKPCustomersReport hierarchy dictionary built");
     return dictionary;
 }
@@ -214,6 +218,10 @@ ZKPCustomersReport::asyncGenerateCustomerLocationsDictionary(const base::Operati
         dictionary->insert_or_assign(id, std::move(location));
     }
     rows->close();
+    if (rows->lastError()) {
+        ZKP_LOG_ERROR("Unable to read the customer locations");
+        return nullptr;
+    }
     timer.logLapWithDescription("ZKPCustomersReport customer locations dictionary built");
     return dictionary;
 }
