@@ -37,6 +37,8 @@ public:
         ++parentNameReads;
         return ZKPFinancialDataProvider::getParentNamesForJob(job);
     }
+    // Counted, so asked for.
+    bool parentNamesAreTheParentWalk() const override { return false; }
     std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override { return preferences; }
 
     std::vector<std::shared_ptr<ZKPPaymentMethod>> paymentMethods;
