@@ -424,3 +424,27 @@ CREATE INDEX IF NOT EXISTS attachable_association_attachable_index ON attachable
 CREATE INDEX IF NOT EXISTS attachable_association_entity_index
     ON attachable_association_table_v3 (linkedEntityId, linkedEntityType);
 
+-- Notes users attach to entities; kept locally, never rewritten by a synchronisation.
+CREATE TABLE IF NOT EXISTS note_table (
+    internalId TEXT PRIMARY KEY,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    entityRefId TEXT,
+    entityRefType TEXT,
+    content TEXT,
+    type TEXT,
+    deleted INTEGER
+);
+
+-- The service's alerts for the user; each synchronisation replaces the set, the shown mark stays.
+CREATE TABLE IF NOT EXISTS user_alert_table_v3 (
+    id TEXT PRIMARY KEY,
+    activeDate REAL,
+    expiredDate REAL,
+    hasBeenShown INTEGER,
+    otherFilters TEXT,
+    alertText TEXT
+);
+
