@@ -448,3 +448,13 @@ CREATE TABLE IF NOT EXISTS user_alert_table_v3 (
     alertText TEXT
 );
 
+-- The latest answer of each financial report kind, stored whole as JSON text.
+CREATE TABLE IF NOT EXISTS financial_report_table_v3 (
+    reportId INTEGER PRIMARY KEY,
+    reportName TEXT,
+    accountingMethod TEXT,
+    startDate REAL,
+    endDate REAL,
+    creationTime REAL,
+    jsonData TEXT
+);
