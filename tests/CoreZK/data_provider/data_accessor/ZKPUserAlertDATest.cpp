@@ -71,6 +71,12 @@ TEST_F(UserAlertDATest, AnAlertWithoutFilterKeepsItsRowAndANewOneIsNotStored) {
     EXPECT_EQ(stored(), (std::vector<std::string>{"a|0|lang=en"}));
 }
 
+TEST_F(UserAlertDATest, AnAlertReportedDeletedLosesItsRowAndTheBatchStands) {
+    write(kThree);
+    write(R"([{"Id":"a","status":"Deleted"},{"Id":"b","Filter":"lang=it","Notes":"{}"}])");
+    EXPECT_EQ(stored(), (std::vector<std::string>{"b|0|lang=it"}));
+}
+
 TEST_F(UserAlertDATest, MarkingAnAlertNotShownWritesNothing) {
     write(kThree);
     ZKPUserAlert alert;

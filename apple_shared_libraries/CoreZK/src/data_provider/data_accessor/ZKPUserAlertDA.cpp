@@ -77,6 +77,17 @@ bool ZKPUserAlertDA::updateOneEntity(const base::Value& entity) {
     return written;
 }
 
+bool ZKPUserAlertDA::markEntityAsDeleted(const base::Value& entity) {
+    const auto* alert = entity.asDictionary();
+    if (!alert) return true;
+    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(
+            base::format("DELETE FROM %@ WHERE id=?", queryMetaData_.tableName), {bindValue(*alert, "Id")})) {
+        return true;
+    }
+    ZKP_LOG_ERROR(base::format("Unable to delete alert %@", bindValue(*alert, "Id")));
+    return false;
+}
+
 bool ZKPUserAlertDA::markAlertAsViewed(const ZKPUserAlert& alert) {
     if (!alert.hasBeenShown() || !alert.alertId()) return true;
     if (!ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(

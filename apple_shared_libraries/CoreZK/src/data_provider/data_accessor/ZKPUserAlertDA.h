@@ -19,6 +19,8 @@ public:
     bool startingBulkUpdateForEntities(const ZKPV3Batch& entities) override;
     // Nothing is written for an alert without "Filter".
     bool updateOneEntity(const base::Value& entity) override;
+    // The table has no deleted flag: an alert the service reports deleted loses its row.
+    bool markEntityAsDeleted(const base::Value& entity) override;
     // Sets the stored mark of a shown alert; YES in every case.
     bool markAlertAsViewed(const ZKPUserAlert& alert);
     // No alert is chosen by location here.
