@@ -185,7 +185,7 @@ bool ZKPAttachableDA::updateOneEntity(const base::Value& entity) {
 bool ZKPAttachableDA::isEntityMarkedAsDeleted(const std::string& entityId) {
     auto rs = ZKPDBManager::sharedInstance()->executeSQLQuery(
         base::format("SELECT id FROM %@ WHERE id=?", std::string(kTable)), {base::Value(entityId)});
-    if (!rs) return true;
+    if (!rs) return false;  // unknown: the delete runs and reports its own failure
     std::optional<std::string> found;
     if (rs->next()) found = rs->stringForColumnIndex(0);
     rs->close();
