@@ -392,3 +392,69 @@ CREATE TABLE IF NOT EXISTS company_information_table_v3 (
     logoUrl TEXT,
     isVexoEnabled INTEGER
 );
+
+-- Attachments, one row per attachment; a deleted attachment is removed with its links. No link table key:
+-- the links of an attachment are replaced whenever its record is written.
+CREATE TABLE IF NOT EXISTS attachable_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    note TEXT,
+    fileName TEXT,
+    fileAccessUri TEXT,
+    tempDownloadUri TEXT,
+    thumbnailFileAccessUri TEXT,
+    thumbnailTempDownloadUri TEXT,
+    size INTEGER,
+    contentType TEXT,
+    category TEXT,
+    latitude REAL,
+    longitude REAL,
+    placeName TEXT,
+    tag TEXT
+);
+CREATE TABLE IF NOT EXISTS attachable_association_table_v3 (
+    attachableId TEXT,
+    linkedEntityId TEXT,
+    linkedEntityType TEXT,
+    includeOnSend INTEGER
+);
+CREATE INDEX IF NOT EXISTS attachable_association_attachable_index ON attachable_association_table_v3 (attachableId);
+CREATE INDEX IF NOT EXISTS attachable_association_entity_index
+    ON attachable_association_table_v3 (linkedEntityId, linkedEntityType);
+
+-- Notes users attach to entities; kept locally, never rewritten by a synchronisation.
+CREATE TABLE IF NOT EXISTS note_table (
+    internalId TEXT PRIMARY KEY,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    entityRefId TEXT,
+    entityRefType TEXT,
+    content TEXT,
+    type TEXT,
+    deleted INTEGER
+);
+
+-- The service's alerts for the user; each synchronisation replaces the set, the shown mark stays.
+CREATE TABLE IF NOT EXISTS user_alert_table_v3 (
+    id TEXT PRIMARY KEY,
+    activeDate REAL,
+    expiredDate REAL,
+    hasBeenShown INTEGER,
+    otherFilters TEXT,
+    alertText TEXT
+);
+
+-- The latest answer of each financial report kind, stored whole as JSON text.
+CREATE TABLE IF NOT EXISTS financial_report_table_v3 (
+    reportId INTEGER PRIMARY KEY,
+    reportName TEXT,
+    accountingMethod TEXT,
+    startDate REAL,
+    endDate REAL,
+    creationTime REAL,
+    jsonData TEXT
+);

@@ -21,7 +21,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS project_table (id TEXT PRIMARY KEY, name TEXT);"
     "CREATE TABLE IF NOT EXISTS project_customer_table (projectId TEXT, customerId TEXT);"
     "CREATE TABLE IF NOT EXISTS project_entity_table (projectId TEXT, entityId TEXT);"
-    "CREATE TABLE IF NOT EXISTS note_table (id TEXT PRIMARY KEY, content TEXT);"
+    "CREATE TABLE IF NOT EXISTS note_table (internalId TEXT PRIMARY KEY, externalId TEXT, createTime REAL, "
+    "lastUpdateTime REAL, syncToken TEXT, entityRefId TEXT, entityRefType TEXT, content TEXT, type TEXT, "
+    "deleted INTEGER);"
     "CREATE TABLE IF NOT EXISTS rows_table (id INTEGER PRIMARY KEY, name TEXT);";
 
 // A manager whose migration makes the tests' schema and the metadata row of the current realm, and whose

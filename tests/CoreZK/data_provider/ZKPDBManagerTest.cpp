@@ -87,7 +87,7 @@ TEST_F(DBManagerTest, AFileOfAnotherRealmFailsWithCode1AndIsRebuiltKeepingProjec
                   "INSERT INTO project_table VALUES ('p1', 'Kitchen');"
                   "INSERT INTO project_customer_table VALUES ('p1', 'c1');"
                   "INSERT INTO project_entity_table VALUES ('p1', 'inv-7');"
-                  "INSERT INTO note_table VALUES ('n1', 'Call back');"
+                  "INSERT INTO note_table (internalId, content) VALUES ('n1', 'Call back');"
                   "INSERT INTO rows_table (name) VALUES ('of the other company');");
     std::shared_ptr<ZKPError> error;
     EXPECT_FALSE(manager->openDB(&error));
@@ -407,7 +407,7 @@ TEST_F(DemoDBManagerTest, ASecondOpenOfTheDemoCopyKeepsIt) {
     EXPECT_EQ(realm->id(), "demo-realm");
     EXPECT_EQ(realm->getAccountingApp()->name(), "zkw");
     EXPECT_EQ(realm->getAccountingApp()->appInstanceId(), "42");
-    ASSERT_TRUE(manager->executeSQLUpdate("INSERT INTO note_table VALUES ('n1', 'kept')"));
+    ASSERT_TRUE(manager->executeSQLUpdate("INSERT INTO note_table (internalId, content) VALUES ('n1', 'kept')"));
     drain();
     manager->closeDB();
     drain();

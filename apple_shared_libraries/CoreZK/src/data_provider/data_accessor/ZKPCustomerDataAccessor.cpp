@@ -12,6 +12,7 @@
 #include "base/Strings.h"
 #include "data_provider/ZKPDBManager.h"
 #include "data_provider/data_accessor/ResultSet+ZKPDataAccessorExtensions.h"
+#include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "data_provider/data_accessor/ZKPCustomerSubFields.h"
 #include "data_provider/data_accessor/ZKPEmailAddressDA.h"
 #include "data_provider/data_accessor/ZKPPaymentMethodDA.h"
@@ -377,7 +378,7 @@ bool ZKPCustomerDataAccessor::readContactInfoForCustomers(const CustomerList& cu
                            std::static_pointer_cast<ZKPContactInfoDA>(webAddressDA_)}) {
         if (da) (void)da->readContactInfoForEntities(owners);  // always YES
     }
-    // Contact photos come with the attachment accessor, which this library does not hold yet.
+    if (auto attachables = ZKPDataAccessor::accessor<ZKPAttachableDA>()) attachables->readContactPhotoAttachablesForCustomers(customers);
     return true;
 }
 

@@ -74,7 +74,7 @@ public:
     CustomerPtr getCustomerDetailFromFullPathName(const std::optional<std::string>& fullPathName);
     // Active live customers and jobs.
     std::int64_t getNumberOfCustomers();
-    // The four contact lists of each object (owners without rows keep theirs). YES.
+    // The four contact lists of each object (owners without rows keep theirs) and the contact photos. YES.
     bool readContactInfoForCustomers(const CustomerList& customers);
 
     // Sets that fetched-list flag of the customer's row, then refreshes the memory cache from the row.

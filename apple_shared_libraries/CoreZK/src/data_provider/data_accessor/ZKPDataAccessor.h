@@ -167,7 +167,7 @@ public:
     // The row's deleted flag (NULL and no row: NO).
     virtual bool isEntityMarkedAsDeleted(const std::string& entityId);
     // As isEntityMarkedAsDeleted, but YES when there is no row.
-    bool isEntityMissingOrMarkedAsDeleted(const std::string& entityId);
+    virtual bool isEntityMissingOrMarkedAsDeleted(const std::string& entityId);
     // "INSERT OR REPLACE INTO <table> (<fields>) VALUES (?,…)", built once.
     const std::string& getUpdateSQL() const { return dataUpdateSQL_; }
 
