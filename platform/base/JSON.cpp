@@ -63,7 +63,7 @@ struct DictionaryAccess {
         return value;
     }
     // A null value appended under a key known to be absent, to be read into in place.
-    static Value& emplace(Dictionary& d, std::string_view key, bool padded) {
+    [[gnu::always_inline]] static Value& emplace(Dictionary& d, std::string_view key, bool padded) {
         if (d.size_ == d.capacity_ || d.size_ >= kIndexedSize) [[unlikely]] {
             d.append(key, Value());
             return d.entries_[d.size_ - 1].second;
@@ -73,7 +73,26 @@ struct DictionaryAccess {
         assignText(entry->first, key, padded);
         return entry->second;
     }
-    static void setString(Value& out, std::string_view text, bool padded) {
+    // The entry of `key` in a dictionary that keeps an index: found, or appended as a null value, with
+    // the key's hash worked out once for both.
+    static Value& findOrEmplaceIndexed(Dictionary& d, std::string_view key, bool padded) {
+        const std::uint32_t mask = d.indexSlots_ - 1;
+        std::size_t slot = std::hash<std::string_view>()(key) & mask;
+        for (; d.index_[slot] != 0; slot = (slot + 1) & mask) {
+            Dictionary::Entry& entry = d.entries_[d.index_[slot] - 1];
+            if (entry.first == key) return entry.second;
+        }
+        if (d.size_ == d.capacity_ || (d.size_ + 1) * 2u > d.indexSlots_) {
+            d.append(key, Value());  // grows the entries or the index
+            return d.entries_[d.size_ - 1].second;
+        }
+        Dictionary::Entry* entry = ::new (d.entries_ + d.size_) Dictionary::Entry();
+        assignText(entry->first, key, padded);
+        d.index_[slot] = ++d.size_;
+        return entry->second;
+    }
+    static bool indexed(const Dictionary& d) { return d.index_ != nullptr; }
+    [[gnu::always_inline]] static void setString(Value& out, std::string_view text, bool padded) {
         std::string* s = poolNew<std::string>();
         try {
             assignText(*s, text, padded);
@@ -87,7 +106,7 @@ struct DictionaryAccess {
     }
     // When `padded` (the text lies in the padded document), the 16 bytes from its start may be read:
     // short text goes into the string's own 16-byte buffer with one fixed-size copy instead of a call.
-    static void assignText(std::string& s, std::string_view text, bool padded) {
+    [[gnu::always_inline]] static void assignText(std::string& s, std::string_view text, bool padded) {
         static_assert(sizeof(std::string) >= 32);
         if (padded && text.size() < kLocalCapacity) {
             s.resize_and_overwrite(text.size(), [&](char* p, std::size_t n) {
@@ -195,8 +214,9 @@ public:
     // The failure's message; the offset is looked up by the caller.
     std::string message;
 
-    // Strings and numbers, most of the values, are read here from their first byte; containers,
-    // literals and what is none of these go through `other`.
+    // Strings, numbers and literals, most of the values, are read here from their first byte; objects
+    // go through `objectValue`, and arrays, literals in other forms and what is none of these through
+    // `other`.
     [[gnu::always_inline]] simdjson::error_code value(od::value v, Value& out, int depth) {
         const std::string_view token = v.raw_json_token();
         const char first = token.front();
@@ -220,6 +240,7 @@ public:
             out = Value(false);
             return simdjson::SUCCESS;
         }
+        if (first == '{') return objectValue(v, out, depth);
         return other(v, out, depth);
     }
 
@@ -263,6 +284,13 @@ private:
         if (auto e = v.get_string().get(s)) return e;
         detail::DictionaryAccess::setString(out, s, false);
         return simdjson::SUCCESS;
+    }
+
+    [[gnu::noinline]] simdjson::error_code objectValue(od::value v, Value& out, int depth) {
+        if (depth >= kMaximumDepth) return tooDeep(v.raw_json_token().data());
+        od::object object;
+        if (auto e = v.get_object().get(object)) return e;
+        return this->object(object, out, depth + 1);
     }
 
     [[gnu::noinline]] simdjson::error_code other(od::value v, Value& out, int depth) {
@@ -329,11 +357,16 @@ private:
             else if (auto e = field.unescaped_key().get(key))
                 return e;
             // The value is read into its entry; of equal keys the last value wins, in the first's place.
-            const std::uint64_t bit = keyBit(key);
-            Value* slot = (seen & bit) ? dictionary->find(key) : nullptr;
-            if (!slot) {
-                seen |= bit;
-                slot = &detail::DictionaryAccess::emplace(*dictionary, key, key.data() == raw);
+            Value* slot;
+            if (detail::DictionaryAccess::indexed(*dictionary)) [[unlikely]] {
+                slot = &detail::DictionaryAccess::findOrEmplaceIndexed(*dictionary, key, key.data() == raw);
+            } else {
+                const std::uint64_t bit = keyBit(key);
+                slot = (seen & bit) ? dictionary->find(key) : nullptr;
+                if (!slot) {
+                    seen |= bit;
+                    slot = &detail::DictionaryAccess::emplace(*dictionary, key, key.data() == raw);
+                }
             }
             if (auto e = value(field.value(), *slot, depth)) return e;
         }

@@ -424,3 +424,28 @@ TEST(JSONTest, NumbersOfEveryLengthReadAsTheirText) {
     ASSERT_TRUE(literals);
     EXPECT_EQ(*literals, Value(Array{true, false, true, false}));
 }
+
+TEST(JSONTest, WideDictionariesKeepFirstPositionsAndLastValues) {
+    // Past the size where lookups use an index, and past each growth of that index.
+    for (int width : {17, 33, 65, 300}) {
+        std::string text = "{";
+        for (int i = 0; i < width; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        for (int i = 0; i < width; i += 7) text += "\"k" + std::to_string(i) + "\":\"again\",";
+        text += "\"k1\":{\"k1\":1,\"k1\":2},\"end\":true}";
+        auto value = JSON::read(text);
+        ASSERT_TRUE(value) << width;
+        const Dictionary& read = *value->asDictionary();
+        ASSERT_EQ(read.size(), static_cast<std::size_t>(width) + 1) << width;
+        for (int i = 0; i < width; ++i) {
+            const auto& entry = read.entries()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(entry.first, "k" + std::to_string(i));
+            if (i == 1)
+                EXPECT_EQ(entry.second, Value(Dictionary{{"k1", 2}}));
+            else
+                EXPECT_EQ(entry.second, i % 7 == 0 ? Value("again") : Value(i)) << width << " k" << i;
+            EXPECT_EQ(read.get("k" + std::to_string(i)), entry.second);
+        }
+        EXPECT_EQ(read.entries().back().first, "end");
+        EXPECT_EQ(read.get("end"), Value(true));
+    }
+}
