@@ -133,10 +133,6 @@ struct Workspace {
     std::unique_ptr<char[]> buffer;
     std::size_t bufferSize = 0;
     std::vector<Value> values;
-    // The size of the last dictionary read at each depth (the deepest shared), from one document to
-    // the next: records repeat their shape, within a document and across a run of small ones.
-    static constexpr int kHintedDepth = 15;
-    std::uint32_t hints[kHintedDepth + 1] = {};
 
     simdjson::padded_string_view pad(std::string_view text) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -339,7 +335,7 @@ private:
     // their shape). Elements of arrays are gathered on the workspace's stack and moved into an array
     // of their exact size.
     simdjson::error_code object(od::object& object, Value& out, int depth) {
-        std::uint32_t& hint = work_.hints[std::min(depth, Workspace::kHintedDepth)];
+        std::uint32_t& hint = hints_[std::min(depth, kHintedDepth)];
         Dictionary* dictionary = nullptr;
         Value result = detail::DictionaryAccess::make(hint, dictionary);
         // A key whose bit (from its length and end characters) no earlier key has set is new: most
@@ -519,11 +515,13 @@ public:
     std::size_t offset = kUnknownOffset;
 
 private:
+    static constexpr int kHintedDepth = 15;
     static constexpr std::size_t kLargestHint = 32;
 
     const char* base_;
     JSON::Options options_;
     Workspace& work_;
+    std::uint32_t hints_[kHintedDepth + 1] = {};
 };
 
 // ---- writing
