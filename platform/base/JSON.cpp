@@ -521,7 +521,11 @@ private:
     const char* base_;
     JSON::Options options_;
     Workspace& work_;
-    std::uint32_t hints_[kHintedDepth + 1] = {};
+    // Until a dictionary has been read at a depth, one there starts with room for a small record.
+    static constexpr std::uint32_t kFirstHint = 8;
+    std::uint32_t hints_[kHintedDepth + 1] = {kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint,
+                                              kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint,
+                                              kFirstHint, kFirstHint, kFirstHint, kFirstHint};
 };
 
 // ---- writing
