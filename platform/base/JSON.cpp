@@ -63,7 +63,7 @@ struct DictionaryAccess {
         return value;
     }
     // A null value appended under a key known to be absent, to be read into in place.
-    static Value& emplace(Dictionary& d, std::string_view key, bool padded) {
+    [[gnu::always_inline]] static Value& emplace(Dictionary& d, std::string_view key, bool padded) {
         if (d.size_ == d.capacity_ || d.size_ >= kIndexedSize) [[unlikely]] {
             d.append(key, Value());
             return d.entries_[d.size_ - 1].second;
@@ -73,7 +73,26 @@ struct DictionaryAccess {
         assignText(entry->first, key, padded);
         return entry->second;
     }
-    static void setString(Value& out, std::string_view text, bool padded) {
+    // The entry of `key` in a dictionary that keeps an index: found, or appended as a null value, with
+    // the key's hash worked out once for both.
+    static Value& findOrEmplaceIndexed(Dictionary& d, std::string_view key, bool padded) {
+        const std::uint32_t mask = d.indexSlots_ - 1;
+        std::size_t slot = std::hash<std::string_view>()(key) & mask;
+        for (; d.index_[slot] != 0; slot = (slot + 1) & mask) {
+            Dictionary::Entry& entry = d.entries_[d.index_[slot] - 1];
+            if (entry.first == key) return entry.second;
+        }
+        if (d.size_ == d.capacity_ || (d.size_ + 1) * 2u > d.indexSlots_) {
+            d.append(key, Value());  // grows the entries or the index
+            return d.entries_[d.size_ - 1].second;
+        }
+        Dictionary::Entry* entry = ::new (d.entries_ + d.size_) Dictionary::Entry();
+        assignText(entry->first, key, padded);
+        d.index_[slot] = ++d.size_;
+        return entry->second;
+    }
+    static bool indexed(const Dictionary& d) { return d.index_ != nullptr; }
+    [[gnu::always_inline]] static void setString(Value& out, std::string_view text, bool padded) {
         std::string* s = poolNew<std::string>();
         try {
             assignText(*s, text, padded);
@@ -87,7 +106,7 @@ struct DictionaryAccess {
     }
     // When `padded` (the text lies in the padded document), the 16 bytes from its start may be read:
     // short text goes into the string's own 16-byte buffer with one fixed-size copy instead of a call.
-    static void assignText(std::string& s, std::string_view text, bool padded) {
+    [[gnu::always_inline]] static void assignText(std::string& s, std::string_view text, bool padded) {
         static_assert(sizeof(std::string) >= 32);
         if (padded && text.size() < kLocalCapacity) {
             s.resize_and_overwrite(text.size(), [&](char* p, std::size_t n) {
@@ -162,6 +181,28 @@ const char* stringEnd(const char* p) {
     }
 }
 
+// How many of the eight bytes (first byte lowest) are ASCII digits before the first that is not.
+inline std::size_t leadingDigits(std::uint64_t word) {
+    constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kDigitNibbles = 0x3030303030303030ULL;
+    // A byte is a digit when its high nibble is 3 and stays 3 with 6 added. A carry out of a byte
+    // (one of 0xFA and above, no digit) changes only the bytes after it.
+    const std::uint64_t other = ((word & kHighNibbles) ^ kDigitNibbles) |
+                                (((word + 0x0606060606060606ULL) & kHighNibbles) ^ kDigitNibbles);
+    return other ? static_cast<std::size_t>(__builtin_ctzll(other)) >> 3 : 8;
+}
+
+// The value of the first `n` (1 to 8) bytes of `word`, all digits.
+inline std::uint64_t digitsValue(std::uint64_t word, std::size_t n) {
+    // The digits moved to the top of the word, under leading zeros.
+    std::uint64_t v = (word & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - n));
+    v = (v * 2561) >> 8;
+    v = ((v & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return ((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+}
+
+constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 class Reader {
 public:
     Reader(const char* base, JSON::Options options, Workspace& work) : base_(base), options_(options), work_(work) {}
@@ -169,52 +210,34 @@ public:
     // The failure's message; the offset is looked up by the caller.
     std::string message;
 
-    simdjson::error_code value(od::value v, Value& out, int depth) {
-        od::json_type type;
-        if (auto e = v.type().get(type)) return e;
-        if ((type == od::json_type::object || type == od::json_type::array) && depth >= kMaximumDepth)
-            return tooDeep(v.raw_json_token().data());
-        switch (type) {
-            case od::json_type::object: {
-                od::object object;
-                if (auto e = v.get_object().get(object)) return e;
-                return this->object(object, out, depth + 1);
-            }
-            case od::json_type::array: {
-                od::array array;
-                if (auto e = v.get_array().get(array)) return e;
-                return this->array(array, out, depth + 1);
-            }
-            case od::json_type::string: {
-                // Text without escapes is taken from the input as it stands (the parser skips it).
-                const char* raw = v.raw_json_token().data() + 1;
-                const char* end = stringEnd(raw);
-                if (*end == '"') {
-                    detail::DictionaryAccess::setString(out, std::string_view(raw, static_cast<std::size_t>(end - raw)), true);
-                    return simdjson::SUCCESS;
-                }
-                std::string_view s;
-                if (auto e = v.get_string().get(s)) return e;
-                detail::DictionaryAccess::setString(out, s, false);
+    // Strings, numbers and literals, most of the values, are read here from their first byte; objects
+    // go through `objectValue`, and arrays, literals in other forms and what is none of these through
+    // `other`.
+    [[gnu::always_inline]] simdjson::error_code value(od::value v, Value& out, int depth) {
+        const std::string_view token = v.raw_json_token();
+        const char first = token.front();
+        if (first == '"') {
+            // Text without escapes is taken from the input as it stands (the parser skips it).
+            const char* raw = token.data() + 1;
+            const char* end = stringEnd(raw);
+            if (*end == '"') [[likely]] {
+                detail::DictionaryAccess::setString(out, std::string_view(raw, static_cast<std::size_t>(end - raw)), true);
                 return simdjson::SUCCESS;
             }
-            case od::json_type::number:
-                return number(v.raw_json_token(), out);
-            case od::json_type::boolean: {
-                bool b;
-                if (auto e = v.get_bool().get(b)) return e;
-                out = Value(b);
-                return simdjson::SUCCESS;
-            }
-            case od::json_type::null: {
-                bool isNull = false;
-                if (auto e = v.is_null().get(isNull)) return e;
-                if (!isNull) return simdjson::N_ATOM_ERROR;
-                out = Value();
-                return simdjson::SUCCESS;
-            }
+            return escapedString(v, out);
         }
-        return simdjson::TAPE_ERROR;
+        if (first == '-' || static_cast<unsigned char>(first - '0') <= 9) return number(token, out);
+        // A literal right before the next comma or bracket; any other form is checked by the parser.
+        if (token.size() == 4 && std::memcmp(token.data(), "true", 4) == 0) {
+            out = Value(true);
+            return simdjson::SUCCESS;
+        }
+        if (token.size() == 5 && std::memcmp(token.data(), "false", 5) == 0) {
+            out = Value(false);
+            return simdjson::SUCCESS;
+        }
+        if (first == '{') return objectValue(v, out, depth);
+        return other(v, out, depth);
     }
 
     // A top-level scalar (a fragment) is answered by kFragment; the caller reads it inside brackets.
@@ -252,6 +275,56 @@ public:
     }
 
 private:
+    [[gnu::noinline]] simdjson::error_code escapedString(od::value v, Value& out) {
+        std::string_view s;
+        if (auto e = v.get_string().get(s)) return e;
+        detail::DictionaryAccess::setString(out, s, false);
+        return simdjson::SUCCESS;
+    }
+
+    [[gnu::noinline]] simdjson::error_code objectValue(od::value v, Value& out, int depth) {
+        if (depth >= kMaximumDepth) return tooDeep(v.raw_json_token().data());
+        od::object object;
+        if (auto e = v.get_object().get(object)) return e;
+        return this->object(object, out, depth + 1);
+    }
+
+    [[gnu::noinline]] simdjson::error_code other(od::value v, Value& out, int depth) {
+        od::json_type type;
+        if (auto e = v.type().get(type)) return e;
+        if ((type == od::json_type::object || type == od::json_type::array) && depth >= kMaximumDepth)
+            return tooDeep(v.raw_json_token().data());
+        switch (type) {
+            case od::json_type::object: {
+                od::object object;
+                if (auto e = v.get_object().get(object)) return e;
+                return this->object(object, out, depth + 1);
+            }
+            case od::json_type::array: {
+                od::array array;
+                if (auto e = v.get_array().get(array)) return e;
+                return this->array(array, out, depth + 1);
+            }
+            case od::json_type::boolean: {
+                bool b;
+                if (auto e = v.get_bool().get(b)) return e;
+                out = Value(b);
+                return simdjson::SUCCESS;
+            }
+            case od::json_type::null: {
+                bool isNull = false;
+                if (auto e = v.is_null().get(isNull)) return e;
+                if (!isNull) return simdjson::N_ATOM_ERROR;
+                out = Value();
+                return simdjson::SUCCESS;
+            }
+            case od::json_type::string:
+            case od::json_type::number:
+                break;  // read by value()
+        }
+        return simdjson::TAPE_ERROR;
+    }
+
     simdjson::error_code tooDeep(const char* at) {
         message = "The document is nested too deeply.";
         offset = static_cast<std::size_t>(at - base_);
@@ -280,11 +353,16 @@ private:
             else if (auto e = field.unescaped_key().get(key))
                 return e;
             // The value is read into its entry; of equal keys the last value wins, in the first's place.
-            const std::uint64_t bit = keyBit(key);
-            Value* slot = (seen & bit) ? dictionary->find(key) : nullptr;
-            if (!slot) {
-                seen |= bit;
-                slot = &detail::DictionaryAccess::emplace(*dictionary, key, key.data() == raw);
+            Value* slot;
+            if (detail::DictionaryAccess::indexed(*dictionary)) [[unlikely]] {
+                slot = &detail::DictionaryAccess::findOrEmplaceIndexed(*dictionary, key, key.data() == raw);
+            } else {
+                const std::uint64_t bit = keyBit(key);
+                slot = (seen & bit) ? dictionary->find(key) : nullptr;
+                if (!slot) {
+                    seen |= bit;
+                    slot = &detail::DictionaryAccess::emplace(*dictionary, key, key.data() == raw);
+                }
             }
             if (auto e = value(field.value(), *slot, depth)) return e;
         }
@@ -318,19 +396,56 @@ private:
         return simdjson::SUCCESS;
     }
 
+    // The usual number (an integer, or an amount without exponent, of at most 18 digits, right before
+    // the next comma or bracket) is read here; numberSlowly reads every number, this one included.
+    [[gnu::always_inline]] simdjson::error_code number(std::string_view raw, Value& out) {
+        const char* p = raw.data();
+        const char* end = p + raw.size();
+        const bool negative = *p == '-';
+        p += negative;
+        const char* intStart = p;
+        std::uint64_t mantissa = 0;
+        const std::size_t intDigits = digits(p, end, mantissa);
+        if (intDigits - 1 >= 18 || (intDigits > 1 && *intStart == '0')) [[unlikely]]
+            return numberSlowly(raw, out);
+        if (p == end) {
+            const auto i = static_cast<std::int64_t>(mantissa);
+            out = Value(negative ? -i : i);
+            return simdjson::SUCCESS;
+        }
+        if (*p != '.' || options_.numbersAsDoubles) return numberSlowly(raw, out);
+        ++p;
+        const std::size_t fractionDigits = digits(p, end, mantissa);
+        if (fractionDigits == 0 || p != end || intDigits + fractionDigits > 18) [[unlikely]]
+            return numberSlowly(raw, out);
+        out = Value(mantissa == 0 ? Decimal()
+                                  : Decimal::fromParts(mantissa, -static_cast<std::int64_t>(fractionDigits), negative));
+        return simdjson::SUCCESS;
+    }
+
+    // The digits from `p` (up to `end`), eight bytes at a time: the token lies in the padded document, so
+    // they can be read. Their value is added to `mantissa` (meaningful for at most 18 digits in all).
+    static std::size_t digits(const char*& p, const char* end, std::uint64_t& mantissa) {
+        const char* start = p;
+        for (;;) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const auto n = std::min<std::size_t>(leadingDigits(word), static_cast<std::size_t>(end - p));
+            if (n != 0) mantissa = mantissa * kPowersOfTen[n] + digitsValue(word, n);
+            p += n;
+            if (n < 8) return static_cast<std::size_t>(p - start);
+        }
+    }
+
     // Checks the number's grammar on its own text and keeps that text.
-    simdjson::error_code number(std::string_view raw, Value& out) {
+    [[gnu::noinline]] simdjson::error_code numberSlowly(std::string_view raw, Value& out) {
         while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
             raw.remove_suffix(1);
         const char* p = raw.data();
         const char* end = p + raw.size();
         // The digits' value is kept as they are checked; it is used only when there are at most 18.
         std::uint64_t mantissa = 0;
-        auto digits = [&] {
-            const char* start = p;
-            while (p < end && *p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-            return p - start;
-        };
+        auto digits = [&] { return static_cast<std::ptrdiff_t>(Reader::digits(p, end, mantissa)); };
         const bool negative = p < end && *p == '-';
         if (negative) ++p;
         const char* intStart = p;
@@ -406,7 +521,11 @@ private:
     const char* base_;
     JSON::Options options_;
     Workspace& work_;
-    std::uint32_t hints_[kHintedDepth + 1] = {};
+    // Until a dictionary has been read at a depth, one there starts with room for a small record.
+    static constexpr std::uint32_t kFirstHint = 8;
+    std::uint32_t hints_[kHintedDepth + 1] = {kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint,
+                                              kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint,
+                                              kFirstHint, kFirstHint, kFirstHint, kFirstHint};
 };
 
 // ---- writing

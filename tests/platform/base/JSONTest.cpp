@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -381,4 +382,70 @@ TEST(JSONTest, ReadsTextThatEndsAtAPageEnd) {
         EXPECT_EQ(*JSON::write(*v), *JSON::write(*JSON::read(std::string(document))));
     }
     ::munmap(map, static_cast<std::size_t>(page) * 2);
+}
+
+TEST(JSONTest, NumbersOfEveryLengthReadAsTheirText) {
+    if (!exactDecimals()) GTEST_SKIP() << "exact decimals not built yet";
+    // Digits are read eight at a time: every length around the word and the 18-digit bounds, with and
+    // without a sign, a fraction and white space before the next bracket.
+    const std::string digits = "98765432109876543210123";
+    for (std::size_t length = 1; length <= 22; ++length) {
+        for (std::size_t point = 0; point < length; ++point) {
+            for (const char* sign : {"", "-"}) {
+                for (const char* after : {"", " ", "\n\t"}) {
+                    std::string text = sign + digits.substr(0, length);
+                    if (point != 0) text.insert(text.size() - point, ".");
+                    auto value = JSON::read("[" + text + after + ",{\"n\":" + text + after + "}]");
+                    ASSERT_TRUE(value) << text;
+                    const Value& read = value->at(0);
+                    EXPECT_EQ(read, value->at(1)["n"]) << text;
+                    std::int64_t integer = 0;
+                    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), integer);
+                    if (point == 0 && ec == std::errc() && end == text.data() + text.size()) {
+                        ASSERT_TRUE(read.isInteger()) << text;
+                        EXPECT_EQ(*read.asInteger(), integer) << text;
+                        continue;
+                    }
+                    ASSERT_TRUE(read.isDecimal()) << text;
+                    const Decimal expected = Decimal::fromString(text);
+                    EXPECT_EQ(read.asDecimal()->mantissa(), expected.mantissa()) << text;
+                    EXPECT_EQ(read.asDecimal()->exponent(), expected.exponent()) << text;
+                    EXPECT_EQ(read.asDecimal()->isNegative(), expected.isNegative()) << text;
+                }
+            }
+        }
+    }
+    // Forms the digits alone do not make.
+    for (const char* text : {"[00]", "[-01]", "[0123456789]", "[1.]", "[-]", "[1.5.5]", "[12345678x]", "[123456789.1x]",
+                             "[1234567890123456789012a]", "[- 1]", "[1. 5]", "[trueX]", "[true1]", "[falsey]",
+                             "[fals]", "[tru e]", "{\"a\":nul}", "[\"a\":1]"})
+        EXPECT_FALSE(JSON::read(text)) << "accepted: " << text;
+    auto literals = JSON::read("[true,false ,true\n, false\t]");
+    ASSERT_TRUE(literals);
+    EXPECT_EQ(*literals, Value(Array{true, false, true, false}));
+}
+
+TEST(JSONTest, WideDictionariesKeepFirstPositionsAndLastValues) {
+    // Past the size where lookups use an index, and past each growth of that index.
+    for (int width : {17, 33, 65, 300}) {
+        std::string text = "{";
+        for (int i = 0; i < width; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        for (int i = 0; i < width; i += 7) text += "\"k" + std::to_string(i) + "\":\"again\",";
+        text += "\"k1\":{\"k1\":1,\"k1\":2},\"end\":true}";
+        auto value = JSON::read(text);
+        ASSERT_TRUE(value) << width;
+        const Dictionary& read = *value->asDictionary();
+        ASSERT_EQ(read.size(), static_cast<std::size_t>(width) + 1) << width;
+        for (int i = 0; i < width; ++i) {
+            const auto& entry = read.entries()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(entry.first, "k" + std::to_string(i));
+            if (i == 1)
+                EXPECT_EQ(entry.second, Value(Dictionary{{"k1", 2}}));
+            else
+                EXPECT_EQ(entry.second, i % 7 == 0 ? Value("again") : Value(i)) << width << " k" << i;
+            EXPECT_EQ(read.get("k" + std::to_string(i)), entry.second);
+        }
+        EXPECT_EQ(read.entries().back().first, "end");
+        EXPECT_EQ(read.get("end"), Value(true));
+    }
 }
