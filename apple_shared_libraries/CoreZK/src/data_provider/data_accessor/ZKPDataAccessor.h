@@ -154,7 +154,7 @@ public:
     virtual ZKPReferenceMap entitiesAlreadyAvailableWithKeyFields(const ZKPV3Batch& entities);
     // (id, syncToken, lastUpdateTime) of the rows of the batch's ids, deleted rows included, in IN groups of
     // at most kVersionBatchSize bound ids.
-    ZKPReferenceMap entitiesAlreadyAvailableConcise(const ZKPV3Batch& entities);
+    virtual ZKPReferenceMap entitiesAlreadyAvailableConcise(const ZKPV3Batch& entities);
     // `someVersionExists` is whether the map holds the entity's id; YES when its "SyncToken" and update
     // time equal the stored ones.
     virtual bool doWeHaveTheLatestVersionOfThisEntity(const base::Dictionary& entity,

@@ -17,6 +17,8 @@ public:
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;
     // Deletes every stored alert whose id the batch does not carry.
     bool startingBulkUpdateForEntities(const ZKPV3Batch& entities) override;
+    // Alerts carry no sync token or update time: none is stored, so every alert of a batch is written.
+    ZKPReferenceMap entitiesAlreadyAvailableConcise(const ZKPV3Batch&) override { return {}; }
     // Nothing is written for an alert without "Filter".
     bool updateOneEntity(const base::Value& entity) override;
     // The table has no deleted flag: an alert the service reports deleted loses its row.
