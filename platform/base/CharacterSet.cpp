@@ -64,6 +64,10 @@ CharacterSet CharacterSet::letterCharacterSet() {
     });
 }
 
+CharacterSet CharacterSet::symbolCharacterSet() {
+    return CharacterSet([](char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_S_MASK) != 0; });
+}
+
 CharacterSet CharacterSet::decimalDigitCharacterSet() {
     return CharacterSet([](char32_t c) { return decimalDigitValue(c).has_value(); });
 }

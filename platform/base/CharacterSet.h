@@ -29,6 +29,8 @@ public:
     static CharacterSet letterCharacterSet();
     // Decimal digits of every script (Unicode general category Nd).
     static CharacterSet decimalDigitCharacterSet();
+    // Symbols of every script: math, currency, modifier and other symbols (Unicode general category S).
+    static CharacterSet symbolCharacterSet();
 
     CharacterSet invertedSet() const;
     // The members of either set.

@@ -536,6 +536,14 @@ std::optional<icu::UnicodeString> wordComparisonForm(std::string_view text, bool
 
 }  // namespace
 
+std::string removingDiacritics(std::string_view text, const std::string& localeIdentifier) {
+    const auto folded = wordComparisonForm(text, false, true, icu::Locale(localeIdentifier.c_str()));
+    if (!folded) return std::string(text);
+    std::string out;
+    folded->toUTF8String(out);
+    return out;
+}
+
 bool hasWordWithPrefix(std::string_view text, std::string_view prefix, bool caseInsensitive,
                        bool diacriticInsensitive, const std::string& localeIdentifier) {
     if (prefix.empty() || text.empty()) return false;

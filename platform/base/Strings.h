@@ -94,6 +94,10 @@ std::string foldCase(std::string_view s);
 bool hasWordWithPrefix(std::string_view text, std::string_view prefix, bool caseInsensitive,
                        bool diacriticInsensitive, const std::string& localeIdentifier);
 
+// The text without its diacritics (combining marks dropped after canonical decomposition, then composed
+// again), case kept; the locale's identifier names the rules. The text itself when ICU refuses it.
+std::string removingDiacritics(std::string_view text, const std::string& localeIdentifier);
+
 // ---- Localized comparison: the current locale's collation with case ignored (accents still count), as
 // names are sorted for display.
 

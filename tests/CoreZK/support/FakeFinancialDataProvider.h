@@ -38,6 +38,8 @@ public:
         ++parentNameReads;
         return ZKPFinancialDataProvider::getParentNamesForJob(job);
     }
+    // Counted, so asked for.
+    bool parentNamesAreTheParentWalk() const override { return false; }
     std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override { return preferences; }
     bool isSalesTaxEnabled() const override { return salesTaxEnabled; }
     std::shared_ptr<ZKPSalesTaxCode> getDefaultSalesTaxCode() const override { return defaultSalesTaxCode; }

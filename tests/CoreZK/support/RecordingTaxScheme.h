@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
 
     void calculateForTransaction(ZKPTaxableTransaction& transaction) const override {
         transactionCalls.push_back(&transaction);
+        if (onCalculate) onCalculate(transaction);
     }
     OptionalDecimal amountForLineItem(const ZKPTransactionLineItem&, const ZKPTransaction::LineList&) const override {
         ++amountCalls;
@@ -32,10 +34,10 @@ public:
                               std::int64_t atIndex) const override {
         lineCalls.push_back({&line, changeType, onTransaction, atIndex});
     }
-    OptionalDecimal grossRateFromGrossAmount(const OptionalDecimal&, const OptionalDecimal&, const OptionalDecimal&,
-                                             bool) const override {
+    OptionalDecimal grossRateFromGrossAmount(const OptionalDecimal& grossAmount, const OptionalDecimal& quantity,
+                                             const OptionalDecimal& unitPrice, bool isTaxApplicable) const override {
         ++grossRateCalls;
-        return std::nullopt;
+        return grossRate ? grossRate(grossAmount, quantity, unitPrice, isTaxApplicable) : std::nullopt;
     }
     OptionalDecimal balanceFromTotalAmount(const OptionalDecimal&, const OptionalDecimal&,
                                            const OptionalDecimal&) const override {
@@ -51,6 +53,12 @@ public:
     mutable int amountCalls = 0;
     mutable int grossRateCalls = 0;
     mutable int balanceCalls = 0;
+    // Run after a transaction call is recorded: a test's stand-in for the arithmetic (none: nothing).
+    std::function<void(ZKPTaxableTransaction&)> onCalculate;
+    // The gross rate answered (none: no rate).
+    std::function<OptionalDecimal(const OptionalDecimal& grossAmount, const OptionalDecimal& quantity,
+                                  const OptionalDecimal& unitPrice, bool isTaxApplicable)>
+        grossRate;
 
     static std::shared_ptr<RecordingTaxScheme> sharedInstance();
     // Registers the shared instance with the platform configuration (safe to call again).

@@ -81,3 +81,12 @@ TEST(CharacterSetTest, DecimalDigitsOfEveryScript) {
 }
 
 }  // namespace
+
+TEST(CharacterSetTest, SymbolsOfEveryKind) {
+    const CharacterSet symbols = CharacterSet::symbolCharacterSet();
+    for (char32_t c : {U'$', U'\u20ac', U'+', U'=', U'^', U'\u00a9', U'\U0001F600'})
+        EXPECT_TRUE(symbols.characterIsMember(c)) << static_cast<std::uint32_t>(c);
+    // Punctuation, letters and digits are not symbols.
+    for (char32_t c : {U'\'', U'%', U'.', U',', U'-', U'a', U'1', U' '})
+        EXPECT_FALSE(symbols.characterIsMember(c)) << static_cast<std::uint32_t>(c);
+}

@@ -271,3 +271,17 @@ TEST(StringsSplitTest, KeepsEmptyPieces) {
 }
 
 }  // namespace
+
+TEST(StringsTest, RemovingDiacriticsKeepsCase) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"Caf\u00e9", "Cafe"},
+        {"\u00c9COLE M\u00fcller", "ECOLE Muller"},
+        {"Cafe\u0301", "Cafe"},  // a combining accent
+        {"O'Brien 12,5", "O'Brien 12,5"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(base::removingDiacritics(c.text, "en_US"), c.expected) << c.text;
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "AdvancedReports/ARUtilities.h"
 #include "AdvancedReports/ZKPAdvancedReportAtomicCollections.h"
 #include "AdvancedReports/ZKPAdvancedReportFactory.h"
 #include "AdvancedReports/ZKPAdvancedReportNotificationInfo.h"
@@ -109,6 +110,8 @@ void ZKPAdvancedReport::sharedInit() {
 ZKPAdvancedReport::ResultLockGuard ZKPAdvancedReport::lockResults() const { return ResultLockGuard(*this); }
 
 ZKPAdvancedReport::UpstreamLockGuard ZKPAdvancedReport::lockUpstream() const { return UpstreamLockGuard(*this); }
+
+std::string ZKPAdvancedReport::convertToFTSSearchTerm(std::string_view text) { return ::convertToFTSSearchTerm(text); }
 
 // ---- Hooks
 

@@ -79,6 +79,9 @@ public:
     ZKPAdvancedReport& operator=(const ZKPAdvancedReport&) = delete;
     std::string className() const override { return "ZKPAdvancedReport"; }
 
+    // The search text as a full-text query (convertToFTSSearchTerm of the SQL helpers).
+    static std::string convertToFTSSearchTerm(std::string_view text);
+
     // ---- Reading results (any thread)
 
     // A copy of the key's collection; with `startCalculationIfNeeded` a calculation is asked for first (it

@@ -1,5 +1,8 @@
 #include "data_provider/ZKPFinancialDataProvider.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "base/SharedSlot.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
 #include "model/accounting/ZKPJob.h"
@@ -11,15 +14,38 @@ base::SharedSlot<ZKPFinancialDataProvider>& slot() {
     return *shared;
 }
 
+// Whether the provider installed answers its own parent names; written with each change of the slot, the
+// changes one at a time.
+std::atomic<bool> gNamesParentsOtherwise{false};
+std::mutex gInstalling;
+
 }  // namespace
 
 std::shared_ptr<ZKPFinancialDataProvider> ZKPFinancialDataProvider::sharedInstance() { return slot().get(); }
 
 void ZKPFinancialDataProvider::setSharedInstance(std::shared_ptr<ZKPFinancialDataProvider> provider) {
+    // Raised before a provider with its own names is installed, lowered after one without: never low
+    // while such a provider is held.
+    std::shared_ptr<ZKPFinancialDataProvider> previous;  // released after the lock: its end may install
+    const bool otherwise = provider && !provider->parentNamesAreTheParentWalk();
+    const std::lock_guard lock(gInstalling);
+    previous = slot().get();
+    if (otherwise) gNamesParentsOtherwise.store(true);
     slot().set(std::move(provider));
+    if (!otherwise) gNamesParentsOtherwise.store(false);
 }
 
-void ZKPFinancialDataProvider::cleanup() { slot().reset(); }
+void ZKPFinancialDataProvider::cleanup() {
+    std::shared_ptr<ZKPFinancialDataProvider> previous;  // released after the lock: its end may install
+    const std::lock_guard lock(gInstalling);
+    previous = slot().get();
+    slot().reset();
+    gNamesParentsOtherwise.store(false);
+}
+
+bool ZKPFinancialDataProvider::sharedInstanceMayNameParentsOtherwise() {
+    return gNamesParentsOtherwise.load();
+}
 
 std::optional<base::Date> ZKPFinancialDataProvider::storedLastSyncCompletionTimestamp() {
     return ZKPLocalDBProperties::sharedInstance()->getDateProperty(kZKPLastSyncCompletionTimestamp);
@@ -27,6 +53,6 @@ std::optional<base::Date> ZKPFinancialDataProvider::storedLastSyncCompletionTime
 
 std::vector<std::string> ZKPFinancialDataProvider::parentNamesOfJob(const ZKPJob& job) {
     std::vector<std::string> names;
-    job.forEachAncestor([&](const ZKPCustomer& ancestor) { names.push_back(ancestor.name().value_or("")); });
+    job.walkAncestors([&](const ZKPCustomer& ancestor) { names.push_back(ancestor.name().value_or("")); });
     return names;
 }

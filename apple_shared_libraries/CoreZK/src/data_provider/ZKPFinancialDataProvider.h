@@ -27,6 +27,10 @@ public:
     static std::shared_ptr<ZKPFinancialDataProvider> sharedInstance();
     static void setSharedInstance(std::shared_ptr<ZKPFinancialDataProvider> provider);
     static void cleanup();
+    // False when the shared provider's parent names are the parent walk (or there is none): read without
+    // the lock of sharedInstance(), for callers that would otherwise ask on every comparison. True only
+    // asks them to look at sharedInstance().
+    static bool sharedInstanceMayNameParentsOtherwise();
 
     // Every active, not deleted payment method, ordered by payment type; empty when there are none.
     virtual std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const = 0;
@@ -42,6 +46,10 @@ public:
     // The names of the job's parent, its parent and so on up to the top customer, nearest first (both
     // forms walk the parent objects: parentNamesOfJob).
     virtual std::vector<std::string> getParentNamesForJob(const ZKPJob& job) const { return parentNamesOfJob(job); }
+    // Whether getParentNamesForJob answers parentNamesOfJob (both forms do), so that a caller may walk the
+    // parent objects itself instead of taking the list; a form that answers other names says false. Fixed
+    // for the provider's life.
+    virtual bool parentNamesAreTheParentWalk() const { return true; }
     // The company preferences of the open company; none when there are none.
     virtual std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const { return nullptr; }
     // The cached company information; none in the v2 form.

@@ -110,3 +110,33 @@ TEST_F(CustomerComparatorTest, EmptyNamesSortWithoutLeavingTheRange) {
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->compare(*b) < 0; });
     for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LE(list[i - 1]->compare(*list[i]), 0) << i;
 }
+
+TEST_F(CustomerComparatorTest, AParentChainThatReturnsEndsTheComparison) {
+    // The walk stops at an ancestor met before: the same object, or another of the same id.
+    const auto withId = [](std::shared_ptr<ZKPJob> made, const char* id) {
+        made->setInternalId(std::string(id));
+        return made;
+    };
+    const auto acme = customer("Acme");
+    const auto a = withId(job("A", nullptr), "1");
+    const auto b = withId(job("B", a), "2");
+    a->setParent(b);  // a and b: parent names B and A
+    const auto twin = withId(job("Twin", acme), "5");
+    const auto leaf = withId(job("Leaf", twin), "5");        // no parent names
+    const auto kitchen = withId(job("Kitchen", acme), "6");  // Acme
+    struct Case {
+        std::shared_ptr<ZKPJob> first, second;
+        int order;
+    };
+    const Case cases[] = {{a, b, 1}, {leaf, kitchen, -1}, {leaf, twin, -1}, {kitchen, twin, -1}};
+    for (const bool throughProvider : {false, true}) {
+        std::optional<FakeFinancialDataProvider::Installed> provider;
+        if (throughProvider) provider.emplace(std::make_shared<FakeFinancialDataProvider>());
+        for (const auto& c : cases) {
+            EXPECT_EQ(c.first->compare(*c.second), c.order) << *c.first->name() << " / " << *c.second->name();
+            EXPECT_EQ(c.second->compare(*c.first), -c.order)
+                << *c.second->name() << " / " << *c.first->name();
+        }
+    }
+    a->setParent(nullptr);  // (lets the pair go)
+}

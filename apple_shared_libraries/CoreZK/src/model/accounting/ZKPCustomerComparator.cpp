@@ -21,9 +21,9 @@ int orderOf(std::weak_ordering ordering) {
     return ordering < 0 ? -1 : ordering > 0 ? 1 : 0;
 }
 
-std::optional<std::string> topCustomerName(const ZKPJob& job) {
-    const auto top = job.topLevelCustomer();
-    return top ? top->name() : std::nullopt;
+// The name of the job's top customer reference; empty without one.
+std::string_view topCustomerName(const std::shared_ptr<ZKPCustomerRef>& top) {
+    return top && top->name() ? std::string_view(*top->name()) : std::string_view();
 }
 
 }  // namespace
@@ -43,8 +43,10 @@ int ZKPCustomerComparator::compareCustomerNameToCustomerName(const std::optional
 }
 
 int ZKPCustomerComparator::compareTo(const ZKPCustomer& first, const ZKPCustomer& second) const {
-    if (const auto* job = dynamic_cast<const ZKPJob*>(&second)) {
-        const int order = compareCustomerNameToCustomerName(first.name(), topCustomerName(*job));
+    if (const ZKPJob* job = zkpAsJob(&second)) {
+        const auto& name = first.name();
+        const int order = compareCustomerNameToCustomerName(
+            name ? std::string_view(*name) : std::string_view(), topCustomerName(job->topLevelCustomer()));
         return order == 0 ? -1 : order;
     }
     if (zkpIsExactlyCustomer(&second)) return compareCustomerNameToCustomerName(first.name(), second.name());

@@ -1,7 +1,5 @@
 #include "model/accounting/ZKPJob.h"
 
-#include <typeinfo>
-
 #include "app/ZKPAppContext.h"
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
@@ -51,9 +49,6 @@ constexpr std::string_view kTermsNone = "None";
 
 }  // namespace
 
-bool zkpIsExactlyJob(const ZKPCustomer* customer) { return customer && typeid(*customer) == typeid(ZKPJob); }
-bool zkpIsExactlyCustomer(const ZKPCustomer* customer) { return customer && typeid(*customer) == typeid(ZKPCustomer); }
-
 ZKPJob::ZKPJob() { installComparator(); }
 
 void ZKPJob::installComparator() { setComparator(std::make_shared<ZKPJobComparator>()); }
@@ -75,7 +70,7 @@ std::shared_ptr<ZKPCustomer> ZKPJob::rootLevelParent() const {
 
 std::uint64_t ZKPJob::level() const {
     std::uint64_t level = 1;
-    forEachAncestor([&](const ZKPCustomer& ancestor) {
+    walkAncestors([&](const ZKPCustomer& ancestor) {
         if (dynamic_cast<const ZKPJob*>(&ancestor)) ++level;
     });
     return level;

@@ -5,14 +5,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPCustomerRef.h"
 #include "model/accounting/ZKPJobRef.h"
+#include "model/accounting/ZKPParentChainGuard.h"
 
 inline constexpr std::string_view ZKP_V3_IS_JOB = "Job";
 inline constexpr std::string_view ZKP_V3_BILL_WITH_PARENT = "BillWithParent";
 inline constexpr std::string_view ZKP_V3_LEVEL = "Level";
+
+class ZKPJob;
+// Exactly a job (not a subclass).
+inline bool zkpIsExactlyJob(const ZKPCustomer* customer);
+// Exactly a customer (not a job).
+inline bool zkpIsExactlyCustomer(const ZKPCustomer* customer);
+// The customer as a job (exactly one or a subclass); null when it is none.
+inline const ZKPJob* zkpAsJob(const ZKPCustomer* customer);
 
 // A customer placed below another customer or job. Its ancestors are reached through parent(); the chain
 // ends at the first ancestor that is not exactly a ZKPJob (the top customer). A chain that returns to an
@@ -36,6 +46,38 @@ public:
     // Calls `visit` with each ancestor from the parent up, the top customer last; stops at a missing parent
     // or an ancestor met before. Answers the last ancestor visited when it is the top customer, else null.
     std::shared_ptr<ZKPCustomer> forEachAncestor(const std::function<void(const ZKPCustomer&)>& visit) const;
+    // The same walk without reference counting: `visit` must not change the chain. Answers the top customer
+    // as forEachAncestor does, as a plain pointer.
+    template <class Visit>
+    const ZKPCustomer* walkAncestors(Visit&& visit) const;
+
+    // The walk of forEachAncestor one step at a time, without reference counting; the chain must not change
+    // while it is walked.
+    class AncestorCursor {
+    public:
+        explicit AncestorCursor(const ZKPJob& job) : guard_("parent walk"), next_(job.parent_.get()) {
+            (void)guard_.firstMeeting(&job);  // the start is met for the first time
+        }
+        // The next ancestor; null when the walk has ended.
+        const ZKPCustomer* next() {
+            const ZKPCustomer* current = next_;
+            if (!current) return nullptr;
+            next_ = nullptr;
+            if (!guard_.firstMeeting(current)) return nullptr;
+            if (zkpIsExactlyJob(current))
+                next_ = static_cast<const ZKPJob*>(current)->parent_.get();
+            else
+                top_ = current;
+            return current;
+        }
+        // After the walk: the top customer when the walk ended there, else null.
+        const ZKPCustomer* top() const { return top_; }
+
+    private:
+        ZKPParentChainGuard guard_;
+        const ZKPCustomer* next_;
+        const ZKPCustomer* top_ = nullptr;
+    };
     // The top customer object; none when the chain breaks off before one.
     std::shared_ptr<ZKPCustomer> rootLevelParent() const;
     // 1 plus the number of ancestors that are jobs.
@@ -83,7 +125,22 @@ private:
     bool billWithParent_ = true;
 };
 
-// Exactly a job (not a subclass).
-bool zkpIsExactlyJob(const ZKPCustomer* customer);
-// Exactly a customer (not a job).
-bool zkpIsExactlyCustomer(const ZKPCustomer* customer);
+inline bool zkpIsExactlyJob(const ZKPCustomer* customer) {
+    return customer && typeid(*customer) == typeid(ZKPJob);
+}
+inline bool zkpIsExactlyCustomer(const ZKPCustomer* customer) {
+    return customer && typeid(*customer) == typeid(ZKPCustomer);
+}
+
+inline const ZKPJob* zkpAsJob(const ZKPCustomer* customer) {
+    // An exact job, the usual case, without the cast through the hierarchy.
+    return zkpIsExactlyJob(customer) ? static_cast<const ZKPJob*>(customer)
+                                     : dynamic_cast<const ZKPJob*>(customer);
+}
+
+template <class Visit>
+const ZKPCustomer* ZKPJob::walkAncestors(Visit&& visit) const {
+    AncestorCursor cursor(*this);
+    while (const ZKPCustomer* ancestor = cursor.next()) visit(*ancestor);
+    return cursor.top();
+}

@@ -7,26 +7,25 @@
 #include "model/accounting/ZKPEntityBase.h"
 #include "utilities/ZKPLogger.h"
 
-bool ZKPParentChainGuard::firstMeeting(const ZKPEntityBase* entry) {
-    if (!entry) return true;
+bool ZKPParentChainGuard::firstMeetingBeyondInline(const ZKPEntityBase* entry) {
     const auto& id = entry->internalId();
     const bool hasId = id && !id->empty();
     const auto metBefore = [&](const ZKPEntityBase* met) {
         return met == entry || (hasId && met->internalId() == id);
     };
-    const std::size_t inlineCount = count_ < kInline ? count_ : kInline;
-    const bool met = std::any_of(inline_.begin(), inline_.begin() + inlineCount, metBefore) ||
-                     std::any_of(more_.begin(), more_.end(), metBefore);
-    if (!met) {
-        if (count_ < kInline) inline_[count_] = entry;
-        else more_.push_back(entry);
-        ++count_;
-        return true;
-    }
+    if (std::any_of(inline_.begin(), inline_.end(), metBefore) ||
+        std::any_of(more_.begin(), more_.end(), metBefore))
+        return metAgain(entry);
+    more_.push_back(entry);
+    ++count_;
+    return true;
+}
+
+bool ZKPParentChainGuard::metAgain(const ZKPEntityBase* entry) {
     if (!logged_) {
         logged_ = true;
         ZKP_LOG_ERROR(base::format("%@: the parent chain returns to %@ %@; the walk stops there", operation_,
-                                   entry->className(), id));
+                                   entry->className(), entry->internalId()));
     }
     return false;
 }

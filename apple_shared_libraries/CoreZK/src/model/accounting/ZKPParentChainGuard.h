@@ -8,12 +8,12 @@
 #include <unordered_set>
 #include <vector>
 
-class ZKPEntityBase;
+#include "model/accounting/ZKPEntityBase.h"
 
 // The entries met on one walk up a parent chain (accounts, classes, departments, items). Cached data may
 // hold a cycle; a walk stops at the first entry met twice as if its parent were missing, and the cycle is
 // logged as one error line naming the operation. An entry counts as met again when it is the same object
-// or has the same internal id.
+// or has the same internal id. The operation's text outlives the guard (callers pass a literal).
 class ZKPParentChainGuard {
 public:
     explicit ZKPParentChainGuard(std::string_view operation) : operation_(operation) {}
@@ -23,14 +23,32 @@ public:
     bool firstMeeting(const ZKPEntityBase* entry);
 
 private:
-    std::string operation_;
+    // firstMeeting once the inline entries are full.
+    bool firstMeetingBeyondInline(const ZKPEntityBase* entry);
+    // The entry was met before: the error line (once), false.
+    bool metAgain(const ZKPEntityBase* entry);
+
+    std::string_view operation_;
     // Chains are short: the entries met so far, searched in turn, inline up to kInline.
     static constexpr std::size_t kInline = 8;
-    std::array<const ZKPEntityBase*, kInline> inline_{};
+    std::array<const ZKPEntityBase*, kInline> inline_;
     std::size_t count_ = 0;
     std::vector<const ZKPEntityBase*> more_;
     bool logged_ = false;
 };
+
+inline bool ZKPParentChainGuard::firstMeeting(const ZKPEntityBase* entry) {
+    if (!entry) return true;
+    if (count_ >= kInline) return firstMeetingBeyondInline(entry);
+    const auto& id = entry->internalId();
+    const bool hasId = id && !id->empty();
+    for (std::size_t i = 0; i < count_; ++i) {
+        const ZKPEntityBase* met = inline_[i];
+        if (met == entry || (hasId && met->internalId() == id)) return metAgain(entry);
+    }
+    inline_[count_++] = entry;
+    return true;
+}
 
 // The entries whose archive is being written on this thread, from the outermost in. Writing an entry's
 // parent into its archive recurses through the archiver; a parent already being written (a cycle in cached

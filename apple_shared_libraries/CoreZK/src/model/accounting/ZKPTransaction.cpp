@@ -137,12 +137,6 @@ bool hasText(const std::optional<std::string>& text) {
     return text && !stringByTrimmingLeadingWhitespaceAndNewlineCharacters(*text).empty();
 }
 
-std::shared_ptr<ZKPTransactionLineItemBase> copyOfLine(const ZKPTransactionLineItemBase& line) {
-    const auto* copying = dynamic_cast<const base::Copying*>(&line);
-    if (!copying) throw base::InternalInconsistency("A transaction line must adopt copying");
-    return std::dynamic_pointer_cast<ZKPTransactionLineItemBase>(copying->copy());
-}
-
 // "n" of "lineItems[n]": all decimal digits (ASCII) and below the count.
 std::optional<std::size_t> lineIndexOfKey(std::string_view key, std::size_t count) {
     if (key.find('.') != std::string_view::npos) return std::nullopt;
@@ -337,6 +331,12 @@ bool ZKPTransaction::canViewInRegister() const {
 }
 
 bool ZKPTransaction::recalculate() { return true; }
+
+std::shared_ptr<ZKPTransactionLineItemBase> ZKPTransaction::copyOfLine(const ZKPTransactionLineItemBase& line) {
+    const auto* copying = dynamic_cast<const base::Copying*>(&line);
+    if (!copying) throw base::InternalInconsistency("A transaction line must adopt copying");
+    return std::dynamic_pointer_cast<ZKPTransactionLineItemBase>(copying->copy());
+}
 
 // ---- Permissions and copies
 

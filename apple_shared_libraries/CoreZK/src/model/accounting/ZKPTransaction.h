@@ -168,7 +168,7 @@ public:
     [[nodiscard]] virtual std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransaction(
         const base::Class& targetClass) const;
     // The copy, then this one's identity and date on it.
-    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransactionForEdit(
+    [[nodiscard]] virtual std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransactionForEdit(
         const base::Class& targetClass) const;
     void copyIdentityTo(ZKPTransaction& other) const;
     void copyControlFlagsFromTransaction(const ZKPTransaction& other);
@@ -227,6 +227,12 @@ public:
 
     static const base::Class& runtimeClass;
 
+protected:
+    // A copy of the line through its copying (a line class that cannot copy is a programming error).
+    static std::shared_ptr<ZKPTransactionLineItemBase> copyOfLine(const ZKPTransactionLineItemBase& line);
+    // Validation may fill the template in.
+    void fillTemplate(std::shared_ptr<ZKPTemplate> v) const { template_ = std::move(v); }
+
 private:
     std::string describe(bool debug) const;
 
@@ -236,7 +242,7 @@ private:
     OptionalString note_;
     OptionalDecimal totalAmount_;
     LineList lineItems_;
-    std::shared_ptr<ZKPTemplate> template_;
+    mutable std::shared_ptr<ZKPTemplate> template_;
     std::shared_ptr<ZKPClass> category_;
     std::shared_ptr<ZKPDepartment> department_;
     OptionalDecimal exchangeRate_;

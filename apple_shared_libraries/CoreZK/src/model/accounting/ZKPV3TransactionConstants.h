@@ -54,3 +54,15 @@ inline constexpr std::string_view ZKP_V3_EXCHANGE_RATE = "ExchangeRate";
 inline constexpr std::string_view ZKP_V3_DOC_NUMBER = "DocNumber";
 inline constexpr std::string_view ZKP_V3_AUTO_DOC_NUMBER = "AutoDocNumber";
 // "CurrencyRef.value" (ZKP_V3_CURRENCY_REF_VALUE) is declared with the account.
+
+// The tax part of a taxable transaction's body.
+inline constexpr std::string_view ZKP_V3_LINE = "Line";
+inline constexpr std::string_view ZKP_V3_PRINT_STATUS = "PrintStatus";
+inline constexpr std::string_view ZKP_V3_TXN_TAX_DETAIL = "TxnTaxDetail";
+inline constexpr std::string_view ZKP_V3_TOTAL_TAX = "TotalTax";
+inline constexpr std::string_view ZKP_V3_TAX_LINE = "TaxLine";
+inline constexpr std::string_view ZKP_V3_GLOBAL_TAX_CALCULATION = "GlobalTaxCalculation";
+inline constexpr std::string_view ZKP_V3_TAX_EXCLUDED = "TaxExcluded";
+inline constexpr std::string_view ZKP_V3_TAX_INCLUSIVE = "TaxInclusive";
+inline constexpr std::string_view ZKP_V3_NOT_APPLICABLE = "NotApplicable";
+inline constexpr std::string_view ZKP_V3_SUBTOTAL_LINE_DETAIL = "SubTotalLineDetail";

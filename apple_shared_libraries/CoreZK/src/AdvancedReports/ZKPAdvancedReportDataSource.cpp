@@ -1,0 +1,153 @@
+#include "AdvancedReports/ZKPAdvancedReportDataSource.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "AdvancedReports/ZKPAdvancedReportThinObject.h"
+#include "base/Class.h"
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "data_provider/ZKPDBManager.h"
+#include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
+#include "utilities/ZKPPerformanceTimer.h"
+
+namespace {
+const base::Class& kClass = base::ClassBuilder<ZKPAdvancedReportDataSource>("ZKPAdvancedReportDataSource")
+                                .protocol("TAVRSparseGroupedArrayDataSource");
+
+std::int64_t clampedWindow(std::int64_t rows) {
+    return std::clamp(rows, ZKPAdvancedReportDataSource::kMinimumWindow, ZKPAdvancedReportDataSource::kMaximumWindow);
+}
+
+// A fresh instance of the row class, which answers the class's statements; none for another kind of class.
+std::shared_ptr<ZKPAdvancedReportThinObject> prototypeOf(const base::Class& rowClass) {
+    return std::dynamic_pointer_cast<ZKPAdvancedReportThinObject>(rowClass.makeInstance());
+}
+}  // namespace
+
+std::int64_t ZKPAdvancedReportDataSource::totalNumRowsToReadFromDBTable() const {
+    return clampedWindow(totalNumRowsToReadFromDBTable_);
+}
+
+std::int64_t ZKPAdvancedReportDataSource::totalNumRowsToReadFromGroupedArray() const {
+    return clampedWindow(totalNumRowsToReadFromGroupedArray_);
+}
+
+std::vector<base::Value> ZKPAdvancedReportDataSource::listOfIdsToQuery(std::uint64_t, std::uint64_t,
+                                                                       const base::Value&) {
+    return {};
+}
+
+ZKPAdvancedReportDataSource::Window ZKPAdvancedReportDataSource::windowFor(std::int64_t size,
+                                                                           const base::IndexPath& indexPath,
+                                                                           SectionRange range) {
+    const auto n = static_cast<std::uint64_t>(size);
+    const std::uint64_t half = n / 2;
+    const std::uint64_t row = indexPath.row();
+    Window window;
+    if (row < half) {
+        window.firstRow = 0;
+        window.place = row;
+    } else {
+        window.firstRow = row - half;
+        window.place = half;
+    }
+    window.firstPosition = range.location + window.firstRow;
+    const std::uint64_t end = range.location + range.length;
+    window.rows = end > window.firstPosition ? std::min(n, end - window.firstPosition) : 0;
+    return window;
+}
+
+ZKPPerformanceTimer& ZKPAdvancedReportDataSource::startReadTimer() {
+    // One timer for the data source's life, started afresh for each read: making a timer reads the launch
+    // arguments, which would cost more than the window.
+    if (!readTimer_) readTimer_ = ZKPPerformanceTimer::timer();
+    readTimer_->reset();
+    readTimer_->play();
+    return *readTimer_;
+}
+
+void ZKPAdvancedReportDataSource::logRead(ZKPPerformanceTimer& timer, const base::IndexPath& indexPath,
+                                          std::size_t rows) const {
+    if (!timer.logPerformanceTiming()) return;  // the text is not made for nobody
+    timer.logLapWithDescription(
+        base::format("Requesting object at [Section %ld, Row %ld] caused ", static_cast<long>(indexPath.section()),
+                     static_cast<long>(indexPath.row())) +
+        className() + base::format(" to read %lu rows from the DB on the main thread which", static_cast<unsigned long>(rows)));
+}
+
+base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class& rowClass,
+                                                               const base::IndexPath& indexPath, std::string_view table,
+                                                               SectionRange sectionRange, TAVRObjectFetchCache* cache) {
+    const auto prototype = prototypeOf(rowClass);
+    if (!prototype) return {};
+    const Window window = windowFor(totalNumRowsToReadFromDBTable(), indexPath, sectionRange);
+    auto& timer = startReadTimer();
+    // Work-table rowids count from 1: position p is rowid p + 1.
+    auto rows = ZKPDBManager::sharedInstance()->queryForProperties(
+        prototype->fieldNames(), rowClass, prototype->queryStringForRowFromTable(table),
+        {base::Value(static_cast<std::int64_t>(window.rows)), base::Value(static_cast<std::int64_t>(window.firstPosition))},
+        queryProcessingBlock_);
+    const std::size_t read = rows ? rows->size() : 0;
+    logRead(timer, indexPath, read);
+    if (cache) {
+        for (std::size_t i = 0; i < read; ++i) {
+            if (i == window.place) continue;
+            cache->setObject(base::Value((*rows)[i]), base::IndexPath{indexPath.section(), window.firstRow + i});
+        }
+    }
+    if (window.place >= read) return {};
+    return base::Value((*rows)[window.place]);
+}
+
+std::vector<std::shared_ptr<base::Object>> ZKPAdvancedReportDataSource::queryAllObjectsOfClass(
+    const base::Class& rowClass, std::string_view table) {
+    const auto prototype = prototypeOf(rowClass);
+    if (!prototype) return {};
+    auto rows = ZKPDBManager::sharedInstance()->queryForProperties(
+        prototype->fieldNames(), rowClass, prototype->queryStringForAllRowsFromTable(table), {}, queryProcessingBlock_);
+    return rows ? std::move(*rows) : std::vector<std::shared_ptr<base::Object>>{};
+}
+
+base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class& rowClass,
+                                                               const base::IndexPath& indexPath,
+                                                               const TAVRGroupedArray& groupedArray,
+                                                               SectionRange sectionRange, TAVRObjectFetchCache* cache) {
+    const auto prototype = prototypeOf(rowClass);
+    if (!prototype) return {};
+    const auto statement = prototype->queryStringForRowFromGroupedArray();
+    const auto idKeyPath = prototype->objectIdKeyPath();
+    if (!statement || !idKeyPath) return {};
+    const auto place = statement->find(kZKPAdvancedReportIdListPlace);
+    if (place == std::string::npos) return {};
+
+    const Window window = windowFor(totalNumRowsToReadFromGroupedArray(), indexPath, sectionRange);
+    const auto ids = listOfIdsToQuery(window.firstRow, window.rows, groupedArray.sectionAtIndex(indexPath.section()));
+    if (ids.empty()) return {};
+    std::string parameters;
+    for (std::size_t i = 0; i < ids.size(); ++i) parameters += i ? ", ?" : "?";
+    std::string sql = *statement;
+    sql.replace(place, kZKPAdvancedReportIdListPlace.size(), parameters);
+
+    auto& timer = startReadTimer();
+    std::unordered_map<std::string, std::shared_ptr<base::Object>> rowsById;
+    std::size_t read = 0;
+    ZKPDBManager::sharedInstance()->queryForPropertiesWithBlock(
+        prototype->fieldNames(), rowClass, sql, ids, [&](const std::shared_ptr<base::Object>& row) {
+            ++read;
+            rowsById.insert_or_assign(row->valueForKeyPath(*idKeyPath).stringValue(), row);
+            if (queryProcessingBlock_) queryProcessingBlock_(row);
+        });
+    logRead(timer, indexPath, read);
+
+    base::Value answer;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto found = rowsById.find(ids[i].stringValue());
+        if (found == rowsById.end()) continue;
+        if (i == window.place)
+            answer = base::Value(found->second);
+        else if (cache)
+            cache->setObject(base::Value(found->second), base::IndexPath{indexPath.section(), window.firstRow + i});
+    }
+    return answer;
+}

@@ -1,0 +1,174 @@
+// A report list's rows read a window at a time, beside the plainest way to read the same rows:
+//
+//   ratio report_windows MEASURED target 3 ok|over   all 100,000 rows of a work table read through 15-row
+//       windows of a report data source under a sparse grouped array (row objects filled by property
+//       name, neighbours through the grouped array's cache) / one prepared statement stepping the same
+//       rows in rowid order through the sqlite3 C API into plain structs
+//
+//   build-release/bench/zk_bench_report_windows
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AdvancedReports/ZKPAdvancedReportDataSource.h"
+#include "AdvancedReports/ZKPAdvancedReportThinObjectBase.h"
+#include "Ratio.h"
+#include "app/ZKPAppContext.h"
+#include "base/ClassBuilder.h"
+#include "base/Thread.h"
+#include "data_provider/ZKPDBManager.h"
+#include "db/ZKPDatabase.h"
+#include "error_handling/ZKPError.h"
+#include "oauth/OAuthRealmInfo.h"
+#include "utilities/TAVRGroupedArray/TAVRSparseGroupedArray.h"
+
+namespace {
+
+constexpr std::uint64_t kRows = 100'000;
+constexpr double kTarget = 3.0;
+constexpr const char* kTable = "session_bench_rows";
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "report_windows: %s failed\n", what);
+        std::exit(1);
+    }
+}
+
+class BenchManager : public ZKPDBManager {
+public:
+    static std::shared_ptr<BenchManager> install() {
+        auto manager = std::make_shared<BenchManager>();
+        installSharedInstance(manager);
+        return manager;
+    }
+
+protected:
+    bool migrateLocalCache(ZKPErrorSlot error) override {
+        if (!ZKPDBManager::migrateLocalCache(error)) return false;
+        return executeSQLUpdate("INSERT INTO cache_metadata_table SELECT 100, 'Bench', '42' "
+                                "WHERE NOT EXISTS (SELECT 1 FROM cache_metadata_table)");
+    }
+};
+
+// The company cache with the work table: a customer id and name per row.
+std::shared_ptr<BenchManager>& manager() {
+    static auto made = [] {
+        static char home[] = "/tmp/zk-bench-windows-XXXXXX";
+        check(mkdtemp(home) != nullptr, "home");
+        setenv("HOME", home, 1);
+        unsetenv("XDG_DATA_HOME");
+        auto context = ZKPAppContext::sharedInstance();
+        context->setCurrentUserName("bench");
+        context->setCurrentAuthId("auth-bench");
+        auto realm = std::make_shared<OAuthRealmInfo>();
+        realm->setId("42");
+        realm->setName("Bench");
+        context->setCurrentRealm(realm);
+        auto m = BenchManager::install();
+        std::shared_ptr<ZKPError> error;
+        check(m->openOrCreateDB(&error), "open");
+        check(m->executeSQLUpdate(std::string("CREATE TABLE ") + kTable + " (contactId VARCHAR, name VARCHAR)"),
+              "create");
+        check(m->beginTransaction(), "begin");
+        for (std::uint64_t i = 0; i < kRows; ++i)
+            check(m->executeSQLUpdate(std::string("INSERT INTO ") + kTable + " VALUES (?, ?)",
+                                      {base::Value(std::to_string(i + 1)), base::Value("Customer " + std::to_string(i))}),
+                  "insert");
+        check(m->commit(), "commit");
+        return m;
+    }();
+    return made;
+}
+
+class Row : public ZKPAdvancedReportThinObjectBase {
+public:
+    std::string className() const override { return "ReportWindowsBenchRow"; }
+    std::vector<std::string> fieldNames() const override { return {"contactId", "name"}; }
+    std::string contactId;
+    std::string name;
+};
+const base::Class& kRow = base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ReportWindowsBenchRow")
+                              .property("contactId", &Row::contactId)
+                              .property("name", &Row::name);
+
+class Source : public ZKPAdvancedReportDataSource {
+public:
+    std::uint64_t countAllSections() override { return 1; }
+    std::uint64_t countObjectsInSectionAtIndex(std::uint64_t) override { return kRows; }
+    base::Value fetchSectionAtIndex(std::uint64_t) override { return base::Value("all"); }
+    base::Value fetchObjectAtIndexPath(const base::IndexPath& path, TAVRObjectFetchCache& cache) override {
+        return queryForObjectOfClass(kRow, path, kTable, {0, kRows}, &cache);
+    }
+};
+
+void BM_WindowsUnderSparseGroupedArray(benchmark::State& state) {
+    (void)manager();
+    for (auto _ : state) {
+        auto array = TAVRSparseGroupedArray::groupedArrayWithDataSource(std::make_shared<Source>());
+        std::size_t length = 0;
+        for (std::uint64_t row = 0; row < kRows; ++row) {
+            auto object = array->objectAtIndexPath(base::IndexPath{0, row}).asObjectOf<Row>();
+            if (!object) check(false, "row");
+            length += object->name.size();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+}
+
+struct PlainRow {
+    std::string contactId;
+    std::string name;
+};
+
+void BM_BareSQLiteStep(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+          "open");
+    const std::string sql = std::string("SELECT contactId, name FROM ") + kTable + " ORDER BY rowid";
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK, "prepare");
+        std::vector<PlainRow> rows;
+        rows.reserve(kRows);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            rows.push_back(PlainRow{id ? id : "", name ? name : ""});
+        }
+        check(sqlite3_finalize(statement) == SQLITE_OK, "finalize");
+        check(rows.size() == kRows, "rows");
+        benchmark::DoNotOptimize(rows.data());
+    }
+    check(sqlite3_close(db) == SQLITE_OK, "close");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+}
+
+BENCHMARK(BM_WindowsUnderSparseGroupedArray)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_BareSQLiteStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    base::Thread::claimMain();  // the cache opens on the main thread, and the windows read through its connection
+    (void)manager();            // filled before anything is timed
+    bench::TimeRecorder reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    (void)bench::printRatio(stdout, "report_windows",
+                            reporter.ratio("BM_WindowsUnderSparseGroupedArray", "BM_BareSQLiteStep"),
+                            kTarget);  // scripts/bench judges the lines
+    ZKPDBManager::cleanup();
+    return 0;
+}
