@@ -120,13 +120,13 @@ TEST_F(TransactionDATest, DatesOfIdsWithoutARowAreTodaysDayInEveryZone) {
     const base::Date stored = *parseV3DataServicesTxnDate("2024-02-29");
     ASSERT_TRUE(manager->executeSQLUpdate("INSERT INTO test_txn_table (id, txnDate) VALUES ('1', ?)",
                                           {base::Value(stored)}));
-    base::Clock::VirtualScope clock(base::Date(1735732800.0));  // 2025-01-01 12:00 UTC
+    base::Clock::VirtualScope clock(base::Date(1735729200.0));  // 2025-01-01 11:00 UTC
     struct Case {
         const char* zone;
         const char* today;
     };
-    // At 12:00 UTC it is already 2 January in Kiritimati and still 1 January at UTC-12.
-    const Case cases[] = {{"Pacific/Kiritimati", "2025-01-02"}, {"Etc/GMT+12", "2025-01-01"}, {"UTC", "2025-01-01"}};
+    // At 11:00 UTC it is already 2 January in Kiritimati and still 31 December at UTC-12.
+    const Case cases[] = {{"Pacific/Kiritimati", "2025-01-02"}, {"Etc/GMT+12", "2024-12-31"}, {"UTC", "2025-01-01"}};
     for (const auto& c : cases) {
         base::TimeZone::setSystemTimeZoneForTesting(base::TimeZone::withIdentifier(c.zone));
         const auto dates = da->getTransactionDatesFromTxnIds({"missing", "1"});

@@ -7,7 +7,10 @@
 
 #include "CoreZK/data_provider/data_accessor/TransactionAccessorTestSupport.h"
 #include "CoreZK/support/AccountingTestConfiguration.h"
+#include "base/ClassBuilder.h"
 #include "model/accounting/ZKPSalesTax.h"
+#include "model/accounting/ZKPSalesTaxCode.h"
+#include "model/accounting/ZKPTaxableTransaction.h"
 #include "model/accounting/ZKPTaxItemSummary.h"
 
 using accessortest::batch;
@@ -35,6 +38,33 @@ constexpr std::string_view kInvoice = R"({"Id":"9","TxnTaxDetail":{"TotalTax":3.
      "NetAmountTaxable":10,"TaxDelta":0.01}},
     {"Amount":2,"TaxLineDetail":{"TaxRateRef":{"value":"3"},"PercentBased":true,"TaxPercent":10,"NetAmountTaxable":20}},
     {"Amount":0,"TaxLineDetail":{"TaxRateRef":{"value":"5"},"PercentBased":false,"NetAmountTaxable":0}}]}})";
+
+// A taxable kind of the tests' own, and a stand-in of the sales transactions with the two fields the
+// custom-tax step reads and sets, registered under their runtime name while no such class exists.
+class TaxableTxn : public ZKPTaxableTransaction {
+public:
+    static const base::Class& runtimeClass;
+};
+const base::Class& TaxableTxn::runtimeClass =
+    base::ClassBuilder<TaxableTxn, ZKPTaxableTransaction>("ZKPAccessorTestTaxableTxn");
+
+class SalesTxnStandIn : public ZKPTaxableTransaction {
+public:
+    std::shared_ptr<ZKPSalesTaxCode> salesTaxCode;
+    std::optional<base::Decimal> taxRate;
+};
+
+const base::Class* salesTxnStandIn() {
+    static const base::Class* registered = [] () -> const base::Class* {
+        if (base::Class::named(ZKPTransactionTaxDetailDA::kSalesTransactionClassName)) return nullptr;
+        return &static_cast<const base::Class&>(
+            base::ClassBuilder<SalesTxnStandIn, ZKPTaxableTransaction>(
+                std::string(ZKPTransactionTaxDetailDA::kSalesTransactionClassName))
+                .property("salesTaxCode", &SalesTxnStandIn::salesTaxCode)
+                .property("taxRate", &SalesTxnStandIn::taxRate));
+    }();
+    return registered;
+}
 
 }  // namespace
 
@@ -112,4 +142,73 @@ TEST_F(TransactionTaxDetailDATest, ALineWithoutARateOfACustomTaxTransactionGetsT
                                                             "NetAmountTaxable":10}}]}}])"),
         "Invoice"));
     EXPECT_EQ(lines(), (std::vector<std::string>{"Invoice|5|0|10|CustomSalesTax|1|8|0.8|-"}));
+}
+
+TEST_F(TransactionTaxDetailDATest, SummariesAreKeyedByTheirCachedRateAndNoRowsKeepThoseHeld) {
+    ASSERT_TRUE(manager->executeSQLUpdate(
+        "INSERT INTO salestax_table_v3 (id, name, taxRate, active) VALUES ('7', 'High', 15, 1), ('3', 'Low', 10, 1)"));
+    auto txn = std::make_shared<TaxableTxn>();
+    const std::string type = txn->v3EntityType();
+    std::string entity(kInvoice);
+    ASSERT_TRUE(da->updateTaxDetailsForTransactions(batch("[" + entity + "]"), type));
+    txn->setInternalId("9");
+    EXPECT_TRUE(da->readTaxDetailsForTransaction(txn));
+    EXPECT_FALSE(txn->isLoading());
+    ASSERT_EQ(txn->taxItemSummaries().size(), 2u);  // rate 5 is not cached
+    EXPECT_EQ(txn->taxItemSummaries().at("7")->taxAmount(), base::Decimal::fromString("1.5"));
+    EXPECT_EQ(txn->taxItemSummaries().at("3")->taxItem()->name(), "Low");
+
+    auto held = std::make_shared<TaxableTxn>();
+    held->setInternalId("none");
+    auto summary = std::make_shared<ZKPTaxItemSummary>();
+    held->setTaxItemSummaries({{"x", summary}});
+    EXPECT_TRUE(da->readTaxDetailsForTransaction(held));
+    ASSERT_EQ(held->taxItemSummaries().size(), 1u);
+    EXPECT_EQ(held->taxItemSummaries().at("x"), summary);
+}
+
+TEST_F(TransactionTaxDetailDATest, ACustomTaxInvoiceReadsOneSummaryUnderTheCustomTaxWithItsRate) {
+    const base::Class* standIn = salesTxnStandIn();
+    if (!standIn) GTEST_SKIP() << "the sales transactions exist; their accessors' tests read custom tax";
+    auto make = [](std::optional<base::Decimal> rate) {
+        auto txn = std::make_shared<SalesTxnStandIn>();
+        txn->setInternalId("5");
+        auto code = std::make_shared<ZKPSalesTaxCode>();
+        code->setInternalId(std::string(ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_CODE_ID));
+        code->setName("Custom");
+        txn->salesTaxCode = code;
+        txn->taxRate = std::move(rate);
+        return txn;
+    };
+    const std::string type = make(std::nullopt)->v3EntityType();
+    ASSERT_TRUE(da->updateTaxDetailsForTransactions(
+        batch(R"([{"Id":"5","TxnTaxDetail":{"TxnTaxCodeRef":{"value":"CustomSalesTax"},"TotalTax":0.8,
+                  "TaxLine":[{"Amount":0.8,"TaxLineDetail":{"PercentBased":true,"TaxPercent":8,
+                                                            "NetAmountTaxable":10}}]}}])"),
+        type));
+
+    auto rated = make(base::Decimal::fromString("8"));
+    const auto original = rated->salesTaxCode;
+    EXPECT_TRUE(da->readTaxDetailsForTransaction(rated));
+    ASSERT_EQ(rated->taxItemSummaries().size(), 1u);
+    const auto& summary = rated->taxItemSummaries().at("CustomSalesTax");
+    ASSERT_TRUE(summary->taxItem());
+    EXPECT_EQ(summary->taxItem()->taxRate(), base::Decimal::fromString("8"));
+    EXPECT_EQ(summary->taxAmount(), base::Decimal::fromString("0.8"));
+    EXPECT_FALSE(rated->backCalculateTaxRate());
+    ASSERT_TRUE(rated->salesTaxCode);
+    EXPECT_NE(rated->salesTaxCode, original);  // a copy
+    EXPECT_EQ(rated->salesTaxCode->name(), "Custom");
+    ASSERT_TRUE(rated->salesTaxCode->salesTaxUsages());
+    ASSERT_EQ(rated->salesTaxCode->salesTaxUsages()->size(), 1u);
+    const auto& usage = rated->salesTaxCode->salesTaxUsages()->front();
+    EXPECT_EQ(usage->applicability(), 0);
+    EXPECT_EQ(usage->salesTax(), summary->taxItem());
+
+    auto unrated = make(std::nullopt);
+    EXPECT_TRUE(da->readTaxDetailsForTransaction(unrated));
+    EXPECT_TRUE(unrated->backCalculateTaxRate());
+    ASSERT_EQ(unrated->taxItemSummaries().size(), 1u);
+    ASSERT_TRUE(unrated->taxItemSummaries().at("CustomSalesTax")->taxItem());
+    EXPECT_FALSE(unrated->taxItemSummaries().at("CustomSalesTax")->taxItem()->taxRate());
 }

@@ -12,6 +12,7 @@
 #include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTaxItemSummary.h"
+#include "model/accounting/ZKPTaxableTransaction.h"
 
 namespace {
 
@@ -72,6 +73,52 @@ ZKPTransactionTaxDetailDA::SummaryList ZKPTransactionTaxDetailDA::readTaxItemSum
     resultSet->close();
     for (const auto& summary : summaries) readDependentsForSummary(summary);
     return summaries;
+}
+
+namespace {
+
+// The custom tax of a sales transaction whose tax code is the custom-tax code, after giving it a copy of the
+// code whose only sales usage applies that tax to the net amount; null for any other transaction.
+std::shared_ptr<ZKPSalesTax> installCustomSalesTax(ZKPTaxableTransaction& transaction) {
+    if (!transaction.isKindOfClass(ZKPTransactionTaxDetailDA::kSalesTransactionClassName)) return nullptr;
+    auto code = transaction.valueForKey("salesTaxCode").asObjectOf<ZKPSalesTaxCode>();
+    if (!code || code->externalId() != ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_CODE_ID) return nullptr;
+    auto copied = std::dynamic_pointer_cast<ZKPSalesTaxCode>(code->copy());
+    if (!copied) return nullptr;
+    auto tax = std::make_shared<ZKPSalesTax>();
+    tax->setInternalId(std::string(ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_RATE_ID));
+    const base::Value rate = transaction.valueForKey("taxRate");
+    if (const auto* decimal = rate.asDecimal()) tax->setTaxRate(*decimal);
+    else transaction.setBackCalculateTaxRate(true);
+    auto usage = std::make_shared<ZKPSalesTaxUsage>();
+    usage->setApplicability(0);
+    usage->setSalesTax(tax);
+    copied->setSalesTaxUsages(ZKPSalesTaxCode::UsageList{usage});
+    (void)transaction.setValueForKey(base::Value(std::static_pointer_cast<base::Object>(copied)), "salesTaxCode");
+    return tax;
+}
+
+}  // namespace
+
+bool ZKPTransactionTaxDetailDA::readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction) {
+    if (!transaction) return true;
+    const auto& id = transaction->internalId();
+    const auto summaries = readTaxItemSummaries(id.value_or(""), transaction->v3EntityType());
+    const auto customTax = installCustomSalesTax(*transaction);
+    if (!summaries.empty()) {
+        ZKPTransaction::TaxItemSummaryMap byRate;
+        for (const auto& summary : summaries) {
+            if (customTax && !summary->taxItem()) summary->setTaxItem(customTax);
+            const auto& rate = summary->taxItem();
+            if (rate && rate->internalId()) byRate[*rate->internalId()] = summary;
+        }
+        if (!byRate.empty()) transaction->setTaxItemSummaries(std::move(byRate));
+    }
+    transaction->setIsLoading(true);
+    const ZKPTransaction::TaxItemSummaryMap original = transaction->taxItemSummaries();
+    transaction->fillMissingTaxFieldsWithOriginalSummaries(original);
+    transaction->setIsLoading(false);
+    return true;
 }
 
 bool ZKPTransactionTaxDetailDA::updateTaxDetailsForTransactions(const ZKPV3Batch& entities,

@@ -8,7 +8,9 @@
 
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
 
+class ZKPSalesTax;
 class ZKPTaxItemSummary;
+class ZKPTaxableTransaction;
 
 // The pseudo tax-rate id of a sales transaction that carries its own rate (custom sales tax); the same text
 // as the pseudo tax-code id.
@@ -34,6 +36,17 @@ public:
     void readDependentsForSummary(const std::shared_ptr<ZKPTaxItemSummary>& summary);
     // The summaries of a transaction's rows in line order, each with its rate resolved.
     SummaryList readTaxItemSummaries(const std::string& transactionId, const std::string& txnType);
+
+    // Fills the transaction's tax summaries from its rows (keyed by rate id; rows without a cached rate are
+    // dropped, a non-empty result replaces the summaries it had) and completes its tax fields while it is
+    // marked loading. A sales transaction (a kind of the runtime class "ZKPSalesTransaction") whose tax code
+    // is the custom-tax code gets a copy of that code whose one sales usage is a custom tax carrying the
+    // transaction's rate, or, without a rate, is marked to back-calculate it; the custom tax also stands in
+    // for the rows without a rate. Always YES.
+    bool readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction);
+    // The runtime class name of the sales transactions, whose "salesTaxCode" and "taxRate" the custom-tax
+    // step reads and sets.
+    static constexpr std::string_view kSalesTransactionClassName = "ZKPSalesTransaction";
 
     // Deletes the rows of every transaction of the batch of type `txnType`, in groups of at most 100 ids, then
     // adds each dictionary's tax lines, deletion stubs included (they carry none).
