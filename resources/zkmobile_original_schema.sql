@@ -458,3 +458,29 @@ CREATE TABLE IF NOT EXISTS financial_report_table_v3 (
     creationTime REAL,
     jsonData TEXT
 );
+
+-- Links from a cached transaction (the source) to other transactions or their lines; the rows of one source
+-- are replaced as a whole whenever its batch is written.
+CREATE TABLE IF NOT EXISTS transaction_link_table_v3 (
+    id TEXT PRIMARY KEY,
+    sourceTxnId TEXT,
+    sourceTxnType TEXT,
+    linkedTxnId TEXT,
+    linkedTxnType TEXT,
+    linkedTxnLineId TEXT
+);
+CREATE INDEX IF NOT EXISTS transaction_link_source_index ON transaction_link_table_v3 (sourceTxnType, sourceTxnId);
+
+-- The tax lines of taxable transactions, numbered from 0 in the order the service sent them.
+CREATE TABLE IF NOT EXISTS tax_detail_line_table_v3 (
+    transactionId TEXT,
+    transactionType TEXT,
+    lineNumber INTEGER,
+    netTaxableAmount NUMERIC,
+    taxRateId TEXT,
+    percentBased INTEGER,
+    taxPercent NUMERIC,
+    taxAmount NUMERIC,
+    taxDelta NUMERIC,
+    PRIMARY KEY (transactionId, transactionType, lineNumber)
+);

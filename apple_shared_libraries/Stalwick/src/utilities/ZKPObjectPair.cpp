@@ -2,18 +2,16 @@
 
 #include "base/ClassBuilder.h"
 
-namespace {
-
-const base::Class& kObjectPair = base::ClassBuilder<ZKPObjectPair>("ZKPObjectPair")
-                                     .property("first", &ZKPObjectPair::first, &ZKPObjectPair::setFirst)
-                                     .property("second", &ZKPObjectPair::second, &ZKPObjectPair::setSecond);
-const base::Class& kStringDateTuple =
+const base::Class& ZKPObjectPair::runtimeClass =
+    base::ClassBuilder<ZKPObjectPair>("ZKPObjectPair")
+        .property("first", &ZKPObjectPair::first, &ZKPObjectPair::setFirst)
+        .property("second", &ZKPObjectPair::second, &ZKPObjectPair::setSecond);
+const base::Class& ZKPStringDateTuple::runtimeClass =
     base::ClassBuilder<ZKPStringDateTuple>("ZKPStringDateTuple")
         .property("stringValue", &ZKPStringDateTuple::stringValue, &ZKPStringDateTuple::setStringValue)
         .property("dateValue", &ZKPStringDateTuple::dateValue, &ZKPStringDateTuple::setDateValue);
-const base::Class& kStringStringTuple =
+const base::Class& ZKPStringStringTuple::runtimeClass =
     base::ClassBuilder<ZKPStringStringTuple>("ZKPStringStringTuple")
         .property("stringValue1", &ZKPStringStringTuple::stringValue1, &ZKPStringStringTuple::setStringValue1)
         .property("stringValue2", &ZKPStringStringTuple::stringValue2, &ZKPStringStringTuple::setStringValue2);
 
-}  // namespace

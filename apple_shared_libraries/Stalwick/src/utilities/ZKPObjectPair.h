@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Class.h"
 #include "base/Date.h"
 #include "base/Object.h"
 #include "base/Value.h"
@@ -17,6 +18,9 @@ public:
     const base::Value& second() const { return second_; }
     void setSecond(base::Value value) { second_ = std::move(value); }
 
+    // Referenced by users that make rows by class, so that the registration is linked with them.
+    static const base::Class& runtimeClass;
+
 private:
     base::Value first_, second_;
 };
@@ -30,6 +34,9 @@ public:
     void setStringValue(std::string value) { stringValue_ = std::move(value); }
     base::Date dateValue() const { return dateValue_; }
     void setDateValue(base::Date value) { dateValue_ = value; }
+
+    // Referenced by users that make rows by class, so that the registration is linked with them.
+    static const base::Class& runtimeClass;
 
 private:
     std::string stringValue_;
@@ -45,6 +52,9 @@ public:
     void setStringValue1(std::string value) { stringValue1_ = std::move(value); }
     const std::string& stringValue2() const { return stringValue2_; }
     void setStringValue2(std::string value) { stringValue2_ = std::move(value); }
+
+    // Referenced by users that make rows by class, so that the registration is linked with them.
+    static const base::Class& runtimeClass;
 
 private:
     std::string stringValue1_, stringValue2_;

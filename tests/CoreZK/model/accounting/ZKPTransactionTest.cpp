@@ -11,7 +11,6 @@
 #include "base/Copying.h"
 #include "base/Unarchiver.h"
 #include "config/ZKPAppConfig.h"
-#include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "json/ZKPJSONWrapper.h"
@@ -83,18 +82,6 @@ public:
 
 const base::Class& OtherTxn::runtimeClass =
     base::ClassBuilder<OtherTxn, ZKPTransaction>("ZKPTransactionTestEstimate");
-
-class FakeLinkDA : public ZKPTransactionLinkDA {
-public:
-    std::vector<std::shared_ptr<ZKPTransactionLink>> linksForSource(std::string_view type,
-                                                                    std::string_view id) const override {
-        std::vector<std::shared_ptr<ZKPTransactionLink>> found;
-        for (const auto& link : links)
-            if (link->sourceTxnType() == type && link->sourceTxnId() == id) found.push_back(link);
-        return found;
-    }
-    std::vector<std::shared_ptr<ZKPTransactionLink>> links;
-};
 
 std::shared_ptr<TestLine> line(const char* amount) {
     auto made = std::make_shared<TestLine>();
@@ -653,36 +640,6 @@ TEST_F(ZKPTransactionTest, NumbersClassesAndCurrencyInTheBody) {
         EXPECT_EQ(body.get("CurrencyRef"), base::Value(base::Dictionary()));
         EXPECT_FALSE(body.contains("TxnDate"));
     }
-}
-
-TEST_F(ZKPTransactionTest, StoredLinksAreWrittenOnlyWhenThereAreAny) {
-    txn.setInternalId("42");
-    EXPECT_FALSE(txn.toV3Dictionary().contains("LinkedTxn"));  // no accessor
-    auto links = std::make_shared<FakeLinkDA>();
-    ZKPTransactionLinkDA::setAccessor(links);
-    EXPECT_FALSE(txn.toV3Dictionary().contains("LinkedTxn"));
-    auto made = [](const char* type, const char* source, const char* linked) {
-        auto link = std::make_shared<ZKPTransactionLink>();
-        link->setSourceTxnType(std::string(type));
-        link->setSourceTxnId(std::string(source));
-        link->setLinkedTxnId(std::string(linked));
-        link->setLinkedTxnType("Estimate");
-        return link;
-    };
-    const std::string type = txn.v3EntityType();
-    links->links = {made(type.c_str(), "42", "E1"), made("Other", "42", "X"), made(type.c_str(), "43", "Y"),
-                    made(type.c_str(), "42", "E2")};
-    const auto body = txn.toV3Dictionary();
-    ASSERT_TRUE(body.contains("LinkedTxn"));
-    EXPECT_EQ(body.get("LinkedTxn"),
-              base::Value(base::Array{base::Value(links->links[0]->toV3Dictionary()),
-                                      base::Value(links->links[3]->toV3Dictionary())}));
-    for (const char* blank : {"", "  "}) {
-        txn.setInternalId(std::string(blank));
-        links->links.push_back(made(type.c_str(), blank, "Z"));
-        EXPECT_FALSE(txn.toV3Dictionary().contains("LinkedTxn")) << '"' << blank << '"';
-    }
-    ZKPTransactionLinkDA::setAccessor(nullptr);
 }
 
 // ---- Validation

@@ -1,28 +1,43 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
-#include "base/Object.h"
+#include "data_provider/data_accessor/ZKPDataAccessor.h"
 
 class ZKPTransaction;
 class ZKPTransactionLink;
 
-// The cached links between transactions, as the transaction model asks them. The data layer installs its
-// implementation with setAccessor; until one is installed accessor() answers null and no transaction has
-// stored links.
-class ZKPTransactionLinkDA : public base::Object {
+// The links from cached transactions to other transactions or their lines, table transaction_link_table_v3.
+// The rows of a source transaction (its V3 type and id) are replaced as a whole whenever its batch is
+// written; each row has an id of its own, made locally.
+class ZKPTransactionLinkDA : public ZKPDataAccessor {
 public:
-    static std::shared_ptr<ZKPTransactionLinkDA> accessor();
-    static void setAccessor(std::shared_ptr<ZKPTransactionLinkDA> accessor);
+    using LinkList = std::vector<std::shared_ptr<ZKPTransactionLink>>;
 
-    // The stored links whose source is of the V3 entity type and id, in storage order.
-    virtual std::vector<std::shared_ptr<ZKPTransactionLink>> linksForSource(
-        std::string_view sourceTxnType, std::string_view sourceTxnId) const = 0;
+    std::string className() const override { return "ZKPTransactionLinkDA"; }
+    static std::shared_ptr<ZKPTransactionLinkDA> accessor() {
+        return ZKPDataAccessor::accessor<ZKPTransactionLinkDA>();
+    }
 
-    // The links whose source is the transaction (its V3 entity type and internal id); empty for no
-    // transaction or one without an id or with a blank one.
-    std::vector<std::shared_ptr<ZKPTransactionLink>> getAllLinksForTransaction(
-        const ZKPTransaction* txn) const;
+    void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
+    // The link of a row, its six columns read by name.
+    std::shared_ptr<ZKPTransactionLink> linkFromResult(const sql::ResultSet& resultSet) const;
+
+    // Deletes the links of every transaction of the batch whose source type is `txnType`, in groups of at
+    // most 100 ids, then adds each dictionary's "LinkedTxn", deletion stubs included (they carry none).
+    bool updateLinksForTransactions(const ZKPV3Batch& entities, const std::string& txnType);
+    bool deleteLinksForTransactions(const ZKPV3Batch& entities, const std::string& txnType);
+    bool addLinksForTransaction(const base::Dictionary& entity, const std::string& txnType);
+    // One row per entry with "TxnId" and "TxnType"; other entries are skipped. YES for no entries.
+    bool addLinks(const base::Value& links, const base::Value& transactionId, const std::string& txnType);
+    bool updateLinks(const base::Value& links, const base::Value& transactionId, const std::string& txnType);
+    bool deleteLinksForTransactionWithId(const base::Value& transactionId, const std::string& txnType);
+
+    // The links whose source is the transaction (the V3 type of its class and its internal id), in the
+    // database's order; empty, without a query, for no transaction or one without an id or with a blank one.
+    LinkList getAllLinksForTransaction(const ZKPTransaction* txn);
+
+    static constexpr std::size_t kDeleteBatchSize = 100;
 };

@@ -1,0 +1,96 @@
+#include "data_provider/data_accessor/ZKPTransactionLineItemDA.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "data_provider/ZKPDBManager.h"
+#include "model/accounting/ZKPBillableTransaction.h"
+#include "model/accounting/ZKPTransaction.h"
+#include "model/accounting/ZKPTransactionLineItem.h"
+#include "utilities/ZKPLogger.h"
+
+namespace {
+
+bool isDeletionStub(const base::Dictionary& entity) {
+    const auto* status = entity.find("status");
+    const auto* text = status ? status->asString() : nullptr;
+    return text && *text == "Deleted";
+}
+
+}  // namespace
+
+bool ZKPTransactionLineItemDA::updateLineItemsForTransactions(const ZKPV3Batch& entities) {
+    if (!deleteLineItemsForTransactions(entities)) return false;
+    for (const auto& value : entities) {
+        const auto* entity = value.asDictionary();
+        if (!entity || isDeletionStub(*entity)) continue;
+        if (!addLineItemsForTransaction(*entity)) return false;
+    }
+    return true;
+}
+
+bool ZKPTransactionLineItemDA::deleteLineItemsForTransactions(const ZKPV3Batch& entities) {
+    auto manager = ZKPDBManager::sharedInstance();
+    const std::string prefix = "DELETE FROM " + queryMetaData_.tableName.value_or("") + " WHERE transactionId IN (";
+    const base::Dictionary empty;
+    bool status = true;
+    for (std::size_t from = 0; from < entities.size() && status; from += kDeleteBatchSize) {
+        const std::size_t to = std::min(entities.size(), from + kDeleteBatchSize);
+        std::vector<base::Value> ids;
+        ids.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) {
+            const auto* entity = entities[i].asDictionary();
+            base::Value id = bindValue(entity ? *entity : empty, "Id");
+            if (const auto* text = id.asString()) memCache().removeObject(*text);
+            ids.push_back(std::move(id));
+        }
+        const std::string sql = prefix + placeholders(ids.size()) + ")";
+        status = manager->executeUncachedSQLUpdate(sql, std::move(ids));
+    }
+    return status;
+}
+
+bool ZKPTransactionLineItemDA::addLineItemsForTransaction(const base::Dictionary&) { return false; }
+
+bool ZKPTransactionLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction) {
+    if (!transaction) return true;
+    const auto& id = transaction->internalId();
+    std::vector<LinePtr> lines;
+    auto resultSet = executeQuery(
+        base::format("SELECT * FROM %@ WHERE transactionId = ? ORDER BY lineNumber ASC", queryMetaData_.tableName),
+        {id ? base::Value(*id) : base::Value()});
+    if (resultSet) {
+        while (resultSet->next()) {
+            if (auto line = lineItemFromResult(*resultSet)) lines.push_back(std::move(line));
+        }
+        resultSet->close();
+    }
+    for (const auto& line : lines) readDependentsForLineItem(line);
+    const std::int64_t mode = transaction->amountTaxInclusionType();
+    for (const auto& line : lines) {
+        line->setRawAmountTaxInclusionType(mode);
+        if (auto owned = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line)) owned->setTransaction(transaction);
+    }
+    transaction->setLineItems(std::move(lines));
+    if (auto billable = std::dynamic_pointer_cast<ZKPBillableTransaction>(transaction)) {
+        if (const auto& shipping = billable->shippingLine()) shipping->setRawAmountTaxInclusionType(mode);
+    }
+    return true;
+}
+
+ZKPTransactionLineItemDA::LinePtr ZKPTransactionLineItemDA::lineItemFromResult(const sql::ResultSet&) {
+    ZKP_LOG_WARNING(base::format("Derived class %@ hasn't implemented the \u2018%@\u2019 method.", className(),
+                                 std::string("entityFromResult:")));
+    return nullptr;
+}
+
+void ZKPTransactionLineItemDA::readDependentsForLineItem(const LinePtr&) {}
+
+namespace {
+const auto registration = [] {
+    base::ClassBuilder<ZKPTransactionLineItemDA, ZKPDataAccessor>("ZKPTransactionLineItemDA");
+    return true;
+}();
+}  // namespace
