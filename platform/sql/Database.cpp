@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -40,6 +41,13 @@ int retryingWhileBusy(int limit, F&& attempt) {
 Statement::~Statement() {
     // The result repeats the statement's last error, which its step already reported.
     (void)sqlite3_finalize(statement_);
+}
+
+std::string& Statement::textBuffer(int index) {
+    // Sized once, for every parameter: growing later would move the texts already bound.
+    if (texts_.empty())
+        texts_.resize(static_cast<std::size_t>(std::max(index, sqlite3_bind_parameter_count(statement_))));
+    return texts_.at(static_cast<std::size_t>(index) - 1);
 }
 
 void Statement::reset() {
@@ -160,7 +168,8 @@ base::Error Database::failure(int code, std::string_view sql) const {
     return makeError(code, message);
 }
 
-int Database::bindObject(const base::Value& value, int index, sqlite3_stmt* statement) {
+int Database::bindObject(const base::Value& value, int index, Statement& bound) {
+    sqlite3_stmt* statement = bound.handle();
     using T = base::Value::Type;
     switch (value.type()) {
         case T::Null: return sqlite3_bind_null(statement, index);
@@ -233,7 +242,7 @@ std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, 
                                        static_cast<unsigned long>(arguments.size()), std::string(sql))));
     }
     for (int i = 0; i < expected; ++i) {
-        if (const int rc = bindObject(arguments[static_cast<std::size_t>(i)], i + 1, handle); rc != SQLITE_OK) {
+        if (const int rc = bindObject(arguments[static_cast<std::size_t>(i)], i + 1, *statement); rc != SQLITE_OK) {
             statement->reset();
             return std::unexpected(failure(rc, sql));
         }

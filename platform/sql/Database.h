@@ -112,7 +112,7 @@ protected:
     // Binds one argument to the 1-based parameter index; answers SQLite's result code. The default binds
     // null as NULL, booleans and integers as INTEGER, doubles and dates (seconds since 1970) as REAL,
     // decimals and strings as TEXT (copied), data as BLOB and objects as the TEXT of their description.
-    virtual int bindObject(const base::Value& value, int index, sqlite3_stmt* statement);
+    virtual int bindObject(const base::Value& value, int index, Statement& statement);
     // A line for the system console (standard error).
     virtual void logToConsole(std::string_view line) const;
     // An error line while error logging is on; the console by default.

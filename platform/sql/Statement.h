@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -23,10 +24,14 @@ public:
     void setCached(bool on) { cached_ = on; }
     // Resets the statement for its next run; every run binds all of its parameters.
     void reset();
+    // A buffer for a text made while binding the 1-based parameter `index`, kept with the statement so that
+    // the text is bound without a copy: it lives until that parameter is bound again or the statement ends.
+    std::string& textBuffer(int index);
 
 private:
     sqlite3_stmt* statement_;
     std::string sql_;
+    std::vector<std::string> texts_;
     bool inUse_ = false;
     bool cached_ = false;
 };

@@ -70,6 +70,27 @@ TEST_F(DatabaseTest, QueryArgumentsStayBoundWhileTheRowsAreRead) {
     EXPECT_EQ(rows, 2);
 }
 
+TEST_F(DatabaseTest, DecimalArgumentsStayBoundWhileTheRowsAreReadAndEveryRunBindsItsOwn) {
+    db.setShouldCacheStatements(true);
+    ASSERT_TRUE(db.executeBatchStatements(
+        "CREATE TABLE t (a); INSERT INTO t VALUES ('12345678901234567890.1234567'), ('2.5'), ('-7'), ('0.01');"));
+    const auto matches = [&](const char* first, const char* second, const char* third) {
+        auto rs = db.executeQuery("SELECT a FROM t WHERE a = ? OR a = ? OR a = ? ORDER BY rowid",
+                                  {base::Value(base::Decimal::fromString(first)),
+                                   base::Value(base::Decimal::fromString(second)),
+                                   base::Value(base::Decimal::fromString(third))});
+        std::vector<std::string> rows;
+        while (rs && rs->next()) rows.push_back(*rs->stringForColumnIndex(0));
+        return rows;
+    };
+    // A long text (held on the heap) and short ones, each compared on every step.
+    EXPECT_EQ(matches("12345678901234567890.1234567", "2.50", "-7"),
+              (std::vector<std::string>{"12345678901234567890.1234567", "2.5", "-7"}));
+    // The cached statement again, with other values in every place.
+    EXPECT_EQ(matches("0.010", "3", "4"), (std::vector<std::string>{"0.01"}));
+    EXPECT_EQ(db.preparedStatementCount(), 2u);  // the batch's and the query's
+}
+
 TEST_F(DatabaseTest, ABatchRunsEveryStatementUntilTheFirstFailure) {
     zktest::LogCapture log;
     ASSERT_TRUE(db.executeBatchStatements("CREATE TABLE t (i); INSERT INTO t VALUES (1); -- done\n"));

@@ -10,6 +10,7 @@
 #include "base/Decimal.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "sql/Statement.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
@@ -67,15 +68,18 @@ std::size_t writePOSIXDescription(const base::Decimal& d, char* out) {
 
 ZKPDatabase::ZKPDatabase(std::string path) : sql::Database(std::move(path)) {}
 
-int ZKPDatabase::bindObject(const base::Value& value, int index, sqlite3_stmt* statement) {
+int ZKPDatabase::bindObject(const base::Value& value, int index, sql::Statement& bound) {
+    sqlite3_stmt* statement = bound.handle();
     if (const base::Decimal* d = value.asDecimal()) {
+        // The text stays with the statement until the parameter is bound again: SQLite need not copy it.
         char text[kDecimalTextSize];
-        const std::size_t length = writePOSIXDescription(*d, text);
-        return sqlite3_bind_text64(statement, index, text, length, SQLITE_TRANSIENT, SQLITE_UTF8);
+        std::string& kept = bound.textBuffer(index);
+        kept.assign(text, writePOSIXDescription(*d, text));
+        return sqlite3_bind_text64(statement, index, kept.data(), kept.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     if (const std::string* s = value.asString())
         return sqlite3_bind_text64(statement, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
-    return sql::Database::bindObject(value, index, statement);
+    return sql::Database::bindObject(value, index, bound);
 }
 
 void ZKPDatabase::logError(std::string_view line) const { ZKPLogError(line, "ZKPDatabase"); }

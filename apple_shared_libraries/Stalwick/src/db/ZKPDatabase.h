@@ -32,6 +32,6 @@ public:
 protected:
     // Decimals as TEXT of their POSIX description; strings without a copy (the arguments outlive the
     // statement's run); everything else as the wrapper binds it.
-    int bindObject(const base::Value& value, int index, sqlite3_stmt* statement) override;
+    int bindObject(const base::Value& value, int index, sql::Statement& statement) override;
     void logError(std::string_view line) const override;
 };
