@@ -4,6 +4,8 @@
 
 #include "CoreZK/support/RecordingTaxScheme.h"
 #include "CoreZK/support/TransactionModelHarness.h"
+#include "base/Archiver.h"
+#include "base/Unarchiver.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPEmployee.h"
 #include "model/accounting/ZKPJob.h"
@@ -227,4 +229,64 @@ TEST_F(PurchaseTest, ACopyForEditCarriesThePurchaseFields) {
     EXPECT_EQ(copy->txnSource(), std::optional<std::string>("src"));
     EXPECT_EQ(copy->purchaseNumber(), std::optional<std::string>("100"));
     EXPECT_EQ(copy->printStatus(), 1) << "the copied number does not reset the copied print status";
+}
+
+TEST_F(PurchaseTest, ArchivesItsFieldsAndItsLines) {
+    auto txn = validPurchase();
+    txn->setPurchaseType(ZKPPurchase::kCreditCard);
+    txn->setPurchaseNumber(std::string("7"));
+    txn->setIsCredit(true);
+    txn->setPaymentMethodId(std::string("PM"));
+    auto vendor = std::make_shared<ZKPVendor>();
+    vendor->setInternalId(std::string("V"));
+    txn->setPurchasedFrom(vendor);
+    auto line = std::dynamic_pointer_cast<Line>(txn->lineItems().front());
+    line->setBillableStatus(Line::kBillable);
+    line->setPurchaseLineItemType(Line::kTypeItemBased);
+    line->setItemPurchased(ZKPItem::itemWithType(std::string("Service")));
+
+    const auto data = base::Archiver::archivedData(base::Value(std::static_pointer_cast<base::Object>(txn)));
+    ASSERT_TRUE(data.has_value());
+    const auto archived = base::Unarchiver::unarchivedObjectOfClass<ZKPPurchase>(*data);
+    ASSERT_TRUE(archived.has_value() && *archived);
+    const auto& read = **archived;
+    EXPECT_EQ(read.purchaseType(), ZKPPurchase::kCreditCard);
+    EXPECT_EQ(read.purchaseNumber(), std::optional<std::string>("7"));
+    EXPECT_TRUE(read.isCredit());
+    EXPECT_EQ(read.paymentMethodId(), std::optional<std::string>("PM"));
+    ASSERT_TRUE(read.purchasedFrom());
+    EXPECT_EQ(read.purchasedFrom()->internalId(), std::optional<std::string>("V"));
+    ASSERT_TRUE(read.accountRef());
+    EXPECT_EQ(read.accountRef()->internalId(), std::optional<std::string>("1"));
+    ASSERT_EQ(read.lineItems().size(), 1u);
+    const auto readLine = std::dynamic_pointer_cast<Line>(read.lineItems().front());
+    ASSERT_TRUE(readLine);
+    EXPECT_EQ(readLine->billableStatus(), Line::kBillable);
+    EXPECT_EQ(readLine->purchaseLineItemType(), Line::kTypeItemBased);
+    EXPECT_TRUE(readLine->itemPurchased());
+    ASSERT_TRUE(readLine->purchaseAccount());
+    EXPECT_EQ(readLine->purchaseAccount()->internalId(), std::optional<std::string>("40"));
+}
+
+TEST_F(PurchaseTest, FindsLinesByAccountDetailTypeAndNamesThePayee) {
+    auto txn = validPurchase();
+    auto second = txn->addSplit();
+    auto third = txn->addSplit();
+    auto detailed = account(12, "41");
+    detailed->setAccountSubType(5);
+    second->setPurchaseAccount(detailed);
+    third->setPurchaseAccount(detailed);
+    EXPECT_EQ(txn->lineItemWithAccountSubType(5, 0), second);
+    EXPECT_EQ(txn->lineItemWithAccountSubType(5, 1), third);
+    EXPECT_EQ(txn->lineItemWithAccountSubType(5, 2), nullptr);
+
+    auto vendor = std::make_shared<ZKPVendor>();
+    vendor->setName(std::string("Acme Supply"));
+    txn->setPurchasedFrom(vendor);
+    EXPECT_EQ(txn->purchasedFromDisplayName(), "Acme Supply");
+    EXPECT_TRUE(txn->isPurchaseFromVendor());
+    EXPECT_FALSE(txn->isPurchaseFromCustomer());
+    txn->setPurchasedFrom(std::make_shared<ZKPJob>());
+    EXPECT_TRUE(txn->isPurchaseFromCustomer());
+    EXPECT_EQ(std::make_shared<ZKPPurchase>()->searchableAccount(), "");
 }
