@@ -138,16 +138,16 @@ public:
     // Inserts at the index (an index past the count appends); without preserve, outside a recalculation,
     // clears hasCustomTaxAmounts; then recalculates.
     void addLineItem(std::shared_ptr<ZKPTransactionLineItemBase> line, bool preserveCustomTaxAmounts = false);
-    void addLineItemAtIndex(std::shared_ptr<ZKPTransactionLineItemBase> line, std::size_t index,
+    virtual void addLineItemAtIndex(std::shared_ptr<ZKPTransactionLineItemBase> line, std::size_t index,
                             bool preserveCustomTaxAmounts = false);
     // Only for an index below the count and a line (otherwise nothing, not even a recalculation): replaces;
     // outside a recalculation re-derives an inclusive transaction's line from its amount and sets
     // hasCustomTaxAmounts to the preserve flag; then recalculates.
-    void updateLineItemAtIndex(std::size_t index, std::shared_ptr<ZKPTransactionLineItemBase> line,
+    virtual void updateLineItemAtIndex(std::size_t index, std::shared_ptr<ZKPTransactionLineItemBase> line,
                                bool preserveCustomTaxAmounts = false);
     // Removes the line at an index below the count (any other removes nothing); in both cases, without
     // preserve, outside a recalculation, clears hasCustomTaxAmounts; then recalculates.
-    void removeLineItemAtIndex(std::size_t index, bool preserveCustomTaxAmounts = false);
+    virtual void removeLineItemAtIndex(std::size_t index, bool preserveCustomTaxAmounts = false);
     // "lineItems[n]" set to nothing, with n all decimal digits and below the line count, removes line n; any
     // other undefined key goes to the inherited handling.
     bool setValueForUndefinedKey(const base::Value& value, std::string_view key) override;
