@@ -2,7 +2,9 @@
 // with 2 jobs) with the job comparator (ZKPCustomer::compare, parent names through the financial data
 // provider), beside std::stable_sort over parent-name paths computed beforehand, compared with the same
 // collator (base::compareLocalizedCaseInsensitive). Both sides sort the same shuffled order and must give
-// the same result. Prints one ratio at the end, in every mode, from the medians of the repetitions.
+// the same result. The two sides run in turns within each iteration (see bench::PairRecorder), so that
+// both see the same state of the machine; prints one ratio at the end, in every mode, the median of the
+// repetitions' ratios.
 //
 //   build/bench/zk_bench_customer_sort [--benchmark_repetitions=N (5 when not given)]
 //
@@ -121,12 +123,22 @@ std::vector<const Path*> sortedPaths() {
     return list;
 }
 
-void BM_JobComparatorSort(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(sortedWithComparator());
-}
-
-void BM_PrecomputedPathSort(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(sortedPaths());
+// Each iteration sorts the paths, then the entries with the comparator.
+void BM_JobComparatorBesidePaths(benchmark::State& state) {
+    double plainSeconds = 0, oursSeconds = 0;
+    for (auto _ : state) {
+        const double start = bench::threadSeconds();
+        benchmark::DoNotOptimize(sortedPaths());
+        const double middle = bench::threadSeconds();
+        benchmark::DoNotOptimize(sortedWithComparator());
+        const double end = bench::threadSeconds();
+        plainSeconds += middle - start;
+        oursSeconds += end - middle;
+    }
+    const double sorts = static_cast<double>(state.iterations());
+    state.counters["paths_ms"] = plainSeconds / sorts * 1e3;
+    state.counters["ours_ms"] = oursSeconds / sorts * 1e3;
+    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
 }
 
 }  // namespace
@@ -143,12 +155,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    benchmark::RegisterBenchmark("BM_PrecomputedPathSort", BM_PrecomputedPathSort)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_JobComparatorSort", BM_JobComparatorSort)->Unit(benchmark::kMillisecond);
-    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
+    benchmark::RegisterBenchmark("BM_JobComparatorBesidePaths", BM_JobComparatorBesidePaths)
+        ->Unit(benchmark::kMillisecond);
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\njob comparator / precomputed parent-name paths, 20,000 customers and jobs (median CPU time):\n");
-    const double ratio = reporter.ratio("BM_JobComparatorSort", "BM_PrecomputedPathSort");
+    std::printf("\njob comparator / precomputed parent-name paths, 20,000 customers and jobs "
+                "(median of the repetitions' CPU time ratios):\n");
+    const double ratio = reporter.ratio("BM_JobComparatorBesidePaths");
     return bench::printRatio(stdout, "customer_job_sort", ratio, kTarget) ? 0 : 1;
 }

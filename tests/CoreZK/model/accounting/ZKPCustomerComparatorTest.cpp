@@ -140,3 +140,48 @@ TEST_F(CustomerComparatorTest, AParentChainThatReturnsEndsTheComparison) {
     }
     a->setParent(nullptr);  // (lets the pair go)
 }
+
+namespace {
+
+// Answers 0 for any pair, to show whose order a comparison takes.
+class EverythingEqual : public ZKPJobComparator {
+public:
+    int compareTo(const ZKPCustomer&, const ZKPCustomer&) const override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(CustomerComparatorTest, TheComparatorSetLastDecides) {
+    // The built-in orders, a comparator of another class, none, and one set by key, on customers and jobs.
+    const auto acme = customer("Acme");
+    const auto kitchen = job("Kitchen", acme);
+    const auto garage = job("Garage", acme);
+    struct Case {
+        const char* what;
+        std::shared_ptr<ZKPCustomer> first, second;
+        std::shared_ptr<ZKPCustomerComparator> comparator;
+        bool byKey;
+        int order;
+    };
+    const Case cases[] = {
+        {"the job comparator", kitchen, garage, std::make_shared<ZKPJobComparator>(), false, 1},
+        {"the customer comparator on a job", kitchen, garage, std::make_shared<ZKPCustomerComparator>(), false, 1},
+        {"the customer comparator against a customer", kitchen, acme, std::make_shared<ZKPCustomerComparator>(),
+         false, 1},
+        {"the job comparator on a customer", acme, kitchen, std::make_shared<ZKPJobComparator>(), false, -1},
+        {"another class", kitchen, garage, std::make_shared<EverythingEqual>(), false, 0},
+        {"another class by key", acme, kitchen, std::make_shared<EverythingEqual>(), true, 0},
+        {"none", kitchen, garage, nullptr, false, 1},
+        {"none by key", acme, customer("Bolt"), nullptr, true, 1},
+    };
+    for (const auto& c : cases) {
+        if (c.byKey)
+            EXPECT_TRUE(c.first->setValueForKey(c.comparator ? base::Value(c.comparator) : base::Value(), "comparator"))
+                << c.what;
+        else
+            c.first->setComparator(c.comparator);
+        EXPECT_EQ(c.first->comparator(), c.comparator) << c.what;
+        EXPECT_EQ(c.first->compare(*c.second), c.order) << c.what;
+        c.first->setComparator(nullptr);
+    }
+}

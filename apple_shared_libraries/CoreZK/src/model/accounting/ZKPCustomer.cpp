@@ -12,6 +12,7 @@
 #include "model/accounting/ZKPCustomerComparator.h"
 #include "model/accounting/ZKPCustomerValidator.h"
 #include "model/accounting/ZKPJob.h"
+#include "model/accounting/ZKPJobComparator.h"
 #include "model/accounting/ZKPParentChainGuard.h"
 #include "utilities/ZKPLogger.h"
 #include "xml/XMLComplexElementMetaData.h"
@@ -31,7 +32,7 @@ const base::Class& ZKPCustomer::runtimeClass =
         .property("fetchedEstimates", &ZKPCustomer::fetchedEstimates_)
         .property("fetchedSalesReceipts", &ZKPCustomer::fetchedSalesReceipts_)
         .property("fetchedReceivePayments", &ZKPCustomer::fetchedReceivePayments_)
-        .property("comparator", &ZKPCustomer::comparator_);
+        .property("comparator", &ZKPCustomer::comparator, &ZKPCustomer::setComparator);
 
 namespace {
 
@@ -88,9 +89,29 @@ std::shared_ptr<ZKPSalesTaxCode> companyDefaultTaxCode() {
 
 }  // namespace
 
-ZKPCustomer::ZKPCustomer() : comparator_(std::make_shared<ZKPCustomerComparator>()) {}
+ZKPCustomer::ZKPCustomer() { setComparator(std::make_shared<ZKPCustomerComparator>()); }
 
-void ZKPCustomer::installComparator() { comparator_ = std::make_shared<ZKPCustomerComparator>(); }
+void ZKPCustomer::installComparator() { setComparator(std::make_shared<ZKPCustomerComparator>()); }
+
+void ZKPCustomer::setComparator(std::shared_ptr<ZKPCustomerComparator> v) {
+    if (!v)
+        comparatorKind_ = ComparatorKind::None;
+    else if (typeid(*v) == typeid(ZKPCustomerComparator))
+        comparatorKind_ = ComparatorKind::Customer;
+    else if (typeid(*v) == typeid(ZKPJobComparator))
+        comparatorKind_ = ComparatorKind::Job;
+    else
+        comparatorKind_ = ComparatorKind::Other;
+    comparator_ = std::move(v);
+}
+
+ZKPCustomer::ExactClass ZKPCustomer::findExactClass() const {
+    const ExactClass found = typeid(*this) == typeid(ZKPCustomer) ? ExactClass::Customer
+                             : typeid(*this) == typeid(ZKPJob)    ? ExactClass::Job
+                                                                  : ExactClass::Other;
+    setExactClassTag(static_cast<std::uint8_t>(found));
+    return found;
+}
 
 ZKPContact::OptionalString ZKPCustomer::formattedBillingAddress() const {
     const auto a = getAddressWithType(ZKP_ADDRESS_TAG_BILLING);
@@ -184,7 +205,40 @@ void ZKPCustomer::copyPropertiesFrom(const ZKPCustomer& source) {
     setContactPhotoAttachable(copyOf(source.contactPhotoAttachable()));
 }
 
-int ZKPCustomer::compare(const ZKPCustomer& other) const { return comparator_ ? comparator_->compareTo(*this, other) : 1; }
+namespace {
+
+// Asks for the line of `at` ahead of its read (a hint: never a read, so the address need not be inside an object).
+void prefetch(const void* at, std::ptrdiff_t offset = 0) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + offset));
+}
+
+// The identity, the name and the exact-class tag, adjacent in the object (80 bytes, at most three lines): a
+// comparison reads them of each side.
+void prefetchIdentity(const ZKPCustomer& customer) {
+    prefetch(&customer.internalId());
+    prefetch(&customer.name());
+    prefetch(&customer.name(), sizeof(customer.name()) + 1);
+}
+
+}  // namespace
+
+int ZKPCustomer::compare(const ZKPCustomer& other) const {
+    // The lines of both sides asked for together, so that their misses overlap: the identities, names and
+    // exact-class tags of both, and the other's comparator kind and (a job's, next to them) parent.
+    prefetch(&other.comparatorKind_);
+    prefetch(&other.comparatorKind_, kComparisonTailBytes - 1);
+    prefetchIdentity(other);
+    prefetchIdentity(*this);
+    // The built-in orders called directly; they read nothing of the comparator object.
+    switch (comparatorKind_) {
+    case ComparatorKind::None: return 1;
+    case ComparatorKind::Customer: return comparator_->ZKPCustomerComparator::compareTo(*this, other);
+    case ComparatorKind::Job:
+        return static_cast<const ZKPJobComparator&>(*comparator_).ZKPJobComparator::compareTo(*this, other);
+    case ComparatorKind::Other: break;
+    }
+    return comparator_->compareTo(*this, other);
+}
 
 void ZKPCustomer::fudgeServerData() {
     ZKPContact::fudgeServerData();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,7 +58,16 @@ public:
     bool fetchedReceivePayments() const { return fetchedReceivePayments_; }
     void setFetchedReceivePayments(bool v) { fetchedReceivePayments_ = v; }
     const std::shared_ptr<ZKPCustomerComparator>& comparator() const { return comparator_; }
-    void setComparator(std::shared_ptr<ZKPCustomerComparator> v) { comparator_ = std::move(v); }
+    void setComparator(std::shared_ptr<ZKPCustomerComparator> v);
+
+    // The receiver's exact class among those the comparators tell apart, read as a tag beside the name
+    // (found from the dynamic type on the first read, never during construction), so that a comparison
+    // need not reach the object's class.
+    enum class ExactClass : std::uint8_t { Unknown, Customer, Job, Other };
+    ExactClass exactClass() const {
+        const auto tag = static_cast<ExactClass>(exactClassTag());
+        return tag != ExactClass::Unknown ? tag : findExactClass();
+    }
 
     // ---- Hierarchy: a customer has none.
     virtual std::shared_ptr<ZKPCustomer> parent() const { return nullptr; }
@@ -114,6 +124,13 @@ protected:
 private:
     friend class ZKPJob;
 
+    // The comparator's class when it is one of the two built in, whose orders compare() calls without
+    // reaching the comparator object.
+    enum class ComparatorKind : std::uint8_t { None, Customer, Job, Other };
+    ExactClass findExactClass() const;
+    // The bytes from the comparator's kind that a comparison reads: the kind, the comparator and a job's parent.
+    static constexpr std::size_t kComparisonTailBytes = 40;
+
     std::optional<base::Decimal> creditLimit_;
     std::shared_ptr<ZKPSalesTax> salesTax_;
     std::shared_ptr<ZKPSalesTaxCode> salesTaxCode_;
@@ -126,5 +143,7 @@ private:
     bool fetchedEstimates_ = false;
     bool fetchedSalesReceipts_ = false;
     bool fetchedReceivePayments_ = false;
+    // Last, beside a job's parent: what a comparison reads.
+    ComparatorKind comparatorKind_ = ComparatorKind::None;
     std::shared_ptr<ZKPCustomerComparator> comparator_;
 };

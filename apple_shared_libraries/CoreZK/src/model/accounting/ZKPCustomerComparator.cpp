@@ -1,5 +1,6 @@
 #include "model/accounting/ZKPCustomerComparator.h"
 
+#include "base/Ascii.h"
 #include "base/CharacterSet.h"
 #include "base/ClassBuilder.h"
 #include "base/Strings.h"
@@ -12,6 +13,8 @@ namespace {
 
 // The first UTF-16 unit is a letter (a code point past the basic plane begins with a surrogate unit).
 bool beginsWithLetter(std::string_view name) {
+    // ASCII (the usual first character) holds no letters but A-Z and a-z.
+    if (static_cast<unsigned char>(name[0]) < 0x80) return base::isAsciiAlpha(name[0]);
     static const base::CharacterSet letters = base::CharacterSet::letterCharacterSet();
     const char32_t first = base::decodeUtf8(name, 0).value;
     return first <= 0xFFFF && letters.characterIsMember(first);

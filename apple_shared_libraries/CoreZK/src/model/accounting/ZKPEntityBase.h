@@ -162,11 +162,12 @@ public:
     static const base::Class& runtimeClass;
 
 private:
-    OptionalString internalId_;
     std::optional<base::Date> createTime_;
     std::optional<base::Date> lastUpdateTime_;
     bool isDeleted_ = false;
     OptionalString syncToken_;
     std::shared_ptr<ZKPEntityState> state_;
     OptionalString createOperationId_;
+    // Last, beside the first members of a list entry (its name): a walk up a parent chain reads both.
+    OptionalString internalId_;
 };

@@ -76,7 +76,7 @@ std::uint64_t ZKPJob::level() const {
     return level;
 }
 
-std::shared_ptr<ZKPCustomerRef> ZKPJob::topLevelCustomer() const {
+const std::shared_ptr<ZKPCustomerRef>& ZKPJob::topLevelCustomer() const {
     if (!topLevelCustomer_ && ZKPAppContext::sharedInstance()->usingV3DataServices()) {
         auto ref = std::make_shared<ZKPCustomerRef>();
         if (const auto top = rootLevelParent()) {

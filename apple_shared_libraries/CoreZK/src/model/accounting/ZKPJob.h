@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPCustomerRef.h"
@@ -40,7 +39,7 @@ public:
 
     // The held reference; without one, in V3 mode a new one with the name and id of rootLevelParent is
     // stored and answered (once: it is not rebuilt when the chain changes); in v2 mode none.
-    std::shared_ptr<ZKPCustomerRef> topLevelCustomer() const;
+    const std::shared_ptr<ZKPCustomerRef>& topLevelCustomer() const;
     void setTopLevelCustomer(std::shared_ptr<ZKPCustomerRef> v) { topLevelCustomer_ = std::move(v); }
 
     // Calls `visit` with each ancestor from the parent up, the top customer last; stops at a missing parent
@@ -119,23 +118,27 @@ protected:
     void installComparator() override;
 
 private:
-    std::shared_ptr<ZKPCustomer> parent_;
+    std::shared_ptr<ZKPCustomer> parent_;  // first, beside the customer's comparison tags
     std::shared_ptr<ZKPJobRef> parentCustomer_;
     mutable std::shared_ptr<ZKPCustomerRef> topLevelCustomer_;
     bool billWithParent_ = true;
 };
 
 inline bool zkpIsExactlyJob(const ZKPCustomer* customer) {
-    return customer && typeid(*customer) == typeid(ZKPJob);
+    return customer && customer->exactClass() == ZKPCustomer::ExactClass::Job;
 }
 inline bool zkpIsExactlyCustomer(const ZKPCustomer* customer) {
-    return customer && typeid(*customer) == typeid(ZKPCustomer);
+    return customer && customer->exactClass() == ZKPCustomer::ExactClass::Customer;
 }
 
 inline const ZKPJob* zkpAsJob(const ZKPCustomer* customer) {
-    // An exact job, the usual case, without the cast through the hierarchy.
-    return zkpIsExactlyJob(customer) ? static_cast<const ZKPJob*>(customer)
-                                     : dynamic_cast<const ZKPJob*>(customer);
+    // An exact job or customer, the usual cases, without the cast through the hierarchy.
+    if (!customer) return nullptr;
+    switch (customer->exactClass()) {
+    case ZKPCustomer::ExactClass::Job: return static_cast<const ZKPJob*>(customer);
+    case ZKPCustomer::ExactClass::Customer: return nullptr;
+    default: return dynamic_cast<const ZKPJob*>(customer);
+    }
 }
 
 template <class Visit>

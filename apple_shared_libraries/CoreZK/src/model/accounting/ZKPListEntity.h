@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,7 +31,21 @@ public:
 
     static const base::Class& runtimeClass;
 
+protected:
+    // A tag of the entry's exact class that a subclass may keep here, beside the name, where a hot path
+    // reads it with the name: 0 until the subclass sets it; a copy of the entry starts again from 0.
+    std::uint8_t exactClassTag() const { return exactClassTag_.value.load(std::memory_order_relaxed); }
+    void setExactClassTag(std::uint8_t tag) const { exactClassTag_.value.store(tag, std::memory_order_relaxed); }
+
 private:
-    OptionalString name_;
+    struct ExactClassTag {
+        ExactClassTag() = default;
+        ExactClassTag(const ExactClassTag&) {}
+        ExactClassTag& operator=(const ExactClassTag&) { return *this; }
+        mutable std::atomic<std::uint8_t> value{0};
+    };
+
+    OptionalString name_;  // first, beside the internal id
     bool isActive_ = true;
+    ExactClassTag exactClassTag_;
 };
