@@ -26,6 +26,13 @@ public:
         std::lock_guard lock(mutex_);
         entries_.insert_or_assign(key, std::move(object));
     }
+    // The entry, removed from the cache; none when there is none.
+    std::optional<V> takeObjectForKey(const Key& key) {
+        std::lock_guard lock(mutex_);
+        auto node = entries_.extract(key);
+        if (node.empty()) return std::nullopt;
+        return std::optional<V>(std::move(node.mapped()));
+    }
     void removeObjectForKey(const Key& key) {
         std::lock_guard lock(mutex_);
         entries_.erase(key);

@@ -101,6 +101,33 @@ TEST(TAVRSparseGroupedArrayTest, ObjectsFetchedAheadComeFromTheCacheOnce) {
     EXPECT_EQ(source->objectFetches.size(), 1u);
 }
 
+TEST(TAVRSparseGroupedArrayTest, AReadTakesItsPathOutOfTheCacheAndAFailedOneLeavesTheCacheAsItWas) {
+    const struct {
+        const char* what;
+        std::optional<Value> entry;  // at (0, 12) before the read
+        std::uint64_t rows;          // the section's count
+        std::optional<Value> answer;  // none: the read fails
+        std::optional<Value> after;   // at (0, 12) after the read
+    } cases[] = {
+        {"read ahead", Value("ahead"), 20, Value("ahead"), std::nullopt},
+        {"null entry, fetched", Value(), 20, Value("o0.12"), std::nullopt},
+        {"nothing cached", std::nullopt, 20, Value("o0.12"), std::nullopt},
+        {"read ahead beyond the count", Value("ahead"), 10, std::nullopt, Value("ahead")},
+        {"null entry beyond the count", Value(), 10, std::nullopt, Value()},
+    };
+    for (const auto& c : cases) {
+        auto source = std::make_shared<Source>(1, c.rows);
+        auto a = TAVRSparseGroupedArray::groupedArrayWithDataSource(source);
+        if (c.entry) a->objectFetchCache()->setObject(*c.entry, IndexPath{0, 12});
+        if (c.answer) {
+            EXPECT_EQ(a->objectAtIndexPath(IndexPath{0, 12}), *c.answer) << c.what;
+        } else {
+            expectFailure([&] { (void)a->objectAtIndexPath(IndexPath{0, 12}); }, "Index out of bounds!");
+        }
+        EXPECT_EQ(a->objectFetchCache()->objectForKey(IndexPath{0, 12}), c.after) << c.what;
+    }
+}
+
 TEST(TAVRSparseGroupedArrayTest, FetchFailures) {
     auto source = std::make_shared<Source>(2, 10);
     source->missing = {IndexPath{0, 3}, IndexPath{0, 8}};

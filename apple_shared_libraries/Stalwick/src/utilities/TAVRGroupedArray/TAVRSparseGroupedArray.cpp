@@ -121,22 +121,27 @@ const base::Value& TAVRSparseGroupedArray::fetchObject(std::uint64_t section, st
         if (objectFetchCache_) objectFetchCache_->removeObjectForKey(path);
         return list[row];
     }
-    std::optional<base::Value> found;
-    if (objectFetchCache_) found = objectFetchCache_->objectForKey(path);
-    if ((!found || found->isNull()) && dataSource_) {
-        base::Value fetched = dataSource_->fetchObjectAtIndexPath(path, *objectFetchCache());
-        if (!fetched.isNull()) found = std::move(fetched);
-    }
-    if (found && found->isNull()) found.reset();
+    // An object read ahead leaves the cache as it is taken; after a data source's answer the path is
+    // taken out of the cache too, in case the data source filed something there.
+    std::optional<base::Value> taken;
+    if (objectFetchCache_) taken = objectFetchCache_->takeObjectForKey(path);
+    const bool fromCache = taken && !taken->isNull();
+    base::Value fetched;
+    if (!fromCache && dataSource_) fetched = dataSource_->fetchObjectAtIndexPath(path, *objectFetchCache());
+    base::Value* found = fromCache ? &*taken : (fetched.isNull() ? nullptr : &fetched);
     // An object beyond the section's count would have every slot below it padded: it is out of bounds.
     if (found && row >= list.size() && dataSource_ && row >= dataSource_->countObjectsInSectionAtIndex(section))
-        found.reset();
+        found = nullptr;
     if (!found) {
+        // A failed read leaves the cache as it was: a taken entry goes back unless the data source
+        // filed another there.
+        if (taken && (fromCache || !objectFetchCache_->objectForKey(path)))
+            objectFetchCache_->setObject(std::move(*taken), path);
         if (row >= list.size()) fail(kIndexOutOfBounds);
         fail("Object fetch failed when attempting to get the object at an index path which contained a placeholder "
              "object.");
     }
-    if (objectFetchCache_) objectFetchCache_->removeObjectForKey(path);
+    if (!fromCache && objectFetchCache_) objectFetchCache_->removeObjectForKey(path);
     while (list.size() < row) list.push_back(placeholder());
     if (row == list.size()) list.push_back(std::move(*found));
     else list[row] = std::move(*found);
