@@ -1,0 +1,20 @@
+#include "base/Cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(CacheTest, TakingAnEntryAnswersItAndRemovesIt) {
+    base::Cache<int, std::string> cache;
+    cache.setObject("seven", 7);
+    cache.setObject("eight", 8);
+    EXPECT_EQ(cache.takeObjectForKey(7), "seven");
+    EXPECT_FALSE(cache.objectForKey(7).has_value());
+    EXPECT_FALSE(cache.takeObjectForKey(7).has_value());  // taken once
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(cache.objectForKey(8), "eight");
+}
+
+}  // namespace
