@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/SequenceChecker.h"
 
@@ -25,6 +26,12 @@ public:
     void setObject(V object, const Key& key) {
         std::lock_guard lock(mutex_);
         entries_.insert_or_assign(key, std::move(object));
+    }
+    // Each (key, object) of `entries`, moved in under one lock; `entries` is left empty.
+    void setObjects(std::vector<std::pair<Key, V>>& entries) {
+        std::lock_guard lock(mutex_);
+        for (auto& [key, object] : entries) entries_.insert_or_assign(std::move(key), std::move(object));
+        entries.clear();
     }
     // The entry, removed from the cache; none when there is none.
     std::optional<V> takeObjectForKey(const Key& key) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,17 @@ TEST(CacheTest, TakingAnEntryAnswersItAndRemovesIt) {
     EXPECT_FALSE(cache.takeObjectForKey(7).has_value());  // taken once
     EXPECT_EQ(cache.count(), 1u);
     EXPECT_EQ(cache.objectForKey(8), "eight");
+}
+
+TEST(CacheTest, EntriesSetTogetherReplaceTheirKeysAndLeaveTheListEmpty) {
+    base::Cache<int, std::string> cache;
+    cache.setObject("old", 1);
+    std::vector<std::pair<int, std::string>> entries{{1, "one"}, {2, "two"}};
+    cache.setObjects(entries);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_EQ(cache.objectForKey(1), "one");
+    EXPECT_EQ(cache.objectForKey(2), "two");
 }
 
 }  // namespace

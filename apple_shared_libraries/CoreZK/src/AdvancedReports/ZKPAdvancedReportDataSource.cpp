@@ -103,6 +103,7 @@ base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class
     std::size_t read = 0;
     base::Value answer;
     if (!plan->descriptors.empty() && !plan->sql.empty()) {
+        neighbours_.clear();  // (what a read cut short by a throw left)
         // Work-table rowids count from 1: position p is rowid p + 1.
         auto rs = ZKPDBManager::sharedInstance()->executeSQLQuery(
             plan->sql, {base::Value(static_cast<std::int64_t>(window.rows)),
@@ -116,8 +117,9 @@ base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class
             if (i == window.place)
                 answer = base::Value(std::move(row));
             else if (cache)
-                cache->setObject(base::Value(std::move(row)), base::IndexPath{indexPath.section(), window.firstRow + i});
+                neighbours_.emplace_back(base::IndexPath{indexPath.section(), window.firstRow + i}, base::Value(std::move(row)));
         }
+        if (cache) cache->setObjects(neighbours_);  // (one lock for the window)
     }
     logRead(timer, indexPath, read);
     return answer;

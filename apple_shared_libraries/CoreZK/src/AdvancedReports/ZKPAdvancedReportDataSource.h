@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/IndexPath.h"
@@ -104,4 +105,6 @@ private:
     QueryProcessingBlock queryProcessingBlock_;
     std::shared_ptr<ZKPPerformanceTimer> readTimer_;
     std::optional<TableRead> tableRead_;
+    // A window's neighbours on their way into the cache (kept for its buffer).
+    std::vector<std::pair<base::IndexPath, base::Value>> neighbours_;
 };
