@@ -30,4 +30,20 @@ TEST(CacheTest, EntriesSetTogetherReplaceTheirKeysAndLeaveTheListEmpty) {
     EXPECT_EQ(cache.objectForKey(2), "two");
 }
 
+TEST(CacheTest, AKeyTheAdmissionRefusesIsNotKept) {
+    base::Cache<int, std::string> cache;
+    cache.setObject("two", 2);
+    cache.setAdmission([](int key) { return key % 2 == 1; });
+    cache.setObject("one", 1);
+    cache.setObject("two again", 2);  // refused: the key's entry goes
+    std::vector<std::pair<int, std::string>> entries{{3, "three"}, {4, "four"}};
+    cache.setObjects(entries);
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_EQ(cache.objectForKey(1), "one");
+    EXPECT_EQ(cache.objectForKey(3), "three");
+    cache.setAdmission({});
+    cache.setObject("four", 4);
+    EXPECT_EQ(cache.objectForKey(4), "four");
+}
+
 }  // namespace

@@ -128,6 +128,22 @@ TEST(TAVRSparseGroupedArrayTest, AReadTakesItsPathOutOfTheCacheAndAFailedOneLeav
     }
 }
 
+TEST(TAVRSparseGroupedArrayTest, WhatIsReadAheadOfAnObjectTheArrayHoldsIsNotKept) {
+    auto source = std::make_shared<Source>(1, 20);
+    source->readAhead = 3;
+    auto a = TAVRSparseGroupedArray::groupedArrayWithDataSource(source);
+    EXPECT_EQ(a->objectAtIndexPath(IndexPath{0, 6}), Value("o0.6"));  // 7, 8, 9 cached
+    EXPECT_EQ(a->objectAtIndexPath(IndexPath{0, 4}), Value("o0.4"));  // 5, 6, 7 read ahead; 6 is held
+    EXPECT_EQ(a->objectFetchCache()->count(), 4u);
+    EXPECT_FALSE(a->objectFetchCache()->objectForKey(IndexPath{0, 6}).has_value());
+    EXPECT_EQ(a->objectFetchCache()->objectForKey(IndexPath{0, 5}), Value("o0.5"));
+    // Outside a fetch the cache keeps whatever it is given.
+    a->objectFetchCache()->setObject(Value("x"), IndexPath{0, 6});
+    EXPECT_EQ(a->objectFetchCache()->objectForKey(IndexPath{0, 6}), Value("x"));
+    EXPECT_EQ(a->objectAtIndexPath(IndexPath{0, 6}), Value("o0.6"));
+    EXPECT_EQ(source->objectFetches.size(), 2u);
+}
+
 TEST(TAVRSparseGroupedArrayTest, FetchFailures) {
     auto source = std::make_shared<Source>(2, 10);
     source->missing = {IndexPath{0, 3}, IndexPath{0, 8}};

@@ -114,6 +114,12 @@ TAVRGroupedArraySectionContainer& TAVRSparseGroupedArray::recordForObjectsOf(std
     return *sectionContainers_[section];
 }
 
+bool TAVRSparseGroupedArray::holds(const base::IndexPath& path) const {
+    if (path.length() != 2 || path.section() >= sectionContainers_.size()) return false;
+    const base::Array& list = sectionContainers_[path.section()]->objects_;
+    return path.row() < list.size() && !TAVRGroupedArrayUnfetchedObject::isPlaceholder(list[path.row()]);
+}
+
 const base::Value& TAVRSparseGroupedArray::fetchObject(std::uint64_t section, std::uint64_t row) const {
     base::Array& list = recordForObjectsOf(section).objects_;
     const base::IndexPath path{section, row};
@@ -127,7 +133,17 @@ const base::Value& TAVRSparseGroupedArray::fetchObject(std::uint64_t section, st
     if (objectFetchCache_) taken = objectFetchCache_->takeObjectForKey(path);
     const bool fromCache = taken && !taken->isNull();
     base::Value fetched;
-    if (!fromCache && dataSource_) fetched = dataSource_->fetchObjectAtIndexPath(path, *objectFetchCache());
+    if (!fromCache && dataSource_) {
+        // What the data source reads ahead of an object this array holds already would never be handed
+        // out (a held object is answered as it is): such objects are not kept in the cache.
+        TAVRObjectFetchCache& cache = *objectFetchCache();
+        cache.setAdmission([this](const base::IndexPath& p) { return !holds(p); });
+        struct Admit {
+            TAVRObjectFetchCache& cache;
+            ~Admit() { cache.setAdmission({}); }
+        } admitAll{cache};
+        fetched = dataSource_->fetchObjectAtIndexPath(path, cache);
+    }
     base::Value* found = fromCache ? &*taken : (fetched.isNull() ? nullptr : &fetched);
     // An object beyond the section's count would have every slot below it padded: it is out of bounds.
     if (found && row >= list.size() && dataSource_ && row >= dataSource_->countObjectsInSectionAtIndex(section))
