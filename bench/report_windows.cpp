@@ -3,7 +3,9 @@
 //   ratio report_windows MEASURED target 3 ok|over   all 100,000 rows of a work table read through 15-row
 //       windows of a report data source under a sparse grouped array (row objects filled by property
 //       name, neighbours through the grouped array's cache) / one prepared statement stepping the same
-//       rows in rowid order through the sqlite3 C API into plain structs
+//       rows in rowid order through the sqlite3 C API into plain structs; the two run in turns within
+//       each iteration (bench::PairRecorder), on the thread's CPU clock, and the ratio is the median of
+//       the repetitions' ratios
 //
 //   build-release/bench/zk_bench_report_windows
 
@@ -23,6 +25,7 @@
 #include "Ratio.h"
 #include "app/ZKPAppContext.h"
 #include "base/ClassBuilder.h"
+#include "base/OperationQueue.h"
 #include "base/Thread.h"
 #include "data_provider/ZKPDBManager.h"
 #include "db/ZKPDatabase.h"
@@ -76,6 +79,8 @@ std::shared_ptr<BenchManager>& manager() {
         auto m = BenchManager::install();
         std::shared_ptr<ZKPError> error;
         check(m->openOrCreateDB(&error), "open");
+        // The open's clean-up of earlier sessions' tables runs on the queue; it must not meet the work table.
+        m->operationQueue()->waitUntilAllOperationsAreFinished();
         check(m->executeSQLUpdate(std::string("CREATE TABLE ") + kTable + " (contactId VARCHAR, name VARCHAR)"),
               "create");
         check(m->beginTransaction(), "begin");
@@ -110,19 +115,16 @@ public:
     }
 };
 
-void BM_WindowsUnderSparseGroupedArray(benchmark::State& state) {
-    (void)manager();
-    for (auto _ : state) {
-        auto array = TAVRSparseGroupedArray::groupedArrayWithDataSource(std::make_shared<Source>());
-        std::size_t length = 0;
-        for (std::uint64_t row = 0; row < kRows; ++row) {
-            auto object = array->objectAtIndexPath(base::IndexPath{0, row}).asObjectOf<Row>();
-            if (!object) check(false, "row");
-            length += object->name.size();
-        }
-        benchmark::DoNotOptimize(length);
+// All rows through 15-row windows under a sparse grouped array.
+std::size_t windowsPass() {
+    auto array = TAVRSparseGroupedArray::groupedArrayWithDataSource(std::make_shared<Source>());
+    std::size_t length = 0;
+    for (std::uint64_t row = 0; row < kRows; ++row) {
+        auto object = array->objectAtIndexPath(base::IndexPath{0, row}).asObjectOf<Row>();
+        if (!object) check(false, "row");
+        length += object->name.size();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+    return length;
 }
 
 struct PlainRow {
@@ -130,31 +132,48 @@ struct PlainRow {
     std::string name;
 };
 
-void BM_BareSQLiteStep(benchmark::State& state) {
+// The same rows by one prepared statement in rowid order.
+void barePass(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK, "prepare");
+    std::vector<PlainRow> rows;
+    rows.reserve(kRows);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        rows.push_back(PlainRow{id ? id : "", name ? name : ""});
+    }
+    check(sqlite3_finalize(statement) == SQLITE_OK, "finalize");
+    check(rows.size() == kRows, "rows");
+    benchmark::DoNotOptimize(rows.data());
+}
+
+// Each iteration makes the bare pass, then the windowed one, on the calling thread's CPU clock.
+void BM_WindowsBesideBareStep(benchmark::State& state) {
+    (void)manager();
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
           "open");
     const std::string sql = std::string("SELECT contactId, name FROM ") + kTable + " ORDER BY rowid";
+    double bareSeconds = 0, oursSeconds = 0;
     for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK, "prepare");
-        std::vector<PlainRow> rows;
-        rows.reserve(kRows);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-            rows.push_back(PlainRow{id ? id : "", name ? name : ""});
-        }
-        check(sqlite3_finalize(statement) == SQLITE_OK, "finalize");
-        check(rows.size() == kRows, "rows");
-        benchmark::DoNotOptimize(rows.data());
+        const double start = bench::threadSeconds();
+        barePass(db, sql);
+        const double middle = bench::threadSeconds();
+        benchmark::DoNotOptimize(windowsPass());
+        const double end = bench::threadSeconds();
+        bareSeconds += middle - start;
+        oursSeconds += end - middle;
     }
     check(sqlite3_close(db) == SQLITE_OK, "close");
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSeconds / passes * 1e3;
+    state.counters["ours_ms"] = oursSeconds / passes * 1e3;
+    state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
+    state.SetItemsProcessed(state.iterations() * 2 * static_cast<std::int64_t>(kRows));
 }
 
-BENCHMARK(BM_WindowsUnderSparseGroupedArray)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_BareSQLiteStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_WindowsBesideBareStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(1.0);
 
 }  // namespace
 
@@ -163,12 +182,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     base::Thread::claimMain();  // the cache opens on the main thread, and the windows read through its connection
     (void)manager();            // filled before anything is timed
-    bench::TimeRecorder reporter;
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    (void)bench::printRatio(stdout, "report_windows",
-                            reporter.ratio("BM_WindowsUnderSparseGroupedArray", "BM_BareSQLiteStep"),
-                            kTarget);  // scripts/bench judges the lines
+    // (the median of the repetitions' ratios; scripts/bench judges the line)
+    (void)bench::printRatio(stdout, "report_windows", reporter.ratio("BM_WindowsBesideBareStep"), kTarget);
     ZKPDBManager::cleanup();
     return 0;
 }

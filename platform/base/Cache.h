@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/SequenceChecker.h"
 
@@ -24,7 +25,30 @@ public:
     }
     void setObject(V object, const Key& key) {
         std::lock_guard lock(mutex_);
-        entries_.insert_or_assign(key, std::move(object));
+        if (admits_ && !admits_(key)) entries_.erase(key);
+        else entries_.insert_or_assign(key, std::move(object));
+    }
+    // Each (key, object) of `entries`, moved in under one lock; `entries` is left empty.
+    void setObjects(std::vector<std::pair<Key, V>>& entries) {
+        std::lock_guard lock(mutex_);
+        for (auto& [key, object] : entries) {
+            if (admits_ && !admits_(key)) entries_.erase(key);
+            else entries_.insert_or_assign(std::move(key), std::move(object));
+        }
+        entries.clear();
+    }
+    // From now on an object set under a key `admits` refuses is not kept (the key's entry goes); with
+    // none, every key is kept. It runs under the cache's lock and must not use the cache.
+    void setAdmission(std::function<bool(const Key&)> admits) {
+        std::lock_guard lock(mutex_);
+        admits_ = std::move(admits);
+    }
+    // The entry, removed from the cache; none when there is none.
+    std::optional<V> takeObjectForKey(const Key& key) {
+        std::lock_guard lock(mutex_);
+        auto node = entries_.extract(key);
+        if (node.empty()) return std::nullopt;
+        return std::optional<V>(std::move(node.mapped()));
     }
     void removeObjectForKey(const Key& key) {
         std::lock_guard lock(mutex_);
@@ -42,6 +66,7 @@ public:
 private:
     mutable base::Mutex mutex_;
     std::unordered_map<Key, V, Hash> entries_;
+    std::function<bool(const Key&)> admits_;
 };
 
 }  // namespace base

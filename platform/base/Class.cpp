@@ -241,6 +241,10 @@ bool kvcToDouble(const Value& v, double& out) {
 
 bool kvcToString(const Value& v, std::string& out) {
     if (v.isNull()) { out.clear(); return true; }
+    if (const std::string* text = v.asString()) {  // (copied into the property's own buffer, no temporary)
+        out = *text;
+        return true;
+    }
     if (!isScalarNumber(v)) return false;
     out = v.stringValue();
     return true;

@@ -32,6 +32,17 @@ const base::Class& kWorkRow = base::ClassBuilder<WorkRow, ZKPAdvancedReportThinO
                                   .property("pos", &WorkRow::rowId)
                                   .property("name", &WorkRow::name);
 
+// A row of the same table read by its name alone.
+class NameRow : public ZKPAdvancedReportThinObjectBase {
+public:
+    std::string className() const override { return "ZKPAdvancedReportDataSourceTestNameRow"; }
+    std::vector<std::string> fieldNames() const override { return {"name"}; }
+    std::string name;
+};
+const base::Class& kNameRow = base::ClassBuilder<NameRow, ZKPAdvancedReportThinObjectBase>(
+                                  "ZKPAdvancedReportDataSourceTestNameRow")
+                                  .property("name", &NameRow::name);
+
 std::int64_t rowIdOf(const base::Value& value) {
     auto row = value.asObjectOf<WorkRow>();
     return row ? row->rowId : -1;
@@ -150,6 +161,36 @@ TEST_F(ZKPAdvancedReportDataSourceDBTest, AShortWindowAnswersNoneForAMissingRowA
     EXPECT_EQ(cache.count(), 2u);
     // Without a cache the answer alone.
     EXPECT_EQ(rowIdOf(source.queryForObjectOfClass(kWorkRow, base::IndexPath{0, 4}, "work", {100, 40}, nullptr)), 105);
+}
+
+TEST_F(ZKPAdvancedReportDataSourceDBTest, OneDataSourceReadsEachTableAndClassItIsAskedFor) {
+    fillWork(30);
+    ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE IF EXISTS other"));
+    ASSERT_TRUE(manager->executeSQLUpdate("CREATE TABLE other AS SELECT pos + 1000 AS pos, name FROM work ORDER BY rowid"));
+    WorkSource source;
+    const struct {
+        const base::Class* rowClass;
+        const char* table;
+        std::uint64_t row;
+        std::int64_t answer;
+    } cases[] = {
+        {&kWorkRow, "work", 3, 4},
+        {&kWorkRow, "other", 3, 1004},
+        {&kWorkRow, "other", 20, 1021},
+        {&kWorkRow, "work", 20, 21},
+        {&kNameRow, "work", 5, -1},  // another class: its own statement, its own row objects
+        {&kWorkRow, "work", 5, 6},
+    };
+    for (const auto& c : cases) {
+        TAVRObjectFetchCache cache;
+        const auto answer = source.queryForObjectOfClass(*c.rowClass, base::IndexPath{0, c.row}, c.table, {0, 30}, &cache);
+        EXPECT_EQ(rowIdOf(answer), c.answer) << c.table << " " << c.row;
+        if (c.rowClass == &kNameRow) {
+            auto row = answer.asObjectOf<NameRow>();
+            ASSERT_TRUE(row) << c.row;
+            EXPECT_EQ(row->name, "n6");
+        }
+    }
 }
 
 TEST_F(ZKPAdvancedReportDataSourceDBTest, AllRowsComeInRowidOrder) {

@@ -8,6 +8,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "data_provider/ZKPDBManager.h"
+#include "db/ZKPResultSetDataExchange.h"
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 #include "utilities/ZKPPerformanceTimer.h"
 
@@ -76,28 +77,52 @@ void ZKPAdvancedReportDataSource::logRead(ZKPPerformanceTimer& timer, const base
         className() + base::format(" to read %lu rows from the DB on the main thread which", static_cast<unsigned long>(rows)));
 }
 
+const ZKPAdvancedReportDataSource::TableRead* ZKPAdvancedReportDataSource::tableReadFor(const base::Class& rowClass,
+                                                                                     std::string_view table) {
+    if (tableRead_ && tableRead_->rowClass == &rowClass && tableRead_->table == table) return &*tableRead_;
+    const auto prototype = prototypeOf(rowClass);
+    if (!prototype) return nullptr;
+    TableRead read;
+    read.rowClass = &rowClass;
+    read.table = std::string(table);
+    read.sql = prototype->queryStringForRowFromTable(table);
+    const auto fields = prototype->fieldNames();
+    // (no columns: no read, as the reader by properties answers)
+    if (!fields.empty()) read.descriptors = ZKPResultSetDataExchange::dataExchangeInfoForProperties(fields, rowClass);
+    tableRead_ = std::move(read);
+    return &*tableRead_;
+}
+
 base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class& rowClass,
                                                                const base::IndexPath& indexPath, std::string_view table,
                                                                SectionRange sectionRange, TAVRObjectFetchCache* cache) {
-    const auto prototype = prototypeOf(rowClass);
-    if (!prototype) return {};
+    const TableRead* plan = tableReadFor(rowClass, table);
+    if (!plan) return {};
     const Window window = windowFor(totalNumRowsToReadFromDBTable(), indexPath, sectionRange);
     auto& timer = startReadTimer();
-    // Work-table rowids count from 1: position p is rowid p + 1.
-    auto rows = ZKPDBManager::sharedInstance()->queryForProperties(
-        prototype->fieldNames(), rowClass, prototype->queryStringForRowFromTable(table),
-        {base::Value(static_cast<std::int64_t>(window.rows)), base::Value(static_cast<std::int64_t>(window.firstPosition))},
-        queryProcessingBlock_);
-    const std::size_t read = rows ? rows->size() : 0;
-    logRead(timer, indexPath, read);
-    if (cache) {
-        for (std::size_t i = 0; i < read; ++i) {
-            if (i == window.place) continue;
-            cache->setObject(base::Value((*rows)[i]), base::IndexPath{indexPath.section(), window.firstRow + i});
+    std::size_t read = 0;
+    base::Value answer;
+    if (!plan->descriptors.empty() && !plan->sql.empty()) {
+        neighbours_.clear();  // (what a read cut short by a throw left)
+        // Work-table rowids count from 1: position p is rowid p + 1.
+        auto rs = ZKPDBManager::sharedInstance()->executeSQLQuery(
+            plan->sql, {base::Value(static_cast<std::int64_t>(window.rows)),
+                        base::Value(static_cast<std::int64_t>(window.firstPosition))});
+        while (rs && rs->next()) {
+            auto row = rowClass.makeInstance();
+            if (!row) break;
+            ZKPDBManager::readProperties(plan->descriptors, *rs, *row);
+            if (queryProcessingBlock_) queryProcessingBlock_(row);
+            const std::size_t i = read++;
+            if (i == window.place)
+                answer = base::Value(std::move(row));
+            else if (cache)
+                neighbours_.emplace_back(base::IndexPath{indexPath.section(), window.firstRow + i}, base::Value(std::move(row)));
         }
+        if (cache) cache->setObjects(neighbours_);  // (one lock for the window)
     }
-    if (window.place >= read) return {};
-    return base::Value((*rows)[window.place]);
+    logRead(timer, indexPath, read);
+    return answer;
 }
 
 std::vector<std::shared_ptr<base::Object>> ZKPAdvancedReportDataSource::queryAllObjectsOfClass(

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/IndexPath.h"
@@ -14,6 +16,7 @@
 
 class TAVRGroupedArray;
 class ZKPPerformanceTimer;
+class ZKPResultSetDataExchange;
 namespace base {
 class Class;
 }
@@ -83,6 +86,16 @@ private:
         std::uint64_t place = 0;          // of the asked row in the window
     };
     static Window windowFor(std::int64_t size, const base::IndexPath& indexPath, SectionRange range);
+    // What the window reader of a row class and table needs, made at its first window and kept: the
+    // class's statement and its columns' readers do not change between windows.
+    struct TableRead {
+        const base::Class* rowClass = nullptr;
+        std::string table;
+        std::string sql;
+        std::vector<std::shared_ptr<ZKPResultSetDataExchange>> descriptors;
+    };
+    // None when the class's instances are not row objects.
+    const TableRead* tableReadFor(const base::Class& rowClass, std::string_view table);
     // The timer of the reads, made at the first and started afresh for each.
     ZKPPerformanceTimer& startReadTimer();
     void logRead(ZKPPerformanceTimer& timer, const base::IndexPath& indexPath, std::size_t rows) const;
@@ -91,4 +104,7 @@ private:
     std::int64_t totalNumRowsToReadFromGroupedArray_ = 12;
     QueryProcessingBlock queryProcessingBlock_;
     std::shared_ptr<ZKPPerformanceTimer> readTimer_;
+    std::optional<TableRead> tableRead_;
+    // A window's neighbours on their way into the cache (kept for its buffer).
+    std::vector<std::pair<base::IndexPath, base::Value>> neighbours_;
 };

@@ -101,6 +101,49 @@ TEST(TAVRSparseGroupedArrayTest, ObjectsFetchedAheadComeFromTheCacheOnce) {
     EXPECT_EQ(source->objectFetches.size(), 1u);
 }
 
+TEST(TAVRSparseGroupedArrayTest, AReadTakesItsPathOutOfTheCacheAndAFailedOneLeavesTheCacheAsItWas) {
+    const struct {
+        const char* what;
+        std::optional<Value> entry;  // at (0, 12) before the read
+        std::uint64_t rows;          // the section's count
+        std::optional<Value> answer;  // none: the read fails
+        std::optional<Value> after;   // at (0, 12) after the read
+    } cases[] = {
+        {"read ahead", Value("ahead"), 20, Value("ahead"), std::nullopt},
+        {"null entry, fetched", Value(), 20, Value("o0.12"), std::nullopt},
+        {"nothing cached", std::nullopt, 20, Value("o0.12"), std::nullopt},
+        {"read ahead beyond the count", Value("ahead"), 10, std::nullopt, Value("ahead")},
+        {"null entry beyond the count", Value(), 10, std::nullopt, Value()},
+    };
+    for (const auto& c : cases) {
+        auto source = std::make_shared<Source>(1, c.rows);
+        auto a = TAVRSparseGroupedArray::groupedArrayWithDataSource(source);
+        if (c.entry) a->objectFetchCache()->setObject(*c.entry, IndexPath{0, 12});
+        if (c.answer) {
+            EXPECT_EQ(a->objectAtIndexPath(IndexPath{0, 12}), *c.answer) << c.what;
+        } else {
+            expectFailure([&] { (void)a->objectAtIndexPath(IndexPath{0, 12}); }, "Index out of bounds!");
+        }
+        EXPECT_EQ(a->objectFetchCache()->objectForKey(IndexPath{0, 12}), c.after) << c.what;
+    }
+}
+
+TEST(TAVRSparseGroupedArrayTest, WhatIsReadAheadOfAnObjectTheArrayHoldsIsNotKept) {
+    auto source = std::make_shared<Source>(1, 20);
+    source->readAhead = 3;
+    auto a = TAVRSparseGroupedArray::groupedArrayWithDataSource(source);
+    EXPECT_EQ(a->objectAtIndexPath(IndexPath{0, 6}), Value("o0.6"));  // 7, 8, 9 cached
+    EXPECT_EQ(a->objectAtIndexPath(IndexPath{0, 4}), Value("o0.4"));  // 5, 6, 7 read ahead; 6 is held
+    EXPECT_EQ(a->objectFetchCache()->count(), 4u);
+    EXPECT_FALSE(a->objectFetchCache()->objectForKey(IndexPath{0, 6}).has_value());
+    EXPECT_EQ(a->objectFetchCache()->objectForKey(IndexPath{0, 5}), Value("o0.5"));
+    // Outside a fetch the cache keeps whatever it is given.
+    a->objectFetchCache()->setObject(Value("x"), IndexPath{0, 6});
+    EXPECT_EQ(a->objectFetchCache()->objectForKey(IndexPath{0, 6}), Value("x"));
+    EXPECT_EQ(a->objectAtIndexPath(IndexPath{0, 6}), Value("o0.6"));
+    EXPECT_EQ(source->objectFetches.size(), 2u);
+}
+
 TEST(TAVRSparseGroupedArrayTest, FetchFailures) {
     auto source = std::make_shared<Source>(2, 10);
     source->missing = {IndexPath{0, 3}, IndexPath{0, 8}};

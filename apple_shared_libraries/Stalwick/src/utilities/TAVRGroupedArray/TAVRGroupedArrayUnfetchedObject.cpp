@@ -16,5 +16,5 @@ const std::shared_ptr<TAVRGroupedArrayUnfetchedObject>& TAVRGroupedArrayUnfetche
 }
 
 bool TAVRGroupedArrayUnfetchedObject::isPlaceholder(const base::Value& value) {
-    return value.isObject() && value.asObject() == sharedInstance();
+    return value.isObject() && value.objectPointer() == sharedInstance().get();  // (no reference taken)
 }

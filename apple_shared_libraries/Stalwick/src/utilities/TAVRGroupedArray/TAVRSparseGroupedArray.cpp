@@ -114,6 +114,12 @@ TAVRGroupedArraySectionContainer& TAVRSparseGroupedArray::recordForObjectsOf(std
     return *sectionContainers_[section];
 }
 
+bool TAVRSparseGroupedArray::holds(const base::IndexPath& path) const {
+    if (path.length() != 2 || path.section() >= sectionContainers_.size()) return false;
+    const base::Array& list = sectionContainers_[path.section()]->objects_;
+    return path.row() < list.size() && !TAVRGroupedArrayUnfetchedObject::isPlaceholder(list[path.row()]);
+}
+
 const base::Value& TAVRSparseGroupedArray::fetchObject(std::uint64_t section, std::uint64_t row) const {
     base::Array& list = recordForObjectsOf(section).objects_;
     const base::IndexPath path{section, row};
@@ -121,22 +127,37 @@ const base::Value& TAVRSparseGroupedArray::fetchObject(std::uint64_t section, st
         if (objectFetchCache_) objectFetchCache_->removeObjectForKey(path);
         return list[row];
     }
-    std::optional<base::Value> found;
-    if (objectFetchCache_) found = objectFetchCache_->objectForKey(path);
-    if ((!found || found->isNull()) && dataSource_) {
-        base::Value fetched = dataSource_->fetchObjectAtIndexPath(path, *objectFetchCache());
-        if (!fetched.isNull()) found = std::move(fetched);
+    // An object read ahead leaves the cache as it is taken; after a data source's answer the path is
+    // taken out of the cache too, in case the data source filed something there.
+    std::optional<base::Value> taken;
+    if (objectFetchCache_) taken = objectFetchCache_->takeObjectForKey(path);
+    const bool fromCache = taken && !taken->isNull();
+    base::Value fetched;
+    if (!fromCache && dataSource_) {
+        // What the data source reads ahead of an object this array holds already would never be handed
+        // out (a held object is answered as it is): such objects are not kept in the cache.
+        TAVRObjectFetchCache& cache = *objectFetchCache();
+        cache.setAdmission([this](const base::IndexPath& p) { return !holds(p); });
+        struct Admit {
+            TAVRObjectFetchCache& cache;
+            ~Admit() { cache.setAdmission({}); }
+        } admitAll{cache};
+        fetched = dataSource_->fetchObjectAtIndexPath(path, cache);
     }
-    if (found && found->isNull()) found.reset();
+    base::Value* found = fromCache ? &*taken : (fetched.isNull() ? nullptr : &fetched);
     // An object beyond the section's count would have every slot below it padded: it is out of bounds.
     if (found && row >= list.size() && dataSource_ && row >= dataSource_->countObjectsInSectionAtIndex(section))
-        found.reset();
+        found = nullptr;
     if (!found) {
+        // A failed read leaves the cache as it was: a taken entry goes back unless the data source
+        // filed another there.
+        if (taken && (fromCache || !objectFetchCache_->objectForKey(path)))
+            objectFetchCache_->setObject(std::move(*taken), path);
         if (row >= list.size()) fail(kIndexOutOfBounds);
         fail("Object fetch failed when attempting to get the object at an index path which contained a placeholder "
              "object.");
     }
-    if (objectFetchCache_) objectFetchCache_->removeObjectForKey(path);
+    if (!fromCache && objectFetchCache_) objectFetchCache_->removeObjectForKey(path);
     while (list.size() < row) list.push_back(placeholder());
     if (row == list.size()) list.push_back(std::move(*found));
     else list[row] = std::move(*found);

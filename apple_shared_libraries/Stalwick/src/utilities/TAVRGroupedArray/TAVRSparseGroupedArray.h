@@ -58,6 +58,8 @@ private:
     // The record of section s, fetching the section (and padding before it) when it is not held yet.
     TAVRGroupedArraySectionContainer& recordForObjectsOf(std::uint64_t section) const;
     const base::Value& fetchObject(std::uint64_t section, std::uint64_t row) const;
+    // Whether the object at the path (section, row) is fetched into its record.
+    bool holds(const base::IndexPath& path) const;
 
     std::shared_ptr<TAVRSparseGroupedArrayDataSource> dataSource_;
     mutable std::shared_ptr<TAVRObjectFetchCache> objectFetchCache_;
