@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/Class.h"
 #include "base/Copying.h"
@@ -13,5 +15,19 @@ class ZKPAttachable : public base::Object, public base::Copying, public ZKPAttac
 public:
     std::shared_ptr<base::Object> copy() const override = 0;
 
+    // The attachment's category ("Image", "Receipt", "Document", ...) and the file's content type.
+    const std::optional<std::string>& category() const { return category_; }
+    void setCategory(std::optional<std::string> v) { category_ = std::move(v); }
+    const std::optional<std::string>& contentType() const { return contentType_; }
+    void setContentType(std::optional<std::string> v) { contentType_ = std::move(v); }
+    // With a category: "Image" or "Receipt"; without one: a JPEG or PNG content type.
+    bool isImageAttachable() const;
+    // A PDF whose file name begins (ignoring case) with the localized "Signed Transaction" prefix.
+    bool isSignedPDF() const;
+
     static const base::Class& runtimeClass;
+
+private:
+    std::optional<std::string> category_;
+    std::optional<std::string> contentType_;
 };
