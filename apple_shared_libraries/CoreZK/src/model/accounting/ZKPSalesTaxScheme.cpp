@@ -1,5 +1,7 @@
 #include "model/accounting/ZKPSalesTaxScheme.h"
 
+#include <vector>
+
 #include "base/ClassBuilder.h"
 #include "base/Error.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
@@ -20,12 +22,165 @@ namespace {
 using OptionalDecimal = ZKPTaxSchemeProtocol::OptionalDecimal;
 using Line = ZKPTransactionLineItemBase;
 
-base::Decimal amountOf(const Line& line) { return line.amount().value_or(base::Decimal()); }
+// What the steps ask of a line, read once per calculation: a calculation asks each line about the lines
+// above it, and reading the kinds anew every time would cost each walk its item lookups.
+struct View {
+    Line* line = nullptr;
+    bool comment = true;
+    bool subtotal = false;
+    bool payment = false;
+    bool discount = false;
+    bool taxable = false;
+    OptionalDecimal percent;
+    base::Decimal amount;
+};
+using Views = std::span<const View>;
 
-bool isPercent(const Line& line) { return line.ratePercent().has_value(); }
+View viewOf(const Line& line) {
+    View view;
+    view.line = const_cast<Line*>(&line);
+    const auto item = line.item();
+    const auto sold = item ? item : line.discount();
+    view.comment = !sold && line.isComment();  // a line with an item is never a comment
+    view.subtotal = item && item->isSubtotal();
+    view.payment = sold && sold->isPayment();
+    view.discount = sold && sold->isDiscount();
+    const auto code = line.salesTaxCode();
+    view.taxable = code && code->isTaxable();
+    view.percent = line.ratePercent();
+    view.amount = line.amount().value_or(base::Decimal());
+    return view;
+}
+
+std::vector<View> viewsOf(ZKPSalesTaxScheme::Lines lines) {
+    std::vector<View> views;
+    views.reserve(lines.size());
+    for (const auto& line : lines) views.push_back(line ? viewOf(*line) : View{});
+    return views;
+}
+
+const base::DecimalHandler& money() { return ZKPTransaction::amountRoundingHandler(); }
 
 // The value with the sign of a discount: never above 0.
 base::Decimal lowering(const base::Decimal& v) { return v.isNegative() ? v : v.negated(); }
+
+// Three sums over the lines (comments skipped): a running total, a section total and discounts pending,
+// and a flag that is on while the last counted line was a regular one. A discount while the flag is off
+// is pending; a subtotal after a non-empty section starts a new one; any other line counts. The result is
+// the section when the flag is on, else the running total with the pending discounts.
+base::Decimal subtotalOf(Views above) {
+    base::Decimal running;
+    base::Decimal section;
+    base::Decimal pending;
+    bool counting = false;
+    for (const View& line : above) {
+        if (line.comment) continue;
+        if (!counting && line.discount) {
+            pending += line.amount;
+        } else if (line.subtotal) {
+            if (!section.isZero()) {
+                section = base::Decimal();
+                pending = base::Decimal();
+                counting = false;
+            }
+        } else {
+            running += line.amount;
+            section += line.amount;
+            counting = true;
+        }
+    }
+    return counting ? section : running.adding(pending);
+}
+
+// For a percent discount the nearest subtotal above with only comments and discounts between; else the
+// nearest line that is neither a percent line nor a comment; else none.
+const View* applicableOf(const View& line, Views above) {
+    if (line.discount) {
+        for (auto it = above.rbegin(); it != above.rend(); ++it) {
+            if (it->subtotal) return &*it;
+            if (it->comment || it->discount) continue;
+            break;
+        }
+    }
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        if (!it->percent && !it->comment) return &*it;
+    return nullptr;
+}
+
+base::Decimal percentAmountOf(const View& line, Views above) {
+    if (!line.percent) throw base::InternalInconsistency(std::string(ZKPSalesTaxScheme::kNonPercentLineMessage));
+    const View* applicable = applicableOf(line, above);
+    if (!applicable) return base::Decimal();
+    const base::Decimal amount =
+        applicable->amount.multiplying(ZKPSalesTaxScheme::fraction(*line.percent)).rounding(money());
+    // A discount lowers the total whatever the sign of the line it applies to.
+    return line.discount ? lowering(amount) : amount;
+}
+
+OptionalDecimal amountOf(const View& line, Views above) {
+    if (line.subtotal) return subtotalOf(above);
+    if (line.percent) return percentAmountOf(line, above);
+    if (line.payment) return line.line->amount();
+    auto price = line.line->unitPrice();
+    if (!price) {
+        // A discount line without a price of its own: its amount is what was typed, whatever the
+        // quantity, so that a second calculation gives what the first gave.
+        if (line.discount && line.line->amount()) return line.line->amount();
+        price = base::Decimal();
+    }
+    return line.line->quantity().value_or(base::Decimal::fromInt64(1)).multiplying(*price).rounding(money());
+}
+
+base::Decimal discountTaxOf(const View& line, Views above, const base::Decimal& taxRate) {
+    if (line.amount.isZero()) return base::Decimal();
+    const base::Decimal rate = ZKPSalesTaxScheme::fraction(taxRate);
+    bool countDiscounts = false;
+
+    if (line.percent) {
+        // A subtotal with fixed discounts between it and this line: the discount of that subtotal and those
+        // discounts. Comments carry no money and stand between nothing.
+        base::Decimal fixedDiscounts;
+        bool nearest = true;
+        for (auto it = above.rbegin(); it != above.rend(); ++it) {
+            if (it->comment) continue;
+            if (it->subtotal) {
+                if (nearest) break;
+                const base::Decimal effect = it->amount.adding(fixedDiscounts)
+                                                 .multiplying(ZKPSalesTaxScheme::fraction(*line.percent))
+                                                 .multiplying(rate);
+                // The tax effect of a discount has the discount's sign.
+                return line.amount.isNegative() == effect.isNegative() || effect.isZero() ? effect : effect.negated();
+            }
+            nearest = false;
+            if (it->discount) {
+                if (!it->percent) fixedDiscounts += it->amount;
+                continue;
+            }
+            break;
+        }
+        const View* applicable = applicableOf(line, above);
+        if (!applicable || !applicable->subtotal)
+            return applicable && applicable->taxable ? line.amount.multiplying(rate) : base::Decimal();
+        countDiscounts = true;
+    }
+
+    base::Decimal all;
+    base::Decimal taxable;
+    for (const View& other : above) {
+        if (other.comment || other.subtotal || other.payment) continue;
+        if (!countDiscounts && other.discount) continue;
+        all += other.amount;
+        if (other.taxable) taxable += other.amount;
+    }
+    if (all.isZero()) return base::Decimal();
+    return taxable.dividing(all).multiplying(line.amount).multiplying(rate);
+}
+
+base::Decimal taxOf(const View& line, Views above, const OptionalDecimal& taxRate) {
+    if (!taxRate || !line.taxable || line.subtotal || line.amount.isZero()) return base::Decimal();
+    if (line.discount) return discountTaxOf(line, above, *taxRate);
+    return line.amount.multiplying(ZKPSalesTaxScheme::fraction(*taxRate));
+}
 
 }  // namespace
 
@@ -73,17 +228,19 @@ void ZKPSalesTaxScheme::calculateForTransaction(ZKPTaxableTransaction& transacti
     base::Decimal subTotal;
     base::Decimal tax;
     const ZKPTransaction::LineList& lines = transaction.lineItems();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Line* line = lines[i].get();
-        if (!line || line->isComment()) continue;
-        const Lines above(lines.data(), i);
-        if (auto amount = amountForLine(*line, above)) {
-            line->setEditing(false);
-            line->setRawAmount(*amount);
-            line->setEditing(true);
-            if (!isSubtotalLine(*line)) subTotal += *amount;
+    std::vector<View> views = viewsOf(Lines(lines.data(), lines.size()));
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        View& line = views[i];
+        if (!line.line || line.comment) continue;
+        const Views above(views.data(), i);
+        if (auto amount = amountOf(line, above)) {
+            line.line->setEditing(false);
+            line.line->setRawAmount(*amount);
+            line.line->setEditing(true);
+            if (!line.subtotal) subTotal += *amount;
+            line.amount = std::move(*amount);
         }
-        if (enabled && !keepTax) tax += taxAmountForLineItem(*line, above, taxRate);
+        if (enabled && !keepTax) tax += taxOf(line, above, taxRate);
     }
     transaction.setSubTotal(subTotal);
     if (!keepTax) transaction.setTaxAmount(tax.rounding(ZKPTransaction::amountRoundingHandler()));
@@ -127,140 +284,34 @@ OptionalDecimal ZKPSalesTaxScheme::balanceFromTotalAmount(const OptionalDecimal&
     return balance;
 }
 
-// ---- Steps
+// ---- Steps (each reads the lines it is given)
 
 OptionalDecimal ZKPSalesTaxScheme::amountForLine(const Line& line, Lines above) const {
-    if (isSubtotalLine(line)) return subtotalAmountForLineItems(above);
-    if (isPercent(line)) return percentBasedAmountForLineItem(line, above);
-    if (isPaymentLine(line)) return line.amount();
-    auto price = line.unitPrice();
-    if (!price) {
-        // A discount line without a price of its own: its amount is what was typed, whatever the
-        // quantity, so that a second calculation gives what the first gave.
-        if (isDiscountLine(line) && line.amount()) return line.amount();
-        price = base::Decimal();
-    }
-    return line.quantity()
-        .value_or(base::Decimal::fromInt64(1))
-        .multiplying(*price)
-        .rounding(ZKPTransaction::amountRoundingHandler());
+    const auto views = viewsOf(above);
+    return amountOf(viewOf(line), views);
 }
 
-// Three sums over the lines (comments skipped): a running total, a section total and discounts pending,
-// and a flag that is on while the last counted line was a regular one. A discount while the flag is off
-// is pending; a subtotal after a non-empty section starts a new one; any other line counts. The result is
-// the section when the flag is on, else the running total with the pending discounts.
-base::Decimal ZKPSalesTaxScheme::subtotalAmountForLineItems(Lines above) const {
-    base::Decimal running;
-    base::Decimal section;
-    base::Decimal pending;
-    bool counting = false;
-    for (const auto& entry : above) {
-        if (!entry || entry->isComment()) continue;
-        const Line& line = *entry;
-        if (!counting && isDiscountLine(line)) {
-            pending += amountOf(line);
-        } else if (isSubtotalLine(line)) {
-            if (!section.isZero()) {
-                section = base::Decimal();
-                pending = base::Decimal();
-                counting = false;
-            }
-        } else {
-            const base::Decimal amount = amountOf(line);
-            running += amount;
-            section += amount;
-            counting = true;
-        }
-    }
-    return counting ? section : running.adding(pending);
-}
+base::Decimal ZKPSalesTaxScheme::subtotalAmountForLineItems(Lines above) const { return subtotalOf(viewsOf(above)); }
 
 const Line* ZKPSalesTaxScheme::applicableLineItemForPercentBasedLineItem(const Line& line, Lines above) const {
-    if (isDiscountLine(line)) {
-        for (auto it = above.rbegin(); it != above.rend(); ++it) {
-            const Line* candidate = it->get();
-            if (!candidate) continue;
-            if (isSubtotalLine(*candidate)) return candidate;
-            if (candidate->isComment() || isDiscountLine(*candidate)) continue;
-            break;
-        }
-    }
-    for (auto it = above.rbegin(); it != above.rend(); ++it) {
-        const Line* candidate = it->get();
-        if (candidate && !isPercent(*candidate) && !candidate->isComment()) return candidate;
-    }
-    return nullptr;
+    const auto views = viewsOf(above);
+    const View* found = applicableOf(viewOf(line), views);
+    return found ? found->line : nullptr;
 }
 
 base::Decimal ZKPSalesTaxScheme::percentBasedAmountForLineItem(const Line& line, Lines above) const {
-    const auto percent = line.ratePercent();
-    if (!percent) throw base::InternalInconsistency(std::string(kNonPercentLineMessage));
-    const Line* applicable = applicableLineItemForPercentBasedLineItem(line, above);
-    if (!applicable) return base::Decimal();
-    const base::Decimal amount =
-        amountOf(*applicable).multiplying(fraction(*percent)).rounding(ZKPTransaction::amountRoundingHandler());
-    // A discount lowers the total whatever the sign of the line it applies to.
-    return isDiscountLine(line) ? lowering(amount) : amount;
+    const auto views = viewsOf(above);
+    return percentAmountOf(viewOf(line), views);
 }
 
 base::Decimal ZKPSalesTaxScheme::taxAmountForLineItem(const Line& line, Lines above,
                                                       const OptionalDecimal& taxRate) const {
-    if (!taxRate || !hasTaxableCode(line) || isSubtotalLine(line)) return base::Decimal();
-    const base::Decimal amount = amountOf(line);
-    if (amount.isZero()) return base::Decimal();
-    if (isDiscountLine(line)) return discountTaxAmountForLineItem(line, above, *taxRate);
-    return amount.multiplying(fraction(*taxRate));
+    const auto views = viewsOf(above);
+    return taxOf(viewOf(line), views, taxRate);
 }
 
 base::Decimal ZKPSalesTaxScheme::discountTaxAmountForLineItem(const Line& line, Lines above,
                                                               const base::Decimal& taxRate) const {
-    const base::Decimal amount = amountOf(line);
-    if (amount.isZero()) return base::Decimal();
-    const base::Decimal rate = fraction(taxRate);
-    bool countDiscounts = false;
-
-    if (const auto percent = line.ratePercent()) {
-        // A subtotal with fixed discounts between it and this line: the discount of that subtotal and those
-        // discounts. Comments carry no money and stand between nothing.
-        base::Decimal fixedDiscounts;
-        bool nearest = true;
-        for (auto it = above.rbegin(); it != above.rend(); ++it) {
-            const Line* candidate = it->get();
-            if (!candidate || candidate->isComment()) continue;
-            if (isSubtotalLine(*candidate)) {
-                if (nearest) break;
-                const base::Decimal effect = amountOf(*candidate)
-                                                 .adding(fixedDiscounts)
-                                                 .multiplying(fraction(*percent))
-                                                 .multiplying(rate);
-                // The tax effect of a discount has the discount's sign.
-                return amount.isNegative() == effect.isNegative() || effect.isZero() ? effect : effect.negated();
-            }
-            nearest = false;
-            if (isDiscountLine(*candidate)) {
-                if (!isPercent(*candidate)) fixedDiscounts += amountOf(*candidate);
-                continue;
-            }
-            break;
-        }
-        const Line* applicable = applicableLineItemForPercentBasedLineItem(line, above);
-        if (!applicable || !isSubtotalLine(*applicable))
-            return applicable && hasTaxableCode(*applicable) ? amount.multiplying(rate) : base::Decimal();
-        countDiscounts = true;
-    }
-
-    base::Decimal all;
-    base::Decimal taxable;
-    for (const auto& entry : above) {
-        if (!entry) continue;
-        const Line& other = *entry;
-        if (other.isComment() || isSubtotalLine(other) || isPaymentLine(other)) continue;
-        if (!countDiscounts && isDiscountLine(other)) continue;
-        const base::Decimal value = amountOf(other);
-        all += value;
-        if (hasTaxableCode(other)) taxable += value;
-    }
-    if (all.isZero()) return base::Decimal();
-    return taxable.dividing(all).multiplying(amount).multiplying(rate);
+    const auto views = viewsOf(above);
+    return discountTaxOf(viewOf(line), views, taxRate);
 }
