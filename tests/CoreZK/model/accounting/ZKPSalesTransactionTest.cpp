@@ -13,6 +13,7 @@
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPPlatformConfigurationPath.h"
 #include "data_provider/data_accessor/ZKPAttachableDA.h"
+#include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKWSalesTaxScheme.h"
@@ -151,6 +152,27 @@ TEST_F(SalesTransactionTest, CustomerRulesWhileEditingOnly) {
     EXPECT_EQ(txn_->transactionEmailAddress(), std::optional<std::string>("ann@example.com"));
     EXPECT_EQ(txn_->salesTaxCode(), other->salesTaxCode());
     EXPECT_TRUE(txn_->isTaxable());
+}
+
+TEST_F(SalesTransactionTest, SameCustomerAgainRunsTheRulesOnlyForAV2Job) {
+    auto customer = customerWith(SalesLines::code(true));
+    txn_->setEditing(true);
+    txn_->setCustomer(customer);
+    txn_->setTransactionEmailAddress(std::string("typed@example.com"));
+    txn_->setCustomer(customer);
+    EXPECT_EQ(txn_->transactionEmailAddress(), std::optional<std::string>("typed@example.com"));
+
+    auto record = std::make_shared<ZKPNvsTransaction>();
+    record->setHeader(std::make_shared<ZKPNvsTxnHeader>());
+    record->header()->setJobId(std::make_shared<ZKPNvsId>(std::string_view("QB!4")));
+    record->header()->setJobName(std::string("Roof"));
+    txn_->setDto(record);
+    EXPECT_TRUE(txn_->hasNVSJob());
+    txn_->setCustomer(customer);
+    EXPECT_EQ(txn_->transactionEmailAddress(), std::optional<std::string>("ann@example.com"));
+    EXPECT_EQ(record->header()->jobId(), nullptr);
+    EXPECT_EQ(record->header()->jobName(), std::nullopt);
+    EXPECT_FALSE(txn_->hasNVSJob());
 }
 
 // ---- Edits
@@ -295,6 +317,40 @@ TEST_F(SalesTransactionTest, OnlineDiscountAboveTheSubtotalFails) {
             expectCode(result, c.code);
     }
     ZKPAppConfig::sharedInstance()->configurationPath()->setDatasource(std::nullopt);
+}
+
+TEST(SalesTransactionGlobalTest, TaxCodesOnLinesAndShippingUnlessOutOfScope) {
+    TransactionModelHarness harness(Profile::Global, base::Dictionary{{"salesTaxScheme", "ZKPUTMScheme"}});
+    harness.provider().salesTaxEnabled = true;
+    const struct {
+        const char* name;
+        bool lineCode;
+        bool shipping;
+        std::int64_t inclusion;
+        std::int64_t code;
+    } cases[] = {
+        {"line without code", false, false, 0, 1079},
+        {"out of scope", false, true, 2, 0},
+        {"shipping without code", true, true, 0, 1080},
+        {"all coded", true, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto txn = std::make_shared<ZKPSalesTransaction>();
+        txn->setTemplate(std::make_shared<ZKPTemplate>());
+        auto line = SalesLines::regular("100");
+        if (!c.lineCode) line->setRawSalesTaxCode(nullptr);
+        txn->setLineItems({line});
+        txn->setTotalAmount(dec("100"));
+        if (c.shipping) txn->setShippingAmount(dec("5"));
+        txn->setRawAmountTaxInclusionType(c.inclusion);
+        const auto result = txn->validate();
+        if (c.code == 0) {
+            EXPECT_TRUE(result.has_value()) << c.name;
+        } else {
+            ASSERT_FALSE(result.has_value()) << c.name;
+            EXPECT_EQ(result.error().code(), c.code) << c.name;
+        }
+    }
 }
 
 // ---- Custom fields and the signed PDF

@@ -12,6 +12,7 @@
 #include "config/ZKPPlatformConfigurationPath.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/data_accessor/ZKPAttachableDA.h"
+#include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/DecimalNumber+STWExtensions.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
@@ -135,18 +136,22 @@ void ZKPSalesTransaction::setCustomer(const std::shared_ptr<ZKPCustomer>& custom
     }
 
     if (!isEditing()) return;
-    if (customer) applyCustomerWhileEditing(*customer);
+    applyCustomerWhileEditing(customer.get());
+    if (hasNVSJob()) {
+        dto()->header()->setJobId(nullptr);
+        dto()->header()->setJobName(std::nullopt);
+    }
     if (!isRecalculating() && !isGlobalConfiguration()) {
         setHasCustomTaxAmounts(false);
         (void)recalculate();  // a setter does not report; validation refuses a transaction without scheme
     }
 }
 
-void ZKPSalesTransaction::applyCustomerWhileEditing(const ZKPCustomer& customer) {
-    setTransactionEmailAddress(customer.email());
+void ZKPSalesTransaction::applyCustomerWhileEditing(const ZKPCustomer* customer) {
+    setTransactionEmailAddress(customer ? customer->email() : std::nullopt);
 
-    const auto billing = customer.getAddressWithType("Billing");
-    const auto shipping = customer.getAddressWithType("Shipping");
+    const auto billing = customer ? customer->getAddressWithType("Billing") : nullptr;
+    const auto shipping = customer ? customer->getAddressWithType("Shipping") : nullptr;
     if (configuredSwitch(ZKP_SUPPORTS_CUSTOMER_ADDRESS_INHERITANCE_KEY)) {
         if (isCustomerBillingAddress() || !customBillingAddress()) {
             setCustomBillingAddress(billing);
@@ -165,13 +170,15 @@ void ZKPSalesTransaction::applyCustomerWhileEditing(const ZKPCustomer& customer)
         setCustomShippingAddress(shipping);
     }
 
+    const auto customerTax = customer ? customer->salesTax() : nullptr;
     if (!ZKPAppContext::sharedInstance()->usingV3DataServices())
-        setSalesTax(customer.salesTax() ? customer.salesTax() : getDefaultSalesTax());
+        setSalesTax(customerTax ? customerTax : getDefaultSalesTax());
 
     const bool enabled = checkIsSalesTaxEnabled();
-    setSalesTaxCode(customer.salesTaxCode());
+    const auto customerCode = customer ? customer->salesTaxCode() : nullptr;
+    setSalesTaxCode(customerCode);
     if (!salesTaxCode_ && enabled) setSalesTaxCode(getDefaultSalesTaxCode());
-    setIsTaxable(customer.salesTaxCode() && customer.salesTaxCode()->isTaxable() && enabled);
+    setIsTaxable(customerCode && customerCode->isTaxable() && enabled);
 }
 
 ZKPTransaction::OptionalString ZKPSalesTransaction::customerName() const {
@@ -196,8 +203,10 @@ std::string ZKPSalesTransaction::searchableCustomerName() const {
         .value_or("No customer selected");
 }
 
-// The v2 record carries no header in this library, so no job can be named there.
-bool ZKPSalesTransaction::hasNVSJob() const { return false; }
+bool ZKPSalesTransaction::hasNVSJob() const {
+    const auto record = dto();
+    return record && record->header() && record->header()->jobId();
+}
 
 // ---- Amounts and tax
 

@@ -61,7 +61,11 @@ public:
 
     // ---- Customer and names
     const std::shared_ptr<ZKPCustomer>& customer() const { return privateCustomer_; }
-    // The customer rules: see the source.
+    // The same customer does nothing unless the v2 record names a job. Otherwise the address flags are
+    // reset (when a customer was set before), the customer stored and, when configured, every line given it
+    // with the taxable-status warning worked out; while editing then the e-mail, the addresses, the tax
+    // code and taxable flag follow the customer, the v2 job is cleared and (US) the transaction recalculates
+    // without custom amounts.
     void setCustomer(const std::shared_ptr<ZKPCustomer>& customer);
     const std::shared_ptr<ZKPCustomer>& privateCustomer() const { return privateCustomer_; }
     void setPrivateCustomer(std::shared_ptr<ZKPCustomer> v) { privateCustomer_ = std::move(v); }
@@ -169,7 +173,8 @@ public:
 private:
     // Editing and not recalculating: drop the custom tax amounts.
     void clearCustom();
-    void applyCustomerWhileEditing(const ZKPCustomer& customer);
+    // The rules that run only while editing: e-mail, addresses, tax and tax code (the customer may be none).
+    void applyCustomerWhileEditing(const ZKPCustomer* customer);
 
     OptionalString customerId_;
     std::shared_ptr<ZKPCustomer> privateCustomer_;
