@@ -122,3 +122,28 @@ TEST_F(OnlineSchemeTest, ACustomerWhoIsNotTaxableGetsNoTax) {
     EXPECT_EQ(txn->taxAmount(), dec("0.00"));
     EXPECT_EQ(txn->totalAmount(), dec("90.00"));
 }
+
+namespace {
+
+// An invoice with an amount already paid.
+class PaidInPart : public ZKPSalesTransaction {
+public:
+    OptionalDecimal additionalDeductibleAmount() const override { return dec("50"); }
+};
+
+}  // namespace
+
+TEST_F(OnlineSchemeTest, AmountAlreadyPaidCountsOnlyWhenTheDepositChanges) {
+    auto txn = std::make_shared<PaidInPart>();
+    txn->setSalesTax(SalesLines::rate("8"));
+    txn->setLineItems(firstExample());
+    txn->setDiscountRate(dec("10"));
+    txn->setShippingAmount(dec("10"));
+    txn->setDepositAmount(dec("30"));
+    txn->setEditing(true);
+    ASSERT_TRUE(txn->recalculate());
+    EXPECT_EQ(txn->balance(), dec("123.00"));
+    txn->setDepositAmount(dec("20"));
+    txn->setDepositAmount(dec("30"));
+    EXPECT_EQ(txn->balance(), dec("73.00"));  // 153 − 30 − 50
+}
