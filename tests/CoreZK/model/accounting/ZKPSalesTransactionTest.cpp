@@ -217,6 +217,19 @@ TEST_F(SalesTransactionTest, ShippingAmountMakesAndRemovesTheShippingLine) {
     EXPECT_EQ(txn_->totalAmount(), dec("108.00"));
 }
 
+TEST_F(SalesTransactionTest, UserShippingFollowsTheAmountsTaxMode) {
+    txn_->setAmountTaxInclusionType(ZKPTransactionLineItemBase::kAmountTaxInclusive);
+    txn_->setUserShippingAmount(dec("12"));
+    ASSERT_NE(txn_->shippingLine(), nullptr);
+    EXPECT_EQ(txn_->shippingGrossAmount(), dec("12"));
+    EXPECT_EQ(txn_->userShippingAmount(), dec("12"));
+    EXPECT_EQ(txn_->shippingLine()->amountTaxInclusionType(), ZKPTransactionLineItemBase::kAmountTaxInclusive);
+    txn_->setAmountTaxInclusionType(ZKPTransactionLineItemBase::kAmountTaxExclusive);
+    EXPECT_EQ(txn_->shippingLine()->amountTaxInclusionType(), ZKPTransactionLineItemBase::kAmountTaxExclusive);
+    txn_->setShippingGrossAmount(std::nullopt);
+    EXPECT_EQ(txn_->shippingLine(), nullptr);
+}
+
 TEST_F(SalesTransactionTest, ShippingTaxCodeWithoutLineMakesAZeroShippingLine) {
     const auto code = SalesLines::code(true, "5");
     txn_->setShippingTaxCode(code);
