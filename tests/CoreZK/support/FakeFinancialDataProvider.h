@@ -10,6 +10,7 @@
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPPaymentMethod.h"
+#include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTemplate.h"
 
@@ -64,6 +65,10 @@ public:
     mutable std::vector<ZKPSortDescriptor> lastSortDescriptors;
     // By transaction type.
     std::map<std::string, std::shared_ptr<ZKPTemplate>> lastUsedTemplates;
+
+    // Sales documents.
+    std::shared_ptr<ZKPSalesTax> getDefaultSalesTax() const override { return defaultSalesTax; }
+    std::shared_ptr<ZKPSalesTax> defaultSalesTax;
 
     class Installed {
     public:

@@ -16,6 +16,7 @@ class ZKPCompanyPreferences;
 class ZKPCustomer;
 class ZKPJob;
 class ZKPPaymentMethod;
+class ZKPSalesTax;
 class ZKPSalesTaxCode;
 class ZKPTemplate;
 
@@ -78,4 +79,8 @@ public:
     static std::vector<std::string> parentNamesOfJob(const ZKPJob& job);
     // The completion time kept in the open cache file; none before the first completed refresh.
     static std::optional<base::Date> storedLastSyncCompletionTimestamp();
+
+    // ---- Sales documents
+    // The company's default sales tax rate; none here.
+    virtual std::shared_ptr<ZKPSalesTax> getDefaultSalesTax() const { return nullptr; }
 };

@@ -8,4 +8,5 @@ const base::Class& ZKPNvsTransaction::runtimeClass =
         .property("syncToken", &ZKPNvsTransaction::syncToken_)
         .property("externalId", &ZKPNvsTransaction::externalId_)
         .property("txnTemplate", &ZKPNvsTransaction::txnTemplate_)
+        .property("header", &ZKPNvsTransaction::header_)
         .property("lineItems", &ZKPNvsTransaction::lineItems_);

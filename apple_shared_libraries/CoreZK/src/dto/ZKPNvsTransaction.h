@@ -8,10 +8,11 @@
 #include "base/Class.h"
 #include "base/Object.h"
 #include "dto/ZKPNvsId.h"
+#include "dto/ZKPNvsTxnHeader.h"
 #include "dto/ZKPNvsTxnLineItem.h"
 #include "dto/ZKPNvsTxnTemplate.h"
 
-// A transaction as the older (v2) data services transfer it: its identity, template and lines.
+// A transaction as the older (v2) data services transfer it: its identity, template, header and lines.
 class ZKPNvsTransaction : public base::Object {
 public:
     using OptionalString = std::optional<std::string>;
@@ -27,6 +28,8 @@ public:
     void setExternalId(std::shared_ptr<ZKPNvsId> v) { externalId_ = std::move(v); }
     const std::shared_ptr<ZKPNvsTxnTemplate>& txnTemplate() const { return txnTemplate_; }
     void setTxnTemplate(std::shared_ptr<ZKPNvsTxnTemplate> v) { txnTemplate_ = std::move(v); }
+    const std::shared_ptr<ZKPNvsTxnHeader>& header() const { return header_; }
+    void setHeader(std::shared_ptr<ZKPNvsTxnHeader> v) { header_ = std::move(v); }
     const LineList& lineItems() const { return lineItems_; }
     void setLineItems(LineList v) { lineItems_ = std::move(v); }
 
@@ -37,5 +40,6 @@ private:
     OptionalString syncToken_;
     std::shared_ptr<ZKPNvsId> externalId_;
     std::shared_ptr<ZKPNvsTxnTemplate> txnTemplate_;
+    std::shared_ptr<ZKPNvsTxnHeader> header_;
     LineList lineItems_;
 };

@@ -13,6 +13,7 @@
 #include "data_provider/data_accessor/ZKPAttachableAssociationDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPSalesTransaction.h"
 #include "model/attachables/ZKPAttachable.h"
 #include "model/attachables/ZKPAttachableHooks.h"
 
@@ -273,3 +274,18 @@ TEST_F(AttachableDATest, AFailedLinkWriteFailsTheBatchBeforeAnyRow) {
                                     nullptr, &error));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM attachable_table_v3").at(0), "0");
 }
+
+TEST_F(AttachableDATest, ASalesTransactionsSignedPDFIsItsFirstSignedDocumentAndIsRemembered) {
+    ZKPSalesTransaction txn;
+    txn.setExternalId("9");
+    const std::string own = txn.v3EntityType() + ":9", pdf = R"("ContentType":"application/pdf")";
+    store({record("Signed Transaction 12", 3, "Document", {own}, pdf), record("Invoice 12", 4, "Document", {own}, pdf),
+           record("Signed Transaction 13", 5, "Image", {own}, R"("ContentType":"image/png")"),
+           record("Signed Transaction 14", 6, "Document", {txn.v3EntityType() + ":8"}, pdf)});
+    const auto found = txn.signedPDFAttachment();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->internalId(), "Signed Transaction 12");
+    ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM attachable_table_v3"));
+    EXPECT_EQ(txn.signedPDFAttachment(), found);  // remembered
+}
+

@@ -5,7 +5,9 @@
 #include "base/ClassBuilder.h"
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPPlatformConfiguration.h"
+#include "model/accounting/ZKPSalesTaxScheme.h"
 #include "model/accounting/ZKPUTMScheme.h"
+#include "model/accounting/ZKWSalesTaxScheme.h"
 
 const base::Class& ZKPTaxSchemeProtocol::runtimeClass =
     base::ClassBuilder<ZKPTaxSchemeProtocol>("ZKPTaxSchemeProtocol");
@@ -15,6 +17,10 @@ void ZKPTaxSchemeProtocol::registerSchemes() {
     std::call_once(once, [] {
         ZKPPlatformConfiguration::registerSharedInstance(ZKPUTMScheme::runtimeClass.name(),
                                                          [] { return ZKPUTMScheme::sharedInstance(); });
+        ZKPPlatformConfiguration::registerSharedInstance(ZKPSalesTaxScheme::runtimeClass.name(),
+                                                         [] { return ZKPSalesTaxScheme::sharedInstance(); });
+        ZKPPlatformConfiguration::registerSharedInstance(ZKWSalesTaxScheme::runtimeClass.name(),
+                                                         [] { return ZKWSalesTaxScheme::sharedInstance(); });
     });
 }
 

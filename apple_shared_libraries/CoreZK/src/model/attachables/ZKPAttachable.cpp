@@ -2,6 +2,8 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
+#include "base/Strings.h"
+#include "config/ZKPAppConfig.h"
 #include "model/attachables/ZKPAttachableHooks.h"
 
 const base::Class& ZKPAttachable::runtimeClass =
@@ -64,4 +66,20 @@ std::shared_ptr<base::Object> ZKPAttachable::copy() const {
     }
     made->associations_ = std::move(links);
     return made;
+}
+
+bool ZKPAttachable::isImageAttachable() const {
+    if (category_ && !category_->empty()) return *category_ == "Image" || *category_ == "Receipt";
+    return contentType_ && (*contentType_ == "image/jpeg" || *contentType_ == "image/png");
+}
+
+bool ZKPAttachable::isSignedPDF() const {
+    const auto name = fileName();
+    if (!name || name->empty()) return false;
+    const std::string prefix =
+        ZKPAppConfig::sharedInstance()
+            ->localizedStringForKey(std::string("SIGNED.TRANSACTION.PDF.ATTACHMENT.FILENAME.PREFIX"),
+                                    std::string("Signed Transaction"), std::nullopt)
+            .value_or("Signed Transaction");
+    return base::hasPrefixCaseInsensitive(*name, prefix) && contentType_ == std::string("application/pdf");
 }

@@ -68,6 +68,10 @@ public:
     std::optional<std::string> fileName() const override { return fileName_; }
     std::optional<std::string> internalId() const override { return ZKPEntityBase::internalId(); }
     bool hasAttachment() const override { return fileName_.has_value(); }
+    // With a category: "Image" or "Receipt"; without one: a JPEG or PNG content type.
+    bool isImageAttachable() const;
+    // A PDF whose file name begins (ignoring case) with the localized "Signed Transaction" prefix.
+    bool isSignedPDF() const;
     // "<type>_" before the key when a type is given; the key is "<id>_<size>_<file name>" with an id, else
     // the file name.
     std::string cacheKeyForType(const std::optional<std::string>& type) const override;
