@@ -216,6 +216,7 @@ TEST_F(ZKPCustomersReportListsTest, RowsEqualByFamilyAndContactId) {
     EXPECT_TRUE(row->isEqual(*overdue));   // a subclass
     EXPECT_FALSE(overdue->isEqual(*row));  // a superclass
     EXPECT_FALSE(row->isEqual(*hierarchy));
+    EXPECT_EQ(row->hash(), overdue->hash());
     same->setContactId("C2");
     EXPECT_FALSE(row->isEqual(*same));
     auto blank = std::make_shared<ZKPCustomerReportObject>();
@@ -353,6 +354,20 @@ TEST_F(ZKPCustomersReportListsTest, TheRecentListTakesCustomersFromTheCutOffAndP
         {base::Value(cutOff), base::Value(cutOff + 1)});
     sql("INSERT INTO purchase_lineitemtable_v3 (transactionId, customerId) VALUES ('p1', 'B'), ('p2', 'C')");
     EXPECT_EQ(idsOf(list(kCustomerRecentListKey)), (std::vector<std::string>{"C", "A"}));
+}
+
+TEST_F(ZKPCustomersReportListsTest, ACancelledOperationYieldsNoList) {
+    customer("A", "Able");
+    auto operation = base::BlockOperation::make();
+    operation->cancel();
+    for (auto key : {kCustomerFlatHierarchicallySortedListKey, kCustomerOpenListKey, kCustomerRecentListKey}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(ZKPCustomersReport::asyncGenerateResult(key, "", nullptr, *operation, 0, 0, base::Clock::now()));
+    }
+    EXPECT_FALSE(ZKPCustomersReport::asyncGenerateHierarchicalArray(*operation));
+    EXPECT_TRUE(ZKPCustomersReport::composeFlatHierarchy({std::make_shared<ZKPCustomerHierarchyObject>()},
+                                                         operation.get())
+                    .empty());
 }
 
 TEST_F(ZKPCustomersReportListsTest, AListKeyBecomesAGroupedArrayWithZeroFigures) {

@@ -1,5 +1,7 @@
 #include "AdvancedReports/ZKPCustomerReportObject.h"
 
+#include <functional>
+
 #include "base/Clock.h"
 #include "base/ClassBuilder.h"
 #include "base/Date.h"
@@ -38,6 +40,8 @@ bool ZKPCustomerReportObject::isEqual(const base::Object& other) const {
     if (!mine || !theirs || !theirs->isSubclassOf(*mine)) return false;
     return !contactId().empty() && contactId() == row->contactId();
 }
+
+std::size_t ZKPCustomerReportObject::hash() const { return std::hash<std::string>{}(contactId()); }
 
 std::vector<std::string> ZKPCustomerReportObject::fieldNames() const {
     std::vector<std::string> names{"contactId", "name", "parentId", "companyName", "openBalance",

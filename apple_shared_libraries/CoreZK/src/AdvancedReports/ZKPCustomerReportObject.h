@@ -48,6 +48,8 @@ public:
     void copyValuesFromHierarchyObject(const ZKPCustomerHierarchyObject& object);
     // The same object, or one of this row's class (or a subclass) with the same present contactId.
     bool isEqual(const base::Object& other) const override;
+    // Of contactId, so that equal rows hash alike.
+    std::size_t hash() const override;
 
     // By column position: column 7 (level) lands in depth, the unnamed column 9 in hasInvoice.
     std::vector<std::string> fieldNames() const override;
