@@ -152,6 +152,12 @@ TEST_F(ZKPCustomersReportListsTest, RowsReadDaysOverdueAndWhetherTheCustomerHasA
     ASSERT_TRUE(byId["J"]->rootParentCustomer());
     EXPECT_EQ(byId["J"]->rootParentCustomer()->contactId(), "X");
     EXPECT_FALSE(byId["X"]->rootParentCustomer());
+    // A customer missing from the hierarchy reads without a top-level customer.
+    auto unknown = list(kCustomerFlatHierarchicallySortedListKey);
+    unknown->setCustomerHierarchy(std::make_shared<const ZKPHierarchy>());
+    const auto unknownRows = rowsOf(unknown);
+    ASSERT_EQ(unknownRows.size(), 1u);
+    for (const auto& row : unknownRows[0]) EXPECT_FALSE(row->rootParentCustomer()) << row->contactId();
 
     auto open = rowsOf(list(kCustomerOpenListKey));
     ASSERT_EQ(open.size(), 2u);  // overdue, due within 7 days
@@ -327,6 +333,7 @@ TEST_F(ZKPCustomersReportListsTest, TheNearbyListReachesExactly20Miles) {
     customer("A", "At 20 miles");
     customer("B", "Bad geocode");
     customer("C", "Far");
+    customer("D", "No billing address");
     // The latitude, north of the origin, at which the distance function reads 20 miles.
     double latitude = 20 / 3958.754641 / 0.017453292519943295;
     const auto distanceAt = [&](double lat) {
