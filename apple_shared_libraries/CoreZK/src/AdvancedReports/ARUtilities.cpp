@@ -128,7 +128,12 @@ bool ARUtilities_createIdsTable(ZKPDBManager& manager, std::string_view tableNam
 }
 
 std::unordered_set<std::string> ARUtilities_matchingIdsSetUsingSQL(ZKPDBManager& manager, std::string_view sql) {
-    auto strings = manager.queryForStringsUsingSQL(sql);
+    return ARUtilities_matchingIdsSetUsingSQL(manager, sql, {});
+}
+
+std::unordered_set<std::string> ARUtilities_matchingIdsSetUsingSQL(ZKPDBManager& manager, std::string_view sql,
+                                                                   std::vector<base::Value> args) {
+    auto strings = manager.queryForStringsUsingSQL(sql, std::move(args));
     return {std::make_move_iterator(strings.begin()), std::make_move_iterator(strings.end())};
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/Value.h"
 #include "db/ZKPAdvancedReportHierarchyElement.h"
 
 class ZKPDBManager;
@@ -36,6 +37,9 @@ std::string convertToFTSSearchTerm(std::string_view text, const base::Locale& us
 
 // Every string of every column of every row of the query (a NULL column gives "").
 std::unordered_set<std::string> ARUtilities_matchingIdsSetUsingSQL(ZKPDBManager& manager, std::string_view sql);
+// The same with the statement's parameters bound to `args`.
+std::unordered_set<std::string> ARUtilities_matchingIdsSetUsingSQL(ZKPDBManager& manager, std::string_view sql,
+                                                                   std::vector<base::Value> args);
 
 // Adds to `ids` every element whose parent's top ancestor is in the set: a matched top element brings in
 // all its descendants; a match below the top brings in nothing.

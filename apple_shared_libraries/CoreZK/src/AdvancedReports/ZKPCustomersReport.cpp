@@ -1,10 +1,30 @@
 #include "AdvancedReports/ZKPCustomersReport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <unordered_map>
+
+#include "AdvancedReports/ARUtilities.h"
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
+#include "AdvancedReports/ZKPCustomerReportSection.h"
+#include "AdvancedReports/ZKPCustomersReportAlphabeticalCustomersDataSource.h"
+#include "AdvancedReports/ZKPCustomersReportNearbyDataSource.h"
+#include "AdvancedReports/ZKPCustomersReportOpenDataSource.h"
+#include "AdvancedReports/ZKPCustomersReportOverdueDataSource.h"
+#include "AdvancedReports/ZKPCustomersReportRecentDataSource.h"
+#include "AdvancedReports/ZKPTopCustomersDataSource.h"
+#include "base/CharacterSet.h"
+#include "base/Format.h"
+#include "base/Strings.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "utilities/TAVRGroupedArray/TAVRMutableGroupedArray.h"
 #include "AdvancedReports/ZKPCustomerHierarchyResult.h"
 #include "AdvancedReports/ZKPCustomerLocationObject.h"
 #include "AdvancedReports/ZKPCustomersReportFilter.h"
+#include "AdvancedReports/ZKPCustomersReportDataSource.h"
 #include "AdvancedReports/ZKPCustomersReportListResult.h"
+#include "base/Clock.h"
 #include "base/BlockOperation.h"
 #include "base/ClassBuilder.h"
 #include "data_provider/ZKPDBManager.h"
@@ -167,9 +187,40 @@ ZKPGeoLocation::Coordinate ZKPCustomersReport::originOfFilter(const std::shared_
 }
 
 void ZKPCustomersReport::continueCalculationForResultWithKey(const std::string& key,
-                                                             const std::shared_ptr<const ZKPHierarchy>&,
-                                                             ZKPGeoLocation::Coordinate) {
-    reportProcessingCanceledForKey(key);
+                                                             const std::shared_ptr<const ZKPHierarchy>& customerHierarchy,
+                                                             ZKPGeoLocation::Coordinate origin) {
+    std::weak_ptr<ZKPCustomersReport> weakSelf = std::static_pointer_cast<ZKPCustomersReport>(shared_from_this());
+    auto outcome = std::make_shared<std::shared_ptr<ZKPCustomersReportDataSource>>();
+    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
+        [weakSelf, key, customerHierarchy, origin, outcome](base::Operation& running) -> base::Value {
+            auto self = weakSelf.lock();
+            if (!self) return {};
+            const auto filter = self->currentFilter();
+            const std::string term = filter ? filter->searchTerm().value_or("") : "";
+            auto dataSource = asyncGenerateResult(key, term, customerHierarchy, running, origin.latitude,
+                                                  origin.longitude, base::Clock::now());
+            if (dataSource) dataSource->setCustomerHierarchy(customerHierarchy);
+            *outcome = std::move(dataSource);
+            return {};
+        },
+        [weakSelf, key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            self->operationCompletedForKey(key, done);
+            if (!done || done->isCancelled()) return;
+            if (!*outcome) {
+                self->reportProcessingCanceledForKey(key);
+                return;
+            }
+            self->reportProcessingDidFinishForKey(
+                key, [dataSource = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+                    auto list = std::dynamic_pointer_cast<ZKPCustomersReportListResult>(value);
+                    if (!list) return;
+                    list->populateResultValueFrom(dataSource);
+                    list->copyFiguresFrom(*dataSource);
+                });
+        });
+    storeOperation(key, operation);
 }
 
 std::shared_ptr<const ZKPHierarchy> ZKPCustomersReport::asyncGenerateHierarchyDictionary(
@@ -224,4 +275,418 @@ ZKPCustomersReport::asyncGenerateCustomerLocationsDictionary(const base::Operati
     }
     timer.logLapWithDescription("ZKPCustomersReport customer locations dictionary built");
     return dictionary;
+}
+
+// ---- The lists
+
+namespace {
+
+using Customer = std::shared_ptr<ZKPCustomerHierarchyObject>;
+
+constexpr const char* kActiveCountSQL = "select count(*) from customer_table_v3 where active=1;";
+constexpr const char* kActiveByNameSQL = "select id, parentId, name from customer_table_v3 WHERE active=1 ORDER BY name;";
+constexpr const char* kOpenInvoice =
+    "invoice_table_v3.balance > 0 AND (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted != 1)";
+constexpr const char* kNotDeleted = "(deleted IS NULL OR deleted != 1)";
+
+// The inner join to the searched-customers table on the customer column, or nothing without a search.
+std::string searchJoin(const std::string& searchTable, std::string_view customerColumn) {
+    if (searchTable.empty()) return {};
+    return " JOIN " + searchTable + " ON " + searchTable + ".contactId = " + std::string(customerColumn);
+}
+
+std::string secondsText(base::Date date) {
+    return base::format("%lld", static_cast<long long>(std::llround(date.timeIntervalSince1970())));
+}
+
+std::int64_t tableRowCount(ZKPDBManager& db, const std::string& table) {
+    if (!db.tableExists(table)) return 0;
+    return db.intForSQLQuery("SELECT count(*) FROM " + table);
+}
+
+void setZeroFigures(ZKPCustomersReportDataSource& dataSource, bool withOverdue) {
+    dataSource.setTotalSales(base::Decimal());
+    dataSource.setOpenBalance(base::Decimal());
+    dataSource.setTotalSalesCount(0);
+    dataSource.setOpenBalanceCount(0);
+    if (withOverdue) {
+        dataSource.setOverdueBalance(base::Decimal());
+        dataSource.setOverdueBalanceCount(0);
+    }
+}
+
+void buildOverdue(ZKPDBManager& db, ZKPCustomersReportDataSource& dataSource, const std::string& searchTable,
+                  double today) {
+    ZKPPerformanceTimer timer;
+    const std::string table = dataSource.listTableName();
+    const std::string query =
+        "SELECT invoice_table_v3.customerId AS contactId, CAST(ZKP_financial_sum(invoice_table_v3.balance) AS REAL) "
+        "AS overdueBalance, MIN(invoice_table_v3.dueDate) AS minDueDate FROM invoice_table_v3 JOIN customer_table_v3 "
+        "ON customer_table_v3.id = invoice_table_v3.customerId AND customer_table_v3.active = 1" +
+        searchJoin(searchTable, "invoice_table_v3.customerId") + " WHERE " + kOpenInvoice +
+        " AND invoice_table_v3.dueDate < ? GROUP BY contactId ORDER BY minDueDate ASC, customer_table_v3.name ASC";
+    (void)db.createOrReplaceTableWithName(table, query, {base::Value(today)});  // a failure leaves no rows
+    dataSource.setRowCount(tableRowCount(db, table));
+    timer.logLapWithDescription("Customer 'overdue' temp table created");
+}
+
+void buildOpen(ZKPDBManager& db, ZKPCustomersReportOpenDataSource& dataSource, const std::string& searchTable,
+               double today, const base::Operation& operation) {
+    ZKPPerformanceTimer timer;
+    const std::string table = dataSource.listTableName();
+    const std::string openCustomers =
+        " FROM invoice_table_v3 JOIN customer_table_v3 ON customer_table_v3.id = invoice_table_v3.customerId AND "
+        "customer_table_v3.active = 1" + searchJoin(searchTable, "invoice_table_v3.customerId") + " WHERE " +
+        kOpenInvoice + " GROUP BY invoice_table_v3.customerId";
+    (void)db.createOrReplaceTableWithName(
+        table,
+        "SELECT invoice_table_v3.customerId AS contactId, MIN(invoice_table_v3.dueDate) AS minDueDate" + openCustomers +
+            " ORDER BY minDueDate ASC, customer_table_v3.name ASC",
+        {});
+    dataSource.setRowCount(tableRowCount(db, table));
+    if (!operation.isCancelled()) {
+        dataSource.setOverdueCount(0);
+        dataSource.setDueWithin7DaysCount(0);
+        dataSource.setDueWithin30DaysCount(0);
+        dataSource.setDueAfter30DaysCount(0);
+        const std::string buckets =
+            "SELECT bucket, count(*) FROM (SELECT CASE WHEN mdd < ? THEN 0 WHEN mdd >= ? AND mdd <= ? THEN 1 "
+            "WHEN mdd >= ? AND mdd <= ? THEN 2 ELSE 3 END AS bucket FROM (SELECT MIN(invoice_table_v3.dueDate) AS mdd" +
+            openCustomers + ")) GROUP BY bucket";
+        auto rows = db.executeSQLQuery(buckets, {base::Value(today), base::Value(today), base::Value(today + 604800),
+                                                 base::Value(today + 691200), base::Value(today + 2592000)});
+        while (rows && rows->next()) {
+            const std::int64_t count = rows->longLongIntForColumnIndex(1);
+            switch (rows->longLongIntForColumnIndex(0)) {
+                case 0: dataSource.setOverdueCount(count); break;
+                case 1: dataSource.setDueWithin7DaysCount(count); break;
+                case 2: dataSource.setDueWithin30DaysCount(count); break;
+                default: dataSource.setDueAfter30DaysCount(count); break;
+            }
+        }
+    }
+    timer.logLapWithDescription("Customer 'open' temp table created");
+}
+
+}  // namespace
+
+namespace {
+
+// The cut-off is today's noon UTC moved back 90 days in the UTC calendar: moved in the local calendar it
+// would shift by an hour across a clock change and could drop the 90th day.
+void buildTop(ZKPDBManager& db, ZKPCustomersReportDataSource& dataSource, const std::string& searchTable,
+              base::Date today) {
+    ZKPPerformanceTimer timer;
+    const std::string table = dataSource.listTableName();
+    const double cutOff = dateByAddingDaysUTC(today, -90).timeIntervalSince1970();
+    const auto branch = [&](const char* source) {
+        const std::string t(source);
+        return "SELECT " + t + ".customerId AS customerId, " + t + ".totalAmount AS totalAmount FROM " + t +
+               " JOIN customer_table_v3 ON customer_table_v3.id = " + t + ".customerId AND customer_table_v3.active = 1" +
+               searchJoin(searchTable, t + ".customerId") + " WHERE (" + t + ".deleted IS NULL OR " + t +
+               ".deleted != 1) AND " + t + ".txnDate >= ?";
+    };
+    const std::string query = "SELECT customerId AS contactId, CAST(ZKP_financial_sum(totalAmount) AS REAL) AS total FROM (" +
+                              branch("invoice_table_v3") + " UNION ALL " + branch("salesreceipt_table_v3") +
+                              ") GROUP BY customerId ORDER BY total DESC";
+    const bool created = db.createOrReplaceTableWithName(table, query, {base::Value(cutOff), base::Value(cutOff)});
+    dataSource.setRowCount(created ? tableRowCount(db, table) : 0);
+    timer.logLapWithDescription("Customer 'top' temp table created");
+}
+
+void buildNearby(ZKPDBManager& db, ZKPCustomersReportDataSource& dataSource, const std::string& searchTable,
+                 double latitude, double longitude, const base::Operation& operation) {
+    ZKPPerformanceTimer timer;
+    const std::string table = dataSource.listTableName();
+    const std::string query =
+        "SELECT customer_table_v3.id AS contactId, ZKP_geo_location_distance(?, ?, physicaladdress_table_v3.latitude, "
+        "physicaladdress_table_v3.longitude) AS distance FROM customer_table_v3" +
+        searchJoin(searchTable, "customer_table_v3.id") +
+        " JOIN physicaladdress_table_v3 ON physicaladdress_table_v3.entityId = customer_table_v3.id AND "
+        "physicaladdress_table_v3.type = 'Billing' AND physicaladdress_table_v3.entityType = 'Customer' WHERE "
+        "customer_table_v3.active = 1 AND physicaladdress_table_v3.longitude != 10000 AND "
+        "physicaladdress_table_v3.longitude != 1000 AND physicaladdress_table_v3.latitude != 10000 AND "
+        "physicaladdress_table_v3.latitude != 1000 AND distance <= 20 ORDER BY distance ASC";
+    (void)db.createOrReplaceTableWithName(table, query, {base::Value(latitude), base::Value(longitude)});
+    if (!operation.isCancelled()) dataSource.setRowCount(tableRowCount(db, table));
+    timer.logLapWithDescription("Customer 'nearby' temp table created");
+}
+
+// Change times are moments, so the cut-off is local midnight 30 days back.
+void buildRecent(ZKPDBManager& db, ZKPCustomersReportDataSource& dataSource, const std::string& searchTable,
+                 base::Date now, const base::Operation& operation) {
+    ZKPPerformanceTimer timer;
+    const std::string table = dataSource.listTableName();
+    const std::string c = secondsText(dateFromPastDays(now, 30));
+    const auto latest = [&](const char* source, const char* extra) {
+        const std::string t(source);
+        return "SELECT " + t + ".customerId AS contactId, MAX(" + t + ".lastUpdateTime) AS t FROM " + t + " WHERE " +
+               t + ".lastUpdateTime >= " + c + " AND (" + t + ".deleted IS NULL OR " + t + ".deleted != 1)" + extra +
+               " GROUP BY " + t + ".customerId";
+    };
+    const std::string changes =
+        "SELECT id AS contactId, lastUpdateTime AS t FROM customer_table_v3 WHERE lastUpdateTime >= " + c + " AND " +
+        kNotDeleted + " UNION ALL " + latest("invoice_table_v3", "") + " UNION ALL " +
+        latest("salesreceipt_table_v3", " AND salesreceipt_table_v3.customerId IS NOT NULL") + " UNION ALL " +
+        latest("estimate_table_v3", " AND estimate_table_v3.customerId IS NOT NULL") + " UNION ALL " +
+        latest("received_payment_table_v3", "") +
+        " UNION ALL SELECT purchase_lineitemtable_v3.customerId AS contactId, MAX(purchase_table_v3.lastUpdateTime) AS t "
+        "FROM purchase_table_v3 JOIN purchase_lineitemtable_v3 ON purchase_lineitemtable_v3.transactionId = "
+        "purchase_table_v3.id WHERE purchase_lineitemtable_v3.customerId IS NOT NULL AND "
+        "purchase_table_v3.lastUpdateTime > " + c + " AND (purchase_table_v3.deleted IS NULL OR purchase_table_v3.deleted != 1) "
+        "GROUP BY purchase_lineitemtable_v3.customerId"
+        " UNION ALL SELECT attachable_association_table_v3.linkedEntityId AS contactId, MAX(attachable_table_v3.lastUpdateTime) "
+        "AS t FROM attachable_table_v3 JOIN attachable_association_table_v3 ON attachable_association_table_v3.attachableId "
+        "= attachable_table_v3.id WHERE attachable_association_table_v3.linkedEntityType = 'Customer' AND "
+        "attachable_table_v3.lastUpdateTime > " + c + " GROUP BY attachable_association_table_v3.linkedEntityId";
+    const std::string query = "SELECT changes.contactId AS contactId, MAX(changes.t) AS updateTime FROM (" + changes +
+                              ") AS changes JOIN customer_table_v3 ON customer_table_v3.id = changes.contactId AND "
+                              "customer_table_v3.active = 1" + searchJoin(searchTable, "changes.contactId") +
+                              " GROUP BY changes.contactId ORDER BY updateTime DESC";
+    (void)db.createOrReplaceTableWithName(table, query, {});
+    if (!operation.isCancelled()) dataSource.setRowCount(tableRowCount(db, table));
+    timer.logLapWithDescription("Customer 'recent' temp table created");
+}
+
+std::shared_ptr<ZKPCustomersReportDataSource> makeDataSource(std::string_view key) {
+    using DS = ZKPCustomersReportDataSource;
+    if (key == kCustomerFlatHierarchicallySortedListKey || key == kCustomerAlphabeticalListKey)
+        return DS::make<ZKPCustomersReportAlphabeticalCustomersDataSource>();
+    if (key == kCustomerOverdueListKey) return DS::make<ZKPCustomersReportOverdueDataSource>();
+    if (key == kCustomerOpenListKey) return DS::make<ZKPCustomersReportOpenDataSource>();
+    if (key == kCustomerTopListKey) return DS::make<ZKPTopCustomersDataSource>();
+    if (key == kCustomerNearbyListKey) return DS::make<ZKPCustomersReportNearbyDataSource>();
+    if (key == kCustomerRecentListKey) return DS::make<ZKPCustomersReportRecentDataSource>();
+    return nullptr;
+}
+
+const base::CharacterSet& letters() {
+    static const base::CharacterSet* const set = new base::CharacterSet(base::CharacterSet::letterCharacterSet());
+    return *set;
+}
+
+}  // namespace
+
+bool ZKPCustomersReport::isLetterNamed(std::string_view name) {
+    if (name.empty()) return true;
+    return letters().characterIsMember(base::decodeUtf8(name, 0).value);
+}
+
+std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> ZKPCustomersReport::composeFlatHierarchy(
+    const std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>>& nameOrdered, const base::Operation* operation) {
+    // One pass: each customer joins its parent's letter or non-letter children; a parent not read yet is a
+    // placeholder node (no customer) that the parent takes over when its row comes.
+    struct Node {
+        Customer customer;
+        std::vector<std::size_t> letter;
+        std::vector<std::size_t> nonLetter;
+    };
+    std::unordered_map<std::string_view, std::size_t> byId;  // keys view the customers' ids and placeholderIds
+    std::deque<std::string> placeholderIds;
+    byId.reserve(nameOrdered.size() * 2);
+    std::vector<Node> nodes;
+    nodes.reserve(nameOrdered.size() + 16);
+    std::vector<std::size_t> letterRoots, nonLetterRoots;
+    for (const auto& customer : nameOrdered) {
+        if (operation && operation->isCancelled()) return {};
+        const bool letter = isLetterNamed(customer->name());
+        std::size_t self;
+        if (auto found = byId.find(customer->contactId()); found != byId.end() && !nodes[found->second].customer) {
+            self = found->second;
+            nodes[self].customer = customer;
+        } else {
+            self = nodes.size();
+            nodes.push_back({customer, {}, {}});
+            byId.insert_or_assign(std::string_view(customer->contactId()), self);
+        }
+        const auto parent = customer->parentId();
+        if (!parent || parent->empty()) {
+            (letter ? letterRoots : nonLetterRoots).push_back(self);
+            continue;
+        }
+        std::size_t parentNode;
+        if (auto found = byId.find(*parent); found != byId.end()) {
+            parentNode = found->second;
+        } else {
+            parentNode = nodes.size();
+            nodes.push_back({nullptr, {}, {}});
+            byId.emplace(std::string_view(placeholderIds.emplace_back(*parent)), parentNode);
+        }
+        (letter ? nodes[parentNode].letter : nodes[parentNode].nonLetter).push_back(self);
+    }
+    // One depth-first walk from the roots; placeholders are never reached, nor their subtrees.
+    std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> list;
+    list.reserve(nameOrdered.size());
+    std::vector<std::pair<std::size_t, std::int64_t>> stack;
+    for (const auto* roots : {&letterRoots, &nonLetterRoots}) {
+        for (const std::size_t root : *roots) {
+            if (operation && operation->isCancelled()) return {};
+            stack.emplace_back(root, 0);
+            while (!stack.empty()) {
+                const auto [node, depth] = stack.back();
+                stack.pop_back();
+                nodes[node].customer->setDepth(depth);
+                list.push_back(nodes[node].customer);
+                const auto& n = nodes[node];
+                for (auto it = n.nonLetter.rbegin(); it != n.nonLetter.rend(); ++it) stack.emplace_back(*it, depth + 1);
+                for (auto it = n.letter.rbegin(); it != n.letter.rend(); ++it) stack.emplace_back(*it, depth + 1);
+            }
+        }
+    }
+    return list;
+}
+
+std::optional<std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>>> ZKPCustomersReport::asyncGenerateHierarchicalArray(
+    const base::Operation& operation) {
+    ZKPPerformanceTimer timer(std::string("generateHierarchicalArrayInOperation:"), true);
+    auto db = ZKPDBManager::sharedInstance();
+    if (operation.isCancelled()) return std::nullopt;
+    const auto count = db->intForSQLQuery(kActiveCountSQL);
+    if (operation.isCancelled()) return std::nullopt;
+    auto rows = db->executeSQLQuery(kActiveByNameSQL);
+    if (!rows) return std::nullopt;
+    std::vector<Customer> nameOrdered;
+    nameOrdered.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    while (rows->next()) {
+        if (operation.isCancelled()) return std::nullopt;
+        auto customer = std::make_shared<ZKPCustomerHierarchyObject>();
+        customer->setContactId(std::string(rows->textForColumnIndex(0).value_or("")));
+        customer->setParentId(rows->stringForColumnIndex(1));
+        customer->setName(std::string(rows->textForColumnIndex(2).value_or("")));
+        nameOrdered.push_back(std::move(customer));
+    }
+    rows->close();
+    if (rows->lastError()) return std::nullopt;
+    timer.logLapWithDescription("generateHierarchicalArrayInOperation Executing customer query on DB");
+    timer.logLapWithDescription("generateHierarchicalArrayInOperation walking result set");
+    auto list = composeFlatHierarchy(nameOrdered, &operation);
+    if (operation.isCancelled()) return std::nullopt;
+    if (timer.logPerformanceTiming())
+        timer.logLapWithDescription(base::format("generateHierarchicalArrayInOperation building composed list of %lu items",
+                                                 static_cast<unsigned long>(list.size())));
+    return list;
+}
+
+void ZKPCustomersReport::asyncSortCustomerIdsByName(std::vector<std::string>& ids, const ZKPHierarchy& hierarchy) {
+    struct Entry {
+        std::string id;
+        std::string name;
+        std::optional<std::string> rootName;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(ids.size());
+    for (auto& id : ids) {
+        Entry entry{std::move(id), {}, std::nullopt};
+        if (auto found = hierarchy.find(entry.id); found != hierarchy.end()) {
+            if (auto customer = std::dynamic_pointer_cast<ZKPCustomerHierarchyObject>(found->second)) {
+                entry.name = customer->name();
+                if (auto root = ZKPCustomerHierarchyObject::findRootParentOfSubCustomer(*customer, hierarchy))
+                    entry.rootName = root->name();
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const std::string_view aTop = a.rootName ? *a.rootName : a.name;
+        const std::string_view bTop = b.rootName ? *b.rootName : b.name;
+        const auto byTop = base::compareCaseInsensitive(aTop, bTop);
+        if (byTop != 0) return byTop < 0;
+        if (a.rootName && b.rootName) return base::compareCaseInsensitive(a.name, b.name) < 0;
+        if (a.rootName) return false;  // a sub-customer after its top-level customer
+        if (b.rootName) return true;
+        return base::compareCaseInsensitive(a.name, b.name) < 0;
+    });
+    ids.clear();
+    for (auto& entry : entries) ids.push_back(std::move(entry.id));
+}
+
+bool ZKPCustomersReport::asyncCreateSearchTempTableOptionallySorted(ZKPCustomersReportDataSource& dataSource,
+                                                                     std::string_view searchTerm,
+                                                                     const ZKPHierarchy& hierarchy,
+                                                                     const base::Operation& operation, bool sorted) {
+    if (searchTerm.empty() || operation.isCancelled()) return false;
+    ZKPPerformanceTimer timer;
+    auto db = ZKPDBManager::sharedInstance();
+    const std::string term = convertToFTSSearchTerm(searchTerm);
+    // The term is bound, once per full-text condition.
+    constexpr const char* kMatching =
+        "SELECT customer_table_v3.id FROM customer_table_v3 WHERE customer_table_v3.active = 1 AND ("
+        "customer_table_v3.rowid IN (SELECT docid FROM customer_fts_table_v3 WHERE customer_fts_table_v3 MATCH ?) OR "
+        "customer_table_v3.id IN (SELECT physicaladdress_table_v3.entityId FROM physicaladdress_table_v3 WHERE "
+        "physicaladdress_table_v3.entityType = 'Customer' AND physicaladdress_table_v3.rowid IN (SELECT docid FROM "
+        "physicaladdress_fts_table_v3 WHERE physicaladdress_fts_table_v3 MATCH ?)) OR "
+        "customer_table_v3.id IN (SELECT phonenumber_table_v3.entityId FROM phonenumber_table_v3 WHERE "
+        "phonenumber_table_v3.entityType = 'Customer' AND phonenumber_table_v3.rowid IN (SELECT docid FROM "
+        "phonenumber_fts_table_v3 WHERE phonenumber_fts_table_v3 MATCH ?)))";
+    auto ids = ARUtilities_matchingIdsSetUsingSQL(*db, kMatching, {base::Value(term), base::Value(term), base::Value(term)});
+    timer.logLapWithDescription("CREATED INTERMEDIATE RESULTS SET");
+    if (operation.isCancelled()) return false;
+    ARUtilities_gatherDependentElements(hierarchy, ids);
+    timer.logLapWithDescription("GATHERED DEPENDENT ELEMENTS");
+    if (operation.isCancelled()) return false;
+    std::vector<std::string> ordered(ids.begin(), ids.end());
+    if (sorted) asyncSortCustomerIdsByName(ordered, hierarchy);
+    const bool built =
+        ARUtilities_createIdsTable(*db, dataSource.searchedCustomersTableName(), "contactId", ordered, operation);
+    timer.logLapWithDescription("DONE CREATING SEARCH RESULTS");
+    return built;
+}
+
+std::shared_ptr<ZKPCustomersReportDataSource> ZKPCustomersReport::asyncGenerateResult(
+    std::string_view key, std::string_view searchTerm, const std::shared_ptr<const ZKPHierarchy>& hierarchy,
+    const base::Operation& operation, double originLatitude, double originLongitude, base::Date now) {
+    if (operation.isCancelled()) return nullptr;
+    auto dataSource = makeDataSource(key);
+    if (!dataSource) return nullptr;
+    auto db = ZKPDBManager::sharedInstance();
+    const bool flat = key == kCustomerFlatHierarchicallySortedListKey || key == kCustomerAlphabeticalListKey;
+    const bool searching = !searchTerm.empty();
+    std::string searchTable;
+    if (searching) {
+        static const ZKPHierarchy kNoHierarchy;
+        // A table not built leaves the list empty: its queries join a missing table.
+        (void)asyncCreateSearchTempTableOptionallySorted(*dataSource, searchTerm, hierarchy ? *hierarchy : kNoHierarchy,
+                                                         operation, flat);
+        searchTable = dataSource->searchedCustomersTableName();
+    }
+    const base::Date today = sameDayNoonUTC(now);
+    const double todaySeconds = today.timeIntervalSince1970();
+    if (flat) {
+        auto& alphabetical = static_cast<ZKPCustomersReportAlphabeticalCustomersDataSource&>(*dataSource);
+        if (searching) {
+            alphabetical.setIsFilterApplied(true);
+            alphabetical.setRowCount(tableRowCount(*db, searchTable));
+        } else {
+            auto list = asyncGenerateHierarchicalArray(operation);
+            auto grouped = TAVRMutableGroupedArray::groupedArray();
+            if (list) {
+                auto section = std::make_shared<ZKPCustomerReportSection>();
+                section->setSectionName(std::string());
+                base::Array objects;
+                objects.reserve(list->size());
+                for (auto& customer : *list) objects.emplace_back(std::move(customer));
+                grouped->addObjectsFromArray(objects, base::Value(std::static_pointer_cast<base::Object>(section)));
+            }
+            alphabetical.setIsFilterApplied(false);
+            alphabetical.setGroupedCustomerList(grouped);
+            alphabetical.setRowCount(static_cast<std::int64_t>(grouped->countAllObjects()));
+        }
+        setZeroFigures(*dataSource, false);
+    } else if (key == kCustomerOverdueListKey) {
+        buildOverdue(*db, *dataSource, searchTable, todaySeconds);
+        setZeroFigures(*dataSource, true);
+    } else if (key == kCustomerOpenListKey) {
+        buildOpen(*db, static_cast<ZKPCustomersReportOpenDataSource&>(*dataSource), searchTable, todaySeconds, operation);
+        setZeroFigures(*dataSource, false);
+    } else if (key == kCustomerTopListKey) {
+        buildTop(*db, *dataSource, searchTable, today);
+        setZeroFigures(*dataSource, false);
+    } else if (key == kCustomerNearbyListKey) {
+        buildNearby(*db, *dataSource, searchTable, originLatitude, originLongitude, operation);
+        setZeroFigures(*dataSource, true);
+    } else {
+        buildRecent(*db, *dataSource, searchTable, now, operation);
+        setZeroFigures(*dataSource, false);
+    }
+    return dataSource;
 }

@@ -1,0 +1,10 @@
+#include "AdvancedReports/ZKPCustomersReportRecentDataSource.h"
+
+#include "AdvancedReports/ZKPCustomerReportRecentObject.h"
+#include "base/ClassBuilder.h"
+
+namespace {
+const base::Class& kClass = base::ClassBuilder<ZKPCustomersReportRecentDataSource, ZKPCustomersReportDataSource>("ZKPCustomersReportRecentDataSource");
+}
+
+const base::Class& ZKPCustomersReportRecentDataSource::rowClass() const { return ZKPCustomerReportRecentObject::runtimeClass; }

@@ -1,0 +1,10 @@
+#include "AdvancedReports/ZKPTopCustomersDataSource.h"
+
+#include "AdvancedReports/ZKPCustomerReportTopSalesObject.h"
+#include "base/ClassBuilder.h"
+
+namespace {
+const base::Class& kClass = base::ClassBuilder<ZKPTopCustomersDataSource, ZKPCustomersReportDataSource>("ZKPTopCustomersDataSource");
+}
+
+const base::Class& ZKPTopCustomersDataSource::rowClass() const { return ZKPCustomerReportTopSalesObject::runtimeClass; }
