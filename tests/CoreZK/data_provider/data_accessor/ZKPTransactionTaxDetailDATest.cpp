@@ -8,6 +8,7 @@
 #include "CoreZK/data_provider/data_accessor/TransactionAccessorTestSupport.h"
 #include "CoreZK/support/AccountingTestConfiguration.h"
 #include "base/ClassBuilder.h"
+#include "model/accounting/ZKPSalesTransaction.h"
 #include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTaxableTransaction.h"
@@ -39,32 +40,13 @@ constexpr std::string_view kInvoice = R"({"Id":"9","TxnTaxDetail":{"TotalTax":3.
     {"Amount":2,"TaxLineDetail":{"TaxRateRef":{"value":"3"},"PercentBased":true,"TaxPercent":10,"NetAmountTaxable":20}},
     {"Amount":0,"TaxLineDetail":{"TaxRateRef":{"value":"5"},"PercentBased":false,"NetAmountTaxable":0}}]}})";
 
-// A taxable kind of the tests' own, and a stand-in of the sales transactions with the two fields the
-// custom-tax step reads and sets, registered under their runtime name while no such class exists.
+// A taxable kind of the tests' own.
 class TaxableTxn : public ZKPTaxableTransaction {
 public:
     static const base::Class& runtimeClass;
 };
 const base::Class& TaxableTxn::runtimeClass =
     base::ClassBuilder<TaxableTxn, ZKPTaxableTransaction>("ZKPAccessorTestTaxableTxn");
-
-class SalesTxnStandIn : public ZKPTaxableTransaction {
-public:
-    std::shared_ptr<ZKPSalesTaxCode> salesTaxCode;
-    std::optional<base::Decimal> taxRate;
-};
-
-const base::Class* salesTxnStandIn() {
-    static const base::Class* registered = [] () -> const base::Class* {
-        if (base::Class::named(ZKPTransactionTaxDetailDA::kSalesTransactionClassName)) return nullptr;
-        return &static_cast<const base::Class&>(
-            base::ClassBuilder<SalesTxnStandIn, ZKPTaxableTransaction>(
-                std::string(ZKPTransactionTaxDetailDA::kSalesTransactionClassName))
-                .property("salesTaxCode", &SalesTxnStandIn::salesTaxCode)
-                .property("taxRate", &SalesTxnStandIn::taxRate));
-    }();
-    return registered;
-}
 
 }  // namespace
 
@@ -168,16 +150,14 @@ TEST_F(TransactionTaxDetailDATest, SummariesAreKeyedByTheirCachedRateAndNoRowsKe
 }
 
 TEST_F(TransactionTaxDetailDATest, ACustomTaxInvoiceReadsOneSummaryUnderTheCustomTaxWithItsRate) {
-    const base::Class* standIn = salesTxnStandIn();
-    if (!standIn) GTEST_SKIP() << "the sales transactions exist; their accessors' tests read custom tax";
     auto make = [](std::optional<base::Decimal> rate) {
-        auto txn = std::make_shared<SalesTxnStandIn>();
+        auto txn = std::make_shared<ZKPSalesTransaction>();
         txn->setInternalId("5");
         auto code = std::make_shared<ZKPSalesTaxCode>();
         code->setInternalId(std::string(ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_CODE_ID));
         code->setName("Custom");
-        txn->salesTaxCode = code;
-        txn->taxRate = std::move(rate);
+        txn->setSalesTaxCode(code);
+        txn->setTaxRate(std::move(rate));
         return txn;
     };
     const std::string type = make(std::nullopt)->v3EntityType();
@@ -188,7 +168,7 @@ TEST_F(TransactionTaxDetailDATest, ACustomTaxInvoiceReadsOneSummaryUnderTheCusto
         type));
 
     auto rated = make(base::Decimal::fromString("8"));
-    const auto original = rated->salesTaxCode;
+    const auto original = rated->salesTaxCode();
     EXPECT_TRUE(da->readTaxDetailsForTransaction(rated));
     ASSERT_EQ(rated->taxItemSummaries().size(), 1u);
     const auto& summary = rated->taxItemSummaries().at("CustomSalesTax");
@@ -196,12 +176,12 @@ TEST_F(TransactionTaxDetailDATest, ACustomTaxInvoiceReadsOneSummaryUnderTheCusto
     EXPECT_EQ(summary->taxItem()->taxRate(), base::Decimal::fromString("8"));
     EXPECT_EQ(summary->taxAmount(), base::Decimal::fromString("0.8"));
     EXPECT_FALSE(rated->backCalculateTaxRate());
-    ASSERT_TRUE(rated->salesTaxCode);
-    EXPECT_NE(rated->salesTaxCode, original);  // a copy
-    EXPECT_EQ(rated->salesTaxCode->name(), "Custom");
-    ASSERT_TRUE(rated->salesTaxCode->salesTaxUsages());
-    ASSERT_EQ(rated->salesTaxCode->salesTaxUsages()->size(), 1u);
-    const auto& usage = rated->salesTaxCode->salesTaxUsages()->front();
+    ASSERT_TRUE(rated->salesTaxCode());
+    EXPECT_NE(rated->salesTaxCode(), original);  // a copy
+    EXPECT_EQ(rated->salesTaxCode()->name(), "Custom");
+    ASSERT_TRUE(rated->salesTaxCode()->salesTaxUsages());
+    ASSERT_EQ(rated->salesTaxCode()->salesTaxUsages()->size(), 1u);
+    const auto& usage = rated->salesTaxCode()->salesTaxUsages()->front();
     EXPECT_EQ(usage->applicability(), 0);
     EXPECT_EQ(usage->salesTax(), summary->taxItem());
 

@@ -8,6 +8,7 @@
 #include "data_provider/data_accessor/ZKPSalesTaxDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "json/ZKPJSONWrapper.h"
+#include "model/accounting/ZKPSalesTransaction.h"
 #include "model/accounting/ZKPEnablingInformant.h"
 #include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
@@ -80,21 +81,21 @@ namespace {
 // The custom tax of a sales transaction whose tax code is the custom-tax code, after giving it a copy of the
 // code whose only sales usage applies that tax to the net amount; null for any other transaction.
 std::shared_ptr<ZKPSalesTax> installCustomSalesTax(ZKPTaxableTransaction& transaction) {
-    if (!transaction.isKindOfClass(ZKPTransactionTaxDetailDA::kSalesTransactionClassName)) return nullptr;
-    auto code = transaction.valueForKey("salesTaxCode").asObjectOf<ZKPSalesTaxCode>();
+    auto* sales = dynamic_cast<ZKPSalesTransaction*>(&transaction);
+    if (!sales) return nullptr;
+    const auto& code = sales->salesTaxCode();
     if (!code || code->externalId() != ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_CODE_ID) return nullptr;
     auto copied = std::dynamic_pointer_cast<ZKPSalesTaxCode>(code->copy());
     if (!copied) return nullptr;
     auto tax = std::make_shared<ZKPSalesTax>();
     tax->setInternalId(std::string(ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_RATE_ID));
-    const base::Value rate = transaction.valueForKey("taxRate");
-    if (const auto* decimal = rate.asDecimal()) tax->setTaxRate(*decimal);
-    else transaction.setBackCalculateTaxRate(true);
+    if (const auto& rate = sales->taxRate()) tax->setTaxRate(*rate);
+    else sales->setBackCalculateTaxRate(true);
     auto usage = std::make_shared<ZKPSalesTaxUsage>();
     usage->setApplicability(0);
     usage->setSalesTax(tax);
     copied->setSalesTaxUsages(ZKPSalesTaxCode::UsageList{usage});
-    (void)transaction.setValueForKey(base::Value(std::static_pointer_cast<base::Object>(copied)), "salesTaxCode");
+    sales->setSalesTaxCode(std::move(copied));
     return tax;
 }
 

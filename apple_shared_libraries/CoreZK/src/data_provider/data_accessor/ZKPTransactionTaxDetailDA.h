@@ -44,9 +44,6 @@ public:
     // transaction's rate, or, without a rate, is marked to back-calculate it; the custom tax also stands in
     // for the rows without a rate. Always YES.
     bool readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction);
-    // The runtime class name of the sales transactions, whose "salesTaxCode" and "taxRate" the custom-tax
-    // step reads and sets.
-    static constexpr std::string_view kSalesTransactionClassName = "ZKPSalesTransaction";
 
     // Deletes the rows of every transaction of the batch of type `txnType`, in groups of at most 100 ids, then
     // adds each dictionary's tax lines, deletion stubs included (they carry none).
