@@ -27,6 +27,7 @@
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
 #include "AdvancedReports/ZKPCustomersReport.h"
 #include "AdvancedReports/ZKPCustomersReportAlphabeticalCustomersDataSource.h"
+#include "CompanyCache.h"
 #include "Ratio.h"
 #include "app/ZKPAppContext.h"
 #include "base/BlockOperation.h"
@@ -49,38 +50,9 @@ void check(bool ok, const char* what) {
     }
 }
 
-class BenchManager : public ZKPDBManager {
-public:
-    static std::shared_ptr<BenchManager> install() {
-        auto manager = std::make_shared<BenchManager>();
-        installSharedInstance(manager);
-        return manager;
-    }
-
-protected:
-    bool migrateLocalCache(ZKPErrorSlot error) override {
-        if (!ZKPDBManager::migrateLocalCache(error)) return false;
-        return executeSQLUpdate("INSERT INTO cache_metadata_table SELECT 100, 'Bench', '42' "
-                                "WHERE NOT EXISTS (SELECT 1 FROM cache_metadata_table)");
-    }
-};
-
-std::shared_ptr<BenchManager>& manager() {
+std::shared_ptr<bench::CompanyCacheManager>& manager() {
     static auto made = [] {
-        static char home[] = "/tmp/zk-bench-flat-list-XXXXXX";
-        check(mkdtemp(home) != nullptr, "home");
-        setenv("HOME", home, 1);
-        unsetenv("XDG_DATA_HOME");
-        auto context = ZKPAppContext::sharedInstance();
-        context->setCurrentUserName("bench");
-        context->setCurrentAuthId("auth-bench");
-        auto realm = std::make_shared<OAuthRealmInfo>();
-        realm->setId("42");
-        realm->setName("Bench");
-        context->setCurrentRealm(realm);
-        auto m = BenchManager::install();
-        std::shared_ptr<ZKPError> error;
-        check(m->openOrCreateDB(&error), "open");
+        auto m = bench::openCompanyCache("customer_flat_list");
         check(m->beginTransaction(), "begin");
         const auto insert = [&](const std::string& id, const std::string& name, const std::string& parent, int active) {
             check(m->executeSQLUpdate("INSERT INTO customer_table_v3 (id, name, parentId, active) VALUES (?, ?, ?, ?)",

@@ -22,6 +22,7 @@
 
 #include "AdvancedReports/ZKPAdvancedReportDataSource.h"
 #include "AdvancedReports/ZKPAdvancedReportThinObjectBase.h"
+#include "CompanyCache.h"
 #include "Ratio.h"
 #include "app/ZKPAppContext.h"
 #include "base/ClassBuilder.h"
@@ -46,41 +47,10 @@ void check(bool ok, const char* what) {
     }
 }
 
-class BenchManager : public ZKPDBManager {
-public:
-    static std::shared_ptr<BenchManager> install() {
-        auto manager = std::make_shared<BenchManager>();
-        installSharedInstance(manager);
-        return manager;
-    }
-
-protected:
-    bool migrateLocalCache(ZKPErrorSlot error) override {
-        if (!ZKPDBManager::migrateLocalCache(error)) return false;
-        return executeSQLUpdate("INSERT INTO cache_metadata_table SELECT 100, 'Bench', '42' "
-                                "WHERE NOT EXISTS (SELECT 1 FROM cache_metadata_table)");
-    }
-};
-
 // The company cache with the work table: a customer id and name per row.
-std::shared_ptr<BenchManager>& manager() {
+std::shared_ptr<bench::CompanyCacheManager>& manager() {
     static auto made = [] {
-        static char home[] = "/tmp/zk-bench-windows-XXXXXX";
-        check(mkdtemp(home) != nullptr, "home");
-        setenv("HOME", home, 1);
-        unsetenv("XDG_DATA_HOME");
-        auto context = ZKPAppContext::sharedInstance();
-        context->setCurrentUserName("bench");
-        context->setCurrentAuthId("auth-bench");
-        auto realm = std::make_shared<OAuthRealmInfo>();
-        realm->setId("42");
-        realm->setName("Bench");
-        context->setCurrentRealm(realm);
-        auto m = BenchManager::install();
-        std::shared_ptr<ZKPError> error;
-        check(m->openOrCreateDB(&error), "open");
-        // The open's clean-up of earlier sessions' tables runs on the queue; it must not meet the work table.
-        m->operationQueue()->waitUntilAllOperationsAreFinished();
+        auto m = bench::openCompanyCache("report_windows");
         check(m->executeSQLUpdate(std::string("CREATE TABLE ") + kTable + " (contactId VARCHAR, name VARCHAR)"),
               "create");
         check(m->beginTransaction(), "begin");

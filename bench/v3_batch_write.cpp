@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "CompanyCache.h"
 #include "Ratio.h"
 #include "app/ZKPAppContext.h"
 #include "base/Date.h"
@@ -49,43 +50,9 @@ void check(bool ok, const char* what) {
     }
 }
 
-// A manager whose freshly migrated file carries the company row of the current realm.
-class BenchManager : public ZKPDBManager {
-public:
-    static std::shared_ptr<BenchManager> install() {
-        auto manager = std::make_shared<BenchManager>();
-        installSharedInstance(manager);
-        return manager;
-    }
-
-protected:
-    bool migrateLocalCache(ZKPErrorSlot error) override {
-        if (!ZKPDBManager::migrateLocalCache(error)) return false;
-        return executeSQLUpdate("INSERT INTO cache_metadata_table SELECT 100, 'Bench', '42' "
-                                "WHERE NOT EXISTS (SELECT 1 FROM cache_metadata_table)");
-    }
-};
-
-std::shared_ptr<BenchManager>& manager() {
+std::shared_ptr<bench::CompanyCacheManager>& manager() {
     static auto made = [] {
-        static char home[] = "/tmp/zk-bench-v3-XXXXXX";
-        check(mkdtemp(home) != nullptr, "home");
-        setenv("HOME", home, 1);
-        unsetenv("XDG_DATA_HOME");
-        auto context = ZKPAppContext::sharedInstance();
-        context->setCurrentUserName("bench");
-        context->setCurrentAuthId("auth-bench");
-        auto realm = std::make_shared<OAuthRealmInfo>();
-        realm->setId("42");
-        realm->setName("Bench");
-        context->setCurrentRealm(realm);
-        auto m = BenchManager::install();
-        std::shared_ptr<ZKPError> error;
-        if (!m->openOrCreateDB(&error)) {
-            std::fprintf(stderr, "v3_batch_write: open failed with code %lld\n",
-                         static_cast<long long>(error ? error->code() : 0));
-            std::exit(1);
-        }
+        auto m = bench::openCompanyCache("v3_batch_write");
         return m;
     }();
     return made;
