@@ -515,6 +515,11 @@ CREATE INDEX IF NOT EXISTS purchase_entity_index ON purchase_table_v3 (entityRef
 CREATE INDEX IF NOT EXISTS purchase_account_index ON purchase_table_v3 (accountRef);
 CREATE INDEX IF NOT EXISTS purchase_txn_date_index ON purchase_table_v3 (txnDate);
 
+CREATE VIRTUAL TABLE IF NOT EXISTS purchase_fts_table_v3 USING fts3 (
+    purchaseNumber, memo,
+    tokenize=character
+);
+
 CREATE TABLE IF NOT EXISTS purchase_lineitemtable_v3 (
     transactionId TEXT,
     lineNumber INTEGER,
