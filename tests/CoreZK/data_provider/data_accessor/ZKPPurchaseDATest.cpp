@@ -224,4 +224,13 @@ TEST_F(PurchaseDATest, AccountSummariesGoToTheTopLevelPaymentAccount) {
     EXPECT_EQ(ZKPPurchaseDA::groupPurchasesByAccount({})->countAllSections(), 0u);
 }
 
+TEST_F(PurchaseDATest, ThePurchaseProbeCopiesPurchasesWithLinesIntoTheNamedTable) {
+    write("p1", "2026-03-01", kVendor, {accountLine("e1", "4"), accountLine("e2", "6")});
+    write("p2", "2026-03-02", kVendor);
+    write("pe", "2026-03-03", kEmployee, {accountLine("e1", "7")});
+    ZKPPurchaseDA::testReadingPurchaseSubFieldsIntoTempTable("probe table");
+    EXPECT_EQ(rows("SELECT id, numLineItems FROM \"probe table\""), (std::vector<std::string>{"p1|2"}));
+    ZKPPurchaseDA::testReadingFromTempTable("SELECT * FROM \"probe table\"");
+}
+
 }  // namespace

@@ -515,6 +515,52 @@ std::map<std::string, std::int64_t> ZKPPurchaseDA::purchasesCountByEntityType() 
     return out;
 }
 
+// ---- Probes
+
+void ZKPPurchaseDA::queryUsingSQL(std::string_view sql, std::string_view tableName) {
+    auto timer = ZKPPerformanceTimer::timer();
+    (void)ZKPDBManager::sharedInstance()->createOrReplaceTableWithName(tableName, sql, {});
+    timer->logLapWithDescription(base::format("Querying into temp table %@", std::string(tableName)));
+}
+
+void ZKPPurchaseDA::testReadingInvoiceSubFieldsIntoTempTable(std::string_view tableName) {
+    queryUsingSQL("SELECT invoice_table_v3.id, invoice_table_v3.invoiceNumber, invoice_table_v3.txnDate, "
+                  "invoice_table_v3.dueDate, invoice_table_v3.totalAmount, invoice_table_v3.balance, "
+                  "invoice_table_v3.currencyCode, invoice_table_v3.customerId FROM invoice_table_v3 JOIN "
+                  "customer_table_v3 ON customer_table_v3.id = invoice_table_v3.customerId WHERE "
+                  "(invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted!=1) AND "
+                  "(invoice_table_v3.status IS NULL OR invoice_table_v3.status!='Pending') "
+                  "ORDER BY invoice_table_v3.txnDate DESC",
+                  tableName);
+}
+
+void ZKPPurchaseDA::testReadingPurchaseSubFieldsIntoTempTable(std::string_view tableName) {
+    queryUsingSQL("SELECT p.id, p.purchaseNumber, p.txnDate, p.totalAmount, p.entityType, p.entityRef, "
+                  "l.accountId, l.numLineItems FROM purchase_table_v3 p JOIN (SELECT transactionId, accountId, "
+                  "count(amount) AS numLineItems FROM purchase_lineitemtable_v3 GROUP BY transactionId) l ON "
+                  "l.transactionId = p.id WHERE (p.entityType IS NULL OR p.entityType!='Employee') AND "
+                  "(p.deleted IS NULL OR p.deleted!=1) ORDER BY p.txnDate DESC, p.totalAmount DESC",
+                  tableName);
+}
+
+void ZKPPurchaseDA::testReadingCustomerSubFieldsIntoTempTable(std::string_view tableName) {
+    queryUsingSQL("SELECT id, name, companyName, firstName, lastName, openBalance, openBalanceWithJobs, parentId "
+                  "FROM customer_table_v3",
+                  tableName);
+}
+
+void ZKPPurchaseDA::testReadingFromTempTable(std::string_view sql) {
+    auto timer = ZKPPerformanceTimer::timer();
+    auto rs = ZKPDBManager::sharedInstance()->executeSQLQuery(sql);
+    if (rs) {
+        (void)rs->columnCount();
+        for (int row = 0; row < 101 && rs->next(); ++row) {
+        }
+        rs->close();
+    }
+    timer->logLapWithDescription(std::string("Reading from temp table"));
+}
+
 // ---- Summaries
 
 std::shared_ptr<ZKPAccount> ZKPPurchaseDA::topLevelAccount(std::shared_ptr<ZKPAccount> account) {

@@ -40,6 +40,18 @@ public:
     std::shared_ptr<ZKPContact> contact;
 };
 
+// A row of the purchase sub-field probe.
+struct ZKPPurchaseSubFields {
+    std::optional<std::string> id;
+    std::optional<std::string> purchaseNumber;
+    std::optional<base::Date> txnDate;
+    std::optional<base::Decimal> totalAmount;
+    std::optional<std::string> entityType;
+    std::optional<std::string> entityRef;
+    std::optional<std::string> accountId;
+    std::int64_t numLineItems = 0;
+};
+
 // One group of a keyed purchase summary: the group's entity (null for purchases without payee), its
 // total and its purchases in list order.
 struct ZKPPurchaseGroup {
@@ -153,6 +165,14 @@ public:
     std::shared_ptr<TAVRMutableGroupedArray> getCategoriesFromAllPurchasesSortedBy(const SortDescriptors& sort,
                                                                                    const OptionalDate& startDate,
                                                                                    const OptionalDate& endDate);
+
+    // ---- Probes: they time copying a query's rows into the named (ordinary) table, or stepping through at
+    // most 101 rows of a query, and log the laps. The SQL texts are the library's own.
+    static void queryUsingSQL(std::string_view sql, std::string_view tableName);
+    static void testReadingInvoiceSubFieldsIntoTempTable(std::string_view tableName);
+    static void testReadingPurchaseSubFieldsIntoTempTable(std::string_view tableName);
+    static void testReadingCustomerSubFieldsIntoTempTable(std::string_view tableName);
+    static void testReadingFromTempTable(std::string_view sql);
 
     // The first account up the parent chain that is not a sub-account; null when a parent is missing.
     static std::shared_ptr<ZKPAccount> topLevelAccount(std::shared_ptr<ZKPAccount> account);
