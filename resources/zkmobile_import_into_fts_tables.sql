@@ -16,3 +16,6 @@ INSERT INTO vendor_fts_table_v3 (docid, name, companyName) SELECT rowid, name, c
 DELETE FROM customer_fts_table_v3;
 INSERT INTO customer_fts_table_v3 (docid, name, firstName, lastName, companyName)
     SELECT rowid, name, firstName, lastName, companyName FROM customer_table_v3;
+
+DELETE FROM purchase_fts_table_v3;
+INSERT INTO purchase_fts_table_v3 (docid, purchaseNumber, memo) SELECT rowid, purchaseNumber, memo FROM purchase_table_v3;

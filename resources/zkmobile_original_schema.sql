@@ -484,3 +484,83 @@ CREATE TABLE IF NOT EXISTS tax_detail_line_table_v3 (
     taxDelta NUMERIC,
     PRIMARY KEY (transactionId, transactionType, lineNumber)
 );
+
+-- Purchases (expenses paid at once) and the lines of purchases and bills. Rows are read by position: keep the
+-- column order.
+CREATE TABLE IF NOT EXISTS purchase_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    txnDate REAL,
+    syncToken TEXT,
+    purchaseNumber TEXT,
+    accountRef TEXT,
+    paymentType TEXT,
+    entityType TEXT,
+    entityRef TEXT,
+    totalAmount NUMERIC,
+    memo TEXT,
+    classId TEXT,
+    deleted INTEGER,
+    isCredit INTEGER,
+    printStatus TEXT,
+    globalTaxCalculation INTEGER,
+    exchangeRate NUMERIC,
+    currencyCode TEXT,
+    departmentId TEXT,
+    txnSource TEXT,
+    paymentMethodId TEXT
+);
+CREATE INDEX IF NOT EXISTS purchase_entity_index ON purchase_table_v3 (entityRef);
+CREATE INDEX IF NOT EXISTS purchase_account_index ON purchase_table_v3 (accountRef);
+CREATE INDEX IF NOT EXISTS purchase_txn_date_index ON purchase_table_v3 (txnDate);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS purchase_fts_table_v3 USING fts3 (
+    purchaseNumber, memo,
+    tokenize=character
+);
+
+CREATE TABLE IF NOT EXISTS purchase_lineitemtable_v3 (
+    transactionId TEXT,
+    lineNumber INTEGER,
+    lineItemType TEXT,
+    itemId TEXT,
+    accountId TEXT,
+    descriptionText TEXT,
+    billableStatus INTEGER,
+    customerId TEXT,
+    amount NUMERIC,
+    taxCodeId TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    classId TEXT,
+    lineId TEXT,
+    grossRate NUMERIC,
+    grossAmount NUMERIC,
+    isCredit INTEGER,
+    PRIMARY KEY (transactionId, lineNumber)
+);
+CREATE INDEX IF NOT EXISTS purchase_line_customer_index ON purchase_lineitemtable_v3 (customerId);
+CREATE INDEX IF NOT EXISTS purchase_line_account_index ON purchase_lineitemtable_v3 (accountId);
+
+CREATE TABLE IF NOT EXISTS bill_lineitemtable_v3 (
+    transactionId TEXT,
+    lineNumber INTEGER,
+    lineItemType TEXT,
+    itemId TEXT,
+    accountId TEXT,
+    descriptionText TEXT,
+    billableStatus INTEGER,
+    customerId TEXT,
+    amount NUMERIC,
+    taxCodeId TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    classId TEXT,
+    lineId TEXT,
+    grossRate NUMERIC,
+    grossAmount NUMERIC,
+    isCredit INTEGER,
+    markup NUMERIC,
+    PRIMARY KEY (transactionId, lineNumber)
+);

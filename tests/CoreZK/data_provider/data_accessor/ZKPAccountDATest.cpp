@@ -104,12 +104,12 @@ TEST_F(AccountDATest, MatchingListsBindTheirValues) {
 }
 
 TEST_F(AccountDATest, TopAccountsForPurchaseAnswerOnlyUsedOnes) {
-    ASSERT_TRUE(
-        manager->executeSQLUpdate("CREATE TABLE IF NOT EXISTS purchase_lineitemtable_v3 (accountId TEXT)"));
     for (const char* id : {"a", "b", "c", "d"}) write(id, std::string("Account ") + id, "", "Expense");
+    std::int64_t line = 0;
     for (const char* used : {"a", "a", "a", "b", "b", "c"})
-        ASSERT_TRUE(manager->executeSQLUpdateWithArgs("INSERT INTO purchase_lineitemtable_v3 VALUES (?)",
-                                                      {base::Value(used)}));
+        ASSERT_TRUE(manager->executeSQLUpdateWithArgs(
+            "INSERT INTO purchase_lineitemtable_v3 (transactionId, lineNumber, accountId) VALUES ('p1', ?, ?)",
+            {base::Value(++line), base::Value(used)}));
     auto top = da->getTopAccountsForPurchase(5, std::nullopt);
     ASSERT_TRUE(top);
     EXPECT_EQ(ids(*top), (std::vector<std::string>{"a", "b", "c"}));

@@ -34,10 +34,8 @@ protected:
                                               active ? "true" : "false", extra);
         ASSERT_TRUE(da->updateOneEntity(json(text))) << text;
     }
-    // The purchase table's columns that the top-vendor statement reads, until the purchase accessor adds it.
+    // Rows of the schema's purchase table with the columns that the top-vendor statement reads.
     void purchases(const std::vector<std::string>& rowsText) {
-        ASSERT_TRUE(manager->executeSQLUpdate("CREATE TABLE IF NOT EXISTS purchase_table_v3 (id TEXT PRIMARY KEY, "
-                                              "entityRef TEXT, entityType TEXT, deleted INTEGER)"));
         int n = 0;
         for (const auto& row : rowsText)
             ASSERT_TRUE(manager->executeSQLUpdate(

@@ -1,0 +1,295 @@
+#include "data_provider/data_accessor/ZKPPurchaseLineItemDA.h"
+
+#include <utility>
+
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/data_accessor/ZKPAccountDA.h"
+#include "data_provider/data_accessor/ZKPClassDA.h"
+#include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPItemDA.h"
+#include "data_provider/data_accessor/ZKPPurchaseTaxCodeDA.h"
+#include "db/ResultSet+ZKPExtensions.h"
+#include "model/accounting/ZKPBillLineItem.h"
+#include "model/accounting/ZKPClass.h"
+#include "model/accounting/ZKPEnablingInformant.h"
+#include "model/accounting/ZKPItem.h"
+#include "model/accounting/ZKPPurchaseLineItem.h"
+#include "model/accounting/ZKPSalesTaxCode.h"
+#include "model/accounting/ZKPTransaction.h"
+#include "utilities/ZKPLogger.h"
+#include "utilities/ZKPUtilities.h"
+
+namespace {
+
+constexpr std::string_view kAccountDetail = "AccountBasedExpenseLineDetail";
+constexpr std::string_view kItemDetail = "ItemBasedExpenseLineDetail";
+
+const base::Dictionary& emptyDictionary() {
+    static const base::Dictionary empty;
+    return empty;
+}
+
+const std::string* textAt(const base::Dictionary& d, std::string_view key) {
+    const auto* found = d.find(key);
+    return found ? found->asString() : nullptr;
+}
+
+const auto registration = [] {
+    base::ClassBuilder<ZKPPurchaseLineItemDA, ZKPTransactionLineItemDA>("ZKPPurchaseLineItemDA");
+    base::ClassBuilder<ZKPBillLineItemDA, ZKPPurchaseLineItemDA>("ZKPBillLineItemDA");
+    return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<ZKPPurchaseLineItemDA> ZKPPurchaseLineItemDA::accessor() {
+    return ZKPDataAccessor::accessor<ZKPPurchaseLineItemDA>();
+}
+
+const base::Class& ZKPPurchaseLineItemDA::lineItemClass() const { return ZKPPurchaseLineItem::runtimeClass; }
+
+void ZKPPurchaseLineItemDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    metaData.entityClass = &lineItemClass();
+    metaData.fieldNames = {"transactionId", "lineNumber",  "lineItemType", "itemId",    "accountId",
+                           "descriptionText", "billableStatus", "customerId", "amount", "taxCodeId",
+                           "quantity",      "unitPrice",   "classId",      "lineId",    "grossRate",
+                           "grossAmount",   "isCredit"};
+    metaData.tableName = "purchase_lineitemtable_v3";
+}
+
+ZKPDataAccessor::ColumnSlots ZKPPurchaseLineItemDA::columnSlots() {
+    return {{"transactionIdIndex", &transactionIdIndex},
+            {"lineNumberIndex", &lineNumberIndex},
+            {"lineItemTypeIndex", &lineItemTypeIndex},
+            {"itemIdIndex", &itemIdIndex},
+            {"accountIdIndex", &accountIdIndex},
+            {"descriptionTextIndex", &descriptionTextIndex},
+            {"billableStatusIndex", &billableStatusIndex},
+            {"customerIdIndex", &customerIdIndex},
+            {"amountIndex", &amountIndex},
+            {"taxCodeIdIndex", &taxCodeIdIndex},
+            {"quantityIndex", &quantityIndex},
+            {"unitPriceIndex", &unitPriceIndex},
+            {"classIdIndex", &classIdIndex},
+            {"lineIdIndex", &lineIdIndex},
+            {"grossRateIndex", &grossRateIndex},
+            {"grossAmountIndex", &grossAmountIndex},
+            {"isCreditIndex", &isCreditIndex}};
+}
+
+std::shared_ptr<const ZKPEnablingInformant> ZKPPurchaseLineItemDA::enablingInformant() const {
+    return ZKPEnablingInformant::configured();
+}
+
+void ZKPPurchaseLineItemDA::ensureSubAccessors() {
+    if (!itemDA_) itemDA_ = ZKPItemDA::accessor();
+    if (!accountDA_) accountDA_ = ZKPAccountDA::accessor();
+    if (!customerDA_) customerDA_ = ZKPCustomerDataAccessor::accessor();
+    if (!taxCodeDA_) taxCodeDA_ = ZKPPurchaseTaxCodeDA::accessor();
+}
+
+void ZKPPurchaseLineItemDA::readEntitiesIntoMemCache() {
+    memCache().removeAllEntities();
+    std::vector<LinePtr> lines;
+    auto rs = executeQuery(base::format("SELECT * FROM %@ ORDER BY transactionId, lineNumber", queryMetaData_.tableName));
+    if (rs) {
+        while (rs->next())
+            if (auto line = lineItemFromResult(*rs)) lines.push_back(std::move(line));
+        rs->close();
+    }
+    for (const auto& line : lines) readDependentsForLineItem(line);
+    std::shared_ptr<LineArray> current;
+    for (const auto& line : lines) {
+        const auto& txnId = line->txnId();
+        if (!txnId) continue;
+        if (!current || current->lines.empty() || current->lines.front()->txnId() != txnId) {
+            current = std::dynamic_pointer_cast<LineArray>(memCache().getObject(txnId));
+            if (!current) {
+                current = std::make_shared<LineArray>();
+                current->lines.reserve(5);
+                memCache().addObject(current, *txnId);
+            }
+        }
+        current->lines.push_back(line);
+    }
+}
+
+ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::lineItemFromResult(const sql::ResultSet& rs) {
+    if (auto cached = std::dynamic_pointer_cast<LineArray>(memCache().getObject(rs.stringForColumnIndex(transactionIdIndex)))) {
+        const auto lineId = rs.stringForColumnIndex(lineIdIndex);
+        for (const auto& line : cached->lines)
+            if (line->internalId() == lineId) return line;
+    }
+    auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(lineItemClass().makeInstance());
+    if (!line) return nullptr;
+    readPurchaseLineItem(*line, rs);
+    return line;
+}
+
+void ZKPPurchaseLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& rs) {
+    line.setTxnId(rs.stringForColumnIndex(transactionIdIndex));
+    line.setLineNumber(rs.columnIsNull(lineNumberIndex) ? std::nullopt
+                                                        : std::optional<std::int64_t>(rs.longLongIntForColumnIndex(lineNumberIndex)));
+    const auto type = rs.stringForColumnIndex(lineItemTypeIndex);
+    line.setPurchaseLineItemType(ZKPPurchaseLineItem::stringToPurchaseLineItemType(type.value_or("")));
+    if (auto id = rs.stringForColumnIndex(itemIdIndex)) line.ZKPTransactionLineItemBase::setItem(ZKPEntityBase::hollowInstanceWithId<ZKPItem>(id));
+    if (auto id = rs.stringForColumnIndex(accountIdIndex))
+        line.setPurchaseAccount(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(id));
+    line.setDescriptionText(rs.stringForColumnIndex(descriptionTextIndex));
+    line.setBillableStatus(rs.intForColumnIndex(billableStatusIndex));
+    if (auto id = rs.stringForColumnIndex(customerIdIndex))
+        line.setBilledCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(id));
+    line.setRawAmount(decimalNumberForColumnIndex(rs, amountIndex));
+    if (auto id = rs.stringForColumnIndex(taxCodeIdIndex))
+        line.setRawSalesTaxCode(ZKPEntityBase::hollowInstanceWithId<ZKPSalesTaxCode>(id));
+    line.ZKPTransactionLineItemBase::setQuantity(decimalNumberForColumnIndex(rs, quantityIndex));
+    line.setRawUnitPrice(decimalNumberForColumnIndex(rs, unitPriceIndex));
+    if (auto id = rs.stringForColumnIndex(classIdIndex)) line.setCategory(ZKPEntityBase::hollowInstanceWithId<ZKPClass>(id));
+    line.setInternalId(rs.stringForColumnIndex(lineIdIndex));
+    if (auto informant = enablingInformant()) {
+        if (informant->isGrossRateEnabled()) line.setRawGrossRate(decimalNumberForColumnIndex(rs, grossRateIndex));
+        if (informant->isGrossAmountEnabled()) line.setRawGrossAmount(decimalNumberForColumnIndex(rs, grossAmountIndex));
+    }
+}
+
+void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry) {
+    auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(entry);
+    if (!line) return;
+    ensureSubAccessors();
+    auto detail = [](auto& accessor, const auto& held) -> ZKPEntityPtr {
+        if (!accessor || !held) return nullptr;
+        auto found = accessor->getDetailById(held->internalId());
+        return found ? *found : nullptr;
+    };
+    if (line->item()) line->ZKPTransactionLineItemBase::setItem(std::dynamic_pointer_cast<ZKPItem>(detail(itemDA_, line->item())));
+    if (line->purchaseAccount())
+        line->setPurchaseAccount(std::dynamic_pointer_cast<ZKPAccount>(detail(accountDA_, line->purchaseAccount())));
+    if (const auto& held = line->billedCustomer())
+        line->setBilledCustomer(customerDA_ ? customerDA_->getCustomerDetailById(held->internalId()) : nullptr);
+    if (const auto& held = line->salesTaxCode()) {
+        std::shared_ptr<ZKPSalesTaxCode> code;
+        if (taxCodeDA_)
+            if (auto found = taxCodeDA_->getSummaryById(held->internalId()); found)
+                code = std::dynamic_pointer_cast<ZKPSalesTaxCode>(*found);
+        line->setRawSalesTaxCode(std::move(code));
+    }
+    if (const auto& held = line->category()) {
+        auto classes = ZKPClassDA::accessor();
+        line->setCategory(classes ? classes->getClassById(held->internalId()) : nullptr);
+    }
+}
+
+bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction) {
+    if (!transaction) return true;
+    auto cached = std::dynamic_pointer_cast<LineArray>(memCache().getObject(transaction->internalId()));
+    if (!cached) return ZKPTransactionLineItemDA::readLineItemsForTransaction(transaction);
+    const std::int64_t mode = transaction->amountTaxInclusionType();
+    for (const auto& line : cached->lines) {
+        line->setRawAmountTaxInclusionType(mode);
+        if (auto owned = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line)) owned->setTransaction(transaction);
+    }
+    transaction->setLineItems(cached->lines);
+    return true;
+}
+
+bool ZKPPurchaseLineItemDA::addLineItemsForTransaction(const base::Dictionary& entity) {
+    const auto* found = entity.find("Line");
+    const auto* lines = found ? found->asArray() : nullptr;
+    if (!lines) return true;
+    std::int64_t number = 0;
+    for (const auto& line : *lines)
+        if (!updateLineItem(line, ++number, entity)) return false;
+    return true;
+}
+
+std::vector<base::Value> ZKPPurchaseLineItemDA::lineValues(const base::Dictionary& line, std::int64_t lineNumber,
+                                                           const base::Dictionary& transaction) const {
+    const auto* type = textAt(line, "DetailType");
+    const base::Dictionary* detail = nullptr;
+    const bool accountBased = type && *type == kAccountDetail;
+    const bool itemBased = type && *type == kItemDetail;
+    if (accountBased || itemBased) {
+        const auto* value = line.find(*type);
+        detail = value ? value->asDictionary() : nullptr;
+    }
+    const base::Dictionary& d = detail ? *detail : emptyDictionary();
+    const auto informant = enablingInformant();
+    const bool grossRate = informant && informant->isGrossRateEnabled();
+    const bool grossAmount = informant && informant->isGrossAmountEnabled();
+    const auto* billable = textAt(d, "BillableStatus");
+    return {bindValue(transaction, "Id"),
+            base::Value(lineNumber),
+            bindValue(line, "DetailType"),
+            itemBased ? bindRefValue(d, "ItemRef") : base::Value(),
+            bindRefValue(d, "AccountRef"),
+            bindValue(line, "Description"),
+            base::Value(static_cast<std::int64_t>(ZKPPurchaseLineItem::billableStatusTypeFromString(billable ? *billable : ""))),
+            bindRefValue(d, "CustomerRef"),
+            bindValue(line, "Amount"),
+            bindRefValue(d, "TaxCodeRef"),
+            itemBased ? bindValue(d, "Qty") : base::Value(),
+            itemBased ? bindValue(d, "UnitPrice") : base::Value(),
+            bindRefValue(d, "ClassRef"),
+            bindValue(line, "Id"),
+            itemBased && grossRate ? bindValue(d, "GrossRate") : base::Value(),
+            (itemBased || accountBased) && grossAmount ? bindValue(d, "TaxInclusiveAmt") : base::Value(),
+            bindValue(transaction, "Credit")};
+}
+
+bool ZKPPurchaseLineItemDA::runUpdate(std::vector<base::Value> values, const base::Value& line) {
+    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values))) return true;
+    ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(line)));
+    return false;
+}
+
+bool ZKPPurchaseLineItemDA::updateLineItem(const base::Value& line, std::int64_t lineNumber,
+                                           const base::Dictionary& transaction) {
+    const auto* l = line.asDictionary();
+    if (!l) return true;  // nil or the null object: nothing to write
+    return runUpdate(lineValues(*l, lineNumber, transaction), line);
+}
+
+// ---- Bill lines
+
+std::shared_ptr<ZKPBillLineItemDA> ZKPBillLineItemDA::accessor() { return ZKPDataAccessor::accessor<ZKPBillLineItemDA>(); }
+
+const base::Class& ZKPBillLineItemDA::lineItemClass() const { return ZKPBillLineItem::runtimeClass; }
+
+void ZKPBillLineItemDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    ZKPPurchaseLineItemDA::fillQueryMetaData(metaData);
+    metaData.tableName = "bill_lineitemtable_v3";
+    metaData.fieldNames.push_back("markup");
+}
+
+ZKPDataAccessor::ColumnSlots ZKPBillLineItemDA::columnSlots() {
+    auto slots = ZKPPurchaseLineItemDA::columnSlots();
+    slots.emplace_back("markupIndex", &markupIndex);
+    return slots;
+}
+
+void ZKPBillLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& rs) {
+    ZKPPurchaseLineItemDA::readPurchaseLineItem(line, rs);
+    if (auto* bill = dynamic_cast<ZKPBillLineItem*>(&line)) bill->setMarkup(decimalNumberForColumnIndex(rs, markupIndex));
+}
+
+bool ZKPBillLineItemDA::updateLineItem(const base::Value& line, std::int64_t lineNumber,
+                                       const base::Dictionary& transaction) {
+    const auto* l = line.asDictionary();
+    if (!l) return true;
+    auto values = lineValues(*l, lineNumber, transaction);
+    const auto* type = textAt(*l, "DetailType");
+    const base::Dictionary* detail = nullptr;
+    if (type && (*type == kAccountDetail || *type == kItemDetail)) {
+        const auto* value = l->find(*type);
+        detail = value ? value->asDictionary() : nullptr;
+    }
+    values.push_back(detail ? bindValue([&]() -> const base::Dictionary& {
+        const auto* markup = detail->find("MarkupInfo");
+        const auto* info = markup ? markup->asDictionary() : nullptr;
+        return info ? *info : emptyDictionary();
+    }(), "Percent")
+                            : base::Value());
+    return runUpdate(std::move(values), line);
+}
