@@ -470,6 +470,28 @@ std::string ZKPDataAccessor::placeholders(std::size_t count) {
     return text;
 }
 
+bool ZKPDataAccessor::deleteRowsOfTransactions(const ZKPV3Batch& entities, const std::string& txnType,
+                                               std::string_view table, std::string_view idColumn,
+                                               std::string_view typeColumn, std::size_t groupSize) {
+    auto manager = ZKPDBManager::sharedInstance();
+    const base::Dictionary empty;
+    for (std::size_t from = 0; from < entities.size(); from += groupSize) {
+        const std::size_t to = std::min(entities.size(), from + groupSize);
+        std::vector<base::Value> args;
+        args.reserve(to - from + 1);
+        for (std::size_t i = from; i < to; ++i) {
+            const auto* entity = entities[i].asDictionary();
+            args.push_back(bindValue(entity ? *entity : empty, "Id"));
+        }
+        const std::string sql = base::format("DELETE FROM %@ WHERE %@ IN (%@) AND %@=?", std::string(table),
+                                             std::string(idColumn), placeholders(args.size()),
+                                             std::string(typeColumn));
+        args.emplace_back(txnType);
+        if (!manager->executeUncachedSQLUpdate(sql, std::move(args))) return false;
+    }
+    return true;
+}
+
 // ---- V3 writes
 
 std::uint64_t ZKPDataAccessor::updateCacheWithV3Entities(const ZKPV3Batch& entities,

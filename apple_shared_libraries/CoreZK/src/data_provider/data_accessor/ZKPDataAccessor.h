@@ -233,6 +233,11 @@ public:
     static std::vector<base::Dictionary> entitiesWithIDsFromEntities(const std::vector<base::Dictionary>& entities);
     // "?, ?, ?": one placeholder per value.
     static std::string placeholders(std::size_t count);
+    // Deletes the rows of `table` that belong to the batch's transactions ("Id") of type `txnType`, by its
+    // `idColumn` and `typeColumn`, in uncached statements of at most `groupSize` ids; NO at the first failure.
+    static bool deleteRowsOfTransactions(const ZKPV3Batch& entities, const std::string& txnType,
+                                         std::string_view table, std::string_view idColumn,
+                                         std::string_view typeColumn, std::size_t groupSize);
 
     const ZKPQueryMetaData& queryMetaData() const { return queryMetaData_; }
     ZKPEntitiesMemCache& memCache() { return *memCache_; }

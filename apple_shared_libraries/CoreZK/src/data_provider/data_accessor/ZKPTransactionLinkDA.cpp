@@ -45,22 +45,7 @@ bool ZKPTransactionLinkDA::updateLinksForTransactions(const ZKPV3Batch& entities
 }
 
 bool ZKPTransactionLinkDA::deleteLinksForTransactions(const ZKPV3Batch& entities, const std::string& txnType) {
-    auto manager = ZKPDBManager::sharedInstance();
-    const base::Dictionary empty;
-    for (std::size_t from = 0; from < entities.size(); from += kDeleteBatchSize) {
-        const std::size_t to = std::min(entities.size(), from + kDeleteBatchSize);
-        std::vector<base::Value> args;
-        args.reserve(to - from + 1);
-        for (std::size_t i = from; i < to; ++i) {
-            const auto* entity = entities[i].asDictionary();
-            args.push_back(bindValue(entity ? *entity : empty, "Id"));
-        }
-        const std::string sql = "DELETE FROM " + std::string(kTable) + " WHERE sourceTxnId IN (" +
-                                placeholders(args.size()) + ") AND sourceTxnType=?";
-        args.emplace_back(txnType);
-        if (!manager->executeUncachedSQLUpdate(sql, std::move(args))) return false;
-    }
-    return true;
+    return deleteRowsOfTransactions(entities, txnType, kTable, "sourceTxnId", "sourceTxnType", kDeleteBatchSize);
 }
 
 bool ZKPTransactionLinkDA::addLinksForTransaction(const base::Dictionary& entity, const std::string& txnType) {

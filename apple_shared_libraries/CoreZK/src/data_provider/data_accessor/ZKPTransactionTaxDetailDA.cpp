@@ -134,22 +134,7 @@ bool ZKPTransactionTaxDetailDA::updateTaxDetailsForTransactions(const ZKPV3Batch
 
 bool ZKPTransactionTaxDetailDA::deleteTaxDetailsForTransactions(const ZKPV3Batch& entities,
                                                                 const std::string& txnType) {
-    auto manager = ZKPDBManager::sharedInstance();
-    const base::Dictionary empty;
-    for (std::size_t from = 0; from < entities.size(); from += kDeleteBatchSize) {
-        const std::size_t to = std::min(entities.size(), from + kDeleteBatchSize);
-        std::vector<base::Value> args;
-        args.reserve(to - from + 1);
-        for (std::size_t i = from; i < to; ++i) {
-            const auto* entity = entities[i].asDictionary();
-            args.push_back(bindValue(entity ? *entity : empty, "Id"));
-        }
-        const std::string sql = "DELETE FROM " + std::string(kTable) + " WHERE transactionId IN (" +
-                                placeholders(args.size()) + ") AND transactionType=?";
-        args.emplace_back(txnType);
-        if (!manager->executeUncachedSQLUpdate(sql, std::move(args))) return false;
-    }
-    return true;
+    return deleteRowsOfTransactions(entities, txnType, kTable, "transactionId", "transactionType", kDeleteBatchSize);
 }
 
 bool ZKPTransactionTaxDetailDA::addTaxDetailsForTransaction(const base::Dictionary& entity,
