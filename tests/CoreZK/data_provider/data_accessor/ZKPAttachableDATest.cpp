@@ -13,6 +13,8 @@
 #include "data_provider/data_accessor/ZKPAttachableAssociationDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPBill.h"
+#include "model/accounting/ZKPPurchase.h"
 #include "model/accounting/ZKPSalesTransaction.h"
 #include "model/attachables/ZKPAttachable.h"
 #include "model/attachables/ZKPAttachableHooks.h"
@@ -273,6 +275,27 @@ TEST_F(AttachableDATest, AFailedLinkWriteFailsTheBatchBeforeAnyRow) {
     EXPECT_FALSE(da->updateEntities(batch("[" + record("a", 1, "Image", {"Invoice:1"}) + "]"), std::nullopt, nullptr,
                                     nullptr, &error));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM attachable_table_v3").at(0), "0");
+}
+
+TEST_F(AttachableDATest, PurchaseReceiptsAreTheReceiptAttachmentsElseTheImages) {
+    ZKPPurchase purchase;
+    purchase.setExternalId("3");
+    ZKPBill bill;
+    bill.setExternalId("4");
+    const std::string png = R"("ContentType":"image/png")";
+    // No attachment yet: none, and the next call looks again.
+    EXPECT_FALSE(purchase.receipt());
+    store({record("doc", 1, "Document", {purchase.v3EntityType() + ":3"}),
+           record("photo", 2, "", {purchase.v3EntityType() + ":3"}, png),
+           record("old receipt", 3, "Receipt", {bill.v3EntityType() + ":4"}),
+           record("new receipt", 4, "Receipt", {bill.v3EntityType() + ":4"}),
+           record("bill photo", 5, "Image", {bill.v3EntityType() + ":4"})});
+    // Without a receipt, the purchase's images stand in; the first is kept.
+    ASSERT_TRUE(purchase.receipt());
+    EXPECT_EQ(purchase.receipt()->internalId(), "photo");
+    EXPECT_EQ(ids(purchase.receiptsWithAttachment()), (std::vector<std::string>{"photo"}));
+    // With receipts, only they count, newest first.
+    EXPECT_EQ(ids(bill.attachedImages()), (std::vector<std::string>{"new receipt", "old receipt"}));
 }
 
 TEST_F(AttachableDATest, ASalesTransactionsSignedPDFIsItsFirstSignedDocumentAndIsRemembered) {

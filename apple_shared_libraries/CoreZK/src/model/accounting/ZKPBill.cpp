@@ -56,3 +56,5 @@ bool ZKPBill::initWithCoder(base::Coder& coder) {
     vendorRef_ = coder.decodeObjectOfClass<ZKPVendor>("vendorRef");
     return !coder.error();
 }
+
+std::vector<std::shared_ptr<ZKPAttachable>> ZKPBill::attachedImages() const { return receiptsOrImages(); }

@@ -17,6 +17,8 @@ public:
     void setVendorRef(std::shared_ptr<ZKPVendor> v) { vendorRef_ = std::move(v); }
 
     std::string getType() const override { return "Bill"; }
+    // The bill's attachments of category "Receipt"; when there are none, all its image attachments.
+    std::vector<std::shared_ptr<ZKPAttachable>> attachedImages() const;
 
     [[nodiscard]] std::expected<std::shared_ptr<ZKPPurchaseTransaction>, ZKPError> copyPurchaseTransaction(
         bool copyLineItemIds) const override;

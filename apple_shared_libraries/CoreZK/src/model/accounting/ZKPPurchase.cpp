@@ -235,3 +235,13 @@ bool ZKPPurchase::initWithCoder(base::Coder& coder) {
     paymentMethodId_ = zkpDecodeText(coder, "paymentMethodId");
     return !coder.error();
 }
+
+const std::shared_ptr<ZKPAttachable>& ZKPPurchase::receipt() const {
+    if (!receipt_) {
+        const auto found = receiptsOrImages();
+        if (!found.empty()) receipt_ = found.front();
+    }
+    return receipt_;
+}
+
+std::vector<std::shared_ptr<ZKPAttachable>> ZKPPurchase::receiptsWithAttachment() const { return receiptsOrImages(); }

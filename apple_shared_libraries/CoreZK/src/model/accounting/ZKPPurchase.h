@@ -41,8 +41,12 @@ public:
     void setPurchasedFrom(std::shared_ptr<ZKPContact> v) { purchasedFrom_ = std::move(v); }
     const OptionalString& paymentMethodId() const { return paymentMethodId_; }
     void setPaymentMethodId(OptionalString v) { paymentMethodId_ = std::move(v); }
-    const std::shared_ptr<ZKPAttachable>& receipt() const { return receipt_; }
+    // The stored receipt; without one, the purchase's first attachment of category "Receipt" from the cache,
+    // else its first image attachment, kept once found (a purchase without any looks again next time).
+    const std::shared_ptr<ZKPAttachable>& receipt() const;
     void setReceipt(std::shared_ptr<ZKPAttachable> v) { receipt_ = std::move(v); }
+    // The purchase's attachments of category "Receipt"; when there are none, all its image attachments.
+    std::vector<std::shared_ptr<ZKPAttachable>> receiptsWithAttachment() const;
     bool isPurchaseFromVendor() const;
     // A customer or a job.
     bool isPurchaseFromCustomer() const;
@@ -89,6 +93,6 @@ private:
 
     std::int32_t purchaseType_ = kCash;
     std::shared_ptr<ZKPContact> purchasedFrom_;
-    std::shared_ptr<ZKPAttachable> receipt_;
+    mutable std::shared_ptr<ZKPAttachable> receipt_;
     OptionalString paymentMethodId_;
 };

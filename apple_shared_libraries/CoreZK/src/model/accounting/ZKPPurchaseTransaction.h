@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/Decimal.h"
@@ -13,6 +14,7 @@
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPPurchaseLineItem.h"
 #include "model/accounting/ZKPTaxableTransaction.h"
+#include "model/attachables/ZKPAttachable.h"
 
 // The purchase number length the purchase screens name; the enforced one is the transaction maximum.
 class ZKPPurchaseValidator {
@@ -133,6 +135,9 @@ public:
 protected:
     // The line i of this transaction as a purchase line, or none.
     ZKPPurchaseLineItem* purchaseLine(std::size_t index) const;
+    // The cached attachments of this transaction of category "Receipt"; when there are none, all its image
+    // attachments, in the cache's order (newest first).
+    std::vector<std::shared_ptr<ZKPAttachable>> receiptsOrImages() const;
 
 private:
     void addKVOForLineItems(const LineList& lines);
