@@ -98,8 +98,9 @@ ZKPPurchaseLineItemDA::LinesByTransaction ZKPPurchaseLineItemDA::cacheLinesByTra
     std::vector<LinePtr> lines;
     auto rs = executeQuery(base::format("SELECT * FROM %@ ORDER BY transactionId, lineNumber", queryMetaData_.tableName));
     if (rs) {
-        while (rs->next())
-            if (auto line = lineItemFromResult(*rs)) lines.push_back(std::move(line));
+        lines.reserve(4096);
+        while (rs->next())  // (the emptied cache has no line to reuse)
+            if (auto line = newLineFromResult(*rs)) lines.push_back(std::move(line));
         rs->close();
     }
     DependentMemo memo;
@@ -111,13 +112,10 @@ ZKPPurchaseLineItemDA::LinesByTransaction ZKPPurchaseLineItemDA::cacheLinesByTra
         if (!txnId) continue;
         if (!current || current->lines.empty() || current->lines.front()->txnId() != txnId) {
             auto& slot = byTransaction[*txnId];
-            if (!slot) {
-                slot = std::dynamic_pointer_cast<LineArray>(memCache().getObject(txnId));
-                if (!slot) {
-                    slot = std::make_shared<LineArray>();
-                    slot->lines.reserve(5);
-                    memCache().addObject(slot, *txnId);
-                }
+            if (!slot) {  // (rows come ordered by transaction: each one's lines are together)
+                slot = std::make_shared<LineArray>();
+                slot->lines.reserve(5);
+                memCache().addObject(slot, *txnId);
             }
             current = slot;
         }
@@ -132,6 +130,10 @@ ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::lineItemFromResult(cons
         for (const auto& line : cached->lines)
             if (line->internalId() == lineId) return line;
     }
+    return newLineFromResult(rs);
+}
+
+ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::newLineFromResult(const sql::ResultSet& rs) {
     auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(lineItemClass().makeInstance());
     if (!line) return nullptr;
     readPurchaseLineItem(*line, rs);

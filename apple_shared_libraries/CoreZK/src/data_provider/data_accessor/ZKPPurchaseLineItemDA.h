@@ -86,6 +86,8 @@ protected:
                                         const base::Dictionary& transaction) const;
     bool runUpdate(std::vector<base::Value> values, const base::Value& line);
     void ensureSubAccessors();
+    // A new line read from the row.
+    LinePtr newLineFromResult(const sql::ResultSet& resultSet);
 
 private:
     std::shared_ptr<ZKPItemDA> itemDA_;
