@@ -6,7 +6,10 @@
 //       same purchases and lines in one joined statement through the sqlite3 C API, amounts parsed as
 //       decimals and summed per top-level account in plain C++
 //
-//   build-release/bench/zk_bench_purchase_grouping
+// Both sides run in turns within each iteration (bench::PairRecorder) on the benchmark thread's CPU time,
+// and must give the same totals.
+//
+//   build-rel/bench/zk_bench_purchase_grouping [--benchmark_repetitions=N (5 when not given)]
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -150,82 +153,99 @@ std::shared_ptr<BenchManager>& manager() {
     return made;
 }
 
-std::unordered_map<std::string, base::Decimal> lastAccessor, lastBare;
+using Totals = std::unordered_map<std::string, base::Decimal>;
 
-void BM_GroupThroughAccessor(benchmark::State& state) {
-    auto da = ZKPPurchaseDA::accessor();
-    for (auto _ : state) {
-        da->clearPurchasesCache();
-        const auto summary = da->getAllPurchasesGroupedByCategorySortedBy(std::nullopt);
-        check(summary.size() == kTopAccounts, "summary");
-        lastAccessor.clear();
-        for (const auto& group : summary.groups()) lastAccessor[*group.key->internalId()] = group.total;
-        benchmark::DoNotOptimize(summary);
-    }
-    state.SetItemsProcessed(state.iterations() * kPurchases);
+Totals accessorOnce(const std::shared_ptr<ZKPPurchaseDA>& da) {
+    da->clearPurchasesCache();
+    const auto summary = da->getAllPurchasesGroupedByCategorySortedBy(std::nullopt);
+    check(summary.size() == kTopAccounts, "summary");
+    Totals totals;
+    for (const auto& group : summary.groups()) totals[*group.key->internalId()] = group.total;
+    return totals;
 }
 
-void BM_GroupBareSQLite(benchmark::State& state) {
+Totals bareOnce(sqlite3* db) {
+    // Parents of the sub-accounts, then every line with its purchase's credit flag.
+    std::unordered_map<std::string, std::string> parentOf;
+    sqlite3_stmt* accounts = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT id, subAccount, parentId FROM account_table_v3", -1, &accounts, nullptr) ==
+              SQLITE_OK,
+          "prepare accounts");
+    while (sqlite3_step(accounts) == SQLITE_ROW) {
+        if (sqlite3_column_int(accounts, 1) == 0 || sqlite3_column_type(accounts, 2) == SQLITE_NULL) continue;
+        parentOf.emplace(reinterpret_cast<const char*>(sqlite3_column_text(accounts, 0)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(accounts, 2)));
+    }
+    sqlite3_finalize(accounts);
+    sqlite3_stmt* select = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "SELECT p.isCredit, l.accountId, l.amount FROM purchase_table_v3 p JOIN "
+                             "purchase_lineitemtable_v3 l ON l.transactionId = p.id WHERE (p.entityType IS NULL "
+                             "OR p.entityType NOT LIKE '%employee%') AND (p.deleted IS NULL OR p.deleted!=1) "
+                             "ORDER BY p.txnDate DESC, p.lastUpdateTime DESC, l.lineNumber",
+                             -1, &select, nullptr) == SQLITE_OK,
+          "prepare");
+    std::unordered_map<std::string, base::Decimal> totals;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        if (sqlite3_column_type(select, 1) == SQLITE_NULL) continue;
+        std::string account = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        for (auto up = parentOf.find(account); up != parentOf.end(); up = parentOf.find(account)) account = up->second;
+        auto amount = decimalNumberFromCString(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)))
+                          .value_or(base::Decimal());
+        if (sqlite3_column_int(select, 0)) amount = -amount;
+        totals[account] += amount;
+    }
+    sqlite3_finalize(select);
+    check(totals.size() == kTopAccounts, "totals");
+    return totals;
+}
+
+sqlite3* connection() {
     auto rs = manager()->executeSQLQuery("SELECT 1");
     check(rs.has_value(), "handle");
     sqlite3* db = sqlite3_db_handle(rs->statement());
     rs->close();
+    return db;
+}
+
+Totals lastAccessor, lastBare;
+
+void BM_GroupInTurns(benchmark::State& state) {
+    auto da = ZKPPurchaseDA::accessor();
+    sqlite3* db = connection();
+    double ours = 0, plain = 0;
     for (auto _ : state) {
-        // Parents of the sub-accounts, then every line with its purchase's credit flag.
-        std::unordered_map<std::string, std::string> parentOf;
-        sqlite3_stmt* accounts = nullptr;
-        check(sqlite3_prepare_v2(db, "SELECT id, subAccount, parentId FROM account_table_v3", -1, &accounts, nullptr) ==
-                  SQLITE_OK,
-              "prepare accounts");
-        while (sqlite3_step(accounts) == SQLITE_ROW) {
-            if (sqlite3_column_int(accounts, 1) == 0 || sqlite3_column_type(accounts, 2) == SQLITE_NULL) continue;
-            parentOf.emplace(reinterpret_cast<const char*>(sqlite3_column_text(accounts, 0)),
-                             reinterpret_cast<const char*>(sqlite3_column_text(accounts, 2)));
-        }
-        sqlite3_finalize(accounts);
-        sqlite3_stmt* select = nullptr;
-        check(sqlite3_prepare_v2(db,
-                                 "SELECT p.isCredit, l.accountId, l.amount FROM purchase_table_v3 p JOIN "
-                                 "purchase_lineitemtable_v3 l ON l.transactionId = p.id WHERE (p.entityType IS NULL "
-                                 "OR p.entityType NOT LIKE '%employee%') AND (p.deleted IS NULL OR p.deleted!=1) "
-                                 "ORDER BY p.txnDate DESC, p.lastUpdateTime DESC, l.lineNumber",
-                                 -1, &select, nullptr) == SQLITE_OK,
-              "prepare");
-        std::unordered_map<std::string, base::Decimal> totals;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            if (sqlite3_column_type(select, 1) == SQLITE_NULL) continue;
-            std::string account = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-            for (auto up = parentOf.find(account); up != parentOf.end(); up = parentOf.find(account)) account = up->second;
-            auto amount = decimalNumberFromCString(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)))
-                              .value_or(base::Decimal());
-            if (sqlite3_column_int(select, 0)) amount = -amount;
-            totals[account] += amount;
-        }
-        sqlite3_finalize(select);
-        check(totals.size() == kTopAccounts, "totals");
-        lastBare = std::move(totals);
+        double start = bench::threadSeconds();
+        lastAccessor = accessorOnce(da);
+        ours += bench::threadSeconds() - start;
+        start = bench::threadSeconds();
+        lastBare = bareOnce(db);
+        plain += bench::threadSeconds() - start;
+        benchmark::DoNotOptimize(lastAccessor);
         benchmark::DoNotOptimize(lastBare);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["bare_ms"] = plain / n * 1e3;
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
     state.SetItemsProcessed(state.iterations() * kPurchases);
 }
 
-BENCHMARK(BM_GroupThroughAccessor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_GroupBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_GroupInTurns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench::initializeWithRepetitions(argc, argv)) return 1;
     base::Thread::claimMain();  // the cache opens on the main thread
     (void)manager();
-    bench::TimeRecorder reporter;
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const bool agree = lastAccessor == lastBare;
     std::printf("\ncategory totals of %d purchases: %s\n", kPurchases, agree ? "both sides agree" : "DISAGREE");
     (void)bench::printRatio(stdout, "purchase_grouping",
-                            reporter.ratio("BM_GroupThroughAccessor", "BM_GroupBareSQLite"), kTarget);
+                            reporter.ratio("BM_GroupInTurns"), kTarget);
     ZKPDBManager::cleanup();
     return agree ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,39 @@ TEST_F(PurchaseDATest, TheRowReadsBackWithPayeeAccountsAndLines) {
     EXPECT_EQ(p->accountRef()->name(), "Bank");
     ASSERT_EQ(p->lineItems().size(), 1u);
     EXPECT_EQ(rows("SELECT isCredit FROM purchase_lineitemtable_v3"), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(PurchaseDATest, AWholeListReadsLinesTaxRowsAndDependentsOnceNotPerPurchase) {
+    constexpr int kCount = 12;
+    const std::string taxed = std::string(kVendor) +
+                              R"(,"TxnTaxDetail":{"TaxLine":[{"Amount":1,"TaxLineDetail":{"TaxRateRef":{"value":"r1"}}}]})";
+    for (int i = 0; i < kCount; ++i)
+        write("p" + std::to_string(i), "2026-03-0" + std::to_string(1 + i % 9), taxed,
+              {accountLine("e1a", "10"), accountLine("e2", "5")});
+    ASSERT_EQ(rows("SELECT count(*) FROM tax_detail_line_table_v3"), (std::vector<std::string>{std::to_string(kCount)}));
+    const auto& statements = trace();
+    const auto list = da->getAllPurchasesSortedBy(std::nullopt);
+    const std::vector<std::string> ran = statements;
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(kCount));
+    for (const auto& p : list) {
+        ASSERT_EQ(p->lineItems().size(), 2u);
+        const auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(p->lineItems().front());
+        ASSERT_TRUE(line && line->purchaseAccount());
+        EXPECT_EQ(line->purchaseAccount()->name(), "Fares");
+        ASSERT_TRUE(line->purchaseAccount()->parent());
+        EXPECT_EQ(line->purchaseAccount()->parent()->name(), "Travel");
+        ASSERT_TRUE(p->purchasedFrom());
+        EXPECT_EQ(p->purchasedFrom()->internalId(), "v1");
+        ASSERT_TRUE(p->accountRef());
+        EXPECT_EQ(p->accountRef()->name(), "Bank");
+    }
+    // A handful of statements, whatever the number of purchases: none per purchase or per line.
+    EXPECT_LT(ran.size(), static_cast<std::size_t>(kCount)) << ran.size() << " statements";
+    auto count = [&](std::string_view part) {
+        return std::ranges::count_if(ran, [&](const std::string& sql) { return sql.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("tax_detail_line_table_v3"), 1);
+    EXPECT_EQ(count("purchase_lineitemtable_v3"), 1);
 }
 
 TEST_F(PurchaseDATest, NoSortDescriptorsOrderByDateThenUpdateTimeDescending) {

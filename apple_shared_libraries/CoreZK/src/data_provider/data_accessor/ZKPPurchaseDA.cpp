@@ -5,9 +5,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/ZKPAppContext.h"
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
+#include "base/Operation.h"
 #include "base/Strings.h"
+#include "base/Thread.h"
 #include "data_provider/ZKPDBManager.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPClassDA.h"
@@ -283,33 +286,86 @@ ZKPEntityPtr ZKPPurchaseDA::entityFromResult(const sql::ResultSet& rs) {
     return p;
 }
 
+// Dependents read once per id during one list read, and the lines and tax rows read for the whole list.
+struct ZKPPurchaseDA::ListRead {
+    std::optional<ZKPPurchaseLineItemDA::LinesByTransaction> lines;
+    std::optional<ZKPTransactionTaxDetailDA::SummariesByTransaction> taxes;
+    std::string taxType;
+    std::unordered_map<std::string, std::shared_ptr<ZKPAccount>> accounts;
+    std::unordered_map<std::string, std::shared_ptr<ZKPContact>> customers, vendors;
+    std::unordered_map<std::string, std::shared_ptr<ZKPClass>> classes;
+    std::unordered_map<std::string, std::shared_ptr<ZKPDepartment>> departments;
+};
+
+namespace {
+
+// `read()` once per id of `memo`; every time without a memo or an id.
+template <class Map, class Read>
+typename Map::mapped_type memoized(Map* memo, const std::optional<std::string>& id, Read&& read) {
+    if (!memo || !id) return read();
+    if (auto found = memo->find(*id); found != memo->end()) return found->second;
+    auto value = read();
+    memo->emplace(*id, value);
+    return value;
+}
+
+}  // namespace
+
 void ZKPPurchaseDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
-    auto p = std::dynamic_pointer_cast<ZKPPurchase>(entity);
+    readPurchaseDependents(std::dynamic_pointer_cast<ZKPPurchase>(entity), nullptr);
+}
+
+void ZKPPurchaseDA::readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& p, ListRead* read) {
     if (!p) return;
     if (const auto& held = p->accountRef()) {
-        std::shared_ptr<ZKPAccount> account;
-        if (auto found = accountDA()->getSummaryById(held->internalId()); found)
-            account = std::dynamic_pointer_cast<ZKPAccount>(*found);
-        p->setAccountRef(std::move(account));
+        p->setAccountRef(memoized(read ? &read->accounts : nullptr, held->internalId(), [&] {
+            std::shared_ptr<ZKPAccount> account;
+            if (auto found = accountDA()->getSummaryById(held->internalId()); found)
+                account = std::dynamic_pointer_cast<ZKPAccount>(*found);
+            return account;
+        }));
     }
     if (auto customer = std::dynamic_pointer_cast<ZKPCustomer>(p->purchasedFrom())) {
-        p->setPurchasedFrom(customerDA()->getCustomerDetailById(customer->internalId()));
+        p->setPurchasedFrom(memoized(read ? &read->customers : nullptr, customer->internalId(),
+                                     [&]() -> std::shared_ptr<ZKPContact> {
+                                         return customerDA()->getCustomerDetailById(customer->internalId());
+                                     }));
     } else if (auto vendor = std::dynamic_pointer_cast<ZKPVendor>(p->purchasedFrom())) {
-        std::shared_ptr<ZKPContact> found;
-        if (auto read = vendorDA()->getSummaryById(vendor->internalId()); read)
-            found = std::dynamic_pointer_cast<ZKPContact>(*read);
-        p->setPurchasedFrom(std::move(found));
+        p->setPurchasedFrom(memoized(read ? &read->vendors : nullptr, vendor->internalId(), [&] {
+            std::shared_ptr<ZKPContact> found;
+            if (auto summary = vendorDA()->getSummaryById(vendor->internalId()); summary)
+                found = std::dynamic_pointer_cast<ZKPContact>(*summary);
+            return found;
+        }));
     }
     if (const auto& held = p->category()) {
-        auto classes = ZKPClassDA::accessor();
-        p->setCategory(classes ? classes->getClassById(held->internalId()) : nullptr);
+        p->setCategory(memoized(read ? &read->classes : nullptr, held->internalId(), [&]() -> std::shared_ptr<ZKPClass> {
+            auto classes = ZKPClassDA::accessor();
+            return classes ? classes->getClassById(held->internalId()) : nullptr;
+        }));
     }
     if (const auto& held = p->department()) {
-        auto departments = ZKPDepartmentDA::accessor();
-        p->setDepartment(departments ? departments->getDepartmentById(held->internalId()) : nullptr);
+        p->setDepartment(memoized(read ? &read->departments : nullptr, held->internalId(),
+                                  [&]() -> std::shared_ptr<ZKPDepartment> {
+                                      auto departments = ZKPDepartmentDA::accessor();
+                                      return departments ? departments->getDepartmentById(held->internalId()) : nullptr;
+                                  }));
     }
-    if (purchaseLineItemDA()->readLineItemsForTransaction(p))
-        if (auto details = ZKPTransactionTaxDetailDA::accessor()) details->readTaxDetailsForTransaction(p);
+    if (!purchaseLineItemDA()->readLineItemsForTransaction(p, read && read->lines ? &*read->lines : nullptr)) return;
+    auto details = ZKPTransactionTaxDetailDA::accessor();
+    if (!details) return;
+    if (read && read->lines) {
+        const std::string type = p->v3EntityType();
+        if (!read->taxes || read->taxType != type) {
+            read->taxes = details->readTaxItemSummariesOfType(type);
+            read->taxType = type;
+        }
+        const auto found = p->internalId() ? read->taxes->find(*p->internalId()) : read->taxes->end();
+        (void)details->readTaxDetailsForTransaction(
+            p, found != read->taxes->end() ? found->second : ZKPTransactionTaxDetailDA::SummaryList{});
+    } else {
+        (void)details->readTaxDetailsForTransaction(p);
+    }
 }
 
 ZKPEntityResult ZKPPurchaseDA::getDetailById(const std::optional<std::string>& entityId) {
@@ -367,10 +423,15 @@ bool ZKPPurchaseDA::updateOneEntity(const base::Value& entity) {
 }
 
 void ZKPPurchaseDA::cacheSubObjects() {
+    ListRead read;
+    cacheSubObjects(read);
+}
+
+void ZKPPurchaseDA::cacheSubObjects(ListRead& read) {
     accountDA()->readEntitiesIntoMemCache();
     customerDA()->readEntitiesIntoMemCache();
     vendorDA()->readEntitiesIntoMemCache();
-    purchaseLineItemDA()->readEntitiesIntoMemCache();
+    read.lines = purchaseLineItemDA()->cacheLinesByTransaction();
 }
 
 void ZKPPurchaseDA::clearPurchasesCache() { clearMemCache(); }
@@ -395,22 +456,29 @@ std::string ZKPPurchaseDA::orderBy(const SortDescriptors& sort) const {
     return ZKPQueryDescriptor::getOrderByString(kept);
 }
 
-ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::list(const std::string& sql, std::vector<base::Value> args) {
+ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::list(const std::string& sql, std::vector<base::Value> args, ListRead* read) {
     PurchaseList out;
-    const auto found = getEntitiesWithSQL(sql, std::move(args));
-    if (!found) return out;
-    out.reserve(found->size());
-    for (const auto& entity : *found)
-        if (auto p = std::dynamic_pointer_cast<ZKPPurchase>(entity)) out.push_back(std::move(p));
+    if (!base::Thread::isMainThread()) {
+        auto operation = ZKPAppContext::sharedInstance()->currentBackgroundDBOperation();
+        if (operation && operation->isCancelled()) return out;
+    }
+    auto resultSet = executeQuery(sql, std::move(args));
+    if (!resultSet) return out;
+    while (resultSet->next())
+        if (auto p = std::dynamic_pointer_cast<ZKPPurchase>(entityFromResult(*resultSet))) out.push_back(std::move(p));
+    resultSet->close();
+    ListRead local;
+    for (const auto& p : out) readPurchaseDependents(p, read ? read : &local);
     return out;
 }
 
 ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::getAllPurchasesSortedBy(const SortDescriptors& sort) {
-    cacheSubObjects();
+    ListRead read;
+    cacheSubObjects(read);
     return list(base::format("SELECT * FROM purchase_table_v3 WHERE (entityType IS NULL OR entityType NOT LIKE ?) "
                              "AND %@  %@",
                              std::string(kLiveRow), orderBy(sort)),
-                {base::Value(employeePattern())});
+                {base::Value(employeePattern())}, &read);
 }
 
 ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::getAllPurchasesForEntityType(std::string_view type,
@@ -471,12 +539,13 @@ ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::getAllPurchasesSortedBy(const SortDes
                                                                    const OptionalDate& startDate,
                                                                    const OptionalDate& endDate) {
     auto timer = ZKPPerformanceTimer::timer();
-    cacheSubObjects();
+    ListRead read;
+    cacheSubObjects(read);
     auto out = list(base::format("SELECT * FROM purchase_table_v3 WHERE (entityType IS NULL OR entityType NOT LIKE "
                                  "'%%%@%%') AND %@ %@ %@  %@",
                                  employeeType(), std::string(kLiveRow), dateClause(">=", startDate),
                                  dateClause("<=", endDate), orderBy(sort)),
-                    {});
+                    {}, &read);
     timer->logLapWithDescription(std::string("Reading all purchases sorted by descriptors and between dates"));
     return out;
 }

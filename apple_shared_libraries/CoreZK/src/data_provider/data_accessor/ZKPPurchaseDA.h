@@ -189,7 +189,13 @@ public:
         currencyCodeIndex = 0, departmentIdIndex = 0, txnSourceIndex = 0, paymentMethodIdIndex = 0;
 
 private:
-    PurchaseList list(const std::string& sql, std::vector<base::Value> args);
+    struct ListRead;
+    // The rows' purchases, then their dependents, each distinct dependent read once. With `read`'s lines
+    // (every line, as cacheSubObjects read them) also every tax row of the purchase type in one query.
+    PurchaseList list(const std::string& sql, std::vector<base::Value> args, ListRead* read = nullptr);
+    void readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& purchase, ListRead* read);
+    // cacheSubObjects, answering every purchase's lines.
+    void cacheSubObjects(ListRead& read);
     std::string orderBy(const SortDescriptors& sort) const;
 
     std::shared_ptr<ZKPCustomerDataAccessor> customerDA_;

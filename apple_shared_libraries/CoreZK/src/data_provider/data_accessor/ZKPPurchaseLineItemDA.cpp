@@ -13,6 +13,7 @@
 #include "db/ResultSet+ZKPExtensions.h"
 #include "model/accounting/ZKPBillLineItem.h"
 #include "model/accounting/ZKPClass.h"
+#include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPEnablingInformant.h"
 #include "model/accounting/ZKPItem.h"
 #include "model/accounting/ZKPPurchaseLineItem.h"
@@ -90,30 +91,37 @@ void ZKPPurchaseLineItemDA::ensureSubAccessors() {
     if (!taxCodeDA_) taxCodeDA_ = ZKPPurchaseTaxCodeDA::accessor();
 }
 
-void ZKPPurchaseLineItemDA::readEntitiesIntoMemCache() {
+void ZKPPurchaseLineItemDA::readEntitiesIntoMemCache() { (void)cacheLinesByTransaction(); }
+
+ZKPPurchaseLineItemDA::LinesByTransaction ZKPPurchaseLineItemDA::cacheLinesByTransaction() {
     memCache().removeAllEntities();
     std::vector<LinePtr> lines;
     auto rs = executeQuery(base::format("SELECT * FROM %@ ORDER BY transactionId, lineNumber", queryMetaData_.tableName));
     if (rs) {
-        while (rs->next())
-            if (auto line = lineItemFromResult(*rs)) lines.push_back(std::move(line));
+        lines.reserve(4096);
+        while (rs->next())  // (the emptied cache has no line to reuse)
+            if (auto line = newLineFromResult(*rs)) lines.push_back(std::move(line));
         rs->close();
     }
-    for (const auto& line : lines) readDependentsForLineItem(line);
+    DependentMemo memo;
+    for (const auto& line : lines) readDependentsForLineItem(line, &memo);
+    LinesByTransaction byTransaction;
     std::shared_ptr<LineArray> current;
     for (const auto& line : lines) {
         const auto& txnId = line->txnId();
         if (!txnId) continue;
         if (!current || current->lines.empty() || current->lines.front()->txnId() != txnId) {
-            current = std::dynamic_pointer_cast<LineArray>(memCache().getObject(txnId));
-            if (!current) {
-                current = std::make_shared<LineArray>();
-                current->lines.reserve(5);
-                memCache().addObject(current, *txnId);
+            auto& slot = byTransaction[*txnId];
+            if (!slot) {  // (rows come ordered by transaction: each one's lines are together)
+                slot = std::make_shared<LineArray>();
+                slot->lines.reserve(5);
+                memCache().addObject(slot, *txnId);
             }
+            current = slot;
         }
         current->lines.push_back(line);
     }
+    return byTransaction;
 }
 
 ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::lineItemFromResult(const sql::ResultSet& rs) {
@@ -122,6 +130,10 @@ ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::lineItemFromResult(cons
         for (const auto& line : cached->lines)
             if (line->internalId() == lineId) return line;
     }
+    return newLineFromResult(rs);
+}
+
+ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::newLineFromResult(const sql::ResultSet& rs) {
     auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(lineItemClass().makeInstance());
     if (!line) return nullptr;
     readPurchaseLineItem(*line, rs);
@@ -154,7 +166,24 @@ void ZKPPurchaseLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, cons
     }
 }
 
-void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry) {
+namespace {
+
+// `read()` once per id of `memo`; every time without a memo or an id.
+template <class Read>
+ZKPEntityPtr memoized(std::unordered_map<std::string, ZKPEntityPtr>* memo, const std::optional<std::string>& id,
+                      Read&& read) {
+    if (!memo || !id) return read();
+    if (auto found = memo->find(*id); found != memo->end()) return found->second;
+    auto value = read();
+    memo->emplace(*id, value);
+    return value;
+}
+
+}  // namespace
+
+void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry) { readDependentsForLineItem(entry, nullptr); }
+
+void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry, DependentMemo* memo) {
     auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(entry);
     if (!line) return;
     ensureSubAccessors();
@@ -163,27 +192,45 @@ void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry) {
         auto found = accessor->getDetailById(held->internalId());
         return found ? *found : nullptr;
     };
-    if (line->item()) line->ZKPTransactionLineItemBase::setItem(std::dynamic_pointer_cast<ZKPItem>(detail(itemDA_, line->item())));
-    if (line->purchaseAccount())
-        line->setPurchaseAccount(std::dynamic_pointer_cast<ZKPAccount>(detail(accountDA_, line->purchaseAccount())));
+    if (const auto& held = line->item())
+        line->ZKPTransactionLineItemBase::setItem(std::dynamic_pointer_cast<ZKPItem>(
+            memoized(memo ? &memo->items : nullptr, held->internalId(), [&] { return detail(itemDA_, held); })));
+    if (const auto& held = line->purchaseAccount())
+        line->setPurchaseAccount(std::dynamic_pointer_cast<ZKPAccount>(
+            memoized(memo ? &memo->accounts : nullptr, held->internalId(), [&] { return detail(accountDA_, held); })));
     if (const auto& held = line->billedCustomer())
-        line->setBilledCustomer(customerDA_ ? customerDA_->getCustomerDetailById(held->internalId()) : nullptr);
+        line->setBilledCustomer(std::dynamic_pointer_cast<ZKPCustomer>(
+            memoized(memo ? &memo->customers : nullptr, held->internalId(), [&]() -> ZKPEntityPtr {
+                return customerDA_ ? customerDA_->getCustomerDetailById(held->internalId()) : nullptr;
+            })));
     if (const auto& held = line->salesTaxCode()) {
-        std::shared_ptr<ZKPSalesTaxCode> code;
-        if (taxCodeDA_)
-            if (auto found = taxCodeDA_->getSummaryById(held->internalId()); found)
-                code = std::dynamic_pointer_cast<ZKPSalesTaxCode>(*found);
-        line->setRawSalesTaxCode(std::move(code));
+        line->setRawSalesTaxCode(std::dynamic_pointer_cast<ZKPSalesTaxCode>(
+            memoized(memo ? &memo->taxCodes : nullptr, held->internalId(), [&]() -> ZKPEntityPtr {
+                if (!taxCodeDA_) return nullptr;
+                auto found = taxCodeDA_->getSummaryById(held->internalId());
+                return found ? *found : nullptr;
+            })));
     }
     if (const auto& held = line->category()) {
-        auto classes = ZKPClassDA::accessor();
-        line->setCategory(classes ? classes->getClassById(held->internalId()) : nullptr);
+        line->setCategory(std::dynamic_pointer_cast<ZKPClass>(
+            memoized(memo ? &memo->classes : nullptr, held->internalId(), [&]() -> ZKPEntityPtr {
+                auto classes = ZKPClassDA::accessor();
+                return classes ? classes->getClassById(held->internalId()) : nullptr;
+            })));
     }
 }
 
 bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction) {
+    return readLineItemsForTransaction(transaction, nullptr);
+}
+
+bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
+                                                        const LinesByTransaction* lines) {
     if (!transaction) return true;
-    auto cached = std::dynamic_pointer_cast<LineArray>(memCache().getObject(transaction->internalId()));
+    std::shared_ptr<LineArray> cached;
+    if (const auto& id = transaction->internalId(); lines && id)
+        if (auto found = lines->find(*id); found != lines->end()) cached = found->second;
+    if (!cached) cached = std::dynamic_pointer_cast<LineArray>(memCache().getObject(transaction->internalId()));
     if (!cached) return ZKPTransactionLineItemDA::readLineItemsForTransaction(transaction);
     const std::int64_t mode = transaction->amountTaxInclusionType();
     for (const auto& line : cached->lines) {

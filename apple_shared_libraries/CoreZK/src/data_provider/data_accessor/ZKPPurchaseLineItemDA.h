@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data_provider/data_accessor/ZKPTransactionLineItemDA.h"
@@ -27,6 +28,13 @@ public:
         std::vector<LinePtr> lines;
     };
 
+    using LinesByTransaction = std::unordered_map<std::string, std::shared_ptr<LineArray>>;
+
+    // Dependents already read during one read of many lines, by id: each distinct id is read once.
+    struct DependentMemo {
+        std::unordered_map<std::string, ZKPEntityPtr> items, accounts, customers, taxCodes, classes;
+    };
+
     std::string className() const override { return "ZKPPurchaseLineItemDA"; }
     static std::shared_ptr<ZKPPurchaseLineItemDA> accessor();
 
@@ -38,13 +46,20 @@ public:
 
     // Empties the memory cache, then caches every line of the table, grouped by transaction in line order.
     void readEntitiesIntoMemCache() override;
+    // The same, answering every transaction's lines, those the memory cache had no room for included.
+    LinesByTransaction cacheLinesByTransaction();
     // The cached line of the row's transaction with the row's lineId, else a new line read from the row.
     LinePtr lineItemFromResult(const sql::ResultSet& resultSet) override;
     virtual void readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& resultSet);
     // Item, account, billed customer, tax code and class become full objects (null when not found).
     void readDependentsForLineItem(const LinePtr& line) override;
+    // The same, each distinct id read once through `memo` (none: read every time).
+    void readDependentsForLineItem(const LinePtr& line, DependentMemo* memo);
     // The cached lines when the transaction has them, else its rows; YES.
     bool readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction) override;
+    // The transaction's lines from `lines` when it holds them, else as above.
+    bool readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
+                                     const LinesByTransaction* lines);
     // The rows of the transaction's "Line" array, numbered from 1; NO at the first line not written.
     bool addLineItemsForTransaction(const base::Dictionary& entity) override;
     virtual bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction);
@@ -71,6 +86,8 @@ protected:
                                         const base::Dictionary& transaction) const;
     bool runUpdate(std::vector<base::Value> values, const base::Value& line);
     void ensureSubAccessors();
+    // A new line read from the row.
+    LinePtr newLineFromResult(const sql::ResultSet& resultSet);
 
 private:
     std::shared_ptr<ZKPItemDA> itemDA_;

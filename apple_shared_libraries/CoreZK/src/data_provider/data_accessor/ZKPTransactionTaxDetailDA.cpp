@@ -76,6 +76,46 @@ ZKPTransactionTaxDetailDA::SummaryList ZKPTransactionTaxDetailDA::readTaxItemSum
     return summaries;
 }
 
+ZKPTransactionTaxDetailDA::SummariesByTransaction ZKPTransactionTaxDetailDA::readTaxItemSummariesOfType(
+    const std::string& txnType) {
+    SummariesByTransaction byTransaction;
+    auto resultSet = executeQuery("SELECT * FROM " + std::string(kTable) +
+                                      " WHERE transactionType=? ORDER BY transactionId, lineNumber ASC",
+                                  {base::Value(txnType)});
+    if (!resultSet) return byTransaction;
+    SummaryList* current = nullptr;
+    std::optional<std::string> currentId;
+    while (resultSet->next()) {
+        auto id = resultSet->stringForColumn("transactionId");
+        if (!id) continue;  // matches no transaction id
+        if (!current || id != currentId) {
+            current = &byTransaction[*id];
+            currentId = std::move(id);
+        }
+        current->push_back(summaryFromResult(*resultSet));
+    }
+    resultSet->close();
+    auto accessor = ZKPSalesTaxDA::accessor();
+    std::unordered_map<std::string, std::shared_ptr<ZKPSalesTax>> rates;
+    for (auto& [id, summaries] : byTransaction) {
+        for (const auto& summary : summaries) {
+            const auto& rate = summary->taxItem();
+            const auto rateId = rate ? rate->internalId() : std::nullopt;
+            if (!rateId) {
+                readDependentsForSummary(summary);
+                continue;
+            }
+            auto found = rates.find(*rateId);
+            if (found == rates.end()) {
+                readDependentsForSummary(summary);
+                found = rates.emplace(*rateId, summary->taxItem()).first;
+            }
+            summary->setTaxItem(found->second);
+        }
+    }
+    return byTransaction;
+}
+
 namespace {
 
 // The custom tax of a sales transaction whose tax code is the custom-tax code, after giving it a copy of the
@@ -104,7 +144,12 @@ std::shared_ptr<ZKPSalesTax> installCustomSalesTax(ZKPTaxableTransaction& transa
 bool ZKPTransactionTaxDetailDA::readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction) {
     if (!transaction) return true;
     const auto& id = transaction->internalId();
-    const auto summaries = readTaxItemSummaries(id.value_or(""), transaction->v3EntityType());
+    return readTaxDetailsForTransaction(transaction, readTaxItemSummaries(id.value_or(""), transaction->v3EntityType()));
+}
+
+bool ZKPTransactionTaxDetailDA::readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction,
+                                                             const SummaryList& summaries) {
+    if (!transaction) return true;
     const auto customTax = installCustomSalesTax(*transaction);
     if (!summaries.empty()) {
         ZKPTransaction::TaxItemSummaryMap byRate;

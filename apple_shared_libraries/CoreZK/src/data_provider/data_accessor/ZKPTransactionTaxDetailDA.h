@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
@@ -22,6 +23,7 @@ inline constexpr std::string_view ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_RATE_ID = "Cust
 class ZKPTransactionTaxDetailDA : public ZKPDataAccessor {
 public:
     using SummaryList = std::vector<std::shared_ptr<ZKPTaxItemSummary>>;
+    using SummariesByTransaction = std::unordered_map<std::string, SummaryList>;
 
     std::string className() const override { return "ZKPTransactionTaxDetailDA"; }
     static std::shared_ptr<ZKPTransactionTaxDetailDA> accessor() {
@@ -36,6 +38,9 @@ public:
     void readDependentsForSummary(const std::shared_ptr<ZKPTaxItemSummary>& summary);
     // The summaries of a transaction's rows in line order, each with its rate resolved.
     SummaryList readTaxItemSummaries(const std::string& transactionId, const std::string& txnType);
+    // The summaries of every transaction of type `txnType` in one query, by transaction id in line order,
+    // each distinct rate read once.
+    SummariesByTransaction readTaxItemSummariesOfType(const std::string& txnType);
 
     // Fills the transaction's tax summaries from its rows (keyed by rate id; rows without a cached rate are
     // dropped, a non-empty result replaces the summaries it had) and completes its tax fields while it is
@@ -44,6 +49,9 @@ public:
     // transaction's rate, or, without a rate, is marked to back-calculate it; the custom tax also stands in
     // for the rows without a rate. Always YES.
     bool readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction);
+    // The same with the transaction's summaries already read (readTaxItemSummaries).
+    bool readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction,
+                                      const SummaryList& summaries);
 
     // Deletes the rows of every transaction of the batch of type `txnType`, in groups of at most 100 ids, then
     // adds each dictionary's tax lines, deletion stubs included (they carry none).
