@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/ZKPAppContext.h"
+#include "base/OperationQueue.h"
 #include "data_provider/ZKPDBManager.h"
 #include "error_handling/ZKPError.h"
 #include "oauth/OAuthRealmInfo.h"

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CompanyCache.h"
 #include "Ratio.h"
 #include "app/ZKPAppContext.h"
 #include "base/Decimal.h"
@@ -49,23 +50,6 @@ void check(bool ok, const char* what) {
         std::exit(1);
     }
 }
-
-// A manager whose freshly migrated file carries the company row of the current realm.
-class BenchManager : public ZKPDBManager {
-public:
-    static std::shared_ptr<BenchManager> install() {
-        auto manager = std::make_shared<BenchManager>();
-        installSharedInstance(manager);
-        return manager;
-    }
-
-protected:
-    bool migrateLocalCache(ZKPErrorSlot error) override {
-        if (!ZKPDBManager::migrateLocalCache(error)) return false;
-        return executeSQLUpdate("INSERT INTO cache_metadata_table SELECT 100, 'Bench', '42' "
-                                "WHERE NOT EXISTS (SELECT 1 FROM cache_metadata_table)");
-    }
-};
 
 base::Dictionary idRef(const std::string& id) {
     base::Dictionary d;
@@ -131,22 +115,9 @@ void fill() {
     }
 }
 
-std::shared_ptr<BenchManager>& manager() {
+std::shared_ptr<bench::CompanyCacheManager>& manager() {
     static auto made = [] {
-        static char home[] = "/tmp/zk-bench-purchase-XXXXXX";
-        check(mkdtemp(home) != nullptr, "home");
-        setenv("HOME", home, 1);
-        unsetenv("XDG_DATA_HOME");
-        auto context = ZKPAppContext::sharedInstance();
-        context->setCurrentUserName("bench");
-        context->setCurrentAuthId("auth-bench");
-        auto realm = std::make_shared<OAuthRealmInfo>();
-        realm->setId("42");
-        realm->setName("Bench");
-        context->setCurrentRealm(realm);
-        auto m = BenchManager::install();
-        std::shared_ptr<ZKPError> error;
-        check(m->openOrCreateDB(&error), "open");
+        auto m = bench::openCompanyCache("purchase_grouping");
         fill();
         return m;
     }();
