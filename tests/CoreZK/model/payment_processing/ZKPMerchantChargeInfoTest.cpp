@@ -259,6 +259,9 @@ TEST_F(MerchantChargeInfoTest, CardDataReachesNoLogLine) {
     operation->expirationDate = "0130";
     auto signature = std::make_shared<ZKPMerchantSignatureOperation>();
     signature->encodedData = "SIGNATURE-SECRET";
+    // New operations carry random hex ids, which may hold any of the digit runs looked for below.
+    operation->setOperationId("op-a");
+    signature->setOperationId("op-b");
     auto direct = std::make_shared<ZKPProcessCCPaymentRequest>();
     direct->creditCardNumber = "4111111111111111";
     direct->securityCode = "987";
