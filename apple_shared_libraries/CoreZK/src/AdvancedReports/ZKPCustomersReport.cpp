@@ -223,30 +223,46 @@ void ZKPCustomersReport::continueCalculationForResultWithKey(const std::string& 
     storeOperation(key, operation);
 }
 
+namespace {
+
+// The objects `make` builds from the rows of `sql`, by their contact id (a later row replaces an earlier
+// one); null, with `failure` logged, when the statement cannot run or its rows end on an error.
+template <class Dictionary, class Make>
+std::shared_ptr<Dictionary> readByContactId(const char* sql, const char* failure, Make make) {
+    auto rows = ZKPDBManager::sharedInstance()->executeSQLQuery(sql);
+    if (!rows) {
+        ZKP_LOG_ERROR(failure);
+        return nullptr;
+    }
+    auto dictionary = std::make_shared<Dictionary>();
+    while (rows->next()) {
+        auto object = make(*rows);
+        const std::string id = object->contactId();
+        dictionary->insert_or_assign(id, std::move(object));
+    }
+    rows->close();
+    if (rows->lastError()) {
+        ZKP_LOG_ERROR(failure);
+        return nullptr;
+    }
+    return dictionary;
+}
+
+}  // namespace
+
 std::shared_ptr<const ZKPHierarchy> ZKPCustomersReport::asyncGenerateHierarchyDictionary(
     const base::Operation& operation) {
     if (operation.isCancelled()) return nullptr;
     ZKPPerformanceTimer timer;
-    auto rows = ZKPDBManager::sharedInstance()->executeSQLQuery(kHierarchySQL);
-    if (!rows) {
-        ZKP_LOG_ERROR("Unable to read the customer hierarchy");
-        return nullptr;
-    }
-    auto dictionary = std::make_shared<ZKPHierarchy>();
-    while (rows->next()) {
-        auto customer = std::make_shared<ZKPCustomerHierarchyObject>();
-        customer->setContactId(rows->stringForColumnIndex(0).value_or(""));
-        customer->setName(rows->stringForColumnIndex(1).value_or(""));
-        customer->setParentId(rows->stringForColumnIndex(2));
-        const std::string id = customer->contactId();
-        dictionary->insert_or_assign(id, std::move(customer));
-    }
-    rows->close();
-    if (rows->lastError()) {  // the rows ended on an error, not at their end
-        ZKP_LOG_ERROR("Unable to read the customer hierarchy");
-        return nullptr;
-    }
-    timer.logLapWithDescription("ZKPCustomersReport hierarchy dictionary built");
+    auto dictionary = readByContactId<ZKPHierarchy>(
+        kHierarchySQL, "Unable to read the customer hierarchy", [](const sql::ResultSet& rows) {
+            auto customer = std::make_shared<ZKPCustomerHierarchyObject>();
+            customer->setContactId(rows.stringForColumnIndex(0).value_or(""));
+            customer->setName(rows.stringForColumnIndex(1).value_or(""));
+            customer->setParentId(rows.stringForColumnIndex(2));
+            return customer;
+        });
+    if (dictionary) timer.logLapWithDescription("ZKPCustomersReport hierarchy dictionary built");
     return dictionary;
 }
 
@@ -254,26 +270,15 @@ std::shared_ptr<const ZKPCustomersReport::LocationsDictionary>
 ZKPCustomersReport::asyncGenerateCustomerLocationsDictionary(const base::Operation& operation) {
     if (operation.isCancelled()) return nullptr;
     ZKPPerformanceTimer timer;
-    auto rows = ZKPDBManager::sharedInstance()->executeSQLQuery(kLocationsSQL);
-    if (!rows) {
-        ZKP_LOG_ERROR("Unable to read the customer locations");
-        return nullptr;
-    }
-    auto dictionary = std::make_shared<LocationsDictionary>();
-    while (rows->next()) {
-        auto location = std::make_shared<ZKPCustomerLocationObject>();
-        location->setContactId(rows->stringForColumnIndex(0).value_or(""));
-        location->setLatitude(rows->doubleForColumnIndex(1));
-        location->setLongitude(rows->doubleForColumnIndex(2));
-        const std::string id = location->contactId();
-        dictionary->insert_or_assign(id, std::move(location));
-    }
-    rows->close();
-    if (rows->lastError()) {
-        ZKP_LOG_ERROR("Unable to read the customer locations");
-        return nullptr;
-    }
-    timer.logLapWithDescription("ZKPCustomersReport customer locations dictionary built");
+    auto dictionary = readByContactId<LocationsDictionary>(
+        kLocationsSQL, "Unable to read the customer locations", [](const sql::ResultSet& rows) {
+            auto location = std::make_shared<ZKPCustomerLocationObject>();
+            location->setContactId(rows.stringForColumnIndex(0).value_or(""));
+            location->setLatitude(rows.doubleForColumnIndex(1));
+            location->setLongitude(rows.doubleForColumnIndex(2));
+            return location;
+        });
+    if (dictionary) timer.logLapWithDescription("ZKPCustomersReport customer locations dictionary built");
     return dictionary;
 }
 
