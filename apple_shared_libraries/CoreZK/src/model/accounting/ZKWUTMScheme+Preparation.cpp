@@ -44,7 +44,7 @@ void ZKWUTMScheme::setupCalculationForTransaction(ZKPTaxableTransaction& transac
                 line->setRawAmount(net.amount);
                 line->setTaxAmount(net.taxAmount);
                 line->setTaxItemSummaries(std::move(net.taxItemSummaries).value_or(SummaryList{}));
-                line->setRawUnitPrice(unitPriceFromAmount(line->amount(), line->quantity()));
+                line->setRawUnitPrice(unitPriceFromAmount(net.amount, line->quantity()));
             }
         }
     } else {

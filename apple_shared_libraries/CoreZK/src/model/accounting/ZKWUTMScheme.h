@@ -107,7 +107,9 @@ public:
     // subTotal += R2(amount); absoluteSubTotal += |amount|. An absent amount adds nothing.
     static void addLineNetAmount(const OptionalDecimal& amount, ZKPTaxableTransaction& transaction);
     // Adds the amount to the transaction's summary of every rate of the line's tax code (the transaction's
-    // own code for a taxable sales line when lines carry no codes), making summaries as needed.
+    // own code for a taxable sales line when lines carry no codes), making summaries as needed with the
+    // rate's percent for the transaction's date. A sales transaction takes the code's sales usages, any
+    // other its purchase usages; an absent amount counts as 0.
     static void addLineNetAmount(const OptionalDecimal& amount, const ZKPTransactionLineItemBase& line,
                                  ZKPTaxableTransaction& transaction);
 
