@@ -103,37 +103,38 @@ ZKWUTMScheme::GrossConversion ZKWUTMScheme::grossAmountFromAmount(
             if (!taxUsages[i]) continue;
             const ZKPSalesTaxUsage& usage = *taxUsages[i];
             const std::int64_t order = usage.taxOnTaxOrder();
-            base::Decimal base = net;
+            base::Decimal taxBase = net;
             if (i > 0 && order > 0) {
                 if (order > static_cast<std::int64_t>(i)) {
                     // It names itself or a later usage: the base of the usage before it.
-                    base = bases[i - 1];
+                    taxBase = bases[i - 1];
                 } else {
                     const auto& earlier = taxes[static_cast<std::size_t>(order - 1)];
                     switch (usage.applicability()) {
                         case 0:
-                            base = net;
+                            taxBase = net;
                             break;
                         case 1:
-                            base = earlier ? earlier->rounding(roundingHandler) : base::Decimal();
+                            taxBase = earlier ? earlier->rounding(roundingHandler) : base::Decimal();
                             break;
                         case 2:
-                            base = earlier ? net.adding(*earlier) : net;
+                            taxBase = earlier ? net.adding(*earlier) : net;
                             break;
                         default:
-                            base = bases[i - 1];
+                            taxBase = bases[i - 1];
                             break;
                     }
                 }
             }
-            bases[i] = base;
+            bases[i] = taxBase;
             const auto summary = std::ranges::find_if(
                 summaries, [&](const auto& made) { return isSameRate(made->taxItem(), usage.salesTax()); });
-            const base::Decimal tax = *taxAmountFromAmount(base, percentOf(usage, txnDate), roundingHandler);
+            const base::Decimal tax =
+                *taxAmountFromAmount(taxBase, percentOf(usage, txnDate), roundingHandler);
             taxes[i] = tax;
             if (summary != summaries.end()) {
                 (*summary)->setTaxableNetSubtotal(
-                    (*summary)->taxableNetSubtotal().value_or(base::Decimal()).adding(base));
+                    (*summary)->taxableNetSubtotal().value_or(base::Decimal()).adding(taxBase));
                 (*summary)->setTaxAmount(tax.rounding(roundingHandler));
             }
             if (!isIgnored(usage, ignoreOverriddenTaxes))
