@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,12 +38,17 @@ base::Date day(double offset) { return base::Date(kMarch1 + offset * kDay); }
 
 std::shared_ptr<ZKPPurchasesReportFilter> filter() { return std::make_shared<ZKPPurchasesReportFilter>(); }
 
-// One section of a list as "<section id>:<name>:<total>=<row ids>".
+// One section of a list: "<section id>:<name>:<total>" and its row ids.
 struct Section {
     std::string heading;
     std::vector<std::string> rows;
     bool operator==(const Section&) const = default;
 };
+
+void PrintTo(const Section& section, std::ostream* out) {
+    *out << section.heading << "=";
+    for (const auto& row : section.rows) *out << row << ",";
+}
 
 class ZKPPurchasesReportTest : public accessortest::AccessorTest {
 protected:
