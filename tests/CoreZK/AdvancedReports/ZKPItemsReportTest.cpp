@@ -165,6 +165,7 @@ TEST_F(ZKPItemsReportTest, TheHierarchyPutsAlphanumericNamesFirstAndNestsSubItem
     EXPECT_EQ(byId.at("labor")->unitPrice(), base::Decimal::fromString("12.5"));
     EXPECT_EQ(byId.at("labor")->descriptionText(), "About 1 Hour Labor");
     EXPECT_FALSE(byId.contains("oldSub"));
+    EXPECT_NE(byId.at("labor")->description().find("name: 1 Hour Labor"), std::string::npos);
 }
 
 TEST_F(ZKPItemsReportTest, ACompanyWithoutItemsHasOnlyTheDescriptionEntry) {
