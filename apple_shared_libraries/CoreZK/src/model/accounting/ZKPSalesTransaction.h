@@ -195,6 +195,26 @@ public:
     void encodeWithCoder(base::Coder& coder) const override;
     bool initWithCoder(base::Coder& coder) override;
 
+    // ---- Display texts (ZKPSalesTransaction+Formatting.cpp)
+    // Each value (a missing one as 0) by the shared decimal formatters: exactly 2 fraction digits, the long
+    // forms 2 to 5, rounding half up, at least one integer digit.
+    std::string taxAmount_format() const;
+    std::string taxRate_format() const;
+    std::string taxRate_format_long() const;
+    std::string discountRate_format() const;
+    std::string discountRate_format_long() const;
+    std::string discount_format() const;
+    std::string subTotal_format() const;
+    std::string shippingAmount_format() const;
+    std::string deposit_format() const;
+    std::string balance_format() const;
+    // Total − balance − deposit.
+    std::string paymentsApplied_format() const;
+    // "State tax (8.25%)" by "LIST.TAX.ITEM.FORMAT" of "UTM"; the code's name alone without a rate.
+    OptionalString taxCode_format() const;
+    // "8.25%" by "TRANSACTION.TAX.RATE.FORMAT" of "UTM"; none without a rate.
+    OptionalString aggregateTaxRate_format() const;
+
     static const base::Class& runtimeClass;
 
 private:
