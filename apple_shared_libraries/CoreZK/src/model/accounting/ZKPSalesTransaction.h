@@ -9,6 +9,8 @@
 
 #include "base/Date.h"
 #include "base/Decimal.h"
+#include "base/Value.h"
+#include "dto/ZKPNvsTransaction.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPCustomField.h"
 #include "model/accounting/ZKPCustomer.h"
@@ -167,6 +169,82 @@ public:
 
     std::string description() const override;
     std::string debugDescription() const override;
+
+    // ---- Request bodies (ZKPSalesTransaction+Body.cpp)
+    // The taxable layer's body, then the sales keys: customer, "ApplyTaxAfterDiscount", tracking number,
+    // payment method and reference, ship date and method, e-mail address, "EmailStatus", "CustomField"
+    // (always), due date and balance (each other key left out without a value).
+    void toV3Map(base::Dictionary& body) const override;
+    // The item lines, then the discount line and the shipping line when there are.
+    base::Array getLineItemsV3Map() const override;
+    // None without a discount.
+    std::optional<base::Dictionary> getDiscountLineItemsV3Map() const;
+    // None without a shipping amount, unless the shipping line's tax code has an id.
+    std::optional<base::Dictionary> getShippingLineItemsV3Map() const;
+    // The stored custom fields' objects, as stored (never refreshed here); empty without a list.
+    base::Array getV3CustomFields() const;
+    // Always an object: by the summaries, the 2012 US tax model, custom amounts and the pseudo tax code.
+    std::optional<base::Dictionary> getTaxDetailV3Map() const override;
+    // Fills a ZKPNvsTransaction (any other object is left alone): identity, template, header, the lines merged
+    // into the record's own and at most one tax line, that of the sales tax.
+    void toNvsV2Dto(base::Object& dto) const override;
+    // The record's lines with this transaction's merged in: a line with an id fills the record's line of that
+    // id (the record's lines before it that no line has are dropped), a line whose id the record's later lines
+    // lack and a new line get a new record line at their place, and lines past the last are dropped.
+    ZKPNvsTransaction::LineList updateDtoLineItems(const ZKPNvsTransaction::LineList& lines) const;
+    void encodeWithCoder(base::Coder& coder) const override;
+    bool initWithCoder(base::Coder& coder) override;
+
+    // ---- Display texts (ZKPSalesTransaction+Formatting.cpp)
+    // Each value (a missing one as 0) by the shared decimal formatters: exactly 2 fraction digits, the long
+    // forms 2 to 5, rounding half up, at least one integer digit.
+    std::string taxAmount_format() const;
+    std::string taxRate_format() const;
+    std::string taxRate_format_long() const;
+    std::string discountRate_format() const;
+    std::string discountRate_format_long() const;
+    std::string discount_format() const;
+    std::string subTotal_format() const;
+    std::string shippingAmount_format() const;
+    std::string deposit_format() const;
+    std::string balance_format() const;
+    // Total − balance − deposit.
+    std::string paymentsApplied_format() const;
+    // "State tax (8.25%)" by "LIST.TAX.ITEM.FORMAT" of "UTM"; the code's name alone without a rate.
+    OptionalString taxCode_format() const;
+    // "8.25%" by "TRANSACTION.TAX.RATE.FORMAT" of "UTM"; none without a rate.
+    OptionalString aggregateTaxRate_format() const;
+
+    // ---- Copies and edit eligibility (ZKPSalesTransaction+Copying.cpp)
+    static constexpr std::int64_t kErrorCannotCopy = 1032;
+    static constexpr std::int64_t kErrorLineAmountChanged = 1036;
+    static constexpr std::int64_t kErrorTotalChanged = 1056;
+    static constexpr std::int64_t kErrorSeveralV2TaxLines = 1091;
+    static constexpr std::int64_t kErrorV2FixedAsset = 1102;
+    static constexpr std::int64_t kErrorV2UnitOfMeasure = 1109;
+    static constexpr std::int64_t kErrorV2DiscountPercent = 1123;
+    static constexpr std::int64_t kErrorV2PaymentPercent = 1130;
+    static constexpr std::int64_t kErrorAmountWithoutItem = 1141;
+    static constexpr std::int64_t kErrorTaxableLineWithoutSalesTax = 1148;
+    // The taxable layer's answer, and every non-comment line (groups flattened) sells a writable item.
+    bool canCopyTransaction() const override;
+    // With the V3 data services always; with the v2 ones every check runs and the last failing one's code is
+    // the answer: tax lines of the record (1091), its lines (1109, 1102, 1123, 1130), the model's lines (1148,
+    // 1141).
+    [[nodiscard]] ZKPValidationResult canEditTransaction() const override;
+    // The copy for editing of the own class; none when it is refused.
+    std::shared_ptr<base::Object> copy() const override;
+    // The taxable layer's copy for editing (ids and the pseudo tax code kept), then the tracking and check
+    // numbers, ship date, e-mail status and delivery fields.
+    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransactionForEdit(
+        const base::Class& targetClass) const override;
+    // A new document from this one (no line ids, no pseudo tax code), due by its terms from its date.
+    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransaction(
+        const base::Class& targetClass) const override;
+    // The common copy, editing and copying: 1032 when this one may not be copied, 1036 when a copied line
+    // comes out at another amount, 1056 when the copy's total differs from the one expected.
+    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransaction(
+        const base::Class& targetClass, bool copyLineItemIds, bool allowPseudoTax) const override;
 
     static const base::Class& runtimeClass;
 
