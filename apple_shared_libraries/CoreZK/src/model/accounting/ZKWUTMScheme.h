@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/Decimal.h"
+#include "model/accounting/ZKPTransaction.h"
 #include "model/accounting/ZKPUTMScheme.h"
 
 class ZKPTaxableTransaction;
@@ -24,4 +25,12 @@ public:
                                                         ZKPTaxableTransaction& transaction);
     static void distributeFirstLineWinsDiscountAmount(const base::Decimal& discountAmount,
                                                       ZKPTaxableTransaction& transaction);
+    // ---- Per-line taxes and rate summaries
+    // In per-line mode, after subtotals, discounts and rate summaries: each line's taxes on its own amount
+    // and each rate summary's tax on the discounted nets, with tax on tax, tax-inclusive amounts and
+    // typed-over rate totals spread back over the lines; then the gross subtotal and the transaction's tax.
+    static void calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction);
+    // The summaries without those whose rate none of the lines' summaries carries.
+    static ZKPTransaction::TaxItemSummaryMap filterUnapplicableTaxSummariesFromSummaries(
+        const ZKPTransaction::TaxItemSummaryMap& summaries, const ZKPTransaction::LineList& lineItems);
 };
