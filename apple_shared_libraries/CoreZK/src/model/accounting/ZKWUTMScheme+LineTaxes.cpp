@@ -35,18 +35,15 @@ std::vector<Line> taxedLines(const ZKPTaxableTransaction& transaction) {
     return lines;
 }
 
-// Two rates are the same when their ids are; a rate without an id is only itself.
 bool sameRate(const std::shared_ptr<ZKPSalesTax>& a, const std::shared_ptr<ZKPSalesTax>& b) {
-    if (!a || !b) return false;
-    if (a->internalId() && b->internalId()) return *a->internalId() == *b->internalId();
-    return a == b;
+    return a && b && ZKWUTMScheme::isSameRate(a, b);
 }
 
 Summary transactionSummaryOf(ZKPTaxableTransaction& transaction, const std::shared_ptr<ZKPSalesTax>& rate) {
     if (!rate) return nullptr;
-    for (const auto& [key, summary] : transaction.taxItemSummaries())
-        if (summary && sameRate(summary->taxItem(), rate)) return summary;
-    return nullptr;
+    const auto& summaries = transaction.taxItemSummaries();
+    const auto found = summaries.find(ZKWUTMScheme::taxItemSummaryKey(rate));
+    return found == summaries.end() ? nullptr : found->second;
 }
 
 // The percent a rate is charged at: the one its rate summary was made with, else the rate's on the day.
@@ -56,7 +53,7 @@ base::Decimal percentOf(const ZKPTaxItemSummary& summary, const std::optional<ba
 }
 
 base::Decimal taxOf(const base::Decimal& amount, const base::Decimal& percent) {
-    return r2(amount.multiplying(stw_decimalNumberByMultiplyingByPowerOf10(percent, -2)));
+    return orZero(ZKWUTMScheme::taxAmountFromAmount(amount, percent));
 }
 
 base::Decimal sumOfTaxes(const ZKPTransactionLineItem& line) {
@@ -66,23 +63,10 @@ base::Decimal sumOfTaxes(const ZKPTransactionLineItem& line) {
     return sum;
 }
 
-OptionalDecimal unitPriceFor(const base::Decimal& amount, const OptionalDecimal& quantity) {
-    if (quantity && quantity->isZero()) return base::Decimal();
-    return r7(amount.dividing(quantity.value_or(base::Decimal::fromInt64(1))));
-}
-
-OptionalDecimal grossRateFor(const ZKPTransactionLineItem& line) {
-    const auto quantity = line.quantity();
-    if (quantity && quantity->isZero()) return base::Decimal();
-    if (!line.isTaxApplicable()) return line.unitPrice();
-    const auto gross = line.grossAmount();
-    if (!gross) return std::nullopt;
-    return r7(gross->dividing(quantity.value_or(base::Decimal::fromInt64(1))));
-}
-
 void deriveGrossRate(ZKPTransactionLineItem& line) {
     if (ZKWUTMTaxState::derivesGrossRate(isShippingCharge(line), line.amountTaxInclusionType()))
-        line.setRawGrossRate(grossRateFor(line));
+        line.setRawGrossRate(ZKWUTMScheme::sharedInstance()->grossRateFromGrossAmount(
+            line.grossAmount(), line.quantity(), line.unitPrice(), line.isTaxApplicable()));
 }
 
 // After a rate total was spread back: the line's tax is the sum of its summaries, and either its gross
@@ -96,7 +80,7 @@ void settleLineAfterOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTax
         const base::Decimal before = orZero(line.amount());
         const base::Decimal net = r2(line.grossAmount()->subtracting(tax));
         line.setRawAmount(net);
-        line.setRawUnitPrice(unitPriceFor(net, line.quantity()));
+        line.setRawUnitPrice(ZKWUTMScheme::unitPriceFromAmount(net, line.quantity()));
         if (&line != transaction.shippingLine().get()) {
             transaction.setSubTotal(orZero(transaction.subTotal()).subtracting(r2(before)).adding(net));
             transaction.setAbsoluteSubTotal(
@@ -191,15 +175,15 @@ void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZK
     line.setTaxAmount(lineTotal);
 
     if (state.lineTaxMakesGrossMinusNet(!line.taxItemSummaries().empty())) {
-        const base::Decimal adjustment =
-            orZero(line.grossAmount()).subtracting(orZero(line.amount())).subtracting(sumOfTaxes(line));
+        const auto adjustment =
+            ZKWUTMScheme::taxAdjustmentForAmount(line.amount(), line.grossAmount(), sumOfTaxes(line));
         const auto& first = line.taxItemSummaries().front();
-        if (first) {
-            first->setTaxAmount(orZero(first->taxAmount()).adding(adjustment));
-            line.setTaxAmount(orZero(line.taxAmount()).adding(adjustment));
+        if (first && adjustment) {
+            first->setTaxAmount(orZero(first->taxAmount()).adding(*adjustment));
+            line.setTaxAmount(orZero(line.taxAmount()).adding(*adjustment));
             if (state.summaryTakesLineAdjustment(isShippingCharge(line)))
                 if (const auto summary = transactionSummaryOf(transaction, first->taxItem()))
-                    summary->setTaxAmount(orZero(summary->taxAmount()).adding(adjustment));
+                    summary->setTaxAmount(orZero(summary->taxAmount()).adding(*adjustment));
         }
     }
     if (!state.keepsRawGrossAmount(line.rawGrossAmount().has_value()))
