@@ -330,3 +330,112 @@ TEST_F(UTMLineTaxesTest, FilterKeepsTheRatesTheLinesCarry) {
         EXPECT_EQ(keys, c.kept) << c.name;
     }
 }
+
+namespace {
+
+// The per-line sales flow up to and with the tax stage.
+void perLineFlow(ZKPSalesTransaction& txn) {
+    ZKWUTMScheme::setupCalculationForTransaction(txn);
+    const bool converted = !txn.isLoading() && txn.amountTaxInclusionType() == 1;
+    std::vector<Line> lines;
+    for (const auto& line : txn.nonCommentLineItems())
+        lines.push_back(std::dynamic_pointer_cast<ZKPTransactionLineItem>(line));
+    for (const auto& line : lines) {
+        ZKWUTMScheme::addLineNetAmount(line->amount(), txn);
+        if (!(converted && !line->taxItemSummaries().empty()))
+            line->setTaxItemSummaries(
+                ZKWUTMScheme::taxItemSummariesForAmount(base::Decimal(), line->taxUsages(), txn.txnDate()));
+    }
+    ZKWUTMScheme::calculateDiscountsOnTransaction(txn);
+    for (const auto& line : lines) ZKWUTMScheme::addLineNetAmount(line->discountedNetAmount(), *line, txn);
+    ZKWUTMScheme::calculateTaxesOnTransaction(txn);
+}
+
+Line grossLineOf(const char* gross, const std::shared_ptr<ZKPSalesTaxCode>& code) {
+    auto line = lineOf("0", code);
+    line->setRawAmountTaxInclusionType(1);
+    line->setRawGrossAmount(dec(gross));
+    line->setRawGrossRate(dec(gross));
+    return line;
+}
+
+}  // namespace
+
+TEST_F(UTMLineTaxesTest, TaxInclusiveLinesTakeTheTaxesFoundInTheirGross) {
+    const struct {
+        const char* name;
+        bool vexo;
+        const char* discount;
+    } cases[] = {
+        {"without the services platform", false, "0"},
+        {"services platform", true, "0"},
+        // The line's tax stays its gross minus its net with a discount too.
+        {"services platform and a discount", true, "-5.00"},
+    };
+    for (const auto& c : cases) {
+        auto rate = rateOf("1", "15");
+        std::vector<Line> lines = {grossLineOf("10.00", codeOf({usageOf(rate)})),
+                                   grossLineOf("20.00", codeOf({usageOf(rate)})),
+                                   grossLineOf("33.33", codeOf({usageOf(rate)}))};
+        auto txn = transactionWith(lines, c.vexo);
+        txn->setRawAmountTaxInclusionType(1);
+        txn->ZKPBillableTransaction::setDiscount(dec(c.discount));
+        perLineFlow(*txn);
+        base::Decimal lineTaxes;
+        for (const auto& line : lines) {
+            EXPECT_EQ(line->rawGrossAmount(), line->grossAmount()) << c.name;
+            EXPECT_EQ(*line->taxAmount(), *line->grossAmount() - *line->amount()) << c.name;
+            EXPECT_EQ(line->taxItemSummaries()[0]->taxAmount(), line->taxAmount()) << c.name;
+            lineTaxes += *line->taxAmount();
+        }
+        // 10.00 holds 8.70 and 1.30, though 15 % of 8.70 rounds to 1.31.
+        EXPECT_EQ(lines[0]->amount(), dec("8.70")) << c.name;
+        EXPECT_EQ(lines[0]->taxAmount(), dec("1.30")) << c.name;
+        if (dec(c.discount).isZero()) {
+            EXPECT_EQ(txn->taxAmount(), lineTaxes) << c.name;
+        }
+    }
+}
+
+TEST_F(UTMLineTaxesTest, AConvertedLineWithoutTheServicesPlatformKeepsTheConversion) {
+    auto line = grossLineOf("100.00", codeOf({usageOf(rateOf("1", "20"))}));
+    auto txn = transactionWith({line});
+    txn->setRawAmountTaxInclusionType(1);
+    perLineFlow(*txn);
+    EXPECT_EQ(line->amount(), dec("83.33"));
+    EXPECT_EQ(line->taxAmount(), dec("16.67"));
+    EXPECT_EQ(line->taxItemSummaries()[0]->taxableNetSubtotal(), dec("83.3333333"));
+    EXPECT_EQ(txn->taxItemSummaries().at("1")->taxAmount(), dec("16.67"));
+    EXPECT_EQ(txn->taxItemSummaries().at("1")->displayedTaxableNetSubtotal(), dec("83.33"));
+    EXPECT_EQ(line->rawGrossAmount(), dec("100.00"));
+}
+
+TEST_F(UTMLineTaxesTest, ATypedOverTotalOnGrossAmountsKeepsTheGrossAndMovesTheNet) {
+    for (const bool vexo : {false, true}) {
+        auto rate = rateOf("1", "10");
+        std::vector<Line> lines = {grossLineOf("66.00", codeOf({usageOf(rate)})),
+                                   grossLineOf("44.00", codeOf({usageOf(rate)}))};
+        auto txn = transactionWith(lines, vexo);
+        txn->setRawAmountTaxInclusionType(1);
+        perLineFlow(*txn);
+        ASSERT_EQ(lines[0]->amount(), dec("60.00")) << vexo;
+        ASSERT_EQ(txn->taxAmount(), dec("10.00")) << vexo;
+
+        overrideRate(*txn, "1", "12.00");
+        for (int run = 0; run < 2; ++run) {
+            perLineFlow(*txn);
+            EXPECT_EQ(taxesOf(*lines[0]), decimals({"7.20"})) << vexo << run;
+            EXPECT_EQ(taxesOf(*lines[1]), decimals({"4.80"})) << vexo << run;
+            EXPECT_EQ(lines[0]->grossAmount(), dec("66.00")) << vexo << run;
+            EXPECT_EQ(lines[1]->grossAmount(), dec("44.00")) << vexo << run;
+            EXPECT_EQ(lines[0]->amount(), dec("58.80")) << vexo << run;
+            EXPECT_EQ(lines[1]->amount(), dec("39.20")) << vexo << run;
+            EXPECT_EQ(lines[0]->rawUnitPrice(), dec("58.80")) << vexo << run;
+            EXPECT_EQ(txn->subTotal(), dec("98.00")) << vexo << run;
+            EXPECT_EQ(txn->taxAmount(), dec("12.00")) << vexo << run;
+            EXPECT_EQ(txn->taxItemSummaries().at("1")->displayedTaxableNetSubtotal(), dec("98.00")) << vexo << run;
+            // What the person entered: a total of the gross amounts.
+            EXPECT_EQ(*txn->subTotal() + *txn->taxAmount(), dec("110.00")) << vexo << run;
+        }
+    }
+}

@@ -69,30 +69,6 @@ void deriveGrossRate(ZKPTransactionLineItem& line) {
             line.grossAmount(), line.quantity(), line.unitPrice(), line.isTaxApplicable()));
 }
 
-// After a rate total was spread back: the line's tax is the sum of its summaries, and either its gross
-// amount follows (net plus tax), or, where the person entered gross amounts, the gross stays and the net
-// is what is left of it, with the transaction's subtotals moved by the change.
-void settleLineAfterOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state,
-                             ZKPTransactionLineItem& line, bool roundGross) {
-    const base::Decimal tax = sumOfTaxes(line);
-    line.setTaxAmount(tax);
-    if (state.overrideKeepsGrossAmount() && line.grossAmount()) {
-        const base::Decimal before = orZero(line.amount());
-        const base::Decimal net = r2(line.grossAmount()->subtracting(tax));
-        line.setRawAmount(net);
-        line.setRawUnitPrice(ZKWUTMScheme::unitPriceFromAmount(net, line.quantity()));
-        if (&line != transaction.shippingLine().get()) {
-            transaction.setSubTotal(orZero(transaction.subTotal()).subtracting(r2(before)).adding(net));
-            transaction.setAbsoluteSubTotal(
-                orZero(transaction.absoluteSubTotal()).subtracting(abs(before)).adding(abs(net)));
-        }
-    } else {
-        const base::Decimal gross = orZero(line.amount()).adding(tax);
-        line.setRawGrossAmount(roundGross ? r2(gross) : gross);
-    }
-    deriveGrossRate(line);
-}
-
 // The two bases of one usage: B1 for the line's tax, B2 for the rate summary's.
 struct Bases {
     base::Decimal line;
@@ -118,6 +94,60 @@ Bases basesOfUsage(const ZKPSalesTaxUsage& usage, std::size_t index, const Bases
                     referred.summaryTax ? start.summary.adding(*referred.summaryTax) : start.summary};
         default: return previous;
     }
+}
+
+// A line's summaries charged on its net (directly or through an earlier usage's tax) follow a net that
+// moved, and so do the rate summaries' bases.
+void rebaseOnNet(ZKPTaxableTransaction& transaction, ZKPTransactionLineItem& line, const base::Decimal& net) {
+    const auto usages = line.taxUsages();
+    const auto& lineSummaries = line.taxItemSummaries();
+    const Bases start{net, net};
+    Bases previous = start;
+    std::vector<UsageSlot> slots(usages.size());
+    for (std::size_t i = 0; i < usages.size() && i < lineSummaries.size(); ++i) {
+        const auto& summary = lineSummaries[i];
+        if (!usages[i] || !summary) continue;
+        const Bases bases = basesOfUsage(*usages[i], i, start, previous, slots);
+        previous = bases;
+        slots[i] = {summary->taxAmount(), summary->taxAmount()};
+        const base::Decimal old = orZero(summary->taxableNetSubtotal());
+        summary->setTaxableNetSubtotal(bases.summary);
+        if (const auto rateSummary = transactionSummaryOf(transaction, summary->taxItem())) {
+            rateSummary->setTaxableNetSubtotal(
+                orZero(rateSummary->taxableNetSubtotal()).subtracting(old).adding(bases.summary));
+            rateSummary->setDisplayedTaxableNetSubtotal(orZero(rateSummary->displayedTaxableNetSubtotal())
+                                                            .subtracting(r2(old))
+                                                            .adding(r2(bases.summary)));
+            rateSummary->setAbsoluteTaxableNetSubtotal(orZero(rateSummary->absoluteTaxableNetSubtotal())
+                                                           .subtracting(abs(old))
+                                                           .adding(abs(bases.summary)));
+        }
+    }
+}
+
+// After a rate total was spread back: the line's tax is the sum of its summaries, and either its gross
+// amount follows (net plus tax), or, where the person entered gross amounts, the gross stays and the net
+// is what is left of it, with the transaction's subtotals moved by the change.
+void settleLineAfterOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state,
+                             ZKPTransactionLineItem& line, bool roundGross) {
+    const base::Decimal tax = sumOfTaxes(line);
+    line.setTaxAmount(tax);
+    if (state.overrideKeepsGrossAmount() && line.grossAmount()) {
+        const base::Decimal before = orZero(line.amount());
+        const base::Decimal net = r2(line.grossAmount()->subtracting(tax));
+        line.setRawAmount(net);
+        rebaseOnNet(transaction, line, net);
+        line.setRawUnitPrice(ZKWUTMScheme::unitPriceFromAmount(net, line.quantity()));
+        if (&line != transaction.shippingLine().get()) {
+            transaction.setSubTotal(orZero(transaction.subTotal()).subtracting(r2(before)).adding(net));
+            transaction.setAbsoluteSubTotal(
+                orZero(transaction.absoluteSubTotal()).subtracting(abs(before)).adding(abs(net)));
+        }
+    } else {
+        const base::Decimal gross = orZero(line.amount()).adding(tax);
+        line.setRawGrossAmount(roundGross ? r2(gross) : gross);
+    }
+    deriveGrossRate(line);
 }
 
 // Stage 2 for one line: its taxes per usage, into its summaries and the transaction's.
