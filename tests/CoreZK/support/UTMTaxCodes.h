@@ -24,7 +24,8 @@ struct UTMTaxCodes {
         return made;
     }
     // Applicability 0 net, 1 tax of the usage at taxOnTaxOrder (1-based), 2 net plus that tax.
-    static std::shared_ptr<ZKPSalesTaxUsage> usage(std::shared_ptr<ZKPSalesTax> rate, std::int64_t applicability = 0,
+    static std::shared_ptr<ZKPSalesTaxUsage> usage(std::shared_ptr<ZKPSalesTax> rate,
+                                                   std::int64_t applicability = 0,
                                                    std::int64_t taxOnTaxOrder = 0) {
         return ZKPSalesTaxUsage::taxUsageWithTaxItem(std::move(rate), applicability, 0, taxOnTaxOrder);
     }

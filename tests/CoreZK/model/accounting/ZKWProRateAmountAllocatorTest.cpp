@@ -1,9 +1,9 @@
-#include "model/accounting/ZKWProRateAmountAllocator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "model/accounting/ZKWProRateAmountAllocator.h"
 
 namespace {
 
@@ -20,7 +20,11 @@ TEST(ZKWProRateAmountAllocatorTest, SharesCarryTheRoundingOffset) {
         std::vector<const char*> shares;
         std::vector<const char*> offsets;
     } cases[] = {
-        {"thirds", "10.00", "3.00", {"1.00", "1.00", "1.00"}, {"3.33", "3.34", "3.33"},
+        {"thirds",
+         "10.00",
+         "3.00",
+         {"1.00", "1.00", "1.00"},
+         {"3.33", "3.34", "3.33"},
          {"0.0033333", "-0.0033334", "-0.0000001"}},
         {"sixty forty", "12.00", "100.00", {"60.00", "40.00"}, {"7.20", "4.80"}, {"0", "0"}},
         // The ratio applies to the signed part.
@@ -47,7 +51,8 @@ TEST(ZKWProRateAmountAllocatorTest, SharesCarryTheRoundingOffset) {
 }
 
 TEST(ZKWProRateAmountAllocatorTest, RatioAtFullPrecision) {
-    const auto allocator = ZKWProRateAmountAllocator::proRateAmountAllocatorWithAppliedAmount(dec("10"), dec("3"));
+    const auto allocator =
+        ZKWProRateAmountAllocator::proRateAmountAllocatorWithAppliedAmount(dec("10"), dec("3"));
     ASSERT_TRUE(allocator->splitRatio());
     EXPECT_EQ(*allocator->splitRatio(), dec("10") / dec("3"));
     EXPECT_GT(allocator->splitRatio()->toString().size(), 30u);

@@ -43,7 +43,8 @@ TEST_F(UTMConversionsTest, PriceAndAmountBothWays) {
     for (const auto& c : toAmount) {
         EXPECT_EQ(text(ZKWUTMScheme::amountFromUnitPrice(opt(c.price), opt(c.quantity))), text(opt(c.amount)))
             << c.price << " x " << (c.quantity ? c.quantity : "none");
-        EXPECT_EQ(text(ZKWUTMScheme::grossAmountFromGrossRate(opt(c.price), opt(c.quantity))), text(opt(c.amount)))
+        EXPECT_EQ(text(ZKWUTMScheme::grossAmountFromGrossRate(opt(c.price), opt(c.quantity))),
+                  text(opt(c.amount)))
             << "gross " << (c.price ? c.price : "none");
     }
 
@@ -52,12 +53,8 @@ TEST_F(UTMConversionsTest, PriceAndAmountBothWays) {
         const char* quantity;
         const char* price;
     } toPrice[] = {
-        {"10.00", nullptr, "10"},
-        {"10.00", "3", "3.3333333"},
-        {"10.00", "0", "0"},
-        {"-7.5", "0", "0"},
-        {nullptr, "0", "0"},
-        {nullptr, "3", nullptr},
+        {"10.00", nullptr, "10"}, {"10.00", "3", "3.3333333"}, {"10.00", "0", "0"},
+        {"-7.5", "0", "0"},       {nullptr, "0", "0"},         {nullptr, "3", nullptr},
     };
     for (const auto& c : toPrice)
         EXPECT_EQ(text(ZKWUTMScheme::unitPriceFromAmount(opt(c.amount), opt(c.quantity))), text(opt(c.price)))
@@ -83,8 +80,9 @@ TEST_F(UTMConversionsTest, GrossRate) {
     };
     const auto scheme = ZKWUTMScheme::sharedInstance();
     for (const auto& c : cases)
-        EXPECT_EQ(text(scheme->grossRateFromGrossAmount(opt(c.gross), opt(c.quantity), opt(c.price), c.applicable)),
-                  text(opt(c.rate)))
+        EXPECT_EQ(
+            text(scheme->grossRateFromGrossAmount(opt(c.gross), opt(c.quantity), opt(c.price), c.applicable)),
+            text(opt(c.rate)))
             << c.gross << " " << (c.quantity ? c.quantity : "none") << " " << c.applicable;
 }
 
@@ -138,16 +136,19 @@ TEST_F(UTMConversionsTest, OneRateBothWays) {
         {"100.00", true, "83.33", "16.6666667"},
     };
     for (const auto& c : cases) {
-        const auto net = ZKWUTMScheme::amountFromGrossAmount(opt(c.gross), usages, day_, std::nullopt, c.vexo);
+        const auto net =
+            ZKWUTMScheme::amountFromGrossAmount(opt(c.gross), usages, day_, std::nullopt, c.vexo);
         EXPECT_EQ(text(net.amount), c.net) << c.gross << " " << c.vexo;
         EXPECT_EQ(text(net.taxAmount), c.tax) << c.gross << " " << c.vexo;
         ASSERT_TRUE(net.taxItemSummaries);
         EXPECT_EQ(text(net.taxItemSummaries->front()->taxAmount()), c.tax);
     }
-    EXPECT_EQ(text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("100.00"), usages, day_, std::nullopt)),
-              "83.3333333");
-    EXPECT_EQ(text(ZKWUTMScheme::amountFromGrossAmount(std::nullopt, usages, day_, std::nullopt, false).amount),
-              "none");
+    EXPECT_EQ(
+        text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("100.00"), usages, day_, std::nullopt)),
+        "83.3333333");
+    EXPECT_EQ(
+        text(ZKWUTMScheme::amountFromGrossAmount(std::nullopt, usages, day_, std::nullopt, false).amount),
+        "none");
 }
 
 TEST_F(UTMConversionsTest, TaxOnTax) {
@@ -156,9 +157,11 @@ TEST_F(UTMConversionsTest, TaxOnTax) {
     {
         // Applicability 2: 5 % of the net plus the first tax; factor 1.155.
         const UsageList usages = {UTMTaxCodes::usage(ten), UTMTaxCodes::usage(five, 2, 1)};
-        EXPECT_EQ(text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("115.50"), usages, day_, std::nullopt)),
-                  "100");
-        const auto net = ZKWUTMScheme::amountFromGrossAmount(opt("115.50"), usages, day_, std::nullopt, false);
+        EXPECT_EQ(
+            text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("115.50"), usages, day_, std::nullopt)),
+            "100");
+        const auto net =
+            ZKWUTMScheme::amountFromGrossAmount(opt("115.50"), usages, day_, std::nullopt, false);
         EXPECT_EQ(text(net.amount), "100");
         EXPECT_EQ(text(net.taxAmount), "15.5");
         ASSERT_TRUE(net.taxItemSummaries);
@@ -178,8 +181,9 @@ TEST_F(UTMConversionsTest, TaxOnTax) {
         EXPECT_EQ(text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("100.50"), usages, day_,
                                                                         std::vector<std::string>{"1"})),
                   "100");
-        EXPECT_EQ(text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("110.50"), usages, day_, std::nullopt)),
-                  "100");
+        EXPECT_EQ(
+            text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("110.50"), usages, day_, std::nullopt)),
+            "100");
     }
 }
 
@@ -193,7 +197,8 @@ TEST_F(UTMConversionsTest, AnIgnoredRateKeepsItsTaxOutOfTheTotal) {
     ASSERT_TRUE(gross.taxItemSummaries);
     EXPECT_EQ(text((*gross.taxItemSummaries)[0]->taxAmount()), "10");
     EXPECT_EQ(text((*gross.taxItemSummaries)[1]->taxAmount()), "5");
-    EXPECT_EQ(text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("105.00"), usages, day_, ignored)), "100");
+    EXPECT_EQ(text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("105.00"), usages, day_, ignored)),
+              "100");
 }
 
 TEST_F(UTMConversionsTest, AUsageNamingItselfOrALaterOneIsChargedOnTheBaseBeforeIt) {
@@ -210,8 +215,9 @@ TEST_F(UTMConversionsTest, AUsageNamingItselfOrALaterOneIsChargedOnTheBaseBefore
         EXPECT_EQ(text((*gross.taxItemSummaries)[2]->taxAmount()), "2") << order;
         EXPECT_EQ(text(gross.taxAmount), "12.5") << order;
         // The provisional net takes it as a plain 20 % on the net: factor 1 + 0.1 + 0.005 + 0.2.
-        EXPECT_EQ(text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("130.50"), usages, day_, std::nullopt)),
-                  "100")
+        EXPECT_EQ(
+            text(ZKWUTMScheme::provisionalNetAmountForGrossAmount(opt("130.50"), usages, day_, std::nullopt)),
+            "100")
             << order;
     }
 }
@@ -231,11 +237,13 @@ TEST(UTMConversionsWithoutCodesOnLinesTest, NoTaxAndNoSummaries) {
     TransactionModelHarness harness(TransactionModelHarness::Profile::Global,
                                     base::Dictionary{{"hasTaxCodesOnLineItems", false}});
     const UsageList usages = {UTMTaxCodes::usage(UTMTaxCodes::rate("20", std::string("1")))};
-    const auto gross = ZKWUTMScheme::grossAmountFromAmount(opt("100.005"), usages, std::nullopt, std::nullopt);
+    const auto gross =
+        ZKWUTMScheme::grossAmountFromAmount(opt("100.005"), usages, std::nullopt, std::nullopt);
     EXPECT_EQ(text(gross.taxAmount), "0");
     EXPECT_FALSE(gross.taxItemSummaries);
     EXPECT_EQ(text(gross.grossAmount), "100.01");
-    const auto net = ZKWUTMScheme::amountFromGrossAmount(opt("120.005"), usages, std::nullopt, std::nullopt, true);
+    const auto net =
+        ZKWUTMScheme::amountFromGrossAmount(opt("120.005"), usages, std::nullopt, std::nullopt, true);
     EXPECT_EQ(text(net.taxAmount), "0");
     EXPECT_FALSE(net.taxItemSummaries);
     EXPECT_EQ(text(net.amount), "120.01");

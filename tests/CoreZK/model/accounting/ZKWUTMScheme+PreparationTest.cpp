@@ -33,8 +33,8 @@ std::shared_ptr<ZKPTransactionLineItem> line(std::shared_ptr<ZKPSalesTaxCode> co
     return made;
 }
 
-std::shared_ptr<ZKPTaxItemSummary> summary(std::shared_ptr<ZKPSalesTax> rate, const char* base, const char* tax,
-                                           bool custom) {
+std::shared_ptr<ZKPTaxItemSummary> summary(std::shared_ptr<ZKPSalesTax> rate, const char* base,
+                                           const char* tax, bool custom) {
     auto made = ZKPTaxItemSummary::summaryWithTaxItem(std::move(rate), opt(base), opt(tax), opt("10"));
     made->setAbsoluteTaxableNetSubtotal(opt(base));
     made->setDisplayedTaxableNetSubtotal(opt(base));
@@ -54,7 +54,8 @@ protected:
         txn_->setRawAmountTaxInclusionType(inclusionType);
         txn_->setLineItems({line(twenty_, "50", "120.00", "2"), line(twenty_, "7", "12.00")});
         txn_->setShippingLine(line(twenty_, "3", "6.00"));
-        for (const auto& each : txn_->lineItems()) each->setTaxItemSummaries({summary(nullptr, "1", "1", false)});
+        for (const auto& each : txn_->lineItems())
+            each->setTaxItemSummaries({summary(nullptr, "1", "1", false)});
         txn_->shippingLine()->setTaxItemSummaries({summary(nullptr, "1", "1", false)});
         txn_->shippingLine()->setDiscountAmount(opt("-1"));
         txn_->shippingLine()->setTaxAmount(opt("1.20"));
@@ -72,7 +73,8 @@ protected:
 
 TEST_F(UTMPreparationTest, WithoutCustomAmountsEverythingStartsAgain) {
     leaveResults(ZKPTransactionLineItemBase::kAmountTaxExclusive);
-    txn_->setTaxItemSummaries({{"gone", summary(UTMTaxCodes::rate("10", std::string("gone")), "100", "10", false)}});
+    txn_->setTaxItemSummaries(
+        {{"gone", summary(UTMTaxCodes::rate("10", std::string("gone")), "100", "10", false)}});
     txn_->setDiscountRate(opt("10"));
     txn_->setDiscount(opt("-5.70"));
     ZKWUTMScheme::setupCalculationForTransaction(*txn_);
@@ -80,7 +82,8 @@ TEST_F(UTMPreparationTest, WithoutCustomAmountsEverythingStartsAgain) {
     EXPECT_TRUE(txn_->taxItemSummaries().empty());
     for (const auto& each : txn_->lineItems()) {
         EXPECT_TRUE(each->taxItemSummaries().empty());
-        EXPECT_EQ(text(each->rawGrossAmount()), each == txn_->lineItems()[0] ? "120" : "12");  // not converted
+        EXPECT_EQ(text(each->rawGrossAmount()),
+                  each == txn_->lineItems()[0] ? "120" : "12");  // not converted
     }
     EXPECT_TRUE(txn_->shippingLine()->taxItemSummaries().empty());
     EXPECT_EQ(text(txn_->shippingLine()->discountAmount()), "0");
@@ -100,8 +103,9 @@ TEST_F(UTMPreparationTest, WithoutCustomAmountsEverythingStartsAgain) {
 TEST_F(UTMPreparationTest, CustomAmountsKeepTheSummariesWithZeroBasesAndTheOverriddenTotals) {
     leaveResults(ZKPTransactionLineItemBase::kAmountTaxInclusive);
     txn_->setHasCustomTaxAmounts(true);
-    txn_->setTaxItemSummaries({{"1", summary(UTMTaxCodes::rate("10", std::string("1")), "100", "12.00", true)},
-                               {"2", summary(UTMTaxCodes::rate("5", std::string("2")), "100", "5.00", false)}});
+    txn_->setTaxItemSummaries(
+        {{"1", summary(UTMTaxCodes::rate("10", std::string("1")), "100", "12.00", true)},
+         {"2", summary(UTMTaxCodes::rate("5", std::string("2")), "100", "5.00", false)}});
     ZKWUTMScheme::setupCalculationForTransaction(*txn_);
 
     ASSERT_EQ(txn_->taxItemSummaries().size(), 2u);
@@ -184,7 +188,8 @@ TEST_F(UTMPreparationTest, RateSummariesKeyedByTheRatesId) {
 
 TEST_F(UTMPreparationTest, PurchasesTakeThePurchaseUsages) {
     auto code = UTMTaxCodes::code({UTMTaxCodes::usage(UTMTaxCodes::rate("10", std::string("1")))});
-    code->setPurchaseTaxUsages(ZKPSalesTaxCode::UsageList{UTMTaxCodes::usage(UTMTaxCodes::rate("7", std::string("P")))});
+    code->setPurchaseTaxUsages(
+        ZKPSalesTaxCode::UsageList{UTMTaxCodes::usage(UTMTaxCodes::rate("7", std::string("P")))});
     auto purchase = std::make_shared<ZKPPurchase>();
     ZKWUTMScheme::addLineNetAmount(opt("40"), *line(code, "40"), *purchase);
     ASSERT_EQ(purchase->taxItemSummaries().size(), 1u);
@@ -211,11 +216,13 @@ TEST_F(UTMPreparationTest, TwoUnsavedRatesOfOneLineKeepTwoSummaries) {
 TEST(UTMPreparationWithoutCodesOnLinesTest, OnlyTaxableSalesLinesAddUnderTheTransactionsCode) {
     TransactionModelHarness harness(TransactionModelHarness::Profile::Global,
                                     base::Dictionary{{"hasTaxCodesOnLineItems", false}});
-    const auto lineCode = UTMTaxCodes::code({UTMTaxCodes::usage(UTMTaxCodes::rate("20", std::string("L")))}, "L");
+    const auto lineCode =
+        UTMTaxCodes::code({UTMTaxCodes::usage(UTMTaxCodes::rate("20", std::string("L")))}, "L");
     auto untaxed = UTMTaxCodes::code({UTMTaxCodes::usage(UTMTaxCodes::rate("20", std::string("N")))}, "N");
     untaxed->setIsTaxable(false);
     auto sales = std::make_shared<ZKPSalesTransaction>();
-    sales->setSalesTaxCode(UTMTaxCodes::code({UTMTaxCodes::usage(UTMTaxCodes::rate("8", std::string("T")))}, "T"));
+    sales->setSalesTaxCode(
+        UTMTaxCodes::code({UTMTaxCodes::usage(UTMTaxCodes::rate("8", std::string("T")))}, "T"));
 
     ZKWUTMScheme::addLineNetAmount(opt("100"), *line(lineCode, "100"), *sales);
     ZKWUTMScheme::addLineNetAmount(opt("30"), *line(untaxed, "30"), *sales);

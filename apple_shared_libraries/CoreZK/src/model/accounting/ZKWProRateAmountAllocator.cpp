@@ -27,8 +27,10 @@ base::Decimal ZKWProRateAmountAllocator::proRatedAmountForAmount(const base::Dec
         remainingAmount_ = base::Decimal();
         return share;
     }
-    const base::Decimal part = amount.multiplying(*splitRatio_).rounding(ZKPTransaction::rateRoundingHandler());
-    const base::Decimal share = part.adding(roundingOffset_).rounding(ZKPTransaction::amountRoundingHandler());
+    const base::Decimal part =
+        amount.multiplying(*splitRatio_).rounding(ZKPTransaction::rateRoundingHandler());
+    const base::Decimal share =
+        part.adding(roundingOffset_).rounding(ZKPTransaction::amountRoundingHandler());
     roundingOffset_ = roundingOffset_.adding(part.subtracting(share));
     remainingAmount_ = remainingAmount_.subtracting(share);
     return share;

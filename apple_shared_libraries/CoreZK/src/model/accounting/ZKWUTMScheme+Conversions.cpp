@@ -34,7 +34,8 @@ std::optional<base::Decimal> perUnit(const OptionalDecimal& total, const Optiona
 
 }  // namespace
 
-OptionalDecimal ZKWUTMScheme::amountFromUnitPrice(const OptionalDecimal& unitPrice, const OptionalDecimal& quantity) {
+OptionalDecimal ZKWUTMScheme::amountFromUnitPrice(const OptionalDecimal& unitPrice,
+                                                  const OptionalDecimal& quantity) {
     if (!unitPrice || !quantity) return std::nullopt;
     // The exact price: a price rounded to 7 places first would round the amount twice.
     return unitPrice->multiplying(*quantity).rounding(r2());
@@ -46,25 +47,29 @@ OptionalDecimal ZKWUTMScheme::grossAmountFromGrossRate(const OptionalDecimal& gr
     return grossRate->multiplying(*quantity).rounding(r2());
 }
 
-OptionalDecimal ZKWUTMScheme::unitPriceFromAmount(const OptionalDecimal& amount, const OptionalDecimal& quantity) {
+OptionalDecimal ZKWUTMScheme::unitPriceFromAmount(const OptionalDecimal& amount,
+                                                  const OptionalDecimal& quantity) {
     return perUnit(amount, quantity);
 }
 
 OptionalDecimal ZKWUTMScheme::grossRateFromGrossAmount(const OptionalDecimal& grossAmount,
                                                        const OptionalDecimal& quantity,
-                                                       const OptionalDecimal& unitPrice, bool isTaxApplicable) const {
+                                                       const OptionalDecimal& unitPrice,
+                                                       bool isTaxApplicable) const {
     if (quantity && quantity->isZero()) return base::Decimal();
     if (!isTaxApplicable) return unitPrice;
     return perUnit(grossAmount, quantity);
 }
 
-OptionalDecimal ZKWUTMScheme::taxAmountFromAmount(const OptionalDecimal& amount, const OptionalDecimal& taxRate,
+OptionalDecimal ZKWUTMScheme::taxAmountFromAmount(const OptionalDecimal& amount,
+                                                  const OptionalDecimal& taxRate,
                                                   const base::DecimalHandler& roundingHandler) {
     if (!amount || !taxRate) return std::nullopt;
     return amount->multiplying(taxRate->multiplyingByPowerOf10(-2)).rounding(roundingHandler);
 }
 
-OptionalDecimal ZKWUTMScheme::taxAdjustmentForAmount(const OptionalDecimal& amount, const OptionalDecimal& grossAmount,
+OptionalDecimal ZKWUTMScheme::taxAdjustmentForAmount(const OptionalDecimal& amount,
+                                                     const OptionalDecimal& grossAmount,
                                                      const OptionalDecimal& taxAmount) {
     if (!amount || !grossAmount || !taxAmount) return std::nullopt;
     return grossAmount->subtracting(*amount).subtracting(*taxAmount);
@@ -83,11 +88,9 @@ ZKWUTMScheme::SummaryList ZKWUTMScheme::taxItemSummariesForAmount(const Optional
     return summaries;
 }
 
-ZKWUTMScheme::GrossConversion ZKWUTMScheme::grossAmountFromAmount(const OptionalDecimal& amount,
-                                                                  const UsageList& taxUsages,
-                                                                  const std::optional<base::Date>& txnDate,
-                                                                  const IgnoredTaxes& ignoreOverriddenTaxes,
-                                                                  const base::DecimalHandler& roundingHandler) {
+ZKWUTMScheme::GrossConversion ZKWUTMScheme::grossAmountFromAmount(
+    const OptionalDecimal& amount, const UsageList& taxUsages, const std::optional<base::Date>& txnDate,
+    const IgnoredTaxes& ignoreOverriddenTaxes, const base::DecimalHandler& roundingHandler) {
     GrossConversion result;
     const bool codesOnLines =
         ZKPAppConfig::configuration()->objectForKey(ZKP_HAS_TAX_CODES_ON_LINE_ITEMS_KEY).boolValue();
@@ -100,29 +103,38 @@ ZKWUTMScheme::GrossConversion ZKWUTMScheme::grossAmountFromAmount(const Optional
             if (!taxUsages[i]) continue;
             const ZKPSalesTaxUsage& usage = *taxUsages[i];
             const std::int64_t order = usage.taxOnTaxOrder();
-            base::Decimal base = net;
+            base::Decimal taxBase = net;
             if (i > 0 && order > 0) {
                 if (order > static_cast<std::int64_t>(i)) {
                     // It names itself or a later usage: the base of the usage before it.
-                    base = bases[i - 1];
+                    taxBase = bases[i - 1];
                 } else {
                     const auto& earlier = taxes[static_cast<std::size_t>(order - 1)];
                     switch (usage.applicability()) {
-                        case 0: base = net; break;
-                        case 1: base = earlier ? earlier->rounding(roundingHandler) : base::Decimal(); break;
-                        case 2: base = earlier ? net.adding(*earlier) : net; break;
-                        default: base = bases[i - 1]; break;
+                        case 0:
+                            taxBase = net;
+                            break;
+                        case 1:
+                            taxBase = earlier ? earlier->rounding(roundingHandler) : base::Decimal();
+                            break;
+                        case 2:
+                            taxBase = earlier ? net.adding(*earlier) : net;
+                            break;
+                        default:
+                            taxBase = bases[i - 1];
+                            break;
                     }
                 }
             }
-            bases[i] = base;
-            const auto summary = std::ranges::find_if(summaries, [&](const auto& made) {
-                return isSameRate(made->taxItem(), usage.salesTax());
-            });
-            const base::Decimal tax = *taxAmountFromAmount(base, percentOf(usage, txnDate), roundingHandler);
+            bases[i] = taxBase;
+            const auto summary = std::ranges::find_if(
+                summaries, [&](const auto& made) { return isSameRate(made->taxItem(), usage.salesTax()); });
+            const base::Decimal tax =
+                *taxAmountFromAmount(taxBase, percentOf(usage, txnDate), roundingHandler);
             taxes[i] = tax;
             if (summary != summaries.end()) {
-                (*summary)->setTaxableNetSubtotal((*summary)->taxableNetSubtotal().value_or(base::Decimal()).adding(base));
+                (*summary)->setTaxableNetSubtotal(
+                    (*summary)->taxableNetSubtotal().value_or(base::Decimal()).adding(taxBase));
                 (*summary)->setTaxAmount(tax.rounding(roundingHandler));
             }
             if (!isIgnored(usage, ignoreOverriddenTaxes))
@@ -169,8 +181,8 @@ ZKWUTMScheme::NetConversion ZKWUTMScheme::amountFromGrossAmount(const OptionalDe
                                                                 bool isVexoEnabled) {
     const OptionalDecimal provisional =
         provisionalNetAmountForGrossAmount(grossAmount, taxUsages, txnDate, ignoreOverriddenTaxes);
-    GrossConversion gross =
-        grossAmountFromAmount(provisional, taxUsages, txnDate, ignoreOverriddenTaxes, isVexoEnabled ? r7() : r2());
+    GrossConversion gross = grossAmountFromAmount(provisional, taxUsages, txnDate, ignoreOverriddenTaxes,
+                                                  isVexoEnabled ? r7() : r2());
     NetConversion result;
     result.taxAmount = gross.taxAmount;
     result.taxItemSummaries = std::move(gross.taxItemSummaries);

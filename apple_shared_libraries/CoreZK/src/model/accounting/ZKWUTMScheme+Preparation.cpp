@@ -11,7 +11,8 @@ using OptionalDecimal = ZKWUTMScheme::OptionalDecimal;
 namespace {
 
 // The non-comment lines, then the shipping line when there is one.
-std::vector<std::shared_ptr<ZKPTransactionLineItemBase>> linesAndShipping(const ZKPTaxableTransaction& transaction) {
+std::vector<std::shared_ptr<ZKPTransactionLineItemBase>> linesAndShipping(
+    const ZKPTaxableTransaction& transaction) {
     auto lines = transaction.nonCommentLineItems();
     if (const auto& shipping = transaction.shippingLine()) lines.push_back(shipping);
     return lines;
@@ -39,12 +40,13 @@ void ZKWUTMScheme::setupCalculationForTransaction(ZKPTaxableTransaction& transac
         transaction.amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive) {
         if (!custom) {
             for (const auto& line : lines) {
-                NetConversion net = amountFromGrossAmount(line->grossAmount(), line->taxUsages(), transaction.txnDate(),
-                                                          std::nullopt, transaction.isVexoEnabled());
+                NetConversion net =
+                    amountFromGrossAmount(line->grossAmount(), line->taxUsages(), transaction.txnDate(),
+                                          std::nullopt, transaction.isVexoEnabled());
                 line->setRawAmount(net.amount);
                 line->setTaxAmount(net.taxAmount);
                 line->setTaxItemSummaries(std::move(net.taxItemSummaries).value_or(SummaryList{}));
-                line->setRawUnitPrice(unitPriceFromAmount(line->amount(), line->quantity()));
+                line->setRawUnitPrice(unitPriceFromAmount(net.amount, line->quantity()));
             }
         }
     } else {
@@ -64,9 +66,11 @@ void ZKWUTMScheme::setupCalculationForTransaction(ZKPTaxableTransaction& transac
 
 void ZKWUTMScheme::addLineNetAmount(const OptionalDecimal& amount, ZKPTaxableTransaction& transaction) {
     if (!amount) return;
-    transaction.setSubTotal(
-        transaction.subTotal().value_or(base::Decimal()).adding(amount->rounding(ZKPTransaction::amountRoundingHandler())));
-    transaction.setAbsoluteSubTotal(transaction.absoluteSubTotal().value_or(base::Decimal()).adding(abs(*amount)));
+    transaction.setSubTotal(transaction.subTotal()
+                                .value_or(base::Decimal())
+                                .adding(amount->rounding(ZKPTransaction::amountRoundingHandler())));
+    transaction.setAbsoluteSubTotal(
+        transaction.absoluteSubTotal().value_or(base::Decimal()).adding(abs(*amount)));
 }
 
 void ZKWUTMScheme::addLineNetAmount(const OptionalDecimal& amount, const ZKPTransactionLineItemBase& line,
@@ -88,7 +92,8 @@ void ZKWUTMScheme::addLineNetAmount(const OptionalDecimal& amount, const ZKPTran
         if (!rate) continue;
         auto& summary = summaries[taxItemSummaryKey(rate)];
         if (summary) {
-            summary->setTaxableNetSubtotal(summary->taxableNetSubtotal().value_or(base::Decimal()).adding(added));
+            summary->setTaxableNetSubtotal(
+                summary->taxableNetSubtotal().value_or(base::Decimal()).adding(added));
         } else {
             summary = ZKPTaxItemSummary::summaryWithTaxItem(rate, added, base::Decimal(),
                                                             rate->taxRateForDate(transaction.txnDate()));

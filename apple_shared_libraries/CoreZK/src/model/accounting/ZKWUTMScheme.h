@@ -58,21 +58,27 @@ public:
 
     // ---- Price, amount and tax-inclusive conversions
     // R2(unit price × quantity), rounded once; none without a price or a quantity.
-    static OptionalDecimal amountFromUnitPrice(const OptionalDecimal& unitPrice, const OptionalDecimal& quantity);
+    static OptionalDecimal amountFromUnitPrice(const OptionalDecimal& unitPrice,
+                                               const OptionalDecimal& quantity);
     // R2(gross rate × quantity), rounded once; none without a rate or a quantity.
-    static OptionalDecimal grossAmountFromGrossRate(const OptionalDecimal& grossRate, const OptionalDecimal& quantity);
+    static OptionalDecimal grossAmountFromGrossRate(const OptionalDecimal& grossRate,
+                                                    const OptionalDecimal& quantity);
     // 0 for quantity 0; else R7(amount / quantity), an absent quantity counting as 1; none without an amount.
-    static OptionalDecimal unitPriceFromAmount(const OptionalDecimal& amount, const OptionalDecimal& quantity);
+    static OptionalDecimal unitPriceFromAmount(const OptionalDecimal& amount,
+                                               const OptionalDecimal& quantity);
     // 0 for quantity 0; else with the flag R7(gross amount / quantity) (an absent quantity counting as 1),
     // without it the unit price as given.
-    OptionalDecimal grossRateFromGrossAmount(const OptionalDecimal& grossAmount, const OptionalDecimal& quantity,
-                                             const OptionalDecimal& unitPrice, bool isTaxApplicable) const override;
+    OptionalDecimal grossRateFromGrossAmount(const OptionalDecimal& grossAmount,
+                                             const OptionalDecimal& quantity,
+                                             const OptionalDecimal& unitPrice,
+                                             bool isTaxApplicable) const override;
     // The handler's rounding of amount × percent / 100; none without either.
-    static OptionalDecimal taxAmountFromAmount(const OptionalDecimal& amount, const OptionalDecimal& taxRate,
-                                               const base::DecimalHandler& roundingHandler =
-                                                   ZKPTransaction::amountRoundingHandler());
+    static OptionalDecimal taxAmountFromAmount(
+        const OptionalDecimal& amount, const OptionalDecimal& taxRate,
+        const base::DecimalHandler& roundingHandler = ZKPTransaction::amountRoundingHandler());
     // (gross − net) − tax, not rounded; none without any of them.
-    static OptionalDecimal taxAdjustmentForAmount(const OptionalDecimal& amount, const OptionalDecimal& grossAmount,
+    static OptionalDecimal taxAdjustmentForAmount(const OptionalDecimal& amount,
+                                                  const OptionalDecimal& grossAmount,
                                                   const OptionalDecimal& taxAmount);
     // One new summary per usage, in order: the usage's rate, the amount, tax 0 and the rate's percent.
     static SummaryList taxItemSummariesForAmount(const OptionalDecimal& amount, const UsageList& taxUsages,
@@ -80,11 +86,10 @@ public:
     // The taxes of each usage on its base (the net amount, an earlier usage's tax, or the net amount plus
     // it), each rounded by the handler, when the configuration has tax codes on lines. Ignored rates keep
     // their tax in their summary but stay out of the total. An absent net amount is taxed as 0.
-    static GrossConversion grossAmountFromAmount(const OptionalDecimal& amount, const UsageList& taxUsages,
-                                                 const std::optional<base::Date>& txnDate,
-                                                 const IgnoredTaxes& ignoreOverriddenTaxes,
-                                                 const base::DecimalHandler& roundingHandler =
-                                                     ZKPTransaction::amountRoundingHandler());
+    static GrossConversion grossAmountFromAmount(
+        const OptionalDecimal& amount, const UsageList& taxUsages, const std::optional<base::Date>& txnDate,
+        const IgnoredTaxes& ignoreOverriddenTaxes,
+        const base::DecimalHandler& roundingHandler = ZKPTransaction::amountRoundingHandler());
     // R7(gross / (1 + the effective rates of the usages not ignored)), an effective rate being R7 of the
     // percent as a fraction times its base's effective rate (tax on tax). It does not ask the configuration.
     // A factor of 0 (rates adding up to −100 %) leaves the gross amount as it is.
@@ -107,7 +112,9 @@ public:
     // subTotal += R2(amount); absoluteSubTotal += |amount|. An absent amount adds nothing.
     static void addLineNetAmount(const OptionalDecimal& amount, ZKPTaxableTransaction& transaction);
     // Adds the amount to the transaction's summary of every rate of the line's tax code (the transaction's
-    // own code for a taxable sales line when lines carry no codes), making summaries as needed.
+    // own code for a taxable sales line when lines carry no codes), making summaries as needed with the
+    // rate's percent for the transaction's date. A sales transaction takes the code's sales usages, any
+    // other its purchase usages; an absent amount counts as 0.
     static void addLineNetAmount(const OptionalDecimal& amount, const ZKPTransactionLineItemBase& line,
                                  ZKPTaxableTransaction& transaction);
 
