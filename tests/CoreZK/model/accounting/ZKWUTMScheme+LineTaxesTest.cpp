@@ -30,8 +30,8 @@ std::shared_ptr<ZKPSalesTax> rateOf(const char* id, const char* percent) {
     return rate;
 }
 
-std::shared_ptr<ZKPSalesTaxUsage> usageOf(const std::shared_ptr<ZKPSalesTax>& rate, std::int64_t applicability = 0,
-                                          std::int64_t taxOnTaxOrder = 0) {
+std::shared_ptr<ZKPSalesTaxUsage> usageOf(const std::shared_ptr<ZKPSalesTax>& rate,
+                                          std::int64_t applicability = 0, std::int64_t taxOnTaxOrder = 0) {
     auto usage = std::make_shared<ZKPSalesTaxUsage>();
     usage->setSalesTax(rate);
     usage->setApplicability(applicability);
@@ -47,7 +47,8 @@ std::shared_ptr<ZKPSalesTaxCode> codeOf(Usages usages, const char* id = "C") {
     return code;
 }
 
-Line lineOf(const char* amount, const std::shared_ptr<ZKPSalesTaxCode>& code, const char* discounted = nullptr) {
+Line lineOf(const char* amount, const std::shared_ptr<ZKPSalesTaxCode>& code,
+            const char* discounted = nullptr) {
     auto line = ZKPTransactionLineItem::makeInternal();
     line->setRawAmount(dec(amount));
     line->setQuantity(dec("1"));
@@ -96,9 +97,8 @@ protected:
             if (line->taxItemSummaries().empty()) {
                 std::vector<std::shared_ptr<ZKPTaxItemSummary>> fresh;
                 for (const auto& usage : usages)
-                    fresh.push_back(ZKPTaxItemSummary::summaryWithTaxItem(usage->salesTax(), base::Decimal(),
-                                                                          base::Decimal(),
-                                                                          usage->salesTax()->taxRate()));
+                    fresh.push_back(ZKPTaxItemSummary::summaryWithTaxItem(
+                        usage->salesTax(), base::Decimal(), base::Decimal(), usage->salesTax()->taxRate()));
                 line->setTaxItemSummaries(std::move(fresh));
             }
             for (const auto& usage : usages) {
@@ -142,7 +142,12 @@ TEST_F(UTMLineTaxesTest, TaxOnTaxByOrderAndApplicability) {
         {"on net plus that tax", 2, 1, nullptr, {"10.00", "5.50"}, "15.50", {"10.00", "5.50"}},
         {"on the net", 0, 1, nullptr, {"10.00", "5.00"}, "15.00", {"10.00", "5.00"}},
         {"no order: on the net", 1, 0, nullptr, {"10.00", "5.00"}, "15.00", {"10.00", "5.00"}},
-        {"an unknown applicability keeps the base before it", 9, 1, nullptr, {"10.00", "5.00"}, "15.00",
+        {"an unknown applicability keeps the base before it",
+         9,
+         1,
+         nullptr,
+         {"10.00", "5.00"},
+         "15.00",
          {"10.00", "5.00"}},
         // The line's own taxes stay on its amount, the rates' on the discounted net.
         {"discounted, on the tax of the first", 1, 1, "90.00", {"10.00", "0.50"}, "10.50", {"9.00", "0.45"}},
@@ -227,11 +232,21 @@ TEST_F(UTMLineTaxesTest, TypedOverRateTotalsSpreadOverTheLines) {
         std::vector<const char*> shares;
     } cases[] = {
         {"12.00 over 60.00 and 40.00", false, {"60.00", "40.00"}, "12.00", {"7.20", "4.80"}},
-        {"12.00 over 60.00 and 40.00, services platform", true, {"60.00", "40.00"}, "12.00", {"7.20", "4.80"}},
-        {"no carried offset: the fix goes to the first line", false, {"33.33", "33.33", "33.33"}, "10.00",
+        {"12.00 over 60.00 and 40.00, services platform",
+         true,
+         {"60.00", "40.00"},
+         "12.00",
+         {"7.20", "4.80"}},
+        {"no carried offset: the fix goes to the first line",
+         false,
+         {"33.33", "33.33", "33.33"},
+         "10.00",
          {"3.34", "3.33", "3.33"}},
-        {"services platform: the carried offset puts the cent on the second", true, {"33.33", "33.33", "33.33"},
-         "10.00", {"3.33", "3.34", "3.33"}},
+        {"services platform: the carried offset puts the cent on the second",
+         true,
+         {"33.33", "33.33", "33.33"},
+         "10.00",
+         {"3.33", "3.34", "3.33"}},
         {"an override to 0", false, {"60.00", "40.00"}, "0", {"0", "0"}},
         {"an override to 0, services platform", true, {"60.00", "40.00"}, "0", {"0", "0"}},
         {"all bases 0: the whole total on the first line", false, {"0.00", "0.00"}, "5.00", {"5.00", "0.00"}},
@@ -305,8 +320,10 @@ TEST_F(UTMLineTaxesTest, FilterKeepsTheRatesTheLinesCarry) {
     auto summaryOf = [](const std::shared_ptr<ZKPSalesTax>& rate) {
         return ZKPTaxItemSummary::summaryWithTaxItem(rate, base::Decimal(), base::Decimal(), dec("1"));
     };
-    const ZKPTransaction::TaxItemSummaryMap all = {
-        {"1", summaryOf(first)}, {"2", summaryOf(second)}, {"u", summaryOf(unsaved)}, {"t", summaryOf(unsavedTwin)}};
+    const ZKPTransaction::TaxItemSummaryMap all = {{"1", summaryOf(first)},
+                                                   {"2", summaryOf(second)},
+                                                   {"u", summaryOf(unsaved)},
+                                                   {"t", summaryOf(unsavedTwin)}};
     auto carrying = [&](std::vector<std::shared_ptr<ZKPSalesTax>> rates) {
         auto line = ZKPTransactionLineItem::makeInternal();
         for (const auto& rate : rates) line->mutableTaxItemSummaries().push_back(summaryOf(rate));
@@ -433,7 +450,8 @@ TEST_F(UTMLineTaxesTest, ATypedOverTotalOnGrossAmountsKeepsTheGrossAndMovesTheNe
             EXPECT_EQ(lines[0]->rawUnitPrice(), dec("58.80")) << vexo << run;
             EXPECT_EQ(txn->subTotal(), dec("98.00")) << vexo << run;
             EXPECT_EQ(txn->taxAmount(), dec("12.00")) << vexo << run;
-            EXPECT_EQ(txn->taxItemSummaries().at("1")->displayedTaxableNetSubtotal(), dec("98.00")) << vexo << run;
+            EXPECT_EQ(txn->taxItemSummaries().at("1")->displayedTaxableNetSubtotal(), dec("98.00"))
+                << vexo << run;
             // What the person entered: a total of the gross amounts.
             EXPECT_EQ(*txn->subTotal() + *txn->taxAmount(), dec("110.00")) << vexo << run;
         }
