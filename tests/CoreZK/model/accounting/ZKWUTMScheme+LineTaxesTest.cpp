@@ -92,27 +92,10 @@ protected:
             lines.push_back(std::dynamic_pointer_cast<ZKPTransactionLineItem>(line));
         if (txn.shippingLine()) lines.push_back(txn.shippingLine());
         for (const auto& line : lines) {
-            if (!line->salesTaxCode()) continue;
-            const auto usages = line->taxUsages();
-            if (line->taxItemSummaries().empty()) {
-                std::vector<std::shared_ptr<ZKPTaxItemSummary>> fresh;
-                for (const auto& usage : usages)
-                    fresh.push_back(ZKPTaxItemSummary::summaryWithTaxItem(
-                        usage->salesTax(), base::Decimal(), base::Decimal(), usage->salesTax()->taxRate()));
-                line->setTaxItemSummaries(std::move(fresh));
-            }
-            for (const auto& usage : usages) {
-                const auto& rate = usage->salesTax();
-                auto& summaries = txn.mutableTaxItemSummaries();
-                const std::string key = *rate->internalId();
-                const auto found = summaries.find(key);
-                if (found != summaries.end())
-                    found->second->setTaxableNetSubtotal(*found->second->taxableNetSubtotal() +
-                                                         *line->discountedNetAmount());
-                else
-                    summaries[key] = ZKPTaxItemSummary::summaryWithTaxItem(rate, line->discountedNetAmount(),
-                                                                           base::Decimal(), rate->taxRate());
-            }
+            if (line->taxItemSummaries().empty())
+                line->setTaxItemSummaries(ZKWUTMScheme::taxItemSummariesForAmount(
+                    base::Decimal(), line->taxUsages(), txn.txnDate()));
+            ZKWUTMScheme::addLineNetAmount(line->discountedNetAmount(), *line, txn);
         }
     }
 
@@ -211,16 +194,6 @@ TEST_F(UTMLineTaxesTest, LineTaxOnTheAmountRateTaxOnTheDiscountedNet) {
     EXPECT_EQ(txn->taxAmount(), dec("9.80"));
     // Shipping is outside the gross subtotal.
     EXPECT_EQ(txn->grossSubTotal(), dec("135.00"));
-}
-
-TEST_F(UTMLineTaxesTest, PerLineDiscountGivesTheRateTheDiscountedTax) {
-    auto line = lineOf("100.00", codeOf({usageOf(rateOf("1", "10"))}), "90.00");
-    auto txn = transactionWith({line});
-    prepare(*txn);
-    ZKWUTMScheme::calculateTaxesOnTransaction(*txn);
-    EXPECT_EQ(line->taxAmount(), dec("10.00"));
-    EXPECT_EQ(txn->taxItemSummaries().at("1")->taxAmount(), dec("9.00"));
-    EXPECT_EQ(txn->taxAmount(), dec("9.00"));
 }
 
 TEST_F(UTMLineTaxesTest, TypedOverRateTotalsSpreadOverTheLines) {
@@ -456,4 +429,16 @@ TEST_F(UTMLineTaxesTest, ATypedOverTotalOnGrossAmountsKeepsTheGrossAndMovesTheNe
             EXPECT_EQ(*txn->subTotal() + *txn->taxAmount(), dec("110.00")) << vexo << run;
         }
     }
+}
+
+TEST_F(UTMLineTaxesTest, PerLineDiscountGivesTheRateTheDiscountedTax) {
+    // 100.00 at 10 %, discounted by 10 % to 90.00.
+    auto line = lineOf("100.00", codeOf({usageOf(rateOf("1", "10"))}));
+    auto txn = transactionWith({line});
+    txn->setDiscountRate(dec("10"));
+    perLineFlow(*txn);
+    EXPECT_EQ(line->discountedNetAmount(), dec("90.00"));
+    EXPECT_EQ(line->taxAmount(), dec("10.00"));
+    EXPECT_EQ(txn->taxItemSummaries().at("1")->taxAmount(), dec("9.00"));
+    EXPECT_EQ(txn->taxAmount(), dec("9.00"));
 }
