@@ -262,29 +262,6 @@ TEST_F(UTMLineTaxesTest, AnOverrideLeavesTheOtherRatesOfALineAlone) {
     EXPECT_EQ(txn->taxAmount(), dec("35.00"));
 }
 
-TEST_F(UTMLineTaxesTest, AUsageWithoutARateSummaryIsSkippedWithOneErrorLine) {
-    // Without codes on lines the summaries follow the transaction's code; the line's own code may carry a
-    // rate that has none.
-    auto kept = rateOf("1", "10");
-    auto orphan = rateOf("9", "5");
-    auto line = lineOf("100.00", codeOf({usageOf(kept)}));
-    auto txn = transactionWith({line});
-    prepare(*txn);
-    line->setRawSalesTaxCode(codeOf({usageOf(kept), usageOf(orphan)}, "X"));
-    line->mutableTaxItemSummaries().push_back(
-        ZKPTaxItemSummary::summaryWithTaxItem(orphan, base::Decimal(), base::Decimal(), dec("5")));
-    zktest::LogCapture log;
-    ZKWUTMScheme::calculateTaxesOnTransaction(*txn);
-    EXPECT_EQ(taxesOf(*line), decimals({"10.00", "0"}));
-    EXPECT_EQ(line->taxAmount(), dec("10.00"));
-    EXPECT_EQ(txn->taxAmount(), dec("10.00"));
-    const std::string text = log.text();
-    const std::string expected = "The tax rate 9 of the tax code X has no tax summary; it is skipped";
-    const auto at = text.find(expected);
-    EXPECT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(text.find(expected, at + 1), std::string::npos) << text;
-}
-
 TEST_F(UTMLineTaxesTest, FilterKeepsTheRatesTheLinesCarry) {
     auto first = rateOf("1", "10");
     auto second = rateOf("2", "5");
@@ -441,4 +418,27 @@ TEST_F(UTMLineTaxesTest, PerLineDiscountGivesTheRateTheDiscountedTax) {
     EXPECT_EQ(line->taxAmount(), dec("10.00"));
     EXPECT_EQ(txn->taxItemSummaries().at("1")->taxAmount(), dec("9.00"));
     EXPECT_EQ(txn->taxAmount(), dec("9.00"));
+}
+
+TEST(UTMLineTaxesWithoutCodesOnLinesTest, AUsageWithoutARateSummaryIsSkippedWithOneErrorLine) {
+    // Without codes on lines the rate summaries follow the transaction's code; the line's own code also
+    // carries a rate that has none.
+    TransactionModelHarness harness(TransactionModelHarness::Profile::Global,
+                                    base::Dictionary{{"hasTaxCodesOnLineItems", false}});
+    auto kept = rateOf("1", "8");
+    auto txn = std::make_shared<ZKPSalesTransaction>();
+    txn->setSalesTaxCode(codeOf({usageOf(kept)}, "T"));
+    auto line = lineOf("100.00", codeOf({usageOf(kept), usageOf(rateOf("9", "5"))}, "X"));
+    txn->setLineItems({line});
+    zktest::LogCapture log;
+    perLineFlow(*txn);
+    EXPECT_EQ(taxesOf(*line), decimals({"8.00", "0"}));
+    EXPECT_EQ(line->taxAmount(), dec("8.00"));
+    EXPECT_EQ(txn->taxItemSummaries().size(), 1u);
+    EXPECT_EQ(txn->taxAmount(), dec("8.00"));
+    const std::string text = log.text();
+    const std::string expected = "The tax rate 9 of the tax code X has no tax summary; it is skipped";
+    const auto at = text.find(expected);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(expected, at + 1), std::string::npos) << text;
 }
