@@ -38,6 +38,14 @@ const std::string* textAt(const base::Dictionary& d, std::string_view key) {
     return found ? found->asString() : nullptr;
 }
 
+// The line as a purchase line; null when it is none. (The lines this accessor makes are of exactly that
+// class, which needs no search of the class tree.)
+ZKPPurchaseLineItem* purchaseLine(ZKPTransactionLineItemBase* line) {
+    if (!line) return nullptr;
+    if (typeid(*line) == typeid(ZKPPurchaseLineItem)) return static_cast<ZKPPurchaseLineItem*>(line);
+    return dynamic_cast<ZKPPurchaseLineItem*>(line);
+}
+
 const auto registration = [] {
     base::ClassBuilder<ZKPPurchaseLineItemDA, ZKPTransactionLineItemDA>("ZKPPurchaseLineItemDA");
     base::ClassBuilder<ZKPBillLineItemDA, ZKPPurchaseLineItemDA>("ZKPBillLineItemDA");
@@ -231,7 +239,7 @@ ZKPEntityPtr memoized(std::unordered_map<std::string, ZKPEntityPtr>* memo, const
 void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry) { readDependentsForLineItem(entry, nullptr); }
 
 void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry, DependentMemo* memo) {
-    auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(entry);
+    auto* line = purchaseLine(entry.get());
     if (!line) return;
     ensureSubAccessors();
     auto detail = [](auto& accessor, const auto& held) -> ZKPEntityPtr {
@@ -283,7 +291,7 @@ bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZK
     for (const auto& line : cached->lines) {
         line->setRawAmountTaxInclusionType(mode);
         auto* base = line.get();
-        // (the lines this accessor made are of exactly the line class: no search of the class tree)
+        // (exactly the line class: no search of the class tree)
         auto* owned = typeid(*base) == typeid(ZKPPurchaseLineItem) ? static_cast<ZKPPurchaseLineItem*>(base)
                                                                     : dynamic_cast<ZKPTransactionLineItem*>(base);
         if (owned) owned->setTransaction(transaction);
