@@ -19,4 +19,6 @@ ZKPNvsId::ZKPNvsId(std::optional<std::string_view> zkpId) {
     value_ = std::string(parts[1]);
 }
 
-std::string ZKPNvsId::description() const { return base::format("%@!%@", domain_, value_); }
+std::string ZKPNvsId::zkpId() const { return base::format("%@!%@", domain_, value_); }
+
+std::string ZKPNvsId::description() const { return zkpId(); }

@@ -20,6 +20,8 @@ public:
     const std::optional<std::string>& value() const { return value_; }
     void setValue(std::optional<std::string> value) { value_ = std::move(value); }
 
+    // The text form, "domain!id".
+    std::string zkpId() const;
     std::string description() const override;
 
     static const base::Class& runtimeClass;

@@ -9,4 +9,6 @@ const base::Class& ZKPNvsTransaction::runtimeClass =
         .property("externalId", &ZKPNvsTransaction::externalId_)
         .property("txnTemplate", &ZKPNvsTransaction::txnTemplate_)
         .property("header", &ZKPNvsTransaction::header_)
-        .property("lineItems", &ZKPNvsTransaction::lineItems_);
+        .property("lineItems", &ZKPNvsTransaction::lineItems_)
+        .property("taxLines", &ZKPNvsTransaction::taxLines_)
+        .property("metaData", &ZKPNvsTransaction::metaData_);

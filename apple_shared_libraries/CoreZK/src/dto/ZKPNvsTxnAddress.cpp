@@ -12,4 +12,5 @@ const base::Class& ZKPNvsTxnAddress::runtimeClass =
         .property("city", &ZKPNvsTxnAddress::city_)
         .property("country", &ZKPNvsTxnAddress::country_)
         .property("countrySubDivisionCode", &ZKPNvsTxnAddress::countrySubDivisionCode_)
-        .property("postalCode", &ZKPNvsTxnAddress::postalCode_);
+        .property("postalCode", &ZKPNvsTxnAddress::postalCode_)
+        .property("tag", &ZKPNvsTxnAddress::tag_);

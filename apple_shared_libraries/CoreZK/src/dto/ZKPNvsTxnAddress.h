@@ -30,10 +30,14 @@ public:
     void setCountrySubDivisionCode(OptionalString v) { countrySubDivisionCode_ = std::move(v); }
     const OptionalString& postalCode() const { return postalCode_; }
     void setPostalCode(OptionalString v) { postalCode_ = std::move(v); }
+    // "Billing" or "Shipping".
+    const OptionalString& tag() const { return tag_; }
+    void setTag(OptionalString v) { tag_ = std::move(v); }
 
     static const base::Class& runtimeClass;
 
 private:
     OptionalString line1_, line2_, line3_, line4_, line5_;
     OptionalString city_, country_, countrySubDivisionCode_, postalCode_;
+    OptionalString tag_;
 };

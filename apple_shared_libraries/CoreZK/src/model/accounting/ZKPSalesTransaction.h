@@ -9,6 +9,8 @@
 
 #include "base/Date.h"
 #include "base/Decimal.h"
+#include "base/Value.h"
+#include "dto/ZKPNvsTransaction.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPCustomField.h"
 #include "model/accounting/ZKPCustomer.h"
@@ -167,6 +169,51 @@ public:
 
     std::string description() const override;
     std::string debugDescription() const override;
+
+    // ---- Request bodies (ZKPSalesTransaction+Body.cpp)
+    // The taxable layer's body, then the sales keys: customer, "ApplyTaxAfterDiscount", tracking number,
+    // payment method and reference, ship date and method, e-mail address, "EmailStatus", "CustomField"
+    // (always), due date and balance (each other key left out without a value).
+    void toV3Map(base::Dictionary& body) const override;
+    // The item lines, then the discount line and the shipping line when there are.
+    base::Array getLineItemsV3Map() const override;
+    // None without a discount.
+    std::optional<base::Dictionary> getDiscountLineItemsV3Map() const;
+    // None without a shipping amount, unless the shipping line's tax code has an id.
+    std::optional<base::Dictionary> getShippingLineItemsV3Map() const;
+    // The stored custom fields' objects, as stored (never refreshed here); empty without a list.
+    base::Array getV3CustomFields() const;
+    // Always an object: by the summaries, the 2012 US tax model, custom amounts and the pseudo tax code.
+    std::optional<base::Dictionary> getTaxDetailV3Map() const override;
+    // Fills a ZKPNvsTransaction (any other object is left alone): identity, template, header, the lines merged
+    // into the record's own and at most one tax line, that of the sales tax.
+    void toNvsV2Dto(base::Object& dto) const override;
+    // The record's lines with this transaction's merged in: a line with an id fills the record's line of that
+    // id (the record's lines before it that no line has are dropped), a line whose id the record's later lines
+    // lack and a new line get a new record line at their place, and lines past the last are dropped.
+    ZKPNvsTransaction::LineList updateDtoLineItems(const ZKPNvsTransaction::LineList& lines) const;
+    void encodeWithCoder(base::Coder& coder) const override;
+    bool initWithCoder(base::Coder& coder) override;
+
+    // ---- Display texts (ZKPSalesTransaction+Formatting.cpp)
+    // Each value (a missing one as 0) by the shared decimal formatters: exactly 2 fraction digits, the long
+    // forms 2 to 5, rounding half up, at least one integer digit.
+    std::string taxAmount_format() const;
+    std::string taxRate_format() const;
+    std::string taxRate_format_long() const;
+    std::string discountRate_format() const;
+    std::string discountRate_format_long() const;
+    std::string discount_format() const;
+    std::string subTotal_format() const;
+    std::string shippingAmount_format() const;
+    std::string deposit_format() const;
+    std::string balance_format() const;
+    // Total − balance − deposit.
+    std::string paymentsApplied_format() const;
+    // "State tax (8.25%)" by "LIST.TAX.ITEM.FORMAT" of "UTM"; the code's name alone without a rate.
+    OptionalString taxCode_format() const;
+    // "8.25%" by "TRANSACTION.TAX.RATE.FORMAT" of "UTM"; none without a rate.
+    OptionalString aggregateTaxRate_format() const;
 
     static const base::Class& runtimeClass;
 

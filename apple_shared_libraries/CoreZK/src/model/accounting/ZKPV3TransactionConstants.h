@@ -66,3 +66,20 @@ inline constexpr std::string_view ZKP_V3_TAX_EXCLUDED = "TaxExcluded";
 inline constexpr std::string_view ZKP_V3_TAX_INCLUSIVE = "TaxInclusive";
 inline constexpr std::string_view ZKP_V3_NOT_APPLICABLE = "NotApplicable";
 inline constexpr std::string_view ZKP_V3_SUBTOTAL_LINE_DETAIL = "SubTotalLineDetail";
+
+// The sales layer's body: customer, shipping, e-mail, custom fields, discount and shipping lines, tax detail.
+// ("PaymentMethodRef.value" and "Balance" are declared with the customer, "SHIPPING_ITEM_ID" with the item.)
+inline constexpr std::string_view ZKP_V3_CUSTOMER_REF_VALUE = "CustomerRef.value";
+inline constexpr std::string_view ZKP_V3_APPLY_TAX_AFTER_DISCOUNT = "ApplyTaxAfterDiscount";
+inline constexpr std::string_view ZKP_V3_TRACKING_NUMBER = "TrackingNum";
+inline constexpr std::string_view ZKP_V3_PAYMENT_REF_NUM = "PaymentRefNum";
+inline constexpr std::string_view ZKP_V3_SHIP_DATE = "ShipDate";
+inline constexpr std::string_view ZKP_V3_SHIPPING_METHOD_REF_VALUE = "ShipMethodRef.value";
+inline constexpr std::string_view ZKP_V3_TRANSACTION_EMAIL_ADDRESS = "BillEmail.Address";
+inline constexpr std::string_view ZKP_V3_EMAIL_STATUS = "EmailStatus";
+inline constexpr std::string_view ZKP_V3_CUSTOM_FIELD_ARRAY = "CustomField";
+inline constexpr std::string_view ZKP_V3_DUE_DATE = "DueDate";
+inline constexpr std::string_view ZKP_V3_DISCOUNT_LINE_DETAIL = "DiscountLineDetail";
+inline constexpr std::string_view ZKP_V3_DISCOUNT_LINE_DETAIL_PERCENT_BASED = "DiscountLineDetail.PercentBased";
+inline constexpr std::string_view ZKP_V3_DISCOUNT_LINE_DETAIL_PERCENT = "DiscountLineDetail.DiscountPercent";
+inline constexpr std::string_view ZKP_V3_TXN_TAX_CODE_REF_VALUE = "TxnTaxCodeRef.value";
