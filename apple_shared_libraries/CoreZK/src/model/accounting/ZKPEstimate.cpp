@@ -9,6 +9,8 @@
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "dto/ZKPNvsEstimateModOperation.h"
 #include "dto/ZKPNvsEstimateReadOperation.h"
+#include "dto/ZKPNvsTransaction.h"
+#include "dto/ZKPNvsTxnHeader.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
@@ -229,6 +231,17 @@ void ZKPEstimate::fudgeServerJSONData(base::Dictionary& body) const {
     const base::Value* number = body.find(ZKP_V3_DOC_NUMBER);
     body.set("estimateNumber", number && !number->isNull() ? *number
                                                            : base::Value(ZKPUtilities::generateRandomDocumentNumber()));
+}
+
+void ZKPEstimate::toNvsV2Dto(base::Object& dto) const {
+    ZKPSalesTransaction::toNvsV2Dto(dto);
+    auto* record = dynamic_cast<ZKPNvsTransaction*>(&dto);
+    if (!record || !record->header()) return;
+    ZKPNvsTxnHeader& header = *record->header();
+    header.setDocNumber(estimateNumber_);
+    header.setDueDate(dueDate());
+    header.setStatus(std::string(isActive_ ? "Active" : "NotActive"));
+    ZKPInvoice::fillNvsTerms(header, terms());
 }
 
 // ---- Descriptions and archiving

@@ -104,6 +104,8 @@ public:
     void toV3Map(base::Dictionary& body) const override;
     // The sales adjustments, then "estimateNumber" from "DocNumber" (a random number without one).
     void fudgeServerJSONData(base::Dictionary& body) const override;
+    // The sales record, then on its header the number, due date, "Active" or "NotActive" and the terms.
+    void toNvsV2Dto(base::Object& dto) const override;
 
     std::string description() const override;
     std::string debugDescription() const override;

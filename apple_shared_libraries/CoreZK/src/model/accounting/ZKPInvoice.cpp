@@ -10,6 +10,8 @@
 #include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "dto/ZKPNvsInvoiceModOperation.h"
 #include "dto/ZKPNvsInvoiceReadOperation.h"
+#include "dto/ZKPNvsTransaction.h"
+#include "dto/ZKPNvsTxnHeader.h"
 #include "framework_extensions/DecimalNumber+STWExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
@@ -285,6 +287,28 @@ void ZKPInvoice::fudgeServerJSONData(base::Dictionary& body) const {
                 line->remove(ZKP_V3_AMOUNT);
         }
     }
+}
+
+void ZKPInvoice::fillNvsTerms(ZKPNvsTxnHeader& header, const std::shared_ptr<ZKPTerms>& terms) {
+    if (!terms) {
+        header.setSalesTermId(nullptr);
+        header.setSalesTermName(std::nullopt);
+        return;
+    }
+    const auto& id = terms->externalId();
+    header.setSalesTermId(std::make_shared<ZKPNvsId>(id ? std::optional<std::string_view>(*id) : std::nullopt));
+    header.setSalesTermName(terms->name());
+}
+
+void ZKPInvoice::toNvsV2Dto(base::Object& dto) const {
+    ZKPSalesTransaction::toNvsV2Dto(dto);
+    auto* record = dynamic_cast<ZKPNvsTransaction*>(&dto);
+    if (!record || !record->header()) return;
+    ZKPNvsTxnHeader& header = *record->header();
+    header.setDocNumber(invoiceNumber_);
+    header.setDueDate(dueDate());
+    header.setBalance(balance());
+    fillNvsTerms(header, terms());
 }
 
 // ---- Descriptions and archiving

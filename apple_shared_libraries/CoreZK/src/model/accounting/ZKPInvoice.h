@@ -13,6 +13,7 @@
 class ZKPEstimate;
 class ZKPNvsInvoiceModOperation;
 class ZKPNvsInvoiceReadOperation;
+class ZKPNvsTxnHeader;
 
 // A sale billed to a customer for later payment: its number, whether and how it may be paid online, the
 // receivables account, the amount already paid (deposit not included, taken off the balance by the scheme)
@@ -94,6 +95,10 @@ public:
     // The sales adjustments, then "invoiceNumber" from "DocNumber" (a random number without one) and no
     // "Amount" on description-only lines.
     void fudgeServerJSONData(base::Dictionary& body) const override;
+    // The sales record, then on its header the number, due date, balance and terms.
+    void toNvsV2Dto(base::Object& dto) const override;
+    // The header's sales term: a v2 id of the terms' external id and their name; both cleared without terms.
+    static void fillNvsTerms(ZKPNvsTxnHeader& header, const std::shared_ptr<ZKPTerms>& terms);
 
     std::string description() const override;
     std::string debugDescription() const override;

@@ -7,6 +7,8 @@
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "dto/ZKPNvsSalesReceiptModOperation.h"
 #include "dto/ZKPNvsSalesReceiptReadOperation.h"
+#include "dto/ZKPNvsTransaction.h"
+#include "dto/ZKPNvsTxnHeader.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
@@ -100,6 +102,39 @@ void ZKPSalesReceipt::toV3Map(base::Dictionary& body) const {
     ZKPSalesTransaction::toV3Map(body);
     if (depositToAccount() && depositToAccount()->internalId())
         setJSONValue(body, base::Value(*depositToAccount()->internalId()), ZKP_V3_DEPOSIT_TO_ACCOUNT_REF_VALUE);
+}
+
+void ZKPSalesReceipt::toNvsV2Dto(base::Object& dto) const {
+    ZKPSalesTransaction::toNvsV2Dto(dto);
+    auto* record = dynamic_cast<ZKPNvsTransaction*>(&dto);
+    if (!record || !record->header()) return;
+    ZKPNvsTxnHeader& header = *record->header();
+    header.setDocNumber(salesReceiptNumber_);
+    header.setBillAddr(nullptr);
+    const auto& method = paymentMethod();
+    if (!method) {
+        header.setPaymentMethodId(nullptr);
+        header.setPaymentMethodName(std::nullopt);
+        header.setPaymentDetail(nullptr);
+        return;
+    }
+    const auto& id = method->externalId();
+    header.setPaymentMethodId(std::make_shared<ZKPNvsId>(id ? std::optional<std::string_view>(*id) : std::nullopt));
+    header.setPaymentMethodName(method->name());
+    if (!header.paymentDetail()) header.setPaymentDetail(std::make_shared<ZKPNvsPaymentDetail>());
+    ZKPNvsPaymentDetail& detail = *header.paymentDetail();
+    // Each setter below clears the other two payments.
+    if (method->isCash()) {
+        detail.setCashPayment(detail.cashPayment() ? detail.cashPayment() : std::make_shared<ZKPNvsCashPayment>());
+    } else if (method->isCheck()) {
+        detail.setCheckPayment(detail.checkPayment() ? detail.checkPayment() : std::make_shared<ZKPNvsCheckPayment>());
+        // The service refuses an empty check number.
+        const auto& number = checkNumber();
+        detail.checkPayment()->setCheckNum(number && !number->empty() ? *number : std::string(" "));
+    } else if (method->isCreditCard()) {
+        detail.setCreditCardPayment(detail.creditCardPayment() ? detail.creditCardPayment()
+                                                               : std::make_shared<ZKPNvsCreditCardPayment>());
+    }
 }
 
 std::string ZKPSalesReceipt::description() const { return ZKPSalesTransaction::description(); }

@@ -52,6 +52,9 @@ public:
 
     // The sales body, then "DepositToAccountRef.value".
     void toV3Map(base::Dictionary& body) const override;
+    // The sales record, then on its header the number, no billing address, and the payment method with
+    // the one payment of its kind (a check's number a single space when there is none).
+    void toNvsV2Dto(base::Object& dto) const override;
 
     std::string description() const override;
     std::string debugDescription() const override;
