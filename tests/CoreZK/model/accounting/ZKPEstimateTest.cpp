@@ -13,6 +13,7 @@
 #include "base/Unarchiver.h"
 #include "dto/ZKPNvsEstimateModOperation.h"
 #include "dto/ZKPNvsEstimateReadOperation.h"
+#include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
@@ -276,4 +277,17 @@ TEST_F(EstimateTest, ArchivesTheCountAsRead) {
     EXPECT_EQ((*archived)->acceptedBy(), OptionalString("Bo"));
     EXPECT_EQ((*archived)->expirationDate(), estimate->expirationDate());
     EXPECT_EQ((*archived)->numDaysExpired(), 2);
+}
+
+TEST_F(EstimateTest, TheV2HeaderCarriesNumberActiveStatusAndTerms) {
+    for (const bool active : {true, false}) {
+        auto estimate = quoted(std::string("Accepted"), nullptr);
+        estimate->setIsActive(active);
+        ZKPNvsTransaction record;
+        estimate->toNvsV2Dto(record);
+        ASSERT_TRUE(record.header());
+        EXPECT_EQ(record.header()->docNumber(), OptionalString("E-7"));
+        EXPECT_EQ(record.header()->status(), OptionalString(active ? "Active" : "NotActive"));
+        ASSERT_TRUE(record.header()->salesTermId());
+    }
 }

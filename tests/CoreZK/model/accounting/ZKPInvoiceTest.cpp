@@ -15,6 +15,7 @@
 #include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "dto/ZKPNvsInvoiceModOperation.h"
 #include "dto/ZKPNvsInvoiceReadOperation.h"
+#include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCompanyInfo.h"
@@ -376,4 +377,29 @@ TEST_F(InvoiceLinkTest, LinkedTxnKeepsTheStoredLinksAndAddsEveryEstimate) {
                        link.asDictionary()->find("TxnId")->stringValue());
     std::ranges::sort(seen);
     EXPECT_EQ(seen, (std::vector<std::string>{"Estimate:E1", "Estimate:E2", "TimeActivity:T1"}));
+}
+
+TEST_F(InvoiceTest, TheV2HeaderCarriesNumberDueDateBalanceAndTerms) {
+    ZKPInvoice invoice;
+    invoice.setInvoiceNumber(std::string("1001"));
+    invoice.setDueDate(today());
+    invoice.setBalance(dec("30"));
+    auto terms = termsOfDays(30);
+    terms->setName(std::string("Net 30"));
+    terms->setInternalId(std::string("NS!30"));
+    invoice.setTerms(terms);
+    ZKPNvsTransaction record;
+    invoice.toNvsV2Dto(record);
+    ASSERT_TRUE(record.header());
+    const auto& header = *record.header();
+    EXPECT_EQ(header.docNumber(), std::optional<std::string>("1001"));
+    EXPECT_EQ(header.dueDate(), today());
+    EXPECT_EQ(header.balance(), dec("30"));
+    ASSERT_TRUE(header.salesTermId());
+    EXPECT_EQ(header.salesTermId()->zkpId(), "NS!30");
+    EXPECT_EQ(header.salesTermName(), std::optional<std::string>("Net 30"));
+    invoice.setTerms(nullptr);
+    invoice.toNvsV2Dto(record);
+    EXPECT_EQ(record.header()->salesTermId(), nullptr);
+    EXPECT_EQ(record.header()->salesTermName(), std::nullopt);
 }
