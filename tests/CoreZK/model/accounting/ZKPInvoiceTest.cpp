@@ -9,6 +9,7 @@
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "CoreZK/support/SalesLines.h"
 #include "CoreZK/support/TransactionModelHarness.h"
+#include "CoreZK/support/XMLText.h"
 #include "base/Archiver.h"
 #include "base/Clock.h"
 #include "base/Unarchiver.h"
@@ -402,4 +403,15 @@ TEST_F(InvoiceTest, TheV2HeaderCarriesNumberDueDateBalanceAndTerms) {
     invoice.toNvsV2Dto(record);
     EXPECT_EQ(record.header()->salesTermId(), nullptr);
     EXPECT_EQ(record.header()->salesTermName(), std::nullopt);
+}
+
+TEST_F(InvoiceTest, TheXMLCarriesNumberPaymentNetworkFlagAndEstimates) {
+    auto invoice = std::make_shared<ZKPInvoice>();
+    invoice->setInvoiceNumber(std::string("1001"));
+    invoice->setAllowOvrPayment(true);
+    invoice->linkEstimates(ZKPInvoice::TransactionList{transactionWithId("E1")});
+    const std::string xml = coreztest::squeezedXML(invoice);
+    EXPECT_NE(xml.find("invoiceNumber=\"1001\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("allowOvrPayment="), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<estimates"), std::string::npos) << xml;
 }
