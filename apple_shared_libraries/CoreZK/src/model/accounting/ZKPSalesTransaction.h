@@ -215,6 +215,37 @@ public:
     // "8.25%" by "TRANSACTION.TAX.RATE.FORMAT" of "UTM"; none without a rate.
     OptionalString aggregateTaxRate_format() const;
 
+    // ---- Copies and edit eligibility (ZKPSalesTransaction+Copying.cpp)
+    static constexpr std::int64_t kErrorCannotCopy = 1032;
+    static constexpr std::int64_t kErrorLineAmountChanged = 1036;
+    static constexpr std::int64_t kErrorTotalChanged = 1056;
+    static constexpr std::int64_t kErrorSeveralV2TaxLines = 1091;
+    static constexpr std::int64_t kErrorV2FixedAsset = 1102;
+    static constexpr std::int64_t kErrorV2UnitOfMeasure = 1109;
+    static constexpr std::int64_t kErrorV2DiscountPercent = 1123;
+    static constexpr std::int64_t kErrorV2PaymentPercent = 1130;
+    static constexpr std::int64_t kErrorAmountWithoutItem = 1141;
+    static constexpr std::int64_t kErrorTaxableLineWithoutSalesTax = 1148;
+    // The taxable layer's answer, and every non-comment line (groups flattened) sells a writable item.
+    bool canCopyTransaction() const override;
+    // With the V3 data services always; with the v2 ones every check runs and the last failing one's code is
+    // the answer: tax lines of the record (1091), its lines (1109, 1102, 1123, 1130), the model's lines (1148,
+    // 1141).
+    [[nodiscard]] ZKPValidationResult canEditTransaction() const override;
+    // The copy for editing of the own class; none when it is refused.
+    std::shared_ptr<base::Object> copy() const override;
+    // The taxable layer's copy for editing (ids and the pseudo tax code kept), then the tracking and check
+    // numbers, ship date, e-mail status and delivery fields.
+    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransactionForEdit(
+        const base::Class& targetClass) const override;
+    // A new document from this one (no line ids, no pseudo tax code), due by its terms from its date.
+    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransaction(
+        const base::Class& targetClass) const override;
+    // The common copy, editing and copying: 1032 when this one may not be copied, 1036 when a copied line
+    // comes out at another amount, 1056 when the copy's total differs from the one expected.
+    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransaction(
+        const base::Class& targetClass, bool copyLineItemIds, bool allowPseudoTax) const override;
+
     static const base::Class& runtimeClass;
 
 private:
