@@ -140,17 +140,21 @@ TEST_F(EstimateTest, TheConvertedInvoiceIsDatedTodayPayableOnTheCustomersTerms) 
     const struct {
         const char* name;
         std::shared_ptr<ZKPTerms> customerTerms;
+        std::shared_ptr<ZKPTerms> estimateTerms;
         std::shared_ptr<ZKPTerms> companyTerms;
         std::optional<int> dueInDays;
     } cases[] = {
-        {"customer's terms over the estimate's", termsOfDays(30), termsOfDays(15), 30},
-        {"company default without customer terms", nullptr, termsOfDays(15), 15},
+        {"customer's terms over the estimate's", termsOfDays(30), termsOfDays(60), termsOfDays(15), 30},
+        {"the estimate's terms without customer terms", nullptr, termsOfDays(60), termsOfDays(15), 60},
+        {"company default without any terms", nullptr, nullptr, termsOfDays(15), 15},
     };
     for (const auto zone : TransactionModelHarness::dayModelZones()) {
         harness_.useZone(zone);
         for (const auto& c : cases) {
             prefs_->setDefaultSalesTerms(c.companyTerms);
-            const auto converted = quoted(std::string("Accepted"), c.customerTerms)->convertToInvoice();
+            auto estimate = quoted(std::string("Accepted"), c.customerTerms);
+            estimate->setTerms(c.estimateTerms);
+            const auto converted = estimate->convertToInvoice();
             ASSERT_TRUE(converted && *converted) << c.name;
             const auto& invoice = **converted;
             EXPECT_EQ(invoice.rawTxnDate(), today()) << c.name << zone;

@@ -415,3 +415,54 @@ TEST_F(InvoiceTest, TheXMLCarriesNumberPaymentNetworkFlagAndEstimates) {
     EXPECT_NE(xml.find("allowOvrPayment="), std::string::npos) << xml;
     EXPECT_NE(xml.find("<estimates"), std::string::npos) << xml;
 }
+
+TEST_F(InvoiceTest, TheCopyForEditingTakesPaymentsDepositAndLinks) {
+    const struct {
+        const char* name;
+        const char* balance;
+        std::optional<const char*> deposit;
+        std::optional<const char*> paid;
+        const char* copyBalance;
+    } cases[] = {
+        {"total 100, deposit 20, balance 30", "30", "20", "50", "30"},
+        {"total 100, balance 100, no deposit", "100", std::nullopt, std::nullopt, "100"},
+    };
+    auto bank = std::make_shared<ZKPAccount>();
+    bank->setInternalId(std::string("B"));
+    auto receivable = std::make_shared<ZKPAccount>();
+    receivable->setInternalId(std::string("AR"));
+    for (const auto& c : cases) {
+        auto source = std::make_shared<ZKPInvoice>();
+        source->setInternalId(std::string("I9"));
+        source->setInvoiceNumber(std::string("1001"));
+        source->setTemplate(std::make_shared<ZKPTemplate>());
+        source->setLineItems({SalesLines::regular("100", false)});
+        source->setSubTotal(dec("100"));
+        source->setTotalAmount(dec("100"));
+        source->setBalance(dec(c.balance));
+        if (c.deposit) source->setDepositAmount(dec(*c.deposit));
+        source->setDepositToAccount(bank);
+        source->setArAccount(receivable);
+        source->setEInvoiceStatus(std::string("Viewed"));
+        source->setAllowOnlineACHPayment(true);
+        source->setTxnSource(std::string("Mobile"));
+        source->linkEstimates(ZKPInvoice::TransactionList{transactionWithId("E1")});
+        const auto copied = source->copyTransactionForEdit(ZKPInvoice::runtimeClass);
+        ASSERT_TRUE(copied && *copied) << c.name << " " << (copied ? 0 : copied.error().code());
+        const auto copy = std::dynamic_pointer_cast<ZKPInvoice>(*copied);
+        ASSERT_TRUE(copy) << c.name;
+        EXPECT_EQ(copy->internalId(), std::optional<std::string>("I9")) << c.name;
+        EXPECT_EQ(copy->invoiceNumber(), std::optional<std::string>("1001")) << c.name;
+        EXPECT_EQ(copy->paymentAmount(), c.paid ? std::optional(dec(*c.paid)) : std::nullopt) << c.name;
+        EXPECT_EQ(copy->balance(), dec(c.copyBalance)) << c.name;
+        EXPECT_EQ(copy->depositAmount(), dec(c.deposit.value_or("0"))) << c.name;
+        EXPECT_EQ(copy->depositToAccount(), bank) << c.name;
+        EXPECT_EQ(copy->arAccount(), receivable) << c.name;
+        EXPECT_EQ(copy->eInvoiceStatus(), std::optional<std::string>("Viewed")) << c.name;
+        EXPECT_TRUE(copy->allowOnlineACHPayment()) << c.name;
+        EXPECT_EQ(copy->txnSource(), std::optional<std::string>("Mobile")) << c.name;
+        ASSERT_EQ(copy->estimates().size(), 1u) << c.name;
+        EXPECT_NE(copy->estimates()[0], source->estimates()[0]) << c.name;
+        EXPECT_EQ(copy->estimates()[0]->internalId(), std::optional<std::string>("E1")) << c.name;
+    }
+}

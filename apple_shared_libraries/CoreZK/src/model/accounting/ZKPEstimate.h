@@ -85,6 +85,7 @@ public:
     // The transaction's identity, plus number, acceptance, expiration and signature.
     void copyIdentityTo(ZKPTransaction& other) const;
     // A copy that is an estimate is active with the initial status.
+    using ZKPSalesTransaction::copyTransaction;
     [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransaction(
         const base::Class& targetClass) const override;
     // The copy keeps the active flag.

@@ -74,6 +74,7 @@ public:
     // The transaction's identity, plus the number.
     void copyIdentityTo(ZKPTransaction& other) const;
     // The sales copy with the four payment flags and the transaction source.
+    using ZKPSalesTransaction::copyTransaction;
     [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> copyTransaction(
         const base::Class& targetClass) const override;
     // The sales copy for editing with the number, online status, flags, receivables account, deposit and
