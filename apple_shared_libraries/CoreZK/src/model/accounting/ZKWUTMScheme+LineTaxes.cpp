@@ -1,0 +1,345 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Format.h"
+#include "framework_extensions/DecimalNumber+STWExtensions.h"
+#include "model/accounting/ZKPTaxableTransaction.h"
+#include "model/accounting/ZKPTransactionLineItem.h"
+#include "model/accounting/ZKWUTMScheme.h"
+#include "model/accounting/ZKWUTMTaxState.h"
+#include "utilities/ZKPLogger.h"
+
+namespace {
+
+using Line = std::shared_ptr<ZKPTransactionLineItem>;
+using Summary = std::shared_ptr<ZKPTaxItemSummary>;
+using OptionalDecimal = std::optional<base::Decimal>;
+
+base::Decimal r2(const base::Decimal& v) { return v.rounding(ZKPTransaction::amountRoundingHandler()); }
+base::Decimal r7(const base::Decimal& v) { return v.rounding(ZKPTransaction::rateRoundingHandler()); }
+base::Decimal orZero(const OptionalDecimal& v) { return v.value_or(base::Decimal()); }
+
+bool isShippingCharge(const ZKPTransactionLineItem& line) {
+    const auto item = line.item();
+    return item && item->isShippingCharge();
+}
+
+// The lines of the stage: the non-comment lines in order, then the shipping line.
+std::vector<Line> taxedLines(const ZKPTaxableTransaction& transaction) {
+    std::vector<Line> lines;
+    for (const auto& line : transaction.nonCommentLineItems())
+        if (auto sales = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line)) lines.push_back(std::move(sales));
+    if (const auto& shipping = transaction.shippingLine()) lines.push_back(shipping);
+    return lines;
+}
+
+bool sameRate(const std::shared_ptr<ZKPSalesTax>& a, const std::shared_ptr<ZKPSalesTax>& b) {
+    return a && b && ZKWUTMScheme::isSameRate(a, b);
+}
+
+Summary transactionSummaryOf(ZKPTaxableTransaction& transaction, const std::shared_ptr<ZKPSalesTax>& rate) {
+    if (!rate) return nullptr;
+    const auto& summaries = transaction.taxItemSummaries();
+    const auto found = summaries.find(ZKWUTMScheme::taxItemSummaryKey(rate));
+    return found == summaries.end() ? nullptr : found->second;
+}
+
+// The percent a rate is charged at: the one its rate summary was made with, else the rate's on the day.
+base::Decimal percentOf(const ZKPTaxItemSummary& summary, const std::optional<base::Date>& day) {
+    if (summary.taxPercent()) return *summary.taxPercent();
+    return summary.taxItem() ? summary.taxItem()->taxRateForDate(day) : base::Decimal();
+}
+
+base::Decimal taxOf(const base::Decimal& amount, const base::Decimal& percent) {
+    return orZero(ZKWUTMScheme::taxAmountFromAmount(amount, percent));
+}
+
+base::Decimal sumOfTaxes(const ZKPTransactionLineItem& line) {
+    base::Decimal sum;
+    for (const auto& summary : line.taxItemSummaries())
+        if (summary) sum += orZero(summary->taxAmount());
+    return sum;
+}
+
+void deriveGrossRate(ZKPTransactionLineItem& line) {
+    if (ZKWUTMTaxState::derivesGrossRate(isShippingCharge(line), line.amountTaxInclusionType()))
+        line.setRawGrossRate(ZKWUTMScheme::sharedInstance()->grossRateFromGrossAmount(
+            line.grossAmount(), line.quantity(), line.unitPrice(), line.isTaxApplicable()));
+}
+
+// The two bases of one usage: B1 for the line's tax, B2 for the rate summary's.
+struct Bases {
+    base::Decimal line;
+    base::Decimal summary;
+};
+
+struct UsageSlot {
+    OptionalDecimal lineTax;
+    OptionalDecimal summaryTax;
+};
+
+Bases basesOfUsage(const ZKPSalesTaxUsage& usage, std::size_t index, const Bases& start, const Bases& previous,
+                   const std::vector<UsageSlot>& slots) {
+    const std::int64_t order = usage.taxOnTaxOrder();
+    if (index == 0 || order <= 0) return start;
+    if (order > static_cast<std::int64_t>(index)) return previous;
+    const UsageSlot& referred = slots[static_cast<std::size_t>(order - 1)];
+    switch (usage.applicability()) {
+        case 0: return start;
+        case 1: return {orZero(referred.lineTax), orZero(referred.summaryTax)};
+        case 2:
+            return {referred.lineTax ? start.line.adding(*referred.lineTax) : start.line,
+                    referred.summaryTax ? start.summary.adding(*referred.summaryTax) : start.summary};
+        default: return previous;
+    }
+}
+
+// A line's summaries charged on its net (directly or through an earlier usage's tax) follow a net that
+// moved, and so do the rate summaries' bases.
+void rebaseOnNet(ZKPTaxableTransaction& transaction, ZKPTransactionLineItem& line, const base::Decimal& net) {
+    const auto usages = line.taxUsages();
+    const auto& lineSummaries = line.taxItemSummaries();
+    const Bases start{net, net};
+    Bases previous = start;
+    std::vector<UsageSlot> slots(usages.size());
+    for (std::size_t i = 0; i < usages.size() && i < lineSummaries.size(); ++i) {
+        const auto& summary = lineSummaries[i];
+        if (!usages[i] || !summary) continue;
+        const Bases bases = basesOfUsage(*usages[i], i, start, previous, slots);
+        previous = bases;
+        slots[i] = {summary->taxAmount(), summary->taxAmount()};
+        const base::Decimal old = orZero(summary->taxableNetSubtotal());
+        summary->setTaxableNetSubtotal(bases.summary);
+        if (const auto rateSummary = transactionSummaryOf(transaction, summary->taxItem())) {
+            rateSummary->setTaxableNetSubtotal(
+                orZero(rateSummary->taxableNetSubtotal()).subtracting(old).adding(bases.summary));
+            rateSummary->setDisplayedTaxableNetSubtotal(orZero(rateSummary->displayedTaxableNetSubtotal())
+                                                            .subtracting(r2(old))
+                                                            .adding(r2(bases.summary)));
+            rateSummary->setAbsoluteTaxableNetSubtotal(orZero(rateSummary->absoluteTaxableNetSubtotal())
+                                                           .subtracting(abs(old))
+                                                           .adding(abs(bases.summary)));
+        }
+    }
+}
+
+// After a rate total was spread back: the line's tax is the sum of its summaries, and either its gross
+// amount follows (net plus tax), or, where the person entered gross amounts, the gross stays and the net
+// is what is left of it, with the transaction's subtotals moved by the change.
+void settleLineAfterOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state,
+                             ZKPTransactionLineItem& line, bool roundGross) {
+    const base::Decimal tax = sumOfTaxes(line);
+    line.setTaxAmount(tax);
+    if (state.overrideKeepsGrossAmount() && line.grossAmount()) {
+        const base::Decimal before = orZero(line.amount());
+        const base::Decimal net = r2(line.grossAmount()->subtracting(tax));
+        line.setRawAmount(net);
+        rebaseOnNet(transaction, line, net);
+        line.setRawUnitPrice(ZKWUTMScheme::unitPriceFromAmount(net, line.quantity()));
+        if (&line != transaction.shippingLine().get()) {
+            transaction.setSubTotal(orZero(transaction.subTotal()).subtracting(r2(before)).adding(net));
+            transaction.setAbsoluteSubTotal(
+                orZero(transaction.absoluteSubTotal()).subtracting(abs(before)).adding(abs(net)));
+        }
+    } else {
+        const base::Decimal gross = orZero(line.amount()).adding(tax);
+        line.setRawGrossAmount(roundGross ? r2(gross) : gross);
+    }
+    deriveGrossRate(line);
+}
+
+// Stage 2 for one line: its taxes per usage, into its summaries and the transaction's.
+void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZKPTransactionLineItem& line) {
+    base::Decimal lineTotal;
+    if (const auto code = line.salesTaxCode()) {
+        const auto usages = line.taxUsages();
+        bool usesCustomAmounts = false;
+        for (const auto& usage : usages) {
+            const auto summary = usage ? transactionSummaryOf(transaction, usage->salesTax()) : nullptr;
+            if (summary && summary->isCustomAmount()) usesCustomAmounts = true;
+        }
+        const base::Decimal discounted = orZero(line.discountedNetAmount());
+        const Bases start{usesCustomAmounts ? discounted : orZero(line.amount()), discounted};
+        Bases previous = start;
+        std::vector<UsageSlot> slots(usages.size());
+        auto& lineSummaries = line.mutableTaxItemSummaries();
+        for (std::size_t i = 0; i < usages.size(); ++i) {
+            const auto& usage = usages[i];
+            const auto rate = usage ? usage->salesTax() : nullptr;
+            const Summary transactionSummary = transactionSummaryOf(transaction, rate);
+            const Summary lineSummary = i < lineSummaries.size() ? lineSummaries[i] : nullptr;
+            if (!transactionSummary || !lineSummary) {
+                ZKP_LOG_ERROR(base::format("The tax rate %@ of the tax code %@ has no tax summary; it is skipped",
+                                           rate && rate->internalId() ? *rate->internalId() : std::string("(none)"),
+                                           code->internalId().value_or("(none)")));
+                continue;
+            }
+            const Bases bases = basesOfUsage(*usage, i, start, previous, slots);
+            previous = bases;
+            const base::Decimal percent = percentOf(*transactionSummary, transaction.txnDate());
+
+            if (!state.lineSummaryKeepsConvertedBase()) lineSummary->setTaxableNetSubtotal(bases.summary);
+            const base::Decimal shownBase = orZero(lineSummary->taxableNetSubtotal());
+            transactionSummary->setDisplayedTaxableNetSubtotal(
+                orZero(transactionSummary->displayedTaxableNetSubtotal()).adding(r2(shownBase)));
+            transactionSummary->setAbsoluteTaxableNetSubtotal(
+                orZero(transactionSummary->absoluteTaxableNetSubtotal()).adding(abs(bases.summary)));
+
+            base::Decimal lineTax;
+            if (state.lineTaxIsConverted(usesCustomAmounts)) {
+                lineTax = r2(orZero(lineSummary->taxAmount()));
+            } else {
+                lineTax = taxOf(bases.line, percent);
+                lineSummary->setTaxAmount(lineTax);
+            }
+            lineTotal = r2(lineTotal.adding(lineTax));
+
+            const base::Decimal summaryTax =
+                state.summaryTaxIsConverted() ? r2(orZero(lineSummary->taxAmount())) : taxOf(bases.summary, percent);
+            transactionSummary->setTaxAmount(r2(orZero(transactionSummary->taxAmount()).adding(summaryTax)));
+            slots[i] = {lineTax, summaryTax};
+        }
+    }
+    line.setTaxAmount(lineTotal);
+
+    if (state.lineTaxMakesGrossMinusNet(!line.taxItemSummaries().empty())) {
+        const auto adjustment =
+            ZKWUTMScheme::taxAdjustmentForAmount(line.amount(), line.grossAmount(), sumOfTaxes(line));
+        const auto& first = line.taxItemSummaries().front();
+        if (first && adjustment) {
+            first->setTaxAmount(orZero(first->taxAmount()).adding(*adjustment));
+            line.setTaxAmount(orZero(line.taxAmount()).adding(*adjustment));
+            if (state.summaryTakesLineAdjustment(isShippingCharge(line)))
+                if (const auto summary = transactionSummaryOf(transaction, first->taxItem()))
+                    summary->setTaxAmount(orZero(summary->taxAmount()).adding(*adjustment));
+        }
+    }
+    if (!state.keepsRawGrossAmount(line.rawGrossAmount().has_value()))
+        line.setRawGrossAmount(orZero(line.amount()).adding(orZero(line.taxAmount())));
+    deriveGrossRate(line);
+}
+
+// Stage 3 for one typed-over rate total: spread back over the lines that carry the rate.
+void spreadOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, const std::vector<Line>& lines,
+                    const Summary& transactionSummary, const base::Decimal& custom) {
+    const auto rate = transactionSummary->taxItem();
+    const base::Decimal shown = orZero(transactionSummary->displayedTaxableNetSubtotal());
+    const base::Decimal absolute = orZero(transactionSummary->absoluteTaxableNetSubtotal());
+    const base::Decimal computed = orZero(transactionSummary->taxAmount());
+    const base::Decimal difference = state.vexo ? custom.subtracting(computed) : custom;
+    const bool divides = !shown.isZero();
+    base::Decimal remaining = divides ? r2(difference.dividing(shown).multiplying(absolute)) : base::Decimal();
+    base::Decimal applied;
+    base::Decimal offset;
+    Line first;
+    bool done = false;
+
+    for (const auto& line : lines) {
+        if (done) break;
+        if (!line->salesTaxCode() || line->taxItemSummaries().empty()) continue;
+        bool matched = false;
+        for (const auto& summary : line->taxItemSummaries()) {
+            if (!summary || !sameRate(summary->taxItem(), rate)) continue;
+            matched = true;
+            const base::Decimal current = orZero(summary->taxAmount());
+            if (!divides) {
+                summary->setTaxAmount(custom.subtracting(current));
+                done = true;
+            } else if (custom.isZero()) {
+                summary->setTaxAmount(base::Decimal());
+            } else if (remaining.isZero()) {
+                if (!state.vexo) summary->setTaxAmount(base::Decimal());
+            } else {
+                const base::Decimal share =
+                    r7(difference.dividing(shown).multiplying(orZero(summary->taxableNetSubtotal())));
+                const base::Decimal given = r2(share.adding(offset));
+                if (state.vexo) offset = offset.adding(share.subtracting(given));
+                if (!first) first = line;
+                if (!state.vexo && abs(given) > abs(remaining)) {
+                    const bool turn = !remaining.isNegative() && !remaining.isZero() && given.isNegative() &&
+                                      !given.isZero();
+                    const base::Decimal rest = turn ? remaining.negated() : remaining;
+                    summary->setTaxAmount(rest);
+                    applied = applied.adding(rest);
+                    remaining = base::Decimal();
+                } else {
+                    summary->setTaxAmount(state.vexo ? current.adding(given) : given);
+                    applied = applied.adding(given);
+                    if (state.vexo)
+                        remaining = remaining.subtracting(given);
+                    else if (!remaining.isNegative())
+                        remaining = remaining.subtracting(abs(given));
+                    else
+                        remaining = remaining.adding(abs(given));
+                }
+            }
+        }
+        if (matched) {
+            settleLineAfterOverride(transaction, state, *line, false);
+        } else {
+            line->setTaxAmount(sumOfTaxes(*line));
+        }
+    }
+
+    if (first && divides && applied != difference) {
+        const base::Decimal fix = difference.subtracting(applied);
+        for (const auto& summary : first->taxItemSummaries())
+            if (summary && sameRate(summary->taxItem(), rate))
+                summary->setTaxAmount(r2(orZero(summary->taxAmount()).adding(fix)));
+        settleLineAfterOverride(transaction, state, *first, true);
+    }
+    transactionSummary->setTaxAmount(custom);
+}
+
+}  // namespace
+
+void ZKWUTMScheme::calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction) {
+    const ZKWUTMTaxState state = ZKWUTMTaxState::of(transaction);
+    const auto lines = taxedLines(transaction);
+
+    // Stage 1: the typed-over totals are kept aside; their summaries collect the computed taxes.
+    std::vector<std::pair<Summary, base::Decimal>> overrides;
+    for (const auto& [key, summary] : transaction.taxItemSummaries()) {
+        if (!summary || !summary->isCustomAmount()) continue;
+        overrides.emplace_back(summary, orZero(summary->taxAmount()));
+        summary->setTaxAmount(base::Decimal());
+    }
+
+    // Stage 2: every line.
+    for (const auto& line : lines) taxLine(transaction, state, *line);
+
+    // Stage 3: every typed-over total, back over the lines.
+    for (const auto& [summary, custom] : overrides) spreadOverride(transaction, state, lines, summary, custom);
+
+    // Stage 4: totals.
+    base::Decimal gross = orZero(transaction.grossSubTotal());
+    for (const auto& line : transaction.nonCommentLineItems()) gross += orZero(line->grossAmount());
+    transaction.setGrossSubTotal(gross);
+    base::Decimal tax;
+    for (const auto& [key, summary] : transaction.taxItemSummaries())
+        if (summary) tax += orZero(summary->taxAmount());
+    transaction.setTaxAmount(tax);
+}
+
+ZKPTransaction::TaxItemSummaryMap ZKWUTMScheme::filterUnapplicableTaxSummariesFromSummaries(
+    const ZKPTransaction::TaxItemSummaryMap& summaries, const ZKPTransaction::LineList& lineItems) {
+    std::vector<std::shared_ptr<ZKPSalesTax>> carried;
+    for (const auto& line : lineItems) {
+        if (!line) continue;
+        for (const auto& summary : line->taxItemSummaries())
+            if (summary && summary->taxItem()) carried.push_back(summary->taxItem());
+    }
+    ZKPTransaction::TaxItemSummaryMap kept;
+    for (const auto& [key, summary] : summaries) {
+        if (!summary) continue;
+        for (const auto& rate : carried) {
+            if (sameRate(summary->taxItem(), rate)) {
+                kept.emplace(key, summary);
+                break;
+            }
+        }
+    }
+    return kept;
+}
