@@ -303,3 +303,18 @@ TEST_F(UTMFlowsTest, LineEditOfACommentOrAPurchaseLineChangesNothing) {
         }
     }
 }
+
+TEST_F(UTMFlowsTest, PerLineInclusiveLinesKeepWhatThePreparationFound) {
+    auto txn = transaction({lineOf("0", tenCode_, "66.00"), lineOf("0", onTaxCode_, "44.00"), lineOf("0", nullptr, "5.00")});
+    txn->setAmountTaxInclusionType(ZKPTransactionLineItemBase::kAmountTaxInclusive);
+    recalculate(*txn);
+    const auto line = [&](std::size_t i) { return std::dynamic_pointer_cast<ZKPTransactionLineItem>(txn->lineItems().at(i)); };
+    EXPECT_EQ(line(0)->amount(), dec("60.00"));
+    EXPECT_EQ(line(0)->taxAmount(), dec("6.00"));
+    ASSERT_EQ(line(1)->taxItemSummaries().size(), 2u);
+    EXPECT_EQ(*line(1)->amount() + *line(1)->taxAmount(), dec("44.00"));
+    EXPECT_TRUE(line(2)->taxItemSummaries().empty());
+    EXPECT_EQ(txn->grossSubTotal(), dec("115.00"));
+    EXPECT_EQ(txn->storedTotalAmount(), dec("115.00"));
+    EXPECT_EQ(txn->taxAmount(), txn->calculateTotalTaxFromTaxItemSummaries());
+}
