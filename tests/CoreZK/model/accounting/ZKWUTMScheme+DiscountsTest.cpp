@@ -100,11 +100,8 @@ TEST_F(UTMDiscountsTest, DiscountAmountFromASubtotalAndPercent) {
         const char* rate;
         const char* expected;
     } cases[] = {
-        {"100.00", "10", "-10.00"},
-        {"10.09", "10", "-1.01"},
-        {"-10.09", "10", "1.01"},
-        {"33.335", "100", "-33.34"},
-        {nullptr, "10", "0"},
+        {"100.00", "10", "-10.00"},  {"10.09", "10", "-1.01"}, {"-10.09", "10", "1.01"},
+        {"33.335", "100", "-33.34"}, {nullptr, "10", "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZKWUTMScheme::discountAmountFromSubtotal(opt(c.subtotal), dec(c.rate)), dec(c.expected))
@@ -128,6 +125,11 @@ TEST_F(UTMDiscountsTest, LineDiscountsAndDiscountedNets) {
          {.mode = 0, .amounts = {"0.00", "-1.00", "2.00"}, .discount = "-10.00"},
          {"0", "-3.34", "-6.66"},
          {"0.00", "-4.34", "-4.66"},
+         "-10.00"},
+        {"per line, a credit line carries the magnitude of the rounding offset",
+         {.mode = 0, .amounts = {"1.00", "-1.00", "1.00"}, .discount = "-10.00"},
+         {"-3.33", "-3.34", "-3.33"},
+         {"-2.33", "-4.34", "-2.33"},
          "-10.00"},
         {"a discount of 0 gives every line 0",
          {.mode = 0, .amounts = {"10.00", "20.00"}, .discount = "0"},
@@ -189,11 +191,10 @@ TEST_F(UTMDiscountsTest, RuleByModeAndServicesPlatform) {
         bool vexo;
         std::vector<const char*> expected;
     } cases[] = {
-        {0, false, {"0", "-3.34", "-6.66"}},    // first line wins
+        {0, false, {"0", "-3.34", "-6.66"}},     // first line wins
         {0, true, {"0.00", "10.00", "-20.00"}},  // largest line wins, signed shares of the subtotal 1.00
-        {1, false, {"0", "-3.33", "-6.67"}},    // largest line wins, by magnitude
-        {1, true, {"0.00", "10.00", "-20.00"}},
-        {7, false, {nullptr, nullptr, nullptr}},  // none
+        {1, false, {"0", "-3.33", "-6.67"}},     // largest line wins, by magnitude
+        {1, true, {"0.00", "10.00", "-20.00"}}, {7, false, {nullptr, nullptr, nullptr}},  // none
         {7, true, {"0.00", "10.00", "-20.00"}},
     };
     for (const auto& c : cases) {

@@ -30,8 +30,8 @@ std::shared_ptr<ZKPSalesTax> rateOf(const char* id, const char* percent) {
     return rate;
 }
 
-std::shared_ptr<ZKPSalesTaxUsage> usageOf(const std::shared_ptr<ZKPSalesTax>& rate, std::int64_t applicability = 0,
-                                          std::int64_t taxOnTaxOrder = 0) {
+std::shared_ptr<ZKPSalesTaxUsage> usageOf(const std::shared_ptr<ZKPSalesTax>& rate,
+                                          std::int64_t applicability = 0, std::int64_t taxOnTaxOrder = 0) {
     auto usage = std::make_shared<ZKPSalesTaxUsage>();
     usage->setSalesTax(rate);
     usage->setApplicability(applicability);
@@ -47,7 +47,8 @@ std::shared_ptr<ZKPSalesTaxCode> codeOf(Usages usages, const char* id = "C") {
     return code;
 }
 
-Line lineOf(const char* amount, const std::shared_ptr<ZKPSalesTaxCode>& code, const char* discounted = nullptr) {
+Line lineOf(const char* amount, const std::shared_ptr<ZKPSalesTaxCode>& code,
+            const char* discounted = nullptr) {
     auto line = ZKPTransactionLineItem::makeInternal();
     line->setRawAmount(dec(amount));
     line->setQuantity(dec("1"));
@@ -91,28 +92,10 @@ protected:
             lines.push_back(std::dynamic_pointer_cast<ZKPTransactionLineItem>(line));
         if (txn.shippingLine()) lines.push_back(txn.shippingLine());
         for (const auto& line : lines) {
-            if (!line->salesTaxCode()) continue;
-            const auto usages = line->taxUsages();
-            if (line->taxItemSummaries().empty()) {
-                std::vector<std::shared_ptr<ZKPTaxItemSummary>> fresh;
-                for (const auto& usage : usages)
-                    fresh.push_back(ZKPTaxItemSummary::summaryWithTaxItem(usage->salesTax(), base::Decimal(),
-                                                                          base::Decimal(),
-                                                                          usage->salesTax()->taxRate()));
-                line->setTaxItemSummaries(std::move(fresh));
-            }
-            for (const auto& usage : usages) {
-                const auto& rate = usage->salesTax();
-                auto& summaries = txn.mutableTaxItemSummaries();
-                const std::string key = *rate->internalId();
-                const auto found = summaries.find(key);
-                if (found != summaries.end())
-                    found->second->setTaxableNetSubtotal(*found->second->taxableNetSubtotal() +
-                                                         *line->discountedNetAmount());
-                else
-                    summaries[key] = ZKPTaxItemSummary::summaryWithTaxItem(rate, line->discountedNetAmount(),
-                                                                           base::Decimal(), rate->taxRate());
-            }
+            if (line->taxItemSummaries().empty())
+                line->setTaxItemSummaries(ZKWUTMScheme::taxItemSummariesForAmount(
+                    base::Decimal(), line->taxUsages(), txn.txnDate()));
+            ZKWUTMScheme::addLineNetAmount(line->discountedNetAmount(), *line, txn);
         }
     }
 
@@ -142,7 +125,12 @@ TEST_F(UTMLineTaxesTest, TaxOnTaxByOrderAndApplicability) {
         {"on net plus that tax", 2, 1, nullptr, {"10.00", "5.50"}, "15.50", {"10.00", "5.50"}},
         {"on the net", 0, 1, nullptr, {"10.00", "5.00"}, "15.00", {"10.00", "5.00"}},
         {"no order: on the net", 1, 0, nullptr, {"10.00", "5.00"}, "15.00", {"10.00", "5.00"}},
-        {"an unknown applicability keeps the base before it", 9, 1, nullptr, {"10.00", "5.00"}, "15.00",
+        {"an unknown applicability keeps the base before it",
+         9,
+         1,
+         nullptr,
+         {"10.00", "5.00"},
+         "15.00",
          {"10.00", "5.00"}},
         // The line's own taxes stay on its amount, the rates' on the discounted net.
         {"discounted, on the tax of the first", 1, 1, "90.00", {"10.00", "0.50"}, "10.50", {"9.00", "0.45"}},
@@ -208,16 +196,6 @@ TEST_F(UTMLineTaxesTest, LineTaxOnTheAmountRateTaxOnTheDiscountedNet) {
     EXPECT_EQ(txn->grossSubTotal(), dec("135.00"));
 }
 
-TEST_F(UTMLineTaxesTest, PerLineDiscountGivesTheRateTheDiscountedTax) {
-    auto line = lineOf("100.00", codeOf({usageOf(rateOf("1", "10"))}), "90.00");
-    auto txn = transactionWith({line});
-    prepare(*txn);
-    ZKWUTMScheme::calculateTaxesOnTransaction(*txn);
-    EXPECT_EQ(line->taxAmount(), dec("10.00"));
-    EXPECT_EQ(txn->taxItemSummaries().at("1")->taxAmount(), dec("9.00"));
-    EXPECT_EQ(txn->taxAmount(), dec("9.00"));
-}
-
 TEST_F(UTMLineTaxesTest, TypedOverRateTotalsSpreadOverTheLines) {
     const struct {
         const char* name;
@@ -227,11 +205,21 @@ TEST_F(UTMLineTaxesTest, TypedOverRateTotalsSpreadOverTheLines) {
         std::vector<const char*> shares;
     } cases[] = {
         {"12.00 over 60.00 and 40.00", false, {"60.00", "40.00"}, "12.00", {"7.20", "4.80"}},
-        {"12.00 over 60.00 and 40.00, services platform", true, {"60.00", "40.00"}, "12.00", {"7.20", "4.80"}},
-        {"no carried offset: the fix goes to the first line", false, {"33.33", "33.33", "33.33"}, "10.00",
+        {"12.00 over 60.00 and 40.00, services platform",
+         true,
+         {"60.00", "40.00"},
+         "12.00",
+         {"7.20", "4.80"}},
+        {"no carried offset: the fix goes to the first line",
+         false,
+         {"33.33", "33.33", "33.33"},
+         "10.00",
          {"3.34", "3.33", "3.33"}},
-        {"services platform: the carried offset puts the cent on the second", true, {"33.33", "33.33", "33.33"},
-         "10.00", {"3.33", "3.34", "3.33"}},
+        {"services platform: the carried offset puts the cent on the second",
+         true,
+         {"33.33", "33.33", "33.33"},
+         "10.00",
+         {"3.33", "3.34", "3.33"}},
         {"an override to 0", false, {"60.00", "40.00"}, "0", {"0", "0"}},
         {"an override to 0, services platform", true, {"60.00", "40.00"}, "0", {"0", "0"}},
         {"all bases 0: the whole total on the first line", false, {"0.00", "0.00"}, "5.00", {"5.00", "0.00"}},
@@ -274,29 +262,6 @@ TEST_F(UTMLineTaxesTest, AnOverrideLeavesTheOtherRatesOfALineAlone) {
     EXPECT_EQ(txn->taxAmount(), dec("35.00"));
 }
 
-TEST_F(UTMLineTaxesTest, AUsageWithoutARateSummaryIsSkippedWithOneErrorLine) {
-    // Without codes on lines the summaries follow the transaction's code; the line's own code may carry a
-    // rate that has none.
-    auto kept = rateOf("1", "10");
-    auto orphan = rateOf("9", "5");
-    auto line = lineOf("100.00", codeOf({usageOf(kept)}));
-    auto txn = transactionWith({line});
-    prepare(*txn);
-    line->setRawSalesTaxCode(codeOf({usageOf(kept), usageOf(orphan)}, "X"));
-    line->mutableTaxItemSummaries().push_back(
-        ZKPTaxItemSummary::summaryWithTaxItem(orphan, base::Decimal(), base::Decimal(), dec("5")));
-    zktest::LogCapture log;
-    ZKWUTMScheme::calculateTaxesOnTransaction(*txn);
-    EXPECT_EQ(taxesOf(*line), decimals({"10.00", "0"}));
-    EXPECT_EQ(line->taxAmount(), dec("10.00"));
-    EXPECT_EQ(txn->taxAmount(), dec("10.00"));
-    const std::string text = log.text();
-    const std::string expected = "The tax rate 9 of the tax code X has no tax summary; it is skipped";
-    const auto at = text.find(expected);
-    EXPECT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(text.find(expected, at + 1), std::string::npos) << text;
-}
-
 TEST_F(UTMLineTaxesTest, FilterKeepsTheRatesTheLinesCarry) {
     auto first = rateOf("1", "10");
     auto second = rateOf("2", "5");
@@ -305,8 +270,10 @@ TEST_F(UTMLineTaxesTest, FilterKeepsTheRatesTheLinesCarry) {
     auto summaryOf = [](const std::shared_ptr<ZKPSalesTax>& rate) {
         return ZKPTaxItemSummary::summaryWithTaxItem(rate, base::Decimal(), base::Decimal(), dec("1"));
     };
-    const ZKPTransaction::TaxItemSummaryMap all = {
-        {"1", summaryOf(first)}, {"2", summaryOf(second)}, {"u", summaryOf(unsaved)}, {"t", summaryOf(unsavedTwin)}};
+    const ZKPTransaction::TaxItemSummaryMap all = {{"1", summaryOf(first)},
+                                                   {"2", summaryOf(second)},
+                                                   {"u", summaryOf(unsaved)},
+                                                   {"t", summaryOf(unsavedTwin)}};
     auto carrying = [&](std::vector<std::shared_ptr<ZKPSalesTax>> rates) {
         auto line = ZKPTransactionLineItem::makeInternal();
         for (const auto& rate : rates) line->mutableTaxItemSummaries().push_back(summaryOf(rate));
@@ -433,9 +400,45 @@ TEST_F(UTMLineTaxesTest, ATypedOverTotalOnGrossAmountsKeepsTheGrossAndMovesTheNe
             EXPECT_EQ(lines[0]->rawUnitPrice(), dec("58.80")) << vexo << run;
             EXPECT_EQ(txn->subTotal(), dec("98.00")) << vexo << run;
             EXPECT_EQ(txn->taxAmount(), dec("12.00")) << vexo << run;
-            EXPECT_EQ(txn->taxItemSummaries().at("1")->displayedTaxableNetSubtotal(), dec("98.00")) << vexo << run;
+            EXPECT_EQ(txn->taxItemSummaries().at("1")->displayedTaxableNetSubtotal(), dec("98.00"))
+                << vexo << run;
             // What the person entered: a total of the gross amounts.
             EXPECT_EQ(*txn->subTotal() + *txn->taxAmount(), dec("110.00")) << vexo << run;
         }
     }
+}
+
+TEST_F(UTMLineTaxesTest, PerLineDiscountGivesTheRateTheDiscountedTax) {
+    // 100.00 at 10 %, discounted by 10 % to 90.00.
+    auto line = lineOf("100.00", codeOf({usageOf(rateOf("1", "10"))}));
+    auto txn = transactionWith({line});
+    txn->setDiscountRate(dec("10"));
+    perLineFlow(*txn);
+    EXPECT_EQ(line->discountedNetAmount(), dec("90.00"));
+    EXPECT_EQ(line->taxAmount(), dec("10.00"));
+    EXPECT_EQ(txn->taxItemSummaries().at("1")->taxAmount(), dec("9.00"));
+    EXPECT_EQ(txn->taxAmount(), dec("9.00"));
+}
+
+TEST(UTMLineTaxesWithoutCodesOnLinesTest, AUsageWithoutARateSummaryIsSkippedWithOneErrorLine) {
+    // Without codes on lines the rate summaries follow the transaction's code; the line's own code also
+    // carries a rate that has none.
+    TransactionModelHarness harness(TransactionModelHarness::Profile::Global,
+                                    base::Dictionary{{"hasTaxCodesOnLineItems", false}});
+    auto kept = rateOf("1", "8");
+    auto txn = std::make_shared<ZKPSalesTransaction>();
+    txn->setSalesTaxCode(codeOf({usageOf(kept)}, "T"));
+    auto line = lineOf("100.00", codeOf({usageOf(kept), usageOf(rateOf("9", "5"))}, "X"));
+    txn->setLineItems({line});
+    zktest::LogCapture log;
+    perLineFlow(*txn);
+    EXPECT_EQ(taxesOf(*line), decimals({"8.00", "0"}));
+    EXPECT_EQ(line->taxAmount(), dec("8.00"));
+    EXPECT_EQ(txn->taxItemSummaries().size(), 1u);
+    EXPECT_EQ(txn->taxAmount(), dec("8.00"));
+    const std::string text = log.text();
+    const std::string expected = "The tax rate 9 of the tax code X has no tax summary; it is skipped";
+    const auto at = text.find(expected);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(expected, at + 1), std::string::npos) << text;
 }

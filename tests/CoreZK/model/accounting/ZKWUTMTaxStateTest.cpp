@@ -1,5 +1,3 @@
-#include "model/accounting/ZKWUTMTaxState.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "model/accounting/ZKPCompanyInfo.h"
 #include "model/accounting/ZKPSalesTransaction.h"
+#include "model/accounting/ZKWUTMTaxState.h"
 
 using accountingtest::TransactionModelHarness;
 using OptionalDecimal = std::optional<base::Decimal>;
@@ -88,10 +87,14 @@ TEST(ZKWUTMTaxStateTest, GrossMinusNetWithTheServicesPlatform) {
         bool shipping;
         bool summaryTakes;
     } summaries[] = {
-        {kNone, false, true}, {kZero, false, true}, {kSome, false, false}, {kSome, true, true},
+        {kNone, false, true},
+        {kZero, false, true},
+        {kSome, false, false},
+        {kSome, true, true},
     };
     for (const auto& c : summaries)
-        EXPECT_EQ(ZKWUTMTaxState{.discount = c.discount}.summaryTakesLineAdjustment(c.shipping), c.summaryTakes);
+        EXPECT_EQ(ZKWUTMTaxState{.discount = c.discount}.summaryTakesLineAdjustment(c.shipping),
+                  c.summaryTakes);
 }
 
 TEST(ZKWUTMTaxStateTest, GrossAmountsAndRates) {
@@ -102,8 +105,9 @@ TEST(ZKWUTMTaxStateTest, GrossAmountsAndRates) {
         bool keeps;
         bool overrideKeeps;
     } cases[] = {
-        {false, true, false, true, true},   {true, true, true, true, false},   {true, true, false, false, false},
-        {false, false, true, false, false}, {true, false, true, false, false},
+        {false, true, false, true, true},  {true, true, true, true, false},
+        {true, true, false, false, false}, {false, false, true, false, false},
+        {true, false, true, false, false},
     };
     for (const auto& c : cases) {
         const ZKWUTMTaxState state{.loading = c.loading, .includesTax = c.includesTax};

@@ -78,15 +78,18 @@ void ZKWUTMScheme::calculateDiscountsOnTransaction(ZKPTaxableTransaction& transa
     if (discount && (vexo || !rate)) {
         distributeDiscountAmount(*discount, transaction);
         for (const auto& line : lines)
-            line->setDiscountedNetAmount(amountOf(*line).adding(line->discountAmount().value_or(base::Decimal())));
+            line->setDiscountedNetAmount(
+                amountOf(*line).adding(line->discountAmount().value_or(base::Decimal())));
     }
     if (!rate && !discount)
         for (const auto& line : lines) line->setDiscountedNetAmount(line->amount());
 
-    if (const auto& shipping = transaction.shippingLine()) shipping->setDiscountedNetAmount(shipping->amount());
+    if (const auto& shipping = transaction.shippingLine())
+        shipping->setDiscountedNetAmount(shipping->amount());
 }
 
-void ZKWUTMScheme::distributeDiscountAmount(const base::Decimal& discountAmount, ZKPTaxableTransaction& transaction) {
+void ZKWUTMScheme::distributeDiscountAmount(const base::Decimal& discountAmount,
+                                            ZKPTaxableTransaction& transaction) {
     const bool vexo = transaction.isVexoEnabled();
     const std::int32_t mode = transaction.calculationMode();
     if (mode == kPerLineMode && !vexo)
@@ -131,7 +134,8 @@ void ZKWUTMScheme::distributeLargestLineWinsDiscountAmount(const base::Decimal& 
     }
     if (remaining.isZero()) return;
     const Line target = largest ? largest : fallbackLine(transaction);
-    if (target) target->setDiscountAmount(target->discountAmount().value_or(base::Decimal()).subtracting(remaining));
+    if (target)
+        target->setDiscountAmount(target->discountAmount().value_or(base::Decimal()).subtracting(remaining));
 }
 
 // Used without the services platform only. Each line gets the signed discount's ratio of its signed amount,

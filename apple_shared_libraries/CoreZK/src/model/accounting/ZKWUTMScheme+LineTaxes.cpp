@@ -30,7 +30,8 @@ bool isShippingCharge(const ZKPTransactionLineItem& line) {
 std::vector<Line> taxedLines(const ZKPTaxableTransaction& transaction) {
     std::vector<Line> lines;
     for (const auto& line : transaction.nonCommentLineItems())
-        if (auto sales = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line)) lines.push_back(std::move(sales));
+        if (auto sales = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line))
+            lines.push_back(std::move(sales));
     if (const auto& shipping = transaction.shippingLine()) lines.push_back(shipping);
     return lines;
 }
@@ -80,19 +81,22 @@ struct UsageSlot {
     OptionalDecimal summaryTax;
 };
 
-Bases basesOfUsage(const ZKPSalesTaxUsage& usage, std::size_t index, const Bases& start, const Bases& previous,
-                   const std::vector<UsageSlot>& slots) {
+Bases basesOfUsage(const ZKPSalesTaxUsage& usage, std::size_t index, const Bases& start,
+                   const Bases& previous, const std::vector<UsageSlot>& slots) {
     const std::int64_t order = usage.taxOnTaxOrder();
     if (index == 0 || order <= 0) return start;
     if (order > static_cast<std::int64_t>(index)) return previous;
     const UsageSlot& referred = slots[static_cast<std::size_t>(order - 1)];
     switch (usage.applicability()) {
-        case 0: return start;
-        case 1: return {orZero(referred.lineTax), orZero(referred.summaryTax)};
+        case 0:
+            return start;
+        case 1:
+            return {orZero(referred.lineTax), orZero(referred.summaryTax)};
         case 2:
             return {referred.lineTax ? start.line.adding(*referred.lineTax) : start.line,
                     referred.summaryTax ? start.summary.adding(*referred.summaryTax) : start.summary};
-        default: return previous;
+        default:
+            return previous;
     }
 }
 
@@ -171,9 +175,10 @@ void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZK
             const Summary transactionSummary = transactionSummaryOf(transaction, rate);
             const Summary lineSummary = i < lineSummaries.size() ? lineSummaries[i] : nullptr;
             if (!transactionSummary || !lineSummary) {
-                ZKP_LOG_ERROR(base::format("The tax rate %@ of the tax code %@ has no tax summary; it is skipped",
-                                           rate && rate->internalId() ? *rate->internalId() : std::string("(none)"),
-                                           code->internalId().value_or("(none)")));
+                ZKP_LOG_ERROR(
+                    base::format("The tax rate %@ of the tax code %@ has no tax summary; it is skipped",
+                                 rate && rate->internalId() ? *rate->internalId() : std::string("(none)"),
+                                 code->internalId().value_or("(none)")));
                 continue;
             }
             const Bases bases = basesOfUsage(*usage, i, start, previous, slots);
@@ -196,8 +201,9 @@ void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZK
             }
             lineTotal = r2(lineTotal.adding(lineTax));
 
-            const base::Decimal summaryTax =
-                state.summaryTaxIsConverted() ? r2(orZero(lineSummary->taxAmount())) : taxOf(bases.summary, percent);
+            const base::Decimal summaryTax = state.summaryTaxIsConverted()
+                                                 ? r2(orZero(lineSummary->taxAmount()))
+                                                 : taxOf(bases.summary, percent);
             transactionSummary->setTaxAmount(r2(orZero(transactionSummary->taxAmount()).adding(summaryTax)));
             slots[i] = {lineTax, summaryTax};
         }
@@ -222,15 +228,17 @@ void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZK
 }
 
 // Stage 3 for one typed-over rate total: spread back over the lines that carry the rate.
-void spreadOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, const std::vector<Line>& lines,
-                    const Summary& transactionSummary, const base::Decimal& custom) {
+void spreadOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state,
+                    const std::vector<Line>& lines, const Summary& transactionSummary,
+                    const base::Decimal& custom) {
     const auto rate = transactionSummary->taxItem();
     const base::Decimal shown = orZero(transactionSummary->displayedTaxableNetSubtotal());
     const base::Decimal absolute = orZero(transactionSummary->absoluteTaxableNetSubtotal());
     const base::Decimal computed = orZero(transactionSummary->taxAmount());
     const base::Decimal difference = state.vexo ? custom.subtracting(computed) : custom;
     const bool divides = !shown.isZero();
-    base::Decimal remaining = divides ? r2(difference.dividing(shown).multiplying(absolute)) : base::Decimal();
+    base::Decimal remaining =
+        divides ? r2(difference.dividing(shown).multiplying(absolute)) : base::Decimal();
     base::Decimal applied;
     base::Decimal offset;
     Line first;
@@ -311,7 +319,8 @@ void ZKWUTMScheme::calculateTaxesOnTransaction(ZKPTaxableTransaction& transactio
     for (const auto& line : lines) taxLine(transaction, state, *line);
 
     // Stage 3: every typed-over total, back over the lines.
-    for (const auto& [summary, custom] : overrides) spreadOverride(transaction, state, lines, summary, custom);
+    for (const auto& [summary, custom] : overrides)
+        spreadOverride(transaction, state, lines, summary, custom);
 
     // Stage 4: totals.
     base::Decimal gross = orZero(transaction.grossSubTotal());

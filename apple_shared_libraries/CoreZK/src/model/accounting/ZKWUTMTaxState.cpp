@@ -10,7 +10,8 @@ ZKWUTMTaxState ZKWUTMTaxState::of(const ZKPTaxableTransaction& transaction) {
     return ZKWUTMTaxState{
         .loading = transaction.isLoading(),
         .vexo = transaction.isVexoEnabled(),
-        .includesTax = transaction.amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive,
+        .includesTax =
+            transaction.amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive,
         .copying = transaction.isCopying(),
         .discount = sales ? std::optional<base::Decimal>(sales->discount()) : transaction.discount(),
     };

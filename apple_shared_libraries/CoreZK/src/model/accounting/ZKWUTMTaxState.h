@@ -28,7 +28,9 @@ struct ZKWUTMTaxState {
     bool convertedFromGross() const { return !loading && includesTax; }
 
     // A line summary keeps the base the conversion found instead of the discounted net.
-    bool lineSummaryKeepsConvertedBase() const { return convertedFromGross() && !vexo && discountReadsZero(); }
+    bool lineSummaryKeepsConvertedBase() const {
+        return convertedFromGross() && !vexo && discountReadsZero();
+    }
     // A line's tax of a rate is the rounded tax the conversion found, instead of the tax of its base.
     bool lineTaxIsConverted(bool lineUsesCustomAmounts) const {
         return convertedFromGross() && !vexo && !lineUsesCustomAmounts;
@@ -40,7 +42,9 @@ struct ZKWUTMTaxState {
         return convertedFromGross() && vexo && lineHasSummaries && !copying;
     }
     // The rate summary takes that line's adjustment too where its base is the line's undiscounted amount.
-    bool summaryTakesLineAdjustment(bool isShippingCharge) const { return discountReadsZero() || isShippingCharge; }
+    bool summaryTakesLineAdjustment(bool isShippingCharge) const {
+        return discountReadsZero() || isShippingCharge;
+    }
     // The gross amount stays as entered (or as stored), else it becomes net plus tax.
     bool keepsRawGrossAmount(bool lineHasRawGrossAmount) const {
         return includesTax && (!loading || lineHasRawGrossAmount);
