@@ -360,3 +360,14 @@ TEST_F(ReceivePaymentTest, SearchableContactName) {
     payment.setContact(customer("c1"));
     EXPECT_EQ(payment.searchableContactName(), "Ann");
 }
+
+TEST_F(ReceivePaymentTest, TheDemoFillInsNameTheCustomer) {
+    auto payment = paymentOf("10");
+    payment->fudgeServerData();
+    auto body = payment->toV3Dictionary();
+    body.remove("CustomerRef");
+    payment->fudgeServerJSONData(body);
+    EXPECT_EQ(jsonValueForKeyPath(body, "CustomerRef.value"), base::Value("c1"));
+    EXPECT_EQ(jsonValueForKeyPath(body, "SyncToken"), base::Value("0"));
+    EXPECT_TRUE(body.contains("DocNumber"));
+}
