@@ -7,11 +7,10 @@
 //                              with an ordered map from section key to its vector, in turns.
 //   grouped_array_read_each    the same rows, reading the section's first row after every add; beside
 //                              the same map and vectors, each row inserted at its ordered place.
-// Each side runs nine repetitions; the ratios are of the medians of their CPU times (the work is on one
-// thread; CPU time is steadier than wall time on a shared machine). The many-sections case runs both
-// sides in turns within each iteration instead (bench::PairRecorder), since this machine switches between
-// a fast and a slow state for seconds at a time and sides timed one after the other each caught a
-// different one; both sides must read the same rows in the same order.
+// Each case runs both sides in turns within each iteration, on the thread's CPU clock, nine repetitions;
+// the ratio is the median of the repetitions' ratios (bench::PairRecorder). This machine switches between
+// a fast and a slow state for seconds at a time, and sides timed one after the other each caught a
+// different one. Both sides must read the same rows in the same order.
 //   Target: the grouped array within 2x of the plain structure in each case.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -88,38 +87,6 @@ const std::string& text(const base::Value& v) { return *v.asString(); }
 
 std::uint64_t checksumOf(const base::Value& v, std::uint64_t sum) { return sum * 31 + static_cast<unsigned char>(text(v).back()); }
 
-void BM_SortedGroupedArray(benchmark::State& state) {
-    const Input& in = input();
-    const TAVRComparator byText = [](const base::Value& a, const base::Value& b) { return text(a) <=> text(b); };
-    for (auto _ : state) {
-        auto array = TAVRSortedMutableGroupedArray::groupedArray();
-        array->setSectionSortComparator(byText);
-        array->setObjectSortComparator(byText);
-        for (const auto& [section, row] : in.rows) array->addObject(row, in.sections[section]);
-        std::uint64_t sum = 0;
-        for (const base::Value& v : *array) sum = checksumOf(v, sum);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
-}
-BENCHMARK(BM_SortedGroupedArray)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-
-void BM_VectorOfVectors(benchmark::State& state) {
-    const Input& in = input();
-    const auto less = [](const base::Value& a, const base::Value& b) { return text(a) < text(b); };
-    for (auto _ : state) {
-        std::vector<std::vector<base::Value>> sections(kSections);
-        for (const auto& [section, row] : in.rows) sections[section].push_back(row);
-        for (auto& rows : sections) std::stable_sort(rows.begin(), rows.end(), less);
-        std::uint64_t sum = 0;
-        for (const auto& rows : sections)
-            for (const base::Value& v : rows) sum = checksumOf(v, sum);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
-}
-BENCHMARK(BM_VectorOfVectors)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-
 std::shared_ptr<TAVRSortedMutableGroupedArray> sortedByText() {
     const TAVRComparator byText = [](const base::Value& a, const base::Value& b) { return text(a) <=> text(b); };
     auto array = TAVRSortedMutableGroupedArray::groupedArray();
@@ -153,61 +120,89 @@ std::uint64_t manySectionsMapOfVectors(const Input& in) {
     return sum;
 }
 
-bool gManySectionsAgree = true;
+// 100,000 rows in 26 sections, then read in order; answers the rows' checksum.
+std::uint64_t fewSectionsGroupedArray(const Input& in) {
+    auto array = sortedByText();
+    for (const auto& [section, row] : in.rows) array->addObject(row, in.sections[section]);
+    std::uint64_t sum = 0;
+    for (const base::Value& v : *array) sum = checksumOf(v, sum);
+    return sum;
+}
 
-void BM_ManySectionsInTurns(benchmark::State& state) {
-    const Input& in = manySectionsInput();
-    double ours = 0, plain = 0;
+std::uint64_t fewSectionsVectorOfVectors(const Input& in) {
+    const auto less = [](const base::Value& a, const base::Value& b) { return text(a) < text(b); };
+    std::vector<std::vector<base::Value>> sections(kSections);
+    for (const auto& [section, row] : in.rows) sections[section].push_back(row);
+    for (auto& rows : sections) std::stable_sort(rows.begin(), rows.end(), less);
+    std::uint64_t sum = 0;
+    for (const auto& rows : sections)
+        for (const base::Value& v : rows) sum = checksumOf(v, sum);
+    return sum;
+}
+
+// The rows one at a time, reading the section's first row after every add; answers the checksum of
+// those reads.
+std::uint64_t readEachGroupedArray(const Input& in) {
+    auto array = sortedByText();
+    std::uint64_t sum = 0;
+    for (const auto& [section, row] : in.rows) {
+        array->addObject(row, in.sections[section]);
+        sum = checksumOf(array->objectAtIndex(0, in.sections[section]), sum);
+    }
+    return sum;
+}
+
+std::uint64_t readEachMapOfVectors(const Input& in) {
+    const auto less = [](const base::Value& a, const base::Value& b) { return text(a) < text(b); };
+    std::map<std::string, std::vector<base::Value>> sections;
+    std::uint64_t sum = 0;
+    for (const auto& [section, row] : in.rows) {
+        std::vector<base::Value>& rows = sections[text(in.sections[section])];
+        rows.insert(std::upper_bound(rows.begin(), rows.end(), row, less), row);
+        sum = checksumOf(sections.find(text(in.sections[section]))->second[0], sum);
+    }
+    return sum;
+}
+
+bool gSidesAgree = true;
+
+// Runs both sides in turns within each iteration, on the thread's CPU clock; both must answer the same
+// checksum.
+void inTurns(benchmark::State& state, const Input& in, std::uint64_t (*ours)(const Input&),
+             std::uint64_t (*plain)(const Input&)) {
+    double oursSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
         double start = bench::threadSeconds();
-        const std::uint64_t grouped = manySectionsGroupedArray(in);
-        ours += bench::threadSeconds() - start;
+        const std::uint64_t a = ours(in);
+        oursSeconds += bench::threadSeconds() - start;
         start = bench::threadSeconds();
-        const std::uint64_t mapped = manySectionsMapOfVectors(in);
-        plain += bench::threadSeconds() - start;
-        gManySectionsAgree = gManySectionsAgree && grouped == mapped;
-        benchmark::DoNotOptimize(grouped);
-        benchmark::DoNotOptimize(mapped);
+        const std::uint64_t b = plain(in);
+        plainSeconds += bench::threadSeconds() - start;
+        gSidesAgree = gSidesAgree && a == b;
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["plain_ms"] = plain / n * 1e3;
-    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    state.counters["ours_ms"] = oursSeconds / n * 1e3;
+    state.counters["plain_ms"] = plainSeconds / n * 1e3;
+    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+
+void BM_FewSectionsInTurns(benchmark::State& state) {
+    inTurns(state, input(), fewSectionsGroupedArray, fewSectionsVectorOfVectors);
+}
+BENCHMARK(BM_FewSectionsInTurns)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void BM_ManySectionsInTurns(benchmark::State& state) {
+    inTurns(state, manySectionsInput(), manySectionsGroupedArray, manySectionsMapOfVectors);
 }
 BENCHMARK(BM_ManySectionsInTurns)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
-void BM_ReadEachAddGroupedArray(benchmark::State& state) {
-    const Input& in = manySectionsInput();
-    for (auto _ : state) {
-        auto array = sortedByText();
-        std::uint64_t sum = 0;
-        for (const auto& [section, row] : in.rows) {
-            array->addObject(row, in.sections[section]);
-            sum = checksumOf(array->objectAtIndex(0, in.sections[section]), sum);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+void BM_ReadEachInTurns(benchmark::State& state) {
+    inTurns(state, manySectionsInput(), readEachGroupedArray, readEachMapOfVectors);
 }
-BENCHMARK(BM_ReadEachAddGroupedArray)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-
-void BM_ReadEachAddMapOfVectors(benchmark::State& state) {
-    const Input& in = manySectionsInput();
-    const auto less = [](const base::Value& a, const base::Value& b) { return text(a) < text(b); };
-    for (auto _ : state) {
-        std::map<std::string, std::vector<base::Value>> sections;
-        std::uint64_t sum = 0;
-        for (const auto& [section, row] : in.rows) {
-            std::vector<base::Value>& rows = sections[text(in.sections[section])];
-            rows.insert(std::upper_bound(rows.begin(), rows.end(), row, less), row);
-            sum = checksumOf(sections.find(text(in.sections[section]))->second[0], sum);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
-}
-BENCHMARK(BM_ReadEachAddMapOfVectors)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ReadEachInTurns)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 }  // namespace
 
@@ -221,22 +216,20 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const struct {
         const char* name;
-        const char* ours;
-        const char* plain;  // null: `ours` runs both sides in turns
-    } ratios[] = {{"grouped_array", "BM_SortedGroupedArray", "BM_VectorOfVectors"},
-                  {"grouped_array_sections", "BM_ManySectionsInTurns", nullptr},
-                  {"grouped_array_read_each", "BM_ReadEachAddGroupedArray", "BM_ReadEachAddMapOfVectors"}};
+        const char* bench;
+    } ratios[] = {{"grouped_array", "BM_FewSectionsInTurns"},
+                  {"grouped_array_sections", "BM_ManySectionsInTurns"},
+                  {"grouped_array_read_each", "BM_ReadEachInTurns"}};
     for (const auto& r : ratios) {
-        if (reporter.seconds(r.ours) > 0 && (!r.plain || reporter.seconds(r.plain) > 0)) {
-            const double ratio = r.plain ? reporter.ratio(r.ours, r.plain) : reporter.ratio(r.ours);
+        if (reporter.seconds(r.bench) > 0) {
+            const double ratio = reporter.ratio(r.bench);
             char line[160];
             std::snprintf(line, sizeof line, "ratio %s %.2f target %.1f %s\n", r.name, ratio, kTarget,
                           ratio > 0 && ratio <= kTarget ? "ok" : "over");
             reporter.GetOutputStream() << line;
         }
     }
-    if (reporter.seconds("BM_ManySectionsInTurns") > 0)
-        reporter.GetOutputStream() << "many sections: " << (gManySectionsAgree ? "both sides agree" : "DISAGREE") << "\n";
+    reporter.GetOutputStream() << "checksums: " << (gSidesAgree ? "both sides agree" : "DISAGREE") << "\n";
     benchmark::Shutdown();
-    return gManySectionsAgree ? 0 : 1;
+    return gSidesAgree ? 0 : 1;
 }
