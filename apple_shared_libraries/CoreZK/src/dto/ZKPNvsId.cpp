@@ -37,4 +37,4 @@ ZKPNvsId::ZKPNvsId(std::optional<std::string_view> zkpId) {
 
 std::string ZKPNvsId::zkpId() const { return base::format("%@!%@", domain_, id_); }
 
-std::string ZKPNvsId::description() const { return base::format("<#ZKPNvsId idDomain=%@; id=%@>", domain_, id_); }
+std::string ZKPNvsId::description() const { return zkpId(); }

@@ -24,6 +24,7 @@ public:
     // The text form, "domain!id".
     std::string zkpId() const;
     std::shared_ptr<ZKPNvsId> copy() const { return std::make_shared<ZKPNvsId>(*this); }
+    // The text form.
     std::string description() const override;
 
     static const base::Class& runtimeClass;
