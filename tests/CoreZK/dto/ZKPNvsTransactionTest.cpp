@@ -347,9 +347,13 @@ TEST_F(NvsTransactionTest, ADiscountLineTakesTheRateOverTheAmount) {
         ZKPNvsInvoice::runtimeClass,
         "<Invoice><Line><Id idDomain=\"QB\">1</Id><Desc>first</Desc><ItemId idDomain=\"QB\">4</ItemId><Qty>2</Qty>"
         "<UnitPrice>3.5</UnitPrice></Line><Line><Id idDomain=\"QB\">2</Id><DiscountId idDomain=\"QB\">8</DiscountId>"
-        "<DiscountAmount>5</DiscountAmount><DiscountRatePercent>10</DiscountRatePercent></Line></Invoice>");
+        "<DiscountAmount>5</DiscountAmount><DiscountRatePercent>10</DiscountRatePercent></Line><Line><DiscountId "
+        "idDomain=\"QB\">8</DiscountId><DiscountAmount>5</DiscountAmount></Line></Invoice>");
     ASSERT_TRUE(txn);
-    ASSERT_EQ(txn->lineItems().size(), 2u);
+    ASSERT_EQ(txn->lineItems().size(), 3u);
+    // Without a rate the amount is the user rate.
+    EXPECT_NE(txn->lineItems()[2]->userRate(), std::nullopt);
+    EXPECT_EQ(txn->lineItems()[2]->amount(), dec("0"));
     const auto& sold = *txn->lineItems()[0];
     EXPECT_EQ(sold.internalId(), std::string("QB!1"));
     EXPECT_EQ(sold.descriptionText(), std::string("first"));
@@ -364,6 +368,8 @@ TEST_F(NvsTransactionTest, ADiscountLineTakesTheRateOverTheAmount) {
     // The model keeps a discount's rate negative, on the discount.
     EXPECT_EQ(discount.ratePercent(), dec("-10"));
     EXPECT_FALSE(discount.discount()->unitPrice());
+    EXPECT_FALSE(discount.rawUnitPrice());
+    EXPECT_FALSE(discount.rawGrossRate());
 }
 
 TEST_F(NvsTransactionTest, TheHeaderFillsTheModel) {

@@ -15,3 +15,11 @@ namespace {
                        }});
 
 }  // namespace
+
+bool ZKPNvsSalesReceiptModOperation::isSensitive() const {
+    const auto& receipt = transaction();
+    const auto& header = receipt ? receipt->header() : nullptr;
+    const auto& detail = header ? header->paymentDetail() : nullptr;
+    const auto& check = detail ? detail->checkPayment() : nullptr;
+    return check && (check->accountNumber() || check->routingNumber());
+}

@@ -10,6 +10,8 @@ public:
 
     // "salesreceipt".
     OptionalString type() const override { return std::string("salesreceipt"); }
+    // When the receipt's check part carries an account or routing number.
+    bool isSensitive() const override;
 
     static const base::Class& runtimeClass;
 };

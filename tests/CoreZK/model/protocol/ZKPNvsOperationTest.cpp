@@ -96,6 +96,29 @@ TEST_F(NvsOperationTest, AModifyWritesTheRealmBeforeTheTransactionAndNoOperation
     EXPECT_EQ(xml.find("dependencies"), std::string::npos);
 }
 
+TEST_F(NvsOperationTest, EveryReplyIsARestResponse) {
+    for (const base::Class* reply :
+         {&ZKPNvsOperationResponse::runtimeClass, &ZKPNvsModOperationResult::runtimeClass,
+          &ZKPNvsTxnReadOperationResponse::runtimeClass, &ZKPNvsEstimateReadOperationResponse::runtimeClass,
+          &ZKPNvsInvoiceReadOperationResponse::runtimeClass, &ZKPNvsSalesReceiptReadOperationResponse::runtimeClass})
+        EXPECT_EQ(getXMLElementName(*reply), "RestResponse") << reply->name();
+}
+
+TEST_F(NvsOperationTest, AReceiptWithBankNumbersIsSensitive) {
+    ZKPNvsSalesReceiptModOperation mod;
+    EXPECT_FALSE(mod.isSensitive());
+    auto receipt = std::make_shared<ZKPNvsSalesReceipt>();
+    receipt->setHeader(std::make_shared<ZKPNvsTxnHeader>());
+    receipt->header()->setPaymentDetail(std::make_shared<ZKPNvsPaymentDetail>());
+    auto check = std::make_shared<ZKPNvsCheckPayment>();
+    check->setCheckNumber(std::string("1001"));
+    receipt->header()->paymentDetail()->setCheckPayment(check);
+    mod.setTransaction(receipt);
+    EXPECT_FALSE(mod.isSensitive());
+    check->setAccountNumber(std::string("000123"));
+    EXPECT_TRUE(mod.isSensitive());
+}
+
 TEST_F(NvsOperationTest, TheNamespaceIsASetting) {
     EXPECT_EQ(ZKPNvsOperation().xmlNs(), std::string(ZKP_NVS_DEFAULT_NAMESPACE));
     accountingtest::TransactionModelHarness harness(accountingtest::TransactionModelHarness::Profile::US,
