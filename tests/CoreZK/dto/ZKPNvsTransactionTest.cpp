@@ -419,6 +419,20 @@ TEST_F(NvsTransactionTest, AReceiptTakesItsPaymentMethod) {
     EXPECT_EQ(receipt->paymentMethod()->paymentType(), std::string("Check"));
 }
 
+TEST_F(NvsTransactionTest, ALinesCustomFieldKeepsItsSchemaTypeThroughARead) {
+    const std::string xml =
+        "<Invoice xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><Line><CustomField "
+        "xsi:type=\"StringTypeCustomField\"><DefinitionId>3</DefinitionId></CustomField></Line></Invoice>";
+    auto read = std::dynamic_pointer_cast<ZKPNvsInvoice>(parseXMLData(ZKPNvsInvoice::runtimeClass, xml));
+    ASSERT_TRUE(read && read->lineItems().size() == 1u && read->lineItems()[0]->customField());
+    const auto& field = *read->lineItems()[0]->customField();
+    EXPECT_EQ(field.xmlNs1(), std::string("StringTypeCustomField"));
+    EXPECT_EQ(field.definitionId(), std::string("3"));
+    EXPECT_NE(coreztest::squeezedXML(read).find(
+                  "<CustomField xsi:type=\"StringTypeCustomField\"><DefinitionId>3</DefinitionId></CustomField>"),
+              std::string::npos);
+}
+
 // ---- Copies
 
 TEST_F(NvsTransactionTest, ACopyHasNewListsOfTheSameLines) {

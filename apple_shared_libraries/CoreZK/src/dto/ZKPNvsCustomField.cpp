@@ -3,6 +3,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "xml/XMLComplexElementMetaData.h"
+#include "xml/XMLParser.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsCustomField::runtimeClass =
@@ -12,8 +13,36 @@ const base::Class& ZKPNvsCustomField::runtimeClass =
 
 namespace {
 
+// The parser names attributes by their local name, so "xsi:type" arrives as "type"; read both.
+class CustomFieldMetaData : public XMLComplexElementMetaData {
+public:
+    using XMLComplexElementMetaData::XMLComplexElementMetaData;
+
+    void processAttributes(const XMLAttributes& attributes, base::Object* object) const override {
+        XMLComplexElementMetaData::processAttributes(attributes, object);
+        auto* field = dynamic_cast<ZKPNvsCustomField*>(object);
+        if (!field) return;
+        for (const auto& [name, value] : attributes)
+            if (name == "type") field->setXmlNs1(std::string(value));
+    }
+
+    std::shared_ptr<XMLNodeMetaData> copy() const override {
+        auto made = std::make_shared<CustomFieldMetaData>(name(), elementClass());
+        made->copyChildrenFrom(*this);
+        return made;
+    }
+};
+
+// The custom field's own node; its subclasses copy it (keeping its kind) and add to it.
+std::shared_ptr<XMLSimpleElementMetaData> allocCustomField(const base::Class& cls) {
+    if (&cls != &ZKPNvsCustomField::runtimeClass && cls.superclass())
+        if (auto inherited = getXMLMetaData(*cls.superclass())) return inherited->copyMetaData(getXMLElementName(cls), &cls);
+    return std::make_shared<CustomFieldMetaData>(getXMLElementName(cls), &cls);
+}
+
 [[maybe_unused]] const bool kMapping = registerXMLMapping(
     "ZKPNvsCustomField", {.getXMLElementName = [](const base::Class&) { return std::string("CustomField"); },
+                          .allocXMLMetaData = allocCustomField,
                           .fillXMLMetaData =
                               [](XMLComplexElementMetaData& node) {
                                   node.setIsOrdered(true);
