@@ -1,5 +1,3 @@
-#include "dto/ZKPNvsId.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +5,7 @@
 
 #include "CoreZK/support/XMLText.h"
 #include "Stalwick/utilities/LogCapture.h"
+#include "dto/ZKPNvsId.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "dto/ZKPNvsPaymentDetail.h"
-
 #include <gtest/gtest.h>
+
+#include "dto/ZKPNvsPaymentDetail.h"
 
 TEST(NvsPaymentDetailTest, HoldsOneKindOfPaymentAtATime) {
     ZKPNvsPaymentDetail detail;

@@ -1,5 +1,3 @@
-#include "dto/ZKPNvsTransaction.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +12,7 @@
 #include "dto/ZKPNvsEstimate.h"
 #include "dto/ZKPNvsInvoice.h"
 #include "dto/ZKPNvsSalesReceipt.h"
+#include "dto/ZKPNvsTransaction.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPEstimate.h"
 #include "model/accounting/ZKPInvoice.h"
@@ -76,11 +75,16 @@ struct Field {
 
 base::Value valueOf(Kind kind) {
     switch (kind) {
-        case Kind::Text: return base::Value("x");
-        case Kind::Id: return base::Value(std::static_pointer_cast<base::Object>(nvsId("QB!1")));
-        case Kind::Day: return base::Value(noonUTC(2024, 5, 4));
-        case Kind::Amount: return base::Value(dec("1.5"));
-        case Kind::Flag: return base::Value(true);
+        case Kind::Text:
+            return base::Value("x");
+        case Kind::Id:
+            return base::Value(std::static_pointer_cast<base::Object>(nvsId("QB!1")));
+        case Kind::Day:
+            return base::Value(noonUTC(2024, 5, 4));
+        case Kind::Amount:
+            return base::Value(dec("1.5"));
+        case Kind::Flag:
+            return base::Value(true);
     }
     return {};
 }
@@ -96,47 +100,83 @@ std::vector<std::string> fill(base::Object& object, const std::vector<Field>& fi
 }
 
 const std::vector<Field> kHeaderFields = {
-    {"DocNumber", "docNumber", Kind::Text}, {"TxnDate", "txnDate", Kind::Day},
-    {"Msg", "msg", Kind::Text}, {"Note", "note", Kind::Text},
-    {"Status", "status", Kind::Text}, {"CustomerId", "customerId", Kind::Id},
-    {"CustomerName", "customerName", Kind::Text}, {"JobId", "jobId", Kind::Id},
-    {"JobName", "jobName", Kind::Text}, {"RemitToId", "remitToId", Kind::Id},
-    {"RemitToName", "remitToName", Kind::Text}, {"ClassId", "classId", Kind::Id},
-    {"ClassName", "className", Kind::Text}, {"SalesRepId", "salesRepId", Kind::Id},
-    {"SalesRepName", "salesRepName", Kind::Text}, {"SalesTaxCodeId", "salesTaxCodeId", Kind::Id},
-    {"SalesTaxCodeName", "salesTaxCodeName", Kind::Text}, {"PONumber", "PONumber", Kind::Text},
-    {"FOB", "FOB", Kind::Text}, {"ShipDate", "shipDate", Kind::Day},
-    {"SubTotalAmt", "subTotal", Kind::Amount}, {"TaxId", "taxId", Kind::Id},
-    {"TaxName", "taxName", Kind::Text}, {"TaxGroupId", "taxGroupId", Kind::Id},
-    {"TaxGroupName", "taxGroupName", Kind::Text}, {"TaxRate", "taxRate", Kind::Amount},
-    {"TaxAmt", "taxAmount", Kind::Amount}, {"TotalAmt", "totalAmount", Kind::Amount},
-    {"ToBePrinted", "toBePrinted", Kind::Text}, {"ToBeEmailed", "toBeEmailed", Kind::Text},
-    {"Custom", "custom", Kind::Text}, {"ARAccountId", "ARAccountId", Kind::Id},
-    {"ARAccountName", "ARAccountName", Kind::Text}, {"SalesTermId", "salesTermId", Kind::Id},
-    {"SalesTermName", "salesTermName", Kind::Text}, {"DueDate", "dueDate", Kind::Day},
+    {"DocNumber", "docNumber", Kind::Text},
+    {"TxnDate", "txnDate", Kind::Day},
+    {"Msg", "msg", Kind::Text},
+    {"Note", "note", Kind::Text},
+    {"Status", "status", Kind::Text},
+    {"CustomerId", "customerId", Kind::Id},
+    {"CustomerName", "customerName", Kind::Text},
+    {"JobId", "jobId", Kind::Id},
+    {"JobName", "jobName", Kind::Text},
+    {"RemitToId", "remitToId", Kind::Id},
+    {"RemitToName", "remitToName", Kind::Text},
+    {"ClassId", "classId", Kind::Id},
+    {"ClassName", "className", Kind::Text},
+    {"SalesRepId", "salesRepId", Kind::Id},
+    {"SalesRepName", "salesRepName", Kind::Text},
+    {"SalesTaxCodeId", "salesTaxCodeId", Kind::Id},
+    {"SalesTaxCodeName", "salesTaxCodeName", Kind::Text},
+    {"PONumber", "PONumber", Kind::Text},
+    {"FOB", "FOB", Kind::Text},
+    {"ShipDate", "shipDate", Kind::Day},
+    {"SubTotalAmt", "subTotal", Kind::Amount},
+    {"TaxId", "taxId", Kind::Id},
+    {"TaxName", "taxName", Kind::Text},
+    {"TaxGroupId", "taxGroupId", Kind::Id},
+    {"TaxGroupName", "taxGroupName", Kind::Text},
+    {"TaxRate", "taxRate", Kind::Amount},
+    {"TaxAmt", "taxAmount", Kind::Amount},
+    {"TotalAmt", "totalAmount", Kind::Amount},
+    {"ToBePrinted", "toBePrinted", Kind::Text},
+    {"ToBeEmailed", "toBeEmailed", Kind::Text},
+    {"Custom", "custom", Kind::Text},
+    {"ARAccountId", "ARAccountId", Kind::Id},
+    {"ARAccountName", "ARAccountName", Kind::Text},
+    {"SalesTermId", "salesTermId", Kind::Id},
+    {"SalesTermName", "salesTermName", Kind::Text},
+    {"DueDate", "dueDate", Kind::Day},
     // "BillAddr", "ShipAddr" and "Detail" are objects, set below.
-    {"ShipMethodId", "shipMethodId", Kind::Id}, {"ShipMethodName", "shipMethodName", Kind::Text},
-    {"Balance", "balance", Kind::Amount}, {"DepositToAccountId", "depositToAccountId", Kind::Id},
-    {"DepositToAccountName", "depositToAccountName", Kind::Text}, {"PaymentMethodId", "paymentMethodId", Kind::Id},
+    {"ShipMethodId", "shipMethodId", Kind::Id},
+    {"ShipMethodName", "shipMethodName", Kind::Text},
+    {"Balance", "balance", Kind::Amount},
+    {"DepositToAccountId", "depositToAccountId", Kind::Id},
+    {"DepositToAccountName", "depositToAccountName", Kind::Text},
+    {"PaymentMethodId", "paymentMethodId", Kind::Id},
     {"PaymentMethodName", "paymentMethodName", Kind::Text},
 };
 
 const std::vector<Field> kLineFields = {
-    {"Id", "id", Kind::Id}, {"Desc", "descriptionText", Kind::Text},
-    {"GroupMember", "isGroupMember", Kind::Flag}, {"Amount", "amount", Kind::Amount},
-    {"ClassId", "classId", Kind::Id}, {"ClassName", "className", Kind::Text},
-    {"Taxable", "isTaxable", Kind::Flag}, {"ItemId", "itemId", Kind::Id},
-    {"ItemName", "itemName", Kind::Text}, {"ItemType", "itemType", Kind::Text},
-    {"UnitPrice", "unitPrice", Kind::Amount}, {"RatePercent", "ratePercent", Kind::Amount},
-    {"PriceLevelId", "priceLevelId", Kind::Id}, {"PriceLevelName", "priceLevelName", Kind::Text},
-    {"Qty", "quantity", Kind::Amount}, {"UOMId", "UOMId", Kind::Id},
-    {"UOMAbbrv", "UOMAbbrv", Kind::Text}, {"OverrideItemAccountId", "overrideItemAccountId", Kind::Id},
-    {"OverrideItemAccountName", "overrideItemAccountName", Kind::Text}, {"DiscountId", "discountId", Kind::Id},
-    {"DiscountName", "discountName", Kind::Text}, {"DiscountAmount", "discountAmount", Kind::Amount},
-    {"DiscountRatePercent", "discountRatePercent", Kind::Amount}, {"SalesTaxCodeId", "salesTaxCodeId", Kind::Id},
-    {"SalesTaxCodeName", "salesTaxCodeName", Kind::Text}, {"Custom1", "custom1", Kind::Text},
-    {"Custom2", "custom2", Kind::Text}, {"ServiceDate", "serviceDate", Kind::Text},
-    {"TxnId", "txnId", Kind::Id}, {"TxnLineId", "txnLineId", Kind::Id},
+    {"Id", "id", Kind::Id},
+    {"Desc", "descriptionText", Kind::Text},
+    {"GroupMember", "isGroupMember", Kind::Flag},
+    {"Amount", "amount", Kind::Amount},
+    {"ClassId", "classId", Kind::Id},
+    {"ClassName", "className", Kind::Text},
+    {"Taxable", "isTaxable", Kind::Flag},
+    {"ItemId", "itemId", Kind::Id},
+    {"ItemName", "itemName", Kind::Text},
+    {"ItemType", "itemType", Kind::Text},
+    {"UnitPrice", "unitPrice", Kind::Amount},
+    {"RatePercent", "ratePercent", Kind::Amount},
+    {"PriceLevelId", "priceLevelId", Kind::Id},
+    {"PriceLevelName", "priceLevelName", Kind::Text},
+    {"Qty", "quantity", Kind::Amount},
+    {"UOMId", "UOMId", Kind::Id},
+    {"UOMAbbrv", "UOMAbbrv", Kind::Text},
+    {"OverrideItemAccountId", "overrideItemAccountId", Kind::Id},
+    {"OverrideItemAccountName", "overrideItemAccountName", Kind::Text},
+    {"DiscountId", "discountId", Kind::Id},
+    {"DiscountName", "discountName", Kind::Text},
+    {"DiscountAmount", "discountAmount", Kind::Amount},
+    {"DiscountRatePercent", "discountRatePercent", Kind::Amount},
+    {"SalesTaxCodeId", "salesTaxCodeId", Kind::Id},
+    {"SalesTaxCodeName", "salesTaxCodeName", Kind::Text},
+    {"Custom1", "custom1", Kind::Text},
+    {"Custom2", "custom2", Kind::Text},
+    {"ServiceDate", "serviceDate", Kind::Text},
+    {"TxnId", "txnId", Kind::Id},
+    {"TxnLineId", "txnLineId", Kind::Id},
 };
 
 std::shared_ptr<ZKPNvsTxnLineItem> fullLine(std::vector<std::string>& names) {
@@ -202,8 +242,8 @@ TEST_F(NvsTransactionTest, AFullInvoiceWritesItsElementsInTheTablesOrder) {
 
     const std::string xml = coreztest::squeezedXML(invoice);
     EXPECT_EQ(childNames(xml, "Invoice"),
-              (std::vector<std::string>{"Id", "SyncToken", "MetaData", "ExternalKey", "Synchronized", "CustomField",
-                                        "Draft", "Header", "Line", "Line", "TaxLine"}))
+              (std::vector<std::string>{"Id", "SyncToken", "MetaData", "ExternalKey", "Synchronized",
+                                        "CustomField", "Draft", "Header", "Line", "Line", "TaxLine"}))
         << xml;
     EXPECT_EQ(childNames(xml, "MetaData"), (std::vector<std::string>{"CreateTime"}));
     EXPECT_NE(xml.find("<CustomField xsi:type=\"TemplateRef\"><DefinitionId>0</DefinitionId><TemplateId "
@@ -220,8 +260,9 @@ TEST_F(NvsTransactionTest, AFullInvoiceWritesItsElementsInTheTablesOrder) {
     EXPECT_NE(xml.find("<TxnDate>2024-05-04T12:00:00.000Z</TxnDate>"), std::string::npos);
     EXPECT_NE(xml.find("<Synchronized>false</Synchronized>"), std::string::npos);
     // The second line has only its text, yet writes both flags.
-    EXPECT_NE(xml.find("<Line><Desc>second</Desc><GroupMember>false</GroupMember><Taxable>false</Taxable></Line>"),
-              std::string::npos)
+    EXPECT_NE(
+        xml.find("<Line><Desc>second</Desc><GroupMember>false</GroupMember><Taxable>false</Taxable></Line>"),
+        std::string::npos)
         << xml;
 }
 
@@ -248,7 +289,8 @@ TEST_F(NvsTransactionTest, PaymentPartsWithoutValuesWriteNothing) {
     auto check = std::make_shared<ZKPNvsPaymentDetail>();
     check->setCheckPayment(std::make_shared<ZKPNvsCheckPayment>());
     check->checkPayment()->setCheckNumber(std::string(" "));
-    EXPECT_NE(headerXML(check).find("<Detail><Check><CheckNum> </CheckNum></Check></Detail>"), std::string::npos);
+    EXPECT_NE(headerXML(check).find("<Detail><Check><CheckNum> </CheckNum></Check></Detail>"),
+              std::string::npos);
 }
 
 TEST_F(NvsTransactionTest, HeaderDaysAreHeldAtNoonOfTheirUTCDay) {
@@ -308,7 +350,8 @@ TEST_F(NvsTransactionTest, TheIdComesFromExternalKeyWhenPresent) {
         const char* id;
     } cases[] = {
         {"<Invoice><Id idDomain=\"QB\">12</Id></Invoice>", "QB!12"},
-        {"<Invoice><Id idDomain=\"QB\">12</Id><ExternalKey idDomain=\"NG\">40</ExternalKey></Invoice>", "NG!40"},
+        {"<Invoice><Id idDomain=\"QB\">12</Id><ExternalKey idDomain=\"NG\">40</ExternalKey></Invoice>",
+         "NG!40"},
     };
     for (const auto& c : cases) {
         const auto txn = converted(ZKPNvsInvoice::runtimeClass, c.xml);
@@ -343,12 +386,15 @@ TEST_F(NvsTransactionTest, SingleSpacesStandForNoNoteAndNoCheckNumber) {
 }
 
 TEST_F(NvsTransactionTest, ADiscountLineTakesTheRateOverTheAmount) {
-    const auto txn = converted(
-        ZKPNvsInvoice::runtimeClass,
-        "<Invoice><Line><Id idDomain=\"QB\">1</Id><Desc>first</Desc><ItemId idDomain=\"QB\">4</ItemId><Qty>2</Qty>"
-        "<UnitPrice>3.5</UnitPrice></Line><Line><Id idDomain=\"QB\">2</Id><DiscountId idDomain=\"QB\">8</DiscountId>"
-        "<DiscountAmount>5</DiscountAmount><DiscountRatePercent>10</DiscountRatePercent></Line><Line><DiscountId "
-        "idDomain=\"QB\">8</DiscountId><DiscountAmount>5</DiscountAmount></Line></Invoice>");
+    const auto txn =
+        converted(ZKPNvsInvoice::runtimeClass,
+                  "<Invoice><Line><Id idDomain=\"QB\">1</Id><Desc>first</Desc><ItemId "
+                  "idDomain=\"QB\">4</ItemId><Qty>2</Qty>"
+                  "<UnitPrice>3.5</UnitPrice></Line><Line><Id idDomain=\"QB\">2</Id><DiscountId "
+                  "idDomain=\"QB\">8</DiscountId>"
+                  "<DiscountAmount>5</DiscountAmount><DiscountRatePercent>10</DiscountRatePercent></"
+                  "Line><Line><DiscountId "
+                  "idDomain=\"QB\">8</DiscountId><DiscountAmount>5</DiscountAmount></Line></Invoice>");
     ASSERT_TRUE(txn);
     ASSERT_EQ(txn->lineItems().size(), 3u);
     // Without a rate the amount is the user rate.
@@ -375,13 +421,18 @@ TEST_F(NvsTransactionTest, ADiscountLineTakesTheRateOverTheAmount) {
 TEST_F(NvsTransactionTest, TheHeaderFillsTheModel) {
     const auto txn = converted(
         ZKPNvsEstimate::runtimeClass,
-        "<Estimate xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SyncToken>4</SyncToken><MetaData><CreateTime>2024-01-02T10:00:00.000Z</CreateTime></MetaData>"
+        "<Estimate "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SyncToken>4</"
+        "SyncToken><MetaData><CreateTime>2024-01-02T10:00:00.000Z</CreateTime></MetaData>"
         "<CustomField xsi:type=\"TemplateRef\"><DefinitionId>0</DefinitionId><TemplateId idDomain=\"QB\">5"
-        "</TemplateId></CustomField><Header><DocNumber>1002</DocNumber><TxnDate>2024-03-01T12:00:00.000Z</TxnDate>"
+        "</TemplateId></CustomField><Header><DocNumber>1002</DocNumber><TxnDate>2024-03-01T12:00:00.000Z</"
+        "TxnDate>"
         "<Msg>Thanks</Msg><Status>Active</Status><CustomerId idDomain=\"QB\">3</CustomerId><SubTotalAmt>10"
-        "</SubTotalAmt><TaxId idDomain=\"QB\">9</TaxId><TaxRate>8</TaxRate><TaxAmt>0.80</TaxAmt><TotalAmt>10.80"
+        "</SubTotalAmt><TaxId "
+        "idDomain=\"QB\">9</TaxId><TaxRate>8</TaxRate><TaxAmt>0.80</TaxAmt><TotalAmt>10.80"
         "</TotalAmt><SalesTermId idDomain=\"QB\">2</SalesTermId><BillAddr><Line1>1 Main St</Line1>"
-        "<CountrySubDivisionCode>CA</CountrySubDivisionCode><PostalCode>94043</PostalCode></BillAddr><Balance>10.80"
+        "<CountrySubDivisionCode>CA</CountrySubDivisionCode><PostalCode>94043</PostalCode></"
+        "BillAddr><Balance>10.80"
         "</Balance></Header></Estimate>");
     auto* estimate = dynamic_cast<ZKPEstimate*>(txn.get());
     ASSERT_TRUE(estimate);
@@ -408,9 +459,10 @@ TEST_F(NvsTransactionTest, TheHeaderFillsTheModel) {
 }
 
 TEST_F(NvsTransactionTest, AReceiptTakesItsPaymentMethod) {
-    const auto txn = converted(ZKPNvsSalesReceipt::runtimeClass,
-                               "<SalesReceipt><Header><DocNumber>77</DocNumber><PaymentMethodId idDomain=\"QB\">6"
-                               "</PaymentMethodId><PaymentMethodName>Check</PaymentMethodName></Header></SalesReceipt>");
+    const auto txn =
+        converted(ZKPNvsSalesReceipt::runtimeClass,
+                  "<SalesReceipt><Header><DocNumber>77</DocNumber><PaymentMethodId idDomain=\"QB\">6"
+                  "</PaymentMethodId><PaymentMethodName>Check</PaymentMethodName></Header></SalesReceipt>");
     auto* receipt = dynamic_cast<ZKPSalesReceipt*>(txn.get());
     ASSERT_TRUE(receipt);
     EXPECT_EQ(receipt->salesReceiptNumber(), std::string("77"));
@@ -428,9 +480,10 @@ TEST_F(NvsTransactionTest, ALinesCustomFieldKeepsItsSchemaTypeThroughARead) {
     const auto& field = *read->lineItems()[0]->customField();
     EXPECT_EQ(field.xmlNs1(), std::string("StringTypeCustomField"));
     EXPECT_EQ(field.definitionId(), std::string("3"));
-    EXPECT_NE(coreztest::squeezedXML(read).find(
-                  "<CustomField xsi:type=\"StringTypeCustomField\"><DefinitionId>3</DefinitionId></CustomField>"),
-              std::string::npos);
+    EXPECT_NE(
+        coreztest::squeezedXML(read).find(
+            "<CustomField xsi:type=\"StringTypeCustomField\"><DefinitionId>3</DefinitionId></CustomField>"),
+        std::string::npos);
 }
 
 // ---- Copies

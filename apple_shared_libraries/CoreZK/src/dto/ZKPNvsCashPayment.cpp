@@ -11,11 +11,12 @@ const base::Class& ZKPNvsCashPayment::runtimeClass =
 namespace {
 
 [[maybe_unused]] const bool kMapping = registerXMLMapping(
-    "ZKPNvsCashPayment", {.getXMLElementName = [](const base::Class&) { return std::string("Cash"); },
-                          .fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-                              node.addSimpleChildElement("Desc", "desc");
-                          }});
+    "ZKPNvsCashPayment",
+    {.getXMLElementName = [](const base::Class&) { return std::string("Cash"); },
+     .fillXMLMetaData = [](XMLComplexElementMetaData& node) { node.addSimpleChildElement("Desc", "desc"); }});
 
 }  // namespace
 
-std::string ZKPNvsCashPayment::description() const { return base::format("<#ZKPNvsCashPayment desc=%@>", desc_); }
+std::string ZKPNvsCashPayment::description() const {
+    return base::format("<#ZKPNvsCashPayment desc=%@>", desc_);
+}

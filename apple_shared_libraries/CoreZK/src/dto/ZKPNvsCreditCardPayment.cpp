@@ -8,7 +8,8 @@ const base::Class& ZKPNvsCreditCardPayment::runtimeClass =
 
 namespace {
 
-[[maybe_unused]] const bool kMapping = registerXMLMapping(
-    "ZKPNvsCreditCardPayment", {.getXMLElementName = [](const base::Class&) { return std::string("CreditCard"); }});
+[[maybe_unused]] const bool kMapping =
+    registerXMLMapping("ZKPNvsCreditCardPayment",
+                       {.getXMLElementName = [](const base::Class&) { return std::string("CreditCard"); }});
 
 }  // namespace

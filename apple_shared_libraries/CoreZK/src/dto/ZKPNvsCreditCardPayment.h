@@ -11,7 +11,9 @@ class ZKPNvsCreditCardPayment : public base::Object {
 public:
     ZKPNvsCreditCardPayment() = default;
 
-    std::shared_ptr<ZKPNvsCreditCardPayment> copy() const { return std::make_shared<ZKPNvsCreditCardPayment>(); }
+    std::shared_ptr<ZKPNvsCreditCardPayment> copy() const {
+        return std::make_shared<ZKPNvsCreditCardPayment>();
+    }
 
     static const base::Class& runtimeClass;
 };

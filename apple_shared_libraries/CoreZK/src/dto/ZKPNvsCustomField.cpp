@@ -36,7 +36,8 @@ public:
 // The custom field's own node; its subclasses copy it (keeping its kind) and add to it.
 std::shared_ptr<XMLSimpleElementMetaData> allocCustomField(const base::Class& cls) {
     if (&cls != &ZKPNvsCustomField::runtimeClass && cls.superclass())
-        if (auto inherited = getXMLMetaData(*cls.superclass())) return inherited->copyMetaData(getXMLElementName(cls), &cls);
+        if (auto inherited = getXMLMetaData(*cls.superclass()))
+            return inherited->copyMetaData(getXMLElementName(cls), &cls);
     return std::make_shared<CustomFieldMetaData>(getXMLElementName(cls), &cls);
 }
 

@@ -7,14 +7,15 @@
 #include "model/accounting/ZKPEstimate.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsEstimate::runtimeClass = base::ClassBuilder<ZKPNvsEstimate, ZKPNvsTransaction>("ZKPNvsEstimate");
+const base::Class& ZKPNvsEstimate::runtimeClass =
+    base::ClassBuilder<ZKPNvsEstimate, ZKPNvsTransaction>("ZKPNvsEstimate");
 
 namespace {
 
 // The transaction's mapping under the element name; nothing added.
-[[maybe_unused]] const bool kMapping =
-    registerXMLMapping("ZKPNvsEstimate", {.getXMLElementName = [](const base::Class&) { return std::string("Estimate"); },
-                                     .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
+[[maybe_unused]] const bool kMapping = registerXMLMapping(
+    "ZKPNvsEstimate", {.getXMLElementName = [](const base::Class&) { return std::string("Estimate"); },
+                       .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
 
 }  // namespace
 

@@ -11,7 +11,8 @@ public:
     ZKPNvsEstimate() = default;
 
     const base::Class* zkpTransactionKlass() const override;
-    // The base conversion into a ZKPEstimate, then: the estimate number from "DocNumber"; active exactly when "Status" is "Active".
+    // The base conversion into a ZKPEstimate, then: the estimate number from "DocNumber"; active exactly when
+    // "Status" is "Active".
     std::shared_ptr<ZKPSalesTransaction> zkpTransaction() const override;
 
     static const base::Class& runtimeClass;

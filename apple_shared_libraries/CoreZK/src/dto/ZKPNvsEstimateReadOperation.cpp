@@ -10,9 +10,10 @@ const base::Class& ZKPNvsEstimateReadOperation::runtimeClass =
 
 namespace {
 
-[[maybe_unused]] const bool kMapping = registerXMLMapping(
-    "ZKPNvsEstimateReadOperation", {.getXMLElementName = [](const base::Class&) { return std::string("EstimateQuery"); },
-                               .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
+[[maybe_unused]] const bool kMapping =
+    registerXMLMapping("ZKPNvsEstimateReadOperation",
+                       {.getXMLElementName = [](const base::Class&) { return std::string("EstimateQuery"); },
+                        .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 #include "base/Class.h"
 #include "model/protocol/ZKPNvsOperation.h"
 
-// The v2 operation that reads an estimate by id: element "EstimateQuery", answered by ZKPNvsEstimateReadOperationResponse.
+// The v2 operation that reads an estimate by id: element "EstimateQuery", answered by
+// ZKPNvsEstimateReadOperationResponse.
 class ZKPNvsEstimateReadOperation : public ZKPNvsTxnReadOperation {
 public:
     ZKPNvsEstimateReadOperation() = default;

@@ -10,8 +10,8 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsId::runtimeClass = base::ClassBuilder<ZKPNvsId>("ZKPNvsId")
-                                                 .property("domain", &ZKPNvsId::domain_)
-                                                 .property("id", &ZKPNvsId::id_);
+                                                .property("domain", &ZKPNvsId::domain_)
+                                                .property("id", &ZKPNvsId::id_);
 
 namespace {
 

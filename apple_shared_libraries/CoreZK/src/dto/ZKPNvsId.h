@@ -35,4 +35,6 @@ private:
 };
 
 // A copy of the id, or none.
-inline std::shared_ptr<ZKPNvsId> zkpCopyOf(const std::shared_ptr<ZKPNvsId>& id) { return id ? id->copy() : nullptr; }
+inline std::shared_ptr<ZKPNvsId> zkpCopyOf(const std::shared_ptr<ZKPNvsId>& id) {
+    return id ? id->copy() : nullptr;
+}

@@ -7,14 +7,15 @@
 #include "model/accounting/ZKPInvoice.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsInvoice::runtimeClass = base::ClassBuilder<ZKPNvsInvoice, ZKPNvsTransaction>("ZKPNvsInvoice");
+const base::Class& ZKPNvsInvoice::runtimeClass =
+    base::ClassBuilder<ZKPNvsInvoice, ZKPNvsTransaction>("ZKPNvsInvoice");
 
 namespace {
 
 // The transaction's mapping under the element name; nothing added.
-[[maybe_unused]] const bool kMapping =
-    registerXMLMapping("ZKPNvsInvoice", {.getXMLElementName = [](const base::Class&) { return std::string("Invoice"); },
-                                     .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
+[[maybe_unused]] const bool kMapping = registerXMLMapping(
+    "ZKPNvsInvoice", {.getXMLElementName = [](const base::Class&) { return std::string("Invoice"); },
+                      .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
 
 }  // namespace
 

@@ -10,9 +10,10 @@ const base::Class& ZKPNvsInvoiceReadOperation::runtimeClass =
 
 namespace {
 
-[[maybe_unused]] const bool kMapping = registerXMLMapping(
-    "ZKPNvsInvoiceReadOperation", {.getXMLElementName = [](const base::Class&) { return std::string("InvoiceQuery"); },
-                               .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
+[[maybe_unused]] const bool kMapping =
+    registerXMLMapping("ZKPNvsInvoiceReadOperation",
+                       {.getXMLElementName = [](const base::Class&) { return std::string("InvoiceQuery"); },
+                        .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
 
 }  // namespace
 

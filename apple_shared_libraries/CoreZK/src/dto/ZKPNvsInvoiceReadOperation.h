@@ -3,7 +3,8 @@
 #include "base/Class.h"
 #include "model/protocol/ZKPNvsOperation.h"
 
-// The v2 operation that reads an invoice by id: element "InvoiceQuery", answered by ZKPNvsInvoiceReadOperationResponse.
+// The v2 operation that reads an invoice by id: element "InvoiceQuery", answered by
+// ZKPNvsInvoiceReadOperationResponse.
 class ZKPNvsInvoiceReadOperation : public ZKPNvsTxnReadOperation {
 public:
     ZKPNvsInvoiceReadOperation() = default;

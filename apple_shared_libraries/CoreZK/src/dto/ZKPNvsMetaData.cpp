@@ -6,9 +6,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsMetaData::runtimeClass = base::ClassBuilder<ZKPNvsMetaData>("ZKPNvsMetaData")
-                                                       .property("createTime", &ZKPNvsMetaData::createTime_)
-                                                       .property("lastUpdatedTime", &ZKPNvsMetaData::lastUpdatedTime_);
+const base::Class& ZKPNvsMetaData::runtimeClass =
+    base::ClassBuilder<ZKPNvsMetaData>("ZKPNvsMetaData")
+        .property("createTime", &ZKPNvsMetaData::createTime_)
+        .property("lastUpdatedTime", &ZKPNvsMetaData::lastUpdatedTime_);
 
 namespace {
 

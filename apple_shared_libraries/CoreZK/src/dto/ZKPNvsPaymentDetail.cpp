@@ -32,12 +32,13 @@ namespace {
 
 [[maybe_unused]] const bool kMapping = registerXMLMapping(
     "ZKPNvsPaymentDetail", {.getXMLElementName = [](const base::Class&) { return std::string("Detail"); },
-                            .fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-                                node.setIsOrdered(true);
-                                node.addChildElement("Cash", "cashPayment");
-                                node.addChildElement("CreditCard", "creditCardPayment");
-                                node.addChildElement("Check", "checkPayment");
-                            }});
+                            .fillXMLMetaData =
+                                [](XMLComplexElementMetaData& node) {
+                                    node.setIsOrdered(true);
+                                    node.addChildElement("Cash", "cashPayment");
+                                    node.addChildElement("CreditCard", "creditCardPayment");
+                                    node.addChildElement("Check", "checkPayment");
+                                }});
 
 }  // namespace
 

@@ -8,14 +8,16 @@
 #include "model/accounting/ZKPSalesReceipt.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsSalesReceipt::runtimeClass = base::ClassBuilder<ZKPNvsSalesReceipt, ZKPNvsTransaction>("ZKPNvsSalesReceipt");
+const base::Class& ZKPNvsSalesReceipt::runtimeClass =
+    base::ClassBuilder<ZKPNvsSalesReceipt, ZKPNvsTransaction>("ZKPNvsSalesReceipt");
 
 namespace {
 
 // The transaction's mapping under the element name; nothing added.
 [[maybe_unused]] const bool kMapping =
-    registerXMLMapping("ZKPNvsSalesReceipt", {.getXMLElementName = [](const base::Class&) { return std::string("SalesReceipt"); },
-                                     .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
+    registerXMLMapping("ZKPNvsSalesReceipt",
+                       {.getXMLElementName = [](const base::Class&) { return std::string("SalesReceipt"); },
+                        .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
 
 }  // namespace
 

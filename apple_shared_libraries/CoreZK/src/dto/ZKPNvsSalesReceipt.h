@@ -11,7 +11,8 @@ public:
     ZKPNvsSalesReceipt() = default;
 
     const base::Class* zkpTransactionKlass() const override;
-    // The base conversion into a ZKPSalesReceipt, then: the receipt number from "DocNumber", the payment method and the check number.
+    // The base conversion into a ZKPSalesReceipt, then: the receipt number from "DocNumber", the payment
+    // method and the check number.
     std::shared_ptr<ZKPSalesTransaction> zkpTransaction() const override;
 
     static const base::Class& runtimeClass;

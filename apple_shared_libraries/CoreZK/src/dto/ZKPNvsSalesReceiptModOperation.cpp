@@ -5,14 +5,15 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsSalesReceiptModOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsSalesReceiptModOperation, ZKPNvsTxnModOperation>("ZKPNvsSalesReceiptModOperation");
+    base::ClassBuilder<ZKPNvsSalesReceiptModOperation, ZKPNvsTxnModOperation>(
+        "ZKPNvsSalesReceiptModOperation");
 
 namespace {
 
-[[maybe_unused]] const bool kMapping =
-    registerXMLMapping("ZKPNvsSalesReceiptModOperation", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-                           node.addChildElement("SalesReceipt", "transaction");
-                       }});
+[[maybe_unused]] const bool kMapping = registerXMLMapping(
+    "ZKPNvsSalesReceiptModOperation", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
+        node.addChildElement("SalesReceipt", "transaction");
+    }});
 
 }  // namespace
 

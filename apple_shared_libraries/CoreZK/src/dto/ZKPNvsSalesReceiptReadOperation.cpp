@@ -6,13 +6,15 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsSalesReceiptReadOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsSalesReceiptReadOperation, ZKPNvsTxnReadOperation>("ZKPNvsSalesReceiptReadOperation");
+    base::ClassBuilder<ZKPNvsSalesReceiptReadOperation, ZKPNvsTxnReadOperation>(
+        "ZKPNvsSalesReceiptReadOperation");
 
 namespace {
 
 [[maybe_unused]] const bool kMapping = registerXMLMapping(
-    "ZKPNvsSalesReceiptReadOperation", {.getXMLElementName = [](const base::Class&) { return std::string("SalesReceiptQuery"); },
-                               .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
+    "ZKPNvsSalesReceiptReadOperation",
+    {.getXMLElementName = [](const base::Class&) { return std::string("SalesReceiptQuery"); },
+     .fillXMLMetaData = [](XMLComplexElementMetaData&) {}});
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 #include "base/Class.h"
 #include "model/protocol/ZKPNvsOperation.h"
 
-// The v2 operation that reads a sales receipt by id: element "SalesReceiptQuery", answered by ZKPNvsSalesReceiptReadOperationResponse.
+// The v2 operation that reads a sales receipt by id: element "SalesReceiptQuery", answered by
+// ZKPNvsSalesReceiptReadOperationResponse.
 class ZKPNvsSalesReceiptReadOperation : public ZKPNvsTxnReadOperation {
 public:
     ZKPNvsSalesReceiptReadOperation() = default;

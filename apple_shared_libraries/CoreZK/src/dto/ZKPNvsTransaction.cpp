@@ -15,16 +15,16 @@
 using Txn = ZKPNvsTransaction;
 
 const base::Class& ZKPNvsTransaction::runtimeClass = base::ClassBuilder<Txn>("ZKPNvsTransaction")
-                                                          .property("internalId", &Txn::internalId_)
-                                                          .property("syncToken", &Txn::syncToken_)
-                                                          .property("metaData", &Txn::metaData_)
-                                                          .property("externalId", &Txn::externalId_)
-                                                          .property("synchronized", &Txn::synchronized_)
-                                                          .property("txnTemplate", &Txn::txnTemplate_)
-                                                          .property("draft", &Txn::draft_)
-                                                          .property("header", &Txn::header_)
-                                                          .property("lineItems", &Txn::lineItems_)
-                                                          .property("taxLines", &Txn::taxLines_);
+                                                         .property("internalId", &Txn::internalId_)
+                                                         .property("syncToken", &Txn::syncToken_)
+                                                         .property("metaData", &Txn::metaData_)
+                                                         .property("externalId", &Txn::externalId_)
+                                                         .property("synchronized", &Txn::synchronized_)
+                                                         .property("txnTemplate", &Txn::txnTemplate_)
+                                                         .property("draft", &Txn::draft_)
+                                                         .property("header", &Txn::header_)
+                                                         .property("lineItems", &Txn::lineItems_)
+                                                         .property("taxLines", &Txn::taxLines_);
 
 namespace {
 
@@ -42,7 +42,8 @@ void declareTransaction(XMLComplexElementMetaData& node) {
     node.addChildElementOfType(&ZKPNvsTxnTaxLineItem::runtimeClass, "taxLines");
 }
 
-[[maybe_unused]] const bool kMapping = registerXMLMapping("ZKPNvsTransaction", {.fillXMLMetaData = declareTransaction});
+[[maybe_unused]] const bool kMapping =
+    registerXMLMapping("ZKPNvsTransaction", {.fillXMLMetaData = declareTransaction});
 
 std::optional<std::string> textOf(const std::shared_ptr<ZKPNvsId>& id) {
     return id ? std::optional<std::string>(id->zkpId()) : std::nullopt;
@@ -118,7 +119,8 @@ std::shared_ptr<ZKPNvsTransaction> ZKPNvsTransaction::copy() const {
     made->internalId_ = zkpCopyOf(internalId_);
     made->externalId_ = zkpCopyOf(externalId_);
     made->metaData_ = metaData_ ? metaData_->copy() : nullptr;
-    made->txnTemplate_ = txnTemplate_ ? std::dynamic_pointer_cast<ZKPNvsTxnTemplate>(txnTemplate_->copy()) : nullptr;
+    made->txnTemplate_ =
+        txnTemplate_ ? std::dynamic_pointer_cast<ZKPNvsTxnTemplate>(txnTemplate_->copy()) : nullptr;
     made->header_ = header_ ? header_->copy() : nullptr;
     made->lineItems_ = lineItems_;
     made->taxLines_ = taxLines_;
@@ -129,10 +131,10 @@ std::shared_ptr<ZKPNvsTransaction> ZKPNvsTransaction::copy() const {
 }
 
 std::string ZKPNvsTransaction::description() const {
-    return base::format("<#%@ id=%@; syncToken=%@; externalKey=%@; synchronized=%@; draft=%@; header=%@; lines=%lu; "
-                        "taxLines=%lu>",
-                        className(), internalId_ ? internalId_->zkpId() : std::string("(null)"), syncToken_,
-                        externalId_ ? externalId_->zkpId() : std::string("(null)"), synchronized_ ? "YES" : "NO",
-                        draft_, header_ ? header_->description() : std::string("(null)"), lineItems_.size(),
-                        taxLines_.size());
+    return base::format(
+        "<#%@ id=%@; syncToken=%@; externalKey=%@; synchronized=%@; draft=%@; header=%@; lines=%lu; "
+        "taxLines=%lu>",
+        className(), internalId_ ? internalId_->zkpId() : std::string("(null)"), syncToken_,
+        externalId_ ? externalId_->zkpId() : std::string("(null)"), synchronized_ ? "YES" : "NO", draft_,
+        header_ ? header_->description() : std::string("(null)"), lineItems_.size(), taxLines_.size());
 }

@@ -2,8 +2,8 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "model/accounting/ZKPCodingValues.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "model/accounting/ZKPCodingValues.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
@@ -110,7 +110,8 @@ void declareHeader(XMLComplexElementMetaData& node) {
     node.addChildElement("Detail", "paymentDetail");
 }
 
-[[maybe_unused]] const bool kMapping = registerXMLMapping("ZKPNvsTxnHeader", {.fillXMLMetaData = declareHeader});
+[[maybe_unused]] const bool kMapping =
+    registerXMLMapping("ZKPNvsTxnHeader", {.fillXMLMetaData = declareHeader});
 
 std::string idText(const ZKPNvsTxnHeader::NvsId& id) { return id ? id->zkpId() : std::string("(null)"); }
 
@@ -147,7 +148,8 @@ std::string ZKPNvsTxnHeader::description() const {
         "<#ZKPNvsTxnHeader docNumber=%@; txnDate=%@; status=%@; customerId=%@; customerName=%@; jobId=%@; "
         "salesTaxCodeId=%@; shipDate=%@; subTotal=%@; taxId=%@; taxRate=%@; taxAmount=%@; totalAmount=%@; "
         "salesTermId=%@; dueDate=%@; balance=%@; paymentMethodId=%@; paymentMethodName=%@>",
-        docNumber_, zkpOptionalValue(txnDate_), status_, idText(customerId_), customerName_, idText(jobId_), idText(salesTaxCodeId_),
-        zkpOptionalValue(shipDate_), subTotal_, idText(taxId_), taxRate_, taxAmount_, totalAmount_, idText(salesTermId_), zkpOptionalValue(dueDate_),
-        balance_, idText(paymentMethodId_), paymentMethodName_);
+        docNumber_, zkpOptionalValue(txnDate_), status_, idText(customerId_), customerName_, idText(jobId_),
+        idText(salesTaxCodeId_), zkpOptionalValue(shipDate_), subTotal_, idText(taxId_), taxRate_, taxAmount_,
+        totalAmount_, idText(salesTermId_), zkpOptionalValue(dueDate_), balance_, idText(paymentMethodId_),
+        paymentMethodName_);
 }

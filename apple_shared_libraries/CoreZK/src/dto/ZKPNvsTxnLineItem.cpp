@@ -83,8 +83,8 @@ void declareLine(XMLComplexElementMetaData& node) {
 }
 
 [[maybe_unused]] const bool kMapping = registerXMLMapping(
-    "ZKPNvsTxnLineItem",
-    {.getXMLElementName = [](const base::Class&) { return std::string("Line"); }, .fillXMLMetaData = declareLine});
+    "ZKPNvsTxnLineItem", {.getXMLElementName = [](const base::Class&) { return std::string("Line"); },
+                          .fillXMLMetaData = declareLine});
 
 std::optional<std::string> textOf(const Line::NvsId& id) {
     return id ? std::optional<std::string>(id->zkpId()) : std::nullopt;

@@ -7,29 +7,31 @@
 
 using TaxLine = ZKPNvsTxnTaxLineItem;
 
-const base::Class& ZKPNvsTxnTaxLineItem::runtimeClass = base::ClassBuilder<TaxLine>("ZKPNvsTxnTaxLineItem")
-                                                             .property("id", &TaxLine::id_)
-                                                             .property("descriptionText", &TaxLine::descriptionText_)
-                                                             .property("isGroupMember", &TaxLine::isGroupMember_)
-                                                             .property("customField", &TaxLine::customField_)
-                                                             .property("amount", &TaxLine::amount_)
-                                                             .property("taxId", &TaxLine::taxId_)
-                                                             .property("taxName", &TaxLine::taxName_);
+const base::Class& ZKPNvsTxnTaxLineItem::runtimeClass =
+    base::ClassBuilder<TaxLine>("ZKPNvsTxnTaxLineItem")
+        .property("id", &TaxLine::id_)
+        .property("descriptionText", &TaxLine::descriptionText_)
+        .property("isGroupMember", &TaxLine::isGroupMember_)
+        .property("customField", &TaxLine::customField_)
+        .property("amount", &TaxLine::amount_)
+        .property("taxId", &TaxLine::taxId_)
+        .property("taxName", &TaxLine::taxName_);
 
 namespace {
 
 [[maybe_unused]] const bool kMapping = registerXMLMapping(
     "ZKPNvsTxnTaxLineItem", {.getXMLElementName = [](const base::Class&) { return std::string("TaxLine"); },
-                             .fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-                                 node.setIsOrdered(true);
-                                 node.addChildElement("Id", "id");
-                                 node.addSimpleChildElement("Desc", "descriptionText");
-                                 node.addSimpleChildElement("GroupMember", "isGroupMember");
-                                 node.addChildElement("CustomField", "customField");
-                                 node.addSimpleChildElement("Amount", "amount");
-                                 node.addChildElement("TaxId", "taxId");
-                                 node.addSimpleChildElement("TaxName", "taxName");
-                             }});
+                             .fillXMLMetaData =
+                                 [](XMLComplexElementMetaData& node) {
+                                     node.setIsOrdered(true);
+                                     node.addChildElement("Id", "id");
+                                     node.addSimpleChildElement("Desc", "descriptionText");
+                                     node.addSimpleChildElement("GroupMember", "isGroupMember");
+                                     node.addChildElement("CustomField", "customField");
+                                     node.addSimpleChildElement("Amount", "amount");
+                                     node.addChildElement("TaxId", "taxId");
+                                     node.addSimpleChildElement("TaxName", "taxName");
+                                 }});
 
 }  // namespace
 

@@ -36,6 +36,7 @@ std::shared_ptr<ZKPNvsCustomField> ZKPNvsTxnTemplate::copy() const {
 }
 
 std::string ZKPNvsTxnTemplate::description() const {
-    return base::format("<#ZKPNvsTxnTemplate xsi:type=%@; definitionId=%@; templateId=%@; templateName=%@>", xmlNs1(),
-                        definitionId(), templateId_ ? templateId_->zkpId() : std::string("(null)"), templateName_);
+    return base::format("<#ZKPNvsTxnTemplate xsi:type=%@; definitionId=%@; templateId=%@; templateName=%@>",
+                        xmlNs1(), definitionId(), templateId_ ? templateId_->zkpId() : std::string("(null)"),
+                        templateName_);
 }

@@ -1,5 +1,3 @@
-#include "model/protocol/ZKPNvsOperation.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +16,7 @@
 #include "dto/ZKPNvsSalesReceiptModOperation.h"
 #include "dto/ZKPNvsSalesReceiptReadOperation.h"
 #include "error_handling/ZKPError.h"
+#include "model/protocol/ZKPNvsOperation.h"
 #include "model/protocol/ZKPNvsOperationResponse.h"
 #include "model/protocol/ZKPResponseError.h"
 #include "xml/ZKPObjectXMLMapping.h"
@@ -43,8 +42,10 @@ TEST_F(NvsOperationTest, KindsElementsAndReplyClasses) {
         const char* element;
         const base::Class* reply;
     } cases[] = {
-        {std::make_shared<ZKPNvsEstimateModOperation>(), "estimate", "<Mod ", &ZKPNvsModOperationResult::runtimeClass},
-        {std::make_shared<ZKPNvsInvoiceModOperation>(), "invoice", "<Mod ", &ZKPNvsModOperationResult::runtimeClass},
+        {std::make_shared<ZKPNvsEstimateModOperation>(), "estimate", "<Mod ",
+         &ZKPNvsModOperationResult::runtimeClass},
+        {std::make_shared<ZKPNvsInvoiceModOperation>(), "invoice", "<Mod ",
+         &ZKPNvsModOperationResult::runtimeClass},
         {std::make_shared<ZKPNvsSalesReceiptModOperation>(), "salesreceipt", "<Mod ",
          &ZKPNvsModOperationResult::runtimeClass},
         {std::make_shared<ZKPNvsEstimateReadOperation>(), "estimate", "<EstimateQuery ",
@@ -76,7 +77,8 @@ TEST_F(NvsOperationTest, ANewReadHasNoRequestIdAndItsFlagsSet) {
     read->setIncludeDiscountLineDetails(false);
     EXPECT_EQ(coreztest::squeezedXML(read),
               "<InvoiceQuery " + kNamespaces +
-                  " IncludeGroupMemberFlag=\"true\"><TransactionIdSet><Id idDomain=\"QB\">12</Id></TransactionIdSet>"
+                  " IncludeGroupMemberFlag=\"true\"><TransactionIdSet><Id "
+                  "idDomain=\"QB\">12</Id></TransactionIdSet>"
                   "<TemplateRefMapEnable>true</TemplateRefMapEnable>"
                   "<IncludeDiscountLineDetails>false</IncludeDiscountLineDetails></InvoiceQuery>");
 }
@@ -100,7 +102,8 @@ TEST_F(NvsOperationTest, EveryReplyIsARestResponse) {
     for (const base::Class* reply :
          {&ZKPNvsOperationResponse::runtimeClass, &ZKPNvsModOperationResult::runtimeClass,
           &ZKPNvsTxnReadOperationResponse::runtimeClass, &ZKPNvsEstimateReadOperationResponse::runtimeClass,
-          &ZKPNvsInvoiceReadOperationResponse::runtimeClass, &ZKPNvsSalesReceiptReadOperationResponse::runtimeClass})
+          &ZKPNvsInvoiceReadOperationResponse::runtimeClass,
+          &ZKPNvsSalesReceiptReadOperationResponse::runtimeClass})
         EXPECT_EQ(getXMLElementName(*reply), "RestResponse") << reply->name();
 }
 
@@ -121,9 +124,9 @@ TEST_F(NvsOperationTest, AReceiptWithBankNumbersIsSensitive) {
 
 TEST_F(NvsOperationTest, TheNamespaceIsASetting) {
     EXPECT_EQ(ZKPNvsOperation().xmlNs(), std::string(ZKP_NVS_DEFAULT_NAMESPACE));
-    accountingtest::TransactionModelHarness harness(accountingtest::TransactionModelHarness::Profile::US,
-                                                    base::Dictionary{{std::string(ZKP_NVS_NAMESPACE_KEY),
-                                                                      "urn:example:v2"}});
+    accountingtest::TransactionModelHarness harness(
+        accountingtest::TransactionModelHarness::Profile::US,
+        base::Dictionary{{std::string(ZKP_NVS_NAMESPACE_KEY), "urn:example:v2"}});
     EXPECT_EQ(ZKPNvsOperation().xmlNs(), std::string("urn:example:v2"));
 }
 
@@ -132,7 +135,8 @@ TEST_F(NvsOperationTest, ParsesTheModifyReply) {
         ZKPNvsModOperationResult::runtimeClass,
         std::string("<RestResponse xmlns=\"") + std::string(ZKP_NVS_DEFAULT_NAMESPACE) +
             "\"><Success RequestId=\"abc\"><ObjectRef><Id idDomain=\"NG\">88</Id><SyncToken>0</SyncToken>"
-            "<LastUpdatedTime>2024-02-29T08:00:00.000Z</LastUpdatedTime></ObjectRef><RequestName>Mod</RequestName>"
+            "<LastUpdatedTime>2024-02-29T08:00:00.000Z</LastUpdatedTime></ObjectRef><RequestName>Mod</"
+            "RequestName>"
             "<ProcessedTime>2024-02-29T08:00:01.000Z</ProcessedTime></Success></RestResponse>"));
     ASSERT_TRUE(reply && reply->entities());
     EXPECT_FALSE(reply->error());
@@ -151,18 +155,21 @@ TEST_F(NvsOperationTest, ParsesTheThreeReadReplies) {
         const char* element;
         const base::Class* transaction;
     } cases[] = {
-        {&ZKPNvsEstimateReadOperationResponse::runtimeClass, "Estimates", "Estimate", &ZKPNvsEstimate::runtimeClass},
-        {&ZKPNvsInvoiceReadOperationResponse::runtimeClass, "Invoices", "Invoice", &ZKPNvsInvoice::runtimeClass},
+        {&ZKPNvsEstimateReadOperationResponse::runtimeClass, "Estimates", "Estimate",
+         &ZKPNvsEstimate::runtimeClass},
+        {&ZKPNvsInvoiceReadOperationResponse::runtimeClass, "Invoices", "Invoice",
+         &ZKPNvsInvoice::runtimeClass},
         {&ZKPNvsSalesReceiptReadOperationResponse::runtimeClass, "SalesReceipts", "SalesReceipt",
          &ZKPNvsSalesReceipt::runtimeClass},
     };
     for (const auto& c : cases) {
         const std::string e = c.element;
-        const std::string xml = std::string("<RestResponse><") + c.list + "><" + e +
-                                "><Id idDomain=\"QB\">1</Id><Line><Desc>a</Desc></Line><Line><Desc>b</Desc></Line></" +
-                                e + "><" + e + "><Id idDomain=\"QB\">2</Id></" + e + "></" + c.list +
-                                "></RestResponse>";
-        const auto reply = std::dynamic_pointer_cast<ZKPNvsTxnReadOperationResponse>(parseXMLData(*c.reply, xml));
+        const std::string xml =
+            std::string("<RestResponse><") + c.list + "><" + e +
+            "><Id idDomain=\"QB\">1</Id><Line><Desc>a</Desc></Line><Line><Desc>b</Desc></Line></" + e + "><" +
+            e + "><Id idDomain=\"QB\">2</Id></" + e + "></" + c.list + "></RestResponse>";
+        const auto reply =
+            std::dynamic_pointer_cast<ZKPNvsTxnReadOperationResponse>(parseXMLData(*c.reply, xml));
         ASSERT_TRUE(reply) << xml;
         EXPECT_EQ(reply->objectClass(), c.reply);
         ASSERT_EQ(reply->entities().size(), 2u) << xml;
@@ -177,11 +184,11 @@ TEST_F(NvsOperationTest, ParsesTheThreeReadReplies) {
 }
 
 TEST_F(NvsOperationTest, AReplyErrorBecomesAResponseError) {
-    const auto reply = std::dynamic_pointer_cast<ZKPNvsInvoiceReadOperationResponse>(
-        parseXMLData(ZKPNvsInvoiceReadOperationResponse::runtimeClass,
-                     "<RestResponse><Error RequestId=\"r1\"><RequestName>InvoiceQuery</RequestName><ProcessedTime>"
-                     "2024-02-29T08:00:00.000Z</ProcessedTime><ErrorCode>3113</ErrorCode><ErrorDesc>Stale object"
-                     "</ErrorDesc></Error></RestResponse>"));
+    const auto reply = std::dynamic_pointer_cast<ZKPNvsInvoiceReadOperationResponse>(parseXMLData(
+        ZKPNvsInvoiceReadOperationResponse::runtimeClass,
+        "<RestResponse><Error RequestId=\"r1\"><RequestName>InvoiceQuery</RequestName><ProcessedTime>"
+        "2024-02-29T08:00:00.000Z</ProcessedTime><ErrorCode>3113</ErrorCode><ErrorDesc>Stale object"
+        "</ErrorDesc></Error></RestResponse>"));
     ASSERT_TRUE(reply && reply->error());
     EXPECT_TRUE(reply->entities().empty());
     const auto& error = *reply->error();

@@ -34,7 +34,8 @@ namespace {
 std::shared_ptr<XMLSimpleElementMetaData> allocNvsMetaData(const base::Class& cls) {
     const base::Class* super = cls.superclass();
     if (super && super != &ZKPOperation::runtimeClass)
-        if (auto inherited = getXMLMetaData(*super)) return inherited->copyMetaData(getXMLElementName(cls), &cls);
+        if (auto inherited = getXMLMetaData(*super))
+            return inherited->copyMetaData(getXMLElementName(cls), &cls);
     return std::make_shared<XMLComplexElementMetaData>(getXMLElementName(cls), &cls);
 }
 
@@ -46,22 +47,24 @@ std::shared_ptr<XMLSimpleElementMetaData> allocNvsMetaData(const base::Class& cl
                                                    node.addAttribute("xmlns:xsd", "xmlNsXsd");
                                                    node.addAttribute("xmlns", "xmlNs");
                                                }}),
-    registerXMLMapping("ZKPNvsTxnModOperation", {.getXMLElementName = [](const base::Class&) { return std::string("Mod"); },
-                                                 .fillXMLMetaData =
-                                                     [](XMLComplexElementMetaData& node) {
-                                                         node.addAttribute("RequestId", "operationId");
-                                                         node.setIsOrdered(true);
-                                                         node.addSimpleChildElement("ExternalRealmId", "realmId");
-                                                     }}),
-    registerXMLMapping("ZKPNvsTxnReadOperation",
-                       {.fillXMLMetaData =
+    registerXMLMapping("ZKPNvsTxnModOperation",
+                       {.getXMLElementName = [](const base::Class&) { return std::string("Mod"); },
+                        .fillXMLMetaData =
                             [](XMLComplexElementMetaData& node) {
-                                node.addAttribute("IncludeGroupMemberFlag", "includeGroupMemberFlag");
+                                node.addAttribute("RequestId", "operationId");
                                 node.setIsOrdered(true);
-                                node.addArrayWithName("TransactionIdSet", "transactionIdSet", {&ZKPNvsId::runtimeClass});
-                                node.addSimpleChildElement("TemplateRefMapEnable", "templateRefMapEnable");
-                                node.addSimpleChildElement("IncludeDiscountLineDetails", "includeDiscountLineDetails");
+                                node.addSimpleChildElement("ExternalRealmId", "realmId");
                             }}),
+    registerXMLMapping(
+        "ZKPNvsTxnReadOperation",
+        {.fillXMLMetaData =
+             [](XMLComplexElementMetaData& node) {
+                 node.addAttribute("IncludeGroupMemberFlag", "includeGroupMemberFlag");
+                 node.setIsOrdered(true);
+                 node.addArrayWithName("TransactionIdSet", "transactionIdSet", {&ZKPNvsId::runtimeClass});
+                 node.addSimpleChildElement("TemplateRefMapEnable", "templateRefMapEnable");
+                 node.addSimpleChildElement("IncludeDiscountLineDetails", "includeDiscountLineDetails");
+             }}),
 };
 
 }  // namespace
@@ -73,7 +76,8 @@ ZKPNvsOperation::ZKPNvsOperation()
 
 std::string ZKPNvsOperation::dataServicesNamespace() {
     const auto configuration = ZKPAppConfig::configuration();
-    const base::Value configured = configuration ? configuration->objectForKey(ZKP_NVS_NAMESPACE_KEY) : base::Value();
+    const base::Value configured =
+        configuration ? configuration->objectForKey(ZKP_NVS_NAMESPACE_KEY) : base::Value();
     const std::string* text = configured.asString();
     return text && !text->empty() ? *text : std::string(ZKP_NVS_DEFAULT_NAMESPACE);
 }
@@ -86,11 +90,14 @@ ZKPNvsTxnModOperation::ZKPNvsTxnModOperation() {
     if (const auto context = ZKPAppContext::sharedInstance()) realmId_ = context->currentRealmId();
 }
 
-const base::Class* ZKPNvsTxnModOperation::responseKlass() const { return &ZKPNvsModOperationResult::runtimeClass; }
+const base::Class* ZKPNvsTxnModOperation::responseKlass() const {
+    return &ZKPNvsModOperationResult::runtimeClass;
+}
 
 std::string ZKPNvsTxnModOperation::description() const {
-    return base::format("<#%@ type=%@; requestId=%@; realmId=%@; transaction=%@>", className(), type(), operationId(),
-                        realmId_, transaction_ ? transaction_->description() : std::string("(null)"));
+    return base::format("<#%@ type=%@; requestId=%@; realmId=%@; transaction=%@>", className(), type(),
+                        operationId(), realmId_,
+                        transaction_ ? transaction_->description() : std::string("(null)"));
 }
 
 ZKPNvsTxnReadOperation::ZKPNvsTxnReadOperation() { setOperationId(std::nullopt); }

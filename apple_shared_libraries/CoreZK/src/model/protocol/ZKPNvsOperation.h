@@ -13,8 +13,10 @@
 
 // The configuration key of the v2 data-services namespace URI; without it the built-in one applies.
 inline constexpr std::string_view ZKP_NVS_NAMESPACE_KEY = "nvsNamespaceURI";
-inline constexpr std::string_view ZKP_NVS_DEFAULT_NAMESPACE = "http://www.zelkara-online.example/data-services/v2";
-inline constexpr std::string_view ZKP_XML_SCHEMA_INSTANCE_NAMESPACE = "http://www.w3.org/2001/XMLSchema-instance";
+inline constexpr std::string_view ZKP_NVS_DEFAULT_NAMESPACE =
+    "http://www.zelkara-online.example/data-services/v2";
+inline constexpr std::string_view ZKP_XML_SCHEMA_INSTANCE_NAMESPACE =
+    "http://www.w3.org/2001/XMLSchema-instance";
 inline constexpr std::string_view ZKP_XML_SCHEMA_NAMESPACE = "http://www.w3.org/2001/XMLSchema";
 
 // An operation of the v2 data services: sent alone as the whole request body and answered by one element

@@ -2,20 +2,20 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
-#include "model/accounting/ZKPCodingValues.h"
 #include "dto/ZKPNvsEstimate.h"
 #include "dto/ZKPNvsInvoice.h"
 #include "dto/ZKPNvsSalesReceipt.h"
+#include "model/accounting/ZKPCodingValues.h"
 #include "model/protocol/ZKPResponseError.h"
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsError::runtimeClass = base::ClassBuilder<ZKPNvsError>("ZKPNvsError")
-                                                    .property("requestId", &ZKPNvsError::requestId_)
-                                                    .property("requestName", &ZKPNvsError::requestName_)
-                                                    .property("processedTime", &ZKPNvsError::processedTime_)
-                                                    .property("errorCode", &ZKPNvsError::errorCode_)
-                                                    .property("errorMessage", &ZKPNvsError::errorMessage_);
+                                                   .property("requestId", &ZKPNvsError::requestId_)
+                                                   .property("requestName", &ZKPNvsError::requestName_)
+                                                   .property("processedTime", &ZKPNvsError::processedTime_)
+                                                   .property("errorCode", &ZKPNvsError::errorCode_)
+                                                   .property("errorMessage", &ZKPNvsError::errorMessage_);
 
 const base::Class& ZKPNvsOperationResponse::runtimeClass =
     base::ClassBuilder<ZKPNvsOperationResponse>("ZKPNvsOperationResponse")
@@ -39,7 +39,8 @@ const base::Class& ZKPNvsModOperationResult::runtimeClass =
         .property("entities", &ZKPNvsModOperationResult::entities_);
 
 const base::Class& ZKPNvsTxnReadOperationResponse::runtimeClass =
-    base::ClassBuilder<ZKPNvsTxnReadOperationResponse, ZKPNvsOperationResponse>("ZKPNvsTxnReadOperationResponse")
+    base::ClassBuilder<ZKPNvsTxnReadOperationResponse, ZKPNvsOperationResponse>(
+        "ZKPNvsTxnReadOperationResponse")
         .property("entities", &ZKPNvsTxnReadOperationResponse::entities_);
 
 const base::Class& ZKPNvsEstimateReadOperationResponse::runtimeClass =
@@ -62,7 +63,8 @@ ZKPXMLMappingHooks named(std::string element, std::function<void(XMLComplexEleme
 }
 
 // The list of a read reply's subclass; the inherited "Error" stays after it.
-std::function<void(XMLComplexElementMetaData&)> readList(std::string list, const base::Class* transactionClass) {
+std::function<void(XMLComplexElementMetaData&)> readList(std::string list,
+                                                         const base::Class* transactionClass) {
     return [list = std::move(list), transactionClass](XMLComplexElementMetaData& node) {
         node.addArrayWithName(list, "entities", {transactionClass});
     };
@@ -83,28 +85,29 @@ std::function<void(XMLComplexElementMetaData&)> readList(std::string list, const
                                                             node.setIsOrdered(true);
                                                             node.addChildElement("Error", "error");
                                                         })),
-    registerXMLMapping("ZKPNvsModResponseObject", named("ObjectRef",
+    registerXMLMapping("ZKPNvsModResponseObject",
+                       named("ObjectRef",
+                             [](XMLComplexElementMetaData& node) {
+                                 node.setIsOrdered(true);
+                                 node.addChildElement("Id", "id");
+                                 node.addSimpleChildElement("SyncToken", "syncToken");
+                                 node.addSimpleChildElement("LastUpdatedTime", "lastUpdatedTime");
+                             })),
+    registerXMLMapping("ZKPNvsModResponseEntities",
+                       named("Success",
+                             [](XMLComplexElementMetaData& node) {
+                                 node.addAttribute("RequestId", "operationId");
+                                 node.setIsOrdered(true);
+                                 node.addChildElement("ObjectRef", "responseObject");
+                                 node.addSimpleChildElement("RequestName", "requestName");
+                                 node.addSimpleChildElement("ProcessedTime", "processedTime");
+                             })),
+    registerXMLMapping("ZKPNvsModOperationResult", {.fillXMLMetaData =
                                                         [](XMLComplexElementMetaData& node) {
-                                                            node.setIsOrdered(true);
-                                                            node.addChildElement("Id", "id");
-                                                            node.addSimpleChildElement("SyncToken", "syncToken");
-                                                            node.addSimpleChildElement("LastUpdatedTime",
-                                                                                       "lastUpdatedTime");
-                                                        })),
-    registerXMLMapping("ZKPNvsModResponseEntities", named("Success",
-                                                          [](XMLComplexElementMetaData& node) {
-                                                              node.addAttribute("RequestId", "operationId");
-                                                              node.setIsOrdered(true);
-                                                              node.addChildElement("ObjectRef", "responseObject");
-                                                              node.addSimpleChildElement("RequestName", "requestName");
-                                                              node.addSimpleChildElement("ProcessedTime",
-                                                                                         "processedTime");
-                                                          })),
-    registerXMLMapping("ZKPNvsModOperationResult",
-                       {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-                           node.addChildElement("Success", "entities");
-                       }}),
-    registerXMLMapping("ZKPNvsTxnReadOperationResponse", {.fillXMLMetaData = [](XMLComplexElementMetaData&) {}}),
+                                                            node.addChildElement("Success", "entities");
+                                                        }}),
+    registerXMLMapping("ZKPNvsTxnReadOperationResponse",
+                       {.fillXMLMetaData = [](XMLComplexElementMetaData&) {}}),
     registerXMLMapping("ZKPNvsEstimateReadOperationResponse",
                        {.fillXMLMetaData = readList("Estimates", &ZKPNvsEstimate::runtimeClass)}),
     registerXMLMapping("ZKPNvsInvoiceReadOperationResponse",
@@ -125,23 +128,26 @@ std::shared_ptr<ZKPResponseError> ZKPNvsError::responseError() const {
 }
 
 std::string ZKPNvsError::description() const {
-    return base::format("<#ZKPNvsError requestId=%@; requestName=%@; processedTime=%@; errorCode=%ld; errorMessage=%@>",
-                        requestId_, requestName_, zkpOptionalValue(processedTime_), errorCode_, errorMessage_);
+    return base::format(
+        "<#ZKPNvsError requestId=%@; requestName=%@; processedTime=%@; errorCode=%ld; errorMessage=%@>",
+        requestId_, requestName_, zkpOptionalValue(processedTime_), errorCode_, errorMessage_);
 }
 
 std::string ZKPNvsOperationResponse::description() const {
-    return base::format("<#%@ error=%@>", className(), error_ ? error_->description() : std::string("(null)"));
+    return base::format("<#%@ error=%@>", className(),
+                        error_ ? error_->description() : std::string("(null)"));
 }
 
 std::string ZKPNvsModResponseObject::description() const {
-    return base::format("<#ZKPNvsModResponseObject id=%@; syncToken=%@; lastUpdatedTime=%@>", idText(id_), syncToken_,
-                        zkpOptionalValue(lastUpdatedTime_));
+    return base::format("<#ZKPNvsModResponseObject id=%@; syncToken=%@; lastUpdatedTime=%@>", idText(id_),
+                        syncToken_, zkpOptionalValue(lastUpdatedTime_));
 }
 
 std::string ZKPNvsModResponseEntities::description() const {
-    return base::format("<#ZKPNvsModResponseEntities requestId=%@; object=%@; requestName=%@; processedTime=%@>",
-                        operationId_, responseObject_ ? responseObject_->description() : std::string("(null)"),
-                        requestName_, zkpOptionalValue(processedTime_));
+    return base::format(
+        "<#ZKPNvsModResponseEntities requestId=%@; object=%@; requestName=%@; processedTime=%@>",
+        operationId_, responseObject_ ? responseObject_->description() : std::string("(null)"), requestName_,
+        zkpOptionalValue(processedTime_));
 }
 
 std::string ZKPNvsModOperationResult::description() const {
