@@ -1,11 +1,11 @@
-#include "dto/ZKPNvsPaymentDetail.h"
-
 #include <gtest/gtest.h>
+
+#include "dto/ZKPNvsPaymentDetail.h"
 
 TEST(NvsPaymentDetailTest, HoldsOneKindOfPaymentAtATime) {
     ZKPNvsPaymentDetail detail;
     auto check = std::make_shared<ZKPNvsCheckPayment>();
-    check->setCheckNum(std::string("1001"));
+    check->setCheckNumber(std::string("1001"));
     detail.setCashPayment(std::make_shared<ZKPNvsCashPayment>());
     detail.setCheckPayment(check);
     EXPECT_EQ(detail.cashPayment(), nullptr);

@@ -1,6 +1,15 @@
 #include "dto/ZKPNvsCreditCardPayment.h"
 
 #include "base/ClassBuilder.h"
+#include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsCreditCardPayment::runtimeClass =
     base::ClassBuilder<ZKPNvsCreditCardPayment>("ZKPNvsCreditCardPayment");
+
+namespace {
+
+[[maybe_unused]] const bool kMapping =
+    registerXMLMapping("ZKPNvsCreditCardPayment",
+                       {.getXMLElementName = [](const base::Class&) { return std::string("CreditCard"); }});
+
+}  // namespace

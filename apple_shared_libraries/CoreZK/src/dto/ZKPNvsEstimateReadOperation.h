@@ -1,12 +1,17 @@
 #pragma once
 
 #include "base/Class.h"
-#include "base/Object.h"
+#include "model/protocol/ZKPNvsOperation.h"
 
-// The v2 operation that reads an estimate; made empty, the v2 client fills and sends it.
-class ZKPNvsEstimateReadOperation : public base::Object {
+// The v2 operation that reads an estimate by id: element "EstimateQuery", answered by
+// ZKPNvsEstimateReadOperationResponse.
+class ZKPNvsEstimateReadOperation : public ZKPNvsTxnReadOperation {
 public:
     ZKPNvsEstimateReadOperation() = default;
+
+    // "estimate".
+    OptionalString type() const override { return std::string("estimate"); }
+    const base::Class* responseKlass() const override;
 
     static const base::Class& runtimeClass;
 };

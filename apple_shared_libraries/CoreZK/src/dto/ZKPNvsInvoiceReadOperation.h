@@ -1,12 +1,17 @@
 #pragma once
 
 #include "base/Class.h"
-#include "base/Object.h"
+#include "model/protocol/ZKPNvsOperation.h"
 
-// The v2 operation that reads an invoice; made empty, the v2 client fills and sends it.
-class ZKPNvsInvoiceReadOperation : public base::Object {
+// The v2 operation that reads an invoice by id: element "InvoiceQuery", answered by
+// ZKPNvsInvoiceReadOperationResponse.
+class ZKPNvsInvoiceReadOperation : public ZKPNvsTxnReadOperation {
 public:
     ZKPNvsInvoiceReadOperation() = default;
+
+    // "invoice".
+    OptionalString type() const override { return std::string("invoice"); }
+    const base::Class* responseKlass() const override;
 
     static const base::Class& runtimeClass;
 };

@@ -8,8 +8,8 @@
 #include "dto/ZKPNvsCheckPayment.h"
 #include "dto/ZKPNvsCreditCardPayment.h"
 
-// How a v2 sales receipt was paid: one of a cash, a check or a credit-card payment (setting one clears the
-// other two).
+// How a v2 sales receipt was paid, element "Detail": one of a cash, a check or a credit-card payment
+// (setting one clears the other two).
 class ZKPNvsPaymentDetail : public base::Object {
 public:
     ZKPNvsPaymentDetail() = default;
@@ -20,6 +20,10 @@ public:
     void setCheckPayment(std::shared_ptr<ZKPNvsCheckPayment> v);
     const std::shared_ptr<ZKPNvsCreditCardPayment>& creditCardPayment() const { return creditCardPayment_; }
     void setCreditCardPayment(std::shared_ptr<ZKPNvsCreditCardPayment> v);
+
+    // Each present part copied.
+    std::shared_ptr<ZKPNvsPaymentDetail> copy() const;
+    std::string description() const override;
 
     static const base::Class& runtimeClass;
 

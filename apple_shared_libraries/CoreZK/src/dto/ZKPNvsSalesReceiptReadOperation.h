@@ -1,12 +1,17 @@
 #pragma once
 
 #include "base/Class.h"
-#include "base/Object.h"
+#include "model/protocol/ZKPNvsOperation.h"
 
-// The v2 operation that reads a sales receipt; made empty, the v2 client fills and sends it.
-class ZKPNvsSalesReceiptReadOperation : public base::Object {
+// The v2 operation that reads a sales receipt by id: element "SalesReceiptQuery", answered by
+// ZKPNvsSalesReceiptReadOperationResponse.
+class ZKPNvsSalesReceiptReadOperation : public ZKPNvsTxnReadOperation {
 public:
     ZKPNvsSalesReceiptReadOperation() = default;
+
+    // "salesreceipt".
+    OptionalString type() const override { return std::string("salesreceipt"); }
+    const base::Class* responseKlass() const override;
 
     static const base::Class& runtimeClass;
 };

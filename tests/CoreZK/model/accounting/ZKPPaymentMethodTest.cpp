@@ -123,12 +123,12 @@ TEST_F(PaymentMethodTest, ClassNamesArchiveAndTemplates) {
     form.setName("Modern invoice");
     const auto reference = form.nvsTemplate();
     EXPECT_EQ(reference->definitionId(), "0");
-    EXPECT_EQ(reference->namespaceTag(), "TemplateRef");
+    EXPECT_EQ(reference->xmlNs1(), "TemplateRef");
     ASSERT_TRUE(reference->templateId());
     EXPECT_EQ(reference->templateId()->domain(), "QB");
-    EXPECT_EQ(reference->templateId()->value(), "12");
+    EXPECT_EQ(reference->templateId()->id(), "12");
     EXPECT_EQ(reference->templateName(), "Modern invoice");
     // An id without a domain has no parts.
     form.setExternalId("12");
-    EXPECT_FALSE(form.nvsTemplate()->templateId()->value());
+    EXPECT_FALSE(form.nvsTemplate()->templateId()->id());
 }

@@ -146,7 +146,7 @@ TEST_F(SalesReceiptTest, TheV2PaymentDetailHoldsThePaymentOfTheMethodsKind) {
         EXPECT_EQ(detail.checkPayment() != nullptr, c.check) << c.name;
         EXPECT_EQ(detail.creditCardPayment() != nullptr, c.card) << c.name;
         if (detail.checkPayment()) {
-            EXPECT_EQ(detail.checkPayment()->checkNum(), c.sentNumber) << c.name;
+            EXPECT_EQ(detail.checkPayment()->checkNumber(), c.sentNumber) << c.name;
         }
     }
 }

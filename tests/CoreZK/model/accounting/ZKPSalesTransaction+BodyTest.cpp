@@ -299,7 +299,7 @@ TEST_F(SalesBodyTest, TheV2RecordCarriesTheHeaderAndAtMostOneTaxLine) {
     auto same = std::make_shared<ZKPNvsTxnTaxLineItem>();
     same->setTaxId(std::make_shared<ZKPNvsId>(std::string_view("QB!7")));
     record.setTaxLines({other, same});
-    record.setMetaData(std::make_shared<ZKPNvsTxnAddress>());
+    record.setMetaData(std::make_shared<ZKPNvsMetaData>());
     txn_->toNvsV2Dto(record);
 
     EXPECT_EQ(record.internalId()->zkpId(), "QB!12");

@@ -130,7 +130,7 @@ void ZKPSalesReceipt::toNvsV2Dto(base::Object& dto) const {
         detail.setCheckPayment(detail.checkPayment() ? detail.checkPayment() : std::make_shared<ZKPNvsCheckPayment>());
         // The service refuses an empty check number.
         const auto& number = checkNumber();
-        detail.checkPayment()->setCheckNum(number && !number->empty() ? *number : std::string(" "));
+        detail.checkPayment()->setCheckNumber(number && !number->empty() ? *number : std::string(" "));
     } else if (method->isCreditCard()) {
         detail.setCreditCardPayment(detail.creditCardPayment() ? detail.creditCardPayment()
                                                                : std::make_shared<ZKPNvsCreditCardPayment>());
