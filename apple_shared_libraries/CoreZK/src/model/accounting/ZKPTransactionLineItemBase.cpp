@@ -290,6 +290,7 @@ void ZKPTransactionLineItemBase::toV3Map(base::Dictionary& body) const {
 
 base::Dictionary ZKPTransactionLineItemBase::toV3Dictionary() const {
     base::Dictionary body;
+    body.reserve(6);  // the members of a line body
     toV3Map(body);
     return body;
 }
