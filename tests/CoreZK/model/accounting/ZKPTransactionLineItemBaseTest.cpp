@@ -105,6 +105,42 @@ TEST(TransactionLineItemBaseTest, GrossRateAndTaxInclusiveAmountNeedTheInformant
     }
 }
 
+TEST(TransactionLineItemBaseTest, ABodyScopeKeepsTheSettingsItTookAndRestoresTheOuterOnes) {
+    registerTestInformant();
+    TransactionModelHarness harness(Profile::Global, base::Dictionary{{"enablingInformant", "TestEnablingInformant"}});
+    const auto informant = TestEnablingInformant::sharedInstance();
+    ZKPTransactionLineItemBase line;
+    line.setItem(item("5"));
+    line.setGrossRate(dec("3"));
+    const auto writesGrossRate = [&] {
+        return line.toV3Dictionary().get("SalesItemLineDetail").asDictionary()->contains("GrossRate");
+    };
+    informant->grossRate = true;
+    {
+        const ZKPTransactionLineItemBase::V3BodyScope outer;
+        informant->grossRate = false;
+        EXPECT_TRUE(writesGrossRate());
+        {
+            const ZKPTransactionLineItemBase::V3BodyScope inner;
+            EXPECT_FALSE(writesGrossRate());
+        }
+        EXPECT_TRUE(writesGrossRate());
+    }
+    EXPECT_FALSE(writesGrossRate());
+}
+
+TEST(TransactionLineItemBaseTest, AnItemLineWritesIntoTheDetailAlreadyInTheBody) {
+    TransactionModelHarness harness(Profile::Global);
+    ZKPTransactionLineItemBase line;
+    line.setItem(item("5"));
+    line.setAmount(dec("10"));
+    base::Dictionary body{{"SalesItemLineDetail", base::Dictionary{{"Qty", 9}, {"Kept", 1}, {"UnitPrice", 4}}},
+                          {"Amount", 1}};
+    line.toV3Map(body);
+    // No stored quantity nor price removes them; the other members stay where they are.
+    EXPECT_EQ(json(body), R"({"SalesItemLineDetail":{"Kept":1,"ItemRef":{"value":"5"},"TaxCodeRef":{}},"Amount":10})");
+}
+
 TEST(TransactionLineItemBaseTest, TheUSTaxModelOf2012WritesThePseudoCodesWhateverTheCode) {
     TransactionModelHarness harness(Profile::US);  // "zkwUSTaxModel2012" true
     for (const bool taxable : {true, false}) {

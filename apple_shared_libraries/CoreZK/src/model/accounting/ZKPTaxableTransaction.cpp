@@ -396,6 +396,7 @@ void ZKPTaxableTransaction::calculateGrossRates() {
 // ---- V3 body and demo data
 
 base::Array ZKPTaxableTransaction::getLineItemsV3Map() const {
+    const ZKPTransactionLineItemBase::V3BodyScope settings;
     base::Array lines;
     lines.reserve(lineItems().size());
     for (const auto& line : lineItems())

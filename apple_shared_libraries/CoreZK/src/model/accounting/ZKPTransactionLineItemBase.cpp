@@ -107,10 +107,6 @@ base::Value objectValue(const std::shared_ptr<T>& object) {
     return object ? base::Value(std::static_pointer_cast<base::Object>(object)) : base::Value();
 }
 
-std::optional<base::Value> lineNumberValue(const std::optional<std::int64_t>& number) {
-    return number ? std::optional<base::Value>(base::Value(*number)) : std::nullopt;
-}
-
 std::shared_ptr<ZKPNvsId> nvsId(const std::optional<std::string>& id) {
     return std::make_shared<ZKPNvsId>(id ? std::optional<std::string_view>(*id) : std::nullopt);
 }
@@ -193,35 +189,81 @@ base::Decimal ZKPTransactionLineItemBase::priceEach() const {
 
 // ---- V3 body
 
+namespace {
+
+thread_local const ZKPTransactionLineItemBase::V3BodySettings* tScopedSettings = nullptr;
+
+// The dictionary under the key, made when missing; null when the key holds something else.
+base::Dictionary* memberDictionary(base::Dictionary& dictionary, std::string_view key) {
+    base::Value* member = zkp_getSubObjHash(dictionary, key);
+    return member ? member->asDictionary() : nullptr;
+}
+
+// Writes the member, or without a value removes it.
+void putMember(base::Dictionary& dictionary, std::string_view key, std::optional<base::Value> value) {
+    if (value)
+        dictionary.set(std::string(key), std::move(*value));
+    else
+        (void)dictionary.remove(key);
+}
+
+// Writes "value" into the reference under the key (made when missing, empty without a value).
+void putReference(base::Dictionary& detail, std::string_view key, std::optional<base::Value> value) {
+    if (base::Dictionary* reference = memberDictionary(detail, key)) putMember(*reference, "value", std::move(value));
+}
+
+}  // namespace
+
+ZKPTransactionLineItemBase::V3BodySettings ZKPTransactionLineItemBase::V3BodySettings::read() {
+    V3BodySettings settings;
+    settings.global = isGlobalConfiguration();
+    if (settings.global) {
+        const auto informant = ZKPEnablingInformant::configured();
+        settings.grossRateEnabled = informant->isGrossRateEnabled();
+        settings.grossAmountEnabled = informant->isGrossAmountEnabled();
+    }
+    settings.usTaxModel2012 = ZKPAppConfig::configuration()->objectForKey("zkwUSTaxModel2012").boolValue();
+    return settings;
+}
+
+ZKPTransactionLineItemBase::V3BodyScope::V3BodyScope()
+    : settings_(V3BodySettings::read()), previous_(tScopedSettings) {
+    tScopedSettings = &settings_;
+}
+
+ZKPTransactionLineItemBase::V3BodyScope::~V3BodyScope() { tScopedSettings = previous_; }
+
 void ZKPTransactionLineItemBase::toV3Map(base::Dictionary& body) const {
-    const bool global = isGlobalConfiguration();
-    const auto informant = ZKPEnablingInformant::configured();
+    V3BodySettings unscoped;
+    if (!tScopedSettings) unscoped = V3BodySettings::read();
+    const V3BodySettings& settings = tScopedSettings ? *tScopedSettings : unscoped;
 
     std::optional<base::Value> lineAmount;
     std::string_view detailType;
     std::string_view serviceDateKey;
     if (const auto sold = item()) {
-        setJSONValue(body, zkpBodyValue(sold->internalId()), ZKP_V3_SALES_ITEM_LINE_DETAIL_ITEMREF);
-        setJSONValue(body, zkpBodyValue(quantity_), ZKP_V3_SALES_ITEM_LINE_DETAIL_QTY);
-        setJSONValue(body, zkpBodyValue(unitPrice()), ZKP_V3_SALES_ITEM_LINE_DETAIL_UNITPRICE);
-        if (informant->isGrossRateEnabled() && global)
-            setJSONValue(body, zkpBodyValue(grossRate()), ZKP_V3_SALES_ITEM_LINE_DETAIL_GROSSRATE);
-        if (ZKPAppConfig::configuration()->objectForKey("zkwUSTaxModel2012").boolValue()) {
-            setJSONValue(body,
-                         base::Value(isTaxable() ? ZKP_V3_PSUEDO_TAXABLE_CODE_ID : ZKP_V3_PSUEDO_NON_TAXABLE_CODE_ID),
-                         ZKP_V3_SALES_ITEM_LINE_DETAIL_TAX_CODE_REF);
-        } else {
-            const auto code = salesTaxCode();
-            setJSONValue(body, code ? zkpBodyValue(code->internalId()) : std::nullopt,
-                         ZKP_V3_SALES_ITEM_LINE_DETAIL_TAX_CODE_REF);
+        // The detail's members are written in place, in the order of their dotted paths.
+        if (base::Dictionary* detail = memberDictionary(body, ZKP_V3_SALES_ITEM_LINE_DETAIL)) {
+            putReference(*detail, "ItemRef", zkpBodyValue(sold->internalId()));
+            putMember(*detail, "Qty", zkpBodyValue(quantity_));
+            putMember(*detail, "UnitPrice", zkpBodyValue(unitPrice()));
+            if (settings.grossRateEnabled && settings.global)
+                putMember(*detail, "GrossRate", zkpBodyValue(grossRate()));
+            if (settings.usTaxModel2012) {
+                putReference(*detail, "TaxCodeRef",
+                             base::Value(isTaxable() ? ZKP_V3_PSUEDO_TAXABLE_CODE_ID : ZKP_V3_PSUEDO_NON_TAXABLE_CODE_ID));
+            } else {
+                const auto code = salesTaxCode();
+                putReference(*detail, "TaxCodeRef", code ? zkpBodyValue(code->internalId()) : std::nullopt);
+            }
+            if (settings.grossAmountEnabled && settings.global)
+                putMember(*detail, "TaxInclusiveAmt", zkpBodyValue(grossAmount()));
         }
-        if (informant->isGrossAmountEnabled() && global)
-            setJSONValue(body, zkpBodyValue(grossAmount()), ZKP_V3_SALES_ITEM_LINE_DETAIL_TAX_INCLUSIVE_AMT);
         lineAmount = zkpBodyValue(amount());
         detailType = ZKP_V3_SALES_ITEM_LINE_DETAIL;
         serviceDateKey = ZKP_V3_SALES_ITEM_LINE_DETAIL_SERVICE_DATE;
     } else {
-        if (global) {
+        if (settings.global) {
             const auto code = salesTaxCode();
             if (code && code->internalId())
                 setJSONValue(body, base::Value(*code->internalId()), ZKP_V3_DESCRIPTION_LINE_DETAIL_TAX_CODE_REF);
@@ -233,22 +275,22 @@ void ZKPTransactionLineItemBase::toV3Map(base::Dictionary& body) const {
         serviceDateKey = ZKP_V3_DESCRIPTION_LINE_DETAIL_SERVICE_DATE;
     }
 
-    const std::optional<base::Value> day =
-        serviceDate_ ? std::optional<base::Value>(v3DataServicesDayString(*serviceDate_)) : std::nullopt;
-    setJSONKeyValuePairs(body, {{ZKP_V3_AMOUNT, lineAmount},
-                                {ZKP_V3_ID, zkpBodyValue(internalId_)},
-                                {ZKP_V3_LINE_NUMBER, lineNumberValue(lineNumber_)},
-                                {serviceDateKey, day}});
-    // Without a class key the pair list ends here.
+    // Members without a value are left out.
+    if (lineAmount) body.set(std::string(ZKP_V3_AMOUNT), std::move(*lineAmount));
+    if (internalId_) body.set(std::string(ZKP_V3_ID), base::Value(*internalId_));
+    if (lineNumber_) body.set(std::string(ZKP_V3_LINE_NUMBER), base::Value(*lineNumber_));
+    if (serviceDate_) setJSONValue(body, base::Value(v3DataServicesDayString(*serviceDate_)), serviceDateKey);
+    // Without a class key the members end here.
     const auto classKey = categoryClassRef();
     if (!classKey) return;
-    setJSONKeyValuePairs(body, {{*classKey, category_ ? zkpBodyValue(category_->internalId()) : std::nullopt},
-                                {ZKP_V3_DESCRIPTION_TEXT, zkpBodyValue(descriptionText_)},
-                                {ZKP_V3_DETAIL_TYPE, base::Value(detailType)}});
+    if (category_ && category_->internalId()) setJSONValue(body, base::Value(*category_->internalId()), *classKey);
+    if (descriptionText_) body.set(std::string(ZKP_V3_DESCRIPTION_TEXT), base::Value(*descriptionText_));
+    body.set(std::string(ZKP_V3_DETAIL_TYPE), base::Value(detailType));
 }
 
 base::Dictionary ZKPTransactionLineItemBase::toV3Dictionary() const {
     base::Dictionary body;
+    body.reserve(6);  // the members of a line body
     toV3Map(body);
     return body;
 }

@@ -160,6 +160,28 @@ public:
     virtual std::optional<std::string> categoryClassRef() const { return std::nullopt; }
 
     // ---- Bodies and records
+    // The configuration a line's V3 body reads. While a V3BodyScope lives, the line bodies its thread
+    // writes read the snapshot it took (once for a transaction's lines); otherwise each body reads the
+    // configuration itself.
+    struct V3BodySettings {
+        bool global = false;
+        bool grossRateEnabled = false;
+        bool grossAmountEnabled = false;
+        bool usTaxModel2012 = false;
+
+        static V3BodySettings read();
+    };
+    class V3BodyScope {
+    public:
+        V3BodyScope();
+        ~V3BodyScope();
+        V3BodyScope(const V3BodyScope&) = delete;
+        V3BodyScope& operator=(const V3BodyScope&) = delete;
+
+    private:
+        V3BodySettings settings_;
+        const V3BodySettings* previous_;
+    };
     virtual void toV3Map(base::Dictionary& body) const;
     base::Dictionary toV3Dictionary() const;
     virtual void toNvsV2Dto(ZKPNvsTxnLineItem& record) const;
