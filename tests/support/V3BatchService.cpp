@@ -38,7 +38,7 @@ V3BatchService::~V3BatchService() {
     changed_.notify_all();
 }
 
-std::string V3BatchService::path(std::string_view realmId) {
+std::string V3BatchService::pathForRealm(std::string_view realmId) {
     return "/zkp/zkw/v3/company/" + std::string(realmId) + "/batch";
 }
 
@@ -77,9 +77,7 @@ TestService::Reply V3BatchService::answer(const TestService::Request& request) {
         calls_.push_back(call);
         script = script_;
         changed_.notify_all();
-        if (!call.items.empty())
-            changed_.wait_for(lock, std::chrono::seconds(10),
-                              [&] { return stopping_ || !held_.contains(call.items.front().bId); });
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return stopping_ || !held_.contains(call.number); });
     }
     return script ? script(call) : emptyAnswers(call);
 }
@@ -94,14 +92,20 @@ std::size_t V3BatchService::callCount() const {
     return calls_.size();
 }
 
-void V3BatchService::hold(const std::string& bId) {
+void V3BatchService::hold(std::size_t callNumber) {
     std::lock_guard lock(mutex_);
-    held_.insert(bId);
+    held_.insert(callNumber);
 }
 
-void V3BatchService::release(const std::string& bId) {
+void V3BatchService::release(std::size_t callNumber) {
     std::lock_guard lock(mutex_);
-    held_.erase(bId);
+    held_.erase(callNumber);
+    changed_.notify_all();
+}
+
+void V3BatchService::releaseAll() {
+    std::lock_guard lock(mutex_);
+    held_.clear();
     changed_.notify_all();
 }
 
@@ -180,7 +184,7 @@ std::string V3BatchService::rfc3339(double seconds) {
     const int millis = static_cast<int>((seconds - static_cast<double>(whole)) * 1000 + 0.5);
     std::tm tm{};
     gmtime_r(&whole, &tm);
-    char text[40];
+    char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
     return text;

@@ -15,10 +15,10 @@
 
 namespace zktest {
 
-// The V3 batch resource of one company (one block; extend below). install() adds "*" on path(realmId):
-// every call is parsed and recorded, then answered by the script set last (by default: every item with an
-// empty query answer under its "bId"). Calls whose first item's "bId" is held wait until it is released,
-// so that a test can make replies arrive in the order it chooses.
+// The V3 batch resource of one company (one block; extend below). install() adds "*" on the path: every
+// call is parsed and recorded, then answered by the script set last (by default: every item with an empty
+// query answer under its "bId"). A held call (by its number) waits until it is released, so that a test
+// can make replies arrive in the order it chooses, or act between a request and its reply.
 class V3BatchService : public TestService::Endpoints {
 public:
     // One item of a batch request.
@@ -36,21 +36,24 @@ public:
     };
     using Script = std::function<TestService::Reply(const Call&)>;
 
-    explicit V3BatchService(std::string realmId = "4620") : realmId_(std::move(realmId)) {}
+    // The path of the resource, such as pathForRealm("4620").
+    explicit V3BatchService(std::string path) : path_(std::move(path)) {}
     ~V3BatchService() override;
 
     // "/zkp/zkw/v3/company/<realm>/batch".
-    static std::string path(std::string_view realmId);
-    std::string path() const { return path(realmId_); }
+    static std::string pathForRealm(std::string_view realmId);
+    const std::string& path() const { return path_; }
 
     void setScript(Script script);
     void install(TestService& service) override;
     std::vector<Call> calls() const;
     std::size_t callCount() const;
 
-    // Replies to calls led by the bId wait until release (or the service's destruction).
-    void hold(const std::string& bId);
-    void release(const std::string& bId);
+    // The reply to the call of that number (from 0) waits until release (at most 10 s, or until the
+    // resource is destroyed).
+    void hold(std::size_t callNumber);
+    void release(std::size_t callNumber);
+    void releaseAll();
     // Waits (real time, bounded) until `count` calls have arrived.
     bool waitForCalls(std::size_t count, double seconds = 10);
 
@@ -103,12 +106,12 @@ public:
 private:
     TestService::Reply answer(const TestService::Request& request);
 
-    std::string realmId_;
+    std::string path_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     Script script_;
     std::vector<Call> calls_;
-    std::set<std::string> held_;
+    std::set<std::size_t> held_;
     bool stopping_ = false;
 };
 

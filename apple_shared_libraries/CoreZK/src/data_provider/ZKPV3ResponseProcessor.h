@@ -15,6 +15,8 @@
 #include "data_provider/ZKPV3ResponseProcessingResult.h"
 #include "data_provider/ZKPV3ResponseProcessorDelegate.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
+#include "data_provider/data_accessor/ZKPFinancialReportDA.h"
+#include "model/accounting/ZKPV3Constants.h"
 
 class ZKPUpdatedEntitiesList;
 class ZKPV3Error;
@@ -27,8 +29,6 @@ inline constexpr std::string_view ZKP_V3_FAULT = "Fault";
 inline constexpr std::string_view ZKP_V3_CDC_QUERY_RESPONSE = "CDCResponse.QueryResponse";
 inline constexpr std::string_view ZKP_V3_QUERY_RESPONSE = "QueryResponse";
 inline constexpr std::string_view ZKP_V3_TOTAL_COUNT = "totalCount";
-inline constexpr std::string_view ZKP_V3_METADATA_LAST_UPDATE_TIME = "MetaData.LastUpdatedTime";
-inline constexpr std::string_view ZKP_V3_ID = "Id";
 inline constexpr std::string_view ZKP_V3_COMPANY_LOGO_URL = "logoUrl";
 inline constexpr std::string_view ZKP_V3_ATTACHABLE_RESPONSE = "AttachableResponse";
 inline constexpr std::string_view ZKP_V3_CHARGE_STATUS = "chargeStatus";
@@ -44,8 +44,6 @@ inline constexpr std::string_view ZKP_V3_ATTACHABLE = "Attachable";
 inline constexpr std::string_view ZKP_V3_COMPANY_INFO = "CompanyInfo";
 inline constexpr std::string_view ZKP_V3_FINANCIAL_REPORT = "financialReport";
 inline constexpr std::string_view ZKP_V3_UNSCHEMATIZED_REGISTER_DATA = "UnschematizedRegisterData";
-inline constexpr std::string_view ZKP_V3_RESPONSE_JSON = "ZKP_V3_RESPONSE_JSON";
-inline constexpr std::string_view ZKP_V3_REQUEST_CONTEXT = "ZKP_V3_REQUEST_CONTEXT";
 // Entity types of the updated-entity list that name no accessor.
 inline constexpr std::string_view ZKP_ATTACHABLE_TEMP_URIS_ENTITY_TYPE = "AttachableTempURIsEntityType";
 inline constexpr std::string_view ZKP_COMPANY_LOGO_ENTITY_TYPE = "CompanyLogo";
