@@ -11,8 +11,10 @@
 #include "base/Class.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "data_transfer/ZKPV3QueryOperation.h"
+#include "data_transfer/ZKPV3SparseOperation.h"
 #include "error_handling/ZKPError.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPVendor.h"
 #include "support/V3BatchService.h"
 
 namespace {
@@ -108,17 +110,51 @@ TEST_F(V3ResponseProcessorTest, ALogoReplyWithAnAttachableListIsTakenAsALogoRepl
     EXPECT_TRUE(rows("SELECT id FROM attachable_table_v3").empty());
 }
 
+class RecordingProcessorDelegate : public ZKPV3ResponseProcessorDelegate {
+public:
+    void processorSavedClientUpdatedEntity(ZKPV3ResponseProcessor&, const std::shared_ptr<ZKPEntityBase>& entity) override {
+        saved.push_back(entity);
+    }
+    std::vector<std::shared_ptr<ZKPEntityBase>> saved;
+};
+
+// The first item is written, the second fails: the whole response goes, and neither its list entries nor
+// the client's entity it saved are handed on.
 TEST_F(V3ResponseProcessorTest, AFailedWriteRollsTheResponseBackAndHandsNothingOn) {
-    ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE customer_table_v3"));
+    ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE vendor_table_v3"));
+    auto write = std::make_shared<ZKPV3SparseOperation>();
+    write->setId("w");
+    write->setEntityClasses({base::Class::of<ZKPCustomer>()});
+    auto vendors = customerQuery("v");
+    vendors->setEntityClasses({base::Class::of<ZKPVendor>()});
+    vendors->setLastUpdateTimestampKey(std::string("vendor"));
+    const ZKPV3ResponseProcessor::Operations group{write, vendors};
+    const auto response = json("{\"BatchItemResponse\":[" +
+                               V3BatchService::writeItem("w", "Customer", V3BatchService::customer("c9", kT0)) + "," +
+                               V3BatchService::queryItem("v", "Vendor", {R"({"Id":"v1","DisplayName":"V1","SyncToken":"0"})"}) +
+                               "]}");
     ZKPV3ResponseProcessor processor;
+    RecordingProcessorDelegate delegate;
     auto list = std::make_shared<ZKPUpdatedEntitiesList>();
-    const ZKPV3ResponseProcessor::Operations group{customerQuery("a"), customerQuery("b")};
-    const auto response = json("{\"BatchItemResponse\":[" + page("a", {kT0}) + "," + page("b", {kT0 + 1}) + "]}");
     std::shared_ptr<ZKPError> error;
-    (void)processor.processAndUpdateCacheWithResponse(response, &group, nullptr, list, std::nullopt, &error);
+    auto result = processor.processAndUpdateCacheWithResponse(response, &group, &delegate, list, std::nullopt, &error);
     ASSERT_TRUE(error);
+    EXPECT_EQ(result->clientUpdatedEntities().size(), 1u);  // read inside the transaction, then rolled back
+    EXPECT_TRUE(delegate.saved.empty());
     EXPECT_TRUE(list->isEmpty());
-    EXPECT_EQ(ZKPDataAccessor::getLastUpdateTimeForData(std::string("customer")), base::Date(0));
+    EXPECT_TRUE(rows("SELECT id FROM customer_table_v3").empty());
+
+    // The same response, written whole, hands both on after the commit.
+    ASSERT_TRUE(manager->executeSQLUpdate("CREATE TABLE vendor_table_v3 AS SELECT * FROM customer_table_v3 WHERE 0"));
+    const ZKPV3ResponseProcessor::Operations writeOnly{write};
+    error.reset();
+    (void)processor.processAndUpdateCacheWithResponse(
+        json("{\"BatchItemResponse\":[" + V3BatchService::writeItem("w", "Customer", V3BatchService::customer("c9", kT0)) + "]}"),
+        &writeOnly, &delegate, list, std::nullopt, &error);
+    ASSERT_FALSE(error);
+    ASSERT_EQ(delegate.saved.size(), 1u);
+    EXPECT_EQ(delegate.saved[0]->internalId(), "c9");
+    EXPECT_TRUE(list->containsEntityWithId(base::Value("c9"), "customer"));
 }
 
 TEST_F(V3ResponseProcessorTest, ARefreshMovesTheStoredMarkOnlyForward) {

@@ -126,6 +126,7 @@ protected:
             ZKPN_INTERNAL_FETCHER_DONE_SAVING_DATA, nullptr, [this](const base::Notification& n) {
                 auto error = std::static_pointer_cast<ZKPError>(n.object);
                 doneSaving.push_back(error ? error->code() : 0);
+                doneSavingOnMain = doneSavingOnMain || base::Thread::isMainThread();
             }));
         for (std::string_view name : {ZKPN_OBTAINED_TOTAL_ENTITIES_COUNT, ZKPN_OBTAINED_SOME_ENTITIES_FROM_CLOUD,
                                       ZKPN_DATA_TRANSFER_COMPLETE, ZKPN_DATA_RELOAD_REQUIRED})
@@ -192,6 +193,7 @@ protected:
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::vector<base::ObserverToken> observers;
     std::vector<std::int64_t> doneSaving;
+    std::atomic<bool> doneSavingOnMain{false};  // the data manager's observer then waits for the database queue
     std::vector<std::string> posted;
     std::vector<double> sleeps;
 };
@@ -414,6 +416,7 @@ TEST_P(V3DataFetcherFailureTest, AFailedRequestEndsTheTransferWithTheErrorOfItsS
     c.check(delegate->errors[0]);
     EXPECT_TRUE(fetcher->didUnrecoverableErrorHappen());
     EXPECT_EQ(doneSaving, std::vector<std::int64_t>{ZKPError::kServerErrorCode});
+    EXPECT_FALSE(doneSavingOnMain);
     EXPECT_FALSE(syncStamp());
 }
 
