@@ -290,6 +290,34 @@ TEST_F(V3DataFetcherTest, AnUploadWithoutRefreshReadsTheWrittenEntityBackOnceAnd
     EXPECT_EQ(std::count(posted.begin(), posted.end(), "ZKPN_DATA_TRANSFER_COMPLETE"), 1);
 }
 
+TEST_F(V3DataFetcherTest, AnUploadWithRefreshTravelsSecondInTheFirstGroupAndStampsTheSync) {
+    answerItems([](std::size_t i, const auto& item, const Call&) {
+        if (i == 1) return V3BatchService::writeItem(item.bId, "Customer", V3BatchService::customer("c9", kT0 + 9));
+        return customers(item.bId, {{"c" + std::to_string(i), kT0 + static_cast<double>(i)}});
+    });
+    auto customer = std::make_shared<ZKPCustomer>();
+    customer->setName(std::string("Customer c9"));
+    auto fetcher = fetcherWithProfile(R"({"dataRefreshRuleGroups": [{"rules": [
+        {"clientClassName":"ZKPCustomer","filter":"Active = true"},
+        {"clientClassName":"ZKPCustomer","filter":"Active = false"}]}]})");
+    fetcher->uploadEntity(customer, delegate, true);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->ended(); }));
+    settle();
+
+    ASSERT_EQ(batch->callCount(), 1u);
+    const auto items = batch->calls()[0].items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items[0].query);
+    EXPECT_FALSE(items[1].query);
+    EXPECT_NE(items[1].json.find("Customer c9"), std::string::npos) << items[1].json;
+    EXPECT_TRUE(items[2].query);
+    EXPECT_EQ(delegate->takeEvents(), (std::vector<std::string>{"received", "completed"}));
+    EXPECT_EQ(customerIds(), (std::vector<std::string>{"c0", "c2", "c9"}));
+    EXPECT_TRUE(fetcher->isRefresher());
+    EXPECT_TRUE(syncStamp());
+    EXPECT_EQ(doneSaving, std::vector<std::int64_t>{0});
+}
+
 TEST_F(V3DataFetcherTest, ThreeOnePageGroupsGoOutAtOnceAndCompleteOnceAfterTheThirdSave) {
     batch->hold(0);
     answerItems([](std::size_t, const auto& item, const Call& call) {

@@ -126,7 +126,9 @@ void ZKPV3ResponseProcessor::processBatchResponse(const base::Dictionary& respon
 bool ZKPV3ResponseProcessor::updateWithOneResponse(const base::Dictionary& item, const ZKPV3Operation& operation,
                                                    ZKPV3ResponseProcessingResult& result, ZKPErrorSlot error) {
     for (const std::string& name : operation.entityNames()) {
-        const ZKPV3Batch entities = getEntitiesNamed(name, item).value_or(ZKPV3Batch{});
+        ZKPV3Batch single;
+        const ZKPV3Batch* found = entitiesNamed(name, item, single);
+        const ZKPV3Batch& entities = found ? *found : single;
         const base::Date oldTime = ZKPDataAccessor::getLastUpdateTimeForData(operation.lastUpdateTimestampKey());
         auto accessor = ZKPDataAccessor::accessorForV3EntityType(name);
         std::shared_ptr<ZKPEntitiesUpdateInfo> info;
@@ -319,27 +321,46 @@ bool ZKPV3ResponseProcessor::didOperationFail(const base::Dictionary& item) { re
 bool ZKPV3ResponseProcessor::isV3EntitiesResponse(const base::Dictionary& r) { return has(r, ZKP_V3_BATCH_ITEM_RESPONSE); }
 
 std::optional<ZKPV3Batch> ZKPV3ResponseProcessor::getEntitiesNamed(std::string_view name, const base::Dictionary& item) {
-    auto asBatch = [](const base::Value& value) -> std::optional<ZKPV3Batch> {
-        if (const base::Array* list = value.asArray()) return ZKPV3Batch(list->begin(), list->end());
-        return ZKPV3Batch{value};
+    ZKPV3Batch single;
+    const ZKPV3Batch* found = entitiesNamed(name, item, single);
+    if (!found) return std::nullopt;
+    return *found;
+}
+
+const ZKPV3Batch* ZKPV3ResponseProcessor::entitiesNamed(std::string_view name, const base::Dictionary& item,
+                                                        ZKPV3Batch& single) {
+    auto asBatch = [&single](const base::Value& value) -> const ZKPV3Batch* {
+        if (const base::Array* list = value.asArray()) return list;
+        single = ZKPV3Batch{value};
+        return &single;
     };
     if (const base::Value* query = item.find(ZKP_V3_QUERY_RESPONSE); query && query->asDictionary())
         if (const base::Value* found = query->asDictionary()->find(name); found && !found->isNull()) return asBatch(*found);
-    if (auto cdc = jsonValueForKeyPath(item, ZKP_V3_CDC_QUERY_RESPONSE); cdc && cdc->asArray()) {
-        // Through a list of change-data-capture answers the path gives one list per answer.
-        std::vector<const base::Value*> elements;
-        for (const base::Value& element : *cdc->asArray()) {
-            if (const base::Array* nested = element.asArray())
-                for (const base::Value& inner : *nested) elements.push_back(&inner);
-            else
-                elements.push_back(&element);
+    if (const base::Value* cdcValue = item.find(ZKP_V3_CDC_RESPONSE)) {
+        // A change-data-capture answer, or a list of them, each holding a list of objects keyed by name.
+        std::vector<const base::Value*> answers;
+        if (const base::Array* list = cdcValue->asArray())
+            for (const base::Value& answer : *list) answers.push_back(&answer);
+        else
+            answers.push_back(cdcValue);
+        for (const base::Value* answer : answers) {
+            const base::Dictionary* d = answer->asDictionary();
+            const base::Value* query = d ? d->find(ZKP_V3_QUERY_RESPONSE) : nullptr;
+            std::vector<const base::Value*> elements;
+            if (query && query->asArray())
+                for (const base::Value& element : *query->asArray()) elements.push_back(&element);
+            else if (query)
+                elements.push_back(query);
+            for (const base::Value* element : elements)
+                if (const base::Dictionary* e = element->asDictionary())
+                    if (const base::Value* found = e->find(name); found && !found->isNull()) return asBatch(*found);
         }
-        for (const base::Value* element : elements)
-            if (const base::Dictionary* d = element->asDictionary())
-                if (const base::Value* found = d->find(name); found && !found->isNull()) return asBatch(*found);
     }
-    if (const base::Value* single = item.find(name); single && !single->isNull()) return ZKPV3Batch{*single};
-    return std::nullopt;
+    if (const base::Value* one = item.find(name); one && !one->isNull()) {
+        single = ZKPV3Batch{*one};
+        return &single;
+    }
+    return nullptr;
 }
 
 // ---- Paging
@@ -358,7 +379,8 @@ ZKPV3ResponseProcessor::Operations ZKPV3ResponseProcessor::operationsToBeContinu
         if (!item || didOperationFail(*item)) continue;
         const auto names = operation->entityNames();
         if (names.empty()) continue;
-        auto entities = getEntitiesNamed(names.front(), *item);
+        ZKPV3Batch single;
+        const ZKPV3Batch* entities = entitiesNamed(names.front(), *item, single);
         if (!entities || entities->empty() || entities->size() < static_cast<std::size_t>(operation->pageSize())) continue;
         const auto first = entityTime(entities->front());
         const auto last = entityTime(entities->back());

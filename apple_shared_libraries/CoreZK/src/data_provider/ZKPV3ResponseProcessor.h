@@ -27,6 +27,7 @@ class ZKPV3ResponseError;
 inline constexpr std::string_view ZKP_V3_BATCH_ITEM_RESPONSE = "BatchItemResponse";
 inline constexpr std::string_view ZKP_V3_FAULT = "Fault";
 inline constexpr std::string_view ZKP_V3_CDC_QUERY_RESPONSE = "CDCResponse.QueryResponse";
+inline constexpr std::string_view ZKP_V3_CDC_RESPONSE = "CDCResponse";
 inline constexpr std::string_view ZKP_V3_QUERY_RESPONSE = "QueryResponse";
 inline constexpr std::string_view ZKP_V3_TOTAL_COUNT = "totalCount";
 inline constexpr std::string_view ZKP_V3_COMPANY_LOGO_URL = "logoUrl";
@@ -127,6 +128,9 @@ public:
     // A query item's "QueryResponse.<name>", a change-data-capture item's first "CDCResponse.QueryResponse"
     // element holding the name, or a write item's member in a one-element list; none otherwise.
     static std::optional<ZKPV3Batch> getEntitiesNamed(std::string_view name, const base::Dictionary& item);
+    // The same without copying: the item's own list, or `single` holding a write item's one entity; null
+    // for none.
+    static const ZKPV3Batch* entitiesNamed(std::string_view name, const base::Dictionary& item, ZKPV3Batch& single);
     // The paged operations of the group whose item brought a full page, moved to their next page. Only
     // the paging state changes. A full page whose first or last time cannot be read ends its operation:
     // it is not continued, and an error answering the operation goes to `pagingErrors`.

@@ -461,8 +461,9 @@ void ZKPV3DataFetcher::parseResponse(const base::Data& data) {
         return;
     }
     std::weak_ptr<ZKPV3DataFetcher> weak = weakSelf();
-    consumingQueue()->async([weak, response = std::move(*parsed)] {
-        if (auto me = weak.lock()) me->consumeParsedResponse(response);
+    SharedResponse response = std::make_shared<const base::Value>(std::move(*parsed));
+    consumingQueue()->async([weak, response] {
+        if (auto me = weak.lock()) me->consume(response);
     });
 }
 
@@ -483,6 +484,11 @@ bool ZKPV3DataFetcher::didOperationFailOnServer(const base::Value& response) {
 }
 
 void ZKPV3DataFetcher::consumeParsedResponse(const base::Value& response) {
+    consume(std::make_shared<const base::Value>(response));
+}
+
+void ZKPV3DataFetcher::consume(const SharedResponse& shared) {
+    const base::Value& response = *shared;
     if (didUnrecoverableErrorHappen()) return;
     if (didOperationFailOnServer(response)) {
         auto error = ZKPV3Operation::errorFromResponse(*response.asDictionary(), nullptr);
@@ -517,8 +523,8 @@ void ZKPV3DataFetcher::consumeParsedResponse(const base::Value& response) {
     addToPersistenceQueueCount(1);
     std::weak_ptr<ZKPV3DataFetcher> weak = weakSelf();
     dbManager_->executeAsync(
-        [weak, response, group](base::Operation&) {
-            if (auto me = weak.lock()) me->saveProcessedData(response, group);
+        [weak, shared, group](base::Operation&) {
+            if (auto me = weak.lock()) me->saveProcessedData(*shared, group);
             return base::Value();
         },
         persistenceQueue(),

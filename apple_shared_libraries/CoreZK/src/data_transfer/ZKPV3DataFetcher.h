@@ -168,6 +168,9 @@ public:
 
 private:
     std::shared_ptr<ZKPDataFetcherProtocol> self();
+    // The pipeline shares one parsed response between its steps instead of copying it.
+    using SharedResponse = std::shared_ptr<const base::Value>;
+    void consume(const SharedResponse& response);
     std::weak_ptr<ZKPV3DataFetcher> weakSelf() { return weak_from_this(); }
     // The realm and the database manager the transfer started with are still the current ones and the
     // requests were not cancelled.
