@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct PagingCase {
     int pageNumber;
     int nextPageSize;
 };
+void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.name; }
 
 class V3ResponseProcessorPagingTest : public ::testing::TestWithParam<PagingCase> {};
 

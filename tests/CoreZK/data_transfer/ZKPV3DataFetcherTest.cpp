@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,7 @@ struct CountCase {
     std::int64_t second;
     std::vector<std::string> totals;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class V3DataFetcherCountTest : public V3DataFetcherTest, public ::testing::WithParamInterface<CountCase> {};
 
@@ -248,6 +250,9 @@ TEST_P(V3DataFetcherCountTest, CountQueriesAnnounceTheirTotalUnlessItIsZero) {
     EXPECT_EQ(totals, c.totals);
     EXPECT_TRUE(customerIds().empty());
     EXPECT_EQ(delegate->takeEvents(), std::vector<std::string>{"completed"});
+    // Nothing changed: none of the data-changed notifications.
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), "ZKPN_DATA_RELOAD_REQUIRED"), 0);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), "ZKPN_DATA_TRANSFER_COMPLETE"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, V3DataFetcherCountTest,
@@ -393,6 +398,7 @@ struct ThrottleCase {
     int sleepsBeforeRelief;  // the saves drop to 10 after this many sleeps (-1: never)
     std::size_t sleeps;
 };
+void PrintTo(const ThrottleCase& c, std::ostream* os) { *os << c.name; }
 
 class V3DataFetcherThrottleTest : public ::testing::TestWithParam<ThrottleCase> {};
 
@@ -422,6 +428,7 @@ struct FailureCase {
     TestService::Reply reply;
     std::function<void(const base::Error&)> check;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class V3DataFetcherFailureTest : public V3DataFetcherTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -543,6 +550,7 @@ struct SwitchCase {
     std::function<void()> act;
     bool cancelled;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class V3DataFetcherSwitchTest : public V3DataFetcherTest, public ::testing::WithParamInterface<SwitchCase> {};
 
