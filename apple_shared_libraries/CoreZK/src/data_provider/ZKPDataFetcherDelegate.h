@@ -26,4 +26,12 @@ public:
     // `info`: ZKP_RESPONSE_TRANSFER_CANCELLED_KEY and ZKP_RESPONSE_ERROR_KEY.
     virtual void fetcherDataTransferFailedWithError(const std::shared_ptr<ZKPDataFetcherProtocol>& fetcher,
                                                     const base::Dictionary& info) = 0;
+    // Whether the errors of a transfer go to fetcherDataTransferFailedWithError all at once; NO: only the
+    // first, to fetcherDataTransferFailed.
+    virtual bool implementsFetcherDataTransferFailedWithError() const { return true; }
+    // Asked on the fetcher's consuming queue with each parsed response; YES: the delegate has handled it.
+    virtual bool fetcherProcessRawReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>& /*fetcher*/,
+                                               const base::Value& /*response*/) {
+        return false;
+    }
 };

@@ -37,6 +37,19 @@ void ZKPEntitiesUpdateInfo::addNewEntity(const base::Dictionary& entity) { recor
 void ZKPEntitiesUpdateInfo::addUpdatedEntity(const base::Dictionary& entity) { record(updated_, 10, entity); }
 void ZKPEntitiesUpdateInfo::addDeletedEntity(const base::Dictionary& entity) { record(deleted_, 5, entity); }
 
+void ZKPEntitiesUpdateInfo::addEntriesFrom(const ZKPEntitiesUpdateInfo& other) {
+    auto merge = [](std::optional<IdSet>& into, const std::optional<IdSet>& from) {
+        if (!from) return;
+        if (!into) into.emplace();
+        into->insert(from->begin(), from->end());
+    };
+    merge(created_, other.created_);
+    merge(updated_, other.updated_);
+    merge(deleted_, other.deleted_);
+    isEmpty_ = isEmpty_ && other.isEmpty_;
+    hasUnidentifiedEntities_ = hasUnidentifiedEntities_ || other.hasUnidentifiedEntities_;
+}
+
 std::int32_t ZKPEntitiesUpdateInfo::answer(const std::optional<IdSet>& set, const base::Value& id) const {
     if (set && set->contains(id)) return kFound;
     return hasUnidentifiedEntities_ ? kMaybe : kNotFound;

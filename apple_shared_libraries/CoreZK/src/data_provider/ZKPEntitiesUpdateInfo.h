@@ -27,6 +27,9 @@ public:
     void addUpdatedEntity(const base::Dictionary& entity);
     void addDeletedEntity(const base::Dictionary& entity);
 
+    // Adds the other info's ids and marks, whatever the granularity now.
+    void addEntriesFrom(const ZKPEntitiesUpdateInfo& other);
+
     std::int32_t containsNewEntityWithId(const base::Value& id) const;
     std::int32_t containsUpdatedEntityWithId(const base::Value& id) const;
     std::int32_t containsDeletedEntityWithId(const base::Value& id) const;

@@ -31,6 +31,12 @@ void ZKPUpdatedEntitiesList::addEntityType(std::string_view type) {
     info->setHasUnidentifiedEntities(true);
 }
 
+void ZKPUpdatedEntitiesList::addEntriesFrom(const ZKPUpdatedEntitiesList& other) {
+    if (&other == this) return;
+    for (const auto& [type, info] : other.list_)
+        if (info) updateInfoForType(type)->addEntriesFrom(*info);
+}
+
 void ZKPUpdatedEntitiesList::addNewEntity(const base::Dictionary& entity, std::string_view type) {
     updateInfoForType(type)->addNewEntity(entity);
 }

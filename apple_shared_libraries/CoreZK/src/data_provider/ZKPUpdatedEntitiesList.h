@@ -32,6 +32,8 @@ public:
     std::shared_ptr<ZKPEntitiesUpdateInfo> updateInfoForType(std::string_view type, bool maybeCreate = true);
     // Marks the type as changed without ids: every id test for it answers YES.
     void addEntityType(std::string_view type);
+    // Adds every info of the other list to this list's info of the same type.
+    void addEntriesFrom(const ZKPUpdatedEntitiesList& other);
     void addNewEntity(const base::Dictionary& entity, std::string_view type);
     void addUpdatedEntity(const base::Dictionary& entity, std::string_view type);
     void addDeletedEntity(const base::Dictionary& entity, std::string_view type);

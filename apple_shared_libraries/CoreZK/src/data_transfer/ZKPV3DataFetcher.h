@@ -1,0 +1,212 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Data.h"
+#include "base/Error.h"
+#include "base/Value.h"
+#include "data_provider/ZKPDataFetcherProtocol.h"
+#include "data_provider/ZKPV3ResponseProcessorDelegate.h"
+#include "net/ZKPRESTServiceDelegate.h"
+
+class ZKPBackgroundTaskTicket;
+class ZKPDBManager;
+class ZKPEntityBase;
+class ZKPResponseErrorBase;
+class ZKPUpdatedEntitiesList;
+class ZKPV3Operation;
+class ZKPV3RequestGenerator;
+namespace base {
+class DispatchQueue;
+class Operation;
+}
+
+// Posted on the main queue at the end of a transfer that changed something, with the updated-entity list
+// as object.
+inline constexpr std::string_view ZKPN_DATA_TRANSFER_COMPLETE = "ZKPN_DATA_TRANSFER_COMPLETE";
+// The user-info key of a transfer error under which the response error it stands for travels (a
+// ZKPResponseErrorBase object), when there is one.
+inline constexpr std::string_view ZKP_V3_TRANSFER_RESPONSE_ERROR_KEY = "responseError";
+
+// The V3 fetcher: refreshes the local cache, or uploads entities and then refreshes, by posting groups of
+// batch operations to the service's batch resource, one request per group, all at once. Each response is
+// parsed on the shared concurrent parsing queue, consumed on the shared serial consuming queue (pairing
+// with its group, paging: a group's next page is asked for before this page is saved), and saved in one
+// transaction on the cache's database queue; each save's completion runs on the shared serial persistence
+// queue, and the last one completes the transfer. Every call to the delegate is made on the main queue.
+//
+// A transfer keeps the batch URL, the realm and the database manager it started with: once the request
+// service cancelled it, the user signed out or another company was opened, no further page is sent and
+// no save is made, and the transfer fails. A failed save ends the transfer as an unrecoverable error.
+class ZKPV3DataFetcher : public ZKPDataFetcherProtocol,
+                         public ZKPRESTServiceDelegate,
+                         public ZKPV3ResponseProcessorDelegate,
+                         public std::enable_shared_from_this<ZKPV3DataFetcher> {
+public:
+    using OperationPtr = std::shared_ptr<ZKPV3Operation>;
+    using Operations = std::vector<OperationPtr>;
+    using OperationGroups = std::vector<Operations>;
+    using EntityPtr = std::shared_ptr<ZKPEntityBase>;
+    // Blocks the calling thread for the seconds given; the throttle's wait.
+    using Sleeper = std::function<void(double seconds)>;
+
+    static constexpr int kThrottleStart = 15;   // more waiting saves than this hold parsing
+    static constexpr int kThrottleResume = 10;  // until no more than this wait
+    static constexpr int kThrottleSteps = 8;
+    static constexpr double kThrottleStepSeconds = 0.5;
+    static constexpr double kFullRefreshDays = 30;
+
+    static std::shared_ptr<ZKPV3DataFetcher> dataFetcher();
+    ZKPV3DataFetcher();
+    ~ZKPV3DataFetcher() override;
+    std::string className() const override { return "ZKPV3DataFetcher"; }
+
+    // None: a real sleep.
+    static void setSleeper(Sleeper sleeper);
+    // The three process-wide queues; parsing is concurrent, the other two serial.
+    static std::shared_ptr<base::DispatchQueue> parsingQueue();
+    static std::shared_ptr<base::DispatchQueue> consumingQueue();
+    static std::shared_ptr<base::DispatchQueue> persistenceQueue();
+
+    // ---- Identity
+    const std::string& uniqueId() const override { return uniqueId_; }
+    bool isRefresher() const override { return refresher_.load(); }
+    void setRefresher(bool refresher) override { refresher_ = refresher; }
+    std::int32_t index() const { return index_; }
+    const std::shared_ptr<ZKPV3RequestGenerator>& requestGenerator() const { return requestGenerator_; }
+    void setRequestGenerator(std::shared_ptr<ZKPV3RequestGenerator> generator) { requestGenerator_ = std::move(generator); }
+    const std::shared_ptr<ZKPDBManager>& dbManager() const { return dbManager_; }
+    const std::string& batchURL() const { return batchURL_; }
+    std::optional<std::string> requestId() const;
+    void setRequestId(std::optional<std::string> id);
+    std::string requestURL() const;
+    const std::optional<base::Dictionary>& requestContext() const { return requestContext_; }
+    void setRequestContext(std::optional<base::Dictionary> context) { requestContext_ = std::move(context); }
+    bool isDocumentFetch() const { return isDocumentFetch_; }
+    void setIsDocumentFetch(bool value) { isDocumentFetch_ = value; }
+    std::shared_ptr<ZKPDataFetcherDelegate> clientDelegate() const;
+    void setClientDelegate(const std::shared_ptr<ZKPDataFetcherDelegate>& delegate);
+    std::shared_ptr<ZKPBackgroundTaskTicket> backgroundTaskTicket() const;
+    // A copy: the groups whose responses are still outstanding.
+    OperationGroups operationGroups() const;
+    void setOperationGroups(OperationGroups groups);
+    const std::shared_ptr<ZKPUpdatedEntitiesList>& updatedEntitiesList() const { return updatedEntitiesList_; }
+    bool didUnrecoverableErrorHappen() const { return didUnrecoverableErrorHappen_.load(); }
+    // The errors gathered so far.
+    std::vector<base::Error> responseErrors() const;
+    std::int32_t persistenceQueueCount() const { return numOperationsOnPersistenceQueue_.load(); }
+
+    // ---- Transfers
+    void refreshLocalCache(const Delegate& delegate) override;
+    // The array's elements are entities.
+    void uploadEntities(const base::Value& entities, const Delegate& delegate, bool refreshData) override;
+    void uploadEntityList(const std::vector<EntityPtr>& entities, const Delegate& delegate, bool refreshData);
+    void uploadEntity(const EntityPtr& entity, const Delegate& delegate, bool refreshData);
+    // Uploads an inactive copy of the list entity, then refreshes.
+    void deleteListEntity(const EntityPtr& entity, const Delegate& delegate);
+
+    // ---- Request path
+    void continueDataTransferForOperations(const Operations& operations);
+    std::shared_ptr<base::Operation> fetchData(base::Dictionary request);
+    base::Dictionary queryParamsForRequestWithId(const std::optional<std::string>& requestId) const;
+    // None for no operations.
+    static std::optional<std::string> jsonPayloadForOperations(const Operations& operations);
+    OperationGroups dataRefreshOperationGroups();
+    static OperationGroups addOperations(const Operations& operations, std::size_t groupIndex, std::size_t startingAt,
+                                         const OperationGroups& groups);
+    static OperationGroups replaceOperations(const Operations& old, const Operations& replacement,
+                                             const OperationGroups& groups);
+    // The first group the batch response answers (as many items as operations, each item's "bId" the
+    // operation's id); none when none matches.
+    static std::optional<Operations> operationsForResponse(const base::Value& response, const OperationGroups& groups);
+    static bool doesResponseMatchWithOperations(const base::Value& response, const Operations& operations);
+    void setupRequestIdForEntity(ZKPEntityBase& entity);
+    void obtainTaskTicket();
+    void invalidateTaskTicket();
+
+    // ---- ZKPRESTServiceDelegate (main thread)
+    void operationSucceeded(const std::optional<base::Data>& body) override;
+    void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override;
+    void operationCancelled() override;
+    void operationDidStart() override {}
+
+    // ---- Pipeline steps
+    void parseResponse(const base::Data& data);
+    void consumeParsedResponse(const base::Value& response);
+    void saveProcessedData(const base::Value& response, const std::optional<Operations>& operations);
+    void afterSaveProcessing();
+    void fetchCompleted();
+    void notifyTransferCompletion();
+    void didEncounterUnrecoverableError(const base::Error& error);
+    void accumulateResponseErrors(const std::vector<base::Error>& errors);
+    void dispatchResponseErrors();
+    static bool didOperationFailOnServer(const base::Value& response);
+    // The throttle: waits while more than kThrottleStart saves are queued, until at most kThrottleResume
+    // are, kThrottleSteps steps at most. Always YES.
+    bool checkIfParsingCanProceed();
+    void addToPersistenceQueueCount(std::int32_t delta);
+
+    // ---- ZKPV3ResponseProcessorDelegate
+    void processorSavedClientUpdatedEntity(ZKPV3ResponseProcessor& processor, const EntityPtr& entity) override;
+
+    bool didOperationProcessingOnClientFail(const ZKPV3Operation& operation) const;
+    Operations calculateOperationsToBeContinued(const Operations& operations, const base::Value& response) const;
+
+    // The error handed to the delegate for a response error: its client error, carrying the response
+    // error under ZKP_V3_TRANSFER_RESPONSE_ERROR_KEY.
+    static base::Error transferError(const std::shared_ptr<ZKPResponseErrorBase>& responseError);
+    // The response error a transfer error carries; null when none.
+    static std::shared_ptr<ZKPResponseErrorBase> responseErrorOf(const base::Error& error);
+
+private:
+    std::shared_ptr<ZKPDataFetcherProtocol> self();
+    // The pipeline shares one parsed response between its steps instead of copying it.
+    using SharedResponse = std::shared_ptr<const base::Value>;
+    void consume(const SharedResponse& response);
+    std::weak_ptr<ZKPV3DataFetcher> weakSelf() { return weak_from_this(); }
+    // The realm and the database manager the transfer started with are still the current ones and the
+    // requests were not cancelled.
+    bool isTransferCurrent() const;
+    // Ends the transfer without completion: the after-save step on the persistence queue, then the failure
+    // on the main queue. At most once.
+    void failTransfer(const base::Error& error, bool wasCancelled);
+    void startTransfer(OperationGroups groups, const Delegate& delegate);
+    Operations writeOperationsFor(const std::vector<EntityPtr>& entities);
+    void withDelegate(std::function<void(const std::shared_ptr<ZKPDataFetcherDelegate>&)> call);
+
+    const std::int32_t index_;
+    const std::string uniqueId_;
+    std::atomic<bool> refresher_{false};
+    std::shared_ptr<ZKPV3RequestGenerator> requestGenerator_;
+    const std::shared_ptr<ZKPDBManager> dbManager_;
+    const std::optional<std::string> realmId_;
+    const std::string batchURL_;
+    const bool edgeCaching_;
+    std::optional<base::Dictionary> requestContext_;
+    bool isDocumentFetch_ = false;
+    std::shared_ptr<ZKPUpdatedEntitiesList> updatedEntitiesList_;
+
+    mutable std::mutex mutex_;  // the members below
+    std::optional<std::string> requestId_;
+    std::string requestURL_;
+    std::weak_ptr<ZKPDataFetcherDelegate> clientDelegate_;
+    std::shared_ptr<ZKPBackgroundTaskTicket> ticket_;
+    OperationGroups operationGroups_;
+
+    mutable std::mutex errorsMutex_;
+    std::vector<base::Error> responseErrors_;
+
+    std::atomic<std::int32_t> numOperationsOnPersistenceQueue_{0};
+    std::atomic<std::int32_t> afterSaveProcessingDone_{0};
+    std::atomic<bool> didUnrecoverableErrorHappen_{false};
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> ended_{false};
+};
