@@ -126,14 +126,16 @@ void zkp_setLeafValue(base::Dictionary& dictionary, std::optional<base::Value> v
 }
 
 void setJSONValue(base::Dictionary& dictionary, std::optional<base::Value> value, std::string_view keyPath) {
-    const auto steps = base::split(keyPath, '.');
+    // The steps are walked in place: a body write makes no list of pieces.
     base::Dictionary* current = &dictionary;
-    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-        base::Value* next = zkp_getSubObjHash(*current, steps[i]);
+    std::size_t start = 0;
+    for (std::size_t dot = keyPath.find('.'); dot != std::string_view::npos; dot = keyPath.find('.', start)) {
+        base::Value* next = zkp_getSubObjHash(*current, keyPath.substr(start, dot - start));
         if (!next || !next->asDictionary()) return;
         current = next->asDictionary();
+        start = dot + 1;
     }
-    zkp_setLeafValue(*current, std::move(value), steps.back());
+    zkp_setLeafValue(*current, std::move(value), keyPath.substr(start));
 }
 
 void setJSONKeyValuePairs(base::Dictionary& dictionary,

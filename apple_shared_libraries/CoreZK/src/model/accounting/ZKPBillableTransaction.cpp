@@ -137,17 +137,19 @@ void ZKPBillableTransaction::calcNumDaysOverdue() const {
 bool ZKPBillableTransaction::isDraft() const { return status_ && *status_ == kZKPBillableTransactionPendingStateKey; }
 
 bool ZKPBillableTransaction::isOverdue() const {
-    return !isDraft() && balance_ && *balance_ > base::Decimal() && numDaysDue() > 0;
+    const auto& open = balance();
+    return !isDraft() && open && *open > base::Decimal() && numDaysDue() > 0;
 }
 
-bool ZKPBillableTransaction::isPaid() const { return !isDraft() && balance_ && balance_->isZero(); }
+bool ZKPBillableTransaction::isPaid() const { return !isDraft() && balance() && balance()->isZero(); }
 
 bool ZKPBillableTransaction::isOpen() const {
-    return !isDraft() && balance_ && *balance_ > base::Decimal() && numDaysDue() <= 0;
+    const auto& open = balance();
+    return !isDraft() && open && *open > base::Decimal() && numDaysDue() <= 0;
 }
 
 std::string ZKPBillableTransaction::searchableBalanceAmount() const {
-    return searchableTwoDecimals(balance_);
+    return searchableTwoDecimals(balance());
 }
 
 std::string ZKPBillableTransaction::searchableDaysOverdue() const {

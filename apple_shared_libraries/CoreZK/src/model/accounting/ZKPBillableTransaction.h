@@ -32,7 +32,7 @@ public:
 
     ZKPBillableTransaction() = default;
 
-    const OptionalDecimal& balance() const { return balance_; }
+    virtual const OptionalDecimal& balance() const { return balance_; }
     void setBalance(OptionalDecimal v) { balance_ = std::move(v); }
     const OptionalDecimal& discountRate() const { return discountRate_; }
     void setDiscountRate(OptionalDecimal v) { discountRate_ = std::move(v); }

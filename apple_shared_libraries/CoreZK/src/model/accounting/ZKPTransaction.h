@@ -160,7 +160,7 @@ public:
     // ---- Permissions and copies
     // With the V3 data services YES; else the v2 record's first line selling a fixed asset fails with 1098,
     // with an amount but neither item nor discount with 1141.
-    [[nodiscard]] ZKPValidationResult canViewTransaction() const;
+    [[nodiscard]] virtual ZKPValidationResult canViewTransaction() const;
     [[nodiscard]] virtual ZKPValidationResult canEditTransaction() const { return {}; }
     virtual bool canCopyTransaction() const { return true; }
     // A new transaction of the target class dated today (today's day at 12:00 UTC), with this one's header,

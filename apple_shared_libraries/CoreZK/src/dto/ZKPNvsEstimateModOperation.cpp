@@ -1,0 +1,5 @@
+#include "dto/ZKPNvsEstimateModOperation.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKPNvsEstimateModOperation::runtimeClass = base::ClassBuilder<ZKPNvsEstimateModOperation>("ZKPNvsEstimateModOperation");

@@ -1,0 +1,5 @@
+#include "dto/ZKPNvsInvoiceReadOperation.h"
+
+#include "base/ClassBuilder.h"
+
+const base::Class& ZKPNvsInvoiceReadOperation::runtimeClass = base::ClassBuilder<ZKPNvsInvoiceReadOperation>("ZKPNvsInvoiceReadOperation");
