@@ -18,6 +18,7 @@
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPInvoice.h"
+#include "model/accounting/ZKPSalesTaxScheme.h"
 
 using accountingtest::SalesLines;
 using accountingtest::TransactionModelHarness;
@@ -172,9 +173,20 @@ TEST_F(EstimateTest, TheConvertedInvoiceIsDatedTodayPayableOnTheCustomersTerms) 
 TEST_F(EstimateTest, AFailedCopyAnswersTheConversionCodes) {
     auto empty = quoted(std::string("Accepted"), nullptr);
     empty->setLineItems({});
-    const auto converted = empty->convertToInvoice();
+    auto converted = empty->convertToInvoice();
     ASSERT_FALSE(converted.has_value());
     EXPECT_EQ(converted.error().code(), ZKPEstimate::kErrorCannotConvert);
+
+    // Saved at 25 for two at 10: the copy works out 20.
+    auto changed = quoted(std::string("Accepted"), nullptr);
+    auto line = SalesLines::line("Service", "10", false, "2");
+    line->setRawAmount(dec("25"));
+    changed->setLineItems({line});
+    changed->setTotalAmount(dec("25"));
+    changed->setTaxScheme(ZKPSalesTaxScheme::sharedInstance());
+    converted = changed->convertToInvoice();
+    ASSERT_FALSE(converted.has_value());
+    EXPECT_EQ(converted.error().code(), ZKPEstimate::kErrorConvertedAmountDiffers);
 }
 
 TEST_F(EstimateTest, LocalizedStatuses) {
