@@ -321,3 +321,39 @@ TEST_F(InvoiceDATest, CollectedLinesFollowTheInvoices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InvoiceDATest, CustomerListsReadTheInvoicesOfTheTable) {
+    base::Clock::VirtualScope clock{base::Date(1709208000.0 + 86400)};  // 2024-03-01 12:00 UTC
+    invoice("overdue", R"("Balance":40,"DueDate":"2024-02-20")");
+    invoice("inactive", R"("Balance":40,"DueDate":"2024-02-20")", "c2");
+    std::vector<std::string> ids;
+    for (const auto& customer : ZKPCustomerDataAccessor::accessor()->getAllCustomersWithOverdueInvoices({}))
+        ids.push_back(customer->internalId().value_or("?"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"c1"}));
+}
+
+TEST_F(InvoiceDATest, AListIsOneQueryWhenTheOtherAccessorsHoldTheirRowsInMemory) {
+    write(*ZKPDataAccessor::accessor<ZKPTermsDA>(), R"([{"Id":"t1","Name":"Net 30","Active":true,"DueDays":30,
+        "MetaData":{"LastUpdatedTime":"2024-01-01T00:00:00Z"}}])");
+    for (const char* id : {"a", "b", "c", "d"}) invoice(id, R"("SalesTermRef":{"value":"t1"})");
+    ZKPCustomerDataAccessor::accessor()->readEntitiesIntoMemCache();
+    ZKPDataAccessor::accessor<ZKPTermsDA>()->readEntitiesIntoMemCache();
+    auto& statements = trace();
+    const auto found = da->getInvoiceSummary(std::nullopt, {base::Value(std::string("1"))});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->size(), 4u);
+    for (const auto& read : *found) {
+        ASSERT_TRUE(read->customer());
+        ASSERT_TRUE(read->terms());
+    }
+    // One query of the invoices; the look-ups come from memory (the customer accessor asks once for the jobs
+    // of the customer it answers).
+    ASSERT_FALSE(statements.empty());
+    EXPECT_NE(statements.front().find("FROM invoice_table_v3"), std::string::npos);
+    EXPECT_LE(statements.size(), 2u);
+    for (std::size_t i = 1; i < statements.size(); ++i) EXPECT_NE(statements[i].find("WHERE parentId=?"), std::string::npos) << statements[i];
+}
+
+}  // namespace
