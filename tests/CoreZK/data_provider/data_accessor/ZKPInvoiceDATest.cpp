@@ -92,6 +92,16 @@ TEST_F(InvoiceDATest, TheColumnListsAndSlots) {
     EXPECT_EQ(da->getTxnType(), "Invoice");
     EXPECT_EQ(da->getReferenceNumberFieldName(), "invoiceNumber");
     EXPECT_EQ(da->getLineItemAccessor(), std::static_pointer_cast<ZKPTransactionLineItemDA>(ZKPInvoiceLineItemDA::accessor()));
+    EXPECT_EQ(ZKPDataAccessor::accessorForV3EntityType(std::string("Invoice")), std::static_pointer_cast<ZKPDataAccessor>(da));
+    ZKPFunInvoice fun;
+    fun.invoiceId = "i1";
+    fun.customerName = "Ann";
+    fun.balance = base::Decimal::fromString("12.50");
+    EXPECT_EQ(fun.description(), "invoiceId=i1; customerName=Ann; balance=12.5");
+    ZKPSubFieldsInvoice sub;
+    sub.invoiceId = "i2";
+    sub.customerName = "Bob";
+    EXPECT_EQ(sub.description(), "invoiceId=i2; customerName=Bob");
 }
 
 TEST_F(InvoiceDATest, OnlyLiveNonPendingInvoicesOfActiveCustomersAreSummarised) {
