@@ -311,7 +311,12 @@ TEST_F(InvoiceDATest, TheOlderLayoutLineWriterInsertsEachLine) {
     EXPECT_TRUE(da->addSalesLineItems({}, "old_lines", "txn"));
     EXPECT_TRUE(da->addSalesLineItems({line}, "old_lines", "txn"));  // the line's own quantity (1) and taxable flag
     EXPECT_EQ(rows("SELECT * FROM old_lines"), (std::vector<std::string>{"3|i1|-||Nails|1|-|4.5|0"}));
+    // The names are identifiers, never SQL text.
     EXPECT_FALSE(da->addSalesLineItems({line}, "old_lines; DROP TABLE old_lines", "txn"));
+    EXPECT_FALSE(da->addSalesLineItems(
+        {line}, "old_lines",
+        "txn, itemId, discountId, descriptionText, quantity, unitPrice, amount, taxable) SELECT ?, ?, ?, ?, ?, ?, ?,"
+        " ?, ? UNION SELECT 99, 'x', 'x', 'x', 'x', 1, 1, 1, 1 --"));
     EXPECT_FALSE(da->addSalesLineItems({line}, "missing_table", "txn"));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM old_lines"), (std::vector<std::string>{"1"}));
 }

@@ -33,6 +33,7 @@
 #include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTerms.h"
 #include "model/accounting/ZKPTransactionLineItemBase.h"
+#include "sql/Database.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
@@ -99,13 +100,6 @@ base::Value dateTime(const base::Dictionary& entity, std::string_view keyPath) {
     const auto* moment = text.asString();
     const auto date = moment ? parseRFC3339DateTime(*moment) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
-}
-
-bool isPlainIdentifier(std::string_view name) {
-    if (name.empty() || (name.front() >= '0' && name.front() <= '9')) return false;
-    return std::ranges::all_of(name, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    });
 }
 
 base::Value decimalValue(const std::optional<base::Decimal>& value) { return value ? base::Value(*value) : base::Value(); }
@@ -473,14 +467,10 @@ std::vector<std::shared_ptr<ZKPTransactionLineItemBase>> ZKPInvoiceDA::collectLi
 bool ZKPInvoiceDA::addSalesLineItems(const std::vector<std::shared_ptr<ZKPTransactionLineItemBase>>& lines,
                                      std::string_view table, std::string_view idField) {
     if (lines.empty()) return true;
-    if (!isPlainIdentifier(table) || !isPlainIdentifier(idField)) {
-        ZKP_LOG_ERROR(base::format("Unable to update DB table %@ with: %@", std::string(table), std::string(idField)));
-        return false;
-    }
     const std::string sql = base::format(
         "INSERT INTO %@ (lineNumber, %@, itemId, discountId, descriptionText, quantity, unitPrice, amount, taxable) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        std::string(table), std::string(idField));
+        sql::Database::quotedIdentifier(table), sql::Database::quotedIdentifier(idField));
     auto manager = ZKPDBManager::sharedInstance();
     for (const auto& line : lines) {
         if (!line) continue;

@@ -111,7 +111,7 @@ public:
     static std::vector<std::shared_ptr<ZKPTransactionLineItemBase>> collectLineItems(const std::vector<InvoicePtr>& invoices);
 
     // The line writer of the older line tables: one INSERT per line into `table`, the transaction id under
-    // `idField`. Both names must be plain identifiers (NO otherwise). NO at the first failure, logged as
+    // `idField` (both written as quoted identifiers). NO at the first failure, logged as
     // "Unable to update DB table %@ with: %@"; YES for no lines.
     bool addSalesLineItems(const std::vector<std::shared_ptr<ZKPTransactionLineItemBase>>& lines,
                            std::string_view table, std::string_view idField);
