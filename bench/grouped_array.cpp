@@ -4,11 +4,14 @@
 //   grouped_array              100,000 rows in 26 sections, then read by bulk iteration; beside a vector
 //                              of 26 vectors filled by section index, each put in order with stable_sort.
 //   grouped_array_sections     100,000 rows in 10,000 sections, then read; beside a vector of vectors
-//                              with an ordered map from section key to its vector.
+//                              with an ordered map from section key to its vector, in turns.
 //   grouped_array_read_each    the same rows, reading the section's first row after every add; beside
 //                              the same map and vectors, each row inserted at its ordered place.
 // Each side runs nine repetitions; the ratios are of the medians of their CPU times (the work is on one
-// thread; CPU time is steadier than wall time on a shared machine).
+// thread; CPU time is steadier than wall time on a shared machine). The many-sections case runs both
+// sides in turns within each iteration instead (bench::PairRecorder), since this machine switches between
+// a fast and a slow state for seconds at a time and sides timed one after the other each caught a
+// different one; both sides must read the same rows in the same order.
 //   Target: the grouped array within 2x of the plain structure in each case.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -125,39 +128,54 @@ std::shared_ptr<TAVRSortedMutableGroupedArray> sortedByText() {
     return array;
 }
 
-void BM_ManySectionsGroupedArray(benchmark::State& state) {
-    const Input& in = manySectionsInput();
-    for (auto _ : state) {
-        auto array = sortedByText();
-        for (const auto& [section, row] : in.rows) array->addObject(row, in.sections[section]);
-        std::uint64_t sum = 0;
-        for (const base::Value& v : *array) sum = checksumOf(v, sum);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+// 100,000 rows into their sections, then read in order; answers the rows' checksum.
+std::uint64_t manySectionsGroupedArray(const Input& in) {
+    auto array = sortedByText();
+    for (const auto& [section, row] : in.rows) array->addObject(row, in.sections[section]);
+    std::uint64_t sum = 0;
+    for (const base::Value& v : *array) sum = checksumOf(v, sum);
+    return sum;
 }
-BENCHMARK(BM_ManySectionsGroupedArray)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
-void BM_ManySectionsMapOfVectors(benchmark::State& state) {
-    const Input& in = manySectionsInput();
+std::uint64_t manySectionsMapOfVectors(const Input& in) {
     const auto less = [](const base::Value& a, const base::Value& b) { return text(a) < text(b); };
-    for (auto _ : state) {
-        std::map<std::string, std::size_t> index;  // section key -> its vector
-        std::vector<std::vector<base::Value>> sections;
-        for (const auto& [section, row] : in.rows) {
-            const auto [at, added] = index.try_emplace(text(in.sections[section]), sections.size());
-            if (added) sections.emplace_back();
-            sections[at->second].push_back(row);
-        }
-        for (auto& rows : sections) std::stable_sort(rows.begin(), rows.end(), less);
-        std::uint64_t sum = 0;
-        for (const auto& [key, at] : index)
-            for (const base::Value& v : sections[at]) sum = checksumOf(v, sum);
-        benchmark::DoNotOptimize(sum);
+    std::map<std::string, std::size_t> index;  // section key -> its vector
+    std::vector<std::vector<base::Value>> sections;
+    for (const auto& [section, row] : in.rows) {
+        const auto [at, added] = index.try_emplace(text(in.sections[section]), sections.size());
+        if (added) sections.emplace_back();
+        sections[at->second].push_back(row);
     }
+    for (auto& rows : sections) std::stable_sort(rows.begin(), rows.end(), less);
+    std::uint64_t sum = 0;
+    for (const auto& [key, at] : index)
+        for (const base::Value& v : sections[at]) sum = checksumOf(v, sum);
+    return sum;
+}
+
+bool gManySectionsAgree = true;
+
+void BM_ManySectionsInTurns(benchmark::State& state) {
+    const Input& in = manySectionsInput();
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        double start = bench::threadSeconds();
+        const std::uint64_t grouped = manySectionsGroupedArray(in);
+        ours += bench::threadSeconds() - start;
+        start = bench::threadSeconds();
+        const std::uint64_t mapped = manySectionsMapOfVectors(in);
+        plain += bench::threadSeconds() - start;
+        gManySectionsAgree = gManySectionsAgree && grouped == mapped;
+        benchmark::DoNotOptimize(grouped);
+        benchmark::DoNotOptimize(mapped);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["plain_ms"] = plain / n * 1e3;
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
 }
-BENCHMARK(BM_ManySectionsMapOfVectors)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ManySectionsInTurns)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void BM_ReadEachAddGroupedArray(benchmark::State& state) {
     const Input& in = manySectionsInput();
@@ -197,26 +215,28 @@ int main(int argc, char** argv) {
     (void)input();  // made before any timing
     (void)manySectionsInput();
     benchmark::Initialize(&argc, argv);
-    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU,
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU,
                                  ::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
                                                          : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const struct {
         const char* name;
         const char* ours;
-        const char* plain;
+        const char* plain;  // null: `ours` runs both sides in turns
     } ratios[] = {{"grouped_array", "BM_SortedGroupedArray", "BM_VectorOfVectors"},
-                  {"grouped_array_sections", "BM_ManySectionsGroupedArray", "BM_ManySectionsMapOfVectors"},
+                  {"grouped_array_sections", "BM_ManySectionsInTurns", nullptr},
                   {"grouped_array_read_each", "BM_ReadEachAddGroupedArray", "BM_ReadEachAddMapOfVectors"}};
     for (const auto& r : ratios) {
-        if (reporter.seconds(r.ours) > 0 && reporter.seconds(r.plain) > 0) {
-            const double ratio = reporter.ratio(r.ours, r.plain);
+        if (reporter.seconds(r.ours) > 0 && (!r.plain || reporter.seconds(r.plain) > 0)) {
+            const double ratio = r.plain ? reporter.ratio(r.ours, r.plain) : reporter.ratio(r.ours);
             char line[160];
             std::snprintf(line, sizeof line, "ratio %s %.2f target %.1f %s\n", r.name, ratio, kTarget,
                           ratio > 0 && ratio <= kTarget ? "ok" : "over");
             reporter.GetOutputStream() << line;
         }
     }
+    if (reporter.seconds("BM_ManySectionsInTurns") > 0)
+        reporter.GetOutputStream() << "many sections: " << (gManySectionsAgree ? "both sides agree" : "DISAGREE") << "\n";
     benchmark::Shutdown();
-    return 0;
+    return gManySectionsAgree ? 0 : 1;
 }

@@ -8,6 +8,10 @@
 //       with a cold memory cache through getEntityDetailsWithIds / the same IN-list statements through
 //       the C API filling plain structs (decimals parsed, dates converted)
 //
+// The reads run both sides in turns within each iteration (bench::PairRecorder) on the benchmark thread's
+// CPU time: this machine switches between a fast and a slow state for seconds at a time, and sides timed
+// one after the other each caught a different one. Both sides must read the same terms.
+//
 //   build-release/bench/zk_bench_v3_batch_write
 
 #include <benchmark/benchmark.h>
@@ -19,6 +23,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "CompanyCache.h"
@@ -34,6 +40,7 @@
 #include "db/ZKPDatabase.h"
 #include "error_handling/ZKPError.h"
 #include "framework_extensions/String+YVExtensions.h"
+#include "model/accounting/ZKPTerms.h"
 #include "oauth/OAuthRealmInfo.h"
 
 namespace {
@@ -202,22 +209,6 @@ void fillOnce() {
     (void)filled;
 }
 
-void BM_ReadThroughAccessor(benchmark::State& state) {
-    (void)manager();
-    fillOnce();
-    const auto all = ids();
-    auto da = ZKPDataAccessor::accessor<ZKPTermsDA>();
-    for (auto _ : state) {
-        state.PauseTiming();
-        da->clearMemCache();
-        state.ResumeTiming();
-        auto found = da->getEntityDetailsWithIds(all);
-        check(found.size() == all.size(), "read");
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetItemsProcessed(state.iterations() * kTerms);
-}
-
 struct PlainTerm {
     std::string id, syncToken, name;
     std::optional<base::Date> createTime, lastUpdateTime;
@@ -236,59 +227,97 @@ std::string textAt(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
-void BM_ReadBareSQLite(benchmark::State& state) {
+// One read of all the terms through the C API, one kept IN-list statement of kReadBatch parameters.
+std::vector<PlainTerm> readBare(sqlite3* db, const std::string& sql, const std::vector<std::string>& all) {
+    std::vector<PlainTerm> rows;
+    rows.reserve(all.size());
+    sqlite3_stmt* select = nullptr;
+    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr) == SQLITE_OK, "prepare");
+    for (std::size_t from = 0; from < all.size(); from += kReadBatch) {
+        for (std::size_t i = 0; i < kReadBatch; ++i) {
+            const std::string& id = all[from + i];
+            check(sqlite3_bind_text(select, static_cast<int>(i + 1), id.data(), static_cast<int>(id.size()),
+                                    SQLITE_STATIC) == SQLITE_OK,
+                  "bind");
+        }
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            PlainTerm t;
+            t.id = textAt(select, 0);
+            t.createTime = timeAt(select, 1);
+            t.lastUpdateTime = timeAt(select, 2);
+            t.syncToken = textAt(select, 3);
+            t.name = textAt(select, 4);
+            t.dueDays = sqlite3_column_int64(select, 6);
+            t.discountDays = sqlite3_column_int64(select, 7);
+            if (sqlite3_column_type(select, 8) != SQLITE_NULL)
+                t.discountPercent =
+                    decimalNumberFromCString(reinterpret_cast<const char*>(sqlite3_column_text(select, 8)));
+            t.discountDayOfMonth = sqlite3_column_int64(select, 9);
+            t.dayOfMonthDue = sqlite3_column_int64(select, 10);
+            t.dueNextMonthDays = sqlite3_column_int64(select, 11);
+            t.active = sqlite3_column_int(select, 12) != 0;
+            rows.push_back(std::move(t));
+        }
+        check(sqlite3_reset(select) == SQLITE_OK, "reset");
+    }
+    check(sqlite3_finalize(select) == SQLITE_OK, "finalize");
+    check(rows.size() == all.size(), "read");
+    return rows;
+}
+
+// Whether the accessor's terms and the plain rows are the same terms (the accessor answers them in the
+// order of the ids, the statement in its own).
+bool sameTerms(const ZKPEntityList& found, const std::vector<PlainTerm>& rows) {
+    if (found.size() != rows.size()) return false;
+    std::unordered_map<std::string_view, const PlainTerm*> byId;
+    for (const auto& row : rows) byId.emplace(row.id, &row);
+    for (const auto& entity : found) {
+        const auto* terms = dynamic_cast<const ZKPTerms*>(entity.get());
+        if (!terms || !terms->internalId()) return false;
+        const auto row = byId.find(*terms->internalId());
+        if (row == byId.end() || terms->name() != row->second->name || terms->dueDays() != row->second->dueDays)
+            return false;
+    }
+    return true;
+}
+
+bool gReadsAgree = true;
+
+void BM_ReadInTurns(benchmark::State& state) {
     (void)manager();
     fillOnce();
     const auto all = ids();
+    auto da = ZKPDataAccessor::accessor<ZKPTermsDA>();
     sqlite3* db = handle();
     std::string sql =
         "SELECT id, createTime, lastUpdateTime, syncToken, name, type, dueDays, discountDays, discountPercent, "
         "discountDayOfMonth, dayOfMonthDue, dueNextMonthDays, active FROM terms_table_v3 WHERE id IN (";
     for (std::size_t i = 0; i < kReadBatch; ++i) sql += i ? ", ?" : "?";
     sql += ")";
+    double ours = 0, plain = 0;
     for (auto _ : state) {
-        std::vector<PlainTerm> rows;
-        rows.reserve(all.size());
-        sqlite3_stmt* select = nullptr;
-        check(sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr) == SQLITE_OK, "prepare");
-        for (std::size_t from = 0; from < all.size(); from += kReadBatch) {
-            for (std::size_t i = 0; i < kReadBatch; ++i) {
-                const std::string& id = all[from + i];
-                check(sqlite3_bind_text(select, static_cast<int>(i + 1), id.data(), static_cast<int>(id.size()),
-                                        SQLITE_STATIC) == SQLITE_OK,
-                      "bind");
-            }
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                PlainTerm t;
-                t.id = textAt(select, 0);
-                t.createTime = timeAt(select, 1);
-                t.lastUpdateTime = timeAt(select, 2);
-                t.syncToken = textAt(select, 3);
-                t.name = textAt(select, 4);
-                t.dueDays = sqlite3_column_int64(select, 6);
-                t.discountDays = sqlite3_column_int64(select, 7);
-                if (sqlite3_column_type(select, 8) != SQLITE_NULL)
-                    t.discountPercent =
-                        decimalNumberFromCString(reinterpret_cast<const char*>(sqlite3_column_text(select, 8)));
-                t.discountDayOfMonth = sqlite3_column_int64(select, 9);
-                t.dayOfMonthDue = sqlite3_column_int64(select, 10);
-                t.dueNextMonthDays = sqlite3_column_int64(select, 11);
-                t.active = sqlite3_column_int(select, 12) != 0;
-                rows.push_back(std::move(t));
-            }
-            check(sqlite3_reset(select) == SQLITE_OK, "reset");
-        }
-        check(sqlite3_finalize(select) == SQLITE_OK, "finalize");
-        check(rows.size() == all.size(), "read");
+        da->clearMemCache();
+        double start = bench::threadSeconds();
+        auto found = da->getEntityDetailsWithIds(all);
+        ours += bench::threadSeconds() - start;
+        start = bench::threadSeconds();
+        auto rows = readBare(db, sql, all);
+        plain += bench::threadSeconds() - start;
+        check(found.size() == all.size(), "read");
+        gReadsAgree = gReadsAgree && sameTerms(found, rows);
+        benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(rows);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["bare_ms"] = plain / n * 1e3;
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
     state.SetItemsProcessed(state.iterations() * kTerms);
 }
 
 BENCHMARK(BM_WriteThroughAccessor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_WriteBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_ReadThroughAccessor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_ReadBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ReadInTurns)->Unit(benchmark::kMillisecond)->Repetitions(bench::kMinRepetitions);
 
 }  // namespace
 
@@ -298,13 +327,14 @@ int main(int argc, char** argv) {
     base::Thread::claimMain();  // the cache opens on the main thread
     (void)manager();
     (void)pages();  // made before anything is timed
-    bench::TimeRecorder reporter;
+    bench::PairRecorder reporter;  // real time for the writes, the reads' own ratio counter
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     (void)bench::printRatio(stdout, "v3_batch_write",
                             reporter.ratio("BM_WriteThroughAccessor", "BM_WriteBareSQLite"), kTarget);
-    (void)bench::printRatio(stdout, "v3_read_by_id", reporter.ratio("BM_ReadThroughAccessor", "BM_ReadBareSQLite"),
+    std::printf("\nterms read by id: %s\n", gReadsAgree ? "both sides agree" : "DISAGREE");
+    (void)bench::printRatio(stdout, "v3_read_by_id", reporter.ratio("BM_ReadInTurns"),
                             kTarget);  // scripts/bench judges the lines
     ZKPDBManager::cleanup();
-    return 0;
+    return gReadsAgree ? 0 : 1;
 }

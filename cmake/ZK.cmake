@@ -16,6 +16,11 @@ function(zk_library target kind dir)
   endif()
   add_library(${target} ${kind} ${sources})
   target_compile_options(${target} PRIVATE ${ZK_WARNINGS})
+  if(kind STREQUAL "STATIC")
+    # Each function and datum in a section of its own, so that a Release link of a program drops what
+    # nothing reaches (see the root CMakeLists.txt).
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-ffunction-sections -fdata-sections>)
+  endif()
 endfunction()
 
 # zk_program(<target> <output-name> <source-dir>)

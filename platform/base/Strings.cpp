@@ -581,7 +581,10 @@ UCollator* caseInsensitiveCollator() {
     const std::string locale = Locale::currentLocale().identifier();
     if (!cached || cachedLocale != locale) {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UCollator, CollatorClose> made(ucol_open(locale.c_str(), &status));
+        // The POSIX locale's collation sorts capitals apart from small letters at the first strength, so
+        // it cannot ignore case; it compares by the root collation instead.
+        const char* collation = locale == "en_US_POSIX" ? "root" : locale.c_str();
+        std::unique_ptr<UCollator, CollatorClose> made(ucol_open(collation, &status));
         if (U_FAILURE(status)) return nullptr;
         ucol_setStrength(made.get(), UCOL_SECONDARY);
         cached = std::move(made);

@@ -9,6 +9,7 @@
 #include "model/accounting/ZKPCompanyInfo.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPPaymentMethod.h"
 #include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
@@ -69,6 +70,24 @@ public:
     // Sales documents.
     std::shared_ptr<ZKPSalesTax> getDefaultSalesTax() const override { return defaultSalesTax; }
     std::shared_ptr<ZKPSalesTax> defaultSalesTax;
+
+    // Received payments: the unpaid invoices by customer id (as given), the invoice summaries by id; the
+    // customer ids asked for are kept.
+    std::vector<std::shared_ptr<ZKPInvoice>> getAllUnpaidInvoicesForCustomerAndJobs(
+        const std::optional<std::string>& customerId, const std::vector<ZKPSortDescriptor>&) const override {
+        unpaidInvoiceQueries.push_back(customerId);
+        const auto found = customerId ? unpaidInvoices.find(*customerId) : unpaidInvoices.end();
+        return found == unpaidInvoices.end() ? std::vector<std::shared_ptr<ZKPInvoice>>{} : found->second;
+    }
+    std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(
+        const std::optional<std::string>& invoiceId) const override {
+        const auto found = invoiceId ? invoiceSummaries.find(*invoiceId) : invoiceSummaries.end();
+        if (found == invoiceSummaries.end()) return std::unexpected(ZKPError(kErrorNoSuchInvoice));
+        return found->second;
+    }
+    std::map<std::string, std::vector<std::shared_ptr<ZKPInvoice>>> unpaidInvoices;
+    std::map<std::string, std::shared_ptr<ZKPInvoice>> invoiceSummaries;
+    mutable std::vector<std::optional<std::string>> unpaidInvoiceQueries;
 
     class Installed {
     public:

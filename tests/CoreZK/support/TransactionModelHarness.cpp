@@ -54,7 +54,7 @@ base::Dictionary TransactionModelHarness::usKeys() {
 
 base::Dictionary TransactionModelHarness::globalKeys() {
     return merged(commonKeys(), base::Dictionary{
-                                    {"salesTaxScheme", "ZKPGlobalSalesTaxScheme"},
+                                    {"salesTaxScheme", "ZKWUTMScheme"},
                                     {"transactionCalculationMode", 0},
                                     {"zkwUSTaxModel2012", false},
                                     {"hasTaxCodesOnLineItems", true},

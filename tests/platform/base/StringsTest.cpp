@@ -166,6 +166,10 @@ TEST(StringsTest, LocalizedCaseInsensitiveOrder) {
     EXPECT_EQ(sign(base::compareLocalizedCaseInsensitive("\u00E4", "z")), 1);
     base::Locale::setCurrentForTesting(base::Locale("en_US"));
     EXPECT_EQ(sign(base::compareLocalizedCaseInsensitive("\u00E4", "z")), -1);
+    // The POSIX locale's collation orders capitals before small letters; case still counts for nothing.
+    base::Locale::setCurrentForTesting(base::Locale("en_US_POSIX"));
+    EXPECT_EQ(sign(base::compareLocalizedCaseInsensitive("apple", "Banana")), -1);
+    EXPECT_EQ(sign(base::compareLocalizedCaseInsensitive("Apple", "apple")), 0);
     base::Locale::setCurrentForTesting(std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,10 +11,12 @@
 #include "base/Object.h"
 
 #include "data_provider/data_accessor/ZKPQueryDescriptor.h"
+#include "error_handling/ZKPError.h"
 
 class ZKPCompanyInfo;
 class ZKPCompanyPreferences;
 class ZKPCustomer;
+class ZKPInvoice;
 class ZKPJob;
 class ZKPPaymentMethod;
 class ZKPSalesTax;
@@ -83,4 +86,23 @@ public:
     // ---- Sales documents
     // The company's default sales tax rate; none here.
     virtual std::shared_ptr<ZKPSalesTax> getDefaultSalesTax() const { return nullptr; }
+
+    // ---- Received payments
+    static constexpr std::int64_t kErrorNoSuchInvoice = 500000;
+    // The invoice summaries with a balance above 0 that are not deleted, of the customer and then, breadth
+    // first, of each job below it at any depth that is billed with its parent (each once), in the given
+    // order (storage order without one), concatenated per customer or job. None here.
+    virtual std::vector<std::shared_ptr<ZKPInvoice>> getAllUnpaidInvoicesForCustomerAndJobs(
+        const std::optional<std::string>& customerId, const std::vector<ZKPSortDescriptor>& sortDescriptors) const {
+        (void)customerId;
+        (void)sortDescriptors;
+        return {};
+    }
+    // The invoice of that id with its summary fields (id, sync token, balance, total, due date ...); 500000
+    // when there is none (always here).
+    virtual std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(
+        const std::optional<std::string>& invoiceId) const {
+        (void)invoiceId;
+        return std::unexpected(ZKPError(kErrorNoSuchInvoice));
+    }
 };

@@ -14,6 +14,7 @@
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPBill.h"
+#include "model/accounting/ZKPBillPayment.h"
 #include "model/accounting/ZKPPurchase.h"
 #include "model/accounting/ZKPSalesTransaction.h"
 #include "model/attachables/ZKPAttachable.h"
@@ -296,6 +297,20 @@ TEST_F(AttachableDATest, PurchaseReceiptsAreTheReceiptAttachmentsElseTheImages) 
     EXPECT_EQ(ids(purchase.receiptsWithAttachment()), (std::vector<std::string>{"photo"}));
     // With receipts, only they count, newest first.
     EXPECT_EQ(ids(bill.attachedImages()), (std::vector<std::string>{"new receipt", "old receipt"}));
+}
+
+TEST_F(AttachableDATest, ABillPaymentsImagesAreItsReceiptsElseItsImages) {
+    ZKPBillPayment payment;
+    payment.setExternalId("5");
+    ZKPBillPayment other;
+    other.setExternalId("6");
+    const std::string own = payment.v3EntityType() + ":5", png = R"("ContentType":"image/png")";
+    EXPECT_TRUE(payment.attachedImages().empty());
+    store({record("r1", 1, "Receipt", {own}), record("r2", 2, "Receipt", {own}), record("photo", 3, "Image", {own}),
+           record("doc", 4, "Document", {payment.v3EntityType() + ":6"}),
+           record("other photo", 5, "", {payment.v3EntityType() + ":6"}, png)});
+    EXPECT_EQ(ids(payment.attachedImages()), (std::vector<std::string>{"r2", "r1"}));
+    EXPECT_EQ(ids(other.attachedImages()), (std::vector<std::string>{"other photo"}));
 }
 
 TEST_F(AttachableDATest, ASalesTransactionsSignedPDFIsItsFirstSignedDocumentAndIsRemembered) {

@@ -85,3 +85,40 @@ TEST(ZKPEntitiesMemCacheTest, StaysWithinTheLimitUnderConcurrentUse) {
     cache.removeAllEntities();
     EXPECT_EQ(cache.count(), 0u);
 }
+
+namespace {
+
+// How many of `keys` the cache answers, each answer being the entity stored under that key.
+std::size_t held(const ZKPEntitiesMemCache& cache, const std::vector<std::string>& keys) {
+    std::size_t found = 0;
+    for (const auto& key : keys) {
+        auto entity = cache.getEntity(key);
+        if (!entity) continue;
+        EXPECT_EQ(entity->internalId(), std::optional<std::string>(key));
+        ++found;
+    }
+    return found;
+}
+
+}  // namespace
+
+// Whatever the cache holds it answers, through removals, evictions of a full cache and a clearing: the
+// number of keys answered is its count.
+TEST(ZKPEntitiesMemCacheTest, AnswersEveryEntryItHolds) {
+    ZKPEntitiesMemCache cache;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 30'000; ++i) keys.push_back("T" + std::to_string(i));
+    for (std::size_t i = 0; i < 5'000; ++i) cache.addEntity(ref(keys[i], std::nullopt));
+    for (std::size_t i = 0; i < 5'000; i += 3) cache.removeObject(keys[i]);
+    EXPECT_EQ(held(cache, keys), cache.count());
+    for (const auto& key : keys) cache.addEntity(ref(key, std::nullopt));  // past the limit
+    ASSERT_EQ(cache.count(), ZKPEntitiesMemCache::kCountLimit);
+    EXPECT_EQ(held(cache, keys), cache.count());
+    EXPECT_NE(cache.getEntity(keys.back()), nullptr);  // the newest entry is kept
+    for (std::size_t i = 0; i < keys.size(); i += 2) cache.removeEntityById(keys[i]);
+    EXPECT_EQ(held(cache, keys), cache.count());
+    cache.removeAllEntities();
+    EXPECT_EQ(held(cache, keys), 0u);
+    for (std::size_t i = 0; i < 100; ++i) cache.addEntity(ref(keys[i], std::nullopt));
+    EXPECT_EQ(held(cache, keys), 100u);
+}

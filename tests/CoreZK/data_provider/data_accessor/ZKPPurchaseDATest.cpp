@@ -221,6 +221,45 @@ TEST_F(PurchaseDATest, CategorySummariesAddLinesUnderTheirTopLevelAccount) {
     EXPECT_EQ(r0->total, base::Decimal::fromString("9"));
 }
 
+TEST_F(PurchaseDATest, CategorySummariesOfSharedAccountObjectsKeepTheKeyRules) {
+    // Lines sharing one account object: a sub-account goes under its parent each time; a top-level account
+    // without id equals no other key, so each of its lines makes a group of its own.
+    auto top = ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(std::string("t"));
+    auto sub = ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(std::string("s"));
+    sub->setSubAccount(true);
+    sub->setParentId(std::string("t"));
+    sub->setParent(top);
+    auto unnamed = std::make_shared<ZKPAccount>();
+    auto purchase = [](std::vector<std::pair<std::shared_ptr<ZKPAccount>, const char*>> lines) {
+        auto p = std::make_shared<ZKPPurchase>();
+        ZKPTransaction::LineList made;
+        for (const auto& [account, amount] : lines) {
+            auto line = std::make_shared<ZKPPurchaseLineItem>();
+            line->setPurchaseAccount(account);
+            line->setRawAmount(base::Decimal::fromString(amount));
+            made.push_back(line);
+        }
+        p->setLineItems(std::move(made));
+        return p;
+    };
+    const auto p1 = purchase({{sub, "1"}, {unnamed, "2"}, {top, "4"}});
+    const auto p2 = purchase({{unnamed, "8"}, {sub, "16"}, {nullptr, "32"}});
+    const auto summary = ZKPPurchaseDA::getAllPurchasesGroupedByCategoryWithPurchases({p1, p2});
+    ASSERT_EQ(summary.size(), 3u);
+    struct Expected {
+        std::shared_ptr<ZKPAccount> key;
+        const char* total;
+        std::vector<std::shared_ptr<ZKPPurchase>> purchases;
+    };
+    const std::vector<Expected> expected = {{top, "21", {p1, p2}}, {unnamed, "2", {p1}}, {unnamed, "8", {p2}}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& group = summary.groups()[i];
+        EXPECT_EQ(group.key, expected[i].key) << i;
+        EXPECT_EQ(group.total, base::Decimal::fromString(expected[i].total)) << i;
+        EXPECT_EQ(group.purchases, expected[i].purchases) << i;
+    }
+}
+
 TEST_F(PurchaseDATest, PayeeSummariesGroupByPayeeWithCreditsSubtracted) {
     write("p1", "2026-03-01", R"(,"EntityRef":{"value":"v1","type":"Vendor"},"TotalAmt":80)");
     write("p2", "2026-03-02", R"(,"EntityRef":{"value":"v1","type":"Vendor"},"TotalAmt":50,"Credit":true)");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -159,6 +160,82 @@ TEST(TAVRSortedMutableGroupedArrayTest, ReadingAfterEachAddComparesLogarithmical
         (void)a->objectAtIndex(0, "S");
     }
     EXPECT_LT(*comparisons, std::size_t{16} * kRowsInSection);  // about log2(2000) = 11 a row
+}
+
+// Adding to a text section that exists finds it without a search: once the sections are made, adds
+// compare no sections.
+TEST(TAVRSortedMutableGroupedArrayTest, AddingToAnExistingTextSectionComparesNoSections) {
+    constexpr int kSections = 500;
+    auto comparisons = std::make_shared<std::size_t>(0);
+    const TAVRComparator counted = [comparisons](const Value& a, const Value& b) {
+        ++*comparisons;
+        return byText(a, b);
+    };
+    auto a = TAVRSortedMutableGroupedArray::groupedArray();
+    a->setSectionSortComparator(counted);
+    a->setObjectSortComparator(byKey);
+    for (int s = 0; s < kSections; ++s) a->addObject(row(s, "first"), Value("S" + std::to_string(s * 7 % kSections)));
+    *comparisons = 0;
+    for (int i = 0; i < 4 * kSections; ++i) a->addObject(row(i, "more"), Value("S" + std::to_string(i % kSections)));
+    EXPECT_EQ(*comparisons, 0u);
+    ASSERT_EQ(a->countAllSections(), std::uint64_t{kSections});
+    for (std::uint64_t s = 0; s < kSections; ++s) EXPECT_EQ(a->countObjectsInSectionAtIndex(s), 5u);
+}
+
+// Sections are found by text as a search finds them however the array changed between adds: through its
+// own operations, records changed in place, the changeable list handed out, repeated texts set from
+// outside, a copy.
+TEST(TAVRSortedMutableGroupedArrayTest, AddsFindTheirSectionAfterChangesBetweenThem) {
+    using Sections = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const auto container = [](const char* section, std::initializer_list<const char*> objects) {
+        return std::make_shared<TAVRMutableGroupedArraySectionContainer>(Value(section), strings(objects));
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<TAVRSortedMutableGroupedArray>(TAVRSortedMutableGroupedArray&)> change;
+        Sections expected;  // after "x" is added to A and "y" to B
+    } cases[] = {
+        {"nothing", [](auto&) { return nullptr; }, {{"A", {"a1", "a2", "x"}}, {"B", {"b1", "y"}}, {"C", {"c1"}}}},
+        {"a section removed", [](auto& a) { a.removeSection(Value("B")); return nullptr; },
+         {{"A", {"a1", "a2", "x"}}, {"B", {"y"}}, {"C", {"c1"}}}},
+        {"its last row removed", [](auto& a) { a.removeObject(Value("b1"), Value("B")); return nullptr; },
+         {{"A", {"a1", "a2", "x"}}, {"B", {"y"}}, {"C", {"c1"}}}},
+        {"a record's section changed in place",
+         [](auto& a) { a.sectionContainers()[0]->setSection(Value("A2")); return nullptr; },
+         {{"A", {"x"}}, {"A2", {"a1", "a2"}}, {"B", {"b1", "y"}}, {"C", {"c1"}}}},
+        {"a record removed through the handed-out list",
+         [](auto& a) { a.mutableSectionContainers().erase(a.mutableSectionContainers().begin()); return nullptr; },
+         {{"A", {"x"}}, {"B", {"b1", "y"}}, {"C", {"c1"}}}},
+        {"a record replaced through the handed-out list",
+         [&](auto& a) { a.mutableSectionContainers()[1] = container("B", {"b0"}); return nullptr; },
+         {{"A", {"a1", "a2", "x"}}, {"B", {"b0", "y"}}, {"C", {"c1"}}}},
+        {"a text repeated in records set from outside",
+         [&](auto& a) {
+             a.setSectionContainers({container("A", {"a9"}), container("A", {"a8"}), container("B", {"b1"})});
+             return nullptr;
+         },
+         {{"A", {"a9", "x"}}, {"A", {"a8"}}, {"B", {"b1", "y"}}}},
+        {"a copy, added to",
+         [](auto& a) { return std::static_pointer_cast<TAVRSortedMutableGroupedArray>(a.mutableCopy()); },
+         {{"A", {"a1", "a2", "x"}}, {"B", {"b1", "y"}}, {"C", {"c1"}}}},
+    };
+    for (const auto& c : cases) {
+        auto a = TAVRSortedMutableGroupedArray::groupedArray();
+        a->setSectionSortComparator(byText);
+        a->setObjectSortComparator(byText);
+        for (const char* r : {"a1", "b1", "c1", "a2"}) a->addObject(Value(r), Value(std::string(1, static_cast<char>(r[0] - 32))));
+        auto copy = c.change(*a);
+        auto& target = copy ? *copy : *a;
+        target.addObject(Value("x"), Value("A"));
+        target.addObject(Value("y"), Value("B"));
+        Sections got;
+        for (std::uint64_t s = 0; s < target.countAllSections(); ++s)
+            got.emplace_back(target.sectionAtIndex(s).stringValue(), texts(target.objectsInSectionAtIndex(s)));
+        EXPECT_EQ(got, c.expected) << c.name;
+        if (copy) {
+            EXPECT_EQ(texts(a->allObjects()), (std::vector<std::string>{"a1", "a2", "b1", "c1"})) << c.name;
+        }
+    }
 }
 
 TEST(TAVRSortedMutableGroupedArrayTest, ObjectComparatorAloneKeepsSectionsInArrivalOrder) {

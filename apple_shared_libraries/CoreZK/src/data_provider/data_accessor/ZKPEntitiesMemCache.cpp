@@ -1,5 +1,7 @@
 #include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "base/Class.h"
@@ -39,6 +41,29 @@ std::optional<std::string> differentExternalId(const ZKPEntityBase& entity) {
 
 }  // namespace
 
+std::size_t ZKPEntitiesMemCache::slotOf(const std::string& key) {
+    return std::hash<std::string>{}(key) & (kKeySlots - 1);
+}
+
+bool ZKPEntitiesMemCache::mayHoldLocked(const std::string& key) const {
+    return keyCounts_ && keyCounts_[slotOf(key)] != 0;
+}
+
+void ZKPEntitiesMemCache::countKeyLocked(const std::string& key) {
+    if (!keyCounts_) keyCounts_ = std::make_unique<std::uint8_t[]>(kKeySlots);
+    std::uint8_t& count = keyCounts_[slotOf(key)];
+    if (count != UINT8_MAX) ++count;
+}
+
+void ZKPEntitiesMemCache::uncountKeyLocked(const std::string& key) {
+    std::uint8_t& count = keyCounts_[slotOf(key)];
+    if (count != UINT8_MAX) --count;  // a full count no longer knows how many it holds
+}
+
+void ZKPEntitiesMemCache::eraseLocked(const std::string& key) {
+    if (entitiesCache_.erase(key) != 0) uncountKeyLocked(key);
+}
+
 bool ZKPEntitiesMemCache::isExternalIdDifferent(const ZKPEntityBase& entity) {
     auto externalId = externalIdOf(entity);
     return externalId.has_value() && externalId != entity.internalId();
@@ -48,16 +73,29 @@ void ZKPEntitiesMemCache::storeLocked(const std::string& key, std::shared_ptr<ba
     if (entitiesCache_.size() < kCountLimit) {
         // One lookup for both a new key and a replaced value.
         auto [entry, added] = entitiesCache_.try_emplace(key, object);
-        if (!added) entry->second = std::move(object);
+        if (added) countKeyLocked(key);
+        else entry->second = std::move(object);
         return;
     }
-    auto found = entitiesCache_.find(key);
-    if (found != entitiesCache_.end()) {
-        found->second = std::move(object);
-        return;
+    if (mayHoldLocked(key)) {
+        auto found = entitiesCache_.find(key);
+        if (found != entitiesCache_.end()) {
+            found->second = std::move(object);
+            return;
+        }
     }
-    entitiesCache_.erase(entitiesCache_.begin());
-    entitiesCache_.emplace(key, std::move(object));
+    // The entry that makes room lends its node to the new one: a full cache allocates nothing. It comes
+    // from the bucket the new key goes to when that holds any, whose lines the insertion reads anyway
+    // (and so no bucket grows), else it is the first entry.
+    const std::size_t bucket = entitiesCache_.bucket(key);
+    auto node = entitiesCache_.begin(bucket) != entitiesCache_.end(bucket)
+                    ? entitiesCache_.extract(std::string(entitiesCache_.begin(bucket)->first))
+                    : entitiesCache_.extract(entitiesCache_.begin());
+    uncountKeyLocked(node.key());
+    node.key() = key;
+    node.mapped() = std::move(object);
+    entitiesCache_.insert(std::move(node));
+    countKeyLocked(key);
 }
 
 void ZKPEntitiesMemCache::addEntity(const std::shared_ptr<ZKPEntityBase>& entity) {
@@ -82,12 +120,12 @@ void ZKPEntitiesMemCache::removeEntity(const ZKPEntityBase& entity) {
     if (found == entitiesCache_.end()) return;
     released = found->second;
     if (auto* cached = dynamic_cast<const ZKPEntityBase*>(released.get())) {
-        if (auto externalId = differentExternalId(*cached)) entitiesCache_.erase(*externalId);
+        if (auto externalId = differentExternalId(*cached)) eraseLocked(*externalId);
     }
     if (auto* cached = dynamic_cast<const ZKPEntityBase*>(released.get()); cached && cached->internalId()) {
-        entitiesCache_.erase(*cached->internalId());
+        eraseLocked(*cached->internalId());
     } else {
-        entitiesCache_.erase(*id);
+        eraseLocked(*id);
     }
 }
 
@@ -98,6 +136,7 @@ void ZKPEntitiesMemCache::removeObject(const std::string& key) {
     if (auto found = entitiesCache_.find(key); found != entitiesCache_.end()) {
         released = std::move(found->second);
         entitiesCache_.erase(found);
+        uncountKeyLocked(key);
     }
 }
 
@@ -108,6 +147,7 @@ void ZKPEntitiesMemCache::removeEntityById(const std::optional<std::string>& id)
 std::shared_ptr<base::Object> ZKPEntitiesMemCache::getObject(const std::optional<std::string>& key) const {
     if (!key) return nullptr;
     std::lock_guard lock(mutex_);
+    if (!mayHoldLocked(*key)) return nullptr;
     auto found = entitiesCache_.find(*key);
     return found == entitiesCache_.end() ? nullptr : found->second;
 }
@@ -120,6 +160,7 @@ void ZKPEntitiesMemCache::removeAllEntities() {
     std::unordered_map<std::string, std::shared_ptr<base::Object>> released;
     std::lock_guard lock(mutex_);
     released.swap(entitiesCache_);
+    if (keyCounts_) std::fill_n(keyCounts_.get(), kKeySlots, std::uint8_t{0});
     // A cache that was this full fills again: keep its buckets (at most kCountLimit) to spare the rehashes.
     entitiesCache_.reserve(released.size());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,7 +38,19 @@ public:
 
 private:
     void storeLocked(const std::string& key, std::shared_ptr<base::Object> object);
+    // Removes the entry under `key`, if any, keeping the key counts.
+    void eraseLocked(const std::string& key);
+
+    // How many stored keys fall into each slot of a slice of their hash (a count that reached the most a
+    // slot holds stays there). A key whose slot counts none is not stored: most look-ups of a bulk read
+    // miss, and are answered without a walk through the table. Made with the first entry.
+    static constexpr std::size_t kKeySlots = std::size_t{1} << 16;
+    static std::size_t slotOf(const std::string& key);
+    bool mayHoldLocked(const std::string& key) const;
+    void countKeyLocked(const std::string& key);
+    void uncountKeyLocked(const std::string& key);
 
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<base::Object>> entitiesCache_;
+    std::unique_ptr<std::uint8_t[]> keyCounts_;
 };

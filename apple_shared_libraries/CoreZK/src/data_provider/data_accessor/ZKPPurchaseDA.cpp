@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <typeinfo>
 #include <utility>
 
 #include "app/ZKPAppContext.h"
@@ -87,10 +88,19 @@ base::Decimal signedAmount(const ZKPPurchase& purchase, const std::optional<base
     return purchase.isCredit() ? -value : value;
 }
 
-std::vector<std::shared_ptr<ZKPPurchaseLineItem>> purchaseLines(const ZKPPurchase& purchase) {
-    std::vector<std::shared_ptr<ZKPPurchaseLineItem>> out;
+// The line as a purchase line; null when it is none. (A line of exactly that class needs no search of
+// its class tree.)
+const ZKPPurchaseLineItem* asPurchaseLine(const ZKPTransactionLineItemBase* line) {
+    if (!line) return nullptr;
+    if (typeid(*line) == typeid(ZKPPurchaseLineItem)) return static_cast<const ZKPPurchaseLineItem*>(line);
+    return dynamic_cast<const ZKPPurchaseLineItem*>(line);
+}
+
+std::vector<const ZKPPurchaseLineItem*> purchaseLines(const ZKPPurchase& purchase) {
+    std::vector<const ZKPPurchaseLineItem*> out;
+    out.reserve(purchase.lineItems().size());
     for (const auto& line : purchase.lineItems())
-        if (auto p = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(line)) out.push_back(std::move(p));
+        if (const auto* p = asPurchaseLine(line.get())) out.push_back(p);
     return out;
 }
 
@@ -247,45 +257,6 @@ const std::shared_ptr<ZKPPurchaseLineItemDA>& ZKPPurchaseDA::purchaseLineItemDA(
 
 std::shared_ptr<ZKPTransactionLineItemDA> ZKPPurchaseDA::getLineItemAccessor() { return purchaseLineItemDA(); }
 
-ZKPEntityPtr ZKPPurchaseDA::entityFromResult(const sql::ResultSet& rs) {
-    auto id = rs.stringForColumnIndex(idIndex);
-    if (!id) return nullptr;
-    if (auto cached = memCache().getEntity(id)) return cached;
-    auto p = std::make_shared<ZKPPurchase>();
-    p->setInternalId(id);
-    p->setCreateTime(timeStampForColumnIndex(rs, createTimeIndex));
-    p->setLastUpdateTime(timeStampForColumnIndex(rs, lastUpdateTimeIndex));
-    p->setRawTxnDate(timeStampForColumnIndex(rs, txnDateIndex));
-    p->setSyncToken(rs.stringForColumnIndex(syncTokenIndex));
-    p->ZKPPurchaseTransaction::setPurchaseNumber(rs.stringForColumnIndex(purchaseNumberIndex));
-    if (auto ref = rs.stringForColumnIndex(accountRefIndex))
-        p->setAccountRef(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(ref));
-    p->setPurchaseType(ZKPPurchase::stringToPurchaseType(rs.stringForColumnIndex(paymentTypeIndex).value_or("")));
-    const auto type = rs.stringForColumnIndex(entityTypeIndex);
-    const auto ref = rs.stringForColumnIndex(entityRefIndex);
-    if (type == "Customer")
-        p->setPurchasedFrom(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(ref));
-    else if (type == "Vendor")
-        p->setPurchasedFrom(ZKPEntityBase::hollowInstanceWithId<ZKPVendor>(ref));
-    else if (type == "Employee")
-        p->setPurchasedFrom(std::make_shared<ZKPEmployee>());
-    p->ZKPTransaction::setTotalAmount(decimalNumberForColumnIndex(rs, totalAmountIndex));
-    p->setNote(rs.stringForColumnIndex(memoIndex));
-    if (auto cls = rs.stringForColumnIndex(classIdIndex)) p->setCategory(ZKPEntityBase::hollowInstanceWithId<ZKPClass>(cls));
-    p->setIsDeleted(rs.boolForColumnIndex(deletedIndex));
-    p->setIsCredit(rs.boolForColumnIndex(isCreditIndex));
-    p->setPrintStatus(static_cast<std::int32_t>(printStatusFromString(rs.textForColumnIndex(printStatusIndex))));
-    p->setRawAmountTaxInclusionType(rs.longLongIntForColumnIndex(globalTaxCalculationIndex));
-    p->setExchangeRate(decimalNumberForColumnIndex(rs, exchangeRateIndex));
-    p->setCurrency(rs.stringForColumnIndex(currencyCodeIndex));
-    if (auto dep = rs.stringForColumnIndex(departmentIdIndex))
-        p->setDepartment(ZKPEntityBase::hollowInstanceWithId<ZKPDepartment>(dep));
-    p->setTxnSource(rs.stringForColumnIndex(txnSourceIndex));
-    p->setPaymentMethodId(rs.stringForColumnIndex(paymentMethodIdIndex));
-    memCache().addEntity(p);
-    return p;
-}
-
 // Dependents read once per id during one list read, and the lines and tax rows read for the whole list.
 struct ZKPPurchaseDA::ListRead {
     std::optional<ZKPPurchaseLineItemDA::LinesByTransaction> lines;
@@ -295,6 +266,10 @@ struct ZKPPurchaseDA::ListRead {
     std::unordered_map<std::string, std::shared_ptr<ZKPContact>> customers, vendors;
     std::unordered_map<std::string, std::shared_ptr<ZKPClass>> classes;
     std::unordered_map<std::string, std::shared_ptr<ZKPDepartment>> departments;
+    // The rows' references by type and id, one hollow instance each until the dependents are read.
+    std::unordered_map<std::string, ZKPEntityPtr> hollows;
+    std::shared_ptr<ZKPTransactionTaxDetailDA> details;
+    bool detailsAsked = false;
 };
 
 namespace {
@@ -309,7 +284,59 @@ typename Map::mapped_type memoized(Map* memo, const std::optional<std::string>& 
     return value;
 }
 
+// The hollow instance of the id: one per type and id through `shared`, else a new one.
+template <class T>
+std::shared_ptr<T> hollow(std::unordered_map<std::string, ZKPEntityPtr>* shared, std::string_view type,
+                          const std::optional<std::string>& id) {
+    if (!shared || !id) return ZKPEntityBase::hollowInstanceWithId<T>(id);
+    auto [found, made] = shared->try_emplace(std::string(type) + "|" + *id);
+    if (made) found->second = ZKPEntityBase::hollowInstanceWithId<T>(id);
+    return std::static_pointer_cast<T>(found->second);
+}
+
 }  // namespace
+
+ZKPEntityPtr ZKPPurchaseDA::entityFromResult(const sql::ResultSet& rs) { return purchaseFromResult(rs, nullptr); }
+
+ZKPEntityPtr ZKPPurchaseDA::purchaseFromResult(const sql::ResultSet& rs, ListRead* read) {
+    auto* hollows = read ? &read->hollows : nullptr;
+    auto id = rs.stringForColumnIndex(idIndex);
+    if (!id) return nullptr;
+    if (auto cached = memCache().getEntity(id)) return cached;
+    auto p = std::make_shared<ZKPPurchase>();
+    p->setInternalId(id);
+    p->setCreateTime(timeStampForColumnIndex(rs, createTimeIndex));
+    p->setLastUpdateTime(timeStampForColumnIndex(rs, lastUpdateTimeIndex));
+    p->setRawTxnDate(timeStampForColumnIndex(rs, txnDateIndex));
+    p->setSyncToken(rs.stringForColumnIndex(syncTokenIndex));
+    p->ZKPPurchaseTransaction::setPurchaseNumber(rs.stringForColumnIndex(purchaseNumberIndex));
+    if (auto ref = rs.stringForColumnIndex(accountRefIndex))
+        p->setAccountRef(hollow<ZKPAccount>(hollows, "a", ref));
+    p->setPurchaseType(ZKPPurchase::stringToPurchaseType(rs.stringForColumnIndex(paymentTypeIndex).value_or("")));
+    const auto type = rs.stringForColumnIndex(entityTypeIndex);
+    const auto ref = rs.stringForColumnIndex(entityRefIndex);
+    if (type == "Customer")
+        p->setPurchasedFrom(hollow<ZKPCustomer>(hollows, "c", ref));
+    else if (type == "Vendor")
+        p->setPurchasedFrom(hollow<ZKPVendor>(hollows, "v", ref));
+    else if (type == "Employee")
+        p->setPurchasedFrom(std::make_shared<ZKPEmployee>());
+    p->ZKPTransaction::setTotalAmount(decimalNumberForColumnIndex(rs, totalAmountIndex));
+    p->setNote(rs.stringForColumnIndex(memoIndex));
+    if (auto cls = rs.stringForColumnIndex(classIdIndex)) p->setCategory(hollow<ZKPClass>(hollows, "k", cls));
+    p->setIsDeleted(rs.boolForColumnIndex(deletedIndex));
+    p->setIsCredit(rs.boolForColumnIndex(isCreditIndex));
+    p->setPrintStatus(static_cast<std::int32_t>(printStatusFromString(rs.textForColumnIndex(printStatusIndex))));
+    p->setRawAmountTaxInclusionType(rs.longLongIntForColumnIndex(globalTaxCalculationIndex));
+    p->setExchangeRate(decimalNumberForColumnIndex(rs, exchangeRateIndex));
+    p->setCurrency(rs.stringForColumnIndex(currencyCodeIndex));
+    if (auto dep = rs.stringForColumnIndex(departmentIdIndex))
+        p->setDepartment(hollow<ZKPDepartment>(hollows, "d", dep));
+    p->setTxnSource(rs.stringForColumnIndex(txnSourceIndex));
+    p->setPaymentMethodId(rs.stringForColumnIndex(paymentMethodIdIndex));
+    memCache().addEntity(p);
+    return p;
+}
 
 void ZKPPurchaseDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
     readPurchaseDependents(std::dynamic_pointer_cast<ZKPPurchase>(entity), nullptr);
@@ -352,7 +379,14 @@ void ZKPPurchaseDA::readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& p
                                   }));
     }
     if (!purchaseLineItemDA()->readLineItemsForTransaction(p, read && read->lines ? &*read->lines : nullptr)) return;
-    auto details = ZKPTransactionTaxDetailDA::accessor();
+    std::shared_ptr<ZKPTransactionTaxDetailDA> details;
+    if (read) {
+        if (!read->detailsAsked) read->details = ZKPTransactionTaxDetailDA::accessor();
+        read->detailsAsked = true;
+        details = read->details;
+    } else {
+        details = ZKPTransactionTaxDetailDA::accessor();
+    }
     if (!details) return;
     if (read && read->lines) {
         const std::string type = p->v3EntityType();
@@ -464,11 +498,12 @@ ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::list(const std::string& sql, std::vec
     }
     auto resultSet = executeQuery(sql, std::move(args));
     if (!resultSet) return out;
-    while (resultSet->next())
-        if (auto p = std::dynamic_pointer_cast<ZKPPurchase>(entityFromResult(*resultSet))) out.push_back(std::move(p));
-    resultSet->close();
     ListRead local;
-    for (const auto& p : out) readPurchaseDependents(p, read ? read : &local);
+    if (!read) read = &local;
+    while (resultSet->next())
+        if (auto p = std::dynamic_pointer_cast<ZKPPurchase>(purchaseFromResult(*resultSet, read))) out.push_back(std::move(p));
+    resultSet->close();
+    for (const auto& p : out) readPurchaseDependents(p, read);
     return out;
 }
 
@@ -682,12 +717,28 @@ ZKPPurchaseSummary ZKPPurchaseDA::getAllPurchasesGroupedByCategorySortedBy(const
 
 ZKPPurchaseSummary ZKPPurchaseDA::getAllPurchasesGroupedByCategoryWithPurchases(const PurchaseList& purchases) {
     ZKPPurchaseSummary summary;
+    // Each line account's group (none without a top-level account), found once per account; a top-level
+    // account without id makes a group of its own each time.
+    std::unordered_map<const ZKPAccount*, std::optional<std::size_t>> groupOf;
     for (const auto& p : purchases) {
         if (!p) continue;
-        for (const auto& line : purchaseLines(*p)) {
-            auto top = topLevelAccount(line->purchaseAccount());
-            if (!top) continue;
-            auto& group = summary.groupFor(top);
+        for (const auto& entry : p->lineItems()) {
+            const auto* line = asPurchaseLine(entry.get());
+            if (!line) continue;
+            const auto& account = line->purchaseAccount();
+            std::optional<std::size_t> at;
+            if (auto known = groupOf.find(account.get()); known != groupOf.end()) {
+                at = known->second;
+            } else {
+                auto top = topLevelAccount(account);
+                if (top) {
+                    const auto& made = summary.groupFor(top);
+                    at = static_cast<std::size_t>(&made - summary.groups().data());
+                }
+                if (!top || top->internalId()) groupOf.emplace(account.get(), at);
+            }
+            if (!at) continue;
+            auto& group = summary.group(*at);
             if (group.purchases.empty() || group.purchases.back() != p) group.purchases.push_back(p);
             group.total += signedAmount(*p, line->amount());
         }

@@ -71,6 +71,8 @@ public:
     const ZKPPurchaseGroup* find(const std::shared_ptr<ZKPEntityBase>& key) const;
     // The group of the key, made (total zero) when there is none.
     ZKPPurchaseGroup& groupFor(const std::shared_ptr<ZKPEntityBase>& key);
+    // The group at `index` of groups().
+    ZKPPurchaseGroup& group(std::size_t index) { return groups_.at(index); }
 
 private:
     std::vector<ZKPPurchaseGroup> groups_;
@@ -190,6 +192,8 @@ public:
 
 private:
     struct ListRead;
+    // The row's purchase (the cached one when there is one); references hollow, shared through `read`.
+    ZKPEntityPtr purchaseFromResult(const sql::ResultSet& resultSet, ListRead* read);
     // The rows' purchases, then their dependents, each distinct dependent read once. With `read`'s lines
     // (every line, as cacheSubObjects read them) also every tax row of the purchase type in one query.
     PurchaseList list(const std::string& sql, std::vector<base::Value> args, ListRead* read = nullptr);

@@ -1,5 +1,6 @@
 #include "data_provider/data_accessor/ZKPPurchaseLineItemDA.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "base/ClassBuilder.h"
@@ -35,6 +36,14 @@ const base::Dictionary& emptyDictionary() {
 const std::string* textAt(const base::Dictionary& d, std::string_view key) {
     const auto* found = d.find(key);
     return found ? found->asString() : nullptr;
+}
+
+// The line as a purchase line; null when it is none. (The lines this accessor makes are of exactly that
+// class, which needs no search of the class tree.)
+ZKPPurchaseLineItem* purchaseLine(ZKPTransactionLineItemBase* line) {
+    if (!line) return nullptr;
+    if (typeid(*line) == typeid(ZKPPurchaseLineItem)) return static_cast<ZKPPurchaseLineItem*>(line);
+    return dynamic_cast<ZKPPurchaseLineItem*>(line);
 }
 
 const auto registration = [] {
@@ -93,33 +102,53 @@ void ZKPPurchaseLineItemDA::ensureSubAccessors() {
 
 void ZKPPurchaseLineItemDA::readEntitiesIntoMemCache() { (void)cacheLinesByTransaction(); }
 
+ZKPPurchaseLineItemDA::LineRead ZKPPurchaseLineItemDA::lineRead() const {
+    LineRead read;
+    if (const auto informant = enablingInformant()) {
+        read.grossRate = informant->isGrossRateEnabled();
+        read.grossAmount = informant->isGrossAmountEnabled();
+    }
+    return read;
+}
+
 ZKPPurchaseLineItemDA::LinesByTransaction ZKPPurchaseLineItemDA::cacheLinesByTransaction() {
     memCache().removeAllEntities();
     std::vector<LinePtr> lines;
+    std::vector<std::shared_ptr<LineArray>> arrays;
+    DependentMemo hollows;
+    LineRead read = lineRead();
+    read.hollows = &hollows;
     auto rs = executeQuery(base::format("SELECT * FROM %@ ORDER BY transactionId, lineNumber", queryMetaData_.tableName));
     if (rs) {
         lines.reserve(4096);
-        while (rs->next())  // (the emptied cache has no line to reuse)
-            if (auto line = newLineFromResult(*rs)) lines.push_back(std::move(line));
+        arrays.reserve(1024);
+        while (rs->next()) {  // (the emptied cache has no line to reuse)
+            auto line = newLineFromResult(*rs, read);
+            if (!line) continue;
+            // Rows come ordered by transaction: each one's lines are together.
+            if (const auto& txnId = line->txnId()) {
+                if (arrays.empty() || arrays.back()->lines.front()->txnId() != txnId) {
+                    arrays.push_back(std::make_shared<LineArray>());
+                    arrays.back()->lines.reserve(5);
+                }
+                arrays.back()->lines.push_back(line);
+            }
+            lines.push_back(std::move(line));
+        }
         rs->close();
     }
     DependentMemo memo;
     for (const auto& line : lines) readDependentsForLineItem(line, &memo);
     LinesByTransaction byTransaction;
-    std::shared_ptr<LineArray> current;
-    for (const auto& line : lines) {
-        const auto& txnId = line->txnId();
-        if (!txnId) continue;
-        if (!current || current->lines.empty() || current->lines.front()->txnId() != txnId) {
-            auto& slot = byTransaction[*txnId];
-            if (!slot) {  // (rows come ordered by transaction: each one's lines are together)
-                slot = std::make_shared<LineArray>();
-                slot->lines.reserve(5);
-                memCache().addObject(slot, *txnId);
-            }
-            current = slot;
+    byTransaction.reserve(arrays.size());
+    for (auto& array : arrays) {
+        const std::string& txnId = *array->lines.front()->txnId();
+        auto [slot, added] = byTransaction.try_emplace(txnId, array);
+        if (!added) {  // (a transaction's rows apart from each other: one array of them all)
+            slot->second->lines.insert(slot->second->lines.end(), array->lines.begin(), array->lines.end());
+            continue;
         }
-        current->lines.push_back(line);
+        memCache().addObject(array, txnId);
     }
     return byTransaction;
 }
@@ -134,36 +163,62 @@ ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::lineItemFromResult(cons
 }
 
 ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::newLineFromResult(const sql::ResultSet& rs) {
-    auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(lineItemClass().makeInstance());
+    LineRead read = lineRead();
+    return newLineFromResult(rs, read);
+}
+
+ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::newLineFromResult(const sql::ResultSet& rs, LineRead& read) {
+    const base::Class& cls = lineItemClass();
+    auto line = &cls == &ZKPPurchaseLineItem::runtimeClass ? std::make_shared<ZKPPurchaseLineItem>()
+                                                            : std::dynamic_pointer_cast<ZKPPurchaseLineItem>(cls.makeInstance());
     if (!line) return nullptr;
-    readPurchaseLineItem(*line, rs);
+    readPurchaseLineItem(*line, rs, read);
     return line;
 }
 
+namespace {
+
+// The hollow instance of the id: one per id through `shared`, else a new one.
+template <class T>
+std::shared_ptr<T> hollow(std::unordered_map<std::string, ZKPEntityPtr>* shared, std::optional<std::string> id) {
+    if (!shared) return ZKPEntityBase::hollowInstanceWithId<T>(id);
+    auto [found, made] = shared->try_emplace(*id);
+    if (made) found->second = ZKPEntityBase::hollowInstanceWithId<T>(id);
+    return std::static_pointer_cast<T>(found->second);
+}
+
+}  // namespace
+
 void ZKPPurchaseLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& rs) {
+    LineRead read = lineRead();
+    readPurchaseLineItem(line, rs, read);
+}
+
+void ZKPPurchaseLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& rs, LineRead& read) {
+    DependentMemo* shared = read.hollows;
     line.setTxnId(rs.stringForColumnIndex(transactionIdIndex));
     line.setLineNumber(rs.columnIsNull(lineNumberIndex) ? std::nullopt
                                                         : std::optional<std::int64_t>(rs.longLongIntForColumnIndex(lineNumberIndex)));
-    const auto type = rs.stringForColumnIndex(lineItemTypeIndex);
-    line.setPurchaseLineItemType(ZKPPurchaseLineItem::stringToPurchaseLineItemType(type.value_or("")));
-    if (auto id = rs.stringForColumnIndex(itemIdIndex)) line.ZKPTransactionLineItemBase::setItem(ZKPEntityBase::hollowInstanceWithId<ZKPItem>(id));
+    const auto type = rs.textForColumnIndex(lineItemTypeIndex);
+    line.setPurchaseLineItemType(ZKPPurchaseLineItem::stringToPurchaseLineItemType(type.value_or(std::string_view())));
+    if (auto id = rs.stringForColumnIndex(itemIdIndex))
+        line.ZKPTransactionLineItemBase::setItem(hollow<ZKPItem>(shared ? &shared->items : nullptr, std::move(id)));
     if (auto id = rs.stringForColumnIndex(accountIdIndex))
-        line.setPurchaseAccount(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(id));
+        line.setPurchaseAccount(hollow<ZKPAccount>(shared ? &shared->accounts : nullptr, std::move(id)));
     line.setDescriptionText(rs.stringForColumnIndex(descriptionTextIndex));
     line.setBillableStatus(rs.intForColumnIndex(billableStatusIndex));
     if (auto id = rs.stringForColumnIndex(customerIdIndex))
-        line.setBilledCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(id));
+        line.setBilledCustomer(hollow<ZKPCustomer>(shared ? &shared->customers : nullptr, std::move(id)));
     line.setRawAmount(decimalNumberForColumnIndex(rs, amountIndex));
     if (auto id = rs.stringForColumnIndex(taxCodeIdIndex))
-        line.setRawSalesTaxCode(ZKPEntityBase::hollowInstanceWithId<ZKPSalesTaxCode>(id));
+        line.setRawSalesTaxCode(hollow<ZKPSalesTaxCode>(shared ? &shared->taxCodes : nullptr, std::move(id)));
     line.ZKPTransactionLineItemBase::setQuantity(decimalNumberForColumnIndex(rs, quantityIndex));
     line.setRawUnitPrice(decimalNumberForColumnIndex(rs, unitPriceIndex));
-    if (auto id = rs.stringForColumnIndex(classIdIndex)) line.setCategory(ZKPEntityBase::hollowInstanceWithId<ZKPClass>(id));
+    if (auto id = rs.stringForColumnIndex(classIdIndex))
+        line.setCategory(hollow<ZKPClass>(shared ? &shared->classes : nullptr, std::move(id)));
     line.setInternalId(rs.stringForColumnIndex(lineIdIndex));
-    if (auto informant = enablingInformant()) {
-        if (informant->isGrossRateEnabled()) line.setRawGrossRate(decimalNumberForColumnIndex(rs, grossRateIndex));
-        if (informant->isGrossAmountEnabled()) line.setRawGrossAmount(decimalNumberForColumnIndex(rs, grossAmountIndex));
-    }
+    if (read.grossRate) line.setRawGrossRate(decimalNumberForColumnIndex(rs, grossRateIndex));
+    if (read.grossAmount) line.setRawGrossAmount(decimalNumberForColumnIndex(rs, grossAmountIndex));
 }
 
 namespace {
@@ -184,7 +239,7 @@ ZKPEntityPtr memoized(std::unordered_map<std::string, ZKPEntityPtr>* memo, const
 void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry) { readDependentsForLineItem(entry, nullptr); }
 
 void ZKPPurchaseLineItemDA::readDependentsForLineItem(const LinePtr& entry, DependentMemo* memo) {
-    auto line = std::dynamic_pointer_cast<ZKPPurchaseLineItem>(entry);
+    auto* line = purchaseLine(entry.get());
     if (!line) return;
     ensureSubAccessors();
     auto detail = [](auto& accessor, const auto& held) -> ZKPEntityPtr {
@@ -235,7 +290,11 @@ bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZK
     const std::int64_t mode = transaction->amountTaxInclusionType();
     for (const auto& line : cached->lines) {
         line->setRawAmountTaxInclusionType(mode);
-        if (auto owned = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line)) owned->setTransaction(transaction);
+        auto* base = line.get();
+        // (exactly the line class: no search of the class tree)
+        auto* owned = typeid(*base) == typeid(ZKPPurchaseLineItem) ? static_cast<ZKPPurchaseLineItem*>(base)
+                                                                    : dynamic_cast<ZKPTransactionLineItem*>(base);
+        if (owned) owned->setTransaction(transaction);
     }
     transaction->setLineItems(cached->lines);
     return true;
@@ -316,8 +375,8 @@ ZKPDataAccessor::ColumnSlots ZKPBillLineItemDA::columnSlots() {
     return slots;
 }
 
-void ZKPBillLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& rs) {
-    ZKPPurchaseLineItemDA::readPurchaseLineItem(line, rs);
+void ZKPBillLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& rs, LineRead& read) {
+    ZKPPurchaseLineItemDA::readPurchaseLineItem(line, rs, read);
     if (auto* bill = dynamic_cast<ZKPBillLineItem*>(&line)) bill->setMarkup(decimalNumberForColumnIndex(rs, markupIndex));
 }
 

@@ -35,6 +35,13 @@ public:
         std::unordered_map<std::string, ZKPEntityPtr> items, accounts, customers, taxCodes, classes;
     };
 
+    // What a read of many lines asks once: the gross feature switches; with `hollows`, the rows sharing a
+    // reference id share one hollow instance until their dependents are read.
+    struct LineRead {
+        bool grossRate = false, grossAmount = false;
+        DependentMemo* hollows = nullptr;
+    };
+
     std::string className() const override { return "ZKPPurchaseLineItemDA"; }
     static std::shared_ptr<ZKPPurchaseLineItemDA> accessor();
 
@@ -50,7 +57,9 @@ public:
     LinesByTransaction cacheLinesByTransaction();
     // The cached line of the row's transaction with the row's lineId, else a new line read from the row.
     LinePtr lineItemFromResult(const sql::ResultSet& resultSet) override;
-    virtual void readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& resultSet);
+    void readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& resultSet);
+    // The row's fields under `read`'s switches, references as hollow instances.
+    virtual void readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& resultSet, LineRead& read);
     // Item, account, billed customer, tax code and class become full objects (null when not found).
     void readDependentsForLineItem(const LinePtr& line) override;
     // The same, each distinct id read once through `memo` (none: read every time).
@@ -88,6 +97,8 @@ protected:
     void ensureSubAccessors();
     // A new line read from the row.
     LinePtr newLineFromResult(const sql::ResultSet& resultSet);
+    LinePtr newLineFromResult(const sql::ResultSet& resultSet, LineRead& read);
+    LineRead lineRead() const;
 
 private:
     std::shared_ptr<ZKPItemDA> itemDA_;
@@ -105,7 +116,8 @@ public:
     const base::Class& lineItemClass() const override;
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
     ColumnSlots columnSlots() override;
-    void readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& resultSet) override;
+    using ZKPPurchaseLineItemDA::readPurchaseLineItem;
+    void readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& resultSet, LineRead& read) override;
     bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction) override;
 
     int markupIndex = 0;

@@ -5,7 +5,6 @@
 #include "base/Format.h"
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPPlatformConfigurationPath.h"
-#include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "framework_extensions/DecimalNumber+ZKPExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
@@ -369,20 +368,4 @@ bool ZKPPurchaseTransaction::initWithCoder(base::Coder& coder) {
     accountRef_ = coder.decodeObjectOfClass<ZKPAccount>("accountRef");
     isCredit_ = coder.decodeBoolForKey("isCredit");
     return !coder.error();
-}
-
-std::vector<std::shared_ptr<ZKPAttachable>> ZKPPurchaseTransaction::receiptsOrImages() const {
-    auto accessor = ZKPDataAccessor::accessor<ZKPAttachableDA>();
-    if (!accessor) return {};
-    // The accessor reads the transaction's id and type only; this pointer does not own it.
-    const ZKPEntityPtr self(ZKPEntityPtr(), const_cast<ZKPPurchaseTransaction*>(this));
-    if (auto receipts = accessor->attachablesForEntityWithCategory(self, std::string(kAttachableCategoryReceipt));
-        receipts && !receipts->empty())
-        return std::move(*receipts);
-    std::vector<std::shared_ptr<ZKPAttachable>> images;
-    if (const auto all = accessor->attachablesForEntity(self)) {
-        for (const auto& attachable : *all)
-            if (attachable && attachable->isImageAttachable()) images.push_back(attachable);
-    }
-    return images;
 }

@@ -135,9 +135,6 @@ public:
 protected:
     // The line i of this transaction as a purchase line, or none.
     ZKPPurchaseLineItem* purchaseLine(std::size_t index) const;
-    // The cached attachments of this transaction of category "Receipt"; when there are none, all its image
-    // attachments, in the cache's order (newest first).
-    std::vector<std::shared_ptr<ZKPAttachable>> receiptsOrImages() const;
 
 private:
     void addKVOForLineItems(const LineList& lines);

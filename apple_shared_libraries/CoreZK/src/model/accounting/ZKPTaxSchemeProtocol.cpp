@@ -8,6 +8,7 @@
 #include "model/accounting/ZKPSalesTaxScheme.h"
 #include "model/accounting/ZKPUTMScheme.h"
 #include "model/accounting/ZKWSalesTaxScheme.h"
+#include "model/accounting/ZKWUTMScheme.h"
 
 const base::Class& ZKPTaxSchemeProtocol::runtimeClass =
     base::ClassBuilder<ZKPTaxSchemeProtocol>("ZKPTaxSchemeProtocol");
@@ -21,6 +22,8 @@ void ZKPTaxSchemeProtocol::registerSchemes() {
                                                          [] { return ZKPSalesTaxScheme::sharedInstance(); });
         ZKPPlatformConfiguration::registerSharedInstance(ZKWSalesTaxScheme::runtimeClass.name(),
                                                          [] { return ZKWSalesTaxScheme::sharedInstance(); });
+        ZKPPlatformConfiguration::registerSharedInstance(ZKWUTMScheme::runtimeClass.name(),
+                                                         [] { return ZKWUTMScheme::sharedInstance(); });
     });
 }
 

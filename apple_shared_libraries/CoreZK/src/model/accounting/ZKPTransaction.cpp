@@ -16,6 +16,7 @@
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPPlatformConfiguration.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
@@ -28,6 +29,7 @@
 #include "model/accounting/ZKPTransactionLink.h"
 #include "model/accounting/ZKPV3Constants.h"
 #include "model/accounting/ZKPV3TransactionConstants.h"
+#include "model/attachables/ZKPAttachable.h"
 #include "utilities/ZKPFormatterFactory.h"
 #include "utilities/ZKPUtilities.h"
 #include "xml/XMLComplexElementMetaData.h"
@@ -630,4 +632,22 @@ bool ZKPTransaction::initWithCoder(base::Coder& coder) {
     setTaxItemSummaries(std::move(summaries));
     setHasCustomTaxAmounts(coder.decodeBoolForKey("hasCustomTaxAmounts"));
     return !coder.error();
+}
+
+// ---- Attachments
+
+std::vector<std::shared_ptr<ZKPAttachable>> ZKPTransaction::receiptsOrImages() const {
+    auto accessor = ZKPDataAccessor::accessor<ZKPAttachableDA>();
+    if (!accessor) return {};
+    // The accessor reads the transaction's id and type only; this pointer does not own it.
+    const ZKPEntityPtr self(ZKPEntityPtr(), const_cast<ZKPTransaction*>(this));
+    if (auto receipts = accessor->attachablesForEntityWithCategory(self, std::string(kAttachableCategoryReceipt));
+        receipts && !receipts->empty())
+        return std::move(*receipts);
+    std::vector<std::shared_ptr<ZKPAttachable>> images;
+    if (const auto all = accessor->attachablesForEntity(self)) {
+        for (const auto& attachable : *all)
+            if (attachable && attachable->isImageAttachable()) images.push_back(attachable);
+    }
+    return images;
 }

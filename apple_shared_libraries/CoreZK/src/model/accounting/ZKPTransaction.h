@@ -22,6 +22,7 @@
 #include "model/accounting/ZKPTransactionLineItemBase.h"
 #include "model/accounting/ZKPValidation.h"
 
+class ZKPAttachable;
 class ZKPNvsTransaction;
 
 // The root of every transaction: the header fields all kinds share, the ordered lines, the per-rate tax
@@ -232,6 +233,9 @@ protected:
     static std::shared_ptr<ZKPTransactionLineItemBase> copyOfLine(const ZKPTransactionLineItemBase& line);
     // Validation may fill the template in.
     void fillTemplate(std::shared_ptr<ZKPTemplate> v) const { template_ = std::move(v); }
+    // The cached attachments of this transaction of category "Receipt"; when there are none, all its image
+    // attachments, in the cache's order (newest first).
+    std::vector<std::shared_ptr<ZKPAttachable>> receiptsOrImages() const;
 
 private:
     std::string describe(bool debug) const;

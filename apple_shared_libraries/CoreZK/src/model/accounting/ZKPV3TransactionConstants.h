@@ -83,3 +83,13 @@ inline constexpr std::string_view ZKP_V3_DISCOUNT_LINE_DETAIL = "DiscountLineDet
 inline constexpr std::string_view ZKP_V3_DISCOUNT_LINE_DETAIL_PERCENT_BASED = "DiscountLineDetail.PercentBased";
 inline constexpr std::string_view ZKP_V3_DISCOUNT_LINE_DETAIL_PERCENT = "DiscountLineDetail.DiscountPercent";
 inline constexpr std::string_view ZKP_V3_TXN_TAX_CODE_REF_VALUE = "TxnTaxCodeRef.value";
+
+// Payments: the vendor, the bill payment's pay type with its account paths, the paid invoice's type.
+inline constexpr std::string_view ZKP_V3_VENDOR_REF_VALUE = "VendorRef.value";
+inline constexpr std::string_view ZKP_V3_AP_ACCOUNT_REF_VALUE = "APAccountRef.value";
+inline constexpr std::string_view ZKP_V3_PAY_TYPE = "PayType";
+inline constexpr std::string_view ZKP_V3_PURCHASE_CHECK_TYPE = "Check";
+inline constexpr std::string_view ZKP_V3_PURCHASE_CARD_TYPE = "CreditCard";
+inline constexpr std::string_view ZKP_V3_CHECK_PAYMENT_BANK_ACCOUNT_REF_VALUE = "CheckPayment.BankAccountRef.value";
+inline constexpr std::string_view ZKP_V3_CREDIT_CARD_PAYMENT_ACCOUNT_REF_VALUE = "CreditCardPayment.CCAccountRef.value";
+inline constexpr std::string_view ZKP_V3_INVOICE = "Invoice";

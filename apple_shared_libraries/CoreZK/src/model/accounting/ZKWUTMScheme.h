@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +144,36 @@ public:
     // The summaries without those whose rate none of the lines' summaries carries.
     static ZKPTransaction::TaxItemSummaryMap filterUnapplicableTaxSummariesFromSummaries(
         const ZKPTransaction::TaxItemSummaryMap& summaries, const ZKPTransaction::LineList& lineItems);
+
+    // ---- Frame and flows
+    // Mode 0: the per-line flow of a sales transaction or of a purchase (an expense); any other kind is
+    // left as it is. Mode 1: the grouped flow of any kind. Any other mode: nothing.
+    void calculateForTransaction(ZKPTaxableTransaction& transaction) const override;
+    // Per line: subtotals, discounts, rate summaries over the discounted nets, each line's taxes, then the
+    // total and the balance.
+    static void calculatePerLineItemForSalesTransaction(ZKPTaxableTransaction& transaction);
+    // Rate by rate: each rate's tax on its summed base (a tax-on-tax base includes the tax it stands on, a
+    // line's discount comes off the bases of that line's rates only); tax-inclusive lines total their gross
+    // amounts; the rate summaries always add up to the transaction's tax.
+    static void calculateGroupedForTransaction(ZKPTaxableTransaction& transaction);
+    // A purchase in per-line mode: from the net amounts, or, when not loading and either the amounts
+    // include tax or there is exactly one line, from the gross amounts with typed-over rate totals spread
+    // over the lines. Leaves the purchase's tax amount alone.
+    static void calculatePerLineItemForPurchase(ZKPTaxableTransaction& transaction);
+    // One edited line's own amounts by the change type (0 to 4); comment and purchase lines, absent lines
+    // and other types change nothing. The index is not used.
+    void calculateForLineItem(ZKPTransactionLineItem& line, ZKPLineChangeType changeType,
+                              const std::shared_ptr<ZKPTransaction>& onTransaction,
+                              std::int64_t atIndex) const override;
+    // The subtotal plus tax, discount (stored negative) and shipping that are present, not rounded; none
+    // without a subtotal.
+    static OptionalDecimal totalAmountFromSubtotal(const OptionalDecimal& subtotal, const OptionalDecimal& taxAmount,
+                                                   const OptionalDecimal& discountAmount,
+                                                   const OptionalDecimal& shippingAmount);
+    // The total less the deposit (which may leave it negative), then less |additional deductible| floored
+    // at 0 when that amount is present.
+    OptionalDecimal balanceFromTotalAmount(const OptionalDecimal& totalAmount, const OptionalDecimal& depositAmount,
+                                           const OptionalDecimal& additionalDeductibleAmount) const override;
 
     static const base::Class& runtimeClass;
 };

@@ -21,8 +21,12 @@ public:
     static std::shared_ptr<TAVRMutableGroupedArray> makeWithGroupedArray(const TAVRGroupedArray& other,
                                                                          bool copyItems = false);
 
-    // The records, every one a TAVRMutableGroupedArraySectionContainer.
-    std::vector<TAVRSectionContainerRef>& mutableSectionContainers() { return sectionContainers_; }
+    // The records, every one a TAVRMutableGroupedArraySectionContainer. Once the list is handed out the
+    // array stops trusting what it has noted about it (the sorted array's index of sections by text).
+    std::vector<TAVRSectionContainerRef>& mutableSectionContainers() {
+        containersHandedOut_ = true;
+        return sectionContainers_;
+    }
     void setMutableSectionContainers(std::vector<TAVRSectionContainerRef> containers) {
         setSectionContainers(std::move(containers));
     }
@@ -74,4 +78,6 @@ protected:
     TAVRSectionContainerRef makeContainer(base::Value section, base::Array objects) const override;
     // Removes every record whose list is empty, each as a removal of its own.
     void removeEmptySections();
+
+    bool containersHandedOut_ = false;  // mutableSectionContainers() was called
 };

@@ -140,7 +140,45 @@ TAVRGroupedArraySectionContainer& TAVRSortedMutableGroupedArray::placeSortedSect
         position = std::upper_bound(sectionContainers_.begin(), sectionContainers_.end(), section,
                                     [&](const base::Value& s, const auto& c) { return order(s, c->section_) < 0; });
     }
-    return **sectionContainers_.insert(position, std::move(record));
+    TAVRGroupedArraySectionContainer& placed = **sectionContainers_.insert(position, std::move(record));
+    // An index in step keeps the earlier record of the same text (it comes first).
+    if (sectionIndex_.mutations == mutations_ && sectionIndex_.count + 1 == sectionContainers_.size()) {
+        if (const std::string* text = placed.section_.asString()) sectionIndex_.byText.try_emplace(*text, &placed);
+        sectionIndex_.count = sectionContainers_.size();
+    }
+    return placed;
+}
+
+TAVRGroupedArraySectionContainer* TAVRSortedMutableGroupedArray::indexedSection(const std::string& text, bool& found) {
+    found = false;
+    if (containersHandedOut_ || !sortsSections()) return nullptr;
+    SectionIndex& index = sectionIndex_;
+    if (index.mutations != mutations_ || index.count != sectionContainers_.size()) {
+        index.mutations.reset();
+        if (++index.staleAdds <= sectionContainers_.size() / 4) return nullptr;
+        // The first record of each text is the one a search finds: in order, the first equal one of those
+        // that compare the same; out of order, the first equal one.
+        index.byText.clear();
+        index.byText.reserve(sectionContainers_.size());
+        for (const auto& c : sectionContainers_)
+            if (const std::string* t = c->section_.asString()) index.byText.try_emplace(*t, c.get());
+        index.mutations = mutations_;
+        index.count = sectionContainers_.size();
+        index.staleAdds = 0;
+    }
+    const auto entry = index.byText.find(text);
+    if (entry == index.byText.end()) {
+        found = true;
+        return nullptr;
+    }
+    // A record whose section was changed in place no longer answers for the text.
+    const std::string* now = entry->second->section_.asString();
+    if (!now || *now != text) {
+        index.mutations.reset();
+        return nullptr;
+    }
+    found = true;
+    return entry->second;
 }
 
 void TAVRSortedMutableGroupedArray::_insertObject(base::Value object, base::Array* list) {
@@ -158,21 +196,32 @@ void TAVRSortedMutableGroupedArray::addObject(base::Value object, const base::Va
                                               std::uint64_t sectionIndexHint) {
     if (object.isNull()) fail("Object should not be nil.");
     if (section.isNull()) fail("Section should not be nil.");
-    std::uint64_t index = sectionIndexHint;
-    if (index == base::kNotFound || index >= sectionContainers_.size() || !(sectionContainers_[index]->section_ == section))
-        index = indexOfSection(section);
-    TAVRGroupedArraySectionContainer* record;
-    if (index != base::kNotFound) {
-        record = sectionContainers_[index].get();
-    } else if (sortsSections()) {
-        record = &placeSortedSection(section);
+    TAVRGroupedArraySectionContainer* record = nullptr;
+    bool indexed = false;
+    if (sectionIndexHint != base::kNotFound && sectionIndexHint < sectionContainers_.size() &&
+        sectionContainers_[sectionIndexHint]->section_ == section) {
+        record = sectionContainers_[sectionIndexHint].get();
     } else {
-        sectionContainers_.push_back(makeContainer(section, {}));
-        record = sectionContainers_.back().get();
+        if (const std::string* text = section.asString()) record = indexedSection(*text, indexed);
+        if (!indexed) {
+            if (const std::uint64_t index = indexOfSection(section); index != base::kNotFound)
+                record = sectionContainers_[index].get();
+        }
+    }
+    if (!record) {
+        if (sortsSections()) {
+            record = &placeSortedSection(section);
+        } else {
+            sectionContainers_.push_back(makeContainer(section, {}));
+            record = sectionContainers_.back().get();
+        }
     }
     if (sortsObjects()) record->appendInOrder(std::move(object), objectOrder());
     else record->storage().push_back(std::move(object));
+    // The index stays in step with this change of the array's own.
+    const bool inStep = sectionIndex_.mutations == mutations_;
     ++mutations_;
+    if (inStep) sectionIndex_.mutations = mutations_;
 }
 
 void TAVRSortedMutableGroupedArray::addObjectToSectionAtIndex(base::Value object, std::uint64_t sectionIndex) {

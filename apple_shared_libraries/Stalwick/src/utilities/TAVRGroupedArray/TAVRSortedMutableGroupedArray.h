@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "utilities/TAVRGroupedArray/TAVRMutableGroupedArray.h"
 
@@ -83,6 +86,30 @@ private:
     const TAVRComparator& objectOrder() const;
     [[noreturn]] void refuse(const char* operation) const;
     TAVRGroupedArraySectionContainer& placeSortedSection(const base::Value& section);
+    // The record of the text section an object is added to, through the index of sections by text:
+    // `found` says whether the index answered (then a null record means there is no such section).
+    TAVRGroupedArraySectionContainer* indexedSection(const std::string& text, bool& found);
+
+    // The records of text sections by text, the first of each text, so that adding to a section needs no
+    // search. It is in step while `mutations` is the mutation counter (which every change moves) and the
+    // number of records is `count`; out of step it is built again after as many adds as a quarter of the
+    // records, so that building costs at most four insertions an add. A copy starts unbuilt.
+    struct SectionIndex {
+        std::unordered_map<std::string, TAVRGroupedArraySectionContainer*> byText;
+        std::optional<std::uint64_t> mutations;
+        std::size_t count = 0;
+        std::size_t staleAdds = 0;
+
+        SectionIndex() = default;
+        SectionIndex(const SectionIndex&) {}
+        SectionIndex& operator=(const SectionIndex&) {
+            byText.clear();
+            mutations.reset();
+            staleAdds = 0;
+            return *this;
+        }
+    };
+    SectionIndex sectionIndex_;
 
     std::optional<std::string> sectionSortSelector_;
     std::optional<std::string> objectSortSelector_;
