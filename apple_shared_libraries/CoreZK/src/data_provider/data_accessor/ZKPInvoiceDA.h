@@ -84,8 +84,8 @@ public:
     std::string getDetailFields() const override;
 
     // ---- Reads
-    // Summary invoices of the condition (arguments: the condition text, then its bind values) among the live,
-    // non-pending invoices of active customers; limit 0 is none. Sort keys must name an invoice column (bare
+    // Summary invoices of the condition (arguments: the condition text, then its bind values; without a text
+    // every invoice) among the live, non-pending invoices of active customers; limit 0 is none. Sort keys must name an invoice column (bare
     // or qualified) or "customerName"; others are left out with a warning. None when nothing matches.
     std::optional<std::vector<InvoicePtr>> getInvoiceSummary(const SortDescriptors& sort,
                                                              const std::vector<base::Value>& arguments,
