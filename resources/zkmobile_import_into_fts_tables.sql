@@ -19,3 +19,7 @@ INSERT INTO customer_fts_table_v3 (docid, name, firstName, lastName, companyName
 
 DELETE FROM purchase_fts_table_v3;
 INSERT INTO purchase_fts_table_v3 (docid, purchaseNumber, memo) SELECT rowid, purchaseNumber, memo FROM purchase_table_v3;
+
+DELETE FROM invoice_fts_table_v3;
+INSERT INTO invoice_fts_table_v3 (docid, invoiceNumber, memo, privateNote)
+    SELECT rowid, invoiceNumber, memo, privateNote FROM invoice_table_v3;

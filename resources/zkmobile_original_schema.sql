@@ -564,3 +564,83 @@ CREATE TABLE IF NOT EXISTS bill_lineitemtable_v3 (
     markup NUMERIC,
     PRIMARY KEY (transactionId, lineNumber)
 );
+
+-- Invoices, in the accessor's field order (the summary columns are read by position), their lines and
+-- their full-text table: the docid is the invoice row's rowid. Lines are replaced whole whenever their
+-- invoice is written; their numbers are the places in the invoice's line list and may have gaps.
+CREATE TABLE IF NOT EXISTS invoice_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    invoiceNumber TEXT,
+    arAccountId TEXT,
+    departmentId TEXT,
+    classId TEXT,
+    customerId TEXT,
+    currencyCode TEXT,
+    exchangeRate NUMERIC,
+    emailAddress TEXT,
+    memo TEXT,
+    privateNote TEXT,
+    termsId TEXT,
+    txnDate REAL,
+    dueDate REAL,
+    subTotal NUMERIC,
+    discountRate NUMERIC,
+    discountAmount NUMERIC,
+    shippingAmount NUMERIC,
+    globalTaxCalculation INTEGER,
+    taxRate NUMERIC,
+    taxAfterDiscount INTEGER,
+    taxAmount NUMERIC,
+    txnTaxCodeId TEXT,
+    totalAmount NUMERIC,
+    depositAmount NUMERIC,
+    depositToAccountId TEXT,
+    paymentMethodId TEXT,
+    paymentRefNum TEXT,
+    balance NUMERIC,
+    allowOvrPayment INTEGER,
+    status TEXT,
+    printStatus TEXT,
+    emailStatus TEXT,
+    shipDate REAL,
+    shippingMethodId TEXT,
+    trackingNumber TEXT,
+    customFields TEXT,
+    deleted INTEGER,
+    allowOnlinePayment INTEGER,
+    allowOnlineACHPayment INTEGER,
+    allowOnlineCreditCardPayment INTEGER,
+    eInvoiceStatus TEXT,
+    txnSource TEXT,
+    deliveryType TEXT,
+    deliveryTime REAL,
+    deliveryErrorType TEXT
+);
+CREATE INDEX IF NOT EXISTS invoice_customer_index ON invoice_table_v3 (customerId);
+CREATE INDEX IF NOT EXISTS invoice_txn_date_index ON invoice_table_v3 (txnDate);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS invoice_fts_table_v3 USING fts3 (
+    invoiceNumber, memo, privateNote,
+    tokenize=character
+);
+
+CREATE TABLE IF NOT EXISTS invoice_lineitemtable_v3 (
+    transactionId TEXT,
+    lineId TEXT,
+    lineNumber INTEGER,
+    serviceDate REAL,
+    itemId TEXT,
+    discountId TEXT,
+    descriptionText TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    amount NUMERIC,
+    salesTaxCodeId TEXT,
+    classId TEXT,
+    grossRate NUMERIC,
+    grossAmount NUMERIC,
+    PRIMARY KEY (transactionId, lineNumber)
+);

@@ -55,3 +55,18 @@ END;
 CREATE TRIGGER IF NOT EXISTS customer_fts_delete AFTER DELETE ON customer_table_v3 BEGIN
     DELETE FROM customer_fts_table_v3 WHERE docid=old.rowid;
 END;
+
+-- Invoices: a rewritten invoice's old row goes through the delete trigger, as a customer's does.
+CREATE INDEX IF NOT EXISTS invoice_line_item_index ON invoice_lineitemtable_v3 (itemId);
+CREATE TRIGGER IF NOT EXISTS invoice_fts_insert AFTER INSERT ON invoice_table_v3 BEGIN
+    INSERT INTO invoice_fts_table_v3 (docid, invoiceNumber, memo, privateNote)
+        VALUES (new.rowid, new.invoiceNumber, new.memo, new.privateNote);
+END;
+CREATE TRIGGER IF NOT EXISTS invoice_fts_update AFTER UPDATE OF invoiceNumber, memo, privateNote
+    ON invoice_table_v3 BEGIN
+    UPDATE invoice_fts_table_v3 SET invoiceNumber=new.invoiceNumber, memo=new.memo, privateNote=new.privateNote
+        WHERE docid=old.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS invoice_fts_delete AFTER DELETE ON invoice_table_v3 BEGIN
+    DELETE FROM invoice_fts_table_v3 WHERE docid=old.rowid;
+END;

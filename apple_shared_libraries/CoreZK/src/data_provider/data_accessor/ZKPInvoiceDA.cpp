@@ -1,0 +1,494 @@
+#include "data_provider/data_accessor/ZKPInvoiceDA.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "base/ClassBuilder.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/data_accessor/ZKPAccountDA.h"
+#include "data_provider/data_accessor/ZKPClassDA.h"
+#include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPDepartmentDA.h"
+#include "data_provider/data_accessor/ZKPPaymentMethodDA.h"
+#include "data_provider/data_accessor/ZKPSalesTransactionLineItemDA.h"
+#include "data_provider/data_accessor/ZKPTaxCodeDA.h"
+#include "data_provider/data_accessor/ZKPTermsDA.h"
+#include "data_provider/data_accessor/ZKPTransactionTaxDetailDA.h"
+#include "db/ResultSet+ZKPExtensions.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "framework_extensions/String+YVExtensions.h"
+#include "framework_extensions/ZKPObjectExtensions.h"
+#include "json/ZKPJSONWrapper.h"
+#include "model/accounting/ZKPAccount.h"
+#include "model/accounting/ZKPClass.h"
+#include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPDepartment.h"
+#include "model/accounting/ZKPEmailAndPrintStatus.h"
+#include "model/accounting/ZKPInvoice.h"
+#include "model/accounting/ZKPItem.h"
+#include "model/accounting/ZKPPaymentMethod.h"
+#include "model/accounting/ZKPSalesTaxCode.h"
+#include "model/accounting/ZKPTerms.h"
+#include "model/accounting/ZKPTransactionLineItemBase.h"
+#include "sql/Database.h"
+#include "utilities/ZKPLogger.h"
+
+namespace {
+
+constexpr std::string_view kTable = "invoice_table_v3";
+constexpr std::string_view kCustomerJoin =
+    "INNER JOIN customer_table_v3 ON customerId=customer_table_v3.id AND customer_table_v3.active=1";
+// The caller's condition is bracketed, so that an OR inside it cannot reach past the filters.
+constexpr std::string_view kSummaryCondition =
+    "(%@) AND (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted!=1) "
+    "AND (invoice_table_v3.status IS NULL OR invoice_table_v3.status NOT LIKE 'Pending')";
+
+// The table's columns in field-list (and bind) order.
+const std::vector<std::string>& columns() {
+    static const std::vector<std::string> names = {
+        "id",           "createTime",        "lastUpdateTime",       "syncToken",
+        "invoiceNumber", "arAccountId",      "departmentId",         "classId",
+        "customerId",   "currencyCode",      "exchangeRate",         "emailAddress",
+        "memo",         "privateNote",       "termsId",              "txnDate",
+        "dueDate",      "subTotal",          "discountRate",         "discountAmount",
+        "shippingAmount", "globalTaxCalculation", "taxRate",         "taxAfterDiscount",
+        "taxAmount",    "txnTaxCodeId",      "totalAmount",          "depositAmount",
+        "depositToAccountId", "paymentMethodId", "paymentRefNum",    "balance",
+        "allowOvrPayment", "status",         "printStatus",          "emailStatus",
+        "shipDate",     "shippingMethodId",  "trackingNumber",       "customFields",
+        "deleted",      "allowOnlinePayment", "allowOnlineACHPayment", "allowOnlineCreditCardPayment",
+        "eInvoiceStatus", "txnSource",       "deliveryType",         "deliveryTime",
+        "deliveryErrorType"};
+    return names;
+}
+
+constexpr std::string_view kSummaryOnly =
+    "invoice_table_v3.id, invoice_table_v3.syncToken, balance, taxAmount, taxRate, txnTaxCodeId, subTotal, "
+    "totalAmount, dueDate, txnDate, invoiceNumber, invoice_table_v3.currencyCode, memo, privateNote, "
+    "shippingAmount, discountRate, discountAmount, taxAfterDiscount, depositAmount, invoice_table_v3.termsId, "
+    "invoice_table_v3.customerId, globalTaxCalculation, invoice_table_v3.lastUpdateTime AS lastUpdateTime";
+constexpr std::string_view kDetailOnly =
+    "allowOvrPayment, arAccountId, classId, createTime, customFields, deleted, departmentId, depositToAccountId, "
+    "emailAddress, emailStatus, exchangeRate, paymentMethodId, paymentRefNum, printStatus, shipDate, "
+    "shippingMethodId, status, trackingNumber, allowOnlinePayment, allowOnlineACHPayment, "
+    "allowOnlineCreditCardPayment, eInvoiceStatus, deliveryType, deliveryTime, deliveryErrorType, txnSource";
+
+base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
+    auto found = jsonValueForKeyPath(entity, keyPath);
+    return found && !found->isNull() ? std::move(*found) : base::Value();
+}
+
+base::Value calculated(const base::Dictionary& values, std::string_view key) {
+    const auto* found = values.find(key);
+    return found ? *found : base::Value();
+}
+
+// The text at the key path as a day at 12:00 UTC; null when missing or not a day.
+base::Value serviceDate(const base::Dictionary& entity, std::string_view keyPath) {
+    const base::Value text = at(entity, keyPath);
+    const auto* day = text.asString();
+    const auto date = day ? parseV3DataServicesTxnDate(*day) : std::nullopt;
+    return date ? base::Value(*date) : base::Value();
+}
+
+// The text at the key path as an RFC 3339 moment; null when missing or not a date-time.
+base::Value dateTime(const base::Dictionary& entity, std::string_view keyPath) {
+    const base::Value text = at(entity, keyPath);
+    const auto* moment = text.asString();
+    const auto date = moment ? parseRFC3339DateTime(*moment) : std::nullopt;
+    return date ? base::Value(*date) : base::Value();
+}
+
+base::Value decimalValue(const std::optional<base::Decimal>& value) { return value ? base::Value(*value) : base::Value(); }
+base::Value textValue(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }
+
+template <class T>
+std::shared_ptr<T> hollow(const std::optional<std::string>& id) {
+    return id ? ZKPEntityBase::hollowInstanceWithId<T>(id) : nullptr;
+}
+
+// The entity an accessor answers for the id, as a T; null when it answers none.
+template <class T, class Accessor, class Read>
+std::shared_ptr<T> lookUp(const std::shared_ptr<Accessor>& accessor, const std::optional<std::string>& id, Read read) {
+    if (!accessor) return nullptr;
+    auto found = ((*accessor).*read)(id);
+    return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
+}
+
+const auto registration = [] {
+    base::ClassBuilder<ZKPInvoiceDA, ZKPSalesTransactionDA>("ZKPInvoiceDA");
+    return true;
+}();
+
+}  // namespace
+
+// ---- Value records
+
+std::string ZKPFunInvoice::description() const {
+    return base::format("invoiceId=%@; customerName=%@; balance=%@", invoiceId, customerName,
+                        balance ? std::optional<std::string>(balance->toString()) : std::optional<std::string>());
+}
+
+std::string ZKPSubFieldsInvoice::description() const {
+    return base::format("invoiceId=%@; customerName=%@", invoiceId, customerName);
+}
+
+// ---- Accessor
+
+std::shared_ptr<ZKPInvoiceDA> ZKPInvoiceDA::accessor() { return ZKPDataAccessor::accessor<ZKPInvoiceDA>(); }
+
+void ZKPInvoiceDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    metaData.entityClass = &ZKPInvoice::runtimeClass;
+    metaData.tableName = std::string(kTable);
+    metaData.fieldNames = columns();
+}
+
+ZKPDataAccessor::ColumnSlots ZKPInvoiceDA::columnSlots() {
+    return {{"idIndex", &idIndex},
+            {"syncTokenIndex", &syncTokenIndex},
+            {"balanceIndex", &balanceIndex},
+            {"taxAmountIndex", &taxAmountIndex},
+            {"taxRateIndex", &taxRateIndex},
+            {"txnTaxCodeIdIndex", &txnTaxCodeIdIndex},
+            {"subTotalIndex", &subTotalIndex},
+            {"totalAmountIndex", &totalAmountIndex},
+            {"dueDateIndex", &dueDateIndex},
+            {"txnDateIndex", &txnDateIndex},
+            {"invoiceNumberIndex", &invoiceNumberIndex},
+            {"currencyCodeIndex", &currencyCodeIndex},
+            {"memoIndex", &memoIndex},
+            {"privateNoteIndex", &privateNoteIndex},
+            {"shippingAmountIndex", &shippingAmountIndex},
+            {"discountRateIndex", &discountRateIndex},
+            {"discountAmountIndex", &discountAmountIndex},
+            {"taxAfterDiscountIndex", &taxAfterDiscountIndex},
+            {"depositAmountIndex", &depositAmountIndex},
+            {"termsIdIndex", &termsIdIndex},
+            {"customerIdIndex", &customerIdIndex},
+            {"globalTaxCalculationIndex", &globalTaxCalculationIndex},
+            {"lastUpdateTimeIndex", &lastUpdateTimeIndex}};
+}
+
+std::optional<std::string> ZKPInvoiceDA::getTxnType() const { return ZKPEntityBase::v3EntityType(ZKPInvoice::runtimeClass); }
+
+std::shared_ptr<ZKPTransactionLineItemDA> ZKPInvoiceDA::getLineItemAccessor() { return ZKPInvoiceLineItemDA::accessor(); }
+
+std::string ZKPInvoiceDA::invoiceOnlySummaryFields() { return std::string(kSummaryOnly); }
+
+std::string ZKPInvoiceDA::getSummaryFields() const {
+    return std::string(kSummaryOnly) + ", customer_table_v3.name AS customerName";
+}
+
+std::string ZKPInvoiceDA::getDetailFields() const { return std::string(kSummaryOnly) + ", " + std::string(kDetailOnly); }
+
+// ---- Writing
+
+bool ZKPInvoiceDA::updateOneEntity(const base::Value& entity) {
+    const auto* e = entity.asDictionary();
+    if (!e) return true;  // nil or the null object: nothing to write
+    const base::Dictionary calc = getCalculatedValues(*e);
+    const base::Value gtc = at(*e, "GlobalTaxCalculation");
+    const auto* gtcText = gtc.asString();
+    const auto* fields = e->find("CustomField");
+    base::Value customFields;
+    if (fields && !fields->isNull())
+        if (auto text = getJSONString(*fields)) customFields = base::Value(std::move(*text));
+    std::vector<base::Value> values{
+        bindValue(*e, "Id"),
+        metaDataTime(*e, "CreateTime"),
+        metaDataTime(*e, "LastUpdatedTime"),
+        bindValue(*e, "SyncToken"),
+        bindValue(*e, "DocNumber"),
+        bindRefValue(*e, "ARAccountRef"),
+        bindRefValue(*e, "DepartmentRef"),
+        bindRefValue(*e, "ClassRef"),
+        bindRefValue(*e, "CustomerRef"),
+        bindRefValue(*e, "CurrencyRef"),
+        bindValue(*e, "ExchangeRate"),
+        at(*e, "BillEmail.Address"),
+        at(*e, "CustomerMemo.value"),
+        bindValue(*e, "PrivateNote"),
+        bindRefValue(*e, "SalesTermRef"),
+        serviceDate(*e, "TxnDate"),
+        serviceDate(*e, "DueDate"),
+        calculated(calc, ZKP_V3_CALCULATED_SUB_TOTAL_AMOUNT),
+        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_RATE),
+        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT),
+        calculated(calc, ZKP_V3_CALCULATED_SHIPPING_AMOUNT),
+        base::Value(globalTaxCalculationFromString(gtcText ? std::optional<std::string>(*gtcText) : std::nullopt)),
+        calculated(calc, ZKP_V3_CALCULATED_TAX_RATE),
+        bindValue(*e, "ApplyTaxAfterDiscount"),
+        calculated(calc, ZKP_V3_CALCULATED_TAX_AMOUNT),
+        at(*e, "TxnTaxDetail.TxnTaxCodeRef.value"),
+        bindValue(*e, "TotalAmt"),
+        bindValue(*e, "Deposit"),
+        bindRefValue(*e, "DepositToAccountRef"),
+        bindRefValue(*e, "PaymentMethodRef"),
+        bindValue(*e, "PaymentRefNum"),
+        bindValue(*e, "Balance"),
+        bindValue(*e, "AllowOvrPayment"),
+        bindValue(*e, "TxnStatus"),
+        bindValue(*e, "PrintStatus"),
+        bindValue(*e, "EmailStatus"),
+        serviceDate(*e, "ShipDate"),
+        bindRefValue(*e, "ShipMethodRef"),
+        bindValue(*e, "TrackingNum"),
+        std::move(customFields),
+        bindValue(*e, "Deleted"),
+        bindValue(*e, "AllowOnlinePayment"),
+        bindValue(*e, "AllowOnlineACHPayment"),
+        bindValue(*e, "AllowOnlineCreditCardPayment"),
+        bindValue(*e, "EInvoiceStatus"),
+        bindValue(*e, "TxnSource"),
+        at(*e, "DeliveryInfo.DeliveryType"),
+        dateTime(*e, "DeliveryInfo.DeliveryTime"),
+        at(*e, "DeliveryInfo.DeliveryErrorType")};
+    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+}
+
+ZKPReferenceMap ZKPInvoiceDA::entitiesAlreadyAvailableWithKeyFields(const ZKPV3Batch&) {
+    ZKPReferenceMap none;
+    none.reserve(50);
+    return none;
+}
+
+// ---- Reading
+
+void ZKPInvoiceDA::cacheToday() { datesCache_.setObject(base::Clock::now(), std::string(kCachedTodayKey)); }
+
+base::Date ZKPInvoiceDA::cachedToday() const {
+    return datesCache_.objectForKey(std::string(kCachedTodayKey)).value_or(base::Clock::now());
+}
+
+std::optional<std::vector<ZKPInvoiceDA::InvoicePtr>> ZKPInvoiceDA::getInvoiceSummary(
+    const SortDescriptors& sort, const std::vector<base::Value>& arguments, std::uint64_t limit) {
+    ZKPQueryDescriptor descriptor;
+    if (limit != 0)
+        descriptor.setLimit(static_cast<std::int32_t>(
+            std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))));
+    descriptor.setTableName(std::string(kTable));
+    descriptor.setFieldNames(getSummaryFields());
+    descriptor.setJoinSource(std::string(kCustomerJoin));
+    const auto* condition = arguments.empty() ? nullptr : arguments.front().asString();
+    descriptor.setCondition(base::format(kSummaryCondition, condition ? *condition : std::string("1")));
+    std::vector<ZKPSortDescriptor> kept;
+    if (sort) {
+        const std::string prefix = std::string(kTable) + ".";
+        for (const auto& d : *sort) {
+            std::string_view column = d.key;
+            if (column == "customerName") {
+                kept.push_back(d);
+                continue;
+            }
+            if (column.starts_with(prefix)) column.remove_prefix(prefix.size());
+            if (std::ranges::find(columns(), column) != columns().end())
+                kept.push_back(ZKPSortDescriptor{prefix + std::string(column), d.ascending});
+            else
+                ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no invoice column", d.key));
+        }
+    }
+    descriptor.setSortDescriptors(std::move(kept));
+    cacheToday();
+    std::vector<base::Value> args;
+    if (arguments.size() > 1) args.assign(arguments.begin() + 1, arguments.end());
+    const auto found = getEntitiesWithDescriptor(descriptor, std::move(args));
+    if (!found) return std::nullopt;
+    std::vector<InvoicePtr> invoices;
+    invoices.reserve(found->size());
+    for (const auto& entity : *found)
+        if (auto invoice = std::dynamic_pointer_cast<ZKPInvoice>(entity)) invoices.push_back(std::move(invoice));
+    if (invoices.empty()) return std::nullopt;
+    return invoices;
+}
+
+ZKPInvoiceDA::InvoicePtr ZKPInvoiceDA::getInvoiceSummary(const std::optional<std::string>& entityId,
+                                                         std::shared_ptr<ZKPError>* error) {
+    const auto found = getInvoiceSummary(std::nullopt, {base::Value(std::string("invoice_table_v3.id=?")), textValue(entityId)});
+    if (found) return found->front();
+    if (error) *error = ZKPError::errorWithCode(kZKPErrorEntityNotFound);
+    return nullptr;
+}
+
+ZKPEntityResult ZKPInvoiceDA::getSummaryById(const std::optional<std::string>& entityId) {
+    std::shared_ptr<ZKPError> error;
+    if (auto invoice = getInvoiceSummary(entityId, &error)) return invoice;
+    return std::unexpected(error);
+}
+
+ZKPInvoiceDA::InvoicePtr ZKPInvoiceDA::getInvoiceDetail(const std::optional<std::string>& entityId,
+                                                        std::shared_ptr<ZKPError>* error) {
+    if (!entityId) {
+        if (error) *error = ZKPError::errorWithCode(kZKPErrorInvoiceReadWithoutId);
+        return nullptr;
+    }
+    ZKPQueryDescriptor descriptor;
+    descriptor.setTableName(std::string(kTable));
+    descriptor.setFieldNames(getDetailFields());
+    descriptor.setCondition("id=?");
+    cacheToday();
+    const auto found = getEntitiesWithDescriptor(descriptor, {base::Value(*entityId)});
+    auto invoice = found && !found->empty() ? std::dynamic_pointer_cast<ZKPInvoice>(found->front()) : nullptr;
+    if (!invoice) {
+        if (error) *error = ZKPError::errorWithCode(kZKPErrorEntityNotFound);
+        return nullptr;
+    }
+    if (error && *error) {
+        *error = ZKPError::errorWithCode(kZKPErrorEntityNotFound);
+        return invoice;
+    }
+    readCustomTransactionAddresses(invoice);
+    auto lines = getLineItemAccessor();
+    if (lines && lines->readLineItemsForTransaction(invoice)) {
+        if (invoice->hasPayment()) {
+            auto paid = invoice->totalAmount().subtracting(invoice->balance().value_or(base::Decimal()));
+            if (invoice->hasDeposit()) paid = paid.subtracting(invoice->depositAmount().value_or(base::Decimal()));
+            invoice->setPaymentAmount(paid);
+        }
+        if (auto details = ZKPTransactionTaxDetailDA::accessor()) (void)details->readTaxDetailsForTransaction(invoice);
+    }
+    return invoice;
+}
+
+ZKPEntityResult ZKPInvoiceDA::getDetailById(const std::optional<std::string>& entityId) {
+    std::shared_ptr<ZKPError> error;
+    if (auto invoice = getInvoiceDetail(entityId, &error)) return invoice;
+    return std::unexpected(error);
+}
+
+ZKPEntityPtr ZKPInvoiceDA::entityFromResult(const sql::ResultSet& rs) {
+    auto invoice = std::make_shared<ZKPInvoice>();
+    if (static_cast<std::size_t>(rs.columnCount()) == queryMetaData_.fieldNames.size())
+        readInvoiceFromDetail(*invoice, rs);
+    else
+        readInvoiceFromSummary(*invoice, rs);
+    return invoice;
+}
+
+void ZKPInvoiceDA::readInvoiceFromSummary(ZKPInvoice& invoice, const sql::ResultSet& rs) {
+    invoice.setInternalId(rs.stringForColumnIndex(idIndex));
+    invoice.setSyncToken(rs.stringForColumnIndex(syncTokenIndex));
+    invoice.setBalance(decimalNumberForColumnIndex(rs, balanceIndex));
+    invoice.setTaxAmount(decimalNumberForColumnIndex(rs, taxAmountIndex));
+    invoice.setTaxRate(decimalNumberForColumnIndex(rs, taxRateIndex));
+    invoice.setSubTotal(decimalNumberForColumnIndex(rs, subTotalIndex));
+    invoice.ZKPTransaction::setTotalAmount(decimalNumberForColumnIndex(rs, totalAmountIndex));
+    const auto due = timeStampForColumnIndex(rs, dueDateIndex);
+    invoice.setDueDate(due);
+    invoice.setNumDaysDue(due ? static_cast<std::int32_t>(daysFromLocalDateToUTCNoonDate(cachedToday(), *due)) : 0);
+    invoice.setRawTxnDate(timeStampForColumnIndex(rs, txnDateIndex));
+    invoice.setInvoiceNumber(rs.stringForColumnIndex(invoiceNumberIndex));
+    invoice.setCurrency(rs.stringForColumnIndex(currencyCodeIndex));
+    invoice.setNote(rs.stringForColumnIndex(privateNoteIndex));
+    invoice.setMsg(rs.stringForColumnIndex(memoIndex));
+    if (auto shipping = decimalNumberForColumnIndex(rs, shippingAmountIndex)) invoice.setShippingAmount(shipping);
+    invoice.setDiscountRate(decimalNumberForColumnIndex(rs, discountRateIndex));
+    invoice.setDiscount(decimalNumberForColumnIndex(rs, discountAmountIndex));
+    invoice.setTaxBeforeDiscount(!rs.boolForColumnIndex(taxAfterDiscountIndex));
+    invoice.setAmountTaxInclusionType(rs.longLongIntForColumnIndex(globalTaxCalculationIndex));
+    if (auto deposit = decimalNumberForColumnIndex(rs, depositAmountIndex)) invoice.setDepositAmount(deposit);
+    invoice.setLastUpdateTime(timeStampForColumnIndex(rs, lastUpdateTimeIndex));
+    invoice.setPrivateCustomer(hollow<ZKPCustomer>(rs.stringForColumnIndex(customerIdIndex)));
+    invoice.setTerms(hollow<ZKPTerms>(rs.stringForColumnIndex(termsIdIndex)));
+    invoice.setSalesTaxCode(hollow<ZKPSalesTaxCode>(rs.stringForColumnIndex(txnTaxCodeIdIndex)));
+}
+
+void ZKPInvoiceDA::readInvoiceFromDetail(ZKPInvoice& invoice, const sql::ResultSet& rs) {
+    readInvoiceFromSummary(invoice, rs);
+    invoice.setCreateTime(timeStampForColumn(rs, "createTime"));
+    invoice.setArAccount(hollow<ZKPAccount>(rs.stringForColumn("arAccountId")));
+    invoice.setDepartment(hollow<ZKPDepartment>(rs.stringForColumn("departmentId")));
+    invoice.setCategory(hollow<ZKPClass>(rs.stringForColumn("classId")));
+    invoice.setExchangeRate(decimalNumberForColumn(rs, "exchangeRate"));
+    invoice.setTransactionEmailAddress(rs.stringForColumn("emailAddress"));
+    invoice.setDepositToAccount(hollow<ZKPAccount>(rs.stringForColumn("depositToAccountId")));
+    invoice.setPaymentMethod(hollow<ZKPPaymentMethod>(rs.stringForColumn("paymentMethodId")));
+    invoice.setCheckNumber(rs.stringForColumn("paymentRefNum"));
+    invoice.setAllowOvrPayment(rs.boolForColumn("allowOvrPayment"));
+    invoice.setStatus(rs.stringForColumn("status"));
+    const int print = rs.columnIndexForName("printStatus");
+    invoice.setPrintStatus(static_cast<std::int32_t>(printStatusFromString(rs.textForColumnIndex(print))));
+    const int email = rs.columnIndexForName("emailStatus");
+    invoice.setEmailStatus(static_cast<std::int32_t>(emailStatusFromString(rs.textForColumnIndex(email))));
+    invoice.setShipDate(timeStampForColumn(rs, "shipDate"));
+    invoice.setShippingMethodId(rs.stringForColumn("shippingMethodId"));
+    invoice.setTrackingNumber(rs.stringForColumn("trackingNumber"));
+    invoice.setIsDeleted(rs.boolForColumn("deleted"));
+    invoice.setAllowOnlinePayment(rs.boolForColumn("allowOnlinePayment"));
+    invoice.setAllowOnlineACHPayment(rs.boolForColumn("allowOnlineACHPayment"));
+    invoice.setAllowOnlineCreditCardPayment(rs.boolForColumn("allowOnlineCreditCardPayment"));
+    invoice.setEInvoiceStatus(rs.stringForColumn("eInvoiceStatus"));
+    invoice.setTxnSource(rs.stringForColumn("txnSource"));
+    invoice.setDeliveryType(rs.stringForColumn("deliveryType"));
+    invoice.setDeliveryTime(timeStampForColumn(rs, "deliveryTime"));
+    invoice.setDeliveryErrorType(rs.stringForColumn("deliveryErrorType"));
+    readCustomFieldsFromResultSet(rs, invoice);
+}
+
+void ZKPInvoiceDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
+    auto invoice = std::dynamic_pointer_cast<ZKPInvoice>(entity);
+    if (!invoice) return;
+    if (const auto& held = invoice->privateCustomer())
+        invoice->setPrivateCustomer(lookUp<ZKPCustomer>(customerDA(), held->internalId(), &ZKPDataAccessor::getSummaryById));
+    if (const auto& held = invoice->terms())
+        invoice->setTerms(lookUp<ZKPTerms>(termsDA(), held->internalId(), &ZKPDataAccessor::getDetailById));
+    if (const auto& held = invoice->salesTaxCode())
+        invoice->setSalesTaxCode(
+            lookUp<ZKPSalesTaxCode>(taxCodeDA(), held->internalId(), &ZKPDataAccessor::getDetailById));
+    auto accounts = ZKPAccountDA::accessor();
+    if (const auto& held = invoice->arAccount())
+        invoice->setArAccount(lookUp<ZKPAccount>(accounts, held->internalId(), &ZKPDataAccessor::getSummaryById));
+    if (const auto& held = invoice->department()) {
+        auto departments = ZKPDepartmentDA::accessor();
+        invoice->setDepartment(departments ? departments->getDepartmentById(held->internalId()) : nullptr);
+    }
+    if (const auto& held = invoice->category()) {
+        auto classes = ZKPClassDA::accessor();
+        invoice->setCategory(classes ? classes->getClassById(held->internalId()) : nullptr);
+    }
+    if (const auto& held = invoice->depositToAccount())
+        invoice->setDepositToAccount(lookUp<ZKPAccount>(accounts, held->internalId(), &ZKPDataAccessor::getSummaryById));
+    if (const auto& held = invoice->paymentMethod())
+        invoice->setPaymentMethod(lookUp<ZKPPaymentMethod>(ZKPDataAccessor::accessor<ZKPPaymentMethodDA>(),
+                                                           held->internalId(), &ZKPDataAccessor::getSummaryById));
+}
+
+std::vector<std::shared_ptr<ZKPTransactionLineItemBase>> ZKPInvoiceDA::collectLineItems(
+    const std::vector<InvoicePtr>& invoices) {
+    std::vector<std::shared_ptr<ZKPTransactionLineItemBase>> lines;
+    lines.reserve(100);
+    for (const auto& invoice : invoices)
+        if (invoice) lines.insert(lines.end(), invoice->lineItems().begin(), invoice->lineItems().end());
+    return lines;
+}
+
+bool ZKPInvoiceDA::addSalesLineItems(const std::vector<std::shared_ptr<ZKPTransactionLineItemBase>>& lines,
+                                     std::string_view table, std::string_view idField) {
+    if (lines.empty()) return true;
+    const std::string sql = base::format(
+        "INSERT INTO %@ (lineNumber, %@, itemId, discountId, descriptionText, quantity, unitPrice, amount, taxable) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        sql::Database::quotedIdentifier(table), sql::Database::quotedIdentifier(idField));
+    auto manager = ZKPDBManager::sharedInstance();
+    for (const auto& line : lines) {
+        if (!line) continue;
+        const auto item = line->item();
+        const auto number = line->lineNumber();
+        std::vector<base::Value> values{number ? base::Value(*number) : base::Value(),
+                                        textValue(line->txnId()),
+                                        textValue(item ? item->internalId() : std::nullopt),
+                                        base::Value(std::string()),
+                                        textValue(line->descriptionText()),
+                                        decimalValue(line->quantity()),
+                                        decimalValue(line->unitPrice()),
+                                        decimalValue(line->amount()),
+                                        base::Value(static_cast<std::int64_t>(line->isTaxable() ? 1 : 0))};
+        if (!manager->executeSQLUpdateWithArgs(sql, std::move(values))) {
+            ZKP_LOG_ERROR(base::format("Unable to update DB table %@ with: %@", std::string(table), line->description()));
+            return false;
+        }
+    }
+    return true;
+}

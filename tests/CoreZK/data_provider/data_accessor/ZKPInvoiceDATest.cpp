@@ -1,0 +1,374 @@
+#include "data_provider/data_accessor/ZKPInvoiceDA.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "app/ZKPAppContext.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/TimeZone.h"
+#include "data_provider/ZKPEntitiesUpdateInfo.h"
+#include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPSalesTransactionLineItemDA.h"
+#include "data_provider/data_accessor/ZKPTermsDA.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "framework_extensions/String+YVExtensions.h"
+#include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPInvoice.h"
+#include "model/accounting/ZKPTerms.h"
+#include "model/accounting/ZKPTransactionLineItem.h"
+
+using accessortest::batch;
+using accessortest::json;
+
+namespace {
+
+base::Date day(const char* text) { return *parseV3DataServicesTxnDate(text); }
+
+class InvoiceDATest : public accessortest::AccessorTest {
+protected:
+    void SetUp() override {
+        AccessorTest::SetUp();
+        da = ZKPInvoiceDA::accessor();
+        ASSERT_TRUE(da);
+        write(*ZKPCustomerDataAccessor::accessor(), R"([{"Id":"c1","DisplayName":"Ann","Active":true},
+            {"Id":"c2","DisplayName":"Bob","Active":false}])");
+    }
+    void TearDown() override {
+        base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
+        ZKPAppContext::sharedInstance()->setDataChangeNotificationGranularity(1);
+        AccessorTest::TearDown();
+    }
+    // The batch through the accessor's bulk write; the number written.
+    std::uint64_t write(ZKPDataAccessor& accessor, std::string_view jsonArray,
+                        std::optional<base::Date> previous = base::Date(0)) {
+        std::uint64_t count = 0;
+        std::shared_ptr<ZKPError> error;
+        EXPECT_TRUE(accessor.updateEntities(batch(jsonArray), previous, &count, nullptr, &error)) << jsonArray;
+        EXPECT_FALSE(error);
+        return count;
+    }
+    // One invoice of customer c1 with the extra members given.
+    void invoice(const std::string& id, const std::string& extra = "", const std::string& customer = "c1") {
+        write(*da, base::format(R"([{"Id":"%@","SyncToken":"0","CustomerRef":{"value":"%@"},"TotalAmt":100,)"
+                                R"("Balance":100,"TxnDate":"2024-02-01","DueDate":"2024-03-01","DocNumber":"10%@",)"
+                                R"("MetaData":{"LastUpdatedTime":"2024-02-01T10:00:00Z"}%@}])",
+                                id, customer, id, extra.empty() ? "" : "," + extra));
+    }
+    std::vector<std::string> summaryIds(const std::string& condition = "1", std::vector<base::Value> values = {},
+                                        const ZKPInvoiceDA::SortDescriptors& sort = std::nullopt) {
+        std::vector<base::Value> arguments{base::Value(condition)};
+        arguments.insert(arguments.end(), values.begin(), values.end());
+        std::vector<std::string> ids;
+        if (const auto found = da->getInvoiceSummary(sort, arguments))
+            for (const auto& invoice : *found) ids.push_back(invoice->internalId().value_or("?"));
+        return ids;
+    }
+    std::shared_ptr<ZKPInvoice> detail(const std::string& id) {
+        std::shared_ptr<ZKPError> error;
+        auto found = da->getInvoiceDetail(id, &error);
+        EXPECT_FALSE(error) << id;
+        return found;
+    }
+    std::shared_ptr<ZKPInvoiceDA> da;
+};
+
+TEST_F(InvoiceDATest, TheColumnListsAndSlots) {
+    EXPECT_EQ(da->queryMetaData().fieldNames.size(), 49u);
+    EXPECT_EQ(da->getSummaryFields(),
+              ZKPInvoiceDA::invoiceOnlySummaryFields() + ", customer_table_v3.name AS customerName");
+    EXPECT_TRUE(da->getDetailFields().starts_with(ZKPInvoiceDA::invoiceOnlySummaryFields() + ", allowOvrPayment,"));
+    const std::string detailFields = da->getDetailFields();
+    EXPECT_EQ(std::count(detailFields.begin(), detailFields.end(), ','), 48);
+    EXPECT_EQ(da->idIndex, 0);
+    EXPECT_EQ(da->dueDateIndex, 8);
+    EXPECT_EQ(da->lastUpdateTimeIndex, 22);
+    EXPECT_EQ(da->getTxnType(), "Invoice");
+    EXPECT_EQ(da->getReferenceNumberFieldName(), "invoiceNumber");
+    EXPECT_EQ(da->getLineItemAccessor(), std::static_pointer_cast<ZKPTransactionLineItemDA>(ZKPInvoiceLineItemDA::accessor()));
+    EXPECT_EQ(ZKPDataAccessor::accessorForV3EntityType(std::string("Invoice")), std::static_pointer_cast<ZKPDataAccessor>(da));
+    ZKPFunInvoice fun;
+    fun.invoiceId = "i1";
+    fun.customerName = "Ann";
+    fun.balance = base::Decimal::fromString("12.50");
+    EXPECT_EQ(fun.description(), "invoiceId=i1; customerName=Ann; balance=12.5");
+    ZKPSubFieldsInvoice sub;
+    sub.invoiceId = "i2";
+    sub.customerName = "Bob";
+    EXPECT_EQ(sub.description(), "invoiceId=i2; customerName=Bob");
+}
+
+TEST_F(InvoiceDATest, OnlyLiveNonPendingInvoicesOfActiveCustomersAreSummarised) {
+    invoice("live");
+    invoice("nullStatus");  // no TxnStatus: NULL
+    invoice("pending", R"("TxnStatus":"Pending")");
+    invoice("pendingLower", R"("TxnStatus":"pending")");
+    invoice("deleted", R"("Deleted":true)");
+    invoice("inactive", "", "c2");
+    invoice("missing", "", "c9");
+    EXPECT_EQ(summaryIds("1", {}, std::vector<ZKPSortDescriptor>{{"id", true}}),
+              (std::vector<std::string>{"live", "nullStatus"}));
+    // A caller's OR stays inside its own condition.
+    EXPECT_EQ(summaryIds("balance > 0.0 OR balance = 0.0", {}, std::vector<ZKPSortDescriptor>{{"id", true}}),
+              (std::vector<std::string>{"live", "nullStatus"}));
+    for (const char* id : {"pending", "deleted", "inactive", "missing"}) {
+        std::shared_ptr<ZKPError> error;
+        EXPECT_FALSE(da->getInvoiceSummary(std::string(id), &error)) << id;
+        ASSERT_TRUE(error) << id;
+        EXPECT_EQ(error->code(), kZKPErrorEntityNotFound);
+        EXPECT_FALSE(da->getSummaryById(std::string(id))) << id;
+        // ...while the full read finds every one.
+        const auto full = detail(id);
+        ASSERT_TRUE(full) << id;
+        EXPECT_EQ(full->internalId(), id);
+    }
+    EXPECT_FALSE(detail("missing")->customer()) << "no cached customer";
+    const auto summary = da->getInvoiceSummary(std::string("live"), nullptr);
+    ASSERT_TRUE(summary);
+    ASSERT_TRUE(summary->customer());
+    EXPECT_EQ(summary->customer()->name(), "Ann");
+    EXPECT_FALSE(da->getInvoiceSummary(std::nullopt, std::vector<base::Value>{base::Value(std::string("0"))}));
+}
+
+TEST_F(InvoiceDATest, SummariesTakeTheCallersConditionValuesSortAndLimit) {
+    invoice("a", R"("Balance":0)");
+    invoice("b", R"("Balance":50,"TxnDate":"2024-02-03")");
+    invoice("c", R"("Balance":70,"TxnDate":"2024-02-02")");
+    EXPECT_EQ(summaryIds("balance > ?", {base::Value(base::Decimal::fromString("10"))},
+                         std::vector<ZKPSortDescriptor>{{"txnDate", false}}),
+              (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(summaryIds("1", {}, std::vector<ZKPSortDescriptor>{{"invoice_table_v3.balance", false}}),
+              (std::vector<std::string>{"c", "b", "a"}));
+    // A key that names no invoice column is left out of the ORDER BY.
+    EXPECT_EQ(summaryIds("1", {}, std::vector<ZKPSortDescriptor>{{"1; DROP TABLE invoice_table_v3", true}, {"id", false}}),
+              (std::vector<std::string>{"c", "b", "a"}));
+    const auto limited = da->getInvoiceSummary(std::vector<ZKPSortDescriptor>{{"customerName", true}, {"id", true}},
+                                               {base::Value(std::string("1"))}, 2);
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->size(), 2u);
+}
+
+TEST_F(InvoiceDATest, TheHeaderColumnsAreStoredAndReadBack) {
+    invoice("i1", R"("ApplyTaxAfterDiscount":true,"GlobalTaxCalculation":"TaxInclusive","PrintStatus":"NeedToPrint",
+        "EmailStatus":"EmailSent","CustomerMemo":{"value":"Thanks"},"PrivateNote":"inside","CurrencyRef":{"value":"USD"},
+        "BillEmail":{"Address":"a@example.com"},"ShipDate":"2024-02-05","AllowOvrPayment":true,"TrackingNum":"T1",
+        "DeliveryInfo":{"DeliveryType":"Email","DeliveryTime":"2024-02-02T08:00:00Z"},"TxnSource":"web",
+        "Line":[{"DetailType":"SubTotalLineDetail","Amount":100,"SubTotalLineDetail":{}},
+                {"DetailType":"DiscountLineDetail","Amount":5,"DiscountLineDetail":{"PercentBased":false,"DiscountPercent":9}}])");
+    invoice("i2", R"("ApplyTaxAfterDiscount":false)");
+    // "TaxInclusive" is 1, a missing calculation 0; a non-percent discount keeps its amount and no rate; no
+    // shipping line stores NULL shipping.
+    EXPECT_EQ(rows("SELECT id, globalTaxCalculation, taxAfterDiscount, discountAmount, discountRate, shippingAmount,"
+                   " subTotal, printStatus, customFields FROM invoice_table_v3 ORDER BY id"),
+              (std::vector<std::string>{"i1|1|1|5|-|-|100|NeedToPrint|-", "i2|0|0|-|-|-|-|-|-"}));
+    const auto first = detail("i1");
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->taxBeforeDiscount()) << "taxAfterDiscount 1";
+    EXPECT_EQ(first->amountTaxInclusionType(), 1);
+    EXPECT_EQ(first->invoiceNumber(), "10i1");
+    EXPECT_EQ(first->msg(), "Thanks");
+    EXPECT_EQ(first->note(), "inside");
+    EXPECT_EQ(first->currency(), "USD");
+    EXPECT_EQ(first->transactionEmailAddress(), "a@example.com");
+    EXPECT_EQ(first->printStatus(), 1);
+    EXPECT_EQ(first->emailStatus(), 2);
+    EXPECT_EQ(first->shipDate(), day("2024-02-05"));
+    EXPECT_TRUE(first->allowOvrPayment());
+    EXPECT_EQ(first->trackingNumber(), "T1");
+    EXPECT_EQ(first->deliveryType(), "Email");
+    EXPECT_EQ(first->deliveryTime(), parseRFC3339DateTime("2024-02-02T08:00:00Z"));
+    EXPECT_EQ(first->txnSource(), "web");
+    EXPECT_EQ(first->subTotal(), base::Decimal::fromString("100"));
+    EXPECT_EQ(first->lastUpdateTime(), parseRFC3339DateTime("2024-02-01T10:00:00Z"));
+    EXPECT_FALSE(first->discountRate());
+    EXPECT_TRUE(detail("i2")->taxBeforeDiscount());
+}
+
+TEST_F(InvoiceDATest, ADayIsStoredAtNoonUTCAndWrittenBackAsTheSameDayInEveryZone) {
+    for (const char* zone : {"Pacific/Kiritimati", "Etc/GMT+12", "UTC"}) {
+        base::TimeZone::setSystemTimeZoneForTesting(base::TimeZone::withIdentifier(zone));
+        invoice("leap", R"("TxnDate":"2024-02-29","DueDate":"2024-02-29")");
+        EXPECT_EQ(manager->queryForDatesUsingSQL("SELECT txnDate FROM invoice_table_v3"),
+                  (std::vector<base::Date>{base::Date(1709208000.0)}))  // 2024-02-29 12:00 UTC
+            << zone;
+        const auto read = detail("leap");
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(read->txnDate());
+        EXPECT_EQ(v3DataServicesDayString(*read->txnDate()), "2024-02-29") << zone;
+        EXPECT_EQ(v3DataServicesDayString(*read->rawDueDate()), "2024-02-29") << zone;
+    }
+}
+
+TEST_F(InvoiceDATest, DaysDueCountFromOneTodayPerQueryInTheLocalZone) {
+    invoice("yesterday", R"("DueDate":"2024-02-29")");
+    invoice("today", R"("DueDate":"2024-03-01")");
+    invoice("tomorrow", R"("DueDate":"2024-03-02")");
+    // Noon of 1 March local time in each zone.
+    struct Case {
+        const char* zone;
+        double now;
+    } cases[] = {{"Pacific/Kiritimati", 1709208000.0 + 10 * 3600},  // 2024-02-29 22:00 UTC
+                 {"Etc/GMT+12", 1709208000.0 + 86400 + 12 * 3600},                   // 2024-03-02 00:00 UTC
+                 {"UTC", 1709208000.0 + 86400}};                                     // 2024-03-01 12:00 UTC
+    for (const auto& c : cases) {
+        base::TimeZone::setSystemTimeZoneForTesting(base::TimeZone::withIdentifier(c.zone));
+        base::Clock::VirtualScope clock{base::Date(c.now)};
+        const auto found = da->getInvoiceSummary(std::vector<ZKPSortDescriptor>{{"dueDate", true}},
+                                                 {base::Value(std::string("1"))});
+        ASSERT_TRUE(found) << c.zone;
+        ASSERT_EQ(found->size(), 3u);
+        EXPECT_EQ((*found)[0]->numDaysDue(), 1) << c.zone;
+        EXPECT_EQ((*found)[1]->numDaysDue(), 0) << c.zone;
+        EXPECT_EQ((*found)[2]->numDaysDue(), -1) << c.zone;
+    }
+}
+
+TEST_F(InvoiceDATest, TheFullReadAddsLinesAndThePaymentAmount) {
+    struct Case {
+        const char* amounts;
+        std::optional<const char*> payment;
+    } cases[] = {{R"("TotalAmt":100,"Balance":30,"Deposit":20)", "50"},
+                 {R"("TotalAmt":100,"Balance":80,"Deposit":20)", std::nullopt},  // the deposit is all that was paid
+                 {R"("TotalAmt":100,"Balance":60)", "40"},
+                 {R"("TotalAmt":100,"Balance":100)", std::nullopt}};
+    for (const auto& c : cases) {
+        invoice("p", std::string(c.amounts) + R"(,"Line":[{"Id":"1","DetailType":"SalesItemLineDetail","Amount":100,
+            "SalesItemLineDetail":{"ItemRef":{"value":"9"},"Qty":1,"UnitPrice":100}}])");
+        const auto read = detail("p");
+        ASSERT_TRUE(read) << c.amounts;
+        EXPECT_EQ(read->lineItems().size(), 1u);
+        if (c.payment) EXPECT_EQ(read->paymentAmount(), base::Decimal::fromString(*c.payment)) << c.amounts;
+        else EXPECT_FALSE(read->paymentAmount()) << c.amounts;
+    }
+}
+
+TEST_F(InvoiceDATest, TheFullReadReportsNoIdNoRowAndAnErrorAlreadyInTheSlot) {
+    invoice("i1", R"("Line":[{"Id":"1","DetailType":"DescriptionOnly","Description":"x"}])");
+    std::shared_ptr<ZKPError> error;
+    EXPECT_FALSE(da->getInvoiceDetail(std::nullopt, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), kZKPErrorInvoiceReadWithoutId);
+    error.reset();
+    EXPECT_FALSE(da->getInvoiceDetail(std::string("none"), &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), kZKPErrorEntityNotFound);
+    EXPECT_FALSE(da->getDetailById(std::string("none")));
+    // An error already in the slot: the header, 500000 in the slot, no lines.
+    error = ZKPError::errorWithCode(1);
+    const auto header = da->getInvoiceDetail(std::string("i1"), &error);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(error->code(), kZKPErrorEntityNotFound);
+    EXPECT_TRUE(header->lineItems().empty());
+    ASSERT_TRUE(da->getDetailById(std::string("i1")));
+    EXPECT_EQ(detail("i1")->lineItems().size(), 1u);
+}
+
+TEST_F(InvoiceDATest, UnderTheKeyFieldGranularityEveryInvoiceIsWrittenAgain) {
+    invoice("i1");
+    invoice("i2");
+    const std::string resent =
+        R"([{"Id":"i1","SyncToken":"0","CustomerRef":{"value":"c1"},"MetaData":{"LastUpdatedTime":"2024-02-01T10:00:00Z"}},
+            {"Id":"i2","SyncToken":"0","CustomerRef":{"value":"c1"},"MetaData":{"LastUpdatedTime":"2024-02-01T10:00:00Z"}}])";
+    const base::Date later(1800000000.0);
+    struct Case {
+        std::int32_t granularity;
+        std::uint64_t written;
+    } cases[] = {{1, 0u}, {2, 2u}};
+    for (const auto& c : cases) {
+        ZKPAppContext::sharedInstance()->setDataChangeNotificationGranularity(c.granularity);
+        EXPECT_TRUE(da->entitiesAlreadyAvailableWithKeyFields(batch(resent)).empty());
+        EXPECT_EQ(write(*da, resent, later), c.written) << c.granularity;
+    }
+}
+
+TEST_F(InvoiceDATest, DependentsAreReadForEveryInvoice) {
+    write(*ZKPDataAccessor::accessor<ZKPTermsDA>(), R"([{"Id":"t1","Name":"Net 30","Active":true,"DueDays":30}])");
+    invoice("i1", R"("SalesTermRef":{"value":"t1"},"ARAccountRef":{"value":"gone"})");
+    const auto read = detail("i1");
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->terms());
+    EXPECT_EQ(read->terms()->name(), "Net 30");
+    EXPECT_FALSE(read->arAccount()) << "a missing account is none";
+    ASSERT_TRUE(read->customer());
+    EXPECT_EQ(read->customer()->name(), "Ann");
+}
+
+TEST_F(InvoiceDATest, TheOlderLayoutLineWriterInsertsEachLine) {
+    ASSERT_TRUE(manager->executeSQLUpdate(
+        "CREATE TABLE old_lines (lineNumber INTEGER, txn TEXT, itemId TEXT, discountId TEXT, descriptionText TEXT,"
+        " quantity NUMERIC, unitPrice NUMERIC, amount NUMERIC, taxable INTEGER)"));
+    auto line = ZKPTransactionLineItem::makeInternal();
+    line->setLineNumber(3);
+    line->setTxnId(std::string("i1"));
+    line->setDescriptionText(std::string("Nails"));
+    line->setRawAmount(base::Decimal::fromString("4.5"));
+    EXPECT_TRUE(da->addSalesLineItems({}, "old_lines", "txn"));
+    EXPECT_TRUE(da->addSalesLineItems({line}, "old_lines", "txn"));  // the line's own quantity (1) and taxable flag
+    EXPECT_EQ(rows("SELECT * FROM old_lines"), (std::vector<std::string>{"3|i1|-||Nails|1|-|4.5|0"}));
+    // The names are identifiers, never SQL text.
+    EXPECT_FALSE(da->addSalesLineItems({line}, "old_lines; DROP TABLE old_lines", "txn"));
+    EXPECT_FALSE(da->addSalesLineItems(
+        {line}, "old_lines",
+        "txn, itemId, discountId, descriptionText, quantity, unitPrice, amount, taxable) SELECT ?, ?, ?, ?, ?, ?, ?,"
+        " ?, ? UNION SELECT 99, 'x', 'x', 'x', 'x', 1, 1, 1, 1 --"));
+    EXPECT_FALSE(da->addSalesLineItems({line}, "missing_table", "txn"));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM old_lines"), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(InvoiceDATest, CollectedLinesFollowTheInvoices) {
+    auto a = std::make_shared<ZKPInvoice>();
+    auto b = std::make_shared<ZKPInvoice>();
+    auto empty = std::make_shared<ZKPInvoice>();
+    auto l1 = ZKPTransactionLineItem::makeInternal(), l2 = ZKPTransactionLineItem::makeInternal(),
+         l3 = ZKPTransactionLineItem::makeInternal();
+    a->setLineItems({l1, l2});
+    b->setLineItems({l3});
+    const auto lines = ZKPInvoiceDA::collectLineItems({a, empty, b});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], l1);
+    EXPECT_EQ(lines[2], l3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvoiceDATest, CustomerListsReadTheInvoicesOfTheTable) {
+    base::Clock::VirtualScope clock{base::Date(1709208000.0 + 86400)};  // 2024-03-01 12:00 UTC
+    invoice("overdue", R"("Balance":40,"DueDate":"2024-02-20")");
+    invoice("inactive", R"("Balance":40,"DueDate":"2024-02-20")", "c2");
+    std::vector<std::string> ids;
+    for (const auto& customer : ZKPCustomerDataAccessor::accessor()->getAllCustomersWithOverdueInvoices({}))
+        ids.push_back(customer->internalId().value_or("?"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"c1"}));
+}
+
+TEST_F(InvoiceDATest, AListIsOneQueryWhenTheOtherAccessorsHoldTheirRowsInMemory) {
+    write(*ZKPDataAccessor::accessor<ZKPTermsDA>(), R"([{"Id":"t1","Name":"Net 30","Active":true,"DueDays":30,
+        "MetaData":{"LastUpdatedTime":"2024-01-01T00:00:00Z"}}])");
+    for (const char* id : {"a", "b", "c", "d"}) invoice(id, R"("SalesTermRef":{"value":"t1"})");
+    ZKPCustomerDataAccessor::accessor()->readEntitiesIntoMemCache();
+    ZKPDataAccessor::accessor<ZKPTermsDA>()->readEntitiesIntoMemCache();
+    auto& statements = trace();
+    const auto found = da->getInvoiceSummary(std::nullopt, {base::Value(std::string("1"))});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->size(), 4u);
+    for (const auto& read : *found) {
+        ASSERT_TRUE(read->customer());
+        ASSERT_TRUE(read->terms());
+    }
+    // One query of the invoices; the look-ups come from memory (the customer accessor asks once for the jobs
+    // of the customer it answers).
+    ASSERT_FALSE(statements.empty());
+    EXPECT_NE(statements.front().find("FROM invoice_table_v3"), std::string::npos);
+    EXPECT_LE(statements.size(), 2u);
+    for (std::size_t i = 1; i < statements.size(); ++i) EXPECT_NE(statements[i].find("WHERE parentId=?"), std::string::npos) << statements[i];
+}
+
+}  // namespace
