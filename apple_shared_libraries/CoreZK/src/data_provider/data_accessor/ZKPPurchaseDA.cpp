@@ -270,6 +270,7 @@ struct ZKPPurchaseDA::ListRead {
     std::unordered_map<std::string, ZKPEntityPtr> hollows;
     std::shared_ptr<ZKPTransactionTaxDetailDA> details;
     bool detailsAsked = false;
+    std::optional<ZKPTaxFillSettings> fill;
 };
 
 namespace {
@@ -395,8 +396,9 @@ void ZKPPurchaseDA::readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& p
             read->taxType = type;
         }
         const auto found = p->internalId() ? read->taxes->find(*p->internalId()) : read->taxes->end();
+        if (!read->fill) read->fill = ZKPTaxFillSettings::current();
         (void)details->readTaxDetailsForTransaction(
-            p, found != read->taxes->end() ? found->second : ZKPTransactionTaxDetailDA::SummaryList{});
+            p, found != read->taxes->end() ? found->second : ZKPTransactionTaxDetailDA::SummaryList{}, *read->fill);
     } else {
         (void)details->readTaxDetailsForTransaction(p);
     }

@@ -162,6 +162,18 @@ void ZKPPurchaseTransaction::removeKVOForLineItems(const LineList& lines) {
     observing_ = false;
 }
 
+bool ZKPPurchaseTransaction::fillNeedsEditingPass(const FillSettings& settings) const {
+    if (settings.globalConfiguration && !isRecalculating()) return true;
+    if (isEditing()) return false;
+    // Editing on and off again leaves no line with an observer.
+    if (observing_) return true;
+    for (const auto& line : lineItems())
+        if (const auto* purchaseLine = dynamic_cast<const ZKPPurchaseLineItem*>(line.get());
+            purchaseLine && purchaseLine->hasChangeObserver())
+            return true;
+    return false;
+}
+
 void ZKPPurchaseTransaction::setAmountTaxInclusionType(std::int64_t type) {
     const std::int64_t old = rawAmountTaxInclusionType();
     setRawAmountTaxInclusionType(type);

@@ -138,6 +138,8 @@ protected:
     // The cached attachments of this transaction of category "Receipt"; when there are none, all its image
     // attachments, in the cache's order (newest first).
     std::vector<std::shared_ptr<ZKPAttachable>> receiptsOrImages() const;
+    // A recalculation in a global configuration, or observers that editing on and off would take away.
+    bool fillNeedsEditingPass(const FillSettings& settings) const override;
 
 private:
     void addKVOForLineItems(const LineList& lines);
