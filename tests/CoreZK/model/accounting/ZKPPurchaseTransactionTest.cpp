@@ -401,3 +401,21 @@ TEST_F(PurchaseLayerTest, RestoringInAGlobalConfigurationCalculatesOnceAndLeaves
         EXPECT_EQ(r.calculations, 1u);
     }
 }
+
+TEST_F(PurchaseLayerUSTest, AGonePurchaseLeavesItsLinesWithoutItsObserverAndOthersObserversInPlace) {
+    const int other = 0;
+    std::shared_ptr<Line> watched, foreign;
+    {
+        const auto editing = purchaseWithLines({"1"});
+        watched = lineOf(editing, 0);
+        const auto idle = purchaseWithLines({"2"});
+        idle->setEditing(false);
+        foreign = lineOf(idle, 0);
+        foreign->setChangeObserver(&other, [] {});
+        ASSERT_TRUE(watched->isObservedBy(editing.get()));
+    }
+    RecordingTaxScheme::sharedInstance()->lineCalls.clear();
+    ASSERT_FALSE(watched->transaction()) << "the purchase is gone";
+    EXPECT_FALSE(watched->hasChangeObserver());
+    EXPECT_TRUE(foreign->isObservedBy(&other));
+}

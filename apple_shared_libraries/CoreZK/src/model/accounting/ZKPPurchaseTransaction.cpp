@@ -44,7 +44,10 @@ std::string localized(std::string_view key, std::string_view value) {
 
 }  // namespace
 
-ZKPPurchaseTransaction::~ZKPPurchaseTransaction() { removeKVOForLineItems(lineItems()); }
+ZKPPurchaseTransaction::~ZKPPurchaseTransaction() {
+    // Only lines observed since the last removal carry this transaction's observer.
+    if (observing_) removeKVOForLineItems(lineItems());
+}
 
 bool ZKPPurchaseTransaction::isGlobalConfiguration() {
     const auto path = ZKPAppConfig::sharedInstance()->configurationPath();
