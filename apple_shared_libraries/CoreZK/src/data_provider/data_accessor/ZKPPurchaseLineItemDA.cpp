@@ -282,9 +282,16 @@ bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZK
 bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
                                                         const LinesByTransaction* lines) {
     if (!transaction) return true;
-    std::shared_ptr<LineArray> cached;
     if (const auto& id = transaction->internalId(); lines && id)
-        if (auto found = lines->find(*id); found != lines->end()) cached = found->second;
+        if (auto found = lines->find(*id); found != lines->end())
+            return readLineItemsForTransaction(transaction, found->second);
+    return readLineItemsForTransaction(transaction, std::shared_ptr<LineArray>());
+}
+
+bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
+                                                        const std::shared_ptr<LineArray>& given) {
+    if (!transaction) return true;
+    auto cached = given;
     if (!cached) cached = std::dynamic_pointer_cast<LineArray>(memCache().getObject(transaction->internalId()));
     if (!cached) return ZKPTransactionLineItemDA::readLineItemsForTransaction(transaction);
     const std::int64_t mode = transaction->amountTaxInclusionType();

@@ -69,6 +69,9 @@ public:
     // The transaction's lines from `lines` when it holds them, else as above.
     bool readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
                                      const LinesByTransaction* lines);
+    // The transaction's lines from `cached` when given, else as above.
+    bool readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
+                                     const std::shared_ptr<LineArray>& cached);
     // The rows of the transaction's "Line" array, numbered from 1; NO at the first line not written.
     bool addLineItemsForTransaction(const base::Dictionary& entity) override;
     virtual bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction);
