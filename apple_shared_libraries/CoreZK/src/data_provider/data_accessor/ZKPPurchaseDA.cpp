@@ -517,7 +517,7 @@ ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::list(const std::string& sql, std::vec
     std::vector<std::shared_ptr<ZKPPurchaseLineItemDA::LineArray>> lines(out.size());
     for (std::size_t i = 0; i < out.size(); ++i)
         if (const auto& id = out[i]->internalId())
-            if (auto found = read->lines->find(*id); found != read->lines->end()) lines[i] = found->second;
+            if (const auto* found = read->lines->find(*id)) lines[i] = *found;
     for (std::size_t i = 0; i < out.size(); ++i) readPurchaseDependents(out[i], read, lines[i]);
     return out;
 }
