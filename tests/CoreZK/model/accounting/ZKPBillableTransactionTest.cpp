@@ -72,6 +72,24 @@ TEST_F(BillableTest, ShippingAndDepositLinesLeaveTheListAndNewLinesAreNumbered) 
     EXPECT_EQ(saved.shippingLine()->txnId(), std::optional<std::string>("42"));
 }
 
+TEST_F(BillableTest, EmptySlotsKeepTheirPlacesAndEveryLineTakesTheTransactionsId) {
+    const auto a = lineOf(service(), 5), s = lineOf(ZKPItem::shippingItem()), b = lineOf(service(), 6);
+    a->setTxnId(std::string("9"));
+    ZKPBillableTransaction unsaved;
+    unsaved.setLineItems({nullptr, a, s, nullptr, b});
+    EXPECT_EQ(unsaved.lineItems(), (LineList{nullptr, a, nullptr, b}));
+    EXPECT_EQ(a->lineNumber(), 0);
+    EXPECT_EQ(b->lineNumber(), 1) << "empty slots take no number";
+    EXPECT_EQ(a->txnId(), std::nullopt) << "an unsaved transaction's lines carry no id";
+
+    ZKPBillableTransaction saved;
+    saved.setInternalId(std::string("42"));
+    saved.setLineItems({s, a});
+    EXPECT_EQ(saved.lineItems(), (LineList{a}));
+    EXPECT_EQ(a->txnId(), std::optional<std::string>("42"));
+    EXPECT_EQ(a->lineNumber(), 0) << "a saved transaction keeps the numbers";
+}
+
 TEST_F(BillableTest, TheDueDateWhileEditingIsTheHeldDayOrTheTransactionDate) {
     ZKPBillableTransaction txn;
     const base::Date day = today();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreZK/support/RecordingTaxScheme.h"
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "base/Clock.h"
@@ -330,4 +332,90 @@ TEST_F(PurchaseLayerTest, SearchTexts) {
     txn->addSplit();
     EXPECT_EQ(txn->searchableCategory(), "Split");
     EXPECT_EQ(std::make_shared<ZKPPurchase>()->searchableCategory(), "");
+}
+
+namespace {
+
+// A purchase restored with no stored summary to put back, after a state that the editing pass of the
+// restoring resets; what it leaves, and how many times the scheme calculated.
+struct Restored {
+    bool linesEditing;
+    bool observedByOther;
+    bool observedBySelf;
+    bool observing;
+    std::int64_t secondLineMode;
+    bool copying;
+    std::size_t calculations;
+};
+
+Restored restoreWithNothingToPutBack(const std::shared_ptr<ZKPPurchase>& txn, bool editing,
+                                     const std::function<std::size_t()>& calculations) {
+    txn->setEditing(editing);
+    const int other = 0;
+    if (!editing) lineOf(txn, 0)->setChangeObserver(&other, [] {});
+    lineOf(txn, 1)->setEditing(!editing);
+    lineOf(txn, 1)->setRawAmountTaxInclusionType(ZKPTransactionLineItemBase::kAmountTaxOutOfScope);
+    txn->setIsCopying(true);
+    const std::size_t before = calculations();
+    txn->fillMissingTaxFieldsWithOriginalSummaries({});
+    return {lineOf(txn, 1)->isEditing(), lineOf(txn, 0)->isObservedBy(&other), lineOf(txn, 0)->isObservedBy(txn.get()),
+            txn->isObservingLines(), lineOf(txn, 1)->rawAmountTaxInclusionType(), txn->isCopying(),
+            calculations() - before};
+}
+
+}  // namespace
+
+TEST_F(PurchaseLayerUSTest, RestoringWithNothingToPutBackLeavesWhatTheEditingPassLeaves) {
+    const auto counted = [this] { return calculations(); };
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "not editing");
+        const auto r = restoreWithNothingToPutBack(purchaseWithLines({"4", "6"}), editing, counted);
+        EXPECT_EQ(r.linesEditing, editing);
+        EXPECT_FALSE(r.observedByOther) << "the pass takes every observer away from a purchase not editing";
+        EXPECT_EQ(r.observedBySelf, editing);
+        EXPECT_EQ(r.observing, editing);
+        EXPECT_EQ(r.secondLineMode, ZKPTransactionLineItemBase::kAmountTaxExclusive) << "the transaction's mode";
+        EXPECT_FALSE(r.copying);
+        EXPECT_EQ(r.calculations, 0u) << "a purchase calculates only in a global configuration";
+    }
+    // Without any observer to take away, the same.
+    const auto txn = purchaseWithLines({"4", "6"});
+    txn->setEditing(false);
+    txn->fillMissingTaxFieldsWithOriginalSummaries({});
+    EXPECT_FALSE(lineOf(txn, 0)->isObservedBy(txn.get()));
+    EXPECT_FALSE(txn->isObservingLines());
+    EXPECT_FALSE(lineOf(txn, 0)->isEditing());
+}
+
+TEST_F(PurchaseLayerTest, RestoringInAGlobalConfigurationCalculatesOnceAndLeavesTheSameFlags) {
+    const auto counted = [this] { return calculations(); };
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "not editing");
+        const auto r = restoreWithNothingToPutBack(purchaseWithLines({"4", "6"}), editing, counted);
+        EXPECT_EQ(r.linesEditing, editing);
+        EXPECT_FALSE(r.observedByOther);
+        EXPECT_EQ(r.observedBySelf, editing);
+        EXPECT_EQ(r.observing, editing);
+        EXPECT_EQ(r.secondLineMode, ZKPTransactionLineItemBase::kAmountTaxExclusive);
+        EXPECT_FALSE(r.copying);
+        EXPECT_EQ(r.calculations, 1u);
+    }
+}
+
+TEST_F(PurchaseLayerUSTest, AGonePurchaseLeavesItsLinesWithoutItsObserverAndOthersObserversInPlace) {
+    const int other = 0;
+    std::shared_ptr<Line> watched, foreign;
+    {
+        const auto editing = purchaseWithLines({"1"});
+        watched = lineOf(editing, 0);
+        const auto idle = purchaseWithLines({"2"});
+        idle->setEditing(false);
+        foreign = lineOf(idle, 0);
+        foreign->setChangeObserver(&other, [] {});
+        ASSERT_TRUE(watched->isObservedBy(editing.get()));
+    }
+    RecordingTaxScheme::sharedInstance()->lineCalls.clear();
+    ASSERT_FALSE(watched->transaction()) << "the purchase is gone";
+    EXPECT_FALSE(watched->hasChangeObserver());
+    EXPECT_TRUE(foreign->isObservedBy(&other));
 }

@@ -270,6 +270,7 @@ struct ZKPPurchaseDA::ListRead {
     std::unordered_map<std::string, ZKPEntityPtr> hollows;
     std::shared_ptr<ZKPTransactionTaxDetailDA> details;
     bool detailsAsked = false;
+    std::optional<ZKPTaxFillSettings> fill;
 };
 
 namespace {
@@ -342,7 +343,8 @@ void ZKPPurchaseDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
     readPurchaseDependents(std::dynamic_pointer_cast<ZKPPurchase>(entity), nullptr);
 }
 
-void ZKPPurchaseDA::readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& p, ListRead* read) {
+void ZKPPurchaseDA::readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& p, ListRead* read,
+                                           const std::shared_ptr<ZKPPurchaseLineItemDA::LineArray>& lines) {
     if (!p) return;
     if (const auto& held = p->accountRef()) {
         p->setAccountRef(memoized(read ? &read->accounts : nullptr, held->internalId(), [&] {
@@ -378,7 +380,10 @@ void ZKPPurchaseDA::readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& p
                                       return departments ? departments->getDepartmentById(held->internalId()) : nullptr;
                                   }));
     }
-    if (!purchaseLineItemDA()->readLineItemsForTransaction(p, read && read->lines ? &*read->lines : nullptr)) return;
+    const bool haveLines = lines ? purchaseLineItemDA()->readLineItemsForTransaction(p, lines)
+                                 : purchaseLineItemDA()->readLineItemsForTransaction(
+                                       p, read && read->lines ? &*read->lines : nullptr);
+    if (!haveLines) return;
     std::shared_ptr<ZKPTransactionTaxDetailDA> details;
     if (read) {
         if (!read->detailsAsked) read->details = ZKPTransactionTaxDetailDA::accessor();
@@ -395,8 +400,9 @@ void ZKPPurchaseDA::readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& p
             read->taxType = type;
         }
         const auto found = p->internalId() ? read->taxes->find(*p->internalId()) : read->taxes->end();
+        if (!read->fill) read->fill = ZKPTaxFillSettings::current();
         (void)details->readTaxDetailsForTransaction(
-            p, found != read->taxes->end() ? found->second : ZKPTransactionTaxDetailDA::SummaryList{});
+            p, found != read->taxes->end() ? found->second : ZKPTransactionTaxDetailDA::SummaryList{}, *read->fill);
     } else {
         (void)details->readTaxDetailsForTransaction(p);
     }
@@ -503,7 +509,16 @@ ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::list(const std::string& sql, std::vec
     while (resultSet->next())
         if (auto p = std::dynamic_pointer_cast<ZKPPurchase>(purchaseFromResult(*resultSet, read))) out.push_back(std::move(p));
     resultSet->close();
-    for (const auto& p : out) readPurchaseDependents(p, read);
+    if (!read->lines) {
+        for (const auto& p : out) readPurchaseDependents(p, read);
+        return out;
+    }
+    // Every purchase's cached lines looked up first, in one pass apart from the heavier reads.
+    std::vector<std::shared_ptr<ZKPPurchaseLineItemDA::LineArray>> lines(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (const auto& id = out[i]->internalId())
+            if (const auto* found = read->lines->find(*id)) lines[i] = *found;
+    for (std::size_t i = 0; i < out.size(); ++i) readPurchaseDependents(out[i], read, lines[i]);
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/Date.h"
 #include "base/Decimal.h"
+#include "data_provider/data_accessor/ZKPPurchaseLineItemDA.h"
 #include "data_provider/data_accessor/ZKPTaxableTransactionDA.h"
 
 class TAVRMutableGroupedArray;
@@ -18,7 +19,6 @@ class ZKPContact;
 class ZKPCustomer;
 class ZKPCustomerDataAccessor;
 class ZKPPurchase;
-class ZKPPurchaseLineItemDA;
 class ZKPVendorDA;
 
 // Keys of a group record of a keyed purchase summary; each text is the system's own.
@@ -197,7 +197,9 @@ private:
     // The rows' purchases, then their dependents, each distinct dependent read once. With `read`'s lines
     // (every line, as cacheSubObjects read them) also every tax row of the purchase type in one query.
     PurchaseList list(const std::string& sql, std::vector<base::Value> args, ListRead* read = nullptr);
-    void readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& purchase, ListRead* read);
+    // With `lines`, the purchase's cached lines already found.
+    void readPurchaseDependents(const std::shared_ptr<ZKPPurchase>& purchase, ListRead* read,
+                                const std::shared_ptr<ZKPPurchaseLineItemDA::LineArray>& lines = nullptr);
     // cacheSubObjects, answering every purchase's lines.
     void cacheSubObjects(ListRead& read);
     std::string orderBy(const SortDescriptors& sort) const;

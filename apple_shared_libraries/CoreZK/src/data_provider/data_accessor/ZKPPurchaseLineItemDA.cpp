@@ -1,6 +1,8 @@
 #include "data_provider/data_accessor/ZKPPurchaseLineItemDA.h"
 
+#include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "base/ClassBuilder.h"
@@ -139,18 +141,43 @@ ZKPPurchaseLineItemDA::LinesByTransaction ZKPPurchaseLineItemDA::cacheLinesByTra
     }
     DependentMemo memo;
     for (const auto& line : lines) readDependentsForLineItem(line, &memo);
+    const auto idOf = [](const std::shared_ptr<LineArray>& array) -> const std::string& {
+        return *array->lines.front()->txnId();
+    };
     LinesByTransaction byTransaction;
-    byTransaction.reserve(arrays.size());
+    auto& entries = byTransaction.entries_;
+    entries.reserve(arrays.size());
+    const bool ordered = std::adjacent_find(arrays.begin(), arrays.end(), [&](const auto& a, const auto& b) {
+                             return !(idOf(a) < idOf(b));
+                         }) == arrays.end();
+    if (ordered) {  // (each transaction's rows together, in id order: the index as read)
+        for (auto& array : arrays) {
+            memCache().addObject(array, idOf(array));
+            std::string id = idOf(array);
+            entries.emplace_back(std::move(id), std::move(array));
+        }
+        return byTransaction;
+    }
+    std::unordered_map<std::string, std::shared_ptr<LineArray>> merged;
     for (auto& array : arrays) {
-        const std::string& txnId = *array->lines.front()->txnId();
-        auto [slot, added] = byTransaction.try_emplace(txnId, array);
+        const std::string& txnId = idOf(array);
+        auto [slot, added] = merged.try_emplace(txnId, array);
         if (!added) {  // (a transaction's rows apart from each other: one array of them all)
             slot->second->lines.insert(slot->second->lines.end(), array->lines.begin(), array->lines.end());
             continue;
         }
         memCache().addObject(array, txnId);
     }
+    for (auto& [id, array] : merged) entries.emplace_back(id, std::move(array));
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return byTransaction;
+}
+
+const std::shared_ptr<ZKPPurchaseLineItemDA::LineArray>* ZKPPurchaseLineItemDA::LinesByTransaction::find(
+    const std::string& transactionId) const {
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), transactionId,
+                                     [](const auto& entry, const std::string& id) { return entry.first < id; });
+    return at != entries_.end() && at->first == transactionId ? &at->second : nullptr;
 }
 
 ZKPTransactionLineItemDA::LinePtr ZKPPurchaseLineItemDA::lineItemFromResult(const sql::ResultSet& rs) {
@@ -282,9 +309,15 @@ bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZK
 bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
                                                         const LinesByTransaction* lines) {
     if (!transaction) return true;
-    std::shared_ptr<LineArray> cached;
     if (const auto& id = transaction->internalId(); lines && id)
-        if (auto found = lines->find(*id); found != lines->end()) cached = found->second;
+        if (const auto* found = lines->find(*id)) return readLineItemsForTransaction(transaction, *found);
+    return readLineItemsForTransaction(transaction, std::shared_ptr<LineArray>());
+}
+
+bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
+                                                        const std::shared_ptr<LineArray>& given) {
+    if (!transaction) return true;
+    auto cached = given;
     if (!cached) cached = std::dynamic_pointer_cast<LineArray>(memCache().getObject(transaction->internalId()));
     if (!cached) return ZKPTransactionLineItemDA::readLineItemsForTransaction(transaction);
     const std::int64_t mode = transaction->amountTaxInclusionType();

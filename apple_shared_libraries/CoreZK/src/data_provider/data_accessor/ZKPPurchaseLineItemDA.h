@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data_provider/data_accessor/ZKPTransactionLineItemDA.h"
@@ -28,7 +29,17 @@ public:
         std::vector<LinePtr> lines;
     };
 
-    using LinesByTransaction = std::unordered_map<std::string, std::shared_ptr<LineArray>>;
+    // Every transaction's lines, ordered by transaction id.
+    class LinesByTransaction {
+    public:
+        // The transaction's lines; null when it has none.
+        const std::shared_ptr<LineArray>* find(const std::string& transactionId) const;
+        std::size_t size() const { return entries_.size(); }
+
+    private:
+        friend class ZKPPurchaseLineItemDA;
+        std::vector<std::pair<std::string, std::shared_ptr<LineArray>>> entries_;
+    };
 
     // Dependents already read during one read of many lines, by id: each distinct id is read once.
     struct DependentMemo {
@@ -69,6 +80,9 @@ public:
     // The transaction's lines from `lines` when it holds them, else as above.
     bool readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
                                      const LinesByTransaction* lines);
+    // The transaction's lines from `cached` when given, else as above.
+    bool readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
+                                     const std::shared_ptr<LineArray>& cached);
     // The rows of the transaction's "Line" array, numbered from 1; NO at the first line not written.
     bool addLineItemsForTransaction(const base::Dictionary& entity) override;
     virtual bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction);

@@ -150,6 +150,13 @@ bool ZKPTransactionTaxDetailDA::readTaxDetailsForTransaction(const std::shared_p
 bool ZKPTransactionTaxDetailDA::readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction,
                                                              const SummaryList& summaries) {
     if (!transaction) return true;
+    return readTaxDetailsForTransaction(transaction, summaries, ZKPTaxFillSettings::current());
+}
+
+bool ZKPTransactionTaxDetailDA::readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction,
+                                                             const SummaryList& summaries,
+                                                             const ZKPTaxFillSettings& settings) {
+    if (!transaction) return true;
     const auto customTax = installCustomSalesTax(*transaction);
     if (!summaries.empty()) {
         ZKPTransaction::TaxItemSummaryMap byRate;
@@ -162,7 +169,7 @@ bool ZKPTransactionTaxDetailDA::readTaxDetailsForTransaction(const std::shared_p
     }
     transaction->setIsLoading(true);
     const ZKPTransaction::TaxItemSummaryMap original = transaction->taxItemSummaries();
-    transaction->fillMissingTaxFieldsWithOriginalSummaries(original);
+    transaction->fillMissingTaxFieldsWithOriginalSummaries(original, settings);
     transaction->setIsLoading(false);
     return true;
 }

@@ -12,6 +12,7 @@
 class ZKPSalesTax;
 class ZKPTaxItemSummary;
 class ZKPTaxableTransaction;
+struct ZKPTaxFillSettings;
 
 // The pseudo tax-rate id of a sales transaction that carries its own rate (custom sales tax); the same text
 // as the pseudo tax-code id.
@@ -52,6 +53,9 @@ public:
     // The same with the transaction's summaries already read (readTaxItemSummaries).
     bool readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction,
                                       const SummaryList& summaries);
+    // The same with the configuration's settings already read, for a list of transactions.
+    bool readTaxDetailsForTransaction(const std::shared_ptr<ZKPTaxableTransaction>& transaction,
+                                      const SummaryList& summaries, const ZKPTaxFillSettings& settings);
 
     // Deletes the rows of every transaction of the batch of type `txnType`, in groups of at most 100 ids, then
     // adds each dictionary's tax lines, deletion stubs included (they carry none).

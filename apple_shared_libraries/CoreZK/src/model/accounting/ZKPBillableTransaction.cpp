@@ -84,28 +84,27 @@ std::optional<base::Value> addressBody(bool customers, const std::shared_ptr<ZKP
 // ---- Lines
 
 void ZKPBillableTransaction::setLineItems(LineList v) {
-    LineList kept;
-    kept.reserve(v.size());
+    // The kept lines close up in place, in order.
     std::int64_t number = 0;
-    const bool unsaved = !internalId().has_value();
+    const auto& id = internalId();
+    auto kept = v.begin();
     for (auto& line : v) {
-        if (!line) {
-            kept.push_back(std::move(line));
-            continue;
+        if (line) {
+            if (line->txnId() != id) line->setTxnId(id);
+            if (const auto& sold = line->item(); sold && (sold->isShippingCharge() || sold->isDeposit())) {
+                if (auto salesLine = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line)) {
+                    (sold->isShippingCharge() ? shippingLine_ : depositLine_) = std::move(salesLine);
+                    line.reset();
+                    continue;
+                }
+            }
+            if (!id) line->setLineNumber(number++);
         }
-        line->setTxnId(internalId());
-        const auto sold = line->item();
-        auto salesLine = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line);
-        if (salesLine && sold && sold->isShippingCharge()) {
-            shippingLine_ = std::move(salesLine);
-        } else if (salesLine && sold && sold->isDeposit()) {
-            depositLine_ = std::move(salesLine);
-        } else {
-            if (unsaved) line->setLineNumber(number++);
-            kept.push_back(std::move(line));
-        }
+        if (&*kept != &line) *kept = std::move(line);
+        ++kept;
     }
-    ZKPTransaction::setLineItems(std::move(kept));
+    v.erase(kept, v.end());
+    ZKPTransaction::setLineItems(std::move(v));
 }
 
 ZKPTransaction::LineList ZKPBillableTransaction::sLineItems() const {

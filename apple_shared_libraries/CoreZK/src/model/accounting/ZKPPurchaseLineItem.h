@@ -88,6 +88,8 @@ public:
         changeObserver_ = nullptr;
     }
     bool isObservedBy(const void* owner) const { return changeObserver_ && observerOwner_ == owner; }
+    // Any owner or callback set.
+    bool hasChangeObserver() const { return observerOwner_ || changeObserver_; }
 
     // ---- Derived
     bool isComment() const override { return purchaseLineItemType_ == kTypeDescriptionOnly; }

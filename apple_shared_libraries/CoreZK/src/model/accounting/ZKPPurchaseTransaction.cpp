@@ -43,7 +43,10 @@ std::string localized(std::string_view key, std::string_view value) {
 
 }  // namespace
 
-ZKPPurchaseTransaction::~ZKPPurchaseTransaction() { removeKVOForLineItems(lineItems()); }
+ZKPPurchaseTransaction::~ZKPPurchaseTransaction() {
+    // Only lines observed since the last removal carry this transaction's observer.
+    if (observing_) removeKVOForLineItems(lineItems());
+}
 
 bool ZKPPurchaseTransaction::isGlobalConfiguration() {
     const auto path = ZKPAppConfig::sharedInstance()->configurationPath();
@@ -159,6 +162,18 @@ void ZKPPurchaseTransaction::removeKVOForLineItems(const LineList& lines) {
     for (const auto& line : lines)
         if (auto* purchaseLine = dynamic_cast<ZKPPurchaseLineItem*>(line.get())) purchaseLine->clearChangeObserver(this);
     observing_ = false;
+}
+
+bool ZKPPurchaseTransaction::fillNeedsEditingPass(const FillSettings& settings) const {
+    if (settings.globalConfiguration && !isRecalculating()) return true;
+    if (isEditing()) return false;
+    // Editing on and off again leaves no line with an observer.
+    if (observing_) return true;
+    for (const auto& line : lineItems())
+        if (const auto* purchaseLine = dynamic_cast<const ZKPPurchaseLineItem*>(line.get());
+            purchaseLine && purchaseLine->hasChangeObserver())
+            return true;
+    return false;
 }
 
 void ZKPPurchaseTransaction::setAmountTaxInclusionType(std::int64_t type) {

@@ -135,6 +135,8 @@ public:
 protected:
     // The line i of this transaction as a purchase line, or none.
     ZKPPurchaseLineItem* purchaseLine(std::size_t index) const;
+    // A recalculation in a global configuration, or observers that editing on and off would take away.
+    bool fillNeedsEditingPass(const FillSettings& settings) const override;
 
 private:
     void addKVOForLineItems(const LineList& lines);

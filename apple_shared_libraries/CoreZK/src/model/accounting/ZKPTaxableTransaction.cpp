@@ -274,8 +274,17 @@ base::Decimal ZKPTaxableTransaction::calculateTotalTaxFromTaxItemSummaries() con
 
 // ---- Restoring stored tax amounts
 
+ZKPTaxFillSettings ZKPTaxFillSettings::current() {
+    return {ZKPEnablingInformant::configured(), isGlobalConfiguration()};
+}
+
 void ZKPTaxableTransaction::fillMissingTaxFieldsWithOriginalSummaries(const TaxItemSummaryMap& originalSummaries) {
-    const auto informant = ZKPEnablingInformant::configured();
+    fillMissingTaxFieldsWithOriginalSummaries(originalSummaries, FillSettings::current());
+}
+
+void ZKPTaxableTransaction::fillMissingTaxFieldsWithOriginalSummaries(const TaxItemSummaryMap& originalSummaries,
+                                                                      const FillSettings& settings) {
+    const auto& informant = settings.informant;
     bool anyGross = false;
     bool anyRate = false;
     if (amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive) {
@@ -293,9 +302,9 @@ void ZKPTaxableTransaction::fillMissingTaxFieldsWithOriginalSummaries(const TaxI
                     [](const auto& entry) { return entry.second && entry.second->taxDelta().has_value(); });
 
     if (!anyGross) {
-        fillMissingTaxFieldsOnTransaction(*this, originalSummaries);
+        fillMissingTaxFieldsOnTransaction(*this, originalSummaries, settings);
     } else if (anyRate) {
-        if (!isLoading_) fillMissingTaxFieldsOnTransaction(*this, originalSummaries);
+        if (!isLoading_) fillMissingTaxFieldsOnTransaction(*this, originalSummaries, settings);
     } else if (anyDelta) {
         calculateGrossRates();
     } else {
@@ -304,7 +313,7 @@ void ZKPTaxableTransaction::fillMissingTaxFieldsWithOriginalSummaries(const TaxI
         for (const auto& line : lineItems()) storedGross.push_back(line ? line->rawGrossAmount() : std::nullopt);
         const OptionalDecimal shippingGross = shippingLine() ? shippingLine()->grossAmount() : std::nullopt;
 
-        fillMissingTaxFieldsOnTransaction(*this, originalSummaries);
+        fillMissingTaxFieldsOnTransaction(*this, originalSummaries, settings);
 
         base::Decimal sum;
         const LineList& lines = lineItems();
@@ -321,14 +330,34 @@ void ZKPTaxableTransaction::fillMissingTaxFieldsWithOriginalSummaries(const TaxI
 
 void ZKPTaxableTransaction::fillMissingTaxFieldsOnTransaction(ZKPTaxableTransaction& transaction,
                                                               const TaxItemSummaryMap& originalSummaries) {
+    fillMissingTaxFieldsOnTransaction(transaction, originalSummaries, FillSettings::current());
+}
+
+void ZKPTaxableTransaction::fillMissingTaxFieldsOnTransaction(ZKPTaxableTransaction& transaction,
+                                                              const TaxItemSummaryMap& originalSummaries,
+                                                              const FillSettings& settings) {
     const bool wasEditing = transaction.isEditing();
+    const bool restores = std::any_of(originalSummaries.begin(), originalSummaries.end(), [](const auto& entry) {
+        return entry.second && entry.second->taxItem();
+    });
+    if (!restores && !transaction.fillNeedsEditingPass(settings)) {  // what the pass would leave
+        transaction.setEditing(wasEditing);
+        const std::int64_t mode = transaction.amountTaxInclusionType();
+        const bool keepsMode = settings.informant->isGrossAmountEnabled() &&
+                               mode == ZKPTransactionLineItemBase::kAmountTaxInclusive &&
+                               std::all_of(transaction.lineItems().begin(), transaction.lineItems().end(),
+                                           [](const auto& line) { return line && line->grossAmount(); });
+        if (!keepsMode) transaction.updateLineItemsWithAmountTaxInclusionType(mode);
+        transaction.setIsCopying(false);
+        return;
+    }
     transaction.setEditing(true);
 
     const std::int64_t mode = transaction.amountTaxInclusionType();
     const LineList& lines = transaction.lineItems();
     const bool everyLineHasGross =
         std::all_of(lines.begin(), lines.end(), [](const auto& line) { return line && line->grossAmount(); });
-    const bool switchMode = !(ZKPEnablingInformant::configured()->isGrossAmountEnabled() &&
+    const bool switchMode = !(settings.informant->isGrossAmountEnabled() &&
                               mode == ZKPTransactionLineItemBase::kAmountTaxInclusive && everyLineHasGross);
     if (switchMode) {
         transaction.setRawAmountTaxInclusionType(ZKPTransactionLineItemBase::kAmountTaxExclusive);

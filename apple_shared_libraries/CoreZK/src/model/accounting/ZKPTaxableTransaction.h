@@ -20,6 +20,17 @@ inline constexpr std::string_view kKeyPathPrefixTaxItemSummaries = "taxItemSumma
 inline constexpr std::string_view kKeyPathSuffixTaxAmount = ".taxAmount";
 inline constexpr std::string_view ZKP_TRANSACTION_CALCULATION_MODE_KEY = "transactionCalculationMode";
 
+class ZKPEnablingInformant;
+
+// What restoring stored tax amounts reads of the configuration; read once, it serves every transaction of
+// a list read.
+struct ZKPTaxFillSettings {
+    std::shared_ptr<const ZKPEnablingInformant> informant;
+    bool globalConfiguration = false;
+    // The configured informant (or its stand-in) and the configuration path's global flag.
+    static ZKPTaxFillSettings current();
+};
+
 // The layer of every transaction that carries sales tax: the results of a calculation (subtotals, tax
 // amount), the scheme every whole-transaction recalculation goes to, the edits that change the tax (a new
 // date, a new amounts-tax mode, a typed-over tax amount), validation, the flattening of group items for
@@ -125,14 +136,22 @@ public:
     base::Decimal calculateTotalTaxFromTaxItemSummaries() const;
 
     // ---- Restoring stored tax amounts after a load or a copy
+    using FillSettings = ZKPTaxFillSettings;
     // Decides by the lines' stored gross amounts and rates and the informant's switches whether to keep
     // the stored gross amounts, only derive the gross rates, leave a loading transaction alone, or restore.
     void fillMissingTaxFieldsWithOriginalSummaries(const TaxItemSummaryMap& originalSummaries);
+    void fillMissingTaxFieldsWithOriginalSummaries(const TaxItemSummaryMap& originalSummaries,
+                                                   const FillSettings& settings);
     // Recalculates with editing on (in mode 0 unless every line of an inclusive transaction has a gross
     // amount and gross amounts are enabled) and puts back every reference amount the calculation disagrees
-    // with as a custom amount; the caller's editing flag and the mode are restored.
+    // with as a custom amount; the caller's editing flag and the mode are restored. Without a reference
+    // summary to put back and without the need of that pass (fillNeedsEditingPass), only what it leaves is
+    // set: the lines' editing flag and mode, and copying off.
     static void fillMissingTaxFieldsOnTransaction(ZKPTaxableTransaction& transaction,
                                                   const TaxItemSummaryMap& originalSummaries);
+    static void fillMissingTaxFieldsOnTransaction(ZKPTaxableTransaction& transaction,
+                                                  const TaxItemSummaryMap& originalSummaries,
+                                                  const FillSettings& settings);
     // Every non-comment line's stored gross rate from the scheme (none without a scheme).
     void calculateGrossRates();
 
@@ -152,6 +171,11 @@ public:
     std::string debugDescription() const override;
 
     static const base::Class& runtimeClass;
+
+protected:
+    // Whether restoring with nothing to put back still needs its pass with editing on: the recalculation
+    // would run the scheme, or editing on and off again would change more than the lines' editing flags.
+    virtual bool fillNeedsEditingPass(const FillSettings&) const { return !isRecalculating(); }
 
 private:
     bool isLoading_ = false;
