@@ -153,3 +153,18 @@ TEST_F(BillDATest, ADeletionStubSoftDeletesTheRowAndDropsItsLines) {
     EXPECT_EQ(rows("SELECT deleted FROM bill_table_v3 WHERE id='b1'"), std::vector<std::string>{"1"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM bill_lineitemtable_v3"), std::vector<std::string>{"0"});
 }
+
+TEST_F(BillDATest, CachedSubObjectsResolveReferencesAndLinesWithoutTheirTables) {
+    write(kFullBill);
+    da->cacheSubObjects();
+    auto& statements = trace();
+    auto bill = detail("b1");
+    ASSERT_TRUE(bill);
+    ASSERT_TRUE(bill->vendorRef());
+    ASSERT_TRUE(bill->accountRef());
+    ASSERT_TRUE(bill->terms());
+    ASSERT_EQ(bill->lineItems().size(), 1u);
+    for (const auto& statement : statements)
+        for (const char* table : {"vendor_table_v3", "account_table_v3", "terms_table_v3", "bill_lineitemtable_v3"})
+            EXPECT_EQ(statement.find(table), std::string::npos) << statement;
+}

@@ -172,3 +172,17 @@ TEST_F(BillPaymentDATest, MissingReferencesReadAsNil) {
     EXPECT_FALSE(p->paymentAccount());
     EXPECT_FALSE(p->department());
 }
+
+TEST_F(BillPaymentDATest, CachedSubObjectsResolveReferencesWithoutTheirTables) {
+    write(kCheckPayment);
+    da->cacheSubObjects();
+    auto& statements = trace();
+    auto p = detail("p1");
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->contact());
+    ASSERT_TRUE(p->paymentAccount());
+    ASSERT_TRUE(p->department());
+    for (const auto& statement : statements)
+        for (const char* table : {"vendor_table_v3", "account_table_v3", "department_table_v3"})
+            EXPECT_EQ(statement.find(table), std::string::npos) << statement;
+}
