@@ -131,3 +131,17 @@ TEST_F(JournalEntryDATest, TheWritePathUsesItsOwnLineAccessor) {
     EXPECT_EQ(rows("SELECT lineNumber FROM journal_entry_lineitemtable_v3 ORDER BY lineNumber"),
               (std::vector<std::string>{"2", "3"}));
 }
+
+TEST_F(JournalEntryDATest, TheV3TypesReachTheirAccessors) {
+    const struct {
+        const char* type;
+        const char* accessor;
+    } cases[] = {{"Bill", "ZKPBillDA"}, {"BillPayment", "ZKPBillPaymentDA"}, {"JournalEntry", "ZKPJournalEntryDA"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto found = ZKPDataAccessor::accessorForV3EntityType(std::string(c.type));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->className(), c.accessor);
+        EXPECT_EQ(found->v3EntityType(), c.type);
+    }
+}
