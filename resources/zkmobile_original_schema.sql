@@ -644,3 +644,85 @@ CREATE TABLE IF NOT EXISTS invoice_lineitemtable_v3 (
     grossAmount NUMERIC,
     PRIMARY KEY (transactionId, lineNumber)
 );
+
+-- Bills, bill payments with their lines, and journal entries with their lines. Bills and bill payments are
+-- read by position: keep the column order. A bill payment has one line row per transaction it pays.
+-- The journal-entry list reads whole rows and fills an entry only from rows of exactly these nine columns.
+CREATE TABLE IF NOT EXISTS bill_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    txnDate REAL,
+    syncToken TEXT,
+    purchaseNumber TEXT,
+    note TEXT,
+    vendorRef TEXT,
+    apAccountRef TEXT,
+    totalAmount NUMERIC,
+    termsRef TEXT,
+    dueDate REAL,
+    deleted INTEGER,
+    balance NUMERIC,
+    globalTaxCalculation INTEGER,
+    exchangeRate NUMERIC,
+    currencyCode TEXT
+);
+CREATE INDEX IF NOT EXISTS bill_vendor_index ON bill_table_v3 (vendorRef);
+
+CREATE TABLE IF NOT EXISTS bill_payment_table_v3 (
+    id TEXT PRIMARY KEY,
+    syncToken TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    paymentNumber TEXT,
+    txnDate REAL,
+    note TEXT,
+    vendorId TEXT,
+    apAccountId TEXT,
+    payType INTEGER,
+    paymentAccountId TEXT,
+    totalAmount NUMERIC,
+    exchangeRate NUMERIC,
+    currencyCode TEXT,
+    deleted INTEGER,
+    departmentId TEXT
+);
+
+CREATE TABLE IF NOT EXISTS bill_payment_lineitemtable_v3 (
+    transactionId TEXT,
+    lineTxnType TEXT,
+    lineTxnId TEXT,
+    amount NUMERIC
+);
+CREATE INDEX IF NOT EXISTS bill_payment_line_payment_index ON bill_payment_lineitemtable_v3 (transactionId);
+
+CREATE TABLE IF NOT EXISTS journal_entry_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    docNumber TEXT,
+    txnDate REAL,
+    privateNote TEXT,
+    adjustment INTEGER,
+    deleted INTEGER
+);
+
+CREATE TABLE IF NOT EXISTS journal_entry_lineitemtable_v3 (
+    transactionId TEXT,
+    lineNumber INTEGER,
+    lineId TEXT,
+    description TEXT,
+    amount NUMERIC,
+    detailType TEXT,
+    accountRef TEXT,
+    entityRef TEXT,
+    entityType TEXT,
+    postingType TEXT,
+    classId TEXT,
+    departmentId TEXT,
+    taxCodeId TEXT,
+    taxApplicableOn TEXT,
+    taxAmount NUMERIC,
+    PRIMARY KEY (transactionId, lineNumber)
+);

@@ -14,6 +14,8 @@
 #include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTemplate.h"
+#include "model/accounting/ZKPTransaction.h"
+#include "model/accounting/ZKPVendor.h"
 
 namespace accountingtest {
 
@@ -88,6 +90,41 @@ public:
     std::map<std::string, std::vector<std::shared_ptr<ZKPInvoice>>> unpaidInvoices;
     std::map<std::string, std::shared_ptr<ZKPInvoice>> invoiceSummaries;
     mutable std::vector<std::optional<std::string>> unpaidInvoiceQueries;
+
+    // Names and transaction details: by id (contacts by type name, then id; transactions by V3 type, then
+    // id); the questions asked are kept.
+    std::shared_ptr<ZKPContact> getContactDetailById(const std::optional<std::string>& entityId,
+                                                     const std::optional<std::string>& typeName) const override {
+        contactQueries.emplace_back(entityId, typeName);
+        if (!entityId || !typeName) return nullptr;
+        const auto found = contacts.find({*typeName, *entityId});
+        return found == contacts.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<ZKPCustomer> getCustomerDetailById(const std::optional<std::string>& entityId) const override {
+        ++nameReads;
+        const auto found = entityId ? customersById.find(*entityId) : customersById.end();
+        return found == customersById.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<ZKPVendor> getVendorDetailById(const std::optional<std::string>& entityId) const override {
+        ++nameReads;
+        const auto found = entityId ? vendorsById.find(*entityId) : vendorsById.end();
+        return found == vendorsById.end() ? nullptr : found->second;
+    }
+    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(
+        const std::optional<std::string>& entityId, std::string_view v3EntityType) const override {
+        detailQueries.emplace_back(entityId, std::string(v3EntityType));
+        if (!entityId) return std::shared_ptr<ZKPTransaction>();
+        const auto found = transactionDetails.find({std::string(v3EntityType), *entityId});
+        if (found == transactionDetails.end()) return std::unexpected(ZKPError(kErrorNoSuchInvoice));
+        return found->second;
+    }
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<ZKPContact>> contacts;
+    std::map<std::string, std::shared_ptr<ZKPCustomer>> customersById;
+    std::map<std::string, std::shared_ptr<ZKPVendor>> vendorsById;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<ZKPTransaction>> transactionDetails;
+    mutable std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> contactQueries;
+    mutable std::vector<std::pair<std::optional<std::string>, std::string>> detailQueries;
+    mutable int nameReads = 0;
 
     class Installed {
     public:

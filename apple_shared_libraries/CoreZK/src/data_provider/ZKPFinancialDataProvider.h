@@ -14,6 +14,7 @@
 #include "error_handling/ZKPError.h"
 
 class ZKPCompanyInfo;
+class ZKPContact;
 class ZKPCompanyPreferences;
 class ZKPCustomer;
 class ZKPInvoice;
@@ -22,6 +23,8 @@ class ZKPPaymentMethod;
 class ZKPSalesTax;
 class ZKPSalesTaxCode;
 class ZKPTemplate;
+class ZKPTransaction;
+class ZKPVendor;
 
 // The financial data layer of the open company, as the entities ask it. The data layer installs its
 // implementation (the cache's accessor facade in V3 mode, the v2 tables otherwise) with setSharedInstance;
@@ -104,5 +107,33 @@ public:
         const std::optional<std::string>& invoiceId) const {
         (void)invoiceId;
         return std::unexpected(ZKPError(kErrorNoSuchInvoice));
+    }
+
+    // ---- Names and transaction details
+    // The vendor's detail for the type name "Vendor", the customer's for "Customer"; none for another type
+    // or a missing argument (the V3 form logs a line). None here.
+    virtual std::shared_ptr<ZKPContact> getContactDetailById(const std::optional<std::string>& entityId,
+                                                             const std::optional<std::string>& nameTypeFDMName) const {
+        (void)entityId;
+        (void)nameTypeFDMName;
+        return nullptr;
+    }
+    // The customer (or job), respectively the vendor, of that id with all its detail fields; none when there
+    // is none (always here). No error is reported.
+    virtual std::shared_ptr<ZKPCustomer> getCustomerDetailById(const std::optional<std::string>& entityId) const {
+        (void)entityId;
+        return nullptr;
+    }
+    virtual std::shared_ptr<ZKPVendor> getVendorDetailById(const std::optional<std::string>& entityId) const {
+        (void)entityId;
+        return nullptr;
+    }
+    // The full transaction of that V3 entity type and id read from the cache; none without an id. The read's
+    // errors come back as the error. None here.
+    virtual std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(
+        const std::optional<std::string>& entityId, std::string_view v3EntityType) const {
+        (void)entityId;
+        (void)v3EntityType;
+        return std::shared_ptr<ZKPTransaction>();
     }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,9 +36,10 @@ std::shared_ptr<ZKPBillPaymentInfo> line(const char* amount, std::optional<const
 // The stored lines' types by payment id.
 class FakeBillPaymentLines : public ZKPBillPaymentLineItemDA {
 public:
-    std::vector<std::optional<std::string>> lineTxnTypesForPayment(const std::string& paymentId) const override {
-        const auto found = types.find(paymentId);
-        return found == types.end() ? std::vector<std::optional<std::string>>{} : found->second;
+    bool hasNonBillLineItems(const ZKPBillPayment& payment) override {
+        const auto found = payment.internalId() ? types.find(*payment.internalId()) : types.end();
+        if (found == types.end()) return false;
+        return std::ranges::any_of(found->second, [](const auto& type) { return type && *type != "Bill"; });
     }
     std::map<std::string, std::vector<std::optional<std::string>>> types;
 };

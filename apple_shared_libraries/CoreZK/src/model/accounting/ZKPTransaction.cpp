@@ -544,7 +544,7 @@ ZKPValidationResult ZKPTransaction::validate() const {
     const std::int64_t maximumLength = maximumTransactionNumberLength().integerValue();
     if (number && static_cast<std::int64_t>(base::utf16Length(*number)) > maximumLength)
         return zkpValidationFailure(kErrorNumberTooLong);
-    if (const auto maximum = maximumAmount(); maximum && totalAmount_ && *maximum < *totalAmount_)
+    if (const auto maximum = maximumAmount(), total = storedTotalAmount(); maximum && total && *maximum < *total)
         return zkpValidationFailure(kErrorAmountTooLarge);
     if (note_ && base::utf16Length(*note_) > kMaximumNoteLength)
         return zkpValidationFailure(kErrorNoteTooLong);
@@ -558,7 +558,7 @@ ZKPValidationResult ZKPTransaction::validate() const {
 }
 
 ZKPValidationResult ZKPTransaction::validateAmount() const {
-    if (!totalAmount_ || totalAmount_->isNegative()) return zkpValidationFailure(kErrorInvalidAmount);
+    if (const auto total = storedTotalAmount(); !total || total->isNegative()) return zkpValidationFailure(kErrorInvalidAmount);
     return {};
 }
 

@@ -69,9 +69,10 @@ public:
     void setMsg(OptionalString v) { msg_ = std::move(v); }
     const OptionalString& note() const { return note_; }
     void setNote(OptionalString v) { note_ = std::move(v); }
-    // 0 when no total is stored.
-    base::Decimal totalAmount() const { return totalAmount_.value_or(base::Decimal()); }
-    const OptionalDecimal& storedTotalAmount() const { return totalAmount_; }
+    // 0 when no total is stored. A kind whose total is derived (the journal entry's credit side) answers
+    // it from both; validation and the body read them.
+    virtual base::Decimal totalAmount() const { return storedTotalAmount().value_or(base::Decimal()); }
+    virtual OptionalDecimal storedTotalAmount() const { return totalAmount_; }
     virtual void setTotalAmount(OptionalDecimal v) { totalAmount_ = std::move(v); }
     const LineList& lineItems() const { return lineItems_; }
     virtual void setLineItems(LineList v) { lineItems_ = std::move(v); }

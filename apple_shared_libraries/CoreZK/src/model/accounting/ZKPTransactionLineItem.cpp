@@ -398,6 +398,12 @@ ZKPValidationResult ZKPTransactionLineItem::validate() const {
 
 std::shared_ptr<base::Object> ZKPTransactionLineItem::copy() const {
     auto made = makeInternal();
+    copyLineValuesTo(*made);
+    return made;
+}
+
+void ZKPTransactionLineItem::copyLineValuesTo(ZKPTransactionLineItem& into) const {
+    auto* made = &into;
     made->setInternalId(internalId());
     made->setTxnId(txnId());
     made->setCategory(category() ? std::dynamic_pointer_cast<ZKPClass>(category()->copy()) : nullptr);
@@ -427,7 +433,6 @@ std::shared_ptr<base::Object> ZKPTransactionLineItem::copy() const {
     made->setTransaction(transaction());
     made->setTaxItemSummaries(taxItemSummaries());
     made->setTaxableStatusChanged(taxableStatusChanged_);
-    return made;
 }
 
 // ---- Archiving and descriptions

@@ -131,6 +131,10 @@ public:
 
     static const base::Class& runtimeClass;
 
+protected:
+    // The values copy() gives its line, the editing flag after the values; for the subclasses' copies.
+    void copyLineValuesTo(ZKPTransactionLineItem& made) const;
+
 private:
     std::string describe(bool debug) const;
     // The sign rule of rates: a positive value negated when the line's item must be non-positive.

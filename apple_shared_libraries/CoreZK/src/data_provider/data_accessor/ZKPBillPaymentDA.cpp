@@ -1,0 +1,216 @@
+#include "data_provider/data_accessor/ZKPBillPaymentDA.h"
+
+#include <utility>
+
+#include "base/ClassBuilder.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/data_accessor/ZKPAccountDA.h"
+#include "data_provider/data_accessor/ZKPBillPaymentLineItemDA.h"
+#include "data_provider/data_accessor/ZKPDepartmentDA.h"
+#include "data_provider/data_accessor/ZKPVendorDA.h"
+#include "db/ResultSet+ZKPExtensions.h"
+#include "error_handling/ZKPError.h"
+#include "framework_extensions/String+YVExtensions.h"
+#include "json/ZKPJSONWrapper.h"
+#include "model/accounting/ZKPAccount.h"
+#include "model/accounting/ZKPBillPayment.h"
+#include "model/accounting/ZKPDepartment.h"
+#include "model/accounting/ZKPVendor.h"
+#include "utilities/ZKPLogger.h"
+
+namespace {
+
+constexpr std::string_view kTable = "bill_payment_table_v3";
+constexpr std::string_view kMissingDependent = "A dependent entity was missing from a bill.";
+
+const std::vector<std::string>& columns() {
+    static const std::vector<std::string> names = {
+        "id",          "syncToken",   "createTime",       "lastUpdateTime", "paymentNumber", "txnDate",
+        "note",        "vendorId",    "apAccountId",      "payType",        "paymentAccountId", "totalAmount",
+        "exchangeRate", "currencyCode", "deleted",        "departmentId"};
+    return names;
+}
+
+base::Value txnDateValue(const base::Dictionary& entity) {
+    const auto* found = entity.find("TxnDate");
+    const auto* text = found ? found->asString() : nullptr;
+    if (!text) return {};
+    const auto date = parseV3DataServicesTxnDate(*text);
+    return date ? base::Value(*date) : base::Value();
+}
+
+// The value at the key path, null when missing.
+base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
+    auto found = jsonValueForKeyPath(entity, keyPath);
+    return found ? std::move(*found) : base::Value();
+}
+
+// The summary of the held object's id from `da`; null for none or an id without a row.
+template <class T, class DA>
+std::shared_ptr<T> summary(DA& da, const std::shared_ptr<T>& held) {
+    if (!held) return nullptr;
+    auto found = da.getSummaryById(held->internalId());
+    return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
+}
+
+const auto registration = [] {
+    base::ClassBuilder<ZKPBillPaymentDA, ZKPTransactionDA>("ZKPBillPaymentDA");
+    return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<ZKPBillPaymentDA> ZKPBillPaymentDA::accessor() { return ZKPDataAccessor::accessor<ZKPBillPaymentDA>(); }
+
+void ZKPBillPaymentDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    metaData.entityClass = &ZKPBillPayment::runtimeClass;
+    metaData.tableName = std::string(kTable);
+    metaData.fieldNames = columns();
+}
+
+ZKPDataAccessor::ColumnSlots ZKPBillPaymentDA::columnSlots() {
+    return {{"idIndex", &idIndex},
+            {"syncTokenIndex", &syncTokenIndex},
+            {"createTimeIndex", &createTimeIndex},
+            {"lastUpdateTimeIndex", &lastUpdateTimeIndex},
+            {"paymentNumberIndex", &paymentNumberIndex},
+            {"txnDateIndex", &txnDateIndex},
+            {"noteIndex", &noteIndex},
+            {"vendorIdIndex", &vendorIdIndex},
+            {"apAccountIdIndex", &apAccountIdIndex},
+            {"payTypeIndex", &payTypeIndex},
+            {"paymentAccountIdIndex", &paymentAccountIdIndex},
+            {"totalAmountIndex", &totalAmountIndex},
+            {"exchangeRateIndex", &exchangeRateIndex},
+            {"currencyCodeIndex", &currencyCodeIndex},
+            {"deletedIndex", &deletedIndex},
+            {"departmentIdIndex", &departmentIdIndex}};
+}
+
+const std::shared_ptr<ZKPAccountDA>& ZKPBillPaymentDA::accountDA() {
+    if (!accountDA_) accountDA_ = ZKPAccountDA::accessor();
+    return accountDA_;
+}
+const std::shared_ptr<ZKPVendorDA>& ZKPBillPaymentDA::vendorDA() {
+    if (!vendorDA_) vendorDA_ = ZKPVendorDA::accessor();
+    return vendorDA_;
+}
+const std::shared_ptr<ZKPDepartmentDA>& ZKPBillPaymentDA::departmentDA() {
+    if (!departmentDA_) departmentDA_ = ZKPDepartmentDA::accessor();
+    return departmentDA_;
+}
+
+std::shared_ptr<ZKPTransactionLineItemDA> ZKPBillPaymentDA::getLineItemAccessor() {
+    return ZKPBillPaymentLineItemDA::accessor();
+}
+
+ZKPEntityPtr ZKPBillPaymentDA::entityFromResult(const sql::ResultSet& rs) {
+    auto id = rs.stringForColumnIndex(idIndex);
+    if (!id) return nullptr;
+    if (auto cached = memCache().getEntity(id)) return cached;
+    auto payment = std::make_shared<ZKPBillPayment>();
+    payment->setInternalId(id);
+    payment->setSyncToken(rs.stringForColumnIndex(syncTokenIndex));
+    payment->setCreateTime(timeStampForColumnIndex(rs, createTimeIndex));
+    payment->setLastUpdateTime(timeStampForColumnIndex(rs, lastUpdateTimeIndex));
+    payment->setPaymentNumber(rs.stringForColumnIndex(paymentNumberIndex));
+    payment->setRawTxnDate(timeStampForColumnIndex(rs, txnDateIndex));
+    payment->setNote(rs.stringForColumnIndex(noteIndex));
+    payment->setContact(ZKPEntityBase::hollowInstanceWithId<ZKPVendor>(rs.stringForColumnIndex(vendorIdIndex)));
+    payment->setApAccount(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(rs.stringForColumnIndex(apAccountIdIndex)));
+    payment->setPaymentType(rs.longLongIntForColumnIndex(payTypeIndex));
+    payment->setPaymentAccount(
+        ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(rs.stringForColumnIndex(paymentAccountIdIndex)));
+    payment->setTotalAmount(decimalNumberForColumnIndex(rs, totalAmountIndex));
+    payment->setExchangeRate(decimalNumberForColumnIndex(rs, exchangeRateIndex));
+    payment->setCurrency(rs.stringForColumnIndex(currencyCodeIndex));
+    payment->setIsDeleted(rs.boolForColumnIndex(deletedIndex));
+    payment->setDepartment(
+        ZKPEntityBase::hollowInstanceWithId<ZKPDepartment>(rs.stringForColumnIndex(departmentIdIndex)));
+    memCache().addEntity(payment);
+    return payment;
+}
+
+void ZKPBillPaymentDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
+    auto payment = std::dynamic_pointer_cast<ZKPBillPayment>(entity);
+    if (!payment) return;
+    payment->setContact(summary(*vendorDA(), payment->contact()));
+    payment->setApAccount(summary(*accountDA(), payment->apAccount()));
+    payment->setPaymentAccount(summary(*accountDA(), payment->paymentAccount()));
+    payment->setDepartment(summary(*departmentDA(), payment->department()));
+}
+
+ZKPEntityResult ZKPBillPaymentDA::getDetailById(const std::optional<std::string>& entityId) {
+    return getBillPaymentDetail(entityId, nullptr);
+}
+
+ZKPEntityResult ZKPBillPaymentDA::getBillPaymentDetail(const std::optional<std::string>& entityId,
+                                                       std::shared_ptr<ZKPError>* error) {
+    if (auto cached = memCache().getEntity(entityId)) return cached;
+    if (!entityId) return ZKPEntityPtr();
+    ZKPQueryDescriptor descriptor;
+    descriptor.setTableName(std::string(kTable));
+    descriptor.setFieldNames(getDetailFields());
+    descriptor.setCondition("id=?");
+    const auto found = getEntitiesWithDescriptor(descriptor, {base::Value(*entityId)});
+    auto payment = found && !found->empty() ? std::dynamic_pointer_cast<ZKPBillPayment>(found->front()) : nullptr;
+    if (!payment) {
+        ZKP_LOG_WARNING(std::string(kMissingDependent));
+        auto notFound = ZKPError::errorWithCode(kZKPErrorEntityNotFound);
+        if (error) *error = notFound;
+        return std::unexpected(std::move(notFound));
+    }
+    if (auto lines = ZKPBillPaymentLineItemDA::accessor()) (void)lines->readLineItemsForPayment(payment, error);  // always YES
+    return payment;
+}
+
+ZKPBillPaymentDA::BillPaymentPtr ZKPBillPaymentDA::getBillPaymentDetailById(const std::optional<std::string>& entityId) {
+    auto found = getBillPaymentDetail(entityId, nullptr);
+    return found ? std::dynamic_pointer_cast<ZKPBillPayment>(*found) : nullptr;
+}
+
+std::optional<ZKPBillPaymentDA::BillPaymentList> ZKPBillPaymentDA::getAllBillPayments() {
+    auto found = getEntitiesWithSQL("SELECT * FROM bill_payment_table_v3", {});
+    if (!found) return std::nullopt;
+    BillPaymentList payments;
+    payments.reserve(found->size());
+    for (auto& entity : *found)
+        if (auto payment = std::dynamic_pointer_cast<ZKPBillPayment>(std::move(entity)))
+            payments.push_back(std::move(payment));
+    return payments;
+}
+
+bool ZKPBillPaymentDA::updateOneEntity(const base::Value& entity) {
+    const auto* e = entity.asDictionary();
+    if (!e) return true;  // nil or the null object: nothing to write
+    const auto* payType = e->find("PayType");
+    const auto* payTypeText = payType ? payType->asString() : nullptr;
+    const std::int64_t type = ZKPBillPayment::stringToPaymentType(payTypeText ? *payTypeText : std::string_view());
+    const auto field = ZKPBillPayment::paymentTypeToV3Field(type);
+    std::vector<base::Value> values{
+        bindValue(*e, "Id"),
+        bindValue(*e, "SyncToken"),
+        metaDataTime(*e, "CreateTime"),
+        metaDataTime(*e, "LastUpdatedTime"),
+        bindValue(*e, "DocNumber"),
+        txnDateValue(*e),
+        bindValue(*e, "PrivateNote"),
+        bindRefValue(*e, "VendorRef"),
+        bindRefValue(*e, "APAccountRef"),
+        base::Value(type),
+        field ? at(*e, *field) : base::Value(),
+        bindValue(*e, "TotalAmt"),
+        bindValue(*e, "ExchangeRate"),
+        bindRefValue(*e, "CurrencyRef"),
+        bindValue(*e, "Deleted"),
+        bindRefValue(*e, "DepartmentRef")};
+    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+}
+
+void ZKPBillPaymentDA::cacheSubObjects() {
+    accountDA()->readEntitiesIntoMemCache();
+    vendorDA()->readEntitiesIntoMemCache();
+    departmentDA()->readEntitiesIntoMemCache();
+}
+
+void ZKPBillPaymentDA::clearBillsCache() { clearMemCache(); }
