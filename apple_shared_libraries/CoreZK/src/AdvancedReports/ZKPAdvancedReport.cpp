@@ -137,6 +137,28 @@ void ZKPAdvancedReport::cancelCalculationForResultWithKey(std::optional<std::str
     reportProcessingCanceledForKey(std::move(key));
 }
 
+void ZKPAdvancedReport::cancelFiledOperations(const std::optional<std::string>& key, bool filedKeysOnly) {
+    if (!key) {
+        std::vector<std::string> keys;
+        if (filedKeysOnly) {
+            for (const auto& [each, operation] : operationsTable()) keys.push_back(each);
+        } else {
+            keys.assign(allResultKeys().begin(), allResultKeys().end());
+        }
+        for (const auto& each : keys) cancelFiledOperations(each, filedKeysOnly);
+        return;
+    }
+    auto operation = takeOperation(*key);
+    reportProcessingCanceledForKey(key);
+    if (operation) operation->cancel();
+}
+
+bool ZKPAdvancedReport::currentFilterDiffersFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) const {
+    const auto current = currentFilter();
+    if (!previous && !current) return false;
+    return !(previous && current && current->isEqual(*previous));
+}
+
 void ZKPAdvancedReport::memoryCacheMayBeStale(const base::Notification&) {
     cancelCalculationForKey(std::nullopt);
     reportResultExpiredForKey(std::nullopt);

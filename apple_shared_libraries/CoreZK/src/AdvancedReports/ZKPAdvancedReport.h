@@ -186,6 +186,11 @@ public:
     std::vector<std::string> cancelAllOperations();
     // A snapshot of the table (tests, diagnostics).
     std::map<std::string, std::shared_ptr<base::Operation>, std::less<>> operationsTable() const;
+    // Takes the key's filed operation out, reports the key cancelled and cancels the operation; without a
+    // key, the same for every key of allResultKeys (`filedKeysOnly`: every key with a filed operation).
+    void cancelFiledOperations(const std::optional<std::string>& key, bool filedKeysOnly);
+    // Whether the current filter differs from `previous` (none and none do not).
+    bool currentFilterDiffersFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) const;
 
     // ---- Hooks
 

@@ -114,13 +114,7 @@ void ZKPAdvancedTaxCodeSummaryReport::beginCalculationForResultWithKey(const std
 }
 
 void ZKPAdvancedTaxCodeSummaryReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
-    if (!key) {
-        for (const auto& each : allResultKeys()) cancelCalculationForResultWithKey(each);
-        return;
-    }
-    auto operation = takeOperation(*key);
-    reportProcessingCanceledForKey(key);
-    if (operation) operation->cancel();
+    cancelFiledOperations(key, /*filedKeysOnly=*/false);
 }
 
 void ZKPAdvancedTaxCodeSummaryReport::memoryCacheMayBeStale(const base::Notification& notification) {

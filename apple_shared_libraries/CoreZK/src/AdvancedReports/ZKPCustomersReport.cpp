@@ -144,19 +144,11 @@ void ZKPCustomersReport::queueStep(const std::string& key,
 }
 
 void ZKPCustomersReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
-    if (!key) {
-        for (const auto& each : allResultKeys()) cancelCalculationForResultWithKey(each);
-        return;
-    }
-    auto operation = takeOperation(*key);
-    reportProcessingCanceledForKey(key);
-    if (operation) operation->cancel();
+    cancelFiledOperations(key, /*filedKeysOnly=*/false);
 }
 
 void ZKPCustomersReport::filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) {
-    const auto current = currentFilter();
-    if (!previous && !current) return;
-    if (previous && current && current->isEqual(*previous)) return;
+    if (!currentFilterDiffersFrom(previous)) return;
     reportResultExpiredForKey(std::nullopt);
 }
 

@@ -111,19 +111,11 @@ void ZKPItemsReport::beginCalculationForResultWithKey(const std::string& key) {
 }
 
 void ZKPItemsReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
-    if (!key) {
-        for (const auto& each : allResultKeys()) cancelCalculationForResultWithKey(each);
-        return;
-    }
-    auto operation = takeOperation(*key);
-    reportProcessingCanceledForKey(key);
-    if (operation) operation->cancel();
+    cancelFiledOperations(key, /*filedKeysOnly=*/false);
 }
 
 void ZKPItemsReport::filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) {
-    const auto current = currentFilter();
-    if (!previous && !current) return;
-    if (previous && current && current->isEqual(*previous)) return;
+    if (!currentFilterDiffersFrom(previous)) return;
     reportResultExpiredForKey(std::nullopt);
 }
 

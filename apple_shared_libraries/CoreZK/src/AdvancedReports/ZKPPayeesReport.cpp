@@ -72,11 +72,9 @@ void ZKPPayeesReport::setupUpstreamReports() {
 }
 
 void ZKPPayeesReport::filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) {
-    const auto current = currentFilter();
-    if (!previous && !current) return;
-    if (previous && current && current->isEqual(*previous)) return;
+    if (!currentFilterDiffersFrom(previous)) return;
     reportResultExpiredForKey(std::nullopt);
-    updateFilterOnUpstreamReportsForKeys(current, upstreamKeys());
+    updateFilterOnUpstreamReportsForKeys(currentFilter(), upstreamKeys());
 }
 
 void ZKPPayeesReport::memoryCacheMayBeStale(const base::Notification&) {}
@@ -176,11 +174,5 @@ void ZKPPayeesReport::continueCalculationForResultWithKey(const std::string& key
 }
 
 void ZKPPayeesReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
-    if (!key) {
-        for (const auto& [each, operation] : operationsTable()) cancelCalculationForResultWithKey(each);
-        return;
-    }
-    auto operation = takeOperation(*key);
-    reportProcessingCanceledForKey(key);
-    if (operation) operation->cancel();
+    cancelFiledOperations(key, /*filedKeysOnly=*/true);
 }

@@ -118,9 +118,7 @@ void ZKPPurchasesReport::setupUpstreamReports() {
 }
 
 void ZKPPurchasesReport::filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) {
-    const auto current = currentFilter();
-    if (!previous && !current) return;
-    if (previous && current && current->isEqual(*previous)) return;
+    if (!currentFilterDiffersFrom(previous)) return;
     reportResultExpiredForKey(std::nullopt);
 }
 
@@ -167,13 +165,7 @@ void ZKPPurchasesReport::beginCalculationForResultWithKey(const std::string& key
 }
 
 void ZKPPurchasesReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
-    if (!key) {
-        for (const auto& [each, operation] : operationsTable()) cancelCalculationForResultWithKey(each);
-        return;
-    }
-    auto operation = takeOperation(*key);
-    reportProcessingCanceledForKey(key);
-    if (operation) operation->cancel();
+    cancelFiledOperations(key, /*filedKeysOnly=*/true);
 }
 
 // ---- Filter and search

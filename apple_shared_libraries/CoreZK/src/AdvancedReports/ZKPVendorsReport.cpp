@@ -164,19 +164,11 @@ void ZKPVendorsReport::beginCalculationForResultWithKey(const std::string& key) 
 }
 
 void ZKPVendorsReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
-    if (!key) {
-        for (const auto& [each, operation] : operationsTable()) cancelCalculationForResultWithKey(each);
-        return;
-    }
-    auto operation = takeOperation(*key);
-    reportProcessingCanceledForKey(key);
-    if (operation) operation->cancel();
+    cancelFiledOperations(key, /*filedKeysOnly=*/true);
 }
 
 void ZKPVendorsReport::filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) {
-    const auto current = currentFilter();
-    if (!previous && !current) return;
-    if (previous && current && current->isEqual(*previous)) return;
+    if (!currentFilterDiffersFrom(previous)) return;
     reportResultExpiredForKey(std::nullopt);
 }
 
