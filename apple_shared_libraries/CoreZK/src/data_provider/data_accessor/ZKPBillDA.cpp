@@ -44,13 +44,6 @@ base::Value txnDateValue(const base::Dictionary& entity, std::string_view key) {
     return date ? base::Value(*date) : base::Value();
 }
 
-// The summary of the id from `da`; null for no id or an id without a row.
-template <class T, class DA>
-std::shared_ptr<T> summary(DA& da, const std::shared_ptr<T>& held) {
-    if (!held) return nullptr;
-    auto found = da.getSummaryById(held->internalId());
-    return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
-}
 
 const auto registration = [] {
     base::ClassBuilder<ZKPBillDA, ZKPTaxableTransactionDA>("ZKPBillDA");
@@ -144,9 +137,9 @@ ZKPEntityPtr ZKPBillDA::entityFromResult(const sql::ResultSet& rs) {
 void ZKPBillDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
     auto bill = std::dynamic_pointer_cast<ZKPBill>(entity);
     if (!bill) return;
-    bill->setVendorRef(summary(*vendorDA(), bill->vendorRef()));
-    bill->setAccountRef(summary(*accountDA(), bill->accountRef()));
-    bill->setTerms(summary(*termsDA(), bill->terms()));
+    bill->setVendorRef(summaryOfHeld(vendorDA().get(), bill->vendorRef()));
+    bill->setAccountRef(summaryOfHeld(accountDA().get(), bill->accountRef()));
+    bill->setTerms(summaryOfHeld(termsDA().get(), bill->terms()));
     if (const auto& held = bill->category()) {
         auto classes = ZKPClassDA::accessor();
         bill->setCategory(classes ? classes->getClassById(held->internalId()) : nullptr);

@@ -45,13 +45,6 @@ base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
     return found ? std::move(*found) : base::Value();
 }
 
-// The summary of the held object's id from `da`; null for none or an id without a row.
-template <class T, class DA>
-std::shared_ptr<T> summary(DA& da, const std::shared_ptr<T>& held) {
-    if (!held) return nullptr;
-    auto found = da.getSummaryById(held->internalId());
-    return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
-}
 
 const auto registration = [] {
     base::ClassBuilder<ZKPBillPaymentDA, ZKPTransactionDA>("ZKPBillPaymentDA");
@@ -134,10 +127,10 @@ ZKPEntityPtr ZKPBillPaymentDA::entityFromResult(const sql::ResultSet& rs) {
 void ZKPBillPaymentDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
     auto payment = std::dynamic_pointer_cast<ZKPBillPayment>(entity);
     if (!payment) return;
-    payment->setContact(summary(*vendorDA(), payment->contact()));
-    payment->setApAccount(summary(*accountDA(), payment->apAccount()));
-    payment->setPaymentAccount(summary(*accountDA(), payment->paymentAccount()));
-    payment->setDepartment(summary(*departmentDA(), payment->department()));
+    payment->setContact(summaryOfHeld(vendorDA().get(), payment->contact()));
+    payment->setApAccount(summaryOfHeld(accountDA().get(), payment->apAccount()));
+    payment->setPaymentAccount(summaryOfHeld(accountDA().get(), payment->paymentAccount()));
+    payment->setDepartment(summaryOfHeld(departmentDA().get(), payment->department()));
 }
 
 ZKPEntityResult ZKPBillPaymentDA::getDetailById(const std::optional<std::string>& entityId) {

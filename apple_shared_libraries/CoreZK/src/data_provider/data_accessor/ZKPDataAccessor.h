@@ -256,6 +256,14 @@ protected:
     ZKPQueryMetaData queryMetaData_;
     std::shared_ptr<ZKPEntitiesMemCache> memCache_ = std::make_shared<ZKPEntitiesMemCache>();
 
+    // The summary `da` reads for the held object's id, as T; null for none, no accessor or an id without a row.
+    template <class T>
+    static std::shared_ptr<T> summaryOfHeld(ZKPDataAccessorProtocol* da, const std::shared_ptr<T>& held) {
+        if (!held || !da) return nullptr;
+        auto found = da->getSummaryById(held->internalId());
+        return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
+    }
+
     // The dictionary's value at `key` as a statement binds it: null when missing.
     static base::Value bindValue(const base::Dictionary& entity, std::string_view key);
     // The value under "value" of the dictionary at `key` (a reference), as bindValue answers it.

@@ -31,13 +31,6 @@ base::Value at(const base::Dictionary& dictionary, std::string_view keyPath) {
     return found ? std::move(*found) : base::Value();
 }
 
-// The summary of the held object's id from `da`; null for none or an id without a row.
-template <class T, class DA>
-std::shared_ptr<T> summary(DA* da, const std::shared_ptr<T>& held) {
-    if (!held || !da) return nullptr;
-    auto found = da->getSummaryById(held->internalId());
-    return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
-}
 
 const auto registration = [] {
     base::ClassBuilder<ZKPJournalEntryLineItemDA, ZKPTransactionLineItemDA>("ZKPJournalEntryLineItemDA");
@@ -137,8 +130,8 @@ ZKPTransactionLineItemDA::LinePtr ZKPJournalEntryLineItemDA::lineItemFromResult(
 void ZKPJournalEntryLineItemDA::readDependentsForLineItem(const LinePtr& base) {
     auto line = std::dynamic_pointer_cast<ZKPJournalEntryLineItem>(base);
     if (!line) return;
-    line->setAccount(summary(accountDA().get(), line->account()));
-    line->setCategory(summary(classDA().get(), line->category()));
-    line->setDepartment(summary(departmentDA().get(), line->department()));
-    line->setRawSalesTaxCode(summary(taxCodeDA().get(), line->salesTaxCode()));
+    line->setAccount(summaryOfHeld(accountDA().get(), line->account()));
+    line->setCategory(summaryOfHeld(classDA().get(), line->category()));
+    line->setDepartment(summaryOfHeld(departmentDA().get(), line->department()));
+    line->setRawSalesTaxCode(summaryOfHeld(taxCodeDA().get(), line->salesTaxCode()));
 }
