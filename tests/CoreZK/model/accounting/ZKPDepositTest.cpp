@@ -1,5 +1,3 @@
-#include "model/accounting/ZKPDeposit.h"
-
 #include <gtest/gtest.h>
 
 #include "CoreZK/support/TransactionModelHarness.h"
@@ -7,6 +5,7 @@
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPClass.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPDeposit.h"
 
 using accountingtest::TransactionModelHarness;
 
@@ -48,8 +47,10 @@ TEST_F(DepositTest, CashBackCountsWhenNotZeroOfEitherSign) {
         const char* name;
         std::optional<const char*> amount;  // none: no cash back at all
         bool nonZero;
-    } cases[] = {
-        {"negative", "-5.00", true}, {"positive", "2", true}, {"zero", "0.00", false}, {"none", std::nullopt, false}};
+    } cases[] = {{"negative", "-5.00", true},
+                 {"positive", "2", true},
+                 {"zero", "0.00", false},
+                 {"none", std::nullopt, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZKPDeposit deposit;
@@ -101,28 +102,29 @@ TEST_F(DepositTest, TheBodyReadsBackThroughTheCacheColumns) {
 
     base::Dictionary body;
     deposit->toV3Map(body);
-    expectColumns(body, {
-                            {"id", "Id", base::Value("12")},
-                            {"syncToken", "SyncToken", base::Value("2")},
-                            {"txnDate", "TxnDate", base::Value("2015-03-04")},
-                            {"currencyCode", "CurrencyRef.value", base::Value("USD")},
-                            {"depositToAccountId", "DepositToAccountRef.value", base::Value("35")},
-                            {"totalAmount", "TotalAmt", base::Value(dec("95.00"))},
-                            {"privateNote", "PrivateNote", base::Value("weekly")},
-                            {"cashbackAccountId", "CashBack.AccountRef.value", base::Value("4")},
-                            {"cashbackMemo", "CashBack.Memo", base::Value("petty")},
-                            {"cashbackAmount", "CashBack.Amount", base::Value(dec("5.00"))},
-                            {"departmentId", "DepartmentRef.value", base::Value("D2")},
-                            {"description", "Line[0].Description", base::Value("takings")},
-                            {"amount", "Line[0].Amount", base::Value(dec("100.00"))},
-                            {"detailType", "Line[0].DetailType", base::Value("DepositLineDetail")},
-                            {"receivedFrom", "Line[0].DepositLineDetail.Entity.value", base::Value("58")},
-                            {"receivedFromType", "Line[0].DepositLineDetail.Entity.type", base::Value("Customer")},
-                            {"classId", "Line[0].DepositLineDetail.ClassRef.value", base::Value("C3")},
-                            {"accountId", "Line[0].DepositLineDetail.AccountRef.value", base::Value("79")},
-                            {"paymentMethod", "Line[0].DepositLineDetail.PaymentMethodRef.value", base::Value("P1")},
-                            {"referenceNumber", "Line[0].DepositLineDetail.CheckNum", base::Value("1001")},
-                        });
+    expectColumns(
+        body, {
+                  {"id", "Id", base::Value("12")},
+                  {"syncToken", "SyncToken", base::Value("2")},
+                  {"txnDate", "TxnDate", base::Value("2015-03-04")},
+                  {"currencyCode", "CurrencyRef.value", base::Value("USD")},
+                  {"depositToAccountId", "DepositToAccountRef.value", base::Value("35")},
+                  {"totalAmount", "TotalAmt", base::Value(dec("95.00"))},
+                  {"privateNote", "PrivateNote", base::Value("weekly")},
+                  {"cashbackAccountId", "CashBack.AccountRef.value", base::Value("4")},
+                  {"cashbackMemo", "CashBack.Memo", base::Value("petty")},
+                  {"cashbackAmount", "CashBack.Amount", base::Value(dec("5.00"))},
+                  {"departmentId", "DepartmentRef.value", base::Value("D2")},
+                  {"description", "Line[0].Description", base::Value("takings")},
+                  {"amount", "Line[0].Amount", base::Value(dec("100.00"))},
+                  {"detailType", "Line[0].DetailType", base::Value("DepositLineDetail")},
+                  {"receivedFrom", "Line[0].DepositLineDetail.Entity.value", base::Value("58")},
+                  {"receivedFromType", "Line[0].DepositLineDetail.Entity.type", base::Value("Customer")},
+                  {"classId", "Line[0].DepositLineDetail.ClassRef.value", base::Value("C3")},
+                  {"accountId", "Line[0].DepositLineDetail.AccountRef.value", base::Value("79")},
+                  {"paymentMethod", "Line[0].DepositLineDetail.PaymentMethodRef.value", base::Value("P1")},
+                  {"referenceNumber", "Line[0].DepositLineDetail.CheckNum", base::Value("1001")},
+              });
 
     // Without cash back content no "CashBack" member is sent.
     deposit->setCashBack(std::make_shared<ZKPCashBack>());

@@ -1,5 +1,3 @@
-#include "model/accounting/ZKPPayment.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "CoreZK/support/XMLText.h"
 #include "model/accounting/ZKPInvoicePayment.h"
+#include "model/accounting/ZKPPayment.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
 using accountingtest::TransactionModelHarness;
@@ -34,11 +33,12 @@ TEST_F(PaymentTest, TheSplitsAreASet) {
 }
 
 TEST_F(PaymentTest, APaymentElementReadsWithItsSplits) {
-    const auto read = parseXMLData(ZKPPayment::runtimeClass,
-                                   std::string_view(R"(<payment currency="USD" totalAmount="12.50">)"
-                                                    R"(<customer><name>Amy</name></customer><txnPayments>)"
-                                                    R"(<txn amount="5" txnId="i1"/><txn amount="7.50" txnId="i2"/>)"
-                                                    R"(</txnPayments></payment>)"));
+    const auto read =
+        parseXMLData(ZKPPayment::runtimeClass,
+                     std::string_view(R"(<payment currency="USD" totalAmount="12.50">)"
+                                      R"(<customer><name>Amy</name></customer><txnPayments>)"
+                                      R"(<txn amount="5" txnId="i1"/><txn amount="7.50" txnId="i2"/>)"
+                                      R"(</txnPayments></payment>)"));
     const auto payment = std::dynamic_pointer_cast<ZKPPayment>(read);
     ASSERT_TRUE(payment);
     EXPECT_EQ(payment->currency(), "USD");
@@ -75,6 +75,7 @@ TEST_F(PaymentTest, TheDebugTextNamesCustomerTotalAndCurrency) {
     ZKPPayment payment;
     payment.setTotalAmount(dec("4"));
     payment.setCurrency(std::string("EUR"));
-    EXPECT_TRUE(payment.debugDescription().starts_with("#ZKPPayment: [customer=(null); totalAmount=4; currency=EUR]:"))
+    EXPECT_TRUE(payment.debugDescription().starts_with(
+        "#ZKPPayment: [customer=(null); totalAmount=4; currency=EUR]:"))
         << payment.debugDescription();
 }

@@ -1,10 +1,9 @@
-#include "model/accounting/ZKPTransfer.h"
-
 #include <gtest/gtest.h>
 
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
+#include "model/accounting/ZKPTransfer.h"
 
 using accountingtest::TransactionModelHarness;
 

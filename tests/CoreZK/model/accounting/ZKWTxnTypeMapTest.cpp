@@ -1,5 +1,3 @@
-#include "model/accounting/ZKWTxnTypeMap.h"
-
 #include <gtest/gtest.h>
 
 #include "CoreZK/support/TransactionModelHarness.h"
@@ -8,6 +6,7 @@
 #include "config/ZKPAppConfig.h"
 #include "model/accounting/ZKPBillPayment.h"
 #include "model/accounting/ZKPPurchase.h"
+#include "model/accounting/ZKWTxnTypeMap.h"
 
 using accountingtest::TransactionModelHarness;
 
@@ -27,12 +26,27 @@ TEST_F(TxnTypeMapTest, NamesFromTheDefaultTexts) {
         std::int64_t type;
         const char* name;
     } cases[] = {
-        {1, "Credit Card"}, {8, "Journal Entry"}, {14, "Bill Payment"}, {15, "Bill Payment"}, {27, "Deposit"},
-        {34, "Refund Receipt"}, {36, "Payroll Adjustment"}, {49, "Payroll Adjustment"}, {48, "Tax Payment"},
-        {51, "Tax Payment"}, {53, "Invoice"}, {60, "Reverse Charge"}, {0, ""}, {61, ""}, {-1, ""}, {2, ""},
-        {16, ""}, {24, ""},
+        {1, "Credit Card"},
+        {8, "Journal Entry"},
+        {14, "Bill Payment"},
+        {15, "Bill Payment"},
+        {27, "Deposit"},
+        {34, "Refund Receipt"},
+        {36, "Payroll Adjustment"},
+        {49, "Payroll Adjustment"},
+        {48, "Tax Payment"},
+        {51, "Tax Payment"},
+        {53, "Invoice"},
+        {60, "Reverse Charge"},
+        {0, ""},
+        {61, ""},
+        {-1, ""},
+        {2, ""},
+        {16, ""},
+        {24, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ZKWTxnTypeMap::localizedStringForTransactionType(c.type), c.name) << c.type;
+    for (const auto& c : cases)
+        EXPECT_EQ(ZKWTxnTypeMap::localizedStringForTransactionType(c.type), c.name) << c.type;
 }
 
 TEST_F(TxnTypeMapTableTest, TypesOfOneTextKeepTheirOwnKeys) {
@@ -86,6 +100,8 @@ TEST_F(TxnTypeMapTest, ATypeWithoutClassWarnsAndFailsWith1178) {
     ASSERT_FALSE(read.has_value());
     EXPECT_EQ(read.error().code(), 1178);
     EXPECT_TRUE(harness_.provider().detailQueries.empty());
-    EXPECT_NE(log.text().find("Trying to get the detail of a transaction type, Invoice, that is not yet supported by ZKP"),
-              std::string::npos);
+    EXPECT_NE(
+        log.text().find(
+            "Trying to get the detail of a transaction type, Invoice, that is not yet supported by ZKP"),
+        std::string::npos);
 }

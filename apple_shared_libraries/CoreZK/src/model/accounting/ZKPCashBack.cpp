@@ -6,14 +6,15 @@
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
 
-const base::Class& ZKPCashBack::runtimeClass = base::ClassBuilder<ZKPCashBack, ZKPTransaction>("ZKPCashBack")
-                                                   .property("cashBackAccount", &ZKPCashBack::cashBackAccount_)
-                                                   .property("transactionId", &ZKPCashBack::transactionId_);
+const base::Class& ZKPCashBack::runtimeClass =
+    base::ClassBuilder<ZKPCashBack, ZKPTransaction>("ZKPCashBack")
+        .property("cashBackAccount", &ZKPCashBack::cashBackAccount_)
+        .property("transactionId", &ZKPCashBack::transactionId_);
 
 namespace {
 
-[[maybe_unused]] const bool kNames =
-    ZKPEntityBase::registerEntityClassNames("ZKPCashBack", {.entityType = "CashBack", .v3EntityType = "CashBack"});
+[[maybe_unused]] const bool kNames = ZKPEntityBase::registerEntityClassNames(
+    "ZKPCashBack", {.entityType = "CashBack", .v3EntityType = "CashBack"});
 
 }  // namespace
 
@@ -22,18 +23,20 @@ bool ZKPCashBack::hasContent() const {
 }
 
 void ZKPCashBack::toV3Map(base::Dictionary& body) const {
-    setJSONKeyValuePairs(body, {
-                                   {"AccountRef.value", cashBackAccount_ ? zkpBodyValue(cashBackAccount_->internalId())
-                                                                         : std::nullopt},
-                                   {"Memo", zkpBodyValue(note())},
-                                   {"Amount", zkpBodyValue(storedTotalAmount())},
-                               });
+    setJSONKeyValuePairs(body,
+                         {
+                             {"AccountRef.value",
+                              cashBackAccount_ ? zkpBodyValue(cashBackAccount_->internalId()) : std::nullopt},
+                             {"Memo", zkpBodyValue(note())},
+                             {"Amount", zkpBodyValue(storedTotalAmount())},
+                         });
 }
 
 void ZKPCashBack::encodeWithCoder(base::Coder& coder) const {
     ZKPTransaction::encodeWithCoder(coder);
-    coder.encodeObject(cashBackAccount_ ? base::Value(std::static_pointer_cast<base::Object>(cashBackAccount_))
-                                        : base::Value(),
+    coder.encodeObject(cashBackAccount_
+                           ? base::Value(std::static_pointer_cast<base::Object>(cashBackAccount_))
+                           : base::Value(),
                        "cashBackAccount");
     coder.encodeObject(zkpOptionalValue(transactionId_), "transactionId");
 }
@@ -46,11 +49,11 @@ bool ZKPCashBack::initWithCoder(base::Coder& coder) {
 }
 
 std::string ZKPCashBack::description() const {
-    return base::format("#ZKPCashBack: [cashBackAccount=%@; transactionId=%@]: %@", cashBackAccount_, transactionId_,
-                        ZKPTransaction::description());
+    return base::format("#ZKPCashBack: [cashBackAccount=%@; transactionId=%@]: %@", cashBackAccount_,
+                        transactionId_, ZKPTransaction::description());
 }
 
 std::string ZKPCashBack::debugDescription() const {
-    return base::format("#ZKPCashBack: [cashBackAccount=%@; transactionId=%@]: %@", cashBackAccount_, transactionId_,
-                        ZKPTransaction::debugDescription());
+    return base::format("#ZKPCashBack: [cashBackAccount=%@; transactionId=%@]: %@", cashBackAccount_,
+                        transactionId_, ZKPTransaction::debugDescription());
 }

@@ -14,8 +14,8 @@ const base::Class& ZKPDeposit::runtimeClass =
 
 namespace {
 
-[[maybe_unused]] const bool kNames =
-    ZKPEntityBase::registerEntityClassNames("ZKPDeposit", {.entityType = "Deposit", .v3EntityType = "Deposit"});
+[[maybe_unused]] const bool kNames = ZKPEntityBase::registerEntityClassNames(
+    "ZKPDeposit", {.entityType = "Deposit", .v3EntityType = "Deposit"});
 
 template <class T>
 base::Value objectValue(const std::shared_ptr<T>& object) {
@@ -57,7 +57,8 @@ bool ZKPDeposit::initWithCoder(base::Coder& coder) {
     const base::Value values = coder.decodeObjectOfClass(base::Class::kArray, "linkedTransactions");
     if (const auto* list = values.asArray())
         for (const auto& entry : *list)
-            if (auto link = entry.asObjectOf<ZKPTransactionLink>()) linkedTransactions_.push_back(std::move(link));
+            if (auto link = entry.asObjectOf<ZKPTransactionLink>())
+                linkedTransactions_.push_back(std::move(link));
     return !coder.error();
 }
 
@@ -68,9 +69,10 @@ std::string ZKPDeposit::describe(bool debug) const {
         links += linkedTransactions_[i] ? linkedTransactions_[i]->description() : std::string("(null)");
     }
     links += ")";
-    return base::format("#ZKPDeposit: [depositToAccount=%@; cashBack=%@; linkedTransactions=%@;]: %@",
-                        depositToAccount_, cashBack_, links,
-                        debug ? ZKPTaxableTransaction::debugDescription() : ZKPTaxableTransaction::description());
+    return base::format(
+        "#ZKPDeposit: [depositToAccount=%@; cashBack=%@; linkedTransactions=%@;]: %@", depositToAccount_,
+        cashBack_, links,
+        debug ? ZKPTaxableTransaction::debugDescription() : ZKPTaxableTransaction::description());
 }
 
 std::string ZKPDeposit::description() const { return describe(false); }

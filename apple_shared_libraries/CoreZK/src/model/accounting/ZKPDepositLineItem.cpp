@@ -41,15 +41,15 @@ void ZKPDepositLineItem::toV3Map(base::Dictionary& body) const {
                                    {ZKP_V3_AMOUNT, zkpBodyValue(amount())},
                                    {ZKP_V3_DETAIL_TYPE, base::Value(std::string(kDetailType))},
                                });
-    setJSONKeyValuePairs(body, {
-                                   {key("Entity.value"), idValue(receivedFromContact_)},
-                                   {key("Entity.type"), receivedFromContact_ ? zkpBodyValue(receivedFromType_)
-                                                                             : std::nullopt},
-                                   {key("ClassRef.value"), idValue(category())},
-                                   {key("AccountRef.value"), idValue(account_)},
-                                   {key("PaymentMethodRef.value"), idValue(paymentMethod_)},
-                                   {key("CheckNum"), zkpBodyValue(referenceNumber())},
-                               });
+    setJSONKeyValuePairs(
+        body, {
+                  {key("Entity.value"), idValue(receivedFromContact_)},
+                  {key("Entity.type"), receivedFromContact_ ? zkpBodyValue(receivedFromType_) : std::nullopt},
+                  {key("ClassRef.value"), idValue(category())},
+                  {key("AccountRef.value"), idValue(account_)},
+                  {key("PaymentMethodRef.value"), idValue(paymentMethod_)},
+                  {key("CheckNum"), zkpBodyValue(referenceNumber())},
+              });
     // An empty detail object still tells the service the line's kind.
     if (!body.find(kDetailType)) body.set(std::string(kDetailType), base::Value(base::Dictionary()));
 }
@@ -83,11 +83,13 @@ bool ZKPDepositLineItem::initWithCoder(base::Coder& coder) {
 }
 
 std::string ZKPDepositLineItem::description() const {
-    return base::format("#ZKPDepositLineItem: [account=%@; receivedFromContact=%@; paymentMethod=%@]: %@", account_,
-                        receivedFromContact_, paymentMethod_, ZKPTransactionLineItem::description());
+    return base::format("#ZKPDepositLineItem: [account=%@; receivedFromContact=%@; paymentMethod=%@]: %@",
+                        account_, receivedFromContact_, paymentMethod_,
+                        ZKPTransactionLineItem::description());
 }
 
 std::string ZKPDepositLineItem::debugDescription() const {
-    return base::format("#ZKPDepositLineItem: [account=%@; receivedFromContact=%@; paymentMethod=%@]: %@", account_,
-                        receivedFromContact_, paymentMethod_, ZKPTransactionLineItem::debugDescription());
+    return base::format("#ZKPDepositLineItem: [account=%@; receivedFromContact=%@; paymentMethod=%@]: %@",
+                        account_, receivedFromContact_, paymentMethod_,
+                        ZKPTransactionLineItem::debugDescription());
 }

@@ -13,12 +13,12 @@ const base::Class& ZKPPayment::runtimeClass =
 
 namespace {
 
-[[maybe_unused]] const bool kMapping =
-    registerXMLMapping("ZKPPayment", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-                           node.addAttributes({"currency", "totalAmount"});
-                           node.addChildElementMetaData(getXMLMetaData(ZKPCustomer::runtimeClass), "customer");
-                           node.addArrayWithName("txnPayments", "txnPaymentsArray", {&ZKPPaymentSplit::runtimeClass});
-                       }});
+[[maybe_unused]] const bool kMapping = registerXMLMapping(
+    "ZKPPayment", {.fillXMLMetaData = [](XMLComplexElementMetaData& node) {
+        node.addAttributes({"currency", "totalAmount"});
+        node.addChildElementMetaData(getXMLMetaData(ZKPCustomer::runtimeClass), "customer");
+        node.addArrayWithName("txnPayments", "txnPaymentsArray", {&ZKPPaymentSplit::runtimeClass});
+    }});
 
 }  // namespace
 
@@ -33,6 +33,6 @@ void ZKPPayment::setTxnPaymentsArray(const std::vector<SplitPtr>& splits) {
 
 std::string ZKPPayment::debugDescription() const {
     const std::string customer = customer_ ? customer_->debugDescription() : std::string("(null)");
-    return base::format("#ZKPPayment: [customer=%@; totalAmount=%@; currency=%@]:%@", customer, storedTotalAmount(),
-                        currency(), ZKPTransaction::debugDescription());
+    return base::format("#ZKPPayment: [customer=%@; totalAmount=%@; currency=%@]:%@", customer,
+                        storedTotalAmount(), currency(), ZKPTransaction::debugDescription());
 }

@@ -13,8 +13,8 @@ const base::Class& ZKPTransfer::runtimeClass = base::ClassBuilder<ZKPTransfer, Z
 
 namespace {
 
-[[maybe_unused]] const bool kNames =
-    ZKPEntityBase::registerEntityClassNames("ZKPTransfer", {.entityType = "Transfer", .v3EntityType = "Transfer"});
+[[maybe_unused]] const bool kNames = ZKPEntityBase::registerEntityClassNames(
+    "ZKPTransfer", {.entityType = "Transfer", .v3EntityType = "Transfer"});
 
 std::optional<base::Value> accountId(const std::shared_ptr<ZKPAccount>& account) {
     return account ? zkpBodyValue(account->internalId()) : std::nullopt;

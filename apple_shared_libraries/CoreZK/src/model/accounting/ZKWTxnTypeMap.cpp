@@ -84,14 +84,14 @@ const std::map<std::int64_t, TypeName>& typeNames() {
 // Made once, on first use, and kept for the process.
 const std::map<std::int64_t, const base::Class*>& classMap() {
     static const std::map<std::int64_t, const base::Class*> classes{
-        {3, &ZKPPurchase::runtimeClass},        {4, &ZKPInvoice::runtimeClass},
-        {7, &ZKPReceivePayment::runtimeClass},  {8, &ZKPJournalEntry::runtimeClass},
-        {9, &ZKPBill::runtimeClass},            {11, &ZKPPurchase::runtimeClass},
-        {14, &ZKPBillPayment::runtimeClass},    {15, &ZKPBillPayment::runtimeClass},
-        {25, &ZKPPurchase::runtimeClass},       {26, &ZKPTransfer::runtimeClass},
-        {27, &ZKPDeposit::runtimeClass},        {31, &ZKPPurchase::runtimeClass},
-        {32, &ZKPSalesReceipt::runtimeClass},   {34, &ZKPRefundReceipt::runtimeClass},
-        {35, &ZKPEstimate::runtimeClass},       {54, &ZKPPurchase::runtimeClass},
+        {3, &ZKPPurchase::runtimeClass},       {4, &ZKPInvoice::runtimeClass},
+        {7, &ZKPReceivePayment::runtimeClass}, {8, &ZKPJournalEntry::runtimeClass},
+        {9, &ZKPBill::runtimeClass},           {11, &ZKPPurchase::runtimeClass},
+        {14, &ZKPBillPayment::runtimeClass},   {15, &ZKPBillPayment::runtimeClass},
+        {25, &ZKPPurchase::runtimeClass},      {26, &ZKPTransfer::runtimeClass},
+        {27, &ZKPDeposit::runtimeClass},       {31, &ZKPPurchase::runtimeClass},
+        {32, &ZKPSalesReceipt::runtimeClass},  {34, &ZKPRefundReceipt::runtimeClass},
+        {35, &ZKPEstimate::runtimeClass},      {54, &ZKPPurchase::runtimeClass},
     };
     return classes;
 }
@@ -116,9 +116,10 @@ std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> ZKWTxnTypeMap::getDetai
     std::int64_t type, const std::optional<std::string>& entityId) {
     const base::Class* cls = classForTransactionType(type);
     if (!cls) {
-        ZKP_LOG_WARNING(base::format(
-            "[WARN_PREFIX]Trying to get the detail of a transaction type, %@, that is not yet supported by ZKP",
-            localizedStringForTransactionType(type)));
+        ZKP_LOG_WARNING(
+            base::format("[WARN_PREFIX]Trying to get the detail of a transaction type, %@, that is not yet "
+                         "supported by ZKP",
+                         localizedStringForTransactionType(type)));
         return std::unexpected(ZKPError(kErrorUnsupportedType));
     }
     const auto provider = ZKPFinancialDataProvider::sharedInstance();

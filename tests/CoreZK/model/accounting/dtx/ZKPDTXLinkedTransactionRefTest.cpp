@@ -1,5 +1,3 @@
-#include "model/accounting/dtx/ZKPDTXLinkedTransactionRef.h"
-
 #include <gtest/gtest.h>
 
 #include "CoreZK/support/TransactionModelHarness.h"
@@ -8,6 +6,7 @@
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPBill.h"
 #include "model/accounting/ZKPVendor.h"
+#include "model/accounting/dtx/ZKPDTXLinkedTransactionRef.h"
 
 using accountingtest::TransactionModelHarness;
 using Ref = ZKPDTXLinkedTransactionRef;
@@ -62,7 +61,8 @@ TEST_F(LinkedTransactionRefTest, AmountsComeOnlyFromNumbersRoundedToSevenPlaces)
         {R"({"amount": "250.5"})", std::nullopt, std::nullopt},
         {R"({"amount": "250.5", "openBalance": 10})", std::nullopt, "10"},
         {R"({"amount": 0.123456789, "openBalance": 1.00000005})", "0.1234568", "1.0000001"},
-        {R"({"amount": 12345678901234567890.12345678})", "12345678901234567890.1234568", "12345678901234567890.1234568"},
+        {R"({"amount": 12345678901234567890.12345678})", "12345678901234567890.1234568",
+         "12345678901234567890.1234568"},
         {R"({})", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -113,7 +113,8 @@ TEST_F(LinkedTransactionRefTest, TheDayIsTheTextsDayInEveryZone) {
         for (const char* text : {"2015-03-04T23:30:00+14:00", "2015-03-04T00:10:00-12:00", "2015-03-04"}) {
             const auto ref = read(std::string(R"({"txnDate": ")") + text + "\"}");
             EXPECT_EQ(ref->txnDate(), parseV3DataServicesTxnDate("2015-03-04")) << text;
-            EXPECT_EQ(ref->txnDate()->timeIntervalSince1970(), 1425470400.0) << text;  // 4 March 2015, 12:00 UTC
+            EXPECT_EQ(ref->txnDate()->timeIntervalSince1970(), 1425470400.0)
+                << text;  // 4 March 2015, 12:00 UTC
         }
     }
     auto ref = read(R"({"txnDate": "2015-03-04"})");
@@ -165,20 +166,22 @@ TEST_F(LinkedTransactionRefTest, CopiesCarryEveryFieldAndACopyOfThePayee) {
 TEST_F(LinkedTransactionRefTest, TheFullTransactionComesThroughTheTypeMap) {
     auto bill = std::make_shared<ZKPBill>();
     harness_.provider().transactionDetails[{"Bill", "145"}] = bill;
-    const auto found = read(R"({"zkwTxnId": "145", "txnTypeId": 9})")->readTransactionFromLocalDB();
+    const auto found = read(R"({"zkwTxnId": "145", "txnTypeId": 9})")->readTransactionFromLocalDBWithError();
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, bill);
 
     zktest::LogCapture log;
-    const auto none = read(R"({"zkwTxnId": "145", "txnTypeId": 0})")->readTransactionFromLocalDB();
+    const auto none = read(R"({"zkwTxnId": "145", "txnTypeId": 0})")->readTransactionFromLocalDBWithError();
     ASSERT_TRUE(none.has_value());
     EXPECT_EQ(*none, nullptr);
     const std::string text = log.text();
     EXPECT_NE(text.find("Attempted to access transaction from ref with entityId 145 and transactionType 0!"),
               std::string::npos);
-    EXPECT_NE(text.find("No transaction found matching transaction type 0 for entityID 145."), std::string::npos);
+    EXPECT_NE(text.find("No transaction found matching transaction type 0 for entityID 145."),
+              std::string::npos);
 
-    const auto unsupported = read(R"({"zkwTxnId": "145", "txnTypeId": 53})")->readTransactionFromLocalDB();
+    const auto unsupported =
+        read(R"({"zkwTxnId": "145", "txnTypeId": 53})")->readTransactionFromLocalDBWithError();
     ASSERT_FALSE(unsupported.has_value());
     EXPECT_EQ(unsupported.error().code(), 1178);
 }

@@ -86,19 +86,20 @@ void ZKPDTXLinkedTransactionRef::updateNamedEntityWithId(const OptionalString& e
     namedEntityFDMName_ = fdmName;
 }
 
-std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> ZKPDTXLinkedTransactionRef::readTransactionFromLocalDB()
-    const {
+std::expected<std::shared_ptr<ZKPTransaction>, ZKPError>
+ZKPDTXLinkedTransactionRef::readTransactionFromLocalDBWithError() const {
     std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> found = std::shared_ptr<ZKPTransaction>();
     if (entityId_ && transactionType_ > 0) {
         found = ZKWTxnTypeMap::getDetailByType(transactionType_, entityId_);
         if (found && *found) return found;
     } else {
-        ZKP_LOG_WARNING(base::format("[WARN_PREFIX]Attempted to access transaction from ref with entityId %@ and "
-                                     "transactionType %lu!",
-                                     entityId_, static_cast<std::uint64_t>(transactionType_)));
+        ZKP_LOG_WARNING(
+            base::format("[WARN_PREFIX]Attempted to access transaction from ref with entityId %@ and "
+                         "transactionType %lu!",
+                         entityId_, static_cast<std::uint64_t>(transactionType_)));
     }
-    ZKP_LOG_ERROR(base::format("No transaction found matching transaction type %d for entityID %@.", transactionType_,
-                               entityId_));
+    ZKP_LOG_ERROR(base::format("No transaction found matching transaction type %d for entityID %@.",
+                               transactionType_, entityId_));
     if (!found) return found;
     return std::shared_ptr<ZKPTransaction>();
 }
@@ -112,7 +113,8 @@ std::shared_ptr<base::Object> ZKPDTXLinkedTransactionRef::copy() const {
     made->setTransactionFDMName(transactionFDMName_);
     made->setNamedEntityId(namedEntityId_);
     made->setNamedEntityFDMName(namedEntityFDMName_);
-    made->setNamedEntity(namedEntity_ ? std::dynamic_pointer_cast<ZKPContact>(namedEntity_->copy()) : nullptr);
+    made->setNamedEntity(namedEntity_ ? std::dynamic_pointer_cast<ZKPContact>(namedEntity_->copy())
+                                      : nullptr);
     made->setTxnDate(txnDate_);
     made->setTotalAmount(totalAmount_);
     made->setOpenBalance(openBalance_);
@@ -138,7 +140,8 @@ std::size_t ZKPDTXLinkedTransactionRef::hash() const {
 
 std::string ZKPDTXLinkedTransactionRef::description() const {
     return base::format(
-        "#ZKPTransactionRef: [entityId=%@; transactionType=%lu; transactionFDMName=%@; namedEntity=%@; txnDate=%@; "
+        "#ZKPTransactionRef: [entityId=%@; transactionType=%lu; transactionFDMName=%@; namedEntity=%@; "
+        "txnDate=%@; "
         "totalAmount=%@; openBalance=%@; refNumber=%@; sequenceNumber=%lu; syncToken=%@]",
         entityId_, static_cast<std::uint64_t>(transactionType_), transactionFDMName_,
         namedEntity_ ? namedEntity_->name() : std::nullopt, txnDate_ ? base::Value(*txnDate_) : base::Value(),

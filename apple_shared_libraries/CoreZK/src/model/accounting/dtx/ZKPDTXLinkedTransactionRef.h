@@ -84,7 +84,8 @@ public:
     void updateNamedEntityWithId(const OptionalString& entityId, const OptionalString& fdmName);
     // The full transaction through the transaction type map, for an id and a type above 0; otherwise (after
     // a warning) and when nothing is found, an error line and none. The type map's error passes through.
-    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> readTransactionFromLocalDB() const;
+    [[nodiscard]] std::expected<std::shared_ptr<ZKPTransaction>, ZKPError>
+    readTransactionFromLocalDBWithError() const;
 
     // Every field, the payee a copy of its own.
     std::shared_ptr<base::Object> copy() const override;
