@@ -1,5 +1,3 @@
-#include "model/accounting/ZKPJournalEntry.h"
-
 #include <gtest/gtest.h>
 
 #include "CoreZK/support/RecordingTaxScheme.h"
@@ -7,6 +5,7 @@
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPJournalEntry.h"
 #include "model/accounting/ZKPVendor.h"
 
 using accountingtest::RecordingTaxScheme;
@@ -80,7 +79,8 @@ TEST_F(JournalEntryTest, IsCreditIsExactWhileTheSidesIgnoreCase) {
 }
 
 TEST_F(JournalEntryTest, TheTotalIsTheCreditSideWhateverWasStored) {
-    auto e = entry({line("Credit", "40.00"), line("credit", "60.00"), line("Debit", "100.00"), line("Memo", "9")});
+    auto e =
+        entry({line("Credit", "40.00"), line("credit", "60.00"), line("Debit", "100.00"), line("Memo", "9")});
     e->setTotalAmount(dec("5"));
     EXPECT_EQ(e->totalAmount(), dec("100.00"));
     EXPECT_EQ(e->creditAmount(), dec("100"));
@@ -179,12 +179,9 @@ TEST_F(JournalEntryTest, EntityForLineAsksTheCacheOnlyForCustomersAndVendors) {
         std::shared_ptr<ZKPContact> expected;
         int reads;
     } cases[] = {
-        {"customer", "55", "Customer", customer, 1},
-        {"vendor", "55", "Vendor", vendor, 1},
-        {"employee", "55", "Employee", nullptr, 0},
-        {"empty ref", "", "Customer", nullptr, 0},
-        {"no type", "55", std::nullopt, nullptr, 0},
-        {"unknown customer", "56", "Customer", nullptr, 1},
+        {"customer", "55", "Customer", customer, 1}, {"vendor", "55", "Vendor", vendor, 1},
+        {"employee", "55", "Employee", nullptr, 0},  {"empty ref", "", "Customer", nullptr, 0},
+        {"no type", "55", std::nullopt, nullptr, 0}, {"unknown customer", "56", "Customer", nullptr, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

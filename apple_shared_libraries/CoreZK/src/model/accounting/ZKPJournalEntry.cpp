@@ -68,8 +68,8 @@ ZKPValidationResult ZKPJournalEntry::validate() const {
     return ZKPTaxableTransaction::validate();
 }
 
-std::shared_ptr<ZKPJournalEntryLineItem> ZKPJournalEntry::lineItemWithAccountSubType(ZKPAccount::Enum accountSubType,
-                                                                                     std::size_t index) const {
+std::shared_ptr<ZKPJournalEntryLineItem> ZKPJournalEntry::lineItemWithAccountSubType(
+    ZKPAccount::Enum accountSubType, std::size_t index) const {
     std::size_t seen = 0;
     for (const auto& entry : lineItems()) {
         auto line = std::dynamic_pointer_cast<ZKPJournalEntryLineItem>(entry);
@@ -98,11 +98,11 @@ bool ZKPJournalEntry::initWithCoder(base::Coder& coder) {
 }
 
 std::string ZKPJournalEntry::description() const {
-    return base::format("#ZKPJournalEntry: [ZKPJournalEntry: adjustment=%d; docNumber=%@]: %@", adjustment_ ? 1 : 0,
-                        docNumber_, ZKPTaxableTransaction::description());
+    return base::format("#ZKPJournalEntry: [ZKPJournalEntry: adjustment=%d; docNumber=%@]: %@",
+                        adjustment_ ? 1 : 0, docNumber_, ZKPTaxableTransaction::description());
 }
 
 std::string ZKPJournalEntry::debugDescription() const {
-    return base::format("#ZKPJournalEntry: [ZKPJournalEntry: adjustment=%d; docNumber=%@]: %@", adjustment_ ? 1 : 0,
-                        docNumber_, ZKPTaxableTransaction::debugDescription());
+    return base::format("#ZKPJournalEntry: [ZKPJournalEntry: adjustment=%d; docNumber=%@]: %@",
+                        adjustment_ ? 1 : 0, docNumber_, ZKPTaxableTransaction::debugDescription());
 }

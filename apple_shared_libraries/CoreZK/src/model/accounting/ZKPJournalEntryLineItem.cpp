@@ -44,7 +44,9 @@ std::string key(std::string_view member) { return base::format("%@.%@", JournalL
 
 bool ZKPJournalEntryLineItem::isCredit() const { return postingType_ && *postingType_ == kPostingTypeCredit; }
 
-bool ZKPJournalEntryLineItem::canViewTransactionInRegister() const { return isComment() || account_ != nullptr; }
+bool ZKPJournalEntryLineItem::canViewTransactionInRegister() const {
+    return isComment() || account_ != nullptr;
+}
 
 std::shared_ptr<ZKPContact> ZKPJournalEntryLineItem::entityForLine() const {
     if (!hasText(entityRef_) || !hasText(entityType_)) return nullptr;
