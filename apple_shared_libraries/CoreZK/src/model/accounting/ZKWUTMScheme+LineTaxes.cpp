@@ -27,11 +27,10 @@ bool isShippingCharge(const ZKPTransactionLineItem& line) {
 }
 
 // The lines of the stage: the non-comment lines in order, then the shipping line.
-std::vector<Line> taxedLines(const ZKPTaxableTransaction& transaction) {
+std::vector<Line> taxedLines(const ZKPTaxableTransaction& transaction, const ZKWUTMScheme::Calculation& calculation) {
     std::vector<Line> lines;
-    for (const auto& line : transaction.nonCommentLineItems())
-        if (auto sales = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line))
-            lines.push_back(std::move(sales));
+    lines.reserve(calculation.salesLines.size() + 1);
+    lines.insert(lines.end(), calculation.salesLines.begin(), calculation.salesLines.end());
     if (const auto& shipping = transaction.shippingLine()) lines.push_back(shipping);
     return lines;
 }
@@ -304,8 +303,12 @@ void spreadOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& st
 }  // namespace
 
 void ZKWUTMScheme::calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction) {
+    calculateTaxesOnTransaction(transaction, Calculation::of(transaction));
+}
+
+void ZKWUTMScheme::calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction, const Calculation& calculation) {
     const ZKWUTMTaxState state = ZKWUTMTaxState::of(transaction);
-    const auto lines = taxedLines(transaction);
+    const auto lines = taxedLines(transaction, calculation);
 
     // Stage 1: the typed-over totals are kept aside; their summaries collect the computed taxes.
     std::vector<std::pair<Summary, base::Decimal>> overrides;
@@ -324,7 +327,7 @@ void ZKWUTMScheme::calculateTaxesOnTransaction(ZKPTaxableTransaction& transactio
 
     // Stage 4: totals.
     base::Decimal gross = orZero(transaction.grossSubTotal());
-    for (const auto& line : transaction.nonCommentLineItems()) gross += orZero(line->grossAmount());
+    for (const auto& line : calculation.nonCommentLines) gross += orZero(line->grossAmount());
     transaction.setGrossSubTotal(gross);
     base::Decimal tax;
     for (const auto& [key, summary] : transaction.taxItemSummaries())
