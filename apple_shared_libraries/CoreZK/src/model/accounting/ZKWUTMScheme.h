@@ -141,7 +141,8 @@ public:
     // rate or amount; the shipping line never takes part (its discounted net amount is its amount).
     static void calculateDiscountsOnTransaction(ZKPTaxableTransaction& transaction);
     // The same over the lines the calculation found.
-    static void calculateDiscountsOnTransaction(ZKPTaxableTransaction& transaction, const Calculation& calculation);
+    static void calculateDiscountsOnTransaction(ZKPTaxableTransaction& transaction,
+                                                const Calculation& calculation);
     // −R2(subtotal × percent × 10^−2); an absent subtotal counts as 0.
     static base::Decimal discountAmountFromSubtotal(const OptionalDecimal& subtotal,
                                                     const base::Decimal& discountRate);
@@ -161,7 +162,8 @@ public:
     // typed-over rate totals spread back over the lines; then the gross subtotal and the transaction's tax.
     static void calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction);
     // The same over the lines the calculation found.
-    static void calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction, const Calculation& calculation);
+    static void calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction,
+                                            const Calculation& calculation);
     // The summaries without those whose rate none of the lines' summaries carries.
     static ZKPTransaction::TaxItemSummaryMap filterUnapplicableTaxSummariesFromSummaries(
         const ZKPTransaction::TaxItemSummaryMap& summaries, const ZKPTransaction::LineList& lineItems);
