@@ -127,9 +127,13 @@ void ZKWUTMScheme::calculatePerLineItemForSalesTransaction(ZKPTaxableTransaction
     // Lines converted from their gross amounts by the preparation keep the summaries it made.
     const bool converted = !transaction.isLoading() &&
                            transaction.amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive;
-    const auto freshSummaries = [&](ZKPTransactionLineItemBase& line) {
+    const auto freshSummaries = [&](ZKPTransactionLineItem& line) {
         if (converted && !line.taxItemSummaries().empty()) return;
-        line.setTaxItemSummaries(taxItemSummariesForAmount(base::Decimal(), line.taxUsages(), transaction.txnDate()));
+        // A sales line's usages: its code's sales usages.
+        static const UsageList kNoUsages;
+        const auto code = line.salesTaxCode();
+        const UsageList& usages = code && code->salesTaxUsages() ? *code->salesTaxUsages() : kNoUsages;
+        line.setTaxItemSummaries(taxItemSummariesForAmount(base::Decimal(), usages, transaction.txnDate()));
     };
     const Calculation calculation = Calculation::of(transaction);
     const auto& lines = calculation.salesLines;
