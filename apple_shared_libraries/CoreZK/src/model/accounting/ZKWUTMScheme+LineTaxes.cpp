@@ -55,8 +55,10 @@ base::Decimal percentOf(const ZKPTaxItemSummary& summary, const std::optional<ba
     return summary.taxItem() ? summary.taxItem()->taxRateForDate(day) : base::Decimal();
 }
 
-base::Decimal taxOf(const base::Decimal& amount, const base::Decimal& percent) {
-    return orZero(ZKWUTMScheme::taxAmountFromAmount(amount, percent));
+// taxAmountFromAmount with the percent already taken as a fraction (percent × 10^−2), once for both bases
+// of a usage.
+base::Decimal taxOf(const base::Decimal& amount, const base::Decimal& fraction) {
+    return r2(amount.multiplying(fraction));
 }
 
 base::Decimal sumOfTaxes(const ZKPTransactionLineItem& line) {
@@ -200,7 +202,8 @@ void taxLine(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction, con
             }
             const Bases bases = basesOfUsage(*usage, i, start, previous, slots);
             previous = bases;
-            const base::Decimal percent = percentOf(*transactionSummary, transaction.txnDate());
+            const base::Decimal fraction =
+                percentOf(*transactionSummary, transaction.txnDate()).multiplyingByPowerOf10(-2);
 
             if (!state.lineSummaryKeepsConvertedBase()) lineSummary->setTaxableNetSubtotal(bases.summary);
             const base::Decimal shownBase = orZero(lineSummary->taxableNetSubtotal());
@@ -213,14 +216,14 @@ void taxLine(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction, con
             if (state.lineTaxIsConverted(usesCustomAmounts)) {
                 lineTax = r2(orZero(lineSummary->taxAmount()));
             } else {
-                lineTax = taxOf(bases.line, percent);
+                lineTax = taxOf(bases.line, fraction);
                 lineSummary->setTaxAmount(lineTax);
             }
             lineTotal = r2(lineTotal.adding(lineTax));
 
             const base::Decimal summaryTax = state.summaryTaxIsConverted()
                                                  ? r2(orZero(lineSummary->taxAmount()))
-                                                 : taxOf(bases.summary, percent);
+                                                 : taxOf(bases.summary, fraction);
             transactionSummary->setTaxAmount(r2(orZero(transactionSummary->taxAmount()).adding(summaryTax)));
             slots[i] = {lineTax, summaryTax};
         }
