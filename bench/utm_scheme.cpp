@@ -1,4 +1,4 @@
-// Recalculating an editing sales document of 100 lines with the global scheme in per-line mode (every line
+// Recalculating an editing invoice of 100 lines with the global scheme in per-line mode (every line
 // under one code of two rates, the second charged on the first one's tax, and a 10 % discount rate),
 // beside a plain loop over vectors of base::Decimal that works out the same line taxes, rate summaries and
 // total; five repetitions each, and the ratio of their medians:
@@ -25,9 +25,9 @@
 #include "base/Value.h"
 #include "config/ZKPAppConfig.h"
 #include "config/ZKPPlatformConfigurationPath.h"
+#include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
-#include "model/accounting/ZKPSalesTransaction.h"
 #include "model/accounting/ZKPTransactionLineItem.h"
 #include "model/accounting/ZKWUTMScheme.h"
 
@@ -58,7 +58,7 @@ const Figures& figures() {
     return made;
 }
 
-std::shared_ptr<ZKPSalesTransaction> document() {
+std::shared_ptr<ZKPInvoice> document() {
     const Figures& f = figures();
     const auto rate = [](const char* id, const base::Decimal& percent) {
         auto made = std::make_shared<ZKPSalesTax>();
@@ -81,7 +81,7 @@ std::shared_ptr<ZKPSalesTransaction> document() {
         line->setRawSalesTaxCode(code);
         lines.push_back(std::move(line));
     }
-    auto txn = std::make_shared<ZKPSalesTransaction>();
+    auto txn = std::make_shared<ZKPInvoice>();
     txn->setRawTxnDate(base::Date(1.4e9));
     txn->setCalculationMode(0);
     txn->setLineItems(std::move(lines));
@@ -122,7 +122,7 @@ void plainLoop(const Figures& f, Results& out) {
     out.total = subTotal.adding(out.summaries[0]).adding(out.summaries[1]).adding(discount);
 }
 
-Results schemeResults(const ZKPSalesTransaction& txn) {
+Results schemeResults(const ZKPInvoice& txn) {
     Results out;
     for (const auto& line : txn.lineItems()) out.lineTaxes.push_back(line->taxAmount().value_or(base::Decimal()));
     out.summaries[0] = txn.taxItemSummaries().at("1")->taxAmount().value_or(base::Decimal());

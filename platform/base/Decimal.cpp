@@ -396,12 +396,15 @@ struct DecimalMath {
         if (b.mantissa == 0) return settle({Decimal::notANumber(), kDivideByZero}, handler);
         if (a.mantissa == 0) return withScale(Decimal(), handler);
         const bool negative = a.negative != b.negative;
+        const std::int64_t ideal = static_cast<std::int64_t>(a.exponent) - b.exponent;
+        // A divisor of 1, 10, 0.1 ... only moves the exponent: the exact quotient the long division gives.
+        if (b.mantissa == 1 && ideal >= Decimal::kMinExponent && ideal <= Decimal::kMaxExponent)
+            return settle({Decimal(a.mantissa, static_cast<int>(ideal), negative)}, handler);
         // Enough digits that the quotient has at least 39: one more than can be kept.
         const int shift = Decimal::kMaxDigits + 1 + digitCount(b.mantissa) - digitCount(a.mantissa);
         U256 n(a.mantissa);
         for (int s = shift; s > 0; s -= 19) n.mulSmall(s >= 19 ? kTen19 : static_cast<u64>(kPow10[s]));
         const bool remainder = base::divide(n, b.mantissa);
-        const std::int64_t ideal = static_cast<std::int64_t>(a.exponent) - b.exponent;
         Result r = finish(n, ideal - shift, negative, remainder, modeOf(handler));
         if (r.flags == 0 && !r.value.isZero()) {
             // Exact quotient: drop the zeros the extra digits brought, down to the operands' exponent

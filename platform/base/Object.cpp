@@ -25,6 +25,9 @@ base::Mutex& associationsLock() {
 }  // namespace
 
 Object::~Object() {
+    // No other thread reaches an object being destroyed, and the release of its last owner ordered every
+    // association made before this read: only an object that has associations takes the lock.
+    if (!associations_) return;
     Associations* associations = nullptr;
     {
         std::lock_guard lock(associationsLock());

@@ -127,6 +127,14 @@ TEST(DecimalExtensionsTest, SignsScalingAndCounts) {
     EXPECT_EQ(abs(dec("-0.01")), dec("0.01"));
     EXPECT_EQ(abs(dec("0")), dec("0"));
     EXPECT_EQ(abs(dec("3.5")), dec("3.5"));
+    // The digits and the exponent stay, wide values too; NaN stays NaN.
+    for (const char* text : {"-2.50", "2.50", "-0.00", "-99999999999999999999999999999999999999e-40"}) {
+        const Decimal v = abs(dec(text));
+        EXPECT_FALSE(v.isNegative()) << text;
+        EXPECT_EQ(v.mantissa(), dec(text).mantissa()) << text;
+        EXPECT_EQ(v.exponent(), dec(text).exponent()) << text;
+    }
+    EXPECT_TRUE(abs(Decimal::notANumber()).isNaN());
     EXPECT_EQ(negate(dec("0")), dec("0"));
     EXPECT_FALSE(negate(dec("0")).isNegative());
     EXPECT_EQ(negate(dec("-7.25")), dec("7.25"));

@@ -649,6 +649,47 @@ TEST(DecimalTest, KeepsTheExponentOfSums) {
     EXPECT_EQ((D(k38Nines.c_str()) + D(k38Nines.c_str())).toString(), "2" + std::string(38, '0'));
 }
 
+TEST(DecimalTest, KeepsTheExponentOfExactQuotients) {
+    // An exact quotient has the dividend's exponent less the divisor's, or the lowest that holds it; a
+    // divisor of 1, 10, 0.1 ... only moves the exponent.
+    const struct {
+        const char *a, *b;
+        std::uint64_t mantissa;
+        int exponent;
+        const char* text;
+    } cases[] = {
+        {"12.50", "1", 1250, -2, "12.5"},
+        {"12.50", "10", 125, -2, "1.25"},
+        {"12.50", "1e1", 1250, -3, "1.25"},
+        {"-12.50", "0.01", 1250, 0, "-1250"},
+        {"0.07", "-100", 7, -4, "-0.0007"},
+        {"2500", "1", 2500, 0, "2500"},
+        {"0.00", "1", 0, 0, "0"},
+        {"10.50", "2", 525, -2, "5.25"},
+        {"1.000", "4", 250, -3, "0.25"},
+        {"1", "8", 125, -3, "0.125"},
+        {"1e127", "0.1", 10, 127, nullptr},
+    };
+    for (const auto& c : cases) {
+        const Decimal q = D(c.a).dividing(D(c.b));
+        EXPECT_EQ(static_cast<std::uint64_t>(q.mantissa()), c.mantissa) << c.a << " / " << c.b;
+        EXPECT_EQ(q.exponent(), c.exponent) << c.a << " / " << c.b;
+        if (c.text) {
+            EXPECT_EQ(q.toString(), c.text) << c.a << " / " << c.b;
+        }
+    }
+    const Decimal nines = D(k38Nines.c_str()).dividing(D("0.1"));
+    EXPECT_EQ(nines.mantissa(), D(k38Nines.c_str()).mantissa());
+    EXPECT_EQ(nines.exponent(), 1);
+    // Out of range still underflows or overflows; a handler's scale still rounds.
+    const DecimalHandler quiet(RoundingMode::Plain, std::nullopt, false, false, false, false);
+    EXPECT_TRUE(D("1e-128").dividing(D("10"), &quiet).isNaN());
+    EXPECT_TRUE(D((k38Nines + "e127").c_str()).dividing(D("0.1"), &quiet).isNaN());
+    const DecimalHandler sevenPlaces(RoundingMode::Plain, 7, false, false, false, false);
+    EXPECT_EQ(D("1.23456789").dividing(D("1"), &sevenPlaces).toString(), "1.2345679");
+    EXPECT_EQ(D("1.23456789").dividing(D("1"), &sevenPlaces).exponent(), -7);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The compact form: values held in place and values in their own block behave alike.
 

@@ -59,7 +59,8 @@ std::int64_t mantissaLength(const base::Decimal& value) {
     return point == std::string::npos ? 0 : static_cast<std::int64_t>(text.size() - point - 1);
 }
 
-base::Decimal abs(const base::Decimal& value) { return isLessThanInt(value, 0) ? negate(value) : value; }
+// A negative value negated keeps its digits and exponent, as its product with -1 does; NaN stays NaN.
+base::Decimal abs(const base::Decimal& value) { return value.isNegative() ? value.negated() : value; }
 
 base::Decimal negativeOne() { return base::Decimal::fromInt64(-1); }
 

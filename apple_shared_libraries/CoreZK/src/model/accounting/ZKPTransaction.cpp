@@ -322,8 +322,10 @@ bool ZKPTransaction::setValueForUndefinedKey(const base::Value& value, std::stri
 
 ZKPTransaction::LineList ZKPTransaction::nonCommentLineItems() const {
     LineList lines;
+    lines.reserve(lineItems_.size());
+    std::optional<bool> usingV3;  // read once, at the first line that asks
     for (const auto& line : lineItems_)
-        if (line && !line->isComment()) lines.push_back(line);
+        if (line && !line->isCommentKeepingV3Switch(usingV3)) lines.push_back(line);
     return lines;
 }
 

@@ -193,8 +193,14 @@ void ZKPTransactionLineItem::setUserAmount(OptionalDecimal v) {
 }
 
 bool ZKPTransactionLineItem::isComment() const {
+    std::optional<bool> usingV3;
+    return isCommentKeepingV3Switch(usingV3);
+}
+
+bool ZKPTransactionLineItem::isCommentKeepingV3Switch(std::optional<bool>& usingV3DataServices) const {
     if (vItem()) return false;
-    if (ZKPAppContext::sharedInstance()->usingV3DataServices()) return !userAmount().has_value();
+    if (!usingV3DataServices) usingV3DataServices = ZKPAppContext::sharedInstance()->usingV3DataServices();
+    if (*usingV3DataServices) return !userAmount().has_value();
     return salesTaxCode() == nullptr;
 }
 

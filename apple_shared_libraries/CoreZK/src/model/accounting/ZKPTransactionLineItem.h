@@ -95,6 +95,7 @@ public:
     void setUserAmount(OptionalDecimal v) override;
     // Never with an item; else without an amount (V3 data services) or without a tax code (v2).
     bool isComment() const override;
+    bool isCommentKeepingV3Switch(std::optional<bool>& usingV3DataServices) const override;
     ZKPSalesTaxCode::UsageList taxUsages() const override;
     std::optional<std::string> categoryClassRef() const override;
 

@@ -153,6 +153,12 @@ public:
     virtual bool canViewTransactionInRegister() const { return true; }
     // Whether the line only carries text; the sales and purchase lines decide. NO here.
     virtual bool isComment() const { return false; }
+    // The same for one line of a run over many: `usingV3DataServices` keeps the data services' switch
+    // once a line of the run has read it, so that the run asks the app context once.
+    virtual bool isCommentKeepingV3Switch(std::optional<bool>& usingV3DataServices) const {
+        (void)usingV3DataServices;  // only sales lines ask
+        return isComment();
+    }
     // The usages of the line's tax code that apply to it (sales or purchase); none here.
     virtual ZKPSalesTaxCode::UsageList taxUsages() const { return {}; }
     // The key path of the line's class reference in its V3 body; none here, which also ends the body's

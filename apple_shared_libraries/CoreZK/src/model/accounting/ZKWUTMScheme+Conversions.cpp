@@ -2,8 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "config/ZKPAppConfig.h"
-#include "config/ZKPPlatformConfiguration.h"
 #include "model/accounting/ZKPTransactionLineItem.h"
 #include "model/accounting/ZKWUTMScheme.h"
 
@@ -92,9 +90,7 @@ ZKWUTMScheme::GrossConversion ZKWUTMScheme::grossAmountFromAmount(
     const OptionalDecimal& amount, const UsageList& taxUsages, const std::optional<base::Date>& txnDate,
     const IgnoredTaxes& ignoreOverriddenTaxes, const base::DecimalHandler& roundingHandler) {
     GrossConversion result;
-    const bool codesOnLines =
-        ZKPAppConfig::configuration()->objectForKey(ZKP_HAS_TAX_CODES_ON_LINE_ITEMS_KEY).boolValue();
-    if (codesOnLines && !taxUsages.empty()) {
+    if (!taxUsages.empty() && hasTaxCodesOnLineItems()) {
         const base::Decimal net = amount.value_or(base::Decimal());
         SummaryList summaries = taxItemSummariesForAmount(base::Decimal(), taxUsages, txnDate);
         std::vector<std::optional<base::Decimal>> taxes(taxUsages.size());

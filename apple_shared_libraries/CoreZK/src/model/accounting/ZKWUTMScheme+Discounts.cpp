@@ -58,7 +58,12 @@ base::Decimal ZKWUTMScheme::discountAmountFromSubtotal(const OptionalDecimal& su
 }
 
 void ZKWUTMScheme::calculateDiscountsOnTransaction(ZKPTaxableTransaction& transaction) {
-    const auto lines = discountedLines(transaction);
+    calculateDiscountsOnTransaction(transaction, Calculation::of(transaction));
+}
+
+void ZKWUTMScheme::calculateDiscountsOnTransaction(ZKPTaxableTransaction& transaction,
+                                                   const Calculation& calculation) {
+    const auto& lines = calculation.salesLines;
     const bool vexo = transaction.isVexoEnabled();
     const auto& rate = transaction.discountRate();
     if (rate && !vexo) {

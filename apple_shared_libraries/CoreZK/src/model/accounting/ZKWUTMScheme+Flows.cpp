@@ -127,11 +127,16 @@ void ZKWUTMScheme::calculatePerLineItemForSalesTransaction(ZKPTaxableTransaction
     // Lines converted from their gross amounts by the preparation keep the summaries it made.
     const bool converted = !transaction.isLoading() &&
                            transaction.amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive;
-    const auto freshSummaries = [&](ZKPTransactionLineItemBase& line) {
+    const auto freshSummaries = [&](ZKPTransactionLineItem& line) {
         if (converted && !line.taxItemSummaries().empty()) return;
-        line.setTaxItemSummaries(taxItemSummariesForAmount(base::Decimal(), line.taxUsages(), transaction.txnDate()));
+        // A sales line's usages: its code's sales usages.
+        static const UsageList kNoUsages;
+        const auto code = line.salesTaxCode();
+        const UsageList& usages = code && code->salesTaxUsages() ? *code->salesTaxUsages() : kNoUsages;
+        line.setTaxItemSummaries(taxItemSummariesForAmount(base::Decimal(), usages, transaction.txnDate()));
     };
-    const auto lines = salesLines(transaction);
+    const Calculation calculation = Calculation::of(transaction);
+    const auto& lines = calculation.salesLines;
     for (const auto& line : lines) {
         addLineNetAmount(line->amount(), transaction);
         freshSummaries(*line);
@@ -139,18 +144,19 @@ void ZKWUTMScheme::calculatePerLineItemForSalesTransaction(ZKPTaxableTransaction
     const auto& shipping = transaction.shippingLine();
     if (shipping) freshSummaries(*shipping);
 
-    calculateDiscountsOnTransaction(transaction);
+    calculateDiscountsOnTransaction(transaction, calculation);
 
     const bool discountFromLines = transaction.discountRate() && !transaction.isVexoEnabled();
+    const bool codesOnLines = calculation.hasTaxCodesOnLineItems;
     base::Decimal lineDiscounts;
     for (const auto& line : lines) {
-        addLineNetAmount(line->discountedNetAmount(), *line, transaction);
+        addLineNetAmount(line->discountedNetAmount(), *line, transaction, codesOnLines);
         if (discountFromLines) lineDiscounts += orZero(line->discountAmount());
     }
     if (discountFromLines) transaction.setDiscount(lineDiscounts);
-    if (shipping) addLineNetAmount(shipping->amount(), *shipping, transaction);
+    if (shipping) addLineNetAmount(shipping->amount(), *shipping, transaction, codesOnLines);
 
-    calculateTaxesOnTransaction(transaction);
+    calculateTaxesOnTransaction(transaction, calculation);
     settleTotalAndBalance(transaction);
 }
 
@@ -160,11 +166,12 @@ void ZKWUTMScheme::calculateGroupedForTransaction(ZKPTaxableTransaction& transac
     setupCalculationForTransaction(transaction);
     const auto lines = salesLines(transaction);
     const auto& shipping = transaction.shippingLine();
+    const bool codesOnLines = hasTaxCodesOnLineItems();
     for (const auto& line : lines) {
         addLineNetAmount(line->amount(), transaction);
-        addLineNetAmount(line->amount(), *line, transaction);
+        addLineNetAmount(line->amount(), *line, transaction, codesOnLines);
     }
-    if (shipping) addLineNetAmount(shipping->amount(), *shipping, transaction);
+    if (shipping) addLineNetAmount(shipping->amount(), *shipping, transaction, codesOnLines);
 
     if (const auto& rate = transaction.discountRate())
         transaction.setDiscount(discountAmountFromSubtotal(transaction.subTotal(), *rate));
@@ -184,7 +191,7 @@ void ZKWUTMScheme::calculateGroupedForTransaction(ZKPTaxableTransaction& transac
             // Only the rates a line carries lose its discount.
             for (const auto& line : lines) {
                 if (!line->isTaxable() || !line->discountAmount()) continue;
-                addLineNetAmount(line->discountAmount(), *line, transaction);
+                addLineNetAmount(line->discountAmount(), *line, transaction, codesOnLines);
                 nets[line.get()] += *line->discountAmount();
             }
         }

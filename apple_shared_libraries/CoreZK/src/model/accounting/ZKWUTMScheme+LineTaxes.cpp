@@ -27,11 +27,11 @@ bool isShippingCharge(const ZKPTransactionLineItem& line) {
 }
 
 // The lines of the stage: the non-comment lines in order, then the shipping line.
-std::vector<Line> taxedLines(const ZKPTaxableTransaction& transaction) {
+std::vector<Line> taxedLines(const ZKPTaxableTransaction& transaction,
+                             const ZKWUTMScheme::Calculation& calculation) {
     std::vector<Line> lines;
-    for (const auto& line : transaction.nonCommentLineItems())
-        if (auto sales = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line))
-            lines.push_back(std::move(sales));
+    lines.reserve(calculation.salesLines.size() + 1);
+    lines.insert(lines.end(), calculation.salesLines.begin(), calculation.salesLines.end());
     if (const auto& shipping = transaction.shippingLine()) lines.push_back(shipping);
     return lines;
 }
@@ -40,11 +40,13 @@ bool sameRate(const std::shared_ptr<ZKPSalesTax>& a, const std::shared_ptr<ZKPSa
     return a && b && ZKWUTMScheme::isSameRate(a, b);
 }
 
-Summary transactionSummaryOf(ZKPTaxableTransaction& transaction, const std::shared_ptr<ZKPSalesTax>& rate) {
+// The transaction's summary of the rate, held by the transaction's map.
+ZKPTaxItemSummary* transactionSummaryOf(ZKPTaxableTransaction& transaction,
+                                        const std::shared_ptr<ZKPSalesTax>& rate) {
     if (!rate) return nullptr;
     const auto& summaries = transaction.taxItemSummaries();
     const auto found = summaries.find(ZKWUTMScheme::taxItemSummaryKey(rate));
-    return found == summaries.end() ? nullptr : found->second;
+    return found == summaries.end() ? nullptr : found->second.get();
 }
 
 // The percent a rate is charged at: the one its rate summary was made with, else the rate's on the day.
@@ -53,8 +55,10 @@ base::Decimal percentOf(const ZKPTaxItemSummary& summary, const std::optional<ba
     return summary.taxItem() ? summary.taxItem()->taxRateForDate(day) : base::Decimal();
 }
 
-base::Decimal taxOf(const base::Decimal& amount, const base::Decimal& percent) {
-    return orZero(ZKWUTMScheme::taxAmountFromAmount(amount, percent));
+// taxAmountFromAmount with the percent already taken as a fraction (percent × 10^−2), once for both bases
+// of a usage.
+base::Decimal taxOf(const base::Decimal& amount, const base::Decimal& fraction) {
+    return r2(amount.multiplying(fraction));
 }
 
 base::Decimal sumOfTaxes(const ZKPTransactionLineItem& line) {
@@ -64,10 +68,10 @@ base::Decimal sumOfTaxes(const ZKPTransactionLineItem& line) {
     return sum;
 }
 
-void deriveGrossRate(ZKPTransactionLineItem& line) {
+void deriveGrossRate(const ZKWUTMScheme& scheme, ZKPTransactionLineItem& line) {
     if (ZKWUTMTaxState::derivesGrossRate(isShippingCharge(line), line.amountTaxInclusionType()))
-        line.setRawGrossRate(ZKWUTMScheme::sharedInstance()->grossRateFromGrossAmount(
-            line.grossAmount(), line.quantity(), line.unitPrice(), line.isTaxApplicable()));
+        line.setRawGrossRate(scheme.grossRateFromGrossAmount(line.grossAmount(), line.quantity(),
+                                                             line.unitPrice(), line.isTaxApplicable()));
 }
 
 // The two bases of one usage: B1 for the line's tax, B2 for the rate summary's.
@@ -132,8 +136,8 @@ void rebaseOnNet(ZKPTaxableTransaction& transaction, ZKPTransactionLineItem& lin
 // After a rate total was spread back: the line's tax is the sum of its summaries, and either its gross
 // amount follows (net plus tax), or, where the person entered gross amounts, the gross stays and the net
 // is what is left of it, with the transaction's subtotals moved by the change.
-void settleLineAfterOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state,
-                             ZKPTransactionLineItem& line, bool roundGross) {
+void settleLineAfterOverride(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction,
+                             const ZKWUTMTaxState& state, ZKPTransactionLineItem& line, bool roundGross) {
     const base::Decimal tax = sumOfTaxes(line);
     line.setTaxAmount(tax);
     if (state.overrideKeepsGrossAmount() && line.grossAmount()) {
@@ -151,30 +155,45 @@ void settleLineAfterOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTax
         const base::Decimal gross = orZero(line.amount()).adding(tax);
         line.setRawGrossAmount(roundGross ? r2(gross) : gross);
     }
-    deriveGrossRate(line);
+    deriveGrossRate(scheme, line);
 }
 
+// What taxLine keeps from one line to the next, so that lines do not allocate it anew. The rate summaries
+// stay in the transaction's map all through the stage.
+struct LineScratch {
+    std::vector<ZKPTaxItemSummary*> rateSummaries;
+    std::vector<UsageSlot> slots;
+};
+
 // Stage 2 for one line: its taxes per usage, into its summaries and the transaction's.
-void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZKPTransactionLineItem& line) {
+void taxLine(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state,
+             ZKPTransactionLineItem& line, LineScratch& scratch) {
     base::Decimal lineTotal;
     if (const auto code = line.salesTaxCode()) {
-        const auto usages = line.taxUsages();
+        // A sales line's usages: its code's sales usages.
+        static const ZKPSalesTaxCode::UsageList kNoUsages;
+        const auto& usages = code->salesTaxUsages() ? *code->salesTaxUsages() : kNoUsages;
+        // The transaction's summary of each usage's rate.
+        auto& rateSummaries = scratch.rateSummaries;
+        rateSummaries.clear();
         bool usesCustomAmounts = false;
         for (const auto& usage : usages) {
-            const auto summary = usage ? transactionSummaryOf(transaction, usage->salesTax()) : nullptr;
-            if (summary && summary->isCustomAmount()) usesCustomAmounts = true;
+            rateSummaries.push_back(usage ? transactionSummaryOf(transaction, usage->salesTax()) : nullptr);
+            if (rateSummaries.back() && rateSummaries.back()->isCustomAmount()) usesCustomAmounts = true;
         }
         const base::Decimal discounted = orZero(line.discountedNetAmount());
         const Bases start{usesCustomAmounts ? discounted : orZero(line.amount()), discounted};
         Bases previous = start;
-        std::vector<UsageSlot> slots(usages.size());
+        auto& slots = scratch.slots;
+        slots.assign(usages.size(), UsageSlot{});
         auto& lineSummaries = line.mutableTaxItemSummaries();
         for (std::size_t i = 0; i < usages.size(); ++i) {
             const auto& usage = usages[i];
-            const auto rate = usage ? usage->salesTax() : nullptr;
-            const Summary transactionSummary = transactionSummaryOf(transaction, rate);
-            const Summary lineSummary = i < lineSummaries.size() ? lineSummaries[i] : nullptr;
+            ZKPTaxItemSummary* const transactionSummary = rateSummaries[i];
+            ZKPTaxItemSummary* const lineSummary =
+                i < lineSummaries.size() ? lineSummaries[i].get() : nullptr;
             if (!transactionSummary || !lineSummary) {
+                const auto rate = usage ? usage->salesTax() : nullptr;
                 ZKP_LOG_ERROR(
                     base::format("The tax rate %@ of the tax code %@ has no tax summary; it is skipped",
                                  rate && rate->internalId() ? *rate->internalId() : std::string("(none)"),
@@ -183,7 +202,8 @@ void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZK
             }
             const Bases bases = basesOfUsage(*usage, i, start, previous, slots);
             previous = bases;
-            const base::Decimal percent = percentOf(*transactionSummary, transaction.txnDate());
+            const base::Decimal fraction =
+                percentOf(*transactionSummary, transaction.txnDate()).multiplyingByPowerOf10(-2);
 
             if (!state.lineSummaryKeepsConvertedBase()) lineSummary->setTaxableNetSubtotal(bases.summary);
             const base::Decimal shownBase = orZero(lineSummary->taxableNetSubtotal());
@@ -196,14 +216,14 @@ void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZK
             if (state.lineTaxIsConverted(usesCustomAmounts)) {
                 lineTax = r2(orZero(lineSummary->taxAmount()));
             } else {
-                lineTax = taxOf(bases.line, percent);
+                lineTax = taxOf(bases.line, fraction);
                 lineSummary->setTaxAmount(lineTax);
             }
             lineTotal = r2(lineTotal.adding(lineTax));
 
             const base::Decimal summaryTax = state.summaryTaxIsConverted()
                                                  ? r2(orZero(lineSummary->taxAmount()))
-                                                 : taxOf(bases.summary, percent);
+                                                 : taxOf(bases.summary, fraction);
             transactionSummary->setTaxAmount(r2(orZero(transactionSummary->taxAmount()).adding(summaryTax)));
             slots[i] = {lineTax, summaryTax};
         }
@@ -224,13 +244,13 @@ void taxLine(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state, ZK
     }
     if (!state.keepsRawGrossAmount(line.rawGrossAmount().has_value()))
         line.setRawGrossAmount(orZero(line.amount()).adding(orZero(line.taxAmount())));
-    deriveGrossRate(line);
+    deriveGrossRate(scheme, line);
 }
 
 // Stage 3 for one typed-over rate total: spread back over the lines that carry the rate.
-void spreadOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& state,
-                    const std::vector<Line>& lines, const Summary& transactionSummary,
-                    const base::Decimal& custom) {
+void spreadOverride(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction,
+                    const ZKWUTMTaxState& state, const std::vector<Line>& lines,
+                    const Summary& transactionSummary, const base::Decimal& custom) {
     const auto rate = transactionSummary->taxItem();
     const base::Decimal shown = orZero(transactionSummary->displayedTaxableNetSubtotal());
     const base::Decimal absolute = orZero(transactionSummary->absoluteTaxableNetSubtotal());
@@ -285,7 +305,7 @@ void spreadOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& st
             }
         }
         if (matched) {
-            settleLineAfterOverride(transaction, state, *line, false);
+            settleLineAfterOverride(scheme, transaction, state, *line, false);
         } else {
             line->setTaxAmount(sumOfTaxes(*line));
         }
@@ -296,7 +316,7 @@ void spreadOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& st
         for (const auto& summary : first->taxItemSummaries())
             if (summary && sameRate(summary->taxItem(), rate))
                 summary->setTaxAmount(r2(orZero(summary->taxAmount()).adding(fix)));
-        settleLineAfterOverride(transaction, state, *first, true);
+        settleLineAfterOverride(scheme, transaction, state, *first, true);
     }
     transactionSummary->setTaxAmount(custom);
 }
@@ -304,8 +324,13 @@ void spreadOverride(ZKPTaxableTransaction& transaction, const ZKWUTMTaxState& st
 }  // namespace
 
 void ZKWUTMScheme::calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction) {
+    calculateTaxesOnTransaction(transaction, Calculation::of(transaction));
+}
+
+void ZKWUTMScheme::calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction,
+                                               const Calculation& calculation) {
     const ZKWUTMTaxState state = ZKWUTMTaxState::of(transaction);
-    const auto lines = taxedLines(transaction);
+    const auto lines = taxedLines(transaction, calculation);
 
     // Stage 1: the typed-over totals are kept aside; their summaries collect the computed taxes.
     std::vector<std::pair<Summary, base::Decimal>> overrides;
@@ -316,15 +341,17 @@ void ZKWUTMScheme::calculateTaxesOnTransaction(ZKPTaxableTransaction& transactio
     }
 
     // Stage 2: every line.
-    for (const auto& line : lines) taxLine(transaction, state, *line);
+    const auto scheme = ZKWUTMScheme::sharedInstance();
+    LineScratch scratch;
+    for (const auto& line : lines) taxLine(*scheme, transaction, state, *line, scratch);
 
     // Stage 3: every typed-over total, back over the lines.
     for (const auto& [summary, custom] : overrides)
-        spreadOverride(transaction, state, lines, summary, custom);
+        spreadOverride(*scheme, transaction, state, lines, summary, custom);
 
     // Stage 4: totals.
     base::Decimal gross = orZero(transaction.grossSubTotal());
-    for (const auto& line : transaction.nonCommentLineItems()) gross += orZero(line->grossAmount());
+    for (const auto& line : calculation.nonCommentLines) gross += orZero(line->grossAmount());
     transaction.setGrossSubTotal(gross);
     base::Decimal tax;
     for (const auto& [key, summary] : transaction.taxItemSummaries())

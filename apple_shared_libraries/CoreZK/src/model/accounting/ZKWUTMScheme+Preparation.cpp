@@ -20,6 +20,21 @@ std::vector<std::shared_ptr<ZKPTransactionLineItemBase>> linesAndShipping(
 
 }  // namespace
 
+bool ZKWUTMScheme::hasTaxCodesOnLineItems() {
+    return ZKPAppConfig::configuration()->objectForKey(ZKP_HAS_TAX_CODES_ON_LINE_ITEMS_KEY).boolValue();
+}
+
+ZKWUTMScheme::Calculation ZKWUTMScheme::Calculation::of(const ZKPTaxableTransaction& transaction) {
+    Calculation made;
+    made.hasTaxCodesOnLineItems = ZKWUTMScheme::hasTaxCodesOnLineItems();
+    made.nonCommentLines = transaction.nonCommentLineItems();
+    made.salesLines.reserve(made.nonCommentLines.size());
+    for (const auto& line : made.nonCommentLines)
+        if (auto sales = std::dynamic_pointer_cast<ZKPTransactionLineItem>(line))
+            made.salesLines.push_back(std::move(sales));
+    return made;
+}
+
 void ZKWUTMScheme::setupCalculationForTransaction(ZKPTaxableTransaction& transaction) {
     const bool custom = transaction.hasCustomTaxAmounts();
     if (custom) {
@@ -75,9 +90,14 @@ void ZKWUTMScheme::addLineNetAmount(const OptionalDecimal& amount, ZKPTaxableTra
 
 void ZKWUTMScheme::addLineNetAmount(const OptionalDecimal& amount, const ZKPTransactionLineItemBase& line,
                                     ZKPTaxableTransaction& transaction) {
+    addLineNetAmount(amount, line, transaction, hasTaxCodesOnLineItems());
+}
+
+void ZKWUTMScheme::addLineNetAmount(const OptionalDecimal& amount, const ZKPTransactionLineItemBase& line,
+                                    ZKPTaxableTransaction& transaction, bool hasTaxCodesOnLineItems) {
     const auto* sales = dynamic_cast<const ZKPSalesTransaction*>(&transaction);
     std::shared_ptr<ZKPSalesTaxCode> code;
-    if (ZKPAppConfig::configuration()->objectForKey(ZKP_HAS_TAX_CODES_ON_LINE_ITEMS_KEY).boolValue())
+    if (hasTaxCodesOnLineItems)
         code = line.salesTaxCode();
     else if (sales && line.isTaxable())
         code = sales->salesTaxCode();

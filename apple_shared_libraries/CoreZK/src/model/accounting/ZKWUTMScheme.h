@@ -16,6 +16,7 @@
 #include "model/accounting/ZKPUTMScheme.h"
 
 class ZKPTaxableTransaction;
+class ZKPTransactionLineItem;
 class ZKPTransactionLineItemBase;
 
 // The global (VAT/GST) scheme: lines carry their own tax codes, a code applies several rates in order (a
@@ -49,7 +50,20 @@ public:
         OptionalDecimal amount;
     };
 
+    // What one calculation reads once, after its preparation: the configuration's switch for tax codes on
+    // lines, the transaction's non-comment lines in order, and those of them that are sales lines. Nothing
+    // that a calculation changes after its preparation makes a line a comment or not.
+    struct Calculation {
+        bool hasTaxCodesOnLineItems = false;
+        ZKPTransaction::LineList nonCommentLines;
+        std::vector<std::shared_ptr<ZKPTransactionLineItem>> salesLines;
+
+        static Calculation of(const ZKPTaxableTransaction& transaction);
+    };
+
     static std::shared_ptr<ZKWUTMScheme> sharedInstance();
+    // The configuration's "hasTaxCodesOnLineItems".
+    static bool hasTaxCodesOnLineItems();
 
     // The key of a rate's summary in a transaction's taxItemSummaries: the rate's id; a rate without an id
     // (not saved yet) gets a key of its own, made once for that rate object and kept while it lives.
@@ -118,11 +132,17 @@ public:
     // other its purchase usages; an absent amount counts as 0.
     static void addLineNetAmount(const OptionalDecimal& amount, const ZKPTransactionLineItemBase& line,
                                  ZKPTaxableTransaction& transaction);
+    // The same with the configuration's switch for tax codes on lines as read by the caller.
+    static void addLineNetAmount(const OptionalDecimal& amount, const ZKPTransactionLineItemBase& line,
+                                 ZKPTaxableTransaction& transaction, bool hasTaxCodesOnLineItems);
 
     // ---- Discounts
     // Each non-comment line's discount amount and discounted net amount from the transaction's discount
     // rate or amount; the shipping line never takes part (its discounted net amount is its amount).
     static void calculateDiscountsOnTransaction(ZKPTaxableTransaction& transaction);
+    // The same over the lines the calculation found.
+    static void calculateDiscountsOnTransaction(ZKPTaxableTransaction& transaction,
+                                                const Calculation& calculation);
     // −R2(subtotal × percent × 10^−2); an absent subtotal counts as 0.
     static base::Decimal discountAmountFromSubtotal(const OptionalDecimal& subtotal,
                                                     const base::Decimal& discountRate);
@@ -141,6 +161,9 @@ public:
     // and each rate summary's tax on the discounted nets, with tax on tax, tax-inclusive amounts and
     // typed-over rate totals spread back over the lines; then the gross subtotal and the transaction's tax.
     static void calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction);
+    // The same over the lines the calculation found.
+    static void calculateTaxesOnTransaction(ZKPTaxableTransaction& transaction,
+                                            const Calculation& calculation);
     // The summaries without those whose rate none of the lines' summaries carries.
     static ZKPTransaction::TaxItemSummaryMap filterUnapplicableTaxSummariesFromSummaries(
         const ZKPTransaction::TaxItemSummaryMap& summaries, const ZKPTransaction::LineList& lineItems);
