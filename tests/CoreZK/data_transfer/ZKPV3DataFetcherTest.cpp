@@ -352,6 +352,23 @@ TEST_F(V3DataFetcherTest, ThreeOnePageGroupsGoOutAtOnceAndCompleteOnceAfterTheTh
     EXPECT_EQ(fetcher->persistenceQueueCount(), 0);
 }
 
+// On the cache of a first download, a customer that comes again has its contact rows replaced.
+TEST_F(V3DataFetcherTest, ACustomerDownloadedAgainKeepsOneSetOfContactRows) {
+    answerItems([](std::size_t, const auto& item, const Call&) { return customers(item.bId, {{"c1", kT0}}); });
+    const char* profile = R"({"dataRefreshRuleGroups": [{"rules": [{"clientClassName":"ZKPCustomer"}]}]})";
+    refresh(fetcherWithProfile(profile));
+    ASSERT_EQ(delegate->takeEvents(), std::vector<std::string>{"completed"});
+    delegate = std::make_shared<RecordingDelegate>();
+    refresh(fetcherWithProfile(profile));
+    ASSERT_EQ(delegate->takeEvents(), std::vector<std::string>{"completed"});
+
+    EXPECT_EQ(batch->callCount(), 2u);
+    EXPECT_EQ(customerIds(), std::vector<std::string>{"c1"});
+    for (const char* table : {"emailaddress_table_v3", "phonenumber_table_v3", "physicaladdress_table_v3"})
+        EXPECT_EQ(rows(std::string("SELECT entityId, entityType FROM ") + table), std::vector<std::string>{"c1|Customer"})
+            << table;
+}
+
 TEST_F(V3DataFetcherTest, OfTwoPagedOperationsOnlyTheOneWithAFullPageIsAskedAgainUnderItsBId) {
     answerItems([](std::size_t i, const auto& item, const Call& call) {
         if (call.number == 0 && i == 0) return customers(item.bId, {{"a1", kT0}, {"a2", kT0 + 5}});
