@@ -1,17 +1,19 @@
 // A full refresh of the company cache through the V3 fetcher, beside the raw insert rate of the rows it
 // writes:
 //
-//   ratio v3_refresh MEASURED target 3 ok|over   100,000 customers in pages of 1,000 from the local test
-//       service's batch resource, from the first request to the delegate's completion (paging, HTTPS,
-//       parsing, the batch write path, the notifications) / the same customer and contact rows inserted
-//       through the sqlite3 C API from values read out beforehand, one prepared statement per table and one
-//       transaction per 1,000 customers
+//   ratio v3_refresh MEASURED target 3 ok|over   the first download: 100,000 customers in pages of 1,000
+//       from the local test service's batch resource into a cache of the original schema alone, from the
+//       first request to the delegate's completion (paging, HTTPS, parsing, the batch write path, the
+//       notifications) / the same customer and contact rows inserted through the sqlite3 C API from values
+//       read out beforehand, one prepared statement per table and one transaction per 1,000 customers
+//   ratio v3_refresh_after_download MEASURED target 3 ok|over   the same refresh and rows once the look-up
+//       indexes of the delayed script (zkmobile_triggers_and_indices_after_initial_data_download.sql) are in
+//       place too
 //
-// The cache is in the state of a cache after its first download: the look-up indexes of the delayed
-// script (zkmobile_triggers_and_indices_after_initial_data_download.sql) are in place, its full-text
-// triggers are not (the bare side would have to write those rows too). Both sides run in turns within each
-// iteration (bench::PairRecorder) on wall-clock time; the refresh's entities per second are printed beside
-// the ratio.
+// The delayed script's full-text triggers are never in place (the bare side would have to write those rows
+// too), and its run after the first download is not timed. Both sides run in turns within each iteration
+// (bench::PairRecorder) on wall-clock time, on the same cache; the refreshes' entities per second are
+// printed beside the ratios.
 //
 //   build-release/bench/zk_bench_v3_refresh [--benchmark_repetitions=N (5 when not given)]
 
@@ -91,22 +93,6 @@ struct World {
 World& world() {
     static World* made = [] {
         auto* w = new World;
-        // The delayed script's indexes, each statement as the script has it.
-        std::FILE* script = std::fopen((std::string(std::getenv("ZK_RESOURCES_DIR") ? std::getenv("ZK_RESOURCES_DIR")
-                                                                                    : "resources") +
-                                        "/zkmobile_triggers_and_indices_after_initial_data_download.sql")
-                                           .c_str(),
-                                       "r");
-        check(script != nullptr, "the delayed script");
-        char line[512];
-        int indexes = 0;
-        while (std::fgets(line, sizeof line, script))
-            if (std::string_view(line).starts_with("CREATE INDEX")) {
-                check(w->manager->executeSQLUpdate(line), "index");
-                ++indexes;
-            }
-        std::fclose(script);
-        check(indexes > 0, "the delayed script's indexes");
         net::TrustSettings::shared().setExtraCAFile(w->service.caFile());
         ZKPAppConfig::sharedInstance()->setServerUrl(w->service.url("/"));
         const std::string url = ZKPAppConfig::sharedInstance()->v3ServiceBaseURL() + "/batch";
@@ -129,6 +115,25 @@ World& world() {
 }
 
 sqlite3* handle() { return world().manager->dbConnection()->sqliteHandle(); }
+
+// The indexes of the delayed script, each statement as the script has it.
+void addDelayedIndexes() {
+    std::FILE* script = std::fopen((std::string(std::getenv("ZK_RESOURCES_DIR") ? std::getenv("ZK_RESOURCES_DIR")
+                                                                                : "resources") +
+                                    "/zkmobile_triggers_and_indices_after_initial_data_download.sql")
+                                       .c_str(),
+                                   "r");
+    check(script != nullptr, "the delayed script");
+    char line[512];
+    int indexes = 0;
+    while (std::fgets(line, sizeof line, script))
+        if (std::string_view(line).starts_with("CREATE INDEX")) {
+            check(world().manager->executeSQLUpdate(line), "index");
+            ++indexes;
+        }
+    std::fclose(script);
+    check(indexes > 0, "the delayed script's indexes");
+}
 
 std::vector<std::string> tables() {
     std::vector<std::string> out;
@@ -265,9 +270,9 @@ double seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double gEntitiesPerSecond = 0;
+std::map<std::string, double> gEntitiesPerSecond;
 
-void BM_RefreshInTurns(benchmark::State& state) {
+void refreshInTurns(benchmark::State& state, const std::string& name) {
     double ours = 0, plain = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -284,7 +289,14 @@ void BM_RefreshInTurns(benchmark::State& state) {
     state.counters["bare_ms"] = plain / n * 1e3;
     state.counters["entities_per_s"] = kCustomers / (ours / n);
     state.counters["ratio"] = plain > 0 ? ours / plain : 0;
-    gEntitiesPerSecond = kCustomers / (ours / n);
+    gEntitiesPerSecond[name] = kCustomers / (ours / n);
+}
+
+void BM_FirstRefreshInTurns(benchmark::State& state) { refreshInTurns(state, "BM_FirstRefreshInTurns"); }
+
+void BM_RefreshInTurns(benchmark::State& state) {
+    addDelayedIndexes();  // kept from here on (the statements tolerate a second run)
+    refreshInTurns(state, "BM_RefreshInTurns");
 }
 
 }  // namespace
@@ -294,7 +306,7 @@ int main(int argc, char** argv) {
     base::Thread::claimMain();
     std::map<std::string, long long> before;
     for (const auto& table : tables()) before[table] = count(table);
-    refreshOnce();  // warms up, and shows which tables a refresh fills
+    refreshOnce();  // warms up, and shows which tables a refresh fills (a first download)
     for (const auto& table : tables())
         if (table != "dataupdateinfo_table_v3" && table.find("propert") == std::string::npos && count(table) > before[table])
             written().push_back(table);
@@ -307,14 +319,21 @@ int main(int argc, char** argv) {
         for (const auto& t : written()) names += (names.empty() ? "" : ", ") + t;
         return names;
     }().c_str());
+    // The first download's benchmark runs first, before the delayed indexes are made.
+    benchmark::RegisterBenchmark("BM_FirstRefreshInTurns", BM_FirstRefreshInTurns)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RegisterBenchmark("BM_RefreshInTurns", BM_RefreshInTurns)->Unit(benchmark::kMillisecond)->Iterations(1);
     bench::PairRecorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nfull refresh of 100,000 customers in pages of 1,000 / bare prepared inserts of the same rows "
-                "(%.0f entities per second):\n",
-                gEntitiesPerSecond);
-    const bool ok = bench::printRatio(stdout, "v3_refresh", reporter.ratio("BM_RefreshInTurns"), kTarget);
+    std::printf("\nfull refresh of 100,000 customers in pages of 1,000 / bare prepared inserts of the same rows; "
+                "first download %.0f, after the delayed indexes %.0f entities per second:\n",
+                gEntitiesPerSecond["BM_FirstRefreshInTurns"], gEntitiesPerSecond["BM_RefreshInTurns"]);
+    const bool first = bench::printRatio(stdout, "v3_refresh", reporter.ratio("BM_FirstRefreshInTurns"), kTarget);
+    const bool after =
+        bench::printRatio(stdout, "v3_refresh_after_download", reporter.ratio("BM_RefreshInTurns"), kTarget);
+    const bool ok = first && after;
     ZKPRESTService::cleanup();
     ZKPDBManager::cleanup();
     return ok ? 0 : 1;

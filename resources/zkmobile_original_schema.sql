@@ -89,6 +89,13 @@ CREATE TABLE IF NOT EXISTS webaddress_table_v3 (
     uri TEXT
 );
 
+-- The owner look-up of each contact table: every write of an owner first deletes its rows by entityId and
+-- entityType, so a table without it is scanned whole per page, the first download included.
+CREATE INDEX IF NOT EXISTS emailaddress_owner_index ON emailaddress_table_v3 (entityId, entityType);
+CREATE INDEX IF NOT EXISTS phonenumber_owner_index ON phonenumber_table_v3 (entityId, entityType);
+CREATE INDEX IF NOT EXISTS physicaladdress_owner_index ON physicaladdress_table_v3 (entityId, entityType);
+CREATE INDEX IF NOT EXISTS webaddress_owner_index ON webaddress_table_v3 (entityId, entityType);
+
 -- Full-text tables of the phone numbers and postal addresses: the docid is the base row's rowid.
 CREATE VIRTUAL TABLE IF NOT EXISTS phonenumber_fts_table_v3 USING fts3 (
     number,

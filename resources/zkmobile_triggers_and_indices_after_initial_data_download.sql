@@ -4,6 +4,8 @@
 -- added here as the cached tables are; every statement must tolerate a file that already holds its object
 -- (IF NOT EXISTS), since a failed run is repeated whole.
 
+-- The contact tables' owner indexes come with the original schema; they stay here for files made before it
+-- had them.
 CREATE INDEX IF NOT EXISTS emailaddress_owner_index ON emailaddress_table_v3 (entityId, entityType);
 CREATE INDEX IF NOT EXISTS phonenumber_owner_index ON phonenumber_table_v3 (entityId, entityType);
 CREATE INDEX IF NOT EXISTS physicaladdress_owner_index ON physicaladdress_table_v3 (entityId, entityType);

@@ -860,9 +860,15 @@ TEST_F(ZKPDataManagerCacheTest, TheShippedScriptsRunOnTheShippedSchema) {
         writeScript(script, std::string(text->view()));
     }
     ASSERT_TRUE(data->openLocalCache().has_value());
+    // The contact tables' owner indexes are there before the first download; the script meets them again.
+    const std::vector<std::string> ownerIndexes{"emailaddress_owner_index", "phonenumber_owner_index",
+                                                "physicaladdress_owner_index", "webaddress_owner_index"};
+    const char* indexes = "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE '%_owner_index' ORDER BY name";
+    EXPECT_EQ(manager->queryForStringsUsingSQL(indexes), ownerIndexes);
     ASSERT_TRUE(ZKPLocalDBProperties::sharedInstance()->setDateProperty(kZKPLastSyncCompletionTimestamp, base::Date(1000)));
     data->fetcherDoneSavingData();
     EXPECT_EQ(statuses(), std::pair(1, 1));
+    EXPECT_EQ(manager->queryForStringsUsingSQL(indexes), ownerIndexes);
 }
 
 }  // namespace

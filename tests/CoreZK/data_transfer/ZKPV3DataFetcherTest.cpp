@@ -352,6 +352,23 @@ TEST_F(V3DataFetcherTest, ThreeOnePageGroupsGoOutAtOnceAndCompleteOnceAfterTheTh
     EXPECT_EQ(fetcher->persistenceQueueCount(), 0);
 }
 
+// On the cache of a first download, a customer that comes again has its contact rows replaced.
+TEST_F(V3DataFetcherTest, ACustomerDownloadedAgainKeepsOneSetOfContactRows) {
+    answerItems([](std::size_t, const auto& item, const Call&) { return customers(item.bId, {{"c1", kT0}}); });
+    const char* profile = R"({"dataRefreshRuleGroups": [{"rules": [{"clientClassName":"ZKPCustomer"}]}]})";
+    refresh(fetcherWithProfile(profile));
+    ASSERT_EQ(delegate->takeEvents(), std::vector<std::string>{"completed"});
+    delegate = std::make_shared<RecordingDelegate>();
+    refresh(fetcherWithProfile(profile));
+    ASSERT_EQ(delegate->takeEvents(), std::vector<std::string>{"completed"});
+
+    EXPECT_EQ(batch->callCount(), 2u);
+    EXPECT_EQ(customerIds(), std::vector<std::string>{"c1"});
+    for (const char* table : {"emailaddress_table_v3", "phonenumber_table_v3", "physicaladdress_table_v3"})
+        EXPECT_EQ(rows(std::string("SELECT entityId, entityType FROM ") + table), std::vector<std::string>{"c1|Customer"})
+            << table;
+}
+
 TEST_F(V3DataFetcherTest, OfTwoPagedOperationsOnlyTheOneWithAFullPageIsAskedAgainUnderItsBId) {
     answerItems([](std::size_t i, const auto& item, const Call& call) {
         if (call.number == 0 && i == 0) return customers(item.bId, {{"a1", kT0}, {"a2", kT0 + 5}});
@@ -529,6 +546,56 @@ TEST_F(V3DataFetcherTest, ABodyThatIsNotJSONEndsTheTransferWithTheParsingMarker)
     EXPECT_EQ(v3->v3Errors().at(0)->code(), ZKP_V3_RESPONSE_PARSING_ERROR);
     EXPECT_FALSE(syncStamp());
 }
+
+std::string oneCustomer(const std::string& bId, const std::string& id) {
+    return V3BatchService::queryItem(bId, "Customer", {V3BatchService::customer(id, kT0)});
+}
+
+struct UnpairedCase {
+    const char* name;
+    std::function<TestService::Reply(const Call&)> reply;
+};
+void PrintTo(const UnpairedCase& c, std::ostream* os) { *os << c.name; }
+
+class V3DataFetcherUnpairedTest : public V3DataFetcherTest, public ::testing::WithParamInterface<UnpairedCase> {};
+
+// A reply that answers no outstanding group ends the transfer as a malformed one, writing nothing of it.
+TEST_P(V3DataFetcherUnpairedTest, AReplyThatPairsWithNoGroupEndsTheTransferWithTheParsingMarker) {
+    batch->setScript(GetParam().reply);
+    refresh(fetcherWithProfile(R"({"dataRefreshRuleGroups": [{"rules": [
+        {"clientClassName":"ZKPCustomer","filter":"Active = true"},
+        {"clientClassName":"ZKPCustomer","filter":"Active = false"}]}]})"));
+
+    EXPECT_EQ(delegate->takeEvents(), (std::vector<std::string>{"errors 1", "completed"}));
+    auto v3 = std::dynamic_pointer_cast<ZKPV3ResponseError>(ZKPV3DataFetcher::responseErrorOf(delegate->errors.at(0)));
+    ASSERT_TRUE(v3);
+    EXPECT_EQ(v3->v3Errors().at(0)->code(), ZKP_V3_RESPONSE_PARSING_ERROR);
+    EXPECT_TRUE(customerIds().empty());
+    EXPECT_FALSE(syncStamp());
+    EXPECT_EQ(doneSaving, std::vector<std::int64_t>{ZKPError::kServerErrorCode});
+    EXPECT_EQ(batch->calls().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, V3DataFetcherUnpairedTest,
+    ::testing::Values(
+        UnpairedCase{"UnknownBIds",
+                     [](const Call&) {
+                         return V3BatchService::batch({oneCustomer("x1", "c1"),
+                                                       oneCustomer("x2", "c2")});
+                     }},
+        UnpairedCase{"ItemsInAnotherOrder",
+                     [](const Call& call) {
+                         return V3BatchService::batch(
+                             {oneCustomer(call.items.at(1).bId, "c1"),
+                              oneCustomer(call.items.at(0).bId, "c2")});
+                     }},
+        UnpairedCase{"OneItemOfTwo",
+                     [](const Call& call) {
+                         return V3BatchService::batch({oneCustomer(call.items.at(0).bId, "c1")});
+                     }},
+        UnpairedCase{"NoItemList", [](const Call&) { return V3BatchService::json("{}"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(V3DataFetcherTest, AFailedSaveEndsTheTransferUnstampedWithTheFailureToTheDelegate) {
     ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE customer_table_v3"));

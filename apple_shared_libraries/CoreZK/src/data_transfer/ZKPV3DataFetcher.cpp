@@ -70,6 +70,15 @@ void sleepFor(double seconds) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// The error of a reply that cannot be read as an answer to what was sent.
+std::shared_ptr<ZKPV3ResponseError> parsingError() {
+    auto marker = std::make_shared<ZKPV3Error>();
+    marker->setCode(std::string(ZKP_V3_RESPONSE_PARSING_ERROR));
+    auto error = std::make_shared<ZKPV3ResponseError>();
+    error->setV3Errors({marker});
+    return error;
+}
+
 std::optional<std::string> currentRealmId() {
     auto context = ZKPAppContext::sharedInstance();
     return context ? context->currentRealmId() : std::nullopt;
@@ -453,11 +462,7 @@ void ZKPV3DataFetcher::parseResponse(const base::Data& data) {
     auto parsed = base::JSON::read(data.view());
     if (!parsed) {
         ZKP_LOG_ERROR(base::format("Error when parsing JSON: %@", parsed.error().description()));
-        auto marker = std::make_shared<ZKPV3Error>();
-        marker->setCode(std::string(ZKP_V3_RESPONSE_PARSING_ERROR));
-        auto error = std::make_shared<ZKPV3ResponseError>();
-        error->setV3Errors({marker});
-        didEncounterUnrecoverableError(transferError(error));
+        didEncounterUnrecoverableError(transferError(parsingError()));
         return;
     }
     std::weak_ptr<ZKPV3DataFetcher> weak = weakSelf();
@@ -505,6 +510,12 @@ void ZKPV3DataFetcher::consume(const SharedResponse& shared) {
         return;
     }
     const auto group = operationsForResponse(response, operationGroups());
+    if (!group) {
+        // An outstanding group would wait for its reply for ever.
+        ZKP_LOG_ERROR("Batch response answers no outstanding request");
+        didEncounterUnrecoverableError(transferError(parsingError()));
+        return;
+    }
     std::vector<std::shared_ptr<ZKPV3ResponseError>> pagingErrors;
     const base::Dictionary empty;
     const Operations continuing = ZKPV3ResponseProcessor::operationsToBeContinued(

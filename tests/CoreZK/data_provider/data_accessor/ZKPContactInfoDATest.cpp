@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "base/Format.h"
 #include "data_provider/data_accessor/ZKPEmailAddressDA.h"
 #include "data_provider/data_accessor/ZKPPhoneNumberDA.h"
+#include "data_provider/data_accessor/ZKPPhysicalAddressDA.h"
 #include "data_provider/data_accessor/ZKPWebAddressDA.h"
 #include "model/accounting/ZKPEmailAddress.h"
 #include "model/accounting/ZKPPhoneNumber.h"
@@ -91,6 +93,42 @@ TEST_F(ContactInfoDATest, OwnersOfDifferentTypesWithOneIdStayApart) {
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 1u);
     EXPECT_EQ(std::dynamic_pointer_cast<ZKPPhoneNumber>(read->front())->number(), "v");
+}
+
+// The cache of a first download (the original schema alone): each owner's delete finds its rows through the
+// owner index, and a rewritten owner keeps one set of rows.
+TEST_F(ContactInfoDATest, AFreshCacheDeletesAnOwnersRowsThroughTheOwnerIndex) {
+    struct Case {
+        std::shared_ptr<ZKPContactInfoDA> da;
+        std::string table;
+    };
+    const Case cases[] = {{ZKPDataAccessor::accessor<ZKPEmailAddressDA>(), "emailaddress"},
+                          {ZKPDataAccessor::accessor<ZKPPhoneNumberDA>(), "phonenumber"},
+                          {ZKPDataAccessor::accessor<ZKPPhysicalAddressDA>(), "physicaladdress"},
+                          {ZKPDataAccessor::accessor<ZKPWebAddressDA>(), "webaddress"}};
+    const auto owner = batch(R"([{"Id":"7","PrimaryEmailAddr":{"Address":"a@x.test"},
+        "PrimaryPhone":{"FreeFormNumber":"555-1"},"BillAddr":{"Id":"a7","Line1":"1 Main St"},
+        "WebAddr":{"URI":"https://x.test"}}])");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.da) << c.table;
+        ASSERT_TRUE(c.da->updateWithEntities(owner, "Customer")) << c.table;
+        auto& statements = trace();
+        ASSERT_TRUE(c.da->updateWithEntities(owner, "Customer")) << c.table;
+        const auto deleted = std::find_if(statements.begin(), statements.end(),
+                                          [](const std::string& sql) { return sql.starts_with("DELETE"); });
+        ASSERT_NE(deleted, statements.end()) << c.table;
+        std::string sql = *deleted;  // its parameters as literals, for a plan of the same shape
+        for (auto at = sql.find('?'); at != std::string::npos; at = sql.find('?', at)) sql.replace(at, 1, "''");
+        const auto plan = rows("EXPLAIN QUERY PLAN " + sql);
+        EXPECT_TRUE(std::any_of(plan.begin(), plan.end(),
+                                [&](const std::string& step) {
+                                    return step.find("USING INDEX " + c.table + "_owner_index") != std::string::npos;
+                                }))
+            << c.table << ": " << (plan.empty() ? std::string() : plan.front());
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM " + c.table + "_table_v3 WHERE entityId='7'"),
+                  std::vector<std::string>{"1"})
+            << c.table;
+    }
 }
 
 TEST_F(ContactInfoDATest, ManyOwnersAreDeletedAndReadInBoundedGroups) {
