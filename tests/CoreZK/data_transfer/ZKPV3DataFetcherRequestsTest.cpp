@@ -12,6 +12,17 @@
 #include "Stalwick/utilities/LogCapture.h"
 #include "app/ZKPAppContext.h"
 #include "base/JSON.h"
+#include "base/NotificationCenter.h"
+#include "base/ObserverToken.h"
+#include "data_provider/data_accessor/ZKPDataAccessor.h"
+#include "data_transfer/ZKPV3RequestGenerator.h"
+#include "model/accounting/ZKPBill.h"
+#include "model/accounting/ZKPBillPayment.h"
+#include "model/accounting/ZKPPaymentInfo.h"
+#include "model/accounting/ZKPReceivePayment.h"
+#include "model/attachables/ZKPAttachableAssociation.h"
+#include "model/payment_processing/ZKPMerchantChargeInfo.h"
+#include "net/WQImageCache.h"
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPDataFetcherDelegate.h"
 #include "model/accounting/ZKPCustomer.h"
@@ -25,10 +36,12 @@
 #include "net/ZKPTavrikHTTPClient.h"
 #include "support/RunLoopPump.h"
 #include "support/TestService.h"
+#include "support/V3BatchService.h"
 
 namespace {
 
 using zktest::TestService;
+using zktest::V3BatchService;
 
 class Delegate : public ZKPDataFetcherDelegate {
 public:
@@ -72,8 +85,15 @@ protected:
         ZKPRESTService::cleanup();
         ZKPAppConfig::sharedInstance()->setServerUrl(service.url("/"));
         service.on("*", "/zkp/*", [this](const TestService::Request&) { return reply; });
+        const std::string url = ZKPAppConfig::sharedInstance()->v3ServiceBaseURL() + "/batch";
+        batch = std::make_unique<V3BatchService>(url.substr(service.url("").size()));
+        service.install(*batch);
     }
     void TearDown() override {
+        batch->releaseAll();
+        manager->operationQueue()->waitUntilAllOperationsAreFinished();
+        zktest::pumpPending(0.05);
+        WQImageCache::cleanup();
         ZKPRESTService::cleanup();
         ZKPTavrikHTTPClient::cleanup();
         ZKPAppConfig::cleanup();
@@ -88,6 +108,26 @@ protected:
         zktest::pumpPending(0.05);
     }
 
+    std::shared_ptr<ZKPV3DataFetcher> fetcherWithProfile(const std::string& profile) {
+        auto fetcher = ZKPV3DataFetcher::dataFetcher();
+        fetcher->requestGenerator()->setSyncProfile(*accessortest::json(profile).asDictionary());
+        return keep(fetcher);
+    }
+    // The data manager keeps its fetchers until they end; the test does so until it ends.
+    std::shared_ptr<ZKPV3DataFetcher> keep(std::shared_ptr<ZKPV3DataFetcher> fetcher) {
+        fetchers.push_back(fetcher);
+        return fetcher;
+    }
+    // Requests other than batch requests.
+    std::vector<TestService::Request> singleRequests() {
+        std::vector<TestService::Request> out;
+        for (auto& request : service.requests())
+            if (!request.path.ends_with("/batch")) out.push_back(std::move(request));
+        return out;
+    }
+
+    std::vector<std::shared_ptr<ZKPV3DataFetcher>> fetchers;
+    std::unique_ptr<V3BatchService> batch;  // outlives the service's handlers
     TestService service;
     TestService::Reply reply = TestService::Reply::text("{}", 200, "application/json");
     std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>();
@@ -185,6 +225,265 @@ TEST_F(V3FetcherRequestsTest, TaxAgenciesAndGenericGetSendNoHeadersKey) {
     second->getDataFromURL(service.url("/zkp/anything"), base::Dictionary{{"X-Probe", base::Value("1")}});
     waitForEnd();
     EXPECT_EQ(service.requests().back().header("X-Probe"), "1");
+}
+
+constexpr const char* kRefreshProfile = R"({"dataRefreshRuleGroups": [
+  {"rules": [{"clientClassName":"ZKPCustomer","filter":"Active = true"},
+             {"clientClassName":"ZKPCustomer","filter":"Active = false"}]},
+  {"rules": [{"clientClassName":"ZKPCustomer","filter":"Taxable = true"}]}],
+  "adHocFetchRules": [{"name":"fetchEntityDetailById","filter":"Id = '%@'","isPaged":false},
+                      {"name":"fetchTemporaryDownloadURIs","clientClassName":"ZKPAttachable","filter":"Id IN %@","isPaged":false}]})";
+
+std::shared_ptr<ZKPInvoice> invoiceWithId(const std::string& id) {
+    auto invoice = std::make_shared<ZKPInvoice>();
+    invoice->setInternalId(id);
+    return invoice;
+}
+
+TEST_F(V3FetcherRequestsTest, NewCustomerCreateTravelsInsideTheFirstRefreshGroupAndStampsTheSync) {
+    auto customer = std::make_shared<ZKPCustomer>();
+    customer->setFirstName("Corbin");
+    batch->setScript([](const V3BatchService::Call& call) {
+        std::vector<std::string> items;
+        for (const auto& item : call.items)
+            items.push_back(item.query ? V3BatchService::queryItem(item.bId, "Customer", {})
+                                       : V3BatchService::writeItem(item.bId, "Customer", V3BatchService::customer("77", 1700000000)));
+        return V3BatchService::batch(items);
+    });
+    fetcherWithProfile(kRefreshProfile)->uploadNewCustomer(customer, delegate);
+    waitForEnd();
+    ASSERT_EQ(batch->callCount(), 2u);
+    const auto first = batch->calls().at(0);
+    ASSERT_EQ(first.items.size(), 3u);
+    EXPECT_TRUE(first.items[0].query);
+    EXPECT_FALSE(first.items[1].query);
+    EXPECT_NE(first.items[1].json.find("Corbin"), std::string::npos);
+    EXPECT_TRUE(first.items[2].query);
+    EXPECT_TRUE(ZKPDataAccessor::getLastSyncCompletionTimestamp());
+    EXPECT_EQ(delegate->events.back(), "completed");
+}
+
+TEST_F(V3FetcherRequestsTest, TransactionDeletionGoesAtPositionOneOfTheFirstRefreshGroup) {
+    fetcherWithProfile(kRefreshProfile)->deleteTransaction(invoiceWithId("130"), delegate);
+    waitForEnd();
+    ASSERT_EQ(batch->callCount(), 2u);
+    const auto calls = batch->calls();
+    const auto& first = calls[0].items.size() == 3 ? calls[0] : calls[1];
+    ASSERT_EQ(first.items.size(), 3u);
+    EXPECT_NE(first.items[1].json.find("\"delete\""), std::string::npos);
+    EXPECT_NE(first.items[1].json.find("130"), std::string::npos);
+    EXPECT_TRUE(ZKPDataAccessor::getLastSyncCompletionTimestamp());
+}
+
+TEST_F(V3FetcherRequestsTest, ChargesAndVoidsPostThePaymentBody) {
+    auto receipt = std::make_shared<ZKPSalesReceipt>();
+    receipt->setInternalId("41");
+    receipt->setCreateOperationId("op-41");
+    auto charge = std::make_shared<ZKPMerchantChargeInfo>();
+    reply = TestService::Reply::text(R"({"chargeStatus":"Approved"})", 200, "application/json");
+
+    auto fetcher = ZKPV3DataFetcher::dataFetcher();
+    fetcher->uploadTransaction(receipt, charge, base::Value("c2lnbmF0dXJl"), delegate);
+    waitForEnd();
+    auto sent = singleRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_TRUE(sent[0].path.ends_with("/zkp/payment/v3/salesreceipt"));
+    EXPECT_EQ(sent[0].queryValue("minorversion"), "1");
+    EXPECT_EQ(sent[0].queryValue("requestid"), "op-41");
+    EXPECT_EQ(sent[0].queryValue("operation"), std::nullopt);
+    auto body = base::JSON::read(sent[0].body);
+    ASSERT_TRUE(body && body->asDictionary());
+    EXPECT_TRUE(body->asDictionary()->contains("salesReceipt"));
+    EXPECT_TRUE(body->asDictionary()->contains("creditCharge"));
+    EXPECT_EQ(body->asDictionary()->get("signature").asDictionary()->get("image"), base::Value("c2lnbmF0dXJl"));
+
+    delegate = std::make_shared<Delegate>();
+    keep(ZKPV3DataFetcher::dataFetcher())->voidMASTransaction(receipt, delegate);
+    waitForEnd();
+    sent = singleRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].queryValue("operation"), "void");
+    body = base::JSON::read(sent[1].body);
+    ASSERT_TRUE(body && body->asDictionary());
+    EXPECT_EQ(body->asDictionary()->size(), 1u);
+    EXPECT_TRUE(body->asDictionary()->contains("salesReceipt"));
+
+    // An invoice has no payment address: nothing is sent and the transfer fails.
+    delegate = std::make_shared<Delegate>();
+    keep(ZKPV3DataFetcher::dataFetcher())->uploadTransaction(invoiceWithId("9"), charge, base::Value(), delegate);
+    waitForEnd();
+    EXPECT_EQ(singleRequests().size(), 2u);
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"failed 8"});
+}
+
+TEST_F(V3FetcherRequestsTest, PaidTransactionsAreFetchedInOneRequest) {
+    auto payment = std::make_shared<ZKPReceivePayment>();
+    std::vector<std::shared_ptr<ZKPPaymentInfo>> lines;
+    for (const char* id : {"11", "12", "13"}) lines.push_back(std::make_shared<ZKPPaymentInfo>(invoiceWithId(id)));
+    payment->setTxnLineItems(lines);
+    fetcherWithProfile(kRefreshProfile)->fetchInvoicesForPayment(payment, delegate);
+    waitForEnd();
+    ASSERT_EQ(batch->callCount(), 1u);
+    const auto items = batch->calls().at(0).items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_NE(items[2].query->find("13"), std::string::npos);
+    EXPECT_NE(items[0].query->find("Invoice"), std::string::npos);
+
+    auto bill = std::make_shared<ZKPBill>();
+    bill->setInternalId("21");
+    auto paid = std::make_shared<ZKPPaymentInfo>(bill);
+    paid->setTxnType("Bill");
+    auto other = std::make_shared<ZKPPaymentInfo>(invoiceWithId("22"));
+    other->setTxnType("Invoice");
+    auto billPayment = std::make_shared<ZKPBillPayment>();
+    billPayment->setTxnLineItems(std::vector<std::shared_ptr<ZKPPaymentInfo>>{other, paid});
+    delegate = std::make_shared<Delegate>();
+    fetcherWithProfile(kRefreshProfile)->fetchBillsForPayment(billPayment, delegate);
+    waitForEnd();
+    ASSERT_EQ(batch->callCount(), 2u);
+    const auto billItems = batch->calls().at(1).items;
+    ASSERT_EQ(billItems.size(), 1u);
+    EXPECT_NE(billItems[0].query->find("'21'"), std::string::npos);
+
+    // No lines: completed at once, nothing sent.
+    delegate = std::make_shared<Delegate>();
+    fetcherWithProfile(kRefreshProfile)->fetchInvoicesForPayment(std::make_shared<ZKPReceivePayment>(), delegate);
+    waitForEnd();
+    EXPECT_EQ(batch->callCount(), 2u);
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"completed"});
+}
+
+TEST_F(V3FetcherRequestsTest, EntityDetails) {
+    auto fetcher = fetcherWithProfile(kRefreshProfile);
+    fetcher->fetchEntityDetails(invoiceWithId("5"), true, delegate);
+    waitForEnd();
+    EXPECT_TRUE(fetcher->isRefresher());
+    EXPECT_EQ(batch->callCount(), 2u);  // both refresh groups
+
+    delegate = std::make_shared<Delegate>();
+    auto single = fetcherWithProfile(kRefreshProfile);
+    single->fetchEntityDetails(invoiceWithId("5"), false, delegate);
+    waitForEnd();
+    ASSERT_EQ(batch->callCount(), 3u);
+    EXPECT_FALSE(single->isRefresher());
+    EXPECT_NE(batch->calls().at(2).items.at(0).query->find("'5'"), std::string::npos);
+
+    // Without the rule nothing is sent and nobody is called.
+    delegate = std::make_shared<Delegate>();
+    fetcherWithProfile(R"({"dataRefreshRuleGroups": [{"rules": [{"clientClassName":"ZKPCustomer"}]}]})")
+        ->fetchEntityDetails(invoiceWithId("5"), false, delegate);
+    zktest::pumpPending(0.2);
+    EXPECT_EQ(batch->callCount(), 3u);
+    EXPECT_TRUE(delegate->events.empty());
+}
+
+TEST_F(V3FetcherRequestsTest, AttachableWritesByFileData) {
+    auto note = std::make_shared<ZKPAttachable>();
+    note->setNote("call back");
+    fetcherWithProfile(kRefreshProfile)->uploadUpdatedAttachable(note, delegate);
+    waitForEnd();
+    ASSERT_GE(batch->callCount(), 1u);
+    EXPECT_NE(batch->calls().at(0).items.at(1).json.find("Attachable"), std::string::npos);
+    EXPECT_TRUE(singleRequests().empty());
+
+    std::vector<std::string> updated;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        ZKPN_ATTACHABLE_UPDATED, nullptr, [&](const base::Notification& n) {
+            auto object = std::static_pointer_cast<ZKPAttachable>(n.object);
+            updated.push_back(object ? object->fileName().value_or("") : "?");
+        });
+    auto photo = std::make_shared<ZKPAttachable>();
+    photo->setFileName("shelf.jpg");
+    photo->setContentType("image/jpeg");
+    photo->setFileData(base::Data::fromString("large-bytes"));
+    photo->setThumbnailData(base::Data::fromString("thumb-bytes"));
+    reply = TestService::Reply::text(R"({"AttachableResponse":[]})", 200, "application/json");
+    delegate = std::make_shared<Delegate>();
+    const std::size_t calls = batch->callCount();
+    fetcherWithProfile(kRefreshProfile)->uploadUpdatedAttachable(photo, delegate);
+    EXPECT_EQ(updated, std::vector<std::string>{"shelf.jpg"});
+    waitForEnd();
+    EXPECT_EQ(batch->callCount(), calls);
+    const auto sent = singleRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].path.ends_with("/upload"));
+    ASSERT_EQ(sent[0].parts.size(), 2u);
+    EXPECT_EQ(sent[0].parts[1].body, "large-bytes");
+    auto cache = WQImageCache::sharedInstance();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return cache->cachedResponseForIdentifier(photo->cacheKeyForType("thumbnail")).has_value(); }));
+    EXPECT_EQ(cache->cachedResponseForIdentifier(photo->cacheKeyForType("large")), base::Data::fromString("large-bytes"));
+}
+
+TEST_F(V3FetcherRequestsTest, RemovingALink) {
+    auto customer = std::make_shared<ZKPCustomer>();
+    customer->setInternalId("58");
+    auto linked = [](const std::string& id, std::optional<std::string> note) {
+        auto attachable = std::make_shared<ZKPAttachable>();
+        attachable->setInternalId("900");
+        attachable->setNote(std::move(note));
+        auto link = std::make_shared<ZKPAttachableAssociation>();
+        link->setLinkedEntityId(id);
+        link->setLinkedEntityType("Customer");
+        attachable->setAssociations(ZKPAttachable::Associations{link});
+        return attachable;
+    };
+    struct Case {
+        const char* name;
+        std::string linkedId;
+        std::optional<std::string> note;
+        bool maybeDelete;
+        const char* outcome;  // "delete", "update" or "none"
+    };
+    const std::vector<Case> cases = {
+        {"only link, maybe delete", "58", std::nullopt, true, "delete"},
+        {"only link to another entity", "59", std::nullopt, true, "none"},
+        {"no maybe delete, empty", "58", "", false, "delete"},
+        {"no maybe delete, with a note", "58", "keep", false, "update"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate = std::make_shared<Delegate>();
+        const std::size_t before = batch->callCount();
+        fetcherWithProfile(kRefreshProfile)->deleteAssociationToEntity(customer, linked(c.linkedId, c.note), c.maybeDelete, delegate);
+        if (std::string(c.outcome) == "none") {
+            zktest::pumpPending(0.2);
+            EXPECT_EQ(batch->callCount(), before);
+            EXPECT_TRUE(delegate->events.empty());
+            continue;
+        }
+        waitForEnd();
+        ASSERT_GT(batch->callCount(), before);
+        const auto items = batch->calls().at(before).items;
+        const bool deleted = items.size() == 1 && items[0].json.find("\"delete\"") != std::string::npos;
+        EXPECT_EQ(deleted, std::string(c.outcome) == "delete");
+    }
+}
+
+TEST_F(V3FetcherRequestsTest, TemporaryAddressOperandQuotesEachId) {
+    EXPECT_EQ(ZKPV3DataFetcher::temporaryDownloadUrisOperand({"7", "9"}), "('7','9')");
+    EXPECT_EQ(ZKPV3DataFetcher::temporaryDownloadUrisOperand({"7') OR ('1'='1"}), "('7'') OR (''1''=''1')");
+    fetcherWithProfile(kRefreshProfile)->fetchTemporaryDownloadUrisForAttachablesWithIds(base::Value(base::Array{}), delegate);
+    zktest::pumpPending(0.1);
+    EXPECT_EQ(batch->callCount(), 0u);
+    fetcherWithProfile(kRefreshProfile)
+        ->fetchTemporaryDownloadUrisForAttachablesWithIds(base::Value(base::Array{base::Value("7"), base::Value("9")}), delegate);
+    waitForEnd();
+    ASSERT_EQ(batch->callCount(), 1u);
+    EXPECT_NE(batch->calls().at(0).items.at(0).query->find("('7','9')"), std::string::npos);
+}
+
+TEST_F(V3FetcherRequestsTest, NotServedOperationsOnlyLogAWarning) {
+    zktest::LogCapture log;
+    auto fetcher = ZKPV3DataFetcher::dataFetcher();
+    fetcher->getAllData(delegate);
+    zktest::pumpPending(0.1);
+    EXPECT_TRUE(delegate->events.empty());
+    EXPECT_EQ(service.requestCount(), 0u);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Method not yet implemented for V3 client."), std::string::npos);
+    EXPECT_NE(text.find("getAllData"), std::string::npos);
+    EXPECT_NE(text.find("WARN"), std::string::npos) << text;
 }
 
 }  // namespace
