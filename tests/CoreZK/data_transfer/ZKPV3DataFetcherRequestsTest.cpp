@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "CoreZK/support/FakeFinancialDataProvider.h"
 #include "Stalwick/utilities/LogCapture.h"
 #include "app/ZKPAppContext.h"
+#include "base/Files.h"
 #include "base/JSON.h"
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
@@ -25,7 +27,9 @@
 #include "net/WQImageCache.h"
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPDataFetcherDelegate.h"
+#include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/accounting/ZKPReceivePayment.h"
 #include "model/accounting/ZKPEstimate.h"
 #include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPRefundReceipt.h"
@@ -35,6 +39,7 @@
 #include "net/ZKPRESTService.h"
 #include "net/ZKPTavrikHTTPClient.h"
 #include "support/RunLoopPump.h"
+#include "utilities/ZKPUtilities.h"
 #include "support/TestService.h"
 #include "support/V3BatchService.h"
 
@@ -484,6 +489,156 @@ TEST_F(V3FetcherRequestsTest, NotServedOperationsOnlyLogAWarning) {
     EXPECT_NE(text.find("Method not yet implemented for V3 client."), std::string::npos);
     EXPECT_NE(text.find("getAllData"), std::string::npos);
     EXPECT_NE(text.find("WARN"), std::string::npos) << text;
+}
+
+TEST_F(V3FetcherRequestsTest, RegisterIsFetchedIntoItsDownloadFileWithNoTableChanged) {
+    auto account = std::make_shared<ZKPCustomer>();  // any entity with an id stands for the account
+    account->setInternalId("35");
+    const std::string file = *ZKPV3DataFetcher::registerDownloadFilePath("35");
+    reply = TestService::Reply::text(R"({"RegisterEntries":[{"Id":"1"}]})", 200, "application/json");
+    const auto tablesBefore = rows("SELECT name FROM sqlite_master WHERE type = 'table'");
+    std::vector<std::string> counts;
+    for (const auto& table : tablesBefore) counts.push_back(rows("SELECT count(*) FROM \"" + table + "\"").at(0));
+
+    auto fetcher = keep(ZKPV3DataFetcher::dataFetcher());
+    (void)fetcher->fetchRegisterForAccount(account, delegate);
+    waitForEnd();
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"completed"});
+    const auto sent = singleRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "GET");
+    EXPECT_TRUE(sent[0].path.ends_with("/v3/company/" + realm() + "/reports/register"));
+    EXPECT_EQ(sent[0].queryValue("accountid"), "35");
+    auto written = base::Files::readFile(file);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->toString(), R"({"RegisterEntries":[{"Id":"1"}]})");
+    EXPECT_FALSE(base::Files::exists(file + ".download"));
+    for (std::size_t i = 0; i < tablesBefore.size(); ++i)
+        EXPECT_EQ(rows("SELECT count(*) FROM \"" + tablesBefore[i] + "\"").at(0), counts[i]) << tablesBefore[i];
+}
+
+TEST_F(V3FetcherRequestsTest, AFailedPDFDownloadKeepsThePreviousFile) {
+    const std::string file = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    auto estimate = std::make_shared<ZKPEstimate>();
+    estimate->setInternalId("61");
+    reply = TestService::Reply::text("%PDF-first", 200, "application/pdf");
+    keep(ZKPV3DataFetcher::dataFetcher())->generateDocument(estimate, delegate);
+    waitForEnd();
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"completed"});
+    const auto sent = singleRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].path.ends_with("/resource/estimate-document/v2/" + realm() + "/61"));
+    ASSERT_TRUE(base::Files::readFile(file));
+    EXPECT_EQ(base::Files::readFile(file)->toString(), "%PDF-first");
+
+    delegate = std::make_shared<Delegate>();
+    reply = TestService::Reply::text("%PDF-half", 200, "application/pdf");
+    reply.closeAfter = 4;
+    keep(ZKPV3DataFetcher::dataFetcher())->generateDocument(estimate, delegate);
+    waitForEnd();
+    ASSERT_EQ(delegate->events.size(), 1u);
+    EXPECT_TRUE(delegate->events[0].starts_with("failed"));
+    EXPECT_EQ(base::Files::readFile(file)->toString(), "%PDF-first");
+    EXPECT_FALSE(base::Files::exists(file + ".download"));
+
+    // No document of this kind: nothing is sent and the transfer fails.
+    const std::size_t sentBefore = singleRequests().size();
+    delegate = std::make_shared<Delegate>();
+    keep(ZKPV3DataFetcher::dataFetcher())->generateDocument(std::make_shared<ZKPRefundReceipt>(), delegate);
+    waitForEnd();
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"failed 8"});
+    EXPECT_EQ(singleRequests().size(), sentBefore);
+}
+
+TEST_F(V3FetcherRequestsTest, EmailBodies) {
+    auto provider = accountingtest::FakeFinancialDataProvider::install();
+    provider->preferences = std::make_shared<ZKPCompanyPreferences>();
+    provider->preferences->setStringValue(std::string("Enabled"), PREFS_ETRANSACTION_ENABLED_STATUS);
+    provider->preferences->setBoolValue(true, PREFS_ETRANSACTION_PAYMENT_ENABLED);
+    auto invoice = invoiceWithId("130");
+    invoice->setTransactionEmailAddress(std::string("ap@corbin.example"));
+    invoice->setSyncToken("3");
+    invoice->setAllowOnlineACHPayment(true);
+    auto receipt = std::make_shared<ZKPSalesReceipt>();
+    receipt->setInternalId("41");
+    receipt->setTransactionEmailAddress(std::string("ap@corbin.example"));
+    receipt->setSyncToken("0");
+    struct Case {
+        std::shared_ptr<ZKPSalesTransaction> transaction;
+        std::string kind;
+        std::vector<std::string> members;
+    };
+    const std::vector<Case> cases = {
+        {invoice, "invoice",
+         {"DeliveryAddress", "EmailMessage", "SyncToken", "AllowOnlineACHPayment", "AllowOnlineCreditCardPayment"}},
+        {receipt, "salesreceipt", {"DeliveryAddress", "EmailMessage", "SyncToken"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        delegate = std::make_shared<Delegate>();
+        reply = TestService::Reply::text("{}", 200, "application/json");
+        keep(ZKPV3DataFetcher::dataFetcher())->emailTransaction(c.transaction, "Your bill", "Thank you", delegate);
+        waitForEnd();
+        const auto request = singleRequests().back();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_TRUE(request.path.ends_with("/v3/company/" + realm() + "/" + c.kind + "/" +
+                                           c.transaction->internalId().value_or("") + "/send"));
+        auto body = base::JSON::read(request.body);
+        ASSERT_TRUE(body && body->asDictionary());
+        std::vector<std::string> members;
+        for (const auto& [key, value] : *body->asDictionary()) members.push_back(key);
+        EXPECT_EQ(members, c.members);
+        EXPECT_EQ(body->asDictionary()->get("DeliveryAddress").asDictionary()->get("Address"),
+                  base::Value("ap@corbin.example"));
+    }
+    EXPECT_EQ(base::JSON::read(*ZKPV3DataFetcher::jsonPayloadForEmailingTransaction(invoice.get(), "s", "m"))
+                  ->asDictionary()->get("AllowOnlineACHPayment"),
+              base::Value(true));
+
+    // A nil message, no address, or a received payment: nothing is sent and nobody is called.
+    EXPECT_EQ(ZKPV3DataFetcher::jsonPayloadForEmailingTransaction(invoice.get(), "Your bill", std::nullopt), std::nullopt);
+    const std::size_t sent = singleRequests().size();
+    delegate = std::make_shared<Delegate>();
+    receipt->setTransactionEmailAddress(std::nullopt);
+    keep(ZKPV3DataFetcher::dataFetcher())->emailTransaction(receipt, "Your bill", "Thank you", delegate);
+    zktest::LogCapture log;
+    keep(ZKPV3DataFetcher::dataFetcher())->emailTransaction(std::make_shared<ZKPReceivePayment>(), "s", "m", delegate);
+    zktest::pumpPending(0.2);
+    EXPECT_EQ(singleRequests().size(), sent);
+    EXPECT_TRUE(delegate->events.empty());
+    EXPECT_NE(log.text().find("Send Emailfor this type of transaction is not yet supported: ZKPReceivePayment"),
+              std::string::npos);
+}
+
+TEST_F(V3FetcherRequestsTest, LogoAndPaymentLinkRequests) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::shared_ptr<ZKPV3DataFetcher>&, const std::shared_ptr<Delegate>&)> start;
+        std::string pathEnd;
+        std::optional<std::string> operation;
+    };
+    auto invoice = invoiceWithId("130");
+    auto customer = std::make_shared<ZKPCustomer>();
+    customer->setInternalId("58");
+    invoice->setCustomer(customer);
+    const std::vector<Case> cases = {
+        {"logo address", [](const auto& f, const auto& d) { f->fetchCompanyLogoUrl(d); },
+         "/productservice/v1/logo/" + realm(), std::nullopt},
+        {"logo deletion", [](const auto& f, const auto& d) { f->deleteCompanyLogo(d); },
+         "/productservice/v1/logo/" + realm(), "delete"},
+        {"payment link", [&](const auto& f, const auto& d) { f->getOvrPaymentLink(invoice, d); },
+         "/productservice/v1/ovrlink/" + realm() + "/58/130", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate = std::make_shared<Delegate>();
+        c.start(keep(ZKPV3DataFetcher::dataFetcher()), delegate);
+        waitForEnd();
+        const auto request = singleRequests().back();
+        EXPECT_EQ(request.method, "GET");
+        EXPECT_TRUE(request.path.ends_with(c.pathEnd)) << request.path;
+        EXPECT_EQ(request.queryValue("operation"), c.operation);
+    }
 }
 
 }  // namespace

@@ -265,6 +265,30 @@ public:
     void uploadNewChargeSignature(const base::Value& signature, const std::string& transactionId,
                                   const Delegate& delegate) override;
 
+    // ---- Documents, reports, e-mail, logo and payment link
+    // The account register's download file by account id; none when it cannot be formed.
+    using RegisterDownloadPath = std::function<std::optional<std::string>(const std::string& accountId)>;
+    // None: the download file of the register data type in the schemaless data cache folder.
+    static void setRegisterDownloadPath(RegisterDownloadPath path);
+    static std::optional<std::string> registerDownloadFilePath(const std::string& accountId);
+    // The two downloads write into a temporary file beside the target, moved into place on success; a
+    // failed download leaves the previous file.
+    Entity fetchRegisterForAccount(const Entity& account, const Delegate& delegate) override;
+    void generateDocument(const Entity& transaction, const Delegate& delegate) override;
+    void emailTransaction(const Entity& transaction, const std::string& subject, const std::string& message,
+                          const Delegate& delegate) override;
+    static std::optional<std::string> jsonPayloadForEmailingTransaction(const ZKPEntityBase* transaction,
+                                                                        const std::optional<std::string>& subject,
+                                                                        const std::optional<std::string>& message);
+    static std::optional<std::string> v3SendEmailUrlForTransaction(const ZKPEntityBase* transaction);
+    void fetchFinancialReport(const Entity& request, const Delegate& delegate) override;
+    static std::string v3RegisterReportUrlForAccount(const ZKPEntityBase& account);
+    void uploadNewCompanyLogo(const base::Value& imageData, const std::string& fileName, const Delegate& delegate) override;
+    void fetchCompanyLogoUrl(const Delegate& delegate) override;
+    void deleteCompanyLogo(const Delegate& delegate) override;
+    void performCompanyLogoUrlOperation(const Delegate& delegate, bool isDelete);
+    void getOvrPaymentLink(const Entity& transaction, const Delegate& delegate) override;
+
 private:
     std::shared_ptr<ZKPDataFetcherProtocol> self();
     // The pipeline shares one parsed response between its steps instead of copying it.
@@ -284,6 +308,13 @@ private:
     // One group sent alone: no refresh.
     void sendSingleGroup(const Operations& operations, const Delegate& delegate);
     void failAtOnce(const Delegate& delegate);
+
+    // The finished download moved into place; false when that failed.
+    bool finishDocumentDownload();
+    std::shared_ptr<base::Operation> fetchDocument(base::Dictionary request, const std::string& target,
+                                                   const Delegate& delegate);
+    std::optional<std::string> documentTarget_;  // set before the request, read on the parsing queue
+    std::optional<std::string> documentDownload_;
 
     const std::int32_t index_;
     const std::string uniqueId_;
