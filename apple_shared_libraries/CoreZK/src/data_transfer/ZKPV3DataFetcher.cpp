@@ -455,7 +455,10 @@ void ZKPV3DataFetcher::failTransfer(const base::Error& error, bool wasCancelled)
 
 void ZKPV3DataFetcher::parseResponse(const base::Data& data) {
     if (isDocumentFetch_) {
-        notifyTransferCompletion();
+        if (finishDocumentDownload())
+            notifyTransferCompletion();
+        else
+            failTransfer(plainError(nullptr), false);
         return;
     }
     (void)checkIfParsingCanProceed();  // always YES once it lets go

@@ -17,10 +17,13 @@
 #include "data_provider/ZKPV3ResponseProcessorDelegate.h"
 #include "net/ZKPRESTServiceDelegate.h"
 
+class ZKPAttachable;
 class ZKPBackgroundTaskTicket;
 class ZKPDBManager;
 class ZKPEntityBase;
 class ZKPResponseErrorBase;
+class ZKPSalesTransaction;
+class ZKPTransaction;
 class ZKPUpdatedEntitiesList;
 class ZKPV3Operation;
 class ZKPV3RequestGenerator;
@@ -35,6 +38,9 @@ inline constexpr std::string_view ZKPN_DATA_TRANSFER_COMPLETE = "ZKPN_DATA_TRANS
 // The user-info key of a transfer error under which the response error it stands for travels (a
 // ZKPResponseErrorBase object), when there is one.
 inline constexpr std::string_view ZKP_V3_TRANSFER_RESPONSE_ERROR_KEY = "responseError";
+// Posted at once on the calling thread when an attachable's new file is about to be uploaded, with the
+// attachable as object.
+inline constexpr std::string_view ZKPN_ATTACHABLE_UPDATED = "ZKPN_ATTACHABLE_UPDATED";
 
 // The V3 fetcher: refreshes the local cache, or uploads entities and then refreshes, by posting groups of
 // batch operations to the service's batch resource, one request per group, all at once. Each response is
@@ -166,6 +172,123 @@ public:
     // The response error a transfer error carries; null when none.
     static std::shared_ptr<ZKPResponseErrorBase> responseErrorOf(const base::Error& error);
 
+    // ---- Single resources and their addresses
+    // Creates or updates the attachable, or deletes it: always a POST of its V3 map to the attachable
+    // resource (with "?operation=delete" for a deletion), never deferred.
+    void performAttachableUpdate(const std::shared_ptr<ZKPAttachable>& attachable, const Delegate& delegate,
+                                 bool isDelete);
+    // The company's tax agencies from the tax product service, for the delegate already set.
+    void refreshTaxAgencies(const base::Value& unused);
+    // An authorised GET of the URL, sent at once; the reply goes through the pipeline.
+    void getDataFromURL(const std::string& url, const std::optional<base::Dictionary>& headers);
+    static std::string v3ServiceAttachableURL();
+    static std::string taxProductServiceURL();
+    // None for a transaction other than a payment or a sales receipt.
+    static std::optional<std::string> v3PaymentURLForTransaction(const ZKPTransaction& transaction);
+    // "invoice-document", "sales-receipt-document" or "estimate-document" by class; none (logged) otherwise.
+    static std::optional<std::string> documentSubPathForTransaction(const ZKPTransaction* transaction);
+    // None without a document sub-path.
+    static std::optional<std::string> v3ServicePDFGenURLForTransaction(const ZKPTransaction& transaction);
+    static std::string v3ServiceOvrPaymentGenURLForTransaction(const ZKPSalesTransaction& transaction);
+    static std::string v3ServiceCompanyLogoUrl(bool isDelete);
+
+    // ---- Entity writes, payments and attachables
+    // Per-kind writes: each an upload with refresh.
+    void uploadNewInvoice(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewSalesReceipt(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewEstimate(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewReceivePayment(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewCustomer(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedCustomer(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewItem(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedItem(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewVendor(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedVendor(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewAccount(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedAccount(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewPurchase(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedPurchase(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewDepartment(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedDepartment(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewClass(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedClass(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedCompanyPreferences(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedCompanyInfo(const Entity& entity, const Delegate& delegate) override;
+    void deleteItem(const Entity& entity, const Delegate& delegate) override;
+    void deleteVendor(const Entity& entity, const Delegate& delegate) override;
+    // Drops the customer's contact photo images from the image cache first.
+    void deleteCustomer(const Entity& entity, const Delegate& delegate) override;
+    // The delete item goes into the first refresh group at position 1; every refresh group is sent.
+    void deleteTransaction(const Entity& entity, const Delegate& delegate) override;
+    void fetchEntityDetails(const Entity& entity, bool includeDependents, const Delegate& delegate) override;
+    void fetchInvoicesForPayment(const Entity& payment, const Delegate& delegate) override;
+    void fetchBillsForPayment(const Entity& billPayment, const Delegate& delegate) override;
+    void uploadTransaction(const Entity& transaction, const Entity& charge, const base::Value& signature,
+                           const Delegate& delegate) override;
+    void voidMASTransaction(const Entity& transaction, const Delegate& delegate) override;
+    // A charge or void; a transaction without a payment address sends nothing and fails the transfer (8).
+    void performMASOperation(const std::optional<std::string>& operation, const EntityPtr& transaction,
+                             const Entity& charge, const base::Value& signature, const Delegate& delegate);
+    // None for a transaction that is not an invoice, a sales receipt or a payment.
+    static std::optional<base::Dictionary> preparePaymentRequest(const ZKPEntityBase& transaction, const Entity& charge,
+                                                                 const base::Value& signature);
+    void uploadNewAttachable(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedAttachable(const Entity& entity, const Delegate& delegate) override;
+    void deleteAttachable(const Entity& entity, const Delegate& delegate) override;
+    void deleteAssociationToEntity(const Entity& entity, const Entity& attachable, bool maybeDeleteAttachable,
+                                   const Delegate& delegate) override;
+    void copyAttachable(const Entity& entity, const Delegate& delegate) override;
+    // The array holds identifier texts.
+    void fetchTemporaryDownloadUrisForAttachablesWithIds(const base::Value& ids, const Delegate& delegate) override;
+    // "('a','b')": each identifier quoted, a single quote inside one doubled.
+    static std::string temporaryDownloadUrisOperand(const std::vector<std::string>& ids);
+    // The payment body carries card data: never logged.
+    static void logJSONObject(const base::Value&) {}
+    static void logJSONData(const base::Data&) {}
+    // Not served by this fetcher: a warning line, nothing else.
+    void getAllData(const Delegate& delegate) override;
+    void fetchNonTransactionFTUData(const Delegate& delegate) override;
+    void fetchTransactionFTUData(const Delegate& delegate) override;
+    void fetchAllNonTransactionEntities(const Delegate& delegate) override;
+    void fetchAllTransactionEntities(const Delegate& delegate) override;
+    void fetchEstimatesForCustomers(const base::Value& customers, const Delegate& delegate) override;
+    void submitNetPromoterSurveyWithScore(std::int64_t score, const Text& comments, const Text& phoneNumber,
+                                          const Text& email, bool canContactUser, const Delegate& delegate) override;
+    void submitNetPromoterSurveyOptOutWithDelegate(const Delegate& delegate) override;
+    void submitNetPromoterSurveyEligibilityOperationWithDelegate(const Delegate& delegate) override;
+    void fetchMerchantReceipt(const Entity& entity, const Delegate& delegate) override;
+    void uploadNewSalesReceiptWithPayment(const Entity& receipt, const Entity& payment, const Delegate& delegate) override;
+    void uploadNewNote(const Entity& entity, const Delegate& delegate) override;
+    void uploadUpdatedNote(const Entity& entity, const Delegate& delegate) override;
+    void deleteNote(const Entity& entity, const Delegate& delegate) override;
+    void generateDocumentZKDT(const Entity& transaction, const Delegate& delegate) override;
+    void uploadNewChargeSignature(const base::Value& signature, const std::string& transactionId,
+                                  const Delegate& delegate) override;
+
+    // ---- Documents, reports, e-mail, logo and payment link
+    // The account register's download file by account id; none when it cannot be formed.
+    using RegisterDownloadPath = std::function<std::optional<std::string>(const std::string& accountId)>;
+    // None: the download file of the register data type in the schemaless data cache folder.
+    static void setRegisterDownloadPath(RegisterDownloadPath path);
+    static std::optional<std::string> registerDownloadFilePath(const std::string& accountId);
+    // The two downloads write into a temporary file beside the target, moved into place on success; a
+    // failed download leaves the previous file.
+    Entity fetchRegisterForAccount(const Entity& account, const Delegate& delegate) override;
+    void generateDocument(const Entity& transaction, const Delegate& delegate) override;
+    void emailTransaction(const Entity& transaction, const std::string& subject, const std::string& message,
+                          const Delegate& delegate) override;
+    static std::optional<std::string> jsonPayloadForEmailingTransaction(const ZKPEntityBase* transaction,
+                                                                        const std::optional<std::string>& subject,
+                                                                        const std::optional<std::string>& message);
+    static std::optional<std::string> v3SendEmailUrlForTransaction(const ZKPEntityBase* transaction);
+    void fetchFinancialReport(const Entity& request, const Delegate& delegate) override;
+    static std::string v3RegisterReportUrlForAccount(const ZKPEntityBase& account);
+    void uploadNewCompanyLogo(const base::Value& imageData, const std::string& fileName, const Delegate& delegate) override;
+    void fetchCompanyLogoUrl(const Delegate& delegate) override;
+    void deleteCompanyLogo(const Delegate& delegate) override;
+    void performCompanyLogoUrlOperation(const Delegate& delegate, bool isDelete);
+    void getOvrPaymentLink(const Entity& transaction, const Delegate& delegate) override;
+
 private:
     std::shared_ptr<ZKPDataFetcherProtocol> self();
     // The pipeline shares one parsed response between its steps instead of copying it.
@@ -181,6 +304,17 @@ private:
     void startTransfer(OperationGroups groups, const Delegate& delegate);
     Operations writeOperationsFor(const std::vector<EntityPtr>& entities);
     void withDelegate(std::function<void(const std::shared_ptr<ZKPDataFetcherDelegate>&)> call);
+
+    // One group sent alone: no refresh.
+    void sendSingleGroup(const Operations& operations, const Delegate& delegate);
+    void failAtOnce(const Delegate& delegate);
+
+    // The finished download moved into place; false when that failed.
+    bool finishDocumentDownload();
+    std::shared_ptr<base::Operation> fetchDocument(base::Dictionary request, const std::string& target,
+                                                   const Delegate& delegate);
+    std::optional<std::string> documentTarget_;  // set before the request, read on the parsing queue
+    std::optional<std::string> documentDownload_;
 
     const std::int32_t index_;
     const std::string uniqueId_;
