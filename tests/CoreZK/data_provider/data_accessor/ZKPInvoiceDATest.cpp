@@ -424,7 +424,7 @@ TEST_F(InvoiceDATest, AZeroBalanceIsPaidAndANegativeOneIsInNoList) {
 }
 
 TEST_F(InvoiceDATest, CustomerAndJobsListsFollowTheIdsEachPartSortedByItself) {
-    base::Clock::VirtualScope clock{base::Date(kMarch1Noon)};
+    base::Clock::VirtualScope clock{base::Date(kMarch1Noon - 10 * 86400)};  // before every due day, in any zone
     write(*ZKPCustomerDataAccessor::accessor(), R"([
         {"Id":"j1","DisplayName":"A","Active":true,"Job":true,"ParentRef":{"value":"c1"},"BillWithParent":true},
         {"Id":"j2","DisplayName":"B","Active":true,"Job":true,"ParentRef":{"value":"c1"},"BillWithParent":false}])");
@@ -504,6 +504,21 @@ TEST_F(InvoiceDATest, BalancesSumTheOpenInvoicesOneWithoutAStatusIncluded) {
     EXPECT_EQ(da->getOpenBalanceForCustomer(c2), base::Decimal::fromInt64(3));  // active or not
     EXPECT_EQ(da->getOpenBalanceForCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>("c3")), std::nullopt);
     EXPECT_EQ(da->calculateBalanceForCustomer(c1, 2), base::Decimal());
+}
+
+TEST_F(InvoiceDATest, AListResolvesEachCustomerOfItsInvoices) {
+    write(*ZKPCustomerDataAccessor::accessor(), R"([{"Id":"c3","DisplayName":"Cy","Active":true}])");
+    for (const char* id : {"a", "b", "c"}) invoice(id);
+    for (const char* id : {"d", "e"}) invoice(id, "", "c3");
+    ZKPCustomerDataAccessor::accessor()->readEntitiesIntoMemCache();
+    auto& statements = trace();
+    const auto found = da->getAllOpenInvoices(byNumber);
+    ASSERT_EQ(idsOf(found), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ((*found)[0]->customer(), (*found)[2]->customer());
+    ASSERT_TRUE((*found)[3]->customer());
+    EXPECT_EQ((*found)[3]->customer()->name(), "Cy");
+    // The invoices, then one statement for each customer's jobs.
+    EXPECT_EQ(statements.size(), 3u);
 }
 
 }  // namespace

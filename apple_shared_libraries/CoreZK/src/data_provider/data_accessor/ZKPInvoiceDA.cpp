@@ -1,6 +1,7 @@
 #include "data_provider/data_accessor/ZKPInvoiceDA.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -118,6 +119,52 @@ std::shared_ptr<T> lookUp(const std::shared_ptr<Accessor>& accessor, const std::
     if (!accessor) return nullptr;
     auto found = ((*accessor).*read)(id);
     return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
+}
+
+// While one list is read on this thread: the customer, terms and tax code already looked up for an id, so
+// that the invoices of one customer share one look-up (each costs a statement for the customer's jobs).
+struct DependentMemo {
+    std::unordered_map<std::string, std::shared_ptr<ZKPCustomer>> customers;
+    std::unordered_map<std::string, std::shared_ptr<ZKPTerms>> terms;
+    std::unordered_map<std::string, std::shared_ptr<ZKPSalesTaxCode>> taxCodes;
+    double todayDay = 0;  // the UTC day number of today's day value
+};
+thread_local DependentMemo* dependentMemo = nullptr;
+
+class DependentMemoScope {
+public:
+    explicit DependentMemoScope(base::Date today) : previous_(dependentMemo) {
+        memo_.todayDay = std::floor(sameDayNoonUTC(today).timeIntervalSince1970() / 86400.0);
+        dependentMemo = &memo_;
+    }
+    ~DependentMemoScope() { dependentMemo = previous_; }
+    DependentMemoScope(const DependentMemoScope&) = delete;
+    DependentMemoScope& operator=(const DependentMemoScope&) = delete;
+
+private:
+    DependentMemo memo_;
+    DependentMemo* previous_;
+};
+
+// The memo's entry for the id, else the look-up (remembered while a memo is open).
+template <class T, class LookUp>
+std::shared_ptr<T> remembered(std::unordered_map<std::string, std::shared_ptr<T>>* memo,
+                              const std::optional<std::string>& id, LookUp lookUp) {
+    if (!memo || !id) return lookUp();
+    if (auto found = memo->find(*id); found != memo->end()) return found->second;
+    auto value = lookUp();
+    memo->emplace(*id, value);
+    return value;
+}
+
+// The remembered object of the id when there is one, else a hollow one; null without an id.
+template <class T>
+std::shared_ptr<T> heldOrHollow(const std::unordered_map<std::string, std::shared_ptr<T>>* memo,
+                                const std::optional<std::string>& id) {
+    if (!id) return nullptr;
+    if (memo)
+        if (auto found = memo->find(*id); found != memo->end() && found->second) return found->second;
+    return ZKPEntityBase::hollowInstanceWithId<T>(id);
 }
 
 const auto registration = [] {
@@ -296,6 +343,7 @@ std::optional<std::vector<ZKPInvoiceDA::InvoicePtr>> ZKPInvoiceDA::getInvoiceSum
     cacheToday();
     std::vector<base::Value> args;
     if (arguments.size() > 1) args.assign(arguments.begin() + 1, arguments.end());
+    DependentMemoScope memo(cachedToday());
     const auto found = getEntitiesWithDescriptor(descriptor, std::move(args));
     if (!found) return std::nullopt;
     std::vector<InvoicePtr> invoices;
@@ -379,7 +427,14 @@ void ZKPInvoiceDA::readInvoiceFromSummary(ZKPInvoice& invoice, const sql::Result
     invoice.ZKPTransaction::setTotalAmount(decimalNumberForColumnIndex(rs, totalAmountIndex));
     const auto due = timeStampForColumnIndex(rs, dueDateIndex);
     invoice.setDueDate(due);
-    invoice.setNumDaysDue(due ? static_cast<std::int32_t>(daysFromLocalDateToUTCNoonDate(cachedToday(), *due)) : 0);
+    if (!due) {
+        invoice.setNumDaysDue(0);
+    } else if (const auto* memo = dependentMemo) {  // today's day taken once for the list
+        const double days = memo->todayDay - std::floor(due->timeIntervalSince1970() / 86400.0);
+        invoice.setNumDaysDue(std::isfinite(days) ? static_cast<std::int32_t>(days) : 0);
+    } else {
+        invoice.setNumDaysDue(static_cast<std::int32_t>(daysFromLocalDateToUTCNoonDate(cachedToday(), *due)));
+    }
     invoice.setRawTxnDate(timeStampForColumnIndex(rs, txnDateIndex));
     invoice.setInvoiceNumber(rs.stringForColumnIndex(invoiceNumberIndex));
     invoice.setCurrency(rs.stringForColumnIndex(currencyCodeIndex));
@@ -392,9 +447,12 @@ void ZKPInvoiceDA::readInvoiceFromSummary(ZKPInvoice& invoice, const sql::Result
     invoice.setAmountTaxInclusionType(rs.longLongIntForColumnIndex(globalTaxCalculationIndex));
     if (auto deposit = decimalNumberForColumnIndex(rs, depositAmountIndex)) invoice.setDepositAmount(deposit);
     invoice.setLastUpdateTime(timeStampForColumnIndex(rs, lastUpdateTimeIndex));
-    invoice.setPrivateCustomer(hollow<ZKPCustomer>(rs.stringForColumnIndex(customerIdIndex)));
-    invoice.setTerms(hollow<ZKPTerms>(rs.stringForColumnIndex(termsIdIndex)));
-    invoice.setSalesTaxCode(hollow<ZKPSalesTaxCode>(rs.stringForColumnIndex(txnTaxCodeIdIndex)));
+    // Within a list, an id already looked up gets its object at once (the dependents' read keeps it).
+    DependentMemo* memo = dependentMemo;
+    invoice.setPrivateCustomer(
+        heldOrHollow(memo ? &memo->customers : nullptr, rs.stringForColumnIndex(customerIdIndex)));
+    invoice.setTerms(heldOrHollow(memo ? &memo->terms : nullptr, rs.stringForColumnIndex(termsIdIndex)));
+    invoice.setSalesTaxCode(heldOrHollow(memo ? &memo->taxCodes : nullptr, rs.stringForColumnIndex(txnTaxCodeIdIndex)));
 }
 
 void ZKPInvoiceDA::readInvoiceFromDetail(ZKPInvoice& invoice, const sql::ResultSet& rs) {
@@ -432,13 +490,25 @@ void ZKPInvoiceDA::readInvoiceFromDetail(ZKPInvoice& invoice, const sql::ResultS
 void ZKPInvoiceDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
     auto invoice = std::dynamic_pointer_cast<ZKPInvoice>(entity);
     if (!invoice) return;
-    if (const auto& held = invoice->privateCustomer())
-        invoice->setPrivateCustomer(lookUp<ZKPCustomer>(customerDA(), held->internalId(), &ZKPDataAccessor::getSummaryById));
-    if (const auto& held = invoice->terms())
-        invoice->setTerms(lookUp<ZKPTerms>(termsDA(), held->internalId(), &ZKPDataAccessor::getDetailById));
-    if (const auto& held = invoice->salesTaxCode())
-        invoice->setSalesTaxCode(
-            lookUp<ZKPSalesTaxCode>(taxCodeDA(), held->internalId(), &ZKPDataAccessor::getDetailById));
+    DependentMemo* memo = dependentMemo;
+    if (const auto& held = invoice->privateCustomer()) {
+        const auto& id = held->internalId();
+        invoice->setPrivateCustomer(remembered(memo ? &memo->customers : nullptr, id, [&] {
+            return lookUp<ZKPCustomer>(customerDA(), id, &ZKPDataAccessor::getSummaryById);
+        }));
+    }
+    if (const auto& held = invoice->terms()) {
+        const auto& id = held->internalId();
+        invoice->setTerms(remembered(memo ? &memo->terms : nullptr, id, [&] {
+            return lookUp<ZKPTerms>(termsDA(), id, &ZKPDataAccessor::getDetailById);
+        }));
+    }
+    if (const auto& held = invoice->salesTaxCode()) {
+        const auto& id = held->internalId();
+        invoice->setSalesTaxCode(remembered(memo ? &memo->taxCodes : nullptr, id, [&] {
+            return lookUp<ZKPSalesTaxCode>(taxCodeDA(), id, &ZKPDataAccessor::getDetailById);
+        }));
+    }
     auto accounts = ZKPAccountDA::accessor();
     if (const auto& held = invoice->arAccount())
         invoice->setArAccount(lookUp<ZKPAccount>(accounts, held->internalId(), &ZKPDataAccessor::getSummaryById));
