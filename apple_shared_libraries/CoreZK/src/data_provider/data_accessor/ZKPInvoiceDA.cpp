@@ -122,7 +122,7 @@ std::shared_ptr<T> lookUp(const std::shared_ptr<Accessor>& accessor, const std::
 }
 
 // While one list is read on this thread: the customer, terms and tax code already looked up for an id, so
-// that the invoices of one customer share one look-up (each costs a statement for the customer's jobs).
+// that the invoices of one customer share one look-up (a customer look-up completes the customer each time).
 struct DependentMemo {
     std::unordered_map<std::string, std::shared_ptr<ZKPCustomer>> customers;
     std::unordered_map<std::string, std::shared_ptr<ZKPTerms>> terms;
