@@ -23,3 +23,7 @@ INSERT INTO purchase_fts_table_v3 (docid, purchaseNumber, memo) SELECT rowid, pu
 DELETE FROM invoice_fts_table_v3;
 INSERT INTO invoice_fts_table_v3 (docid, invoiceNumber, memo, privateNote)
     SELECT rowid, invoiceNumber, memo, privateNote FROM invoice_table_v3;
+
+DELETE FROM estimate_fts_table_v3;
+INSERT INTO estimate_fts_table_v3 (docid, estimateNumber, memo, privateNote)
+    SELECT rowid, estimateNumber, memo, privateNote FROM estimate_table_v3;

@@ -733,3 +733,72 @@ CREATE TABLE IF NOT EXISTS journal_entry_lineitemtable_v3 (
     taxAmount NUMERIC,
     PRIMARY KEY (transactionId, lineNumber)
 );
+
+-- Estimates, in the accessor's field order, their lines and their full-text table (the docid is the
+-- estimate row's rowid).
+CREATE TABLE IF NOT EXISTS estimate_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    estimateNumber TEXT,
+    departmentId TEXT,
+    classId TEXT,
+    customerId TEXT,
+    currencyCode TEXT,
+    exchangeRate NUMERIC,
+    emailAddress TEXT,
+    memo TEXT,
+    privateNote TEXT,
+    txnDate REAL,
+    subTotal NUMERIC,
+    discountRate NUMERIC,
+    discountAmount NUMERIC,
+    shippingAmount NUMERIC,
+    globalTaxCalculation INTEGER,
+    taxRate NUMERIC,
+    taxAfterDiscount INTEGER,
+    taxAmount NUMERIC,
+    txnTaxCodeId TEXT,
+    totalAmount NUMERIC,
+    balance NUMERIC,
+    status TEXT,
+    printStatus TEXT,
+    emailStatus TEXT,
+    shipDate REAL,
+    shippingMethodId TEXT,
+    trackingNumber TEXT,
+    expirationDate REAL,
+    acceptedBy TEXT,
+    acceptedDate REAL,
+    customFields TEXT,
+    deleted INTEGER,
+    deliveryType TEXT,
+    deliveryTime REAL,
+    deliveryErrorType TEXT
+);
+CREATE INDEX IF NOT EXISTS estimate_customer_index ON estimate_table_v3 (customerId);
+CREATE INDEX IF NOT EXISTS estimate_txn_date_index ON estimate_table_v3 (txnDate);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS estimate_fts_table_v3 USING fts3 (
+    estimateNumber, memo, privateNote,
+    tokenize=character
+);
+
+CREATE TABLE IF NOT EXISTS estimate_lineitemtable_v3 (
+    transactionId TEXT,
+    lineId TEXT,
+    lineNumber INTEGER,
+    serviceDate REAL,
+    itemId TEXT,
+    discountId TEXT,
+    descriptionText TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    amount NUMERIC,
+    salesTaxCodeId TEXT,
+    classId TEXT,
+    grossRate NUMERIC,
+    grossAmount NUMERIC,
+    PRIMARY KEY (transactionId, lineNumber)
+);

@@ -72,3 +72,18 @@ END;
 CREATE TRIGGER IF NOT EXISTS invoice_fts_delete AFTER DELETE ON invoice_table_v3 BEGIN
     DELETE FROM invoice_fts_table_v3 WHERE docid=old.rowid;
 END;
+
+-- Estimates, as invoices.
+CREATE INDEX IF NOT EXISTS estimate_line_item_index ON estimate_lineitemtable_v3 (itemId);
+CREATE TRIGGER IF NOT EXISTS estimate_fts_insert AFTER INSERT ON estimate_table_v3 BEGIN
+    INSERT INTO estimate_fts_table_v3 (docid, estimateNumber, memo, privateNote)
+        VALUES (new.rowid, new.estimateNumber, new.memo, new.privateNote);
+END;
+CREATE TRIGGER IF NOT EXISTS estimate_fts_update AFTER UPDATE OF estimateNumber, memo, privateNote
+    ON estimate_table_v3 BEGIN
+    UPDATE estimate_fts_table_v3 SET estimateNumber=new.estimateNumber, memo=new.memo, privateNote=new.privateNote
+        WHERE docid=old.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS estimate_fts_delete AFTER DELETE ON estimate_table_v3 BEGIN
+    DELETE FROM estimate_fts_table_v3 WHERE docid=old.rowid;
+END;
