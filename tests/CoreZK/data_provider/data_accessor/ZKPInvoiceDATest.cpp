@@ -371,4 +371,139 @@ TEST_F(InvoiceDATest, AListIsOneQueryWhenTheOtherAccessorsHoldTheirRowsInMemory)
     for (std::size_t i = 1; i < statements.size(); ++i) EXPECT_NE(statements[i].find("WHERE parentId=?"), std::string::npos) << statements[i];
 }
 
+// ---- Queries and balances
+
+std::vector<std::string> idsOf(const std::optional<std::vector<ZKPInvoiceDA::InvoicePtr>>& found) {
+    std::vector<std::string> ids;
+    if (found)
+        for (const auto& invoice : *found) ids.push_back(invoice->internalId().value_or("?"));
+    return ids;
+}
+
+std::vector<std::string> idsOf(const std::vector<ZKPInvoiceDA::InvoicePtr>& found) { return idsOf(std::optional(found)); }
+
+const ZKPInvoiceDA::SortDescriptors byNumber = std::vector<ZKPSortDescriptor>{{"invoiceNumber", true}};
+constexpr double kMarch1Noon = 1709208000.0 + 86400;  // 2024-03-01 12:00 UTC
+
+TEST_F(InvoiceDATest, OverdueMeansADueDayBeforeTodaysDayInEveryZone) {
+    invoice("today", R"("DueDate":"2024-03-01")");
+    invoice("yesterday", R"("DueDate":"2024-02-29")");
+    invoice("paid", R"("DueDate":"2024-02-29","Balance":0)");
+    struct Case {
+        const char* zone;
+        double now;  // 1 March, local noon
+    } cases[] = {{"Pacific/Kiritimati", kMarch1Noon - 14 * 3600}, {"UTC", kMarch1Noon}, {"Etc/GMT+12", kMarch1Noon + 12 * 3600}};
+    for (const auto& c : cases) {
+        base::TimeZone::setSystemTimeZoneForTesting(base::TimeZone::withIdentifier(c.zone));
+        base::Clock::VirtualScope clock{base::Date(c.now)};
+        EXPECT_EQ(idsOf(da->getAllOverdueInvoices(std::nullopt)), (std::vector<std::string>{"yesterday"})) << c.zone;
+        EXPECT_EQ(idsOf(da->getAllOverdueInvoicesForCustomer("c1", std::nullopt)),
+                  (std::vector<std::string>{"yesterday"})) << c.zone;
+        EXPECT_EQ(da->getNumOverdueInvoices(), 1) << c.zone;
+        EXPECT_EQ(da->getOverdueBalanceForCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>("c1")),
+                  base::Decimal::fromInt64(100)) << c.zone;
+    }
+}
+
+TEST_F(InvoiceDATest, AZeroBalanceIsPaidAndANegativeOneIsInNoList) {
+    base::Clock::VirtualScope clock{base::Date(kMarch1Noon)};
+    invoice("zero", R"("Balance":0,"DueDate":"2024-02-01")");
+    invoice("negative", R"("Balance":-5,"DueDate":"2024-02-01")");
+    invoice("positive", R"("Balance":5,"DueDate":"2024-02-01")");
+    const std::vector<std::string> positive{"positive"}, zero{"zero"};
+    EXPECT_EQ(idsOf(da->getAllOpenInvoices(std::nullopt)), positive);
+    EXPECT_EQ(idsOf(da->getAllOverdueInvoices(std::nullopt)), positive);
+    EXPECT_EQ(idsOf(da->getAllOpenInvoicesForCustomer("c1", std::nullopt)), positive);
+    EXPECT_EQ(idsOf(da->getAllUnpaidInvoicesForCustomer("c1", std::nullopt)), positive);
+    EXPECT_EQ(idsOf(da->getAllOverdueInvoicesForCustomer("c1", std::nullopt)), positive);
+    EXPECT_EQ(idsOf(da->getAllPaidInvoices(std::nullopt)), zero);
+    EXPECT_EQ(idsOf(da->getAllPaidInvoicesForCustomer("c1", std::nullopt)), zero);
+    EXPECT_EQ(idsOf(da->getAllInvoicesForCustomer("c1", byNumber)), (std::vector<std::string>{"negative", "positive", "zero"}));
+    EXPECT_EQ(idsOf(da->getAllInvoicesSince(day("2024-01-31"), byNumber)).size(), 3u);
+    EXPECT_FALSE(da->getAllInvoicesSince(day("2024-02-01"), byNumber));
+}
+
+TEST_F(InvoiceDATest, CustomerAndJobsListsFollowTheIdsEachPartSortedByItself) {
+    base::Clock::VirtualScope clock{base::Date(kMarch1Noon)};
+    write(*ZKPCustomerDataAccessor::accessor(), R"([
+        {"Id":"j1","DisplayName":"A","Active":true,"Job":true,"ParentRef":{"value":"c1"},"BillWithParent":true},
+        {"Id":"j2","DisplayName":"B","Active":true,"Job":true,"ParentRef":{"value":"c1"},"BillWithParent":false}])");
+    invoice("c-40", R"("DocNumber":"40")");
+    invoice("c-30", R"("DocNumber":"30")");
+    invoice("j1-20", R"("DocNumber":"20")", "j1");
+    invoice("j1-10", R"("DocNumber":"10")", "j1");
+    invoice("j2-05", R"("DocNumber":"05")", "j2");
+    invoice("other", R"("DocNumber":"01")", "c2");
+    EXPECT_EQ(idsOf(da->getAllOpenInvoicesForCustomerAndJobs("c1", byNumber)),
+              (std::vector<std::string>{"c-30", "c-40", "j1-10", "j1-20", "j2-05"}));
+    EXPECT_EQ(idsOf(da->getAllInvoicesForCustomerAndJobs("c1", byNumber)),
+              (std::vector<std::string>{"c-30", "c-40", "j1-10", "j1-20", "j2-05"}));
+    // Unpaid: only the jobs billed with their parent.
+    EXPECT_EQ(idsOf(da->getAllUnpaidInvoicesForCustomerAndJobs("c1", byNumber)),
+              (std::vector<std::string>{"c-30", "c-40", "j1-10", "j1-20"}));
+    EXPECT_EQ(idsOf(da->getAllOpenInvoicesForCustomerAndJobs("j1", byNumber)), (std::vector<std::string>{"j1-10", "j1-20"}));
+    EXPECT_TRUE(da->getAllPaidInvoicesForCustomerAndJobs("c1", byNumber).empty());
+    EXPECT_TRUE(da->getAllOverdueInvoicesForCustomerAndJobs("c1", byNumber).empty());  // nothing due before today
+
+    for (const auto& [id, customer] : std::vector<std::pair<std::string, std::string>>{
+             {"c-40", "c1"}, {"c-30", "c1"}, {"j1-20", "j1"}, {"j1-10", "j1"}, {"j2-05", "j2"}})
+        invoice(id, R"("Balance":0)", customer);
+    EXPECT_EQ(idsOf(da->getAllPaidInvoicesForCustomerAndJobs("c1", byNumber)).size(), 5u);
+    EXPECT_TRUE(da->getAllOpenInvoicesForCustomerAndJobs("c1", byNumber).empty());
+    EXPECT_FALSE(da->getAllOpenInvoicesForCustomer("c1", byNumber));
+}
+
+TEST_F(InvoiceDATest, TheCountsTakeEveryLiveInvoiceAndTheListsDoNot) {
+    base::Clock::VirtualScope clock{base::Date(kMarch1Noon)};
+    invoice("inactive", R"("DueDate":"2024-02-01")", "c2");
+    invoice("pending", R"("DueDate":"2024-02-01","TxnStatus":"Pending")");
+    invoice("deleted", R"("DueDate":"2024-02-01","Deleted":true)");
+    invoice("due", R"("DueDate":"2024-03-05")");
+    EXPECT_EQ(da->getNumOverdueInvoices(), 2);
+    EXPECT_EQ(da->getNumInvoices(), 3);
+    EXPECT_FALSE(da->getAllOverdueInvoices(std::nullopt));
+}
+
+TEST_F(InvoiceDATest, InvoicesByMonthAreCountedInUTCMonthsNewestFirst) {
+    EXPECT_TRUE(da->getNumInvoicesByMonth().empty());
+    base::TimeZone::setSystemTimeZoneForTesting(base::TimeZone::withIdentifier("Pacific/Kiritimati"));
+    invoice("m1", R"("TxnDate":"2024-03-01")");
+    invoice("m2", R"("TxnDate":"2024-03-31")");
+    invoice("y1", R"("TxnDate":"2024-05-01")");
+    const auto months = da->getNumInvoicesByMonth();
+    ASSERT_EQ(months.size(), 2u);
+    ASSERT_EQ(months[0].size(), 1u);
+    ASSERT_EQ(months[1].size(), 1u);
+    EXPECT_EQ(*months[0].find("2024-05")->asDecimal(), base::Decimal::fromInt64(1));
+    EXPECT_EQ(*months[1].find("2024-03")->asDecimal(), base::Decimal::fromInt64(2));
+}
+
+TEST_F(InvoiceDATest, TheOldestAndNewestLeaveOutInvoicesWithoutADay) {
+    EXPECT_FALSE(da->getOldestInvoiceSummary());
+    EXPECT_FALSE(da->getNewestInvoiceSummary());
+    invoice("none", R"("TxnDate":null)");
+    invoice("mid", R"("TxnDate":"2024-02-10")");
+    invoice("old", R"("TxnDate":"2024-01-10")");
+    invoice("new", R"("TxnDate":"2024-03-10")");
+    ASSERT_TRUE(da->getOldestInvoiceSummary());
+    EXPECT_EQ(da->getOldestInvoiceSummary()->internalId(), "old");
+    EXPECT_EQ(da->getNewestInvoiceSummary()->internalId(), "new");
+}
+
+TEST_F(InvoiceDATest, BalancesSumTheOpenInvoicesOneWithoutAStatusIncluded) {
+    base::Clock::VirtualScope clock{base::Date(kMarch1Noon)};
+    invoice("overdue", R"("Balance":10,"DueDate":"2024-02-01","TxnStatus":"Payable")");
+    invoice("nostatus", R"("Balance":15,"DueDate":"2024-03-10")");
+    invoice("pending", R"("Balance":7,"DueDate":"2024-02-01","TxnStatus":"Pending")");
+    invoice("paid", R"("Balance":0,"DueDate":"2024-02-01")");
+    invoice("inactive", R"("Balance":3,"DueDate":"2024-02-01")", "c2");
+    const auto c1 = ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>("c1");
+    const auto c2 = ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>("c2");
+    EXPECT_EQ(da->getOpenBalanceForCustomer(c1), base::Decimal::fromInt64(25));
+    EXPECT_EQ(da->getOverdueBalanceForCustomer(c1), base::Decimal::fromInt64(10));
+    EXPECT_EQ(da->getOpenBalanceForCustomer(c2), base::Decimal::fromInt64(3));  // active or not
+    EXPECT_EQ(da->getOpenBalanceForCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>("c3")), std::nullopt);
+    EXPECT_EQ(da->calculateBalanceForCustomer(c1, 2), base::Decimal());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "base/ClassBuilder.h"
@@ -35,6 +36,7 @@
 #include "model/accounting/ZKPTransactionLineItemBase.h"
 #include "sql/Database.h"
 #include "utilities/ZKPLogger.h"
+#include "utilities/ZKPPerformanceTimer.h"
 
 namespace {
 
@@ -491,4 +493,229 @@ bool ZKPInvoiceDA::addSalesLineItems(const std::vector<std::shared_ptr<ZKPTransa
         }
     }
     return true;
+}
+
+// ---- Queries and balances
+
+namespace {
+
+constexpr std::size_t kIdsPerQuery = 500;
+
+// Today's day value: a due day before it is past.
+base::Value startOfToday() { return base::Value(sameDayNoonUTC(base::Clock::now())); }
+
+std::vector<base::Value> withCondition(std::string condition, std::vector<base::Value> values = {}) {
+    std::vector<base::Value> arguments{base::Value(std::move(condition))};
+    for (auto& value : values) arguments.push_back(std::move(value));
+    return arguments;
+}
+
+std::string idPlaceholders(std::size_t count) {
+    std::string text;
+    text.reserve(count * 3);
+    for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
+    return text;
+}
+
+}  // namespace
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::timedSummary(const SortDescriptors& sort, std::vector<base::Value> arguments,
+                                                     const std::string& task, std::uint64_t limit) {
+    auto timer = ZKPPerformanceTimer::timer();
+    auto found = getInvoiceSummary(sort, arguments, limit);
+    timer->log(task);
+    return found;
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllOverdueInvoices(const SortDescriptors& sort) {
+    return timedSummary(sort, withCondition("balance > 0.0 AND dueDate < ?", {startOfToday()}),
+                        "Reading overdue invoices");
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllOpenInvoices(const SortDescriptors& sort) {
+    return timedSummary(sort, withCondition("balance > 0.0"), "Reading open invoices");
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllPaidInvoices(const SortDescriptors& sort) {
+    return timedSummary(sort, withCondition("balance = 0.0"), "Reading paid invoices");
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllOverdueInvoicesForCustomer(const std::optional<std::string>& customerId,
+                                                                         const SortDescriptors& sort) {
+    return timedSummary(sort,
+                        withCondition("balance > 0.0 AND dueDate < ? AND customerId=?",
+                                      {startOfToday(), textValue(customerId)}),
+                        base::format("Reading overdue invoices for customer id: %@", customerId));
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllOpenInvoicesForCustomer(const std::optional<std::string>& customerId,
+                                                                      const SortDescriptors& sort) {
+    return timedSummary(sort, withCondition("balance > 0.0 AND customerId=?", {textValue(customerId)}),
+                        base::format("Reading open invoices for customer id: %@", customerId));
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllUnpaidInvoicesForCustomer(const std::optional<std::string>& customerId,
+                                                                        const SortDescriptors& sort) {
+    return timedSummary(sort, withCondition("balance > 0.0 AND customerId=?", {textValue(customerId)}),
+                        base::format("Reading all unpaid invoices for customer id: %@", customerId));
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllPaidInvoicesForCustomer(const std::optional<std::string>& customerId,
+                                                                      const SortDescriptors& sort) {
+    return timedSummary(sort, withCondition("balance = 0.0 AND customerId=?", {textValue(customerId)}),
+                        base::format("Reading paid invoices for customerId: %@", customerId));
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllInvoicesForCustomer(const std::optional<std::string>& customerId,
+                                                                  const SortDescriptors& sort) {
+    return timedSummary(sort, withCondition("customerId=?", {textValue(customerId)}),
+                        base::format("Reading ALL invoices for customer id: %@", customerId));
+}
+
+ZKPInvoiceDA::InvoiceList ZKPInvoiceDA::getAllInvoicesSince(base::Date date, const SortDescriptors& sort) {
+    return timedSummary(sort, withCondition("txnDate > ?", {base::Value(date)}), "Reading all invoices since date");
+}
+
+// One query per batch of ids instead of one per id: the SQL sort orders the rows, and a stable split by
+// customer keeps that order inside each id's part.
+std::vector<ZKPInvoiceDA::InvoicePtr> ZKPInvoiceDA::forCustomerAndJobs(const std::vector<std::string>& ids,
+                                                                       std::string_view condition, bool overdue,
+                                                                       const SortDescriptors& sort,
+                                                                       const std::string& task) {
+    auto timer = ZKPPerformanceTimer::timer();
+    std::unordered_map<std::string, std::vector<InvoicePtr>> parts;
+    for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
+        const std::size_t to = std::min(ids.size(), from + kIdsPerQuery);
+        std::vector<base::Value> values;
+        values.reserve(to - from + 1);
+        if (overdue) values.push_back(startOfToday());
+        for (std::size_t i = from; i < to; ++i) values.emplace_back(ids[i]);
+        const auto found = getInvoiceSummary(
+            sort, withCondition(base::format("%@customerId IN (%@)", std::string(condition), idPlaceholders(to - from)),
+                                std::move(values)));
+        if (!found) continue;
+        for (const auto& invoice : *found) {
+            const auto& customer = invoice->privateCustomer();
+            const auto id = customer ? customer->internalId() : std::nullopt;
+            if (id) parts[*id].push_back(invoice);
+        }
+    }
+    std::vector<InvoicePtr> invoices;
+    for (const auto& id : ids) {
+        const auto part = parts.find(id);
+        if (part == parts.end()) continue;
+        invoices.insert(invoices.end(), part->second.begin(), part->second.end());
+        parts.erase(part);  // an id given twice contributes once
+    }
+    timer->log(task);
+    return invoices;
+}
+
+std::vector<ZKPInvoiceDA::InvoicePtr> ZKPInvoiceDA::getAllOverdueInvoicesForCustomerAndJobs(
+    const std::optional<std::string>& customerId, const SortDescriptors& sort) {
+    const auto ids = customerDA() ? customerDA()->getAllJobIdsForCustomerById(customerId) : std::vector<std::string>();
+    return forCustomerAndJobs(ids, "balance > 0.0 AND dueDate < ? AND ", true, sort,
+                              base::format("Reading overdue invoices for customer id: %@", customerId));
+}
+
+std::vector<ZKPInvoiceDA::InvoicePtr> ZKPInvoiceDA::getAllOpenInvoicesForCustomerAndJobs(
+    const std::optional<std::string>& customerId, const SortDescriptors& sort) {
+    const auto ids = customerDA() ? customerDA()->getAllJobIdsForCustomerById(customerId) : std::vector<std::string>();
+    return forCustomerAndJobs(ids, "balance > 0.0 AND ", false, sort,
+                              base::format("Reading open invoices for customer id: %@", customerId));
+}
+
+std::vector<ZKPInvoiceDA::InvoicePtr> ZKPInvoiceDA::getAllPaidInvoicesForCustomerAndJobs(
+    const std::optional<std::string>& customerId, const SortDescriptors& sort) {
+    const auto ids = customerDA() ? customerDA()->getAllJobIdsForCustomerById(customerId) : std::vector<std::string>();
+    return forCustomerAndJobs(ids, "balance = 0.0 AND ", false, sort,
+                              base::format("Reading paid invoices for customerId: %@", customerId));
+}
+
+std::vector<ZKPInvoiceDA::InvoicePtr> ZKPInvoiceDA::getAllInvoicesForCustomerAndJobs(
+    const std::optional<std::string>& customerId, const SortDescriptors& sort) {
+    const auto ids = customerDA() ? customerDA()->getAllJobIdsForCustomerById(customerId) : std::vector<std::string>();
+    return forCustomerAndJobs(ids, "", false, sort,
+                              base::format("Reading ALL invoices for customer id: %@", customerId));
+}
+
+std::vector<ZKPInvoiceDA::InvoicePtr> ZKPInvoiceDA::getAllUnpaidInvoicesForCustomerAndJobs(
+    const std::optional<std::string>& customerId, const SortDescriptors& sort) {
+    const auto ids =
+        customerDA() ? customerDA()->getAllBillableJobIdsForCustomerById(customerId) : std::vector<std::string>();
+    return forCustomerAndJobs(ids, "balance > 0.0 AND ", false, sort,
+                              base::format("Reading all unpaid invoices for customer id: %@", customerId));
+}
+
+ZKPInvoiceDA::InvoicePtr ZKPInvoiceDA::getOldestInvoiceSummary() {
+    const auto found = timedSummary(std::vector<ZKPSortDescriptor>{{"txnDate", true}},
+                                    withCondition("txnDate IS NOT NULL"), "getOldestInvoiceSummary", 1);
+    return found ? found->front() : nullptr;
+}
+
+ZKPInvoiceDA::InvoicePtr ZKPInvoiceDA::getNewestInvoiceSummary() {
+    const auto found = timedSummary(std::vector<ZKPSortDescriptor>{{"txnDate", false}},
+                                    withCondition("txnDate IS NOT NULL"), "getNewestInvoiceSummary", 1);
+    return found ? found->front() : nullptr;
+}
+
+std::int32_t ZKPInvoiceDA::getNumOverdueInvoices() {
+    return ZKPDBManager::sharedInstance()->intForSQLQuery(
+        base::format("SELECT COUNT(*) FROM %@ WHERE balance > 0.0 AND dueDate < ? AND (deleted IS NULL OR deleted != 1)",
+                     std::string(kTable)),
+        {startOfToday()});
+}
+
+std::int32_t ZKPInvoiceDA::getNumInvoices() {
+    return ZKPDBManager::sharedInstance()->intForSQLQuery(
+        base::format("SELECT COUNT(*) FROM %@ WHERE deleted IS NULL OR deleted != 1", std::string(kTable)));
+}
+
+std::vector<base::Dictionary> ZKPInvoiceDA::getNumInvoicesByMonth() {
+    std::vector<base::Dictionary> months;
+    auto rs = executeQuery(base::format(
+        "SELECT COUNT(*), strftime('%%Y-%%m', datetime(txnDate, 'unixepoch')) AS month FROM %@ "
+        "WHERE deleted IS NULL OR deleted != 1 GROUP BY month ORDER BY month DESC",
+        std::string(kTable)));
+    if (!rs) return months;
+    while (rs->next()) {
+        base::Dictionary entry;
+        entry.set(rs->stringForColumnIndex(1).value_or(""), base::Value(base::Decimal::fromInt64(rs->longLongIntForColumnIndex(0))));
+        months.push_back(std::move(entry));
+    }
+    rs->close();
+    return months;
+}
+
+// Invoices without a status count as the summary query counts them (a bare NOT LIKE would leave them out).
+std::optional<base::Decimal> ZKPInvoiceDA::calculateBalanceForCustomer(const std::shared_ptr<ZKPCustomer>& customer,
+                                                                       std::int32_t balanceType) {
+    if (balanceType != 0 && balanceType != 1) {
+        ZKP_LOG_ERROR(std::string("Invalid balance type queried for."));
+        return base::Decimal();
+    }
+    std::vector<base::Value> values;
+    if (balanceType == 1) values.push_back(startOfToday());
+    values.push_back(textValue(customer ? customer->externalId() : std::nullopt));
+    auto rs = executeQuery(
+        base::format("SELECT SUM(invoice_table_v3.balance) FROM invoice_table_v3 "
+                     "INNER JOIN customer_table_v3 on customerId=customer_table_v3.id "
+                     "WHERE invoice_table_v3.balance > 0.0 AND %@ AND customerId=? "
+                     "AND (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted!=1) "
+                     "AND (invoice_table_v3.status IS NULL OR invoice_table_v3.status NOT LIKE 'Pending')",
+                     std::string(balanceType == 1 ? "dueDate < ?" : "1=1")),
+        std::move(values));
+    if (!rs) return base::Decimal();
+    std::optional<base::Decimal> balance = base::Decimal();
+    if (rs->next()) balance = decimalNumberForColumnIndex(*rs, 0);
+    rs->close();
+    return balance;
+}
+
+std::optional<base::Decimal> ZKPInvoiceDA::getOpenBalanceForCustomer(const std::shared_ptr<ZKPCustomer>& customer) {
+    return calculateBalanceForCustomer(customer, 0);
+}
+
+std::optional<base::Decimal> ZKPInvoiceDA::getOverdueBalanceForCustomer(const std::shared_ptr<ZKPCustomer>& customer) {
+    return calculateBalanceForCustomer(customer, 1);
 }

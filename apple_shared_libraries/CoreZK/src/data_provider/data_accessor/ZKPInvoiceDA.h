@@ -10,6 +10,7 @@
 #include "base/Cache.h"
 #include "base/Date.h"
 #include "base/Decimal.h"
+#include "base/Value.h"
 #include "data_provider/data_accessor/ZKPSalesTransactionDA.h"
 
 class ZKPCustomer;
@@ -107,6 +108,51 @@ public:
     // become full objects (null when not found).
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
 
+    // ---- Lists of summary invoices (none when nothing matches). Overdue: a positive balance and a due day
+    // before today's day; open and unpaid: a positive balance; paid: a zero balance.
+    using InvoiceList = std::optional<std::vector<InvoicePtr>>;
+    InvoiceList getAllOverdueInvoices(const SortDescriptors& sort);
+    InvoiceList getAllOpenInvoices(const SortDescriptors& sort);
+    InvoiceList getAllPaidInvoices(const SortDescriptors& sort);
+    InvoiceList getAllOverdueInvoicesForCustomer(const std::optional<std::string>& customerId, const SortDescriptors& sort);
+    InvoiceList getAllOpenInvoicesForCustomer(const std::optional<std::string>& customerId, const SortDescriptors& sort);
+    InvoiceList getAllUnpaidInvoicesForCustomer(const std::optional<std::string>& customerId, const SortDescriptors& sort);
+    InvoiceList getAllPaidInvoicesForCustomer(const std::optional<std::string>& customerId, const SortDescriptors& sort);
+    InvoiceList getAllInvoicesForCustomer(const std::optional<std::string>& customerId, const SortDescriptors& sort);
+    // Invoices whose transaction day is after the date.
+    InvoiceList getAllInvoicesSince(base::Date date, const SortDescriptors& sort);
+
+    // The customer's part, then each job's in the order the customer accessor gives the ids (all jobs; for
+    // unpaid, the jobs billed with their parent); each part sorted by itself. Empty when none matches.
+    std::vector<InvoicePtr> getAllOverdueInvoicesForCustomerAndJobs(const std::optional<std::string>& customerId,
+                                                                    const SortDescriptors& sort);
+    std::vector<InvoicePtr> getAllOpenInvoicesForCustomerAndJobs(const std::optional<std::string>& customerId,
+                                                                 const SortDescriptors& sort);
+    std::vector<InvoicePtr> getAllPaidInvoicesForCustomerAndJobs(const std::optional<std::string>& customerId,
+                                                                 const SortDescriptors& sort);
+    std::vector<InvoicePtr> getAllInvoicesForCustomerAndJobs(const std::optional<std::string>& customerId,
+                                                             const SortDescriptors& sort);
+    std::vector<InvoicePtr> getAllUnpaidInvoicesForCustomerAndJobs(const std::optional<std::string>& customerId,
+                                                                   const SortDescriptors& sort);
+
+    // The summary invoice with the earliest (latest) transaction day; invoices without one are left out.
+    InvoicePtr getOldestInvoiceSummary();
+    InvoicePtr getNewestInvoiceSummary();
+
+    // ---- Counts over every live invoice (no customer join, no status filter)
+    std::int32_t getNumOverdueInvoices();
+    std::int32_t getNumInvoices();
+    // One single-entry map per month with invoices, newest first: "YYYY-MM" (UTC) to the count (a decimal).
+    std::vector<base::Dictionary> getNumInvoicesByMonth();
+
+    // ---- Balances: the sum of the customer's live, non-pending invoices with a positive balance (type 0 open,
+    // 1 overdue), whether the customer is active or not; none when no invoice counts; zero for another type
+    // or a failed query.
+    std::optional<base::Decimal> calculateBalanceForCustomer(const std::shared_ptr<ZKPCustomer>& customer,
+                                                             std::int32_t balanceType);
+    std::optional<base::Decimal> getOpenBalanceForCustomer(const std::shared_ptr<ZKPCustomer>& customer);
+    std::optional<base::Decimal> getOverdueBalanceForCustomer(const std::shared_ptr<ZKPCustomer>& customer);
+
     // The lines of every invoice, invoice after invoice.
     static std::vector<std::shared_ptr<ZKPTransactionLineItemBase>> collectLineItems(const std::vector<InvoicePtr>& invoices);
 
@@ -124,6 +170,12 @@ public:
         lastUpdateTimeIndex = 0;
 
 private:
+    InvoiceList timedSummary(const SortDescriptors& sort, std::vector<base::Value> arguments, const std::string& task,
+                             std::uint64_t limit = 0);
+    // The per-customer condition (ending "customerId=?") over the ids in one query, split into id order.
+    std::vector<InvoicePtr> forCustomerAndJobs(const std::vector<std::string>& ids, std::string_view condition,
+                                               bool overdue, const SortDescriptors& sort, const std::string& task);
+
     // Stores now under kCachedTodayKey; the moment the days past due of the coming rows count to.
     void cacheToday();
     base::Date cachedToday() const;
