@@ -67,6 +67,16 @@ const std::vector<std::string>& refundColumns() {
     return names;
 }
 
+// The columns of all_sales_receipts_summary_view_v3, the summary columns by name.
+const std::vector<std::string>& viewColumns() {
+    static const std::vector<std::string> names = {
+        "id",       "syncToken",  "taxAmount",          "taxRate",      "txnTaxCodeId",   "paymentMethodId",
+        "paymentRefNum", "subTotal", "totalAmount",     "txnDate",      "salesReceiptNumber", "currencyCode",
+        "memo",     "privateNote", "shippingAmount",    "discountRate", "discountAmount", "taxAfterDiscount",
+        "customerId", "globalTaxCalculation"};
+    return names;
+}
+
 constexpr std::string_view kSalesSummaryFields =
     "salesreceipt_table_v3.id, salesreceipt_table_v3.syncToken, taxAmount, taxRate, txnTaxCodeId, paymentMethodId, "
     "paymentRefNum, subTotal, totalAmount, txnDate, salesReceiptNumber, salesreceipt_table_v3.currencyCode, memo, "
@@ -366,7 +376,7 @@ std::vector<ZKPSalesReceiptDA::ReceiptPtr> ZKPSalesReceiptDA::getAllSalesReceipt
     auto timer = ZKPPerformanceTimer::timer();
     auto found = typed<ZKPSalesReceipt>(getEntitiesWithSQL(
         base::format("SELECT * FROM all_sales_receipts_summary_view_v3 WHERE %@ %@", std::string(kActiveCustomerCondition),
-                     orderBy(sort, salesColumns(), "all_sales_receipts_summary_view_v3")),
+                     orderBy(sort, viewColumns(), "all_sales_receipts_summary_view_v3")),
         {}));
     timer->logLapWithDescription(std::string("Reading sales receipts"));
     return found;
