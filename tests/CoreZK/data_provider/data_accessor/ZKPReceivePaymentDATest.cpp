@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "base/Format.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "data_provider/data_accessor/ZKPInvoiceDA.h"
@@ -155,6 +156,50 @@ TEST_F(ReceivePaymentDATest, ADeletionStubKeepsNoLineRows) {
     write(*da, "[" + payment("p1", R"("Line":[)" + link("Invoice", "i1", "10") + "]") + "]");
     write(*da, R"([{"Id":"p1","status":"Deleted"}])");
     EXPECT_TRUE(rows("SELECT * FROM received_payment_lineitem_table_v3").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReceivePaymentDATest, AMissingInvoiceOrCustomerIsAnsweredWithTheError) {
+    write(*da, "[" + payment("p1", R"("Line":[)" + link("Invoice", "i9", "10") + "," + link("Invoice", "i1", "5") + "]") +
+                   "," + payment("p2", "", "c9") + "]");
+    zktest::LogCapture log;
+    std::shared_ptr<ZKPError> error;
+    const auto read = da->getPaymentDetail(std::string("p1"), &error);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), kZKPErrorEntityNotFound);
+    EXPECT_NE(log.text().find("Payments with missing invoices found"), std::string::npos) << log.text();
+    ASSERT_TRUE(read->txnLineItems());
+    ASSERT_EQ(read->txnLineItems()->size(), 2u);
+    // The invoice with a due date first; the missing one is a bare invoice of its id.
+    EXPECT_EQ(read->txnLineItems()->front()->txnId(), "i1");
+    ASSERT_TRUE(read->txnLineItems()->back()->transaction());
+    EXPECT_EQ(read->txnLineItems()->back()->transaction()->internalId(), "i9");
+    error.reset();
+    const auto orphan = da->getPaymentDetail(std::string("p2"), &error);
+    ASSERT_TRUE(orphan);
+    EXPECT_FALSE(orphan->contact());
+    ASSERT_TRUE(error);
+    error.reset();
+    EXPECT_FALSE(da->getPaymentDetail(std::string("none"), &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), kZKPErrorEntityNotFound);
+}
+
+TEST_F(ReceivePaymentDATest, ACustomersPaymentsWithItsJobs) {
+    write(*ZKPCustomerDataAccessor::accessor(),
+          R"([{"Id":"j1","DisplayName":"Ann:Job","Active":true,"Job":true,"ParentRef":{"value":"c1"}}])");
+    write(*da, "[" + payment("b", "") + "," + payment("a", "") + "," + payment("job", "", "j1") + "," +
+                   payment("gone", R"("Deleted":true)") + "]");
+    std::vector<std::string> ids;
+    for (const auto& p : da->getAllReceivePaymentsForCustomerAndJobs(std::string("c1"),
+                                                                     std::vector<ZKPSortDescriptor>{{"id", true}}))
+        ids.push_back(p->internalId().value_or("?"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "job"}));
+    EXPECT_FALSE(da->getAllReceivePaymentsForCustomer(std::string("c9"), std::nullopt));
 }
 
 }  // namespace
