@@ -27,3 +27,13 @@ INSERT INTO invoice_fts_table_v3 (docid, invoiceNumber, memo, privateNote)
 DELETE FROM estimate_fts_table_v3;
 INSERT INTO estimate_fts_table_v3 (docid, estimateNumber, memo, privateNote)
     SELECT rowid, estimateNumber, memo, privateNote FROM estimate_table_v3;
+
+DELETE FROM salesreceipt_fts_table_v3;
+INSERT INTO salesreceipt_fts_table_v3 (docid, salesReceiptNumber, memo, privateNote)
+    SELECT rowid, salesReceiptNumber, memo, privateNote FROM salesreceipt_table_v3;
+DELETE FROM refund_receipt_fts_table_v3;
+INSERT INTO refund_receipt_fts_table_v3 (docid, docNumber, memo, privateNote)
+    SELECT rowid, docNumber, memo, privateNote FROM refund_receipt_table_v3;
+DELETE FROM received_payment_fts_table_v3;
+INSERT INTO received_payment_fts_table_v3 (docid, paymentNumber, privateNote)
+    SELECT rowid, paymentNumber, privateNote FROM received_payment_table_v3;

@@ -802,3 +802,189 @@ CREATE TABLE IF NOT EXISTS estimate_lineitemtable_v3 (
     grossAmount NUMERIC,
     PRIMARY KEY (transactionId, lineNumber)
 );
+
+-- Sales receipts, refund receipts and received payments, in their accessors' field order, with their lines
+-- and full-text tables (the docid is the header row's rowid). The summary view lists the live, non-pending
+-- sales receipts with the summary columns by name.
+CREATE TABLE IF NOT EXISTS salesreceipt_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    salesReceiptNumber TEXT,
+    departmentId TEXT,
+    classId TEXT,
+    customerId TEXT,
+    currencyCode TEXT,
+    exchangeRate NUMERIC,
+    emailAddress TEXT,
+    memo TEXT,
+    privateNote TEXT,
+    txnDate REAL,
+    subTotal NUMERIC,
+    discountRate NUMERIC,
+    discountAmount NUMERIC,
+    shippingAmount NUMERIC,
+    globalTaxCalculation INTEGER,
+    taxRate NUMERIC,
+    taxAfterDiscount INTEGER,
+    taxAmount NUMERIC,
+    txnTaxCodeId TEXT,
+    totalAmount NUMERIC,
+    depositAmount NUMERIC,
+    depositToAccountId TEXT,
+    paymentMethodId TEXT,
+    paymentRefNum TEXT,
+    status TEXT,
+    printStatus TEXT,
+    emailStatus TEXT,
+    shipDate REAL,
+    shippingMethodId TEXT,
+    trackingNumber TEXT,
+    customFields TEXT,
+    deleted INTEGER,
+    cardHolderName TEXT,
+    cardLast4Digits TEXT,
+    chargeTransactionId TEXT,
+    chargeTransactionDate REAL,
+    chargeAuthCode TEXT,
+    chargeStatus TEXT,
+    txnSource TEXT,
+    deliveryType TEXT,
+    deliveryTime REAL,
+    deliveryErrorType TEXT
+);
+CREATE INDEX IF NOT EXISTS salesreceipt_customer_index ON salesreceipt_table_v3 (customerId);
+
+CREATE VIEW IF NOT EXISTS all_sales_receipts_summary_view_v3 AS
+    SELECT id, syncToken, taxAmount, taxRate, txnTaxCodeId, paymentMethodId, paymentRefNum, subTotal,
+           totalAmount, txnDate, salesReceiptNumber, currencyCode, memo, privateNote, shippingAmount,
+           discountRate, discountAmount, taxAfterDiscount, customerId, globalTaxCalculation
+    FROM salesreceipt_table_v3
+    WHERE (deleted IS NULL OR deleted!=1) AND (status IS NULL OR status NOT LIKE 'Pending');
+
+CREATE VIRTUAL TABLE IF NOT EXISTS salesreceipt_fts_table_v3 USING fts3 (
+    salesReceiptNumber, memo, privateNote,
+    tokenize=character
+);
+
+CREATE TABLE IF NOT EXISTS salesreceipt_lineitemtable_v3 (
+    transactionId TEXT,
+    lineId TEXT,
+    lineNumber INTEGER,
+    serviceDate REAL,
+    itemId TEXT,
+    discountId TEXT,
+    descriptionText TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    amount NUMERIC,
+    salesTaxCodeId TEXT,
+    classId TEXT,
+    grossRate NUMERIC,
+    grossAmount NUMERIC,
+    PRIMARY KEY (transactionId, lineNumber)
+);
+
+CREATE TABLE IF NOT EXISTS refund_receipt_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    docNumber TEXT,
+    departmentId TEXT,
+    classId TEXT,
+    customerId TEXT,
+    currencyCode TEXT,
+    exchangeRate NUMERIC,
+    transactionEmailAddress TEXT,
+    memo TEXT,
+    privateNote TEXT,
+    txnDate REAL,
+    subTotal NUMERIC,
+    discountRate NUMERIC,
+    discountAmount NUMERIC,
+    shippingAmount NUMERIC,
+    globalTaxCalculation INTEGER,
+    taxRate NUMERIC,
+    taxAfterDiscount INTEGER,
+    taxAmount NUMERIC,
+    txnTaxCodeId TEXT,
+    totalAmount NUMERIC,
+    balance NUMERIC,
+    depositToAccountId TEXT,
+    paymentMethodId TEXT,
+    paymentRefNum TEXT,
+    printStatus TEXT,
+    customFields TEXT,
+    deleted INTEGER
+);
+CREATE INDEX IF NOT EXISTS refund_receipt_customer_index ON refund_receipt_table_v3 (customerId);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS refund_receipt_fts_table_v3 USING fts3 (
+    docNumber, memo, privateNote,
+    tokenize=character
+);
+
+CREATE TABLE IF NOT EXISTS refundreceipt_lineitemtable_v3 (
+    transactionId TEXT,
+    lineId TEXT,
+    lineNumber INTEGER,
+    serviceDate REAL,
+    itemId TEXT,
+    discountId TEXT,
+    descriptionText TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    amount NUMERIC,
+    salesTaxCodeId TEXT,
+    classId TEXT,
+    grossRate NUMERIC,
+    grossAmount NUMERIC,
+    PRIMARY KEY (transactionId, lineNumber)
+);
+
+CREATE TABLE IF NOT EXISTS received_payment_table_v3 (
+    id TEXT PRIMARY KEY,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    paymentNumber TEXT,
+    currencyCode TEXT,
+    status TEXT,
+    customerId TEXT,
+    privateNote TEXT,
+    txnDate REAL,
+    arAccountId TEXT,
+    depositToAccountId TEXT,
+    totalAmount NUMERIC,
+    unappliedAmount NUMERIC,
+    creditMemoAmount NUMERIC,
+    processPayment INTEGER,
+    paymentMethodId TEXT,
+    checkNumber TEXT,
+    deleted INTEGER,
+    cardHolderName TEXT,
+    cardLast4Digits TEXT,
+    chargeTransactionId TEXT,
+    chargeTransactionDate REAL,
+    chargeAuthCode TEXT,
+    chargeStatus TEXT,
+    txnSource TEXT
+);
+CREATE INDEX IF NOT EXISTS received_payment_customer_index ON received_payment_table_v3 (customerId);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS received_payment_fts_table_v3 USING fts3 (
+    paymentNumber, privateNote,
+    tokenize=character
+);
+
+CREATE TABLE IF NOT EXISTS received_payment_lineitem_table_v3 (
+    paymentTransactionId TEXT,
+    paymentLineNumber INTEGER,
+    invoiceId TEXT,
+    invoiceLineId TEXT,
+    amount NUMERIC,
+    PRIMARY KEY (paymentTransactionId, paymentLineNumber)
+);
+CREATE INDEX IF NOT EXISTS received_payment_invoice_index ON received_payment_lineitem_table_v3 (invoiceId);

@@ -87,3 +87,26 @@ END;
 CREATE TRIGGER IF NOT EXISTS estimate_fts_delete AFTER DELETE ON estimate_table_v3 BEGIN
     DELETE FROM estimate_fts_table_v3 WHERE docid=old.rowid;
 END;
+
+-- Sales receipts, refund receipts and received payments keep their full-text rows as invoices do.
+CREATE TRIGGER IF NOT EXISTS salesreceipt_fts_insert AFTER INSERT ON salesreceipt_table_v3 BEGIN
+    INSERT INTO salesreceipt_fts_table_v3 (docid, salesReceiptNumber, memo, privateNote)
+        VALUES (new.rowid, new.salesReceiptNumber, new.memo, new.privateNote);
+END;
+CREATE TRIGGER IF NOT EXISTS salesreceipt_fts_delete AFTER DELETE ON salesreceipt_table_v3 BEGIN
+    DELETE FROM salesreceipt_fts_table_v3 WHERE docid=old.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS refund_receipt_fts_insert AFTER INSERT ON refund_receipt_table_v3 BEGIN
+    INSERT INTO refund_receipt_fts_table_v3 (docid, docNumber, memo, privateNote)
+        VALUES (new.rowid, new.docNumber, new.memo, new.privateNote);
+END;
+CREATE TRIGGER IF NOT EXISTS refund_receipt_fts_delete AFTER DELETE ON refund_receipt_table_v3 BEGIN
+    DELETE FROM refund_receipt_fts_table_v3 WHERE docid=old.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS received_payment_fts_insert AFTER INSERT ON received_payment_table_v3 BEGIN
+    INSERT INTO received_payment_fts_table_v3 (docid, paymentNumber, privateNote)
+        VALUES (new.rowid, new.paymentNumber, new.privateNote);
+END;
+CREATE TRIGGER IF NOT EXISTS received_payment_fts_delete AFTER DELETE ON received_payment_table_v3 BEGIN
+    DELETE FROM received_payment_fts_table_v3 WHERE docid=old.rowid;
+END;
