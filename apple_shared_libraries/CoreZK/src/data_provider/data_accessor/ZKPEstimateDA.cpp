@@ -11,6 +11,7 @@
 #include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "data_provider/data_accessor/ZKPClassDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPEntityValues.h"
 #include "data_provider/data_accessor/ZKPDepartmentDA.h"
 #include "data_provider/data_accessor/ZKPSalesTransactionLineItemDA.h"
 #include "data_provider/data_accessor/ZKPTaxCodeDA.h"
@@ -31,6 +32,11 @@
 #include "utilities/ZKPPerformanceTimer.h"
 
 namespace {
+
+using ZKPEntityValues::at;
+using ZKPEntityValues::calculated;
+using ZKPEntityValues::serviceDate;
+using ZKPEntityValues::dateTime;
 
 constexpr std::string_view kTable = "estimate_table_v3";
 constexpr std::string_view kCustomerJoin =
@@ -54,30 +60,6 @@ constexpr std::string_view kSummaryFields =
     "totalAmount, txnDate, estimateNumber, estimate_table_v3.currencyCode, memo, privateNote, shippingAmount, "
     "discountRate, discountAmount, taxAfterDiscount, status, expirationDate, acceptedBy, acceptedDate, customerId, "
     "customer_table_v3.name customerName, globalTaxCalculation";
-
-base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
-    auto found = jsonValueForKeyPath(entity, keyPath);
-    return found && !found->isNull() ? std::move(*found) : base::Value();
-}
-
-base::Value calculated(const base::Dictionary& values, std::string_view key) {
-    const auto* found = values.find(key);
-    return found ? *found : base::Value();
-}
-
-base::Value serviceDate(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* day = text.asString();
-    const auto date = day ? parseV3DataServicesTxnDate(*day) : std::nullopt;
-    return date ? base::Value(*date) : base::Value();
-}
-
-base::Value dateTime(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* moment = text.asString();
-    const auto date = moment ? parseRFC3339DateTime(*moment) : std::nullopt;
-    return date ? base::Value(*date) : base::Value();
-}
 
 base::Value textValue(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }
 

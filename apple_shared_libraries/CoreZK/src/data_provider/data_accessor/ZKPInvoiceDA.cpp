@@ -13,6 +13,7 @@
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPClassDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPEntityValues.h"
 #include "data_provider/data_accessor/ZKPDepartmentDA.h"
 #include "data_provider/data_accessor/ZKPPaymentMethodDA.h"
 #include "data_provider/data_accessor/ZKPSalesTransactionLineItemDA.h"
@@ -40,6 +41,11 @@
 #include "utilities/ZKPPerformanceTimer.h"
 
 namespace {
+
+using ZKPEntityValues::at;
+using ZKPEntityValues::calculated;
+using ZKPEntityValues::serviceDate;
+using ZKPEntityValues::dateTime;
 
 constexpr std::string_view kTable = "invoice_table_v3";
 constexpr std::string_view kCustomerJoin =
@@ -78,32 +84,6 @@ constexpr std::string_view kDetailOnly =
     "emailAddress, emailStatus, exchangeRate, paymentMethodId, paymentRefNum, printStatus, shipDate, "
     "shippingMethodId, status, trackingNumber, allowOnlinePayment, allowOnlineACHPayment, "
     "allowOnlineCreditCardPayment, eInvoiceStatus, deliveryType, deliveryTime, deliveryErrorType, txnSource";
-
-base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
-    auto found = jsonValueForKeyPath(entity, keyPath);
-    return found && !found->isNull() ? std::move(*found) : base::Value();
-}
-
-base::Value calculated(const base::Dictionary& values, std::string_view key) {
-    const auto* found = values.find(key);
-    return found ? *found : base::Value();
-}
-
-// The text at the key path as a day at 12:00 UTC; null when missing or not a day.
-base::Value serviceDate(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* day = text.asString();
-    const auto date = day ? parseV3DataServicesTxnDate(*day) : std::nullopt;
-    return date ? base::Value(*date) : base::Value();
-}
-
-// The text at the key path as an RFC 3339 moment; null when missing or not a date-time.
-base::Value dateTime(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* moment = text.asString();
-    const auto date = moment ? parseRFC3339DateTime(*moment) : std::nullopt;
-    return date ? base::Value(*date) : base::Value();
-}
 
 base::Value decimalValue(const std::optional<base::Decimal>& value) { return value ? base::Value(*value) : base::Value(); }
 base::Value textValue(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }

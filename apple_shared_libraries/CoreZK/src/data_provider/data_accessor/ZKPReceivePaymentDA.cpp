@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "data_provider/ZKPDBManager.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPEntityValues.h"
 #include "data_provider/data_accessor/ZKPInvoiceDA.h"
 #include "data_provider/data_accessor/ZKPPaymentMethodDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
@@ -24,6 +25,10 @@
 #include "utilities/ZKPLogger.h"
 
 namespace {
+
+using ZKPEntityValues::at;
+using ZKPEntityValues::dateTime;
+using ZKPEntityValues::lastFour;
 
 constexpr std::string_view kTable = "received_payment_table_v3";
 constexpr std::string_view kLineTable = "received_payment_lineitem_table_v3";
@@ -45,25 +50,6 @@ const std::vector<std::string>& lineColumns() {
     static const std::vector<std::string> names = {"paymentTransactionId", "paymentLineNumber", "invoiceId",
                                                    "invoiceLineId", "amount"};
     return names;
-}
-
-base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
-    auto found = jsonValueForKeyPath(entity, keyPath);
-    return found && !found->isNull() ? std::move(*found) : base::Value();
-}
-
-base::Value dateTime(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* moment = text.asString();
-    const auto date = moment ? parseRFC3339DateTime(*moment) : std::nullopt;
-    return date ? base::Value(*date) : base::Value();
-}
-
-base::Value lastFour(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value value = at(entity, keyPath);
-    const auto* text = value.asString();
-    if (!text) return value;
-    return base::Value(text->size() > 4 ? text->substr(text->size() - 4) : *text);
 }
 
 std::string typeName(const base::Value* value) {

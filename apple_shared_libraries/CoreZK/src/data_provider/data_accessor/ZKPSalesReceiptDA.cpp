@@ -9,6 +9,7 @@
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPClassDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPEntityValues.h"
 #include "data_provider/data_accessor/ZKPDepartmentDA.h"
 #include "data_provider/data_accessor/ZKPPaymentMethodDA.h"
 #include "data_provider/data_accessor/ZKPSalesTransactionLineItemDA.h"
@@ -32,6 +33,12 @@
 #include "utilities/ZKPPerformanceTimer.h"
 
 namespace {
+
+using ZKPEntityValues::at;
+using ZKPEntityValues::calculated;
+using ZKPEntityValues::serviceDate;
+using ZKPEntityValues::dateTime;
+using ZKPEntityValues::lastFour;
 
 constexpr std::string_view kSalesTable = "salesreceipt_table_v3";
 constexpr std::string_view kRefundTable = "refund_receipt_table_v3";
@@ -81,38 +88,6 @@ constexpr std::string_view kSalesSummaryFields =
     "salesreceipt_table_v3.id, salesreceipt_table_v3.syncToken, taxAmount, taxRate, txnTaxCodeId, paymentMethodId, "
     "paymentRefNum, subTotal, totalAmount, txnDate, salesReceiptNumber, salesreceipt_table_v3.currencyCode, memo, "
     "privateNote, shippingAmount, discountRate, discountAmount, taxAfterDiscount, customerId, globalTaxCalculation";
-
-base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
-    auto found = jsonValueForKeyPath(entity, keyPath);
-    return found && !found->isNull() ? std::move(*found) : base::Value();
-}
-
-base::Value calculated(const base::Dictionary& values, std::string_view key) {
-    const auto* found = values.find(key);
-    return found ? *found : base::Value();
-}
-
-base::Value serviceDate(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* day = text.asString();
-    const auto date = day ? parseV3DataServicesTxnDate(*day) : std::nullopt;
-    return date ? base::Value(*date) : base::Value();
-}
-
-base::Value dateTime(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* moment = text.asString();
-    const auto date = moment ? parseRFC3339DateTime(*moment) : std::nullopt;
-    return date ? base::Value(*date) : base::Value();
-}
-
-// The last four characters of the text at the key path (the whole text when shorter); null when missing.
-base::Value lastFour(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value value = at(entity, keyPath);
-    const auto* text = value.asString();
-    if (!text) return value;
-    return base::Value(text->size() > 4 ? text->substr(text->size() - 4) : *text);
-}
 
 base::Value globalTaxCalculation(const base::Dictionary& entity) {
     const base::Value gtc = at(entity, "GlobalTaxCalculation");
