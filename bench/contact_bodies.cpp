@@ -1,6 +1,7 @@
 // The V3 bodies of 20,000 contacts (three phones, an e-mail, a web address and two addresses each) through
 // ZKPContact::toV3Map, beside building the same dictionaries with direct base::Value member writes from
-// the same contacts. Prints one ratio at the end, in every mode, from the medians of the repetitions.
+// the same contacts, both sides in turns within each iteration. Prints one ratio at the end, in every mode:
+// the median of the repetitions' ratios.
 //
 //   build/bench/zk_bench_contact_bodies [--benchmark_repetitions=N (5 when not given)]
 //
@@ -104,22 +105,33 @@ base::Dictionary directBody(const ZKPContact& c) {
     return body;
 }
 
-void BM_ContactToV3Map(benchmark::State& state) {
-    const auto& list = contacts();
-    for (auto _ : state) {
-        std::size_t members = 0;
-        for (const auto& c : list) members += c->toV3Dictionary().size();
-        benchmark::DoNotOptimize(members);
-    }
+std::size_t oursOnce() {
+    std::size_t members = 0;
+    for (const auto& c : contacts()) members += c->toV3Dictionary().size();
+    return members;
 }
 
-void BM_DirectValueWrites(benchmark::State& state) {
-    const auto& list = contacts();
+std::size_t directOnce() {
+    std::size_t members = 0;
+    for (const auto& c : contacts()) members += directBody(*c).size();
+    return members;
+}
+
+// Both sides in turns within each iteration, so that both meet the machine in the same state.
+void BM_ContactBodiesInTurns(benchmark::State& state) {
+    double ours = 0, plain = 0;
     for (auto _ : state) {
-        std::size_t members = 0;
-        for (const auto& c : list) members += directBody(*c).size();
-        benchmark::DoNotOptimize(members);
+        double start = bench::threadSeconds();
+        benchmark::DoNotOptimize(oursOnce());
+        ours += bench::threadSeconds() - start;
+        start = bench::threadSeconds();
+        benchmark::DoNotOptimize(directOnce());
+        plain += bench::threadSeconds() - start;
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["direct_ms"] = plain / n * 1e3;
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
 }
 
 }  // namespace
@@ -131,12 +143,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the two sides build different bodies\n");
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_DirectValueWrites", BM_DirectValueWrites)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ContactToV3Map", BM_ContactToV3Map)->Unit(benchmark::kMillisecond);
-    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
+    benchmark::RegisterBenchmark("BM_ContactBodiesInTurns", BM_ContactBodiesInTurns)->Unit(benchmark::kMillisecond);
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nZKPContact::toV3Map / direct Value writes, 20,000 contacts (median CPU time):\n");
-    const double ratio = reporter.ratio("BM_ContactToV3Map", "BM_DirectValueWrites");
+    std::printf("\nZKPContact::toV3Map / direct Value writes, 20,000 contacts (median CPU time ratio):\n");
+    const double ratio = reporter.ratio("BM_ContactBodiesInTurns");
     return bench::printRatio(stdout, "contact_v3_bodies", ratio, kTarget) ? 0 : 1;
 }
