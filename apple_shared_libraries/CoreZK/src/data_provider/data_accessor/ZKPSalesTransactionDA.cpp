@@ -8,11 +8,13 @@
 #include "data_provider/data_accessor/ZKPPhysicalAddressDA.h"
 #include "data_provider/data_accessor/ZKPSalesTaxCodeDataAccessor.h"
 #include "data_provider/data_accessor/ZKPTermsDA.h"
+#include "db/ResultSet+ZKPExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPAddress.h"
 #include "model/accounting/ZKPCustomField.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPItem.h"
+#include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPSalesTransaction.h"
 #include "model/accounting/ZKPV3TransactionConstants.h"
 
@@ -135,4 +137,21 @@ void ZKPSalesTransactionDA::readCustomFieldsFromResultSet(const sql::ResultSet& 
             if (const auto* field = element.asDictionary()) fields.push_back(std::make_shared<ZKPCustomField>(*field));
     }
     transaction.setCustomFields(std::move(fields));
+}
+
+void ZKPSalesTransactionDA::readAmountColumnsFromResultSet(const sql::ResultSet& rs, ZKPSalesTransaction& transaction) {
+    transaction.setMsg(rs.stringForColumn("memo"));
+    transaction.setNote(rs.stringForColumn("privateNote"));
+    transaction.setRawTxnDate(timeStampForColumn(rs, "txnDate"));
+    transaction.setSubTotal(decimalNumberForColumn(rs, "subTotal"));
+    transaction.setDiscountRate(decimalNumberForColumn(rs, "discountRate"));
+    transaction.setDiscount(decimalNumberForColumn(rs, "discountAmount"));
+    if (auto shipping = decimalNumberForColumn(rs, "shippingAmount")) transaction.setShippingAmount(shipping);
+    transaction.setAmountTaxInclusionType(rs.longLongIntForColumn("globalTaxCalculation"));
+    transaction.setTaxRate(decimalNumberForColumn(rs, "taxRate"));
+    transaction.setTaxBeforeDiscount(!rs.boolForColumn("taxAfterDiscount"));
+    transaction.setTaxAmount(decimalNumberForColumn(rs, "taxAmount"));
+    const auto code = rs.stringForColumn("txnTaxCodeId");
+    transaction.setSalesTaxCode(code ? ZKPEntityBase::hollowInstanceWithId<ZKPSalesTaxCode>(code) : nullptr);
+    transaction.ZKPTransaction::setTotalAmount(decimalNumberForColumn(rs, "totalAmount"));
 }

@@ -40,6 +40,9 @@ public:
     // The customFields column: NULL leaves the transaction's custom fields as they are; any other text gives
     // the list of its elements (empty when it is not a JSON list).
     static void readCustomFieldsFromResultSet(const sql::ResultSet& resultSet, ZKPSalesTransaction& transaction);
+    // The columns every sales document's row reads by name, from "memo" to "totalAmount": message and note,
+    // date, subtotal, discount, shipping, tax inclusion, rate, order, amount and code, and the total.
+    static void readAmountColumnsFromResultSet(const sql::ResultSet& resultSet, ZKPSalesTransaction& transaction);
 
     const std::shared_ptr<ZKPCustomerDataAccessor>& customerDA() const { return customerDA_; }
     void setCustomerDA(std::shared_ptr<ZKPCustomerDataAccessor> v) { customerDA_ = std::move(v); }
