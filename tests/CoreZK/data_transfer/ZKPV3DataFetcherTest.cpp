@@ -632,6 +632,7 @@ TEST_P(V3DataFetcherSwitchTest, AfterTheTransferLostItsCompanyNoPageIsSentAndNot
         R"({"dataRefreshRuleGroups": [{"rules": [{"clientClassName":"ZKPCustomer","pageSize":2}]}]})");
     fetcher->refreshLocalCache(delegate);
     ASSERT_TRUE(batch->waitForCalls(1));
+    forgetConnection();  // a company switch closes the cache
     c.act();
     batch->release(0);
     ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->ended(); }));

@@ -46,6 +46,8 @@ protected:
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, record, &statements_);
         return statements_;
     }
+    // For a test that closes the cache: its connection is gone, so tear-down must not touch it.
+    void forgetConnection() { db_ = nullptr; }
     // The rows of the query as "a|b|c" texts, NULL as "-".
     std::vector<std::string> rows(std::string_view sql) {
         std::vector<std::string> out;
