@@ -109,13 +109,14 @@ TEST_F(UTMDiscountsTest, DiscountAmountFromASubtotalAndPercent) {
 }
 
 TEST_F(UTMDiscountsTest, LineDiscountsAndDiscountedNets) {
-    const struct {
+    struct Case {
         const char* name;
         Setup setup;
         std::vector<const char*> discounts;
         std::vector<const char*> discountedNets;
         const char* transactionDiscount;
-    } cases[] = {
+    };
+    const std::vector<Case> cases = {
         {"grouped, largest line wins, adds up exactly",
          {.mode = 1, .amounts = {"33.33", "33.33", "33.34"}, .discount = "-10.00"},
          {"-3.33", "-3.34", "-3.33"},
