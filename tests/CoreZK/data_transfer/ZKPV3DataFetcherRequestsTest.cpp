@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -258,7 +259,15 @@ TEST_F(V3FetcherRequestsTest, NewCustomerCreateTravelsInsideTheFirstRefreshGroup
     fetcherWithProfile(kRefreshProfile)->uploadNewCustomer(customer, delegate);
     waitForEnd();
     ASSERT_EQ(batch->callCount(), 2u);
-    const auto first = batch->calls().at(0);
+    // The groups go out together, so they may reach the service in either order: the first group is the
+    // one that carries the write.
+    const auto batchCalls = batch->calls();
+    const auto carriesWrite = [](const auto& call) {
+        return std::any_of(call.items.begin(), call.items.end(), [](const auto& item) { return !item.query; });
+    };
+    const auto found = std::find_if(batchCalls.begin(), batchCalls.end(), carriesWrite);
+    ASSERT_NE(found, batchCalls.end());
+    const auto first = *found;
     ASSERT_EQ(first.items.size(), 3u);
     EXPECT_TRUE(first.items[0].query);
     EXPECT_FALSE(first.items[1].query);
@@ -389,7 +398,12 @@ TEST_F(V3FetcherRequestsTest, AttachableWritesByFileData) {
     fetcherWithProfile(kRefreshProfile)->uploadUpdatedAttachable(note, delegate);
     waitForEnd();
     ASSERT_GE(batch->callCount(), 1u);
-    EXPECT_NE(batch->calls().at(0).items.at(1).json.find("Attachable"), std::string::npos);
+    // The write goes in a batch; the groups go out together and may reach the service in either order.
+    const auto batchCalls = batch->calls();
+    EXPECT_TRUE(std::any_of(batchCalls.begin(), batchCalls.end(), [](const auto& call) {
+        return std::any_of(call.items.begin(), call.items.end(),
+                           [](const auto& item) { return item.json.find("Attachable") != std::string::npos; });
+    }));
     EXPECT_TRUE(singleRequests().empty());
 
     std::vector<std::string> updated;

@@ -10,6 +10,10 @@
 #include "model/accounting/ZKPSalesTransaction.h"
 #include "model/accounting/ZKWUTMScheme.h"
 
+// GCC 12 at -O3 takes the vectors inside the table of cases below for uninitialised when it inlines
+// their destructors; they are not.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 using accountingtest::TransactionModelHarness;
 using OptionalDecimal = std::optional<base::Decimal>;
 
