@@ -61,6 +61,10 @@ bool registerXMLMapping(std::string className, ZKPXMLMappingHooks hooks) {
 
 std::string getXMLElementName(const base::Class& cls) {
     if (const auto* hook = inheritedHook(cls, &ZKPXMLMappingHooks::getXMLElementName)) return (*hook)(cls);
+    return defaultXMLElementName(cls);
+}
+
+std::string defaultXMLElementName(const base::Class& cls) {
     std::string name = cls.name();
     if (name.starts_with("ZKP") || name.starts_with("ZKW")) name.erase(0, 3);
     if (!name.empty()) name[0] = base::toAsciiLower(name[0]);

@@ -38,6 +38,8 @@ bool registerXMLMapping(std::string className, ZKPXMLMappingHooks hooks);
 // The class name without a leading "ZKP" or "ZKW", first letter lower-cased (ZKPCustomer: "customer"),
 // unless the class gives its own.
 std::string getXMLElementName(const base::Class& cls);
+// That rule alone, without the hooks: for a class whose superclass gives a name it must not inherit.
+std::string defaultXMLElementName(const base::Class& cls);
 // The root node before the declaration runs: a fresh complex element for a direct subclass of the root
 // (or managed-object root) class, else a copy of the superclass's mapping under this class's element name.
 std::shared_ptr<XMLSimpleElementMetaData> allocXMLMetaData(const base::Class& cls);
