@@ -43,6 +43,25 @@ TEST(ZKPQueryDescriptorTest, OrderByHasTheDoubledSpaceAndNoSpaceBeforeCommas) {
               "ORDER BY  name ASC, txnDate DESC");
 }
 
+TEST(ZKPQueryDescriptorTest, ColumnSortsKeepOnlyTheTablesColumns) {
+    const std::vector<std::string> columns{"id", "txnDate"};
+    const std::vector<ZKPSortDescriptor> asked{{"txnDate", false},
+                                               {"t.id", true},
+                                               {"customerName", true},
+                                               {"id; DROP TABLE t", true},
+                                               {"other.id", true}};
+    const auto keys = [](const std::vector<ZKPSortDescriptor>& sorts) {
+        std::string out;
+        for (const auto& s : sorts) out += s.key + (s.ascending ? "+" : "-") + " ";
+        return out;
+    };
+    EXPECT_EQ(keys(ZKPQueryDescriptor::columnSortDescriptors(asked, {.table = "t", .columns = columns, .noun = "t"})),
+              "t.txnDate- t.id+ ");
+    EXPECT_EQ(keys(ZKPQueryDescriptor::columnSortDescriptors(
+                  asked, {.table = "t", .columns = columns, .noun = "t", .qualified = false, .passThrough = {"customerName"}})),
+              "txnDate- id+ customerName+ ");
+}
+
 TEST(ZKPQueryDescriptorTest, NewDescriptorHasNoPartsAndDescribesThem) {
     ZKPQueryDescriptor d;
     EXPECT_EQ(d.limit(), 0);

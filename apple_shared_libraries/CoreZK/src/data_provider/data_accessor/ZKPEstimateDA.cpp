@@ -243,23 +243,12 @@ ZKPEstimateDA::EstimateList ZKPEstimateDA::getEstimates(const std::optional<std:
     if (limit != 0)
         descriptor.setLimit(static_cast<std::int32_t>(
             std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))));
-    std::vector<ZKPSortDescriptor> kept;
     if (sort) {
-        const std::string prefix = std::string(kTable) + ".";
-        for (const auto& d : *sort) {
-            std::string_view column = d.key;
-            if (summary && column == "customerName") {
-                kept.push_back(d);
-                continue;
-            }
-            if (column.starts_with(prefix)) column.remove_prefix(prefix.size());
-            if (std::ranges::find(columns(), column) != columns().end())
-                kept.push_back(ZKPSortDescriptor{prefix + std::string(column), d.ascending});
-            else
-                ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no estimate column", d.key));
-        }
+        std::vector<std::string_view> passThrough;
+        if (summary) passThrough.push_back("customerName");
+        descriptor.setSortDescriptors(ZKPQueryDescriptor::columnSortDescriptors(
+            *sort, {.table = kTable, .columns = columns(), .noun = "estimate", .passThrough = std::move(passThrough)}));
     }
-    descriptor.setSortDescriptors(std::move(kept));
     if (summary) descriptor.setJoinSource(std::string(kCustomerJoin));
     const auto found = getEntitiesWithDescriptor(descriptor, std::move(arguments));
     if (!found) return std::nullopt;

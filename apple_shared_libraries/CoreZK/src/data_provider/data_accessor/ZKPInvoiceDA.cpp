@@ -303,23 +303,9 @@ std::optional<std::vector<ZKPInvoiceDA::InvoicePtr>> ZKPInvoiceDA::getInvoiceSum
     descriptor.setJoinSource(std::string(kCustomerJoin));
     const auto* condition = arguments.empty() ? nullptr : arguments.front().asString();
     descriptor.setCondition(base::format(kSummaryCondition, condition ? *condition : std::string("1")));
-    std::vector<ZKPSortDescriptor> kept;
-    if (sort) {
-        const std::string prefix = std::string(kTable) + ".";
-        for (const auto& d : *sort) {
-            std::string_view column = d.key;
-            if (column == "customerName") {
-                kept.push_back(d);
-                continue;
-            }
-            if (column.starts_with(prefix)) column.remove_prefix(prefix.size());
-            if (std::ranges::find(columns(), column) != columns().end())
-                kept.push_back(ZKPSortDescriptor{prefix + std::string(column), d.ascending});
-            else
-                ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no invoice column", d.key));
-        }
-    }
-    descriptor.setSortDescriptors(std::move(kept));
+    if (sort)
+        descriptor.setSortDescriptors(ZKPQueryDescriptor::columnSortDescriptors(
+            *sort, {.table = kTable, .columns = columns(), .noun = "invoice", .passThrough = {"customerName"}}));
     cacheToday();
     std::vector<base::Value> args;
     if (arguments.size() > 1) args.assign(arguments.begin() + 1, arguments.end());

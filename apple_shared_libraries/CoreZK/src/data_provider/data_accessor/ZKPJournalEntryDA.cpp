@@ -33,22 +33,6 @@ base::Value txnDateValue(const base::Dictionary& entity) {
     return date ? base::Value(*date) : base::Value();
 }
 
-// The descriptors whose key names a column of the table (with or without the table's prefix); the others
-// are logged and left out, so that only column names reach the ORDER BY text.
-std::vector<ZKPSortDescriptor> columnSorts(const std::vector<ZKPSortDescriptor>& descriptors) {
-    std::vector<ZKPSortDescriptor> kept;
-    const std::string prefix = std::string(kTable) + ".";
-    for (const auto& d : descriptors) {
-        std::string_view column = d.key;
-        if (column.starts_with(prefix)) column.remove_prefix(prefix.size());
-        if (std::ranges::find(columns(), column) != columns().end())
-            kept.push_back(ZKPSortDescriptor{std::string(column), d.ascending});
-        else
-            ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no journal entry column", d.key));
-    }
-    return kept;
-}
-
 const auto registration = [] {
     base::ClassBuilder<ZKPJournalEntryDA, ZKPTransactionDA>("ZKPJournalEntryDA");
     return true;
@@ -118,7 +102,11 @@ ZKPJournalEntryDA::JournalEntryList ZKPJournalEntryDA::getAllJournalEntries(
     auto timer = ZKPPerformanceTimer::timer();
     auto found = getEntitiesWithSQL(base::format("SELECT * FROM journal_entry_table_v3  WHERE (deleted IS NULL OR "
                                                  "deleted != 1) %@",
-                                                 ZKPQueryDescriptor::getOrderByString(columnSorts(sortDescriptors))),
+                                                 ZKPQueryDescriptor::getOrderByString(ZKPQueryDescriptor::columnSortDescriptors(
+                                                     sortDescriptors, {.table = kTable,
+                                                                       .columns = columns(),
+                                                                       .noun = "journal entry",
+                                                                       .qualified = false}))),
                                     {});
     timer->logLapWithDescription(std::string("Reading general journal entries"));
     JournalEntryList entries;

@@ -483,17 +483,8 @@ std::vector<ZKPSortDescriptor> ZKPPurchaseDA::standardSortDescriptors() {
 std::string ZKPPurchaseDA::typeComparisonParam(std::string_view text) { return "%" + std::string(text) + "%"; }
 
 std::string ZKPPurchaseDA::orderBy(const SortDescriptors& sort) const {
-    std::vector<ZKPSortDescriptor> kept;
-    for (const auto& d : sort ? *sort : standardSortDescriptors()) {
-        std::string_view column = d.key;
-        const std::string prefix = std::string(kTable) + ".";
-        if (column.starts_with(prefix)) column.remove_prefix(prefix.size());
-        if (std::ranges::find(columns(), column) != columns().end())
-            kept.push_back(ZKPSortDescriptor{std::string(kTable) + "." + std::string(column), d.ascending});
-        else
-            ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no purchase column", d.key));
-    }
-    return ZKPQueryDescriptor::getOrderByString(kept);
+    return ZKPQueryDescriptor::getOrderByString(ZKPQueryDescriptor::columnSortDescriptors(
+        sort ? *sort : standardSortDescriptors(), {.table = kTable, .columns = columns(), .noun = "purchase"}));
 }
 
 ZKPPurchaseDA::PurchaseList ZKPPurchaseDA::list(const std::string& sql, std::vector<base::Value> args, ListRead* read) {

@@ -1,6 +1,10 @@
 #include "data_provider/data_accessor/ZKPQueryDescriptor.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "base/Format.h"
+#include "utilities/ZKPLogger.h"
 
 std::string ZKPQueryDescriptor::getOrderByString(const std::vector<ZKPSortDescriptor>& descriptors) {
     std::string out;
@@ -13,6 +17,25 @@ std::string ZKPQueryDescriptor::getOrderByString(const std::vector<ZKPSortDescri
         first = false;
     }
     return out;
+}
+
+std::vector<ZKPSortDescriptor> ZKPQueryDescriptor::columnSortDescriptors(
+    const std::vector<ZKPSortDescriptor>& descriptors, const ColumnSort& sort) {
+    std::vector<ZKPSortDescriptor> kept;
+    const std::string prefix = std::string(sort.table) + ".";
+    for (const auto& d : descriptors) {
+        std::string_view column = d.key;
+        if (std::ranges::find(sort.passThrough, column) != sort.passThrough.end()) {
+            kept.push_back(d);
+            continue;
+        }
+        if (column.starts_with(prefix)) column.remove_prefix(prefix.size());
+        if (std::ranges::find(sort.columns, column) != sort.columns.end())
+            kept.push_back(ZKPSortDescriptor{(sort.qualified ? prefix : std::string()) + std::string(column), d.ascending});
+        else
+            ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no %@ column", d.key, std::string(sort.noun)));
+    }
+    return kept;
 }
 
 std::string ZKPQueryDescriptor::getSQL() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Object.h"
@@ -39,6 +40,19 @@ public:
 
     // "ORDER BY  a ASC, b DESC" (two spaces after BY, none before a comma); "" for no descriptors.
     static std::string getOrderByString(const std::vector<ZKPSortDescriptor>& descriptors);
+    // The descriptors whose key names one of `columns`, bare or qualified by `table`, written as
+    // "table.column" when `qualified`, else bare; a key among `passThrough` is kept as given. Any other key
+    // is logged ("... which names no <noun> column") and left out, so that no caller's text reaches an
+    // ORDER BY.
+    struct ColumnSort {
+        std::string_view table;
+        const std::vector<std::string>& columns;
+        std::string_view noun;
+        bool qualified = true;
+        std::vector<std::string_view> passThrough = {};
+    };
+    static std::vector<ZKPSortDescriptor> columnSortDescriptors(const std::vector<ZKPSortDescriptor>& descriptors,
+                                                                const ColumnSort& sort);
     // "SELECT f FROM t j WHERE c o l s": an unset join, order, limit or offset leaves its spaces; no
     // condition is "1"; LIMIT and OFFSET only when greater than 0.
     std::string getSQL() const;

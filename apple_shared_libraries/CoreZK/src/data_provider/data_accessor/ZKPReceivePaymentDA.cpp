@@ -94,19 +94,9 @@ std::vector<std::string> texts(const std::string& sql, const std::string& id) {
 }
 
 std::string orderBy(const std::optional<std::vector<ZKPSortDescriptor>>& sort) {
-    std::vector<ZKPSortDescriptor> kept;
-    if (sort) {
-        const std::string prefix = std::string(kTable) + ".";
-        for (const auto& d : *sort) {
-            std::string_view column = d.key;
-            if (column.starts_with(prefix)) column.remove_prefix(prefix.size());
-            if (std::ranges::find(columns(), column) != columns().end())
-                kept.push_back(ZKPSortDescriptor{prefix + std::string(column), d.ascending});
-            else
-                ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no payment column", d.key));
-        }
-    }
-    return ZKPQueryDescriptor::getOrderByString(kept);
+    if (!sort) return {};
+    return ZKPQueryDescriptor::getOrderByString(ZKPQueryDescriptor::columnSortDescriptors(
+        *sort, {.table = kTable, .columns = columns(), .noun = "payment"}));
 }
 
 const auto registration = [] {

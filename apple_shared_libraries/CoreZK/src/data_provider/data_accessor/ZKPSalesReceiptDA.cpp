@@ -119,19 +119,9 @@ std::shared_ptr<T> lookUp(const std::shared_ptr<Accessor>& accessor, const std::
 // out with a warning, so that no caller's text reaches the statement.
 std::string orderBy(const std::optional<std::vector<ZKPSortDescriptor>>& sort, const std::vector<std::string>& columns,
                     std::string_view qualifier) {
-    std::vector<ZKPSortDescriptor> kept;
-    if (sort) {
-        const std::string prefix = std::string(qualifier) + ".";
-        for (const auto& d : *sort) {
-            std::string_view column = d.key;
-            if (column.starts_with(prefix)) column.remove_prefix(prefix.size());
-            if (std::ranges::find(columns, column) != columns.end())
-                kept.push_back(ZKPSortDescriptor{std::string(column), d.ascending});
-            else
-                ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no receipt column", d.key));
-        }
-    }
-    return ZKPQueryDescriptor::getOrderByString(kept);
+    if (!sort) return {};
+    return ZKPQueryDescriptor::getOrderByString(ZKPQueryDescriptor::columnSortDescriptors(
+        *sort, {.table = qualifier, .columns = columns, .noun = "receipt", .qualified = false}));
 }
 
 template <class T>
@@ -354,17 +344,9 @@ std::vector<ZKPSalesReceiptDA::ReceiptPtr> ZKPSalesReceiptDA::getAllSalesReceipt
     descriptor.setCondition(std::string(
         "customerId=? AND (salesreceipt_table_v3.deleted IS NULL OR salesreceipt_table_v3.deleted!=1) "
         "AND (salesreceipt_table_v3.status IS NULL OR salesreceipt_table_v3.status NOT LIKE 'Pending')"));
-    std::vector<ZKPSortDescriptor> kept;
     if (sort)
-        for (const auto& d : *sort) {
-            std::string_view column = d.key;
-            if (column.starts_with("salesreceipt_table_v3.")) column.remove_prefix(22);
-            if (std::ranges::find(salesColumns(), column) != salesColumns().end())
-                kept.push_back(ZKPSortDescriptor{"salesreceipt_table_v3." + std::string(column), d.ascending});
-            else
-                ZKP_LOG_WARNING(base::format("Ignoring the sort key %@, which names no receipt column", d.key));
-        }
-    descriptor.setSortDescriptors(std::move(kept));
+        descriptor.setSortDescriptors(ZKPQueryDescriptor::columnSortDescriptors(
+            *sort, {.table = kSalesTable, .columns = salesColumns(), .noun = "receipt"}));
     auto found = typed<ZKPSalesReceipt>(
         getEntitiesWithDescriptor(descriptor, {customerId ? base::Value(*customerId) : base::Value()}));
     timer->logLapWithDescription(base::format("Reading sales receipts for customer %@", customerId));
