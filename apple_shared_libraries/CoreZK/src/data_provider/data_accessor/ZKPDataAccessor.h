@@ -256,6 +256,16 @@ protected:
     ZKPQueryMetaData queryMetaData_;
     std::shared_ptr<ZKPEntitiesMemCache> memCache_ = std::make_shared<ZKPEntitiesMemCache>();
 
+    // The entities of a read that are T's, in order; empty when the read failed.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> entitiesOfClass(const ZKPOptionalEntityList& found) {
+        std::vector<std::shared_ptr<T>> out;
+        if (!found) return out;
+        out.reserve(found->size());
+        for (const auto& entity : *found)
+            if (auto t = std::dynamic_pointer_cast<T>(entity)) out.push_back(std::move(t));
+        return out;
+    }
     // The summary `da` reads for the held object's id, as T; null for none, no accessor or an id without a row.
     template <class T>
     static std::shared_ptr<T> summaryOfHeld(ZKPDataAccessorProtocol* da, const std::shared_ptr<T>& held) {

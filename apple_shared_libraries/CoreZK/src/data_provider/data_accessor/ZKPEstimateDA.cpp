@@ -63,11 +63,6 @@ constexpr std::string_view kSummaryFields =
 
 base::Value textValue(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }
 
-template <class T>
-std::shared_ptr<T> hollow(const std::optional<std::string>& id) {
-    return id ? ZKPEntityBase::hollowInstanceWithId<T>(id) : nullptr;
-}
-
 template <class T, class Accessor>
 std::shared_ptr<T> lookUp(const std::shared_ptr<Accessor>& accessor, const std::optional<std::string>& id, bool detail) {
     if (!accessor) return nullptr;
@@ -169,7 +164,7 @@ void ZKPEstimateDA::readEstimateSummary(ZKPEstimate& estimate, const sql::Result
     estimate.setInternalId(rs.stringForColumn("id"));
     estimate.setSyncToken(rs.stringForColumn("syncToken"));
     estimate.setEstimateNumber(rs.stringForColumn("estimateNumber"));
-    estimate.setPrivateCustomer(hollow<ZKPCustomer>(rs.stringForColumn("customerId")));
+    estimate.setPrivateCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(rs.stringForColumn("customerId")));
     estimate.setCurrency(rs.stringForColumn("currencyCode"));
     readAmountColumnsFromResultSet(rs, estimate);
     estimate.setBalance(decimalNumberForColumn(rs, "balance"));
@@ -185,8 +180,8 @@ void ZKPEstimateDA::readEstimateDetail(ZKPEstimate& estimate, const sql::ResultS
     readEstimateSummary(estimate, rs);
     estimate.setCreateTime(timeStampForColumn(rs, "createTime"));
     estimate.setLastUpdateTime(timeStampForColumn(rs, "lastUpdateTime"));
-    estimate.setDepartment(hollow<ZKPDepartment>(rs.stringForColumn("departmentId")));
-    estimate.setCategory(hollow<ZKPClass>(rs.stringForColumn("classId")));
+    estimate.setDepartment(ZKPEntityBase::hollowInstanceWithId<ZKPDepartment>(rs.stringForColumn("departmentId")));
+    estimate.setCategory(ZKPEntityBase::hollowInstanceWithId<ZKPClass>(rs.stringForColumn("classId")));
     estimate.setExchangeRate(decimalNumberForColumn(rs, "exchangeRate"));
     estimate.setTransactionEmailAddress(rs.stringForColumn("emailAddress"));
     estimate.setStatus(rs.stringForColumn("status"));

@@ -88,11 +88,6 @@ constexpr std::string_view kDetailOnly =
 base::Value decimalValue(const std::optional<base::Decimal>& value) { return value ? base::Value(*value) : base::Value(); }
 base::Value textValue(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }
 
-template <class T>
-std::shared_ptr<T> hollow(const std::optional<std::string>& id) {
-    return id ? ZKPEntityBase::hollowInstanceWithId<T>(id) : nullptr;
-}
-
 // The entity an accessor answers for the id, as a T; null when it answers none.
 template <class T, class Accessor, class Read>
 std::shared_ptr<T> lookUp(const std::shared_ptr<Accessor>& accessor, const std::optional<std::string>& id, Read read) {
@@ -424,13 +419,13 @@ void ZKPInvoiceDA::readInvoiceFromSummary(ZKPInvoice& invoice, const sql::Result
 void ZKPInvoiceDA::readInvoiceFromDetail(ZKPInvoice& invoice, const sql::ResultSet& rs) {
     readInvoiceFromSummary(invoice, rs);
     invoice.setCreateTime(timeStampForColumn(rs, "createTime"));
-    invoice.setArAccount(hollow<ZKPAccount>(rs.stringForColumn("arAccountId")));
-    invoice.setDepartment(hollow<ZKPDepartment>(rs.stringForColumn("departmentId")));
-    invoice.setCategory(hollow<ZKPClass>(rs.stringForColumn("classId")));
+    invoice.setArAccount(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(rs.stringForColumn("arAccountId")));
+    invoice.setDepartment(ZKPEntityBase::hollowInstanceWithId<ZKPDepartment>(rs.stringForColumn("departmentId")));
+    invoice.setCategory(ZKPEntityBase::hollowInstanceWithId<ZKPClass>(rs.stringForColumn("classId")));
     invoice.setExchangeRate(decimalNumberForColumn(rs, "exchangeRate"));
     invoice.setTransactionEmailAddress(rs.stringForColumn("emailAddress"));
-    invoice.setDepositToAccount(hollow<ZKPAccount>(rs.stringForColumn("depositToAccountId")));
-    invoice.setPaymentMethod(hollow<ZKPPaymentMethod>(rs.stringForColumn("paymentMethodId")));
+    invoice.setDepositToAccount(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(rs.stringForColumn("depositToAccountId")));
+    invoice.setPaymentMethod(ZKPEntityBase::hollowInstanceWithId<ZKPPaymentMethod>(rs.stringForColumn("paymentMethodId")));
     invoice.setCheckNumber(rs.stringForColumn("paymentRefNum"));
     invoice.setAllowOvrPayment(rs.boolForColumn("allowOvrPayment"));
     invoice.setStatus(rs.stringForColumn("status"));

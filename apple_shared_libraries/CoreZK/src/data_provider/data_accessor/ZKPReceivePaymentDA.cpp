@@ -73,15 +73,6 @@ bool linksTo(const base::Dictionary* link, std::string_view type) {
     return text && *text == type;
 }
 
-template <class T>
-std::vector<std::shared_ptr<T>> typed(const ZKPOptionalEntityList& found) {
-    std::vector<std::shared_ptr<T>> out;
-    if (!found) return out;
-    for (const auto& entity : *found)
-        if (auto t = std::dynamic_pointer_cast<T>(entity)) out.push_back(std::move(t));
-    return out;
-}
-
 // One text column of the rows of the statement, bound to the id.
 std::vector<std::string> texts(const std::string& sql, const std::string& id) {
     std::vector<std::string> out;
@@ -363,7 +354,7 @@ void ZKPReceivePaymentDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
 
 std::optional<std::vector<ZKPReceivePaymentDA::PaymentPtr>> ZKPReceivePaymentDA::getAllReceivePayments(
     const SortDescriptors& sort) {
-    auto found = typed<ZKPReceivePayment>(getEntitiesWithSQL(
+    auto found = entitiesOfClass<ZKPReceivePayment>(getEntitiesWithSQL(
         base::format("SELECT * FROM %@ WHERE %@ AND customerId IN (SELECT id FROM customer_table_v3 WHERE active=1) %@",
                      std::string(kTable), std::string(kLive), orderBy(sort)),
         {}));
@@ -373,7 +364,7 @@ std::optional<std::vector<ZKPReceivePaymentDA::PaymentPtr>> ZKPReceivePaymentDA:
 
 std::optional<std::vector<ZKPReceivePaymentDA::PaymentPtr>> ZKPReceivePaymentDA::getAllReceivePaymentsForCustomer(
     const std::optional<std::string>& customerId, const SortDescriptors& sort) {
-    auto found = typed<ZKPReceivePayment>(getEntitiesWithSQL(
+    auto found = entitiesOfClass<ZKPReceivePayment>(getEntitiesWithSQL(
         base::format("SELECT * FROM %@ WHERE customerId=? AND %@ %@", std::string(kTable), std::string(kLive),
                      orderBy(sort)),
         {customerId ? base::Value(*customerId) : base::Value()}));

@@ -103,11 +103,6 @@ base::Value customFieldsValue(const base::Dictionary& entity) {
     return base::Value();
 }
 
-template <class T>
-std::shared_ptr<T> hollow(const std::optional<std::string>& id) {
-    return id ? ZKPEntityBase::hollowInstanceWithId<T>(id) : nullptr;
-}
-
 template <class T, class Accessor, class Read>
 std::shared_ptr<T> lookUp(const std::shared_ptr<Accessor>& accessor, const std::optional<std::string>& id, Read read) {
     if (!accessor) return nullptr;
@@ -122,16 +117,6 @@ std::string orderBy(const std::optional<std::vector<ZKPSortDescriptor>>& sort, c
     if (!sort) return {};
     return ZKPQueryDescriptor::getOrderByString(ZKPQueryDescriptor::columnSortDescriptors(
         *sort, {.table = qualifier, .columns = columns, .noun = "receipt", .qualified = false}));
-}
-
-template <class T>
-std::vector<std::shared_ptr<T>> typed(const ZKPOptionalEntityList& found) {
-    std::vector<std::shared_ptr<T>> out;
-    if (!found) return out;
-    out.reserve(found->size());
-    for (const auto& entity : *found)
-        if (auto receipt = std::dynamic_pointer_cast<T>(entity)) out.push_back(std::move(receipt));
-    return out;
 }
 
 // Completes a full receipt with addresses, lines and tax details; see getSalesReceiptDetail.
@@ -259,10 +244,10 @@ void ZKPSalesReceiptDA::readSalesReceiptFromSummary(ZKPSalesReceipt& receipt, co
     receipt.setInternalId(rs.stringForColumn("id"));
     receipt.setSyncToken(rs.stringForColumn("syncToken"));
     receipt.setSalesReceiptNumber(rs.stringForColumn("salesReceiptNumber"));
-    receipt.setPrivateCustomer(hollow<ZKPCustomer>(rs.stringForColumn("customerId")));
+    receipt.setPrivateCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(rs.stringForColumn("customerId")));
     receipt.setCurrency(rs.stringForColumn("currencyCode"));
     readAmountColumnsFromResultSet(rs, receipt);
-    receipt.setPaymentMethod(hollow<ZKPPaymentMethod>(rs.stringForColumn("paymentMethodId")));
+    receipt.setPaymentMethod(ZKPEntityBase::hollowInstanceWithId<ZKPPaymentMethod>(rs.stringForColumn("paymentMethodId")));
     receipt.setCheckNumber(rs.stringForColumn("paymentRefNum"));
     receipt.setNumDaysDue(0);
 }
@@ -271,11 +256,11 @@ void ZKPSalesReceiptDA::readSalesReceiptFromDetail(ZKPSalesReceipt& receipt, con
     readSalesReceiptFromSummary(receipt, rs);
     receipt.setCreateTime(timeStampForColumn(rs, "createTime"));
     receipt.setLastUpdateTime(timeStampForColumn(rs, "lastUpdateTime"));
-    receipt.setDepartment(hollow<ZKPDepartment>(rs.stringForColumn("departmentId")));
-    receipt.setCategory(hollow<ZKPClass>(rs.stringForColumn("classId")));
+    receipt.setDepartment(ZKPEntityBase::hollowInstanceWithId<ZKPDepartment>(rs.stringForColumn("departmentId")));
+    receipt.setCategory(ZKPEntityBase::hollowInstanceWithId<ZKPClass>(rs.stringForColumn("classId")));
     receipt.setExchangeRate(decimalNumberForColumn(rs, "exchangeRate"));
     receipt.setTransactionEmailAddress(rs.stringForColumn("emailAddress"));
-    receipt.setDepositToAccount(hollow<ZKPAccount>(rs.stringForColumn("depositToAccountId")));
+    receipt.setDepositToAccount(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(rs.stringForColumn("depositToAccountId")));
     receipt.setStatus(rs.stringForColumn("status"));
     receipt.setPrintStatus(static_cast<std::int32_t>(
         printStatusFromString(rs.textForColumnIndex(rs.columnIndexForName("printStatus")))));
@@ -327,7 +312,7 @@ void ZKPSalesReceiptDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
 
 std::vector<ZKPSalesReceiptDA::ReceiptPtr> ZKPSalesReceiptDA::getAllSalesReceipts(const SortDescriptors& sort) {
     auto timer = ZKPPerformanceTimer::timer();
-    auto found = typed<ZKPSalesReceipt>(getEntitiesWithSQL(
+    auto found = entitiesOfClass<ZKPSalesReceipt>(getEntitiesWithSQL(
         base::format("SELECT * FROM all_sales_receipts_summary_view_v3 WHERE %@ %@", std::string(kActiveCustomerCondition),
                      orderBy(sort, viewColumns(), "all_sales_receipts_summary_view_v3")),
         {}));
@@ -347,7 +332,7 @@ std::vector<ZKPSalesReceiptDA::ReceiptPtr> ZKPSalesReceiptDA::getAllSalesReceipt
     if (sort)
         descriptor.setSortDescriptors(ZKPQueryDescriptor::columnSortDescriptors(
             *sort, {.table = kSalesTable, .columns = salesColumns(), .noun = "receipt"}));
-    auto found = typed<ZKPSalesReceipt>(
+    auto found = entitiesOfClass<ZKPSalesReceipt>(
         getEntitiesWithDescriptor(descriptor, {customerId ? base::Value(*customerId) : base::Value()}));
     timer->logLapWithDescription(base::format("Reading sales receipts for customer %@", customerId));
     return found;
@@ -476,16 +461,16 @@ void ZKPRefundReceiptDA::readRefundReceiptFromDetail(ZKPRefundReceipt& receipt, 
     receipt.setLastUpdateTime(timeStampForColumn(rs, "lastUpdateTime"));
     receipt.setSyncToken(rs.stringForColumn("syncToken"));
     receipt.setReceiptNumber(rs.stringForColumn("docNumber"));
-    receipt.setDepartment(hollow<ZKPDepartment>(rs.stringForColumn("departmentId")));
-    receipt.setCategory(hollow<ZKPClass>(rs.stringForColumn("classId")));
-    receipt.setPrivateCustomer(hollow<ZKPCustomer>(rs.stringForColumn("customerId")));
+    receipt.setDepartment(ZKPEntityBase::hollowInstanceWithId<ZKPDepartment>(rs.stringForColumn("departmentId")));
+    receipt.setCategory(ZKPEntityBase::hollowInstanceWithId<ZKPClass>(rs.stringForColumn("classId")));
+    receipt.setPrivateCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(rs.stringForColumn("customerId")));
     receipt.setCurrency(rs.stringForColumn("currencyCode"));
     receipt.setExchangeRate(decimalNumberForColumn(rs, "exchangeRate"));
     receipt.setTransactionEmailAddress(rs.stringForColumn("transactionEmailAddress"));
     readAmountColumnsFromResultSet(rs, receipt);
     receipt.setBalance(decimalNumberForColumn(rs, "balance"));
-    receipt.setDepositToAccount(hollow<ZKPAccount>(rs.stringForColumn("depositToAccountId")));
-    receipt.setPaymentMethod(hollow<ZKPPaymentMethod>(rs.stringForColumn("paymentMethodId")));
+    receipt.setDepositToAccount(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(rs.stringForColumn("depositToAccountId")));
+    receipt.setPaymentMethod(ZKPEntityBase::hollowInstanceWithId<ZKPPaymentMethod>(rs.stringForColumn("paymentMethodId")));
     receipt.setCheckNumber(rs.stringForColumn("paymentRefNum"));
     receipt.setPrintStatus(static_cast<std::int32_t>(
         printStatusFromString(rs.textForColumnIndex(rs.columnIndexForName("printStatus")))));
@@ -518,7 +503,7 @@ void ZKPRefundReceiptDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
 
 std::vector<ZKPRefundReceiptDA::ReceiptPtr> ZKPRefundReceiptDA::getAllRefundReceipts(const SortDescriptors& sort) {
     auto timer = ZKPPerformanceTimer::timer();
-    auto found = typed<ZKPRefundReceipt>(getEntitiesWithSQL(
+    auto found = entitiesOfClass<ZKPRefundReceipt>(getEntitiesWithSQL(
         base::format("SELECT * FROM refund_receipt_table_v3 WHERE %@ %@", std::string(kActiveCustomerCondition),
                      orderBy(sort, refundColumns(), kRefundTable)),
         {}));

@@ -151,7 +151,6 @@ void ZKPSalesTransactionDA::readAmountColumnsFromResultSet(const sql::ResultSet&
     transaction.setTaxRate(decimalNumberForColumn(rs, "taxRate"));
     transaction.setTaxBeforeDiscount(!rs.boolForColumn("taxAfterDiscount"));
     transaction.setTaxAmount(decimalNumberForColumn(rs, "taxAmount"));
-    const auto code = rs.stringForColumn("txnTaxCodeId");
-    transaction.setSalesTaxCode(code ? ZKPEntityBase::hollowInstanceWithId<ZKPSalesTaxCode>(code) : nullptr);
+    transaction.setSalesTaxCode(ZKPEntityBase::hollowInstanceWithId<ZKPSalesTaxCode>(rs.stringForColumn("txnTaxCodeId")));
     transaction.ZKPTransaction::setTotalAmount(decimalNumberForColumn(rs, "totalAmount"));
 }
