@@ -85,28 +85,19 @@ void ZKPAccountsReport::beginCalculationForResultWithKey(const std::string& key)
     reportProcessingDidBeginForKey(key);
     if (key == kSharedResultKey_AccountHierarchy) {
         // The hierarchy step holds the report strongly, the way the shared lookup is kept alive meanwhile.
-        auto self = std::static_pointer_cast<ZKPAccountsReport>(shared_from_this());
+        // A failed query is no empty chart of accounts: the key is not made valid.
         auto outcome = std::make_shared<std::shared_ptr<const ZKPHierarchy>>();
-        auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-            [outcome](base::Operation& running) -> base::Value {
+        calculateOnDatabaseQueue(
+            key,
+            [outcome](base::Operation& running) {
                 *outcome = asyncGenerateHierarchyDictionary(running);
-                return {};
+                return *outcome != nullptr;
             },
-            [self, key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-                self->operationCompletedForKey(key, done);
-                if (!done || done->isCancelled()) return;
-                // A failed query is no empty chart of accounts: the key is not made valid.
-                if (!*outcome) {
-                    self->reportProcessingCanceledForKey(key);
-                    return;
-                }
-                self->reportProcessingDidFinishForKey(
-                    key, [dictionary = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                        if (auto result = std::dynamic_pointer_cast<ZKPAccountHierarchyResult>(value))
-                            result->setAccountDictionary(dictionary);
-                    });
-            });
-        storeOperation(key, operation);
+            [outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+                if (auto result = std::dynamic_pointer_cast<ZKPAccountHierarchyResult>(value))
+                    result->setAccountDictionary(*outcome);
+            },
+            /*holdReport=*/true);
         return;
     }
     if (!isListKey(key)) {
@@ -131,30 +122,20 @@ void ZKPAccountsReport::continueCalculationForListKey(const std::string& key,
                                                       std::shared_ptr<const ZKPHierarchy> hierarchy) {
     std::weak_ptr<ZKPAccountsReport> weakSelf = std::static_pointer_cast<ZKPAccountsReport>(shared_from_this());
     auto outcome = std::make_shared<std::shared_ptr<TAVRMutableGroupedArray>>();
-    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-        [weakSelf, key, hierarchy = std::move(hierarchy), outcome](base::Operation& running) -> base::Value {
+    calculateOnDatabaseQueue(
+        key,
+        [weakSelf, key, hierarchy = std::move(hierarchy), outcome](base::Operation& running) {
             auto self = weakSelf.lock();
-            if (!self) return {};
+            if (!self) return false;
             const auto filter = self->currentFilter();
             const std::string term = filter ? filter->searchTerm().value_or("") : "";
             *outcome = asyncPerformAccountsQuery(accountTypeNamesForKey(key), term, hierarchy, running);
-            return {};
+            return *outcome != nullptr;
         },
-        [weakSelf, key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->operationCompletedForKey(key, done);
-            if (!done || done->isCancelled()) return;
-            if (!*outcome) {
-                self->reportProcessingCanceledForKey(key);
-                return;
-            }
-            self->reportProcessingDidFinishForKey(
-                key, [grouped = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                    if (auto list = std::dynamic_pointer_cast<ZKPAccountsReportResult>(value)) list->setGroupedArray(grouped);
-                });
+        [outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+            if (auto list = std::dynamic_pointer_cast<ZKPAccountsReportResult>(value))
+                list->setGroupedArray(*outcome);
         });
-    storeOperation(key, operation);
 }
 
 void ZKPAccountsReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {

@@ -8,9 +8,11 @@
 #include "AdvancedReports/ZKPAdvancedReportAtomicCollections.h"
 #include "AdvancedReports/ZKPAdvancedReportFactory.h"
 #include "AdvancedReports/ZKPAdvancedReportNotificationInfo.h"
+#include "base/BlockOperation.h"
 #include "base/Format.h"
 #include "base/NotificationCenter.h"
 #include "base/Strings.h"
+#include "data_provider/ZKPDBManager.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "utilities/ZKPLogger.h"
 
@@ -135,6 +137,32 @@ std::shared_ptr<ZKPAdvancedReportResult> ZKPAdvancedReport::newResultValueForKey
 
 void ZKPAdvancedReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
     reportProcessingCanceledForKey(std::move(key));
+}
+
+void ZKPAdvancedReport::calculateOnDatabaseQueue(const std::string& key,
+                                                 std::function<bool(base::Operation&)> work,
+                                                 ResultBlock finish, bool holdReport) {
+    auto self = shared_from_this();
+    // The work's answer, handed from the database queue to the completion, which runs after it.
+    auto succeeded = std::make_shared<bool>(false);
+    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
+        [work = std::move(work), succeeded](base::Operation& running) -> base::Value {
+            *succeeded = work(running);
+            return {};
+        },
+        [weakSelf = std::weak_ptr(self), held = holdReport ? self : nullptr, key, succeeded,
+         finish = std::move(finish)](const std::shared_ptr<base::Operation>& done, const base::Value&) {
+            auto report = weakSelf.lock();
+            if (!report) return;
+            report->operationCompletedForKey(key, done);
+            if (!done || done->isCancelled()) return;
+            if (!*succeeded) {
+                report->reportProcessingCanceledForKey(key);
+                return;
+            }
+            report->reportProcessingDidFinishForKey(key, finish);
+        });
+    storeOperation(key, operation);
 }
 
 void ZKPAdvancedReport::cancelFiledOperations(const std::optional<std::string>& key, bool filedKeysOnly) {

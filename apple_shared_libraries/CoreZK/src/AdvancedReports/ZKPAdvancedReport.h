@@ -177,6 +177,11 @@ public:
     // Files the key's operation, replacing an earlier one; an operation whose completion already ran
     // (operationCompletedForKey before the store) is not filed.
     void storeOperation(const std::string& key, std::shared_ptr<base::Operation> operation);
+    // Runs `work` on the database queue as the key's filed operation. When it ends uncancelled while the
+    // report exists, the key is finished through `finish`, or cancelled when `work` answered false (a failed
+    // read is no empty result). `holdReport` keeps the report alive until then.
+    void calculateOnDatabaseQueue(const std::string& key, std::function<bool(base::Operation&)> work,
+                                  ResultBlock finish, bool holdReport = false);
     // Takes the key's operation out of the table; none when there is none.
     std::shared_ptr<base::Operation> takeOperation(std::string_view key);
     // A completion: removes the key's entry when it is this operation; when the operation was not filed

@@ -95,22 +95,16 @@ void ZKPAdvancedTaxCodeSummaryReport::beginCalculationForResultWithKey(const std
     auto self = std::static_pointer_cast<ZKPAdvancedTaxCodeSummaryReport>(shared_from_this());
     // The list, handed from the DB queue to the completion (which runs after it, on the main queue).
     auto outcome = std::make_shared<std::shared_ptr<const List>>();
-    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-        [self, key, outcome](base::Operation&) -> base::Value {
+    calculateOnDatabaseQueue(
+        key,
+        [self, key, outcome](base::Operation&) {
             *outcome = self->generateResult(key);
-            return {};
+            return true;
         },
-        [weakSelf = std::weak_ptr(self), key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->operationCompletedForKey(key, done);
-            if (!done || done->isCancelled()) return;
-            self->reportProcessingDidFinishForKey(key, [list = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                if (auto result = std::dynamic_pointer_cast<ZKPAdvancedTaxCodeListSummaryResult>(value))
-                    result->setList(list);
-            });
+        [outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+            if (auto result = std::dynamic_pointer_cast<ZKPAdvancedTaxCodeListSummaryResult>(value))
+                result->setList(*outcome);
         });
-    storeOperation(key, operation);
 }
 
 void ZKPAdvancedTaxCodeSummaryReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {

@@ -117,30 +117,17 @@ template <class Dictionary>
 void ZKPCustomersReport::queueStep(const std::string& key,
                                    std::shared_ptr<const Dictionary> (*step)(const base::Operation&),
                                    void (*store)(ZKPAdvancedReportResult&, std::shared_ptr<const Dictionary>)) {
-    std::weak_ptr<ZKPCustomersReport> weakSelf = std::static_pointer_cast<ZKPCustomersReport>(shared_from_this());
-    // The step's answer, handed from the DB queue to the completion (which runs after it, on the main queue).
+    // The step's answer; a failed query is no empty hierarchy: the key is not made valid.
     auto outcome = std::make_shared<std::shared_ptr<const Dictionary>>();
-    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-        [step, outcome](base::Operation& running) -> base::Value {
+    calculateOnDatabaseQueue(
+        key,
+        [step, outcome](base::Operation& running) {
             *outcome = step(running);
-            return {};
+            return *outcome != nullptr;
         },
-        [weakSelf, key, outcome, store](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->operationCompletedForKey(key, done);
-            if (!done || done->isCancelled()) return;
-            // A failed query is no empty hierarchy: the key is not made valid.
-            if (!*outcome) {
-                self->reportProcessingCanceledForKey(key);
-                return;
-            }
-            self->reportProcessingDidFinishForKey(
-                key, [store, dictionary = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                    if (value) store(*value, dictionary);
-                });
+        [store, outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+            if (value) store(*value, *outcome);
         });
-    storeOperation(key, operation);
 }
 
 void ZKPCustomersReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
@@ -183,36 +170,25 @@ void ZKPCustomersReport::continueCalculationForResultWithKey(const std::string& 
                                                              ZKPGeoLocation::Coordinate origin) {
     std::weak_ptr<ZKPCustomersReport> weakSelf = std::static_pointer_cast<ZKPCustomersReport>(shared_from_this());
     auto outcome = std::make_shared<std::shared_ptr<ZKPCustomersReportDataSource>>();
-    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-        [weakSelf, key, customerHierarchy, origin, outcome](base::Operation& running) -> base::Value {
+    calculateOnDatabaseQueue(
+        key,
+        [weakSelf, key, customerHierarchy, origin, outcome](base::Operation& running) {
             auto self = weakSelf.lock();
-            if (!self) return {};
+            if (!self) return false;
             const auto filter = self->currentFilter();
             const std::string term = filter ? filter->searchTerm().value_or("") : "";
             auto dataSource = asyncGenerateResult(key, term, customerHierarchy, running, origin.latitude,
                                                   origin.longitude, base::Clock::now());
             if (dataSource) dataSource->setCustomerHierarchy(customerHierarchy);
             *outcome = std::move(dataSource);
-            return {};
+            return *outcome != nullptr;
         },
-        [weakSelf, key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->operationCompletedForKey(key, done);
-            if (!done || done->isCancelled()) return;
-            if (!*outcome) {
-                self->reportProcessingCanceledForKey(key);
-                return;
-            }
-            self->reportProcessingDidFinishForKey(
-                key, [dataSource = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                    auto list = std::dynamic_pointer_cast<ZKPCustomersReportListResult>(value);
-                    if (!list) return;
-                    list->populateResultValueFrom(dataSource);
-                    list->copyFiguresFrom(*dataSource);
-                });
+        [outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+            auto list = std::dynamic_pointer_cast<ZKPCustomersReportListResult>(value);
+            if (!list) return;
+            list->populateResultValueFrom(*outcome);
+            list->copyFiguresFrom(**outcome);
         });
-    storeOperation(key, operation);
 }
 
 namespace {

@@ -85,29 +85,17 @@ void ZKPItemsReport::beginCalculationForResultWithKey(const std::string& key) {
             join = searchJoinStr(term);
         }
     }
-    std::weak_ptr<ZKPItemsReport> weakSelf = std::static_pointer_cast<ZKPItemsReport>(shared_from_this());
     auto outcome = std::make_shared<std::shared_ptr<TAVRMutableGroupedArray>>();
-    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-        [key, searchQuery, term, join, outcome](base::Operation& running) -> base::Value {
+    calculateOnDatabaseQueue(
+        key,
+        [key, searchQuery, term, join, outcome](base::Operation& running) {
             *outcome = asyncCalculate(key, searchQuery, term, join, running);
-            return {};
+            return *outcome != nullptr;
         },
-        [weakSelf, key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->operationCompletedForKey(key, done);
-            if (!done || done->isCancelled()) return;
-            if (!*outcome) {
-                self->reportProcessingCanceledForKey(key);
-                return;
-            }
-            self->reportProcessingDidFinishForKey(
-                key, [grouped = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                    if (auto result = std::dynamic_pointer_cast<ZKPItemHierarchyResult>(value))
-                        result->setGroupedArray(grouped);
-                });
+        [outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+            if (auto result = std::dynamic_pointer_cast<ZKPItemHierarchyResult>(value))
+                result->setGroupedArray(*outcome);
         });
-    storeOperation(key, operation);
 }
 
 void ZKPItemsReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {

@@ -9,7 +9,6 @@
 #include "AdvancedReports/ZKPVendorsReport.h"
 #include "base/BlockOperation.h"
 #include "base/ClassBuilder.h"
-#include "data_provider/ZKPDBManager.h"
 #include "utilities/TAVRGroupedArray/TAVRSparseGroupedArray.h"
 
 namespace {
@@ -138,11 +137,11 @@ void ZKPPayeesReport::continueCalculationForResultWithKey(const std::string& key
     if (key == kPayeesReportVendorsKey) return handOn(std::move(allVendors));
     if (key == kPayeesReportCustomersKey) return handOn(std::move(allCustomers));
     if (key != kPayeesReportAllPayeesKey) return;
-    std::weak_ptr<ZKPPayeesReport> weakSelf = std::static_pointer_cast<ZKPPayeesReport>(shared_from_this());
     auto outcome = std::make_shared<std::shared_ptr<ZKPPayeesReportAllPayeesDataSource>>();
-    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-        [topVendors, allVendors, allCustomers, outcome](base::Operation& running) -> base::Value {
-            if (running.isCancelled()) return {};
+    calculateOnDatabaseQueue(
+        key,
+        [topVendors, allVendors, allCustomers, outcome](base::Operation& running) {
+            if (running.isCancelled()) return false;
             auto dataSource = std::make_shared<ZKPPayeesReportAllPayeesDataSource>();
             dataSource->setTopVendors(topVendors);
             dataSource->setVendors(allVendors);
@@ -153,24 +152,12 @@ void ZKPPayeesReport::continueCalculationForResultWithKey(const std::string& key
             if (hasRows(allCustomers)) types.push_back(ZKPPayeesReportAllPayeesDataSource::kCustomersSection);
             dataSource->setSectionTypes(std::move(types));
             *outcome = std::move(dataSource);
-            return {};
+            return *outcome != nullptr;
         },
-        [weakSelf, key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->operationCompletedForKey(key, done);
-            if (!done || done->isCancelled()) return;
-            if (!*outcome) {
-                self->reportProcessingCanceledForKey(key);
-                return;
-            }
-            self->reportProcessingDidFinishForKey(
-                key, [dataSource = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                    if (auto result = std::dynamic_pointer_cast<ZKPPayeesReportResult>(value))
-                        result->setGroupedArray(TAVRSparseGroupedArray::groupedArrayWithDataSource(dataSource));
-                });
+        [outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+            if (auto result = std::dynamic_pointer_cast<ZKPPayeesReportResult>(value))
+                result->setGroupedArray(TAVRSparseGroupedArray::groupedArrayWithDataSource(*outcome));
         });
-    storeOperation(key, operation);
 }
 
 void ZKPPayeesReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {

@@ -267,9 +267,9 @@ void ZKPPurchasesReport::continueCalculationForResultWithKey(const std::string& 
     };
     // The work's answer, handed from the DB queue to the completion (which runs after it, on the main queue).
     auto outcome = std::make_shared<Outcome>();
-    std::weak_ptr<ZKPPurchasesReport> weakSelf = std::static_pointer_cast<ZKPPurchasesReport>(shared_from_this());
-    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-        [key, customerHierarchy, accountHierarchy, query, outcome](base::Operation& running) -> base::Value {
+    calculateOnDatabaseQueue(
+        key,
+        [key, customerHierarchy, accountHierarchy, query, outcome](base::Operation& running) {
             if (key == kPurchasesReportTopLevelCategoriesKey) {
                 outcome->groupedArray = asyncGenerateTopLevelCategoriesResult(accountHierarchy, query, running);
             } else if (key == kPurchasesReportByCategoryKey) {
@@ -279,26 +279,21 @@ void ZKPPurchasesReport::continueCalculationForResultWithKey(const std::string& 
             } else {
                 outcome->dataSource = asyncGenerateResult(key, customerHierarchy, accountHierarchy, query, running);
             }
-            return {};
+            return true;
         },
-        [weakSelf, key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->operationCompletedForKey(key, done);
-            if (!done || done->isCancelled()) return;
-            self->reportProcessingDidFinishForKey(key, [key, outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                auto result = std::dynamic_pointer_cast<ZKPPurchasesReportResult>(value);
-                if (!result) return;
-                if (key == kPurchasesReportTopLevelCategoriesKey) {
-                    result->setGroupedArray(outcome->groupedArray);
-                    return;
-                }
-                if (outcome->dataSource)
-                    result->setGroupedArray(TAVRSparseGroupedArray::groupedArrayWithDataSource(outcome->dataSource));
-                if (key == kPurchasesReportByCategoryKey) result->setSectionLookupDictionary(outcome->sectionLookup);
-            });
+        [key, outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+            auto result = std::dynamic_pointer_cast<ZKPPurchasesReportResult>(value);
+            if (!result) return;
+            if (key == kPurchasesReportTopLevelCategoriesKey) {
+                result->setGroupedArray(outcome->groupedArray);
+                return;
+            }
+            if (outcome->dataSource)
+                result->setGroupedArray(
+                    TAVRSparseGroupedArray::groupedArrayWithDataSource(outcome->dataSource));
+            if (key == kPurchasesReportByCategoryKey)
+                result->setSectionLookupDictionary(outcome->sectionLookup);
         });
-    storeOperation(key, operation);
 }
 
 std::shared_ptr<ZKPPurchasesReportDataSource> ZKPPurchasesReport::asyncGenerateResult(

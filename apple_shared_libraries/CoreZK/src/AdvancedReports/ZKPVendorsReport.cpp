@@ -138,29 +138,17 @@ void ZKPVendorsReport::beginCalculationForResultWithKey(const std::string& key) 
             join = searchJoinStr(term);
         }
     }
-    std::weak_ptr<ZKPVendorsReport> weakSelf = std::static_pointer_cast<ZKPVendorsReport>(shared_from_this());
     auto outcome = std::make_shared<std::shared_ptr<TAVRSortedMutableGroupedArray>>();
-    auto operation = ZKPDBManager::sharedInstance()->executeAsync(
-        [key, searchQuery, term, join, outcome](base::Operation& running) -> base::Value {
+    calculateOnDatabaseQueue(
+        key,
+        [key, searchQuery, term, join, outcome](base::Operation& running) {
             *outcome = asyncCalculate(key, searchQuery, term, join, running);
-            return {};
+            return *outcome != nullptr;
         },
-        [weakSelf, key, outcome](const std::shared_ptr<base::Operation>& done, const base::Value&) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->operationCompletedForKey(key, done);
-            if (!done || done->isCancelled()) return;
-            if (!*outcome) {
-                self->reportProcessingCanceledForKey(key);
-                return;
-            }
-            self->reportProcessingDidFinishForKey(
-                key, [grouped = *outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-                    if (auto result = std::dynamic_pointer_cast<ZKPVendorsReportResult>(value))
-                        result->setGroupedArray(grouped);
-                });
+        [outcome](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+            if (auto result = std::dynamic_pointer_cast<ZKPVendorsReportResult>(value))
+                result->setGroupedArray(*outcome);
         });
-    storeOperation(key, operation);
 }
 
 void ZKPVendorsReport::cancelCalculationForResultWithKey(std::optional<std::string> key) {
