@@ -23,7 +23,6 @@
 #include "db/ResultSet+ZKPExtensions.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPClass.h"
@@ -214,12 +213,6 @@ bool ZKPInvoiceDA::updateOneEntity(const base::Value& entity) {
     const auto* e = entity.asDictionary();
     if (!e) return true;  // nil or the null object: nothing to write
     const base::Dictionary calc = getCalculatedValues(*e);
-    const base::Value gtc = at(*e, "GlobalTaxCalculation");
-    const auto* gtcText = gtc.asString();
-    const auto* fields = e->find("CustomField");
-    base::Value customFields;
-    if (fields && !fields->isNull())
-        if (auto text = getJSONString(*fields)) customFields = base::Value(std::move(*text));
     std::vector<base::Value> values{
         bindValue(*e, "Id"),
         metaDataTime(*e, "CreateTime"),
@@ -242,7 +235,7 @@ bool ZKPInvoiceDA::updateOneEntity(const base::Value& entity) {
         calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_RATE),
         calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT),
         calculated(calc, ZKP_V3_CALCULATED_SHIPPING_AMOUNT),
-        base::Value(globalTaxCalculationFromString(gtcText ? std::optional<std::string>(*gtcText) : std::nullopt)),
+        globalTaxCalculationValue(*e),
         calculated(calc, ZKP_V3_CALCULATED_TAX_RATE),
         bindValue(*e, "ApplyTaxAfterDiscount"),
         calculated(calc, ZKP_V3_CALCULATED_TAX_AMOUNT),
@@ -260,7 +253,7 @@ bool ZKPInvoiceDA::updateOneEntity(const base::Value& entity) {
         serviceDate(*e, "ShipDate"),
         bindRefValue(*e, "ShipMethodRef"),
         bindValue(*e, "TrackingNum"),
-        std::move(customFields),
+        customFieldsValue(*e),
         bindValue(*e, "Deleted"),
         bindValue(*e, "AllowOnlinePayment"),
         bindValue(*e, "AllowOnlineACHPayment"),

@@ -18,7 +18,6 @@
 #include "db/ResultSet+ZKPExtensions.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
-#include "framework_extensions/ZKPObjectExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPClass.h"
@@ -88,20 +87,6 @@ constexpr std::string_view kSalesSummaryFields =
     "salesreceipt_table_v3.id, salesreceipt_table_v3.syncToken, taxAmount, taxRate, txnTaxCodeId, paymentMethodId, "
     "paymentRefNum, subTotal, totalAmount, txnDate, salesReceiptNumber, salesreceipt_table_v3.currencyCode, memo, "
     "privateNote, shippingAmount, discountRate, discountAmount, taxAfterDiscount, customerId, globalTaxCalculation";
-
-base::Value globalTaxCalculation(const base::Dictionary& entity) {
-    const base::Value gtc = at(entity, "GlobalTaxCalculation");
-    const auto* text = gtc.asString();
-    return base::Value(ZKPTaxableTransactionDA::globalTaxCalculationFromString(
-        text ? std::optional<std::string>(*text) : std::nullopt));
-}
-
-base::Value customFieldsValue(const base::Dictionary& entity) {
-    const auto* fields = entity.find("CustomField");
-    if (fields && !fields->isNull())
-        if (auto text = getJSONString(*fields)) return base::Value(std::move(*text));
-    return base::Value();
-}
 
 template <class T, class Accessor, class Read>
 std::shared_ptr<T> lookUp(const std::shared_ptr<Accessor>& accessor, const std::optional<std::string>& id, Read read) {
@@ -200,7 +185,7 @@ bool ZKPSalesReceiptDA::updateOneEntity(const base::Value& entity) {
         calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_RATE),
         calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT),
         calculated(calc, ZKP_V3_CALCULATED_SHIPPING_AMOUNT),
-        globalTaxCalculation(*e),
+        globalTaxCalculationValue(*e),
         calculated(calc, ZKP_V3_CALCULATED_TAX_RATE),
         bindValue(*e, "ApplyTaxAfterDiscount"),
         calculated(calc, ZKP_V3_CALCULATED_TAX_AMOUNT),
@@ -432,7 +417,7 @@ bool ZKPRefundReceiptDA::updateOneEntity(const base::Value& entity) {
         calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_RATE),
         calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT),
         calculated(calc, ZKP_V3_CALCULATED_SHIPPING_AMOUNT),
-        globalTaxCalculation(*e),
+        globalTaxCalculationValue(*e),
         calculated(calc, ZKP_V3_CALCULATED_TAX_RATE),
         bindValue(*e, "ApplyTaxAfterDiscount"),
         calculated(calc, ZKP_V3_CALCULATED_TAX_AMOUNT),

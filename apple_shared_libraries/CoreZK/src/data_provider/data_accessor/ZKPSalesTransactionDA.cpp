@@ -5,11 +5,13 @@
 
 #include "base/ClassBuilder.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPEntityValues.h"
 #include "data_provider/data_accessor/ZKPPhysicalAddressDA.h"
 #include "data_provider/data_accessor/ZKPSalesTaxCodeDataAccessor.h"
 #include "data_provider/data_accessor/ZKPTermsDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
+#include "framework_extensions/ZKPObjectExtensions.h"
 #include "model/accounting/ZKPAddress.h"
 #include "model/accounting/ZKPCustomField.h"
 #include "model/accounting/ZKPCustomer.h"
@@ -153,4 +155,18 @@ void ZKPSalesTransactionDA::readAmountColumnsFromResultSet(const sql::ResultSet&
     transaction.setTaxAmount(decimalNumberForColumn(rs, "taxAmount"));
     transaction.setSalesTaxCode(ZKPEntityBase::hollowInstanceWithId<ZKPSalesTaxCode>(rs.stringForColumn("txnTaxCodeId")));
     transaction.ZKPTransaction::setTotalAmount(decimalNumberForColumn(rs, "totalAmount"));
+}
+
+base::Value ZKPSalesTransactionDA::globalTaxCalculationValue(const base::Dictionary& entity) {
+    const base::Value gtc = ZKPEntityValues::at(entity, "GlobalTaxCalculation");
+    const auto* text = gtc.asString();
+    return base::Value(
+        globalTaxCalculationFromString(text ? std::optional<std::string>(*text) : std::nullopt));
+}
+
+base::Value ZKPSalesTransactionDA::customFieldsValue(const base::Dictionary& entity) {
+    const auto* fields = entity.find("CustomField");
+    if (fields && !fields->isNull())
+        if (auto text = getJSONString(*fields)) return base::Value(std::move(*text));
+    return base::Value();
 }

@@ -40,6 +40,10 @@ public:
     // The customFields column: NULL leaves the transaction's custom fields as they are; any other text gives
     // the list of its elements (empty when it is not a JSON list).
     static void readCustomFieldsFromResultSet(const sql::ResultSet& resultSet, ZKPSalesTransaction& transaction);
+    // Values every sales document's writer binds: "GlobalTaxCalculation" as its stored number, and the
+    // "CustomField" list as JSON text (NULL when absent).
+    static base::Value globalTaxCalculationValue(const base::Dictionary& entity);
+    static base::Value customFieldsValue(const base::Dictionary& entity);
     // The columns every sales document's row reads by name, from "memo" to "totalAmount": message and note,
     // date, subtotal, discount, shipping, tax inclusion, rate, order, amount and code, and the total.
     static void readAmountColumnsFromResultSet(const sql::ResultSet& resultSet, ZKPSalesTransaction& transaction);
