@@ -6,85 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
-#include "CoreZK/support/FakeFinancialDataProvider.h"
+#include "CoreZK/data_provider/data_accessor/DepositAccessorTestSupport.h"
 #include "Stalwick/utilities/LogCapture.h"
-#include "base/Format.h"
-#include "data_provider/data_accessor/ZKPAccountDA.h"
-#include "data_provider/data_accessor/ZKPClassDA.h"
-#include "data_provider/data_accessor/ZKPDepartmentDA.h"
 #include "data_provider/data_accessor/ZKPDepositLineItemDA.h"
-#include "data_provider/data_accessor/ZKPPaymentMethodDA.h"
-#include "error_handling/ZKPError.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPCashBack.h"
 #include "model/accounting/ZKPClass.h"
-#include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPDepartment.h"
 #include "model/accounting/ZKPDeposit.h"
 #include "model/accounting/ZKPDepositLineItem.h"
 #include "model/accounting/ZKPPaymentMethod.h"
 
-using accessortest::json;
-using accountingtest::FakeFinancialDataProvider;
-
-namespace {
-
-class DepositDATest : public accessortest::AccessorTest {
-protected:
-    void SetUp() override {
-        AccessorTest::SetUp();
-        da = ZKPDepositDA::accessor();
-        ASSERT_TRUE(da);
-        for (const char* text : {R"({"Id":"bank","Name":"Checking","Active":true})",
-                                 R"({"Id":"sales","Name":"Sales","Active":true})",
-                                 R"({"Id":"petty","Name":"Petty cash","Active":true})"})
-            ASSERT_TRUE(ZKPAccountDA::accessor()->updateOneEntity(json(text)));
-        ASSERT_TRUE(ZKPDepartmentDA::accessor()->updateOneEntity(
-            json(R"({"Id":"d1","Name":"East","Active":true,"SubDepartment":false,"FullyQualifiedName":"East"})")));
-        ASSERT_TRUE(ZKPDataAccessor::accessor<ZKPClassDA>()->updateOneEntity(
-            json(R"({"Id":"k1","Name":"Retail","Active":true,"SubClass":false,"FullyQualifiedName":"Retail"})")));
-        ASSERT_TRUE(ZKPDataAccessor::accessor<ZKPPaymentMethodDA>()->updateOneEntity(
-            json(R"({"Id":"pm1","Name":"Check","Active":true})")));
-        customer = std::make_shared<ZKPCustomer>();
-        customer->setInternalId("c1");
-        provider->contacts[{"Customer", "c1"}] = customer;
-    }
-    void write(const std::string& jsonArray) {
-        std::uint64_t count = 0;
-        std::shared_ptr<ZKPError> error;
-        ASSERT_TRUE(da->updateEntities(accessortest::batch(jsonArray), base::Date(0), &count, nullptr, &error))
-            << jsonArray;
-        ASSERT_FALSE(error);
-    }
-    std::vector<std::string> lineRows(const char* id) {
-        return rows(base::format("SELECT lineNumber, description, receivedFrom, receivedFromType FROM "
-                                 "deposit_lineitemtable_v3 WHERE transactionId='%@' ORDER BY lineNumber",
-                                 std::string(id)));
-    }
-    std::vector<std::string> linkRows(const char* id) {
-        return rows(base::format("SELECT sourceTxnType, linkedTxnType, linkedTxnId FROM transaction_link_table_v3"
-                                 " WHERE sourceTxnId='%@'",
-                                 std::string(id)));
-    }
-    FakeFinancialDataProvider::Installed provider = FakeFinancialDataProvider::install();
-    std::shared_ptr<ZKPCustomer> customer;
-    std::shared_ptr<ZKPDepositDA> da;
-};
-
-constexpr const char* kDeposit = R"([{"Id":"dep1","SyncToken":"1","TxnDate":"2026-06-01","PrivateNote":"Week",
-    "CurrencyRef":{"value":"USD"},"DepositToAccountRef":{"value":"bank"},"TotalAmt":90,"DepartmentRef":{"value":"d1"},
-    "CashBack":{"AccountRef":{"value":"petty"},"Memo":"Float","Amount":10},
-    "MetaData":{"CreateTime":"2026-06-01T08:00:00Z","LastUpdatedTime":"2026-06-02T09:00:00Z"},
-    "LinkedTxn":[{"TxnId":"own","TxnType":"Payment"}],
-    "Line":[{"Description":"Cash sale","Amount":40,"DepositLineDetail":{"Entity":{"value":"c1","type":"CUSTOMER"},
-               "ClassRef":{"value":"k1"},"AccountRef":{"value":"sales"},"PaymentMethodRef":{"value":"pm1"},
-               "CheckNum":"501"}},
-            {"Amount":30,"LinkedTxn":[{"TxnId":"pay7","TxnType":"Payment"},{"TxnId":"pay8","TxnType":"Payment"}]},
-            {"Description":"Refund","Amount":30,"DepositLineDetail":{"AccountRef":{"value":"sales"}}}]}])";
-
-}  // namespace
+using deposittest::DepositDATest;
+using deposittest::json;
+using deposittest::kDeposit;
 
 TEST_F(DepositDATest, ADepositReadsBackWithItsLinesLinksAndCashBack) {
     write(kDeposit);
@@ -137,44 +73,6 @@ TEST_F(DepositDATest, ADepositReadsBackWithItsLinesLinksAndCashBack) {
     EXPECT_EQ(ZKPDataAccessor::accessorForV3EntityType("Deposit"), da);
 }
 
-TEST_F(DepositDATest, LinesWithoutLinkedTxnLeaveNoLinkRowsEvenWhenTheDepositHasOne) {
-    write(R"([{"Id":"dep2","LinkedTxn":[{"TxnId":"own","TxnType":"Payment"}],
-               "Line":[{"Amount":5,"DepositLineDetail":{"AccountRef":{"value":"sales"}}}]}])");
-    EXPECT_EQ(lineRows("dep2"), std::vector<std::string>{"1|-|-|-"});
-    EXPECT_TRUE(linkRows("dep2").empty());
-    auto d = da->getDepositById("dep2");
-    ASSERT_TRUE(d);
-    EXPECT_TRUE(d->linkedTransactions().empty());
-}
-
-TEST_F(DepositDATest, TheReceivedFromTypeIsStoredInItsOwnSpellingOrAsSent) {
-    const struct {
-        const char* sent;
-        const char* stored;
-    } cases[] = {{"customer", "Customer"}, {"vEnDoR", "Vendor"}, {"EMPLOYEE", "Employee"},
-                 {"Customer", "Customer"}, {"Contractor", "Contractor"}, {"customers", "customers"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sent);
-        write(base::format(R"([{"Id":"dep3","Line":[{"Amount":1,"DepositLineDetail":{"Entity":{"value":"p1","type":"%@"}}}]}])",
-                           std::string(c.sent)));
-        EXPECT_EQ(lineRows("dep3"), std::vector<std::string>{base::format("1|-|p1|%@", std::string(c.stored))});
-    }
-}
-
-TEST_F(DepositDATest, ALineFromAnEmployeeReadsWithoutAContact) {
-    write(R"([{"Id":"dep4","Line":[{"Amount":1,"DepositLineDetail":{"Entity":{"value":"e1","type":"employee"}}}]}])");
-    auto d = da->getDepositById("dep4");
-    ASSERT_TRUE(d);
-    ASSERT_EQ(d->lineItems().size(), 1u);
-    auto line = std::dynamic_pointer_cast<ZKPDepositLineItem>(d->lineItems()[0]);
-    ASSERT_TRUE(line);
-    EXPECT_FALSE(line->receivedFromContact());
-    EXPECT_EQ(line->receivedFromType(), "Employee");
-    ASSERT_EQ(provider->contactQueries.size(), 1u);
-    EXPECT_EQ(provider->contactQueries[0],
-              (std::pair<std::optional<std::string>, std::optional<std::string>>{"e1", "Employee"}));
-}
-
 TEST_F(DepositDATest, ADepositWithoutCashBackReadsWithAnEmptyCashBack) {
     write(R"([{"Id":"dep5","TotalAmt":3}])");
     auto d = da->getDepositById("dep5");
@@ -223,26 +121,6 @@ TEST_F(DepositDATest, ASecondReadAnswersTheSameObject) {
     auto second = da->getDepositById("dep1");
     EXPECT_EQ(second, first);
     EXPECT_EQ(second->lineItems().size(), 2u);
-}
-
-TEST_F(DepositDATest, TheLineCacheIsFilledByOneOrderedQuery) {
-    write(R"([{"Id":"b","Line":[{"Amount":1,"DepositLineDetail":{}},{"Amount":2,"DepositLineDetail":{}}]},
-              {"Id":"a","Line":[{"Amount":3,"DepositLineDetail":{}}]}])");
-    auto lines = ZKPDepositLineItemDA::accessor();
-    auto& statements = trace();
-    lines->readEntitiesIntoMemCache();
-    ASSERT_EQ(statements.size(), 1u);
-    EXPECT_NE(statements[0].find("ORDER BY transactionId"), std::string::npos) << statements[0];
-    auto cachedB = std::dynamic_pointer_cast<ZKPDepositLineItemDA::LineArray>(lines->memCache().getObject("b"));
-    ASSERT_TRUE(cachedB);
-    ASSERT_EQ(cachedB->lines.size(), 2u);
-    EXPECT_EQ(cachedB->lines[1]->lineNumber(), 2);
-    statements.clear();
-    auto a = da->getDepositById("a");
-    ASSERT_TRUE(a);
-    ASSERT_EQ(a->lineItems().size(), 1u);
-    EXPECT_EQ(a->lineItems()[0]->amount(), base::Decimal::fromString("3"));
-    for (const auto& sql : statements) EXPECT_EQ(sql.find("deposit_lineitemtable_v3"), std::string::npos) << sql;
 }
 
 TEST_F(DepositDATest, ADepositRewrittenAfterItsLinesWereCachedReadsItsNewLines) {

@@ -10,7 +10,6 @@
 #include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "error_handling/ZKPError.h"
-#include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPCashBack.h"
@@ -28,14 +27,6 @@ const std::vector<std::string>& columns() {
         "currencyCode", "depositToAccountId", "totalAmount", "privateNote",    "cashbackAccountId",
         "cashbackMemo", "cashbackAmount",     "deleted",     "departmentId"};
     return names;
-}
-
-base::Value txnDateValue(const base::Dictionary& entity) {
-    const auto* found = entity.find("TxnDate");
-    const auto* text = found ? found->asString() : nullptr;
-    if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
-    return date ? base::Value(*date) : base::Value();
 }
 
 // The value at the key path, null when missing.
@@ -173,7 +164,7 @@ bool ZKPDepositDA::updateOneEntity(const base::Value& entity) {
                                     bindValue(*e, "SyncToken"),
                                     metaDataTime(*e, "CreateTime"),
                                     metaDataTime(*e, "LastUpdatedTime"),
-                                    txnDateValue(*e),
+                                    txnDateBindValue(*e),
                                     bindRefValue(*e, "CurrencyRef"),
                                     bindRefValue(*e, "DepositToAccountRef"),
                                     bindValue(*e, "TotalAmt"),

@@ -7,7 +7,6 @@
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "error_handling/ZKPError.h"
-#include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPTransfer.h"
 #include "utilities/ZKPLogger.h"
@@ -21,14 +20,6 @@ const std::vector<std::string>& columns() {
         "id",            "syncToken",   "createTime",  "lastUpdateTime", "txnDate", "privateNote",
         "fromAccountId", "toAccountId", "totalAmount", "currencyCode",   "deleted"};
     return names;
-}
-
-base::Value txnDateValue(const base::Dictionary& entity) {
-    const auto* found = entity.find("TxnDate");
-    const auto* text = found ? found->asString() : nullptr;
-    if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
-    return date ? base::Value(*date) : base::Value();
 }
 
 const auto registration = [] {
@@ -133,7 +124,7 @@ bool ZKPTransferDA::updateOneEntity(const base::Value& entity) {
                                     bindValue(*e, "SyncToken"),
                                     metaDataTime(*e, "CreateTime"),
                                     metaDataTime(*e, "LastUpdatedTime"),
-                                    txnDateValue(*e),
+                                    txnDateBindValue(*e),
                                     bindValue(*e, "PrivateNote"),
                                     bindRefValue(*e, "FromAccountRef"),
                                     bindRefValue(*e, "ToAccountRef"),
