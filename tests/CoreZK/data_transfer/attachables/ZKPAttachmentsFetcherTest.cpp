@@ -7,7 +7,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "CoreZK/support/RecordingDataFetcher.h"
+#include "base/Format.h"
+#include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "base/OperationQueue.h"
@@ -252,6 +255,64 @@ TEST_F(AttachmentsFetcherTest, ACancelledDownloadLeavesTheMapSoItsBatchCompletes
     loader->cancelAttachableDownload();
     EXPECT_EQ(delegate->completions, 1);
     EXPECT_EQ(posted.size(), 1u);
+}
+
+// The link answers re-read the attachable from the company cache.
+class AttachmentsFetcherCacheTest : public accessortest::AccessorTest {
+protected:
+    void SetUp() override {
+        AccessorTest::SetUp();
+        net::TrustSettings::shared().setExtraCAFile(service.caFile());
+        ZKPAttachableHooks::install(std::make_shared<ExpiryHooks>());
+        service.reply("GET", "/img/9", TestService::Reply::text("large-image", 200, "image/jpeg"));
+    }
+    void TearDown() override {
+        ZKPAttachmentsFetcher::sharedAttachableDataRequestOperationQueue()->waitUntilAllOperationsAreFinished();
+        zktest::pumpPending(0.1);
+        WQImageCache::cleanup();
+        ZKPAttachableHooks::install(nullptr);
+        net::TrustSettings::shared().setExtraCAFile(std::nullopt);
+        AccessorTest::TearDown();
+    }
+    void store(const std::string& link) {
+        const std::string record = base::format(
+            R"([{"Id":"9","SyncToken":"1","FileName":"9.jpg","Size":5,"TempDownloadUri":"%@"}])", link);
+        std::shared_ptr<ZKPError> error;
+        ASSERT_TRUE(ZKPDataAccessor::accessor<ZKPAttachableDA>()->updateEntities(accessortest::batch(record), std::nullopt,
+                                                                                 nullptr, nullptr, &error));
+    }
+    TestService service;
+    std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>();
+};
+
+TEST_F(AttachmentsFetcherCacheTest, AValidStoredLinkIsDownloadedAndAnExpiredOneLeavesTheMap) {
+    struct Case {
+        const char* name;
+        std::string link;
+        bool downloaded;
+    };
+    for (const Case& c : {Case{"valid", service.url("/img/9"), true}, Case{"expired", service.url("/img/9?expired"), false}}) {
+        SCOPED_TRACE(c.name);
+        store(c.link);
+        delegate->completions = 0;
+        auto loader = std::make_shared<ZKPAttachmentsFetcher>(nullptr, "Receipt", delegate);
+        auto given = std::make_shared<ZKPAttachable>();
+        given->setInternalId("9");
+        loader->addAttachableToMap(given);
+        const std::size_t before = service.requestCount();
+        loader->validTemporaryDownloadUriAvailableForAttachable(given, true);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->completions == 1; }));
+        EXPECT_EQ(loader->attachablesInFlight(), 0u);
+        EXPECT_EQ(service.requestCount() - before, c.downloaded ? 1u : 0u);
+        if (c.downloaded) {
+            auto stored = ZKPDataAccessor::accessor<ZKPAttachableDA>()->getAttachableDetailById(std::string("9"));
+            ASSERT_TRUE(stored);
+            auto cache = WQImageCache::sharedInstance();
+            EXPECT_TRUE(zktest::pumpUntil([&] {
+                return cache->cachedResponseForIdentifier(stored->cacheKeyForType("large")) == base::Data::fromString("large-image");
+            }));
+        }
+    }
 }
 
 }  // namespace
