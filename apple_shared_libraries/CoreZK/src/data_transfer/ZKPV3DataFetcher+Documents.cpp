@@ -11,17 +11,16 @@
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/ZKPV3ResponseProcessor.h"
+#include "data_transfer/ZKPCompanyLogoManager.h"
 #include "error_handling/ZKPError.h"
 #include "framework_extensions/ZKPObjectExtensions.h"
 #include "json/ZKPJSONWrapper.h"
-#include "model/accounting/ZKPCompanyInfo.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPEstimate.h"
 #include "model/accounting/ZKPFinancialReportRequest.h"
 #include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPSalesReceipt.h"
 #include "model/accounting/ZKPSalesTransaction.h"
-#include "model/protocol/ZKPAttachableInterface.h"
 #include "net/WQImageCache.h"
 #include "net/ZKPRESTService.h"
 #include "net/ZKPTavrikHTTPClient.h"
@@ -52,22 +51,6 @@ std::string companyId() {
 base::Value jsonHeaders() {
     return base::Value(base::Dictionary{{"Content-Type", base::Value("application/json")},
                                         {"Accept", base::Value("application/json")}});
-}
-
-std::shared_ptr<ZKPCompanyInfo> companyInfo() {
-    auto provider = ZKPFinancialDataProvider::sharedInstance();
-    return provider ? provider->getCompanyInfo() : nullptr;
-}
-
-// The logo manager's keys of the image cache.
-std::string logoCacheKey() {
-    auto info = companyInfo();
-    return base::format("%@_%@", std::string(ZKPAttachableInterface::kImageTypeLarge),
-                        info ? info->logoUrl().value_or("") : std::string());
-}
-std::string temporaryLogoCacheKey() {
-    auto info = companyInfo();
-    return base::format("Temporary_Name_New_Logo_%@", info ? info->legalName().value_or("") : std::string());
 }
 
 }  // namespace
@@ -258,7 +241,7 @@ void ZKPV3DataFetcher::fetchFinancialReport(const Entity& requestObject, const D
 void ZKPV3DataFetcher::fetchCompanyLogoUrl(const Delegate& delegate) { performCompanyLogoUrlOperation(delegate, false); }
 
 void ZKPV3DataFetcher::deleteCompanyLogo(const Delegate& delegate) {
-    if (auto cache = WQImageCache::sharedInstance()) cache->removeCachedResponseForIdentifier(logoCacheKey());
+    if (auto cache = WQImageCache::sharedInstance()) cache->removeCachedResponseForIdentifier(ZKPCompanyLogoManager::cacheKeyForCompanyLogo());
     performCompanyLogoUrlOperation(delegate, true);
 }
 
@@ -280,8 +263,8 @@ void ZKPV3DataFetcher::uploadNewCompanyLogo(const base::Value& imageData, const 
     const base::Data* data = imageData.asData();
     if (!data) return;
     if (auto cache = WQImageCache::sharedInstance()) {
-        cache->removeCachedResponseForIdentifier(logoCacheKey());
-        cache->storeSyncCachedResponseForIdentifier(temporaryLogoCacheKey(), *data, kCachePolicyOnDisk);
+        cache->removeCachedResponseForIdentifier(ZKPCompanyLogoManager::cacheKeyForCompanyLogo());
+        cache->storeSyncCachedResponseForIdentifier(ZKPCompanyLogoManager::tempCacheKeyForCompanyLogo(), *data, kCachePolicyOnDisk);
     }
     setClientDelegate(delegate);
     obtainTaskTicket();
