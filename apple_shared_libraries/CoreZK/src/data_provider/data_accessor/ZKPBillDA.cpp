@@ -35,16 +35,6 @@ const std::vector<std::string>& columns() {
     return names;
 }
 
-// A service transaction date ("yyyy-MM-dd") under `key` as its day; null when missing or unreadable.
-base::Value txnDateValue(const base::Dictionary& entity, std::string_view key) {
-    const auto* found = entity.find(key);
-    const auto* text = found ? found->asString() : nullptr;
-    if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
-    return date ? base::Value(*date) : base::Value();
-}
-
-
 const auto registration = [] {
     base::ClassBuilder<ZKPBillDA, ZKPTaxableTransactionDA>("ZKPBillDA");
     return true;
@@ -197,7 +187,7 @@ bool ZKPBillDA::updateOneEntity(const base::Value& entity) {
         bindValue(*e, "Id"),
         metaDataTime(*e, "CreateTime"),
         metaDataTime(*e, "LastUpdatedTime"),
-        txnDateValue(*e, "TxnDate"),
+        txnDateBindValue(*e, "TxnDate"),
         bindValue(*e, "SyncToken"),
         bindValue(*e, "DocNumber"),
         bindValue(*e, "PrivateNote"),
@@ -205,7 +195,7 @@ bool ZKPBillDA::updateOneEntity(const base::Value& entity) {
         bindRefValue(*e, "APAccountRef"),
         bindValue(*e, "TotalAmt"),
         bindRefValue(*e, "SalesTermRef"),
-        txnDateValue(*e, "DueDate"),
+        txnDateBindValue(*e, "DueDate"),
         bindValue(*e, "Deleted"),
         bindValue(*e, "Balance"),
         base::Value(globalTaxCalculationFromString(gtcText ? std::optional<std::string>(*gtcText) : std::nullopt)),

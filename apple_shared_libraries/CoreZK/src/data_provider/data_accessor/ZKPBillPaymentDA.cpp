@@ -31,14 +31,6 @@ const std::vector<std::string>& columns() {
     return names;
 }
 
-base::Value txnDateValue(const base::Dictionary& entity) {
-    const auto* found = entity.find("TxnDate");
-    const auto* text = found ? found->asString() : nullptr;
-    if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
-    return date ? base::Value(*date) : base::Value();
-}
-
 // The value at the key path, null when missing.
 base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
     auto found = jsonValueForKeyPath(entity, keyPath);
@@ -186,7 +178,7 @@ bool ZKPBillPaymentDA::updateOneEntity(const base::Value& entity) {
         metaDataTime(*e, "CreateTime"),
         metaDataTime(*e, "LastUpdatedTime"),
         bindValue(*e, "DocNumber"),
-        txnDateValue(*e),
+        txnDateBindValue(*e),
         bindValue(*e, "PrivateNote"),
         bindRefValue(*e, "VendorRef"),
         bindRefValue(*e, "APAccountRef"),

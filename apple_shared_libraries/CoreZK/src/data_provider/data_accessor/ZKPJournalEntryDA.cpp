@@ -25,14 +25,6 @@ const std::vector<std::string>& columns() {
     return names;
 }
 
-base::Value txnDateValue(const base::Dictionary& entity) {
-    const auto* found = entity.find("TxnDate");
-    const auto* text = found ? found->asString() : nullptr;
-    if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
-    return date ? base::Value(*date) : base::Value();
-}
-
 const auto registration = [] {
     base::ClassBuilder<ZKPJournalEntryDA, ZKPTransactionDA>("ZKPJournalEntryDA");
     return true;
@@ -125,7 +117,7 @@ bool ZKPJournalEntryDA::updateOneEntity(const base::Value& entity) {
                                     metaDataTime(*e, "LastUpdatedTime"),
                                     bindValue(*e, "SyncToken"),
                                     bindValue(*e, "DocNumber"),
-                                    txnDateValue(*e),
+                                    txnDateBindValue(*e),
                                     bindValue(*e, "PrivateNote"),
                                     bindValue(*e, "Adjustment"),
                                     base::Value(std::string("0"))};

@@ -61,14 +61,6 @@ const std::string& employeeType() {
 
 std::string employeePattern() { return ZKPPurchaseDA::typeComparisonParam(employeeType()); }
 
-base::Value txnDateValue(const base::Dictionary& entity) {
-    const auto* found = entity.find("TxnDate");
-    const auto* text = found ? found->asString() : nullptr;
-    if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
-    return date ? base::Value(*date) : base::Value();
-}
-
 base::Value refField(const base::Dictionary& entity, std::string_view key, std::string_view field) {
     const auto* found = entity.find(key);
     const auto* ref = found ? found->asDictionary() : nullptr;
@@ -440,7 +432,7 @@ bool ZKPPurchaseDA::updateOneEntity(const base::Value& entity) {
         bindValue(*e, "Id"),
         metaDataTime(*e, "CreateTime"),
         metaDataTime(*e, "LastUpdatedTime"),
-        txnDateValue(*e),
+        txnDateBindValue(*e),
         bindValue(*e, "SyncToken"),
         bindValue(*e, "DocNumber"),
         bindRefValue(*e, "AccountRef"),

@@ -41,8 +41,8 @@ std::vector<std::string> ZKPTransactionDA::getTransactionReferenceNumbersFromTxn
     return numbers;
 }
 
-base::Value ZKPTransactionDA::txnDateBindValue(const base::Dictionary& entity) {
-    const auto* found = entity.find("TxnDate");
+base::Value ZKPTransactionDA::txnDateBindValue(const base::Dictionary& entity, std::string_view key) {
+    const auto* found = entity.find(key);
     const auto* text = found ? found->asString() : nullptr;
     if (!text) return {};
     const auto date = parseV3DataServicesTxnDate(*text);

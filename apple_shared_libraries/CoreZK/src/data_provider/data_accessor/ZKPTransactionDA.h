@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Date.h"
@@ -36,7 +37,7 @@ public:
     std::vector<std::string> getTransactionReferenceNumbersFromTxnIds(const std::vector<std::string>& ids);
 
 protected:
-    // The entity's "TxnDate" parsed as a service transaction date, as a statement binds it: null when missing
-    // or not a date.
-    static base::Value txnDateBindValue(const base::Dictionary& entity);
+    // The entity's service transaction date ("yyyy-MM-dd") under `key` as a statement binds it: null when
+    // missing or not a date.
+    static base::Value txnDateBindValue(const base::Dictionary& entity, std::string_view key = "TxnDate");
 };
