@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/JSON.h"
 #include "net/ZKPRESTService.h"
+#include "net/ZKPTavrikHTTPClient.h"
 #include "utilities/ZKPBackgroundTaskTicket.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
@@ -49,6 +50,7 @@ void ZKPServiceProxy::doDataTransferFromURL(const std::string& url, const std::o
     const auto service = ZKPRESTService::sharedInstance();
     setupBeforeNetworkOperation();
     base::Dictionary parameters = transferParameters(url, queryParams, payload, headers, timeout);
+    if (sensitive_) parameters.set(std::string(ZKPTavrikHTTPClient::kSensitiveKey), base::Value(true));
     parameters.set("delegate", base::Value(std::static_pointer_cast<base::Object>(shared_from_this())));
     (void)service->performOperation(parameters);  // the outcome reaches this proxy as the request's delegate
 }

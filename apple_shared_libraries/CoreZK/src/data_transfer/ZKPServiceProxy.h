@@ -48,6 +48,8 @@ public:
     void setLocalBlock(LocalBlock block) { localBlock_ = std::move(block); }
     const std::string& requestId() const { return requestId_; }
     const std::shared_ptr<ZKPBackgroundTaskTicket>& ticket() const { return ticket_; }
+    // A body that carries a secret is kept out of the request log.
+    void setSensitive(bool sensitive) { sensitive_ = sensitive; }
 
     // Starts the request; a time-out of 0 or below leaves the REST client's default.
     void doDataTransferFromURL(const std::string& url, const std::optional<base::Dictionary>& queryParams,
@@ -88,4 +90,5 @@ private:
     LocalBlock localBlock_;
     std::string requestId_;
     std::shared_ptr<ZKPBackgroundTaskTicket> ticket_;
+    bool sensitive_ = false;
 };
