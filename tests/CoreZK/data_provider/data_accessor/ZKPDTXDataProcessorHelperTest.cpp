@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -403,6 +404,20 @@ TEST_F(DTXDataProcessorHelperTest, AnEditForAnUnknownAccountPostsNothing) {
         ++lines;
     EXPECT_EQ(lines, 9u);
     EXPECT_NE(text.find("applyUnacceptedTransactionsSortingMethod"), std::string::npos) << "the line names the method";
+}
+
+TEST_F(DTXDataProcessorHelperTest, NotificationsArriveOnTheMainThreadInTheOrderMade) {
+    std::atomic<bool> returned = false;
+    Helper::processingQueue()->async([&returned] {
+        Helper::performAsyncDispatch(ZKPDTXDataManagerNotification::notificationWithError(ZKPError::errorWithCode(1)));
+        Helper::performSyncDispatch(ZKPDTXDataManagerNotification::notificationWithError(ZKPError::errorWithCode(2)));
+        returned = true;  // only after the main thread has posted it
+    });
+    ASSERT_TRUE(zktest::pumpUntil([&] { return returned.load(); }));
+    auto posted = take();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0]->error()->code(), 1);
+    EXPECT_EQ(posted[1]->error()->code(), 2);
 }
 
 TEST_F(DTXDataProcessorHelperTest, AccountsAndSynchronousReadsAnswerCopies) {

@@ -15,6 +15,7 @@
 #include "data_provider/data_accessor/ZKPDTXDataManagerNotification.h"
 #include "data_provider/data_accessor/ZKPNameEntityDA.h"
 #include "data_provider/data_accessor/ZKPTransactionDA.h"
+#include "data_transfer/ZKPDTXServiceConstants.h"
 #include "error_handling/ZKPError.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPContact.h"
@@ -471,9 +472,9 @@ std::pair<TransactionList, TransactionList> ZKPDTXDataProcessorHelper::moveTrans
 
 std::string ZKPDTXDataProcessorHelper::stringFromAcceptAction(std::uint64_t action) {
     switch (action) {
-        case 0: return "ADD";
-        case 1: return "MATCH";
-        case 2: return "TRANSFER";
+        case ZKPDTXTransaction::Add: return std::string(ZKP_NG_DTX_ACCEPT_TYPE_ADD);
+        case ZKPDTXTransaction::Match: return std::string(ZKP_NG_DTX_ACCEPT_TYPE_MATCH);
+        case ZKPDTXTransaction::Transfer: return std::string(ZKP_NG_DTX_ACCEPT_TYPE_TRANSFER);
         default: return "";
     }
 }
