@@ -232,7 +232,11 @@ TEST_F(DTXDataProcessorHelperTest, AnAcceptedMergeRaisesEveryVersionAndCompletes
     auto reference = std::make_shared<ZKPDTXLinkedTransactionRef>();
     reference->setEntityId(std::string("inv1"));
     reference->setTransactionFDMName(std::string("Invoice"));
-    accepted->setMatchedTransactions({reference});
+    auto untyped = std::make_shared<ZKPDTXLinkedTransactionRef>();  // no accessor of the type: left as sent
+    untyped->setEntityId(std::string("x"));
+    untyped->setTransactionFDMName(std::string("NoSuchType"));
+    untyped->setRefNumber(std::string("R-1"));
+    accepted->setMatchedTransactions({reference, untyped});
     onQueue([&] {
         Helper::sharedInstance()->processFetchAllAcceptedDTXTransactionsForAccounts({account("a2")}, {accepted},
                                                                                    std::string("r"));
@@ -246,6 +250,7 @@ TEST_F(DTXDataProcessorHelperTest, AnAcceptedMergeRaisesEveryVersionAndCompletes
     ASSERT_TRUE(reference->namedEntity());
     EXPECT_EQ(reference->namedEntity()->internalId(), std::optional<std::string>("c1"));
     EXPECT_EQ(reference->refNumber(), std::optional<std::string>("INV-7"));
+    EXPECT_EQ(untyped->refNumber(), std::optional<std::string>("R-1"));
     auto posted = take();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0]->notificationState(), 3u);

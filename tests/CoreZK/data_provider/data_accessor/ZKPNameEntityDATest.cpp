@@ -42,8 +42,6 @@ protected:
     void SetUp() override {
         AccessorTest::SetUp();
         for (const char* sql : {
-                 "CREATE TABLE IF NOT EXISTS deposit_lineitemtable_v3 (transactionId TEXT, lineNumber INTEGER,"
-                 " receivedFromType TEXT, receivedFrom TEXT)",
                  "INSERT INTO invoice_table_v3 (id, customerId) VALUES ('inv1', 'c1')",
                  "INSERT INTO purchase_table_v3 (id, entityType, entityRef) VALUES ('pur1', 'Vendor', 'v1')",
                  "INSERT INTO purchase_lineitemtable_v3 (transactionId, lineNumber, customerId) VALUES "
