@@ -154,10 +154,11 @@ public:
     void processFetchAllAcceptedDTXTransactionsForAccounts(const AccountList& accounts,
                                                            const TransactionList& transactions,
                                                            const OptionalString& requestor);
-    // Accounts without a ledger account in the books are logged and left out with their transactions;
-    // every existing state is versioned; each valid account's state gets its account and its list of the
-    // given kind (accepted references completed from the cache on the database queue); states keep their
-    // places, new ones are appended. Posts copies of all states with notificationState 3.
+    // Accounts without a ledger account in the books (looked up on the database queue) are logged and left
+    // out with their transactions; every existing state is versioned; each valid account's state gets its
+    // account and its list of the given kind (accepted references completed from the cache on the database
+    // queue); states keep their places, new ones are appended. Posts copies of all states with
+    // notificationState 3.
     void internalProcessFetchAllDTXTransactionsForAccounts(const AccountList& accounts,
                                                            const TransactionList& transactions,
                                                            std::uint64_t transactionState,

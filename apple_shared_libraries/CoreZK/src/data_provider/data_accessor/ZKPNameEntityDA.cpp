@@ -1,5 +1,6 @@
 #include "data_provider/data_accessor/ZKPNameEntityDA.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
