@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string_view>
+
+#include "model/accounting/dtx/ZKPDTXLinkedTransactionRef.h"
+
+// Keys and fixed values of the bank-feed service's JSON (the reference keys come with the linked
+// transaction reference).
+inline constexpr std::string_view ZKP_NG_ERROR_CODE = "errorCode";
+inline constexpr std::string_view ZKP_NG_ERROR_MSG = "errorMsg";
+inline constexpr std::string_view ZKP_NG_DTX_SUCCESS = "success";
+inline constexpr std::string_view ZKP_NG_DTX_FAILURE = "failure";
+inline constexpr std::string_view ZKP_NG_DTX_VAV_ACCOUNTS = "vavAccounts";
+inline constexpr std::string_view ZKP_NG_DTX_VAV_TXNS = "vavTxns";
+inline constexpr std::string_view ZKP_NG_DTX_VAV_TXN_IDS = "vavTxnIds";
+inline constexpr std::string_view ZKP_NG_DTX_VAV_TXN_ID = "vavTxnId";
+inline constexpr std::string_view ZKP_NG_DTX_VAV_TXN_DATE = "vavTxnDate";
+inline constexpr std::string_view ZKP_NG_DTX_DESCRIPTION = "description";
+inline constexpr std::string_view ZKP_NG_DTX_ACCEPT_TYPE = "acceptType";
+inline constexpr std::string_view ZKP_NG_DTX_ACCEPT_TYPE_ADD = "ADD";
+inline constexpr std::string_view ZKP_NG_DTX_ACCEPT_TYPE_MATCH = "MATCH";
+inline constexpr std::string_view ZKP_NG_DTX_ACCEPT_TYPE_TRANSFER = "TRANSFER";
+inline constexpr std::string_view ZKP_NG_DTX_ADD_AS_ZKW_TXN = "addAsZkwTxn";
+inline constexpr std::string_view ZKP_NG_DTX_ZKW_ACCOUNT_ID = "zkwAccountId";
+inline constexpr std::string_view ZKP_NG_DTX_DETAILS = "details";
+inline constexpr std::string_view ZKP_NG_DTX_TXN_MEMO = "txnMemo";
+inline constexpr std::string_view ZKP_NG_DTX_DEPARTMENT_ID = "departmentId";
+inline constexpr std::string_view ZKP_NG_DTX_CATEGORY_ID = "categoryId";
+inline constexpr std::string_view ZKP_NG_DTX_CLASS_ID = "klassId";
+inline constexpr std::string_view ZKP_NG_DTX_SELECTED_MATCHES = "selectedMatches";
+inline constexpr std::string_view ZKP_NG_DTX_MATCHED_TXNS = "matchedTxns";
+inline constexpr std::string_view ZKP_NG_DTX_TXN_SYNC_TOKEN = "txnSyncToken";
+inline constexpr std::string_view ZKP_NG_DTX_LOW_DATE = "lowDate";
+inline constexpr std::string_view ZKP_NG_DTX_HIGH_DATE = "highDate";
+inline constexpr std::string_view ZKP_NG_DTX_EXCLUDE_AR = "excludeAR";
+inline constexpr std::string_view ZKP_NG_DTX_TRUE = "true";
+inline constexpr std::string_view ZKP_NG_DTX_FALSE = "false";
+inline constexpr std::string_view ZKP_NG_DTX_ADDED_ZKW_TXNS = "addedZkwTxns";
+inline constexpr std::string_view ZKP_NG_DTX_MATCHED_ZKW_TXNS = "matchedZkwTxns";
+inline constexpr std::string_view ZKP_NG_DTX_DELETED_ZKW_TXNS = "deletedZkwTxns";
+inline constexpr std::string_view ZKP_NG_DTX_UNMATCHED_ZKW_TXNS = "unmatchedZkwTxns";
+inline constexpr std::string_view ZKP_NG_DTX_ZKW_ACCOUNT = "zkwAccount";
+inline constexpr std::string_view ZKP_NG_DTX_OTHER_ZKW_ACCOUNT = "otherZkwAccount";
+inline constexpr std::string_view ZKP_NG_DTX_CURRENCY_TYPE = "currencyType";
+inline constexpr std::string_view ZKP_NG_DTX_ISO_CODE = "isoCode";
+inline constexpr std::string_view ZKP_NG_DTX_EXCHANGE_RATE = "exchangeRate";
+inline constexpr std::string_view ZKP_NG_DTX_HOME_AMOUNT = "homeAmount";
+inline constexpr std::string_view ZKP_NG_DTX_IS_AR_PAID = "isARPaid";
+inline constexpr std::string_view ZKP_NG_DTX_IS_AP_PAID = "isAPPaid";
+inline constexpr std::string_view ZKP_NG_DTX_IS_DEPOSITED = "isDeposited";
+inline constexpr std::string_view ZKP_NG_DTX_HOME_CURRENCY_MATCHING_TXNS = "homeCurrencyMatchingTxns";
+inline constexpr std::string_view ZKP_NG_DTX_FOREIGN_CURRENCY_MATCHING_TXNS = "foreignCurrencyMatchingTxns";

@@ -1,0 +1,44 @@
+#include "model/accounting/dtx/ZKPDTXReviewModel.h"
+
+#include "base/SharedSlot.h"
+#include "model/accounting/ZKPAccount.h"
+#include "model/accounting/ZKPContact.h"
+#include "model/accounting/dtx/ZKPDTXAccount.h"
+#include "model/accounting/dtx/ZKPDTXAccountReconciliationState.h"
+#include "model/accounting/dtx/ZKPDTXTransaction.h"
+#include "model/accounting/dtx/ZKPDTXTransactionLineItem.h"
+
+namespace {
+base::SharedSlot<ZKPDTXReviewModel> gModel([] { return std::make_shared<ZKPDTXReviewModel>(); });
+}  // namespace
+
+std::shared_ptr<ZKPDTXReviewModel> ZKPDTXReviewModel::shared() { return gModel.get(); }
+
+void ZKPDTXReviewModel::install(std::shared_ptr<ZKPDTXReviewModel> model) { gModel.set(std::move(model)); }
+
+ZKPDTXReviewModel::StatePtr ZKPDTXReviewModel::initWithAccount(std::shared_ptr<ZKPDTXAccount> account,
+                                                               TransactionList unacceptedTransactions,
+                                                               TransactionList acceptedTransactions) {
+    (void)account;
+    (void)unacceptedTransactions;
+    (void)acceptedTransactions;
+    return nullptr;
+}
+
+ZKPDTXReviewModel::StateList ZKPDTXReviewModel::versionedMutableStatesFromExistingStates(const StateList& states) {
+    return states;
+}
+
+bool ZKPDTXReviewModel::isCategorySourceRule(const ZKPDTXTransaction& transaction) {
+    (void)transaction;
+    return false;
+}
+
+void ZKPDTXReviewModel::setCategory(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPAccount>& category) {
+    for (const auto& line : transaction.addZkwTxnLineItems())
+        if (line) line->setCategory(category);
+}
+
+void ZKPDTXReviewModel::setPayee(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPContact>& payee) {
+    transaction.setPlainPayee(payee);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class ZKPAccount;
+class ZKPContact;
+class ZKPDTXAccount;
+class ZKPDTXAccountReconciliationState;
+class ZKPDTXTransaction;
+
+// What the bank-feed processing helper needs of the review model beyond the bank-feed records: making and
+// versioning review states, and the review edits of a transaction. One model is installed for the process;
+// until one is, this base answers: no new state, states versioned unchanged, no category set by a rule, a
+// category given to every add line and a payee stored as it is.
+class ZKPDTXReviewModel {
+public:
+    using StatePtr = std::shared_ptr<ZKPDTXAccountReconciliationState>;
+    using StateList = std::vector<StatePtr>;
+    using TransactionList = std::vector<std::shared_ptr<ZKPDTXTransaction>>;
+
+    virtual ~ZKPDTXReviewModel() = default;
+
+    // The installed model (this base when none is).
+    static std::shared_ptr<ZKPDTXReviewModel> shared();
+    static void install(std::shared_ptr<ZKPDTXReviewModel> model);
+
+    virtual StatePtr initWithAccount(std::shared_ptr<ZKPDTXAccount> account, TransactionList unacceptedTransactions,
+                                     TransactionList acceptedTransactions);
+    virtual StateList versionedMutableStatesFromExistingStates(const StateList& states);
+
+    // The transaction's category came from a bank rule.
+    virtual bool isCategorySourceRule(const ZKPDTXTransaction& transaction);
+    virtual void setCategory(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPAccount>& category);
+    virtual void setPayee(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPContact>& payee);
+};
