@@ -5,6 +5,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "data_transfer/ZKPNextGenService.h"
 #include "framework_extensions/DecimalNumber+ZKPExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPTransaction.h"
@@ -48,12 +49,6 @@ std::optional<base::Decimal> amountOf(const base::Dictionary& map, std::string_v
     return value ? decimalNumberFromZKWAmountOrQty(*value) : std::nullopt;
 }
 
-// The day of a service date-time: the text before the first "T" (all of it without one) read as a service
-// transaction date, 12:00 UTC of that day; the time and its offset are not looked at.
-std::optional<base::Date> dateOnlyDateFromDateString(std::string_view text) {
-    return parseV3DataServicesTxnDate(text.substr(0, text.find('T')));
-}
-
 }  // namespace
 
 void ZKPDTXLinkedTransactionRef::entityFromNextGenMap(const base::Dictionary& map) {
@@ -68,7 +63,7 @@ void ZKPDTXLinkedTransactionRef::entityFromNextGenMap(const base::Dictionary& ma
         else
             ZKP_LOG_ERROR(std::string("nameTypeFdmName must not be nil."));
     }
-    if (const auto date = textOf(map, ZKP_NG_DTX_TXN_DATE)) txnDate_ = dateOnlyDateFromDateString(*date);
+    if (const auto date = textOf(map, ZKP_NG_DTX_TXN_DATE)) txnDate_ = ZKPNextGenService::dateOnlyDateFromDateString(date);
     totalAmount_ = amountOf(map, ZKP_NG_DTX_AMOUNT);
     openBalance_ = amountOf(map, ZKP_NG_DTX_OPEN_BALANCE);
     if (!openBalance_) openBalance_ = totalAmount_;
