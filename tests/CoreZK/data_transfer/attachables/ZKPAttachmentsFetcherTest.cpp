@@ -135,11 +135,15 @@ TEST_F(AttachmentsFetcherTest, OneSharedQueueOfFourAndRequestsOnlyForHttpsLinks)
 }
 
 TEST_F(AttachmentsFetcherTest, FiveDownloadsStartedTogetherRunAtMostFourAtOnce) {
+    // Operations post their start on the queue's worker threads.
+    std::mutex timeoutsLock;
     std::vector<double> timeouts;
     auto started = base::NotificationCenter::defaultCenter().addObserver(
         WQNetworkingOperationDidStartNotification, nullptr, [&](const base::Notification& n) {
-            if (auto operation = std::dynamic_pointer_cast<WQHTTPRequestOperation>(n.senderObject()))
+            if (auto operation = std::dynamic_pointer_cast<WQHTTPRequestOperation>(n.senderObject())) {
+                std::lock_guard lock(timeoutsLock);
                 timeouts.push_back(operation->request().timeoutInterval());
+            }
         });
     auto loader = fetcher();
     std::vector<std::shared_ptr<ZKPAttachable>> five;
@@ -155,7 +159,10 @@ TEST_F(AttachmentsFetcherTest, FiveDownloadsStartedTogetherRunAtMostFourAtOnce) 
     gate.release(4);
     ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->completions == 5; }));
     EXPECT_EQ(gate.maxInFlight(), 4);
-    EXPECT_EQ(timeouts, std::vector<double>(5, 60));
+    {
+        std::lock_guard lock(timeoutsLock);
+        EXPECT_EQ(timeouts, std::vector<double>(5, 60));
+    }
     auto cache = WQImageCache::sharedInstance();
     ASSERT_TRUE(cache);
     for (const auto& one : five)
