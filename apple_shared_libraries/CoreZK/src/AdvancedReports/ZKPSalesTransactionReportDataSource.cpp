@@ -45,3 +45,13 @@ std::optional<std::int64_t> ZKPSalesTransactionReportDataSource::firstRowidOfTxn
     if (rowids.empty() || rowids.front() < 1) return std::nullopt;
     return rowids.front();
 }
+
+std::string ZKPSalesTransactionReportDataSource::rowQueryForFields(const std::vector<std::string>& fieldNames,
+                                                                  std::string_view table,
+                                                                  std::string_view transactionTable) {
+    const std::string t(table), txn(transactionTable);
+    std::string columns;
+    for (const auto& name : fieldNames) columns += (columns.empty() ? "" : ", ") + name;
+    return "SELECT " + columns + " FROM " + t + " INNER JOIN " + txn + " ON " + t + ".txnId = " + txn + ".id WHERE " +
+           t + ".rowid > (?2) AND " + t + ".rowid <= (?2 + ?1) ORDER BY " + t + ".rowid";
+}

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AdvancedReports/ZKPAdvancedReportDataSource.h"
 #include "db/ZKPAdvancedReportHierarchyElement.h"
@@ -39,6 +40,10 @@ public:
     std::string tableNameForBaseName(std::string_view baseName);
     // The first rowid of the transaction id in the table; none when it is not there.
     static std::optional<std::int64_t> firstRowidOfTxnId(std::string_view table, const std::string& txnId);
+    // A row class's window statement: its field names from the work table joined to the transaction table
+    // on txnId = id, ?1 rows after rowid ?2, in rowid order.
+    static std::string rowQueryForFields(const std::vector<std::string>& fieldNames, std::string_view table,
+                                         std::string_view transactionTable);
 
 private:
     void installRowProcessing(const std::shared_ptr<ZKPSalesTransactionReportDataSource>& self);
