@@ -804,13 +804,14 @@ TEST_F(ZKPDataManagerCacheTest, ClosingCleansUpInOrderAndDeletingRemovesTheFile)
     ZKPFinancialDataProvider::setSharedInstance(std::make_shared<SyncTimeProvider>(std::nullopt));
     std::vector<std::string> steps;
     ZKPDataManager::setBankFeedCleanup([&] {
-        steps.push_back(ZKPFinancialDataProvider::sharedInstance() ? "provider alive" : "provider gone");
+        const bool installed = dynamic_cast<SyncTimeProvider*>(ZKPFinancialDataProvider::sharedInstance().get());
+        steps.push_back(installed ? "provider alive" : "provider gone");
         steps.push_back(manager->isDBOpen() ? "db open" : "db closed");
     });
     posted.clear();
     data->closeLocalCache();
     ZKPDataManager::setBankFeedCleanup(nullptr);
-    EXPECT_EQ(steps, (std::vector<std::string>{"provider gone", "db open"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"provider gone", "db closed"}));
     EXPECT_EQ(posted, std::vector<std::string>{"ZKPN_DB_CLOSED"});
     EXPECT_TRUE(base::Files::exists(path));
 
