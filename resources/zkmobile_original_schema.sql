@@ -1012,3 +1012,51 @@ CREATE TABLE IF NOT EXISTS received_payment_lineitem_table_v3 (
     PRIMARY KEY (paymentTransactionId, paymentLineNumber)
 );
 CREATE INDEX IF NOT EXISTS received_payment_invoice_index ON received_payment_lineitem_table_v3 (invoiceId);
+
+-- Bank deposits; their lines that record an amount received are in deposit_lineitemtable_v3, the lines that
+-- refer to another transaction are links.
+CREATE TABLE IF NOT EXISTS deposit_table_v3 (
+    id TEXT PRIMARY KEY,
+    syncToken TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    txnDate REAL,
+    currencyCode TEXT,
+    depositToAccountId TEXT,
+    totalAmount NUMERIC,
+    privateNote TEXT,
+    cashbackAccountId TEXT,
+    cashbackMemo TEXT,
+    cashbackAmount NUMERIC,
+    deleted INTEGER,
+    departmentId TEXT
+);
+
+CREATE TABLE IF NOT EXISTS deposit_lineitemtable_v3 (
+    transactionId TEXT,
+    lineNumber INTEGER,
+    description TEXT,
+    amount NUMERIC,
+    receivedFrom TEXT,
+    receivedFromType TEXT,
+    classId TEXT,
+    accountId TEXT,
+    paymentMethod TEXT,
+    referenceNumber TEXT,
+    PRIMARY KEY (transactionId, lineNumber)
+);
+
+-- Transfers between two of the company's accounts; read by column position, so the columns keep this order.
+CREATE TABLE IF NOT EXISTS transfer_table_v3 (
+    id TEXT PRIMARY KEY,
+    syncToken TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    txnDate REAL,
+    privateNote TEXT,
+    fromAccountId TEXT,
+    toAccountId TEXT,
+    totalAmount NUMERIC,
+    currencyCode TEXT,
+    deleted INTEGER
+);

@@ -5,6 +5,7 @@
 #include "data_provider/data_accessor/ZKPTransactionLineItemDA.h"
 #include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "framework_extensions/String+YVExtensions.h"
 #include "utilities/ZKPObjectPair.h"
 
 bool ZKPTransactionDA::updateContainedEntities(const ZKPV3Batch& entities) {
@@ -38,6 +39,14 @@ std::vector<std::string> ZKPTransactionDA::getTransactionReferenceNumbersFromTxn
         else numbers.emplace_back();
     }
     return numbers;
+}
+
+base::Value ZKPTransactionDA::txnDateBindValue(const base::Dictionary& entity) {
+    const auto* found = entity.find("TxnDate");
+    const auto* text = found ? found->asString() : nullptr;
+    if (!text) return {};
+    const auto date = parseV3DataServicesTxnDate(*text);
+    return date ? base::Value(*date) : base::Value();
 }
 
 namespace {

@@ -34,4 +34,9 @@ public:
     // One text per id, in the order given: the reference-number column of its row, else (also without such a
     // column) the empty text.
     std::vector<std::string> getTransactionReferenceNumbersFromTxnIds(const std::vector<std::string>& ids);
+
+protected:
+    // The entity's "TxnDate" parsed as a service transaction date, as a statement binds it: null when missing
+    // or not a date.
+    static base::Value txnDateBindValue(const base::Dictionary& entity);
 };
