@@ -20,6 +20,7 @@
 #include "model/accounting/ZKPInvoice.h"
 #include "model/attachables/ZKPAttachable.h"
 #include "model/projects/ZKPProject.h"
+#include "model/projects/ZKPProjectEntityAssociation.h"
 
 namespace {
 
@@ -65,6 +66,14 @@ protected:
         auto found = da->getDetailById(id);
         EXPECT_TRUE(found && *found) << type << " " << id;
         return found ? *found : nullptr;
+    }
+    // Through addAssociation: a bare cached invoice does not pass the invoice's own validation, which
+    // addAssociationForProject asks for.
+    bool link(const std::shared_ptr<ZKPProject>& p, const std::shared_ptr<ZKPEntityBase>& d) {
+        auto association = std::make_shared<ZKPProjectEntityAssociation>();
+        association->setProject(p);
+        association->setEntity(d);
+        return entityLinks->addAssociation(association);
     }
     static std::vector<std::string> ids(const auto& list) {
         std::vector<std::string> out;
@@ -128,9 +137,9 @@ TEST_F(ProjectDATest, ADocumentLinkIsFoundByIdsWhateverItsType) {
     auto invoice = document("Invoice", "7", 1);
     auto attachment = document("Attachable", "7", 2);
     ASSERT_TRUE(invoice && attachment);
-    EXPECT_TRUE(entityLinks->addAssociationForProject(p, invoice));
+    EXPECT_TRUE(link(p, invoice));
     EXPECT_TRUE(entityLinks->associationExistsBetweenProject(p, attachment));
-    EXPECT_FALSE(entityLinks->addAssociationForProject(p, attachment));
+    EXPECT_FALSE(link(p, attachment));
     EXPECT_EQ(rows("SELECT entityId, entityType FROM project_entity_table"), std::vector<std::string>{"7|Invoice"});
 }
 
@@ -150,7 +159,7 @@ TEST_F(ProjectDATest, ADeletedProjectLeavesBothListsLosesItsLinksAndKeepsItsRow)
     auto invoice = document("Invoice", "i1", 1);
     auto p = project("Kitchen");
     ASSERT_TRUE(customerLinks->addAssociationForProject(p, c));
-    ASSERT_TRUE(entityLinks->addAssociationForProject(p, invoice));
+    ASSERT_TRUE(link(p, invoice));
     ASSERT_TRUE(projects->getProjectsForCustomer(c, true));
     ASSERT_TRUE(projects->getProjectsForEntity(invoice));
 
@@ -183,7 +192,7 @@ TEST_F(ProjectDATest, AProjectsDocumentsComeNewestFirstByTheirOwnCreateTime) {
     auto older = document("Invoice", "old", 1);
     auto newer = document("Attachable", "new", 9);
     auto middle = document("Invoice", "mid", 5);
-    for (const auto& d : {newer, older, middle}) ASSERT_TRUE(entityLinks->addAssociationForProject(p, d));
+    for (const auto& d : {newer, older, middle}) ASSERT_TRUE(link(p, d));
     EXPECT_EQ(ids(entityLinks->getEntitiesForProject(p)), (std::vector<std::string>{"new", "mid", "old"}));
     EXPECT_EQ(ids(entityLinks->getEntitiesForProject(project("Empty"))), std::vector<std::string>{});
 }

@@ -19,6 +19,7 @@
 #include "data_provider/data_accessor/ZKPCompanyInfoDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "data_provider/data_accessor/ZKPDepartmentDA.h"
+#include "data_provider/data_accessor/ZKPDepositDA.h"
 #include "data_provider/data_accessor/ZKPEstimateDA.h"
 #include "data_provider/data_accessor/ZKPInvoiceDA.h"
 #include "data_provider/data_accessor/ZKPItemDA.h"
@@ -32,6 +33,7 @@
 #include "data_provider/data_accessor/ZKPSalesTaxDA.h"
 #include "data_provider/data_accessor/ZKPTaxCodeDA.h"
 #include "data_provider/data_accessor/ZKPTermsDA.h"
+#include "data_provider/data_accessor/ZKPTransferDA.h"
 #include "data_provider/data_accessor/ZKPVendorDA.h"
 #include "model/accounting/ZKPBill.h"
 #include "model/accounting/ZKPBillPayment.h"
@@ -535,8 +537,8 @@ std::shared_ptr<ZKPDataAccessor> Facade::getAccessorForTxnType(const OptionalStr
         {&ZKPBill::runtimeClass, [] { return std::shared_ptr<ZKPDataAccessor>(da<ZKPBillDA>()); }},
         {&ZKPBillPayment::runtimeClass, [] { return std::shared_ptr<ZKPDataAccessor>(da<ZKPBillPaymentDA>()); }},
         {&ZKPJournalEntry::runtimeClass, [] { return std::shared_ptr<ZKPDataAccessor>(da<ZKPJournalEntryDA>()); }},
-        {&ZKPDeposit::runtimeClass, [] { return ZKPDataAccessor::accessorForClassName("ZKPDepositDA"); }},
-        {&ZKPTransfer::runtimeClass, [] { return ZKPDataAccessor::accessorForClassName("ZKPTransferDA"); }},
+        {&ZKPDeposit::runtimeClass, [] { return std::shared_ptr<ZKPDataAccessor>(da<ZKPDepositDA>()); }},
+        {&ZKPTransfer::runtimeClass, [] { return std::shared_ptr<ZKPDataAccessor>(da<ZKPTransferDA>()); }},
         {&ZKPRefundReceipt::runtimeClass, [] { return std::shared_ptr<ZKPDataAccessor>(da<ZKPRefundReceiptDA>()); }},
     };
     if (type) {
@@ -844,13 +846,21 @@ std::shared_ptr<ZKPBillPayment> Facade::getBillPaymentDetailById(const OptionalS
     return with<ZKPBillPaymentDA>([&](auto& a) { return a.getBillPaymentDetailById(entityId); });
 }
 
-Facade::OptionalList<ZKPTransfer> Facade::getAllTransfers() const { return std::nullopt; }
+Facade::OptionalList<ZKPTransfer> Facade::getAllTransfers() const {
+    return with<ZKPTransferDA>([](auto& a) { return a.getAllTransfers(); });
+}
 
-std::shared_ptr<ZKPTransfer> Facade::getTransferDetailById(const OptionalString&) const { return nullptr; }
+std::shared_ptr<ZKPTransfer> Facade::getTransferDetailById(const OptionalString& entityId) const {
+    return with<ZKPTransferDA>([&](auto& a) { return a.getTransferDetailById(entityId); });
+}
 
-Facade::OptionalList<ZKPDeposit> Facade::getAllDeposits() const { return std::nullopt; }
+Facade::OptionalList<ZKPDeposit> Facade::getAllDeposits() const {
+    return with<ZKPDepositDA>([](auto& a) { return a.getAllDeposits(); });
+}
 
-std::shared_ptr<ZKPDeposit> Facade::getDepositById(const OptionalString&) const { return nullptr; }
+std::shared_ptr<ZKPDeposit> Facade::getDepositById(const OptionalString& entityId) const {
+    return with<ZKPDepositDA>([&](auto& a) { return a.getDepositById(entityId); });
+}
 
 // ---- Properties
 
