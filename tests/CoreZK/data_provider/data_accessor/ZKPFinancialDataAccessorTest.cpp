@@ -216,3 +216,34 @@ TEST_F(FinancialDataAccessorTest, TemplatesAreTheDummyOnlyWhenTheConfigurationAs
         EXPECT_FALSE(facade->getTemplateByName(std::string("other")));
     }
 }
+
+TEST_F(FinancialDataAccessorTest, AContactIsReadByItsNameTypeAndAnythingElseIsLogged) {
+    customers();
+    const struct {
+        std::optional<std::string> id;
+        std::optional<std::string> type;
+        const char* found;
+        const char* line;
+    } cases[] = {
+        {"v1", "Vendor", "v1", nullptr},
+        {"c1", "Customer", "c1", nullptr},
+        {"c1", "Employee", nullptr, "Unsupported nameTypeFMDName Employee"},
+        {std::nullopt, "Vendor", nullptr, "id (0x0) and nameTypeFDMName (0x"},
+        {"v1", std::nullopt, nullptr, ") and nameTypeFDMName (0x0) must not be nil."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.value_or("(nil)"));
+        zktest::LogCapture log;
+        const auto contact = facade->getContactDetailById(c.id, c.type);
+        EXPECT_EQ(contact ? contact->internalId() : std::nullopt,
+                  c.found ? std::optional<std::string>(c.found) : std::nullopt);
+        if (c.line) {
+            EXPECT_NE(log.text().find(c.line), std::string::npos) << log.text();
+        }
+    }
+    EXPECT_EQ(facade->findContactById(std::string("j1"), ZKPJob::runtimeClass)->internalId(), "j1");
+    EXPECT_EQ(facade->findContactById(std::string("v1"), ZKPVendor::runtimeClass)->internalId(), "v1");
+    EXPECT_FALSE(facade->findContactById(std::string("v1"), ZKPInvoice::runtimeClass));
+    EXPECT_EQ(facade->getContactDetailById(std::string("v1"))->internalId(), "v1");
+    EXPECT_EQ(facade->getContactDetailById(std::string("c1"))->internalId(), "c1");
+}

@@ -122,8 +122,6 @@ std::shared_ptr<ZKPTemplate> dummyTemplate() {
     return made;
 }
 
-std::string pointerText(const void* p) { return p ? base::format("%p", p) : "0x0"; }
-
 ZKPOptionalEntityList taxCodesWhere(ZKPOptionalEntityList codes, bool sales) {
     if (!codes) return std::nullopt;
     ZKPEntityList kept;
@@ -884,9 +882,8 @@ std::shared_ptr<ZKPContact> Facade::getContactDetailById(const OptionalString& e
 std::shared_ptr<ZKPContact> Facade::getContactDetailById(const OptionalString& entityId,
                                                          const OptionalString& nameTypeFDMName) const {
     if (!entityId || !nameTypeFDMName) {
-        ZKP_LOG_ERROR(base::format("id (%@) and nameTypeFDMName (%@) must not be nil.",
-                                   pointerText(entityId ? &*entityId : nullptr),
-                                   pointerText(nameTypeFDMName ? &*nameTypeFDMName : nullptr)));
+        ZKP_LOG_ERROR(base::format("id (%p) and nameTypeFDMName (%p) must not be nil.", entityId ? &*entityId : nullptr,
+                                   nameTypeFDMName ? &*nameTypeFDMName : nullptr));
         return nullptr;
     }
     if (*nameTypeFDMName == ZKP_V3_VENDOR) return getVendorDetailById(entityId);
