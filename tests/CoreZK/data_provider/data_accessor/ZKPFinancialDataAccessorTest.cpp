@@ -1,9 +1,11 @@
 #include "data_provider/data_accessor/ZKPFinancialDataAccessor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
@@ -88,7 +90,11 @@ TEST_F(FinancialDataAccessorTest, ATransactionNumberIsKeptOnlyWithADigitAndPerCo
     }
     facade->saveLastUsedTransactionNumber(std::string("12"), "Invoice");
     EXPECT_EQ(facade->getLastUsedTransactionNumberForTransactionType("Invoice"), "12");
-    ASSERT_TRUE(base::Files::exists(ZKPUtilities::getDocumentsAbsolutePath("txnNumbers.plist")));
+    const auto file = ZKPUtilities::getDocumentsAbsolutePath("txnNumbers.plist");
+    ASSERT_TRUE(base::Files::exists(file));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     auto context = ZKPAppContext::sharedInstance();
     context->setCurrentRealm(cachetest::realm("456", "Other"));
@@ -246,4 +252,19 @@ TEST_F(FinancialDataAccessorTest, AContactIsReadByItsNameTypeAndAnythingElseIsLo
     EXPECT_FALSE(facade->findContactById(std::string("v1"), ZKPInvoice::runtimeClass));
     EXPECT_EQ(facade->getContactDetailById(std::string("v1"))->internalId(), "v1");
     EXPECT_EQ(facade->getContactDetailById(std::string("c1"))->internalId(), "c1");
+}
+
+TEST_F(FinancialDataAccessorTest, ConcurrentSavesOfTransactionNumbersLoseNone) {
+    std::vector<std::thread> savers;
+    for (int t = 0; t < 4; ++t)
+        savers.emplace_back([this, t] {
+            for (int i = 0; i < 15; ++i)
+                facade->saveLastUsedTransactionNumber(std::to_string(i), base::format("T%d-%d", std::int64_t(t), std::int64_t(i)));
+        });
+    for (auto& saver : savers) saver.join();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(facade->getLastUsedTransactionNumberForTransactionType(
+                          base::format("T%d-%d", std::int64_t(t), std::int64_t(i))),
+                      std::to_string(i));
 }

@@ -6,6 +6,7 @@
 #include "app/ZKPAppContext.h"
 #include "base/CharacterSet.h"
 #include "base/ClassBuilder.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/PropertyList.h"
 #include "base/Strings.h"
@@ -605,8 +606,9 @@ void Facade::saveValue(const std::string& value, std::string_view type, std::str
         numbers = *company->asDictionary();
     numbers.set(std::string(type), base::Value(value));
     companies.set(companyKey, base::Value(std::move(numbers)));
-    // Best effort: a failed write leaves the previous file.
-    (void)base::PropertyList::writeFile(path, base::Value(std::move(companies)), base::PropertyList::Format::XML);
+    // Best effort: a failed write leaves the previous file. The user's own file (0600).
+    auto data = base::PropertyList::write(base::Value(std::move(companies)), base::PropertyList::Format::XML);
+    if (data) (void)base::Files::writeAtomically(path, *data, 0600);
 }
 
 // ---- Invoices
