@@ -200,8 +200,8 @@ const std::vector<std::string> kProtocolOperations = {
     "isSalesTaxEnabled",
     "isSalesTaxSetUp"};
 
-// The operations that compute their answer, are fixed-answer stubs or change the answer's form; each is
-// tested by name in ZKPFinancialDataAccessorTest.
+// The operations outside the table: computed answers, fixed answers and pass-throughs that change the
+// answer's form (reads with an error, converted lists); ZKPFinancialDataAccessorTest tests the computed ones.
 const std::vector<std::string> kComputedOperations = {
     "cleanup",
     "getLastSyncCompletionTimestamp",

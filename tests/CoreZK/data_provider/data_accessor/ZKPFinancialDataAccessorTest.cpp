@@ -268,3 +268,41 @@ TEST_F(FinancialDataAccessorTest, ConcurrentSavesOfTransactionNumbersLoseNone) {
                           base::format("T%d-%d", std::int64_t(t), std::int64_t(i))),
                       std::to_string(i));
 }
+
+TEST_F(FinancialDataAccessorTest, FixedAnswersAndReadsWithAnError) {
+    EXPECT_TRUE(facade->updateEntitiesCache({}, nullptr));
+    EXPECT_FALSE(facade->updateCustomers({}, nullptr));
+    EXPECT_TRUE(facade->deleteCustomAddressesForSalesTransactionId(std::string("1"), "Invoice"));
+    EXPECT_FALSE(facade->getAllCustomerMessages());
+    EXPECT_FALSE(facade->getItemGroup(std::string("1")));
+    EXPECT_FALSE(facade->getAllEmployeesWithProperties({}, std::nullopt));
+    EXPECT_FALSE(facade->getCompanyInfo());
+    EXPECT_FALSE(facade->getAllPurchasesForTopLevelCategory(nullptr, std::nullopt));
+
+    const auto missing = facade->getInvoiceSummary(std::string("none"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code(), kZKPErrorEntityNotFound);
+    const auto detail = facade->getTransactionDetail(std::string("none"), "Invoice");
+    ASSERT_FALSE(detail);
+    EXPECT_EQ(detail.error().code(), kZKPErrorEntityNotFound);
+    // Without an id nothing is read and nothing is wrong.
+    const auto withoutId = facade->getTransactionDetail(std::nullopt, "Invoice");
+    ASSERT_TRUE(withoutId);
+    EXPECT_FALSE(*withoutId);
+
+    ASSERT_TRUE(facade->setLastUpdateTimeFor(std::string("Invoice"), base::Date(500), base::Date(600)));
+    EXPECT_EQ(facade->getLastUpdateTimeFor(std::string("Invoice")).timeIntervalSince1970(), 500);
+}
+
+TEST_F(FinancialDataAccessorTest, SalesTaxIsSetUpByThePreferenceOrOutsideAGlobalConfigurationByTaxCodes) {
+    accountingtest::TestPlatformConfiguration configuration(base::Dictionary{{"useDummyTemplate", false}});
+    auto path = ZKPAppConfig::sharedInstance()->configurationPath();
+    ASSERT_TRUE(path);
+    EXPECT_FALSE(facade->isSalesTaxEnabled());
+    ASSERT_TRUE(ZKPSalesTaxCodeDataAccessor::accessor()->updateOneEntity(json(R"({"Id":"5","Name":"City","Active":true})")));
+    ASSERT_TRUE(facade->hasTaxCodes());
+    path->setCountry("US");
+    EXPECT_TRUE(facade->isSalesTaxSetUp());
+    path->setCountry("GB");
+    EXPECT_FALSE(facade->isSalesTaxSetUp());
+}
