@@ -313,6 +313,17 @@ std::string describe(const std::map<std::string, std::int64_t>& counts) {
     return out;
 }
 
+// A read with an error slot as the facade answers it: the object, nil, or the slot's error.
+template <class T>
+std::string slotRead(const std::shared_ptr<T>& found, const std::shared_ptr<ZKPError>& error) {
+    if (!found && error) return base::format("error %d", error->code());
+    return describe(found);
+}
+std::string entityRead(const ZKPEntityResult& result) {
+    if (!result) return base::format("error %d", result.error() ? result.error()->code() : kZKPErrorEntityNotFound);
+    return describe(*result);
+}
+
 struct Forward {
     std::string operation;
     std::string accessorClass;
@@ -957,6 +968,56 @@ protected:
              return describe(a.getDepositById(entityId)); }},
         };
     }
+    // Pass-throughs whose answer changes form: a slot's error becomes the answer's error.
+    std::vector<Forward> convertedForwards() {
+        const Sort none;
+        return {
+            {"getInvoiceSummary", "ZKPInvoiceDA", [](const Facade& f, const OptionalString& id) { return describe(f.getInvoiceSummary(id)); },
+             [](const OptionalString& id) {
+                 std::shared_ptr<ZKPError> error;
+                 auto found = accessor<ZKPInvoiceDA>()->getInvoiceSummary(id, &error);
+                 return slotRead(found, error); }},
+            {"getInvoiceDetail", "ZKPInvoiceDA", [](const Facade& f, const OptionalString& id) { return describe(f.getInvoiceDetail(id)); },
+             [](const OptionalString& id) {
+                 std::shared_ptr<ZKPError> error;
+                 auto found = accessor<ZKPInvoiceDA>()->getInvoiceDetail(id, &error);
+                 return slotRead(found, error); }},
+            {"getSalesReceiptSummary", "ZKPSalesReceiptDA", [](const Facade& f, const OptionalString& id) { return describe(f.getSalesReceiptSummary(id)); },
+             [](const OptionalString& id) {
+                 std::shared_ptr<ZKPError> error;
+                 auto found = accessor<ZKPSalesReceiptDA>()->getSalesReceiptSummary(id, &error);
+                 return slotRead(found, error); }},
+            {"getSalesReceiptDetail", "ZKPSalesReceiptDA", [](const Facade& f, const OptionalString& id) { return describe(f.getSalesReceiptDetail(id)); },
+             [](const OptionalString& id) {
+                 std::shared_ptr<ZKPError> error;
+                 auto found = accessor<ZKPSalesReceiptDA>()->getSalesReceiptDetail(id, &error);
+                 return slotRead(found, error); }},
+            {"getReceivePaymentSummary", "ZKPReceivePaymentDA", [](const Facade& f, const OptionalString& id) { return describe(f.getReceivePaymentSummary(id)); },
+             [](const OptionalString& id) { return entityRead(accessor<ZKPReceivePaymentDA>()->getSummaryById(id)); }},
+            {"getReceivePaymentDetail", "ZKPReceivePaymentDA", [](const Facade& f, const OptionalString& id) { return describe(f.getReceivePaymentDetail(id)); },
+             [](const OptionalString& id) { return entityRead(accessor<ZKPReceivePaymentDA>()->getDetailById(id)); }},
+            {"getEstimateSummary", "ZKPEstimateDA", [](const Facade& f, const OptionalString& id) { return describe(f.getEstimateSummary(id)); },
+             [](const OptionalString& id) { return entityRead(accessor<ZKPEstimateDA>()->getSummaryById(id)); }},
+            {"getEstimateDetail", "ZKPEstimateDA", [](const Facade& f, const OptionalString& id) { return describe(f.getEstimateDetail(id)); },
+             [](const OptionalString& id) { return entityRead(accessor<ZKPEstimateDA>()->getDetailById(id)); }},
+            {"getAllUnpaidInvoicesForCustomerAndJobs", "ZKPInvoiceDA",
+             [this](const Facade& f, const OptionalString& id) { return describe(f.getAllUnpaidInvoicesForCustomerAndJobs(id, byName.value())); },
+             [this](const OptionalString& id) { return describe(accessor<ZKPInvoiceDA>()->getAllUnpaidInvoicesForCustomerAndJobs(id, byName)); }},
+            {"getRecentActiveEstimatesForCustomer", "ZKPEstimateDA",
+             [none](const Facade& f, const OptionalString& id) { return describe(f.getRecentActiveEstimatesForCustomer(id, none, 5)); },
+             [none](const OptionalString& id) { return describe(accessor<ZKPEstimateDA>()->getRecentActiveEstimatesForCustomerAndJobs(id, none, 5)); }},
+            {"getSalesTransactionSummary", "ZKPInvoiceDA",
+             [](const Facade& f, const OptionalString& id) { return describe(f.getSalesTransactionSummary(id, "Invoice")); },
+             [](const OptionalString& id) { return entityRead(accessor<ZKPInvoiceDA>()->getSummaryById(id)); }},
+            {"getSalesTransactionDetail", "ZKPEstimateDA",
+             [](const Facade& f, const OptionalString& id) {
+                 if (!id) return std::string("nil");
+                 return describe(f.getSalesTransactionDetail(id, "Estimate")); },
+             [](const OptionalString& id) {
+                 if (!id) return std::string("nil");
+                 return entityRead(accessor<ZKPEstimateDA>()->getDetailById(id)); }},
+        };
+    }
     const Sort byName = std::vector<ZKPSortDescriptor>{{"name", true}};
     std::shared_ptr<ZKPCustomer> customer;
     std::shared_ptr<ZKPJob> job;
@@ -970,7 +1031,9 @@ protected:
 TEST_F(FinancialDataForwardingTest, EveryPassThroughAnswersWhatItsAccessorAnswers) {
     const auto facade = ZKPFinancialDataAccessor::sharedInstance();
     const std::vector<OptionalString> ids = {"c1", "j1", "v1", "i1", "e1", "unknown", std::nullopt};
-    for (const auto& row : forwards()) {
+    auto rows = forwards();
+    for (auto& row : convertedForwards()) rows.push_back(std::move(row));
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.operation + " through " + row.accessorClass);
         for (const auto& id : ids) {
             SCOPED_TRACE(id.value_or("(nil)"));
