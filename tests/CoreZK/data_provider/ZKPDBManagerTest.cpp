@@ -101,9 +101,9 @@ TEST_F(DBManagerTest, AFileOfAnotherRealmFailsWithCode1AndIsRebuiltKeepingProjec
     EXPECT_EQ(manager->queryForRealmID(), "123");
     EXPECT_EQ(manager->queryForStringsUsingSQL("SELECT id, name FROM project_table"),
               (std::vector<std::string>{"p1", "Kitchen"}));
-    EXPECT_EQ(manager->queryForStringsUsingSQL("SELECT * FROM project_customer_table"),
+    EXPECT_EQ(manager->queryForStringsUsingSQL("SELECT projectId, customerId FROM project_customer_table"),
               (std::vector<std::string>{"p1", "c1"}));
-    EXPECT_EQ(manager->queryForStringsUsingSQL("SELECT * FROM project_entity_table"),
+    EXPECT_EQ(manager->queryForStringsUsingSQL("SELECT projectId, entityId FROM project_entity_table"),
               (std::vector<std::string>{"p1", "inv-7"}));
     EXPECT_EQ(manager->queryForStringsUsingSQL("SELECT content FROM note_table"), (std::vector<std::string>{"Call back"}));
     // What the service holds is fetched again.

@@ -17,6 +17,7 @@
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
+#include "data_provider/data_accessor/ZKPDataAccessor.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
 #include "error_handling/ZKPError.h"
 #include "net/ZKPRESTService.h"
@@ -792,10 +793,14 @@ TEST_F(ZKPDataManagerCacheTest, AFailedScriptStaysDueAndRunsAtTheNextTrigger) {
 }
 
 TEST_F(ZKPDataManagerCacheTest, TheInitialSyncIsRequiredWhileTheProviderHasNoSyncTime) {
+    // The cache's facade answers the time kept in the cache file.
+    ASSERT_TRUE(data->openLocalCache().has_value());
+    EXPECT_TRUE(data->isInitialDataSyncRequired());
+    ASSERT_TRUE(ZKPDataAccessor::setLastSyncCompletionTimestamp(base::Date(5)));
+    EXPECT_FALSE(data->isInitialDataSyncRequired());
+    // An installed provider answers for itself.
     ZKPFinancialDataProvider::setSharedInstance(std::make_shared<SyncTimeProvider>(std::nullopt));
     EXPECT_TRUE(data->isInitialDataSyncRequired());
-    ZKPFinancialDataProvider::setSharedInstance(std::make_shared<SyncTimeProvider>(base::Date(5)));
-    EXPECT_FALSE(data->isInitialDataSyncRequired());
 }
 
 TEST_F(ZKPDataManagerCacheTest, ClosingCleansUpInOrderAndDeletingRemovesTheFile) {
@@ -804,13 +809,14 @@ TEST_F(ZKPDataManagerCacheTest, ClosingCleansUpInOrderAndDeletingRemovesTheFile)
     ZKPFinancialDataProvider::setSharedInstance(std::make_shared<SyncTimeProvider>(std::nullopt));
     std::vector<std::string> steps;
     ZKPDataManager::setBankFeedCleanup([&] {
-        steps.push_back(ZKPFinancialDataProvider::sharedInstance() ? "provider alive" : "provider gone");
+        const bool installed = dynamic_cast<SyncTimeProvider*>(ZKPFinancialDataProvider::sharedInstance().get());
+        steps.push_back(installed ? "provider alive" : "provider gone");
         steps.push_back(manager->isDBOpen() ? "db open" : "db closed");
     });
     posted.clear();
     data->closeLocalCache();
     ZKPDataManager::setBankFeedCleanup(nullptr);
-    EXPECT_EQ(steps, (std::vector<std::string>{"provider gone", "db open"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"provider gone", "db closed"}));
     EXPECT_EQ(posted, std::vector<std::string>{"ZKPN_DB_CLOSED"});
     EXPECT_TRUE(base::Files::exists(path));
 

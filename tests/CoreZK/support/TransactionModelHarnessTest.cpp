@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CoreZK/support/FakeFinancialDataProvider.h"
 #include "base/Locale.h"
 #include "base/TimeZone.h"
 #include "config/ZKPAppConfig.h"
@@ -29,7 +30,8 @@ TEST(TransactionModelHarnessTest, ProfilesAndSurroundings) {
         EXPECT_EQ(base::TimeZone::systemTimeZone().identifier(), TransactionModelHarness::kPinnedZone);
         EXPECT_EQ(ZKPFinancialDataProvider::sharedInstance().get(), &harness.provider());
     }
-    EXPECT_FALSE(ZKPFinancialDataProvider::sharedInstance());
+    // The harness's provider is gone: the cache's facade answers again.
+    EXPECT_FALSE(dynamic_cast<accountingtest::FakeFinancialDataProvider*>(ZKPFinancialDataProvider::sharedInstance().get()));
     EXPECT_FALSE(base::Clock::isVirtual());
 }
 

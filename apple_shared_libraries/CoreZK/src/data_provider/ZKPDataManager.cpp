@@ -11,6 +11,7 @@
 #include "base/Thread.h"
 #include "data_provider/ZKPDBManager.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "data_provider/data_accessor/ZKPFinancialDataAccessor.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
 #include "error_handling/ZKPError.h"
@@ -163,6 +164,7 @@ bool ZKPDataManager::populateFTSTablesIfNecessary() {
 void ZKPDataManager::fetcherDoneSavingData() { performDelayedDataChanges(); }
 
 void ZKPDataManager::closeLocalCache() {
+    ZKPFinancialDataAccessor::sharedInstance()->cleanup();
     ZKPFinancialDataProvider::cleanup();
     std::function<void()> bankFeedCleanup;
     {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "app/ZKPAppContext.h"
 #include "base/SharedSlot.h"
+#include "data_provider/data_accessor/ZKPFinancialDataAccessor.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
 #include "model/accounting/ZKPJob.h"
 
@@ -21,7 +23,11 @@ std::mutex gInstalling;
 
 }  // namespace
 
-std::shared_ptr<ZKPFinancialDataProvider> ZKPFinancialDataProvider::sharedInstance() { return slot().get(); }
+std::shared_ptr<ZKPFinancialDataProvider> ZKPFinancialDataProvider::sharedInstance() {
+    if (auto installed = slot().get()) return installed;
+    if (ZKPAppContext::sharedInstance()->usingV3DataServices()) return ZKPFinancialDataAccessor::sharedInstance();
+    return nullptr;
+}
 
 void ZKPFinancialDataProvider::setSharedInstance(std::shared_ptr<ZKPFinancialDataProvider> provider) {
     // Raised before a provider with its own names is installed, lowered after one without: never low

@@ -26,9 +26,10 @@ class ZKPTemplate;
 class ZKPTransaction;
 class ZKPVendor;
 
-// The financial data layer of the open company, as the entities ask it. The data layer installs its
-// implementation (the cache's accessor facade in V3 mode, the v2 tables otherwise) with setSharedInstance;
-// until one is installed sharedInstance() answers null and the entities find nothing.
+// The financial data layer of the open company, as the entities ask it. sharedInstance() answers the
+// provider installed with setSharedInstance (the v2 tables' provider, or a test's) when there is one, else
+// the cache's accessor facade (ZKPFinancialDataAccessor) while the data layer uses the V3 services, else
+// null and the entities find nothing.
 class ZKPFinancialDataProvider : public base::Object {
 public:
     static std::shared_ptr<ZKPFinancialDataProvider> sharedInstance();

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
-#include "CoreZK/support/FakeFinancialDataProvider.h"
 #include "base/Format.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPClassDA.h"
+#include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "data_provider/data_accessor/ZKPDepartmentDA.h"
 #include "data_provider/data_accessor/ZKPDepositDA.h"
 #include "data_provider/data_accessor/ZKPPaymentMethodDA.h"
@@ -18,10 +18,9 @@
 namespace deposittest {
 
 using accessortest::json;
-using accountingtest::FakeFinancialDataProvider;
 
-// An open cache with the accounts, department, class and payment method deposits refer to, and a fake
-// financial data provider that knows the customer "c1".
+// An open cache with the accounts, department, class, payment method and customer "c1" deposits refer to;
+// the financial data facade reads the lines' contacts.
 class DepositDATest : public accessortest::AccessorTest {
 protected:
     void SetUp() override {
@@ -38,9 +37,10 @@ protected:
             json(R"({"Id":"k1","Name":"Retail","Active":true,"SubClass":false,"FullyQualifiedName":"Retail"})")));
         ASSERT_TRUE(ZKPDataAccessor::accessor<ZKPPaymentMethodDA>()->updateOneEntity(
             json(R"({"Id":"pm1","Name":"Check","Active":true})")));
-        customer = std::make_shared<ZKPCustomer>();
-        customer->setInternalId("c1");
-        provider->contacts[{"Customer", "c1"}] = customer;
+        ASSERT_TRUE(ZKPCustomerDataAccessor::accessor()->updateOneEntity(
+            json(R"({"Id":"c1","DisplayName":"Cy","Active":true})")));
+        customer = ZKPCustomerDataAccessor::accessor()->getCustomerDetailById("c1");
+        ASSERT_TRUE(customer);
     }
     void write(const std::string& jsonArray) {
         std::uint64_t count = 0;
@@ -59,7 +59,6 @@ protected:
                                  " WHERE sourceTxnId='%@'",
                                  std::string(id)));
     }
-    FakeFinancialDataProvider::Installed provider = FakeFinancialDataProvider::install();
     std::shared_ptr<ZKPCustomer> customer;
     std::shared_ptr<ZKPDepositDA> da;
 };

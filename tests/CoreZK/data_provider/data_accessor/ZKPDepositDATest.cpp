@@ -55,7 +55,8 @@ TEST_F(DepositDATest, ADepositReadsBackWithItsLinesLinksAndCashBack) {
     EXPECT_EQ(first->txnId(), "dep1");
     EXPECT_EQ(first->descriptionText(), "Cash sale");
     EXPECT_EQ(first->amount(), base::Decimal::fromString("40"));
-    EXPECT_EQ(first->receivedFromContact(), customer);
+    ASSERT_TRUE(first->receivedFromContact());
+    EXPECT_EQ(first->receivedFromContact()->internalId(), "c1");
     EXPECT_EQ(first->receivedFromType(), "Customer");
     ASSERT_TRUE(first->category());
     EXPECT_EQ(first->category()->name(), "Retail");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/DepositAccessorTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "model/accounting/ZKPDeposit.h"
 #include "model/accounting/ZKPDepositLineItem.h"
 
@@ -43,6 +44,7 @@ TEST_F(DepositLineItemDATest, TheReceivedFromTypeIsStoredInItsOwnSpellingOrAsSen
 
 TEST_F(DepositLineItemDATest, ALineFromAnEmployeeReadsWithoutAContact) {
     write(R"([{"Id":"dep4","Line":[{"Amount":1,"DepositLineDetail":{"Entity":{"value":"e1","type":"employee"}}}]}])");
+    zktest::LogCapture log;
     auto d = da->getDepositById("dep4");
     ASSERT_TRUE(d);
     ASSERT_EQ(d->lineItems().size(), 1u);
@@ -50,9 +52,7 @@ TEST_F(DepositLineItemDATest, ALineFromAnEmployeeReadsWithoutAContact) {
     ASSERT_TRUE(line);
     EXPECT_FALSE(line->receivedFromContact());
     EXPECT_EQ(line->receivedFromType(), "Employee");
-    ASSERT_EQ(provider->contactQueries.size(), 1u);
-    EXPECT_EQ(provider->contactQueries[0],
-              (std::pair<std::optional<std::string>, std::optional<std::string>>{"e1", "Employee"}));
+    EXPECT_NE(log.text().find("Unsupported nameTypeFMDName Employee"), std::string::npos) << log.text();
 }
 
 TEST_F(DepositLineItemDATest, TheLineCacheIsFilledByOneOrderedQuery) {

@@ -33,6 +33,16 @@ base::Date day(const char* text) { return *parseV3DataServicesTxnDate(text); }
 
 class InvoiceDATest : public accessortest::AccessorTest {
 protected:
+    // The statements of the invoice and list accessors: without the company settings that a new invoice
+    // asks of the financial data provider (empty tables here, so read every time).
+    static std::vector<std::string> accessorStatements(const std::vector<std::string>& statements) {
+        std::vector<std::string> own;
+        for (const auto& s : statements)
+            if (s.find("company_information_table_v3") == std::string::npos &&
+                s.find("preferences_table_v3") == std::string::npos)
+                own.push_back(s);
+        return own;
+    }
     void SetUp() override {
         AccessorTest::SetUp();
         da = ZKPInvoiceDA::accessor();
@@ -365,10 +375,11 @@ TEST_F(InvoiceDATest, AListIsOneQueryWhenTheOtherAccessorsHoldTheirRowsInMemory)
     }
     // One query of the invoices; the look-ups come from memory (the customer accessor asks once for the jobs
     // of the customer it answers).
-    ASSERT_FALSE(statements.empty());
-    EXPECT_NE(statements.front().find("FROM invoice_table_v3"), std::string::npos);
-    EXPECT_LE(statements.size(), 2u);
-    for (std::size_t i = 1; i < statements.size(); ++i) EXPECT_NE(statements[i].find("WHERE parentId=?"), std::string::npos) << statements[i];
+    const auto own = accessorStatements(statements);
+    ASSERT_FALSE(own.empty());
+    EXPECT_NE(own.front().find("FROM invoice_table_v3"), std::string::npos);
+    EXPECT_LE(own.size(), 2u);
+    for (std::size_t i = 1; i < own.size(); ++i) EXPECT_NE(own[i].find("WHERE parentId=?"), std::string::npos) << own[i];
 }
 
 // ---- Queries and balances
@@ -518,7 +529,7 @@ TEST_F(InvoiceDATest, AListResolvesEachCustomerOfItsInvoices) {
     ASSERT_TRUE((*found)[3]->customer());
     EXPECT_EQ((*found)[3]->customer()->name(), "Cy");
     // The invoices, then one statement for each customer's jobs.
-    EXPECT_EQ(statements.size(), 3u);
+    EXPECT_EQ(accessorStatements(statements).size(), 3u);
 }
 
 }  // namespace
