@@ -1,0 +1,55 @@
+#include "AdvancedReports/ZKPInvoiceReportObject.h"
+
+#include "AdvancedReports/ZKPCustomerHierarchyObject.h"
+#include "base/ClassBuilder.h"
+#include "base/Format.h"
+
+using Row = ZKPInvoiceReportObject;
+
+const base::Class& ZKPInvoiceReportObject::runtimeClass =
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ZKPInvoiceReportObject")
+        .property("txnId", &Row::txnId, &Row::setTxnId)
+        .property("customerId", &Row::customerId, &Row::setCustomerId)
+        .property("txnDate", &Row::txnDate, &Row::setTxnDate)
+        .property("dueDate", &Row::dueDate, &Row::setDueDate)
+        .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
+        .property("balance", &Row::balance, &Row::setBalance)
+        .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
+        .property("invoiceNumber", &Row::invoiceNumber, &Row::setInvoiceNumber)
+        .property("status", &Row::status, &Row::setStatus)
+        .property("numDaysDue", &Row::numDaysDue, &Row::setNumDaysDue)
+        .protocol("ZKPSalesTransactionThinObject");
+
+namespace {
+const base::Decimal kZero;
+}
+
+bool ZKPInvoiceReportObject::isOverdue() const { return balance_ && *balance_ > kZero && numDaysDue_ > 0; }
+
+bool ZKPInvoiceReportObject::isOpen() const { return balance_ && *balance_ > kZero && numDaysDue_ <= 0; }
+
+bool ZKPInvoiceReportObject::isPaid() const { return balance_ && *balance_ == kZero; }
+
+bool ZKPInvoiceReportObject::isPartiallyPaid() const {
+    return totalAmount_.value_or(kZero) - balance_.value_or(kZero) != kZero;
+}
+
+std::vector<std::string> ZKPInvoiceReportObject::fieldNames() const {
+    return {"txnId", "customerId", "txnDate", "dueDate", "totalAmount", "balance", "currencyCode", "invoiceNumber"};
+}
+
+std::string ZKPInvoiceReportObject::queryStringForRowFromTable(std::string_view table) const {
+    const std::string t(table);
+    return "SELECT " + t + ".txnId, invoice_table_v3.customerId, invoice_table_v3.txnDate, invoice_table_v3.dueDate, "
+           "invoice_table_v3.totalAmount, invoice_table_v3.balance, invoice_table_v3.currencyCode, "
+           "invoice_table_v3.invoiceNumber FROM " + t + " JOIN invoice_table_v3 ON invoice_table_v3.id = " + t +
+           ".txnId WHERE " + t + ".rowid > (?2) AND " + t + ".rowid <= (?2 + ?1) ORDER BY " + t + ".rowid";
+}
+
+std::string ZKPInvoiceReportObject::description() const {
+    return base::format("<%@: id: %@, balance: %@, total: %@, daysDue: %lld, currency: %@, number: %@>", className(),
+                        txnId_, balance_ ? balance_->toString() : std::string("(null)"),
+                        totalAmount_ ? totalAmount_->toString() : std::string("(null)"),
+                        static_cast<long long>(numDaysDue_), currencyCode_.value_or("(null)"),
+                        invoiceNumber_.value_or("(null)"));
+}

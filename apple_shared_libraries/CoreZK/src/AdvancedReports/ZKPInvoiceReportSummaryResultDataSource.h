@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AdvancedReports/ZKPInvoicesReportResultDataSource.h"
+#include "base/Decimal.h"
+
+namespace base {
+class Class;
+}
+
+// The data source of the invoice summaries by customer and by month: one section of summary rows read
+// 500 at a time from the summary table, with the totals of the table and every row read once at the end
+// of the calculation.
+class ZKPInvoiceReportSummaryResultDataSource : public ZKPInvoicesReportResultDataSource {
+public:
+    std::string className() const override { return "ZKPInvoiceReportSummaryResultDataSource"; }
+
+    // The row class, by customer or by month, and the summary table's base name; set before the
+    // calculation reads anything.
+    const base::Class* itemKlass() const { return itemKlass_; }
+    void setItemKlass(const base::Class* klass);
+    const std::string& tableBaseName() const { return tableBaseName_; }
+    void setTableBaseName(std::string name) { tableBaseName_ = std::move(name); }
+    std::string tableName() const { return tableNameForBaseName(tableBaseName_); }
+
+    base::Decimal totalAmount;
+    base::Decimal totalOpenBalance;
+    std::int64_t itemCount = 0;
+    std::vector<std::shared_ptr<base::Object>> allSummaries;
+
+    // ---- TAVRSparseGroupedArrayDataSource
+    std::uint64_t countObjectsInSectionAtIndex(std::uint64_t sectionIndex) override;
+    base::Value fetchSectionAtIndex(std::uint64_t sectionIndex) override;
+    base::Value fetchObjectAtIndexPath(const base::IndexPath& indexPath, TAVRObjectFetchCache& cache) override;
+    // The row's place in section 0, found by its customer id or its month number.
+    bool answersIndexPathOfObject() const override { return true; }
+    std::optional<base::IndexPath> indexPathOfObject(const base::Value& object) override;
+
+protected:
+    void didMake() override;
+    std::vector<std::uint64_t> makeSectionTypes() const override;
+
+private:
+    const base::Class* itemKlass_ = nullptr;
+    std::string tableBaseName_;
+};
