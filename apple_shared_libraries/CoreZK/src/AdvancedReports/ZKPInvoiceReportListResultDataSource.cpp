@@ -4,9 +4,7 @@
 
 #include "AdvancedReports/ZKPInvoiceReportObject.h"
 #include "AdvancedReports/ZKPInvoiceReportSection.h"
-#include "AdvancedReports/ZKPInvoicesReport.h"
 #include "base/ClassBuilder.h"
-#include "data_provider/ZKPDBManager.h"
 
 namespace {
 const base::Class& kClass =
@@ -28,8 +26,8 @@ constexpr std::string_view kAfter30Key = "INVOICE.LIST.OPEN.SECTION.AFTER30.HEAD
 std::uint64_t count(std::int64_t value) { return value > 0 ? static_cast<std::uint64_t>(value) : 0; }
 }  // namespace
 
-void ZKPInvoiceReportListResultDataSource::didMake() {
-    std::weak_ptr<ZKPInvoicesReportResultDataSource> weakSelf = self();
+void ZKPInvoiceReportListResultDataSource::didMake(const std::shared_ptr<ZKPInvoicesReportResultDataSource>& self) {
+    std::weak_ptr<ZKPInvoicesReportResultDataSource> weakSelf = self;
     setQueryProcessingBlock([weakSelf](const std::shared_ptr<base::Object>& object) {
         auto source = weakSelf.lock();
         auto row = std::dynamic_pointer_cast<ZKPInvoiceReportObject>(object);
@@ -41,14 +39,6 @@ void ZKPInvoiceReportListResultDataSource::didMake() {
                             kSecondsPerDay;
         row->setNumDaysDue(static_cast<std::int64_t>(std::trunc(days)));
     });
-}
-
-std::string ZKPInvoiceReportListResultDataSource::openTableName() const {
-    return tableNameForBaseName(kOpenIncludingOverdueInvoiceIdsTable);
-}
-
-std::string ZKPInvoiceReportListResultDataSource::paidTableName() const {
-    return tableNameForBaseName(kPaidInvoiceIdsTable);
 }
 
 std::vector<ZKPInvoiceReportListResultDataSource::SectionSpec>
@@ -150,11 +140,9 @@ std::optional<base::IndexPath> ZKPInvoiceReportListResultDataSource::indexPathOf
     const auto* row = dynamic_cast<const ZKPInvoiceReportObject*>(object.objectPointer());
     if (!row) return std::nullopt;
     const auto firstRowid = [&](const std::string& table) -> std::optional<std::uint64_t> {
-        if (table.empty()) return std::nullopt;
-        auto rowids = ZKPDBManager::sharedInstance()->queryForLongsUsingSQL(
-            "SELECT MIN(rowid) FROM " + table + " WHERE txnId = ?", {base::Value(row->txnId())});
-        if (rowids.empty() || rowids.front() < 1) return std::nullopt;
-        return static_cast<std::uint64_t>(rowids.front() - 1);
+        const auto rowid = firstRowidOfTxnId(table, row->txnId());
+        if (!rowid) return std::nullopt;
+        return static_cast<std::uint64_t>(*rowid - 1);
     };
     const auto& types = sectionTypes();
     const auto inSection = [&](std::uint64_t p, bool paid) -> std::optional<base::IndexPath> {

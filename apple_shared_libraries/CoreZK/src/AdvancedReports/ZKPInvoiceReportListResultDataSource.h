@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "AdvancedReports/ZKPInvoicesReport.h"
 #include "AdvancedReports/ZKPInvoicesReportResultDataSource.h"
 #include "base/Decimal.h"
 
@@ -52,8 +54,8 @@ public:
     // type is the paid section).
     std::optional<SectionSpec> sectionSpecForType(std::uint64_t type) const;
 
-    std::string openTableName() const;
-    std::string paidTableName() const;
+    std::string openTableName() { return tableNameForBaseName(kOpenIncludingOverdueInvoiceIdsTable); }
+    std::string paidTableName() { return tableNameForBaseName(kPaidInvoiceIdsTable); }
 
     // ---- TAVRSparseGroupedArrayDataSource
     std::uint64_t countObjectsInSectionAtIndex(std::uint64_t sectionIndex) override;
@@ -63,7 +65,7 @@ public:
     std::optional<base::IndexPath> indexPathOfObject(const base::Value& object) override;
 
 protected:
-    void didMake() override;
+    void didMake(const std::shared_ptr<ZKPInvoicesReportResultDataSource>& self) override;
     std::vector<std::uint64_t> makeSectionTypes() const override;
 
 private:

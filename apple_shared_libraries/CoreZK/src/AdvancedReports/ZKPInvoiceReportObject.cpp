@@ -1,6 +1,7 @@
 #include "AdvancedReports/ZKPInvoiceReportObject.h"
 
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
+#include "AdvancedReports/ZKPSalesTransactionReportDataSource.h"
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 
@@ -39,11 +40,7 @@ std::vector<std::string> ZKPInvoiceReportObject::fieldNames() const {
 }
 
 std::string ZKPInvoiceReportObject::queryStringForRowFromTable(std::string_view table) const {
-    const std::string t(table);
-    return "SELECT " + t + ".txnId, invoice_table_v3.customerId, invoice_table_v3.txnDate, invoice_table_v3.dueDate, "
-           "invoice_table_v3.totalAmount, invoice_table_v3.balance, invoice_table_v3.currencyCode, "
-           "invoice_table_v3.invoiceNumber FROM " + t + " JOIN invoice_table_v3 ON invoice_table_v3.id = " + t +
-           ".txnId WHERE " + t + ".rowid > (?2) AND " + t + ".rowid <= (?2 + ?1) ORDER BY " + t + ".rowid";
+    return ZKPSalesTransactionReportDataSource::rowQueryForFields(fieldNames(), table, "invoice_table_v3");
 }
 
 std::string ZKPInvoiceReportObject::description() const {

@@ -44,11 +44,13 @@ public:
     void setNumDaysDue(std::int64_t days) { numDaysDue_ = days; }
 
     // ---- ZKPSalesTransactionThinObject
-    std::optional<std::string> customerId() const override { return customerId_; }
+    const std::optional<std::string>& customerId() const override { return customerId_; }
     void setCustomerId(std::optional<std::string> id) override { customerId_ = std::move(id); }
-    std::shared_ptr<ZKPCustomerHierarchyObject> customer() const override { return customer_; }
+    const std::shared_ptr<ZKPCustomerHierarchyObject>& customer() const override { return customer_; }
     void setCustomer(std::shared_ptr<ZKPCustomerHierarchyObject> customer) override { customer_ = std::move(customer); }
-    std::shared_ptr<ZKPCustomerHierarchyObject> rootParentCustomer() const override { return rootParentCustomer_; }
+    const std::shared_ptr<ZKPCustomerHierarchyObject>& rootParentCustomer() const override {
+        return rootParentCustomer_;
+    }
     void setRootParentCustomer(std::shared_ptr<ZKPCustomerHierarchyObject> customer) override {
         rootParentCustomer_ = std::move(customer);
     }

@@ -15,7 +15,11 @@ const base::Class& kClass =
 constexpr std::int64_t kSummaryWindow = 500;
 }  // namespace
 
-void ZKPInvoiceReportSummaryResultDataSource::didMake() { setTotalNumRowsToReadFromDBTable(kSummaryWindow); }
+void ZKPInvoiceReportSummaryResultDataSource::didMake(const std::shared_ptr<ZKPInvoicesReportResultDataSource>& self) {
+    self_ = self;
+    setTotalNumRowsToReadFromDBTable(kSummaryWindow);
+    setQueryProcessingBlock({});
+}
 
 void ZKPInvoiceReportSummaryResultDataSource::setItemKlass(const base::Class* klass) {
     itemKlass_ = klass;
@@ -24,7 +28,7 @@ void ZKPInvoiceReportSummaryResultDataSource::setItemKlass(const base::Class* kl
         return;
     }
     // A customer row gets its customer from the hierarchy (no top-level customer).
-    std::weak_ptr<ZKPInvoicesReportResultDataSource> weakSelf = self();
+    std::weak_ptr<ZKPInvoicesReportResultDataSource> weakSelf = self_;
     setQueryProcessingBlock([weakSelf](const std::shared_ptr<base::Object>& object) {
         auto source = weakSelf.lock();
         auto row = std::dynamic_pointer_cast<ZKPInvoiceSummaryByCustomerReportObject>(object);

@@ -26,7 +26,7 @@ public:
     void setItemKlass(const base::Class* klass);
     const std::string& tableBaseName() const { return tableBaseName_; }
     void setTableBaseName(std::string name) { tableBaseName_ = std::move(name); }
-    std::string tableName() const { return tableNameForBaseName(tableBaseName_); }
+    std::string tableName() { return tableNameForBaseName(tableBaseName_); }
 
     base::Decimal totalAmount;
     base::Decimal totalOpenBalance;
@@ -42,10 +42,11 @@ public:
     std::optional<base::IndexPath> indexPathOfObject(const base::Value& object) override;
 
 protected:
-    void didMake() override;
+    void didMake(const std::shared_ptr<ZKPInvoicesReportResultDataSource>& self) override;
     std::vector<std::uint64_t> makeSectionTypes() const override;
 
 private:
+    std::weak_ptr<ZKPInvoicesReportResultDataSource> self_;
     const base::Class* itemKlass_ = nullptr;
     std::string tableBaseName_;
 };

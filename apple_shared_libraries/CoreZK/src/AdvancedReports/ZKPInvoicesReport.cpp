@@ -1,5 +1,6 @@
 #include "AdvancedReports/ZKPInvoicesReport.h"
 
+#include "AdvancedReports/ZKPAdvancedReportFactory.h"
 #include "AdvancedReports/ZKPCustomerHierarchyResult.h"
 #include "AdvancedReports/ZKPInvoiceReportFilter.h"
 #include "AdvancedReports/ZKPInvoiceReportListResultDataSource.h"
@@ -15,7 +16,6 @@
 #include "base/Format.h"
 #include "base/Operation.h"
 #include "data_provider/ZKPDBManager.h"
-#include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "db/ZKPSQLObjectRegistry.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "utilities/ZKPPerformanceTimer.h"
@@ -82,17 +82,7 @@ ZKPAdvancedReportResultKlass ZKPInvoicesReport::reportResultKlassForKey(std::str
     return [] { return std::make_shared<ZKPInvoicesReportResult>(); };
 }
 
-void ZKPInvoicesReport::filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) {
-    if (!currentFilterDiffersFrom(previous)) return;
-    reportResultExpiredForKey(std::nullopt);
-}
-
-void ZKPInvoicesReport::memoryCacheMayBeStale(const base::Notification& notification) {
-    const auto list = std::dynamic_pointer_cast<ZKPUpdatedEntitiesList>(notification.senderObject());
-    bool expire = !list || list->checkEmpty();
-    for (const auto* type : {"invoice", "customer", "item"}) expire = expire || list->containsEntityType(type);
-    if (expire) reportResultExpiredForKey(std::nullopt);
-}
+std::vector<std::string> ZKPInvoicesReport::staleEntityTypes() const { return {"invoice", "customer", "item"}; }
 
 void ZKPInvoicesReport::upstreamResultExpiredOnReport(const std::shared_ptr<ZKPAdvancedReport>&,
                                                       const std::string& key) {
@@ -128,11 +118,9 @@ ZKPInvoicesReport::Query ZKPInvoicesReport::currentQuery() const {
     Query query;
     query.filterSQL = currentFilterSQL();
     query.orderByClause = currentSummaryOrderByClause();
-    const auto filter = currentFilter();
-    const auto term = filter ? filter->searchTerm() : std::nullopt;
-    if (term && !term->empty()) {
-        query.searchTerm = convertToFTSSearchTerm(*term);
-        if (!query.searchTerm.empty()) query.searchQuery = ftsSearchQueryForTerm(query.searchTerm);
+    if (auto match = currentMatchExpression(); match && !match->empty()) {
+        query.searchQuery = ftsSearchQueryForTerm(*match);
+        query.searchTerm = std::move(*match);
     }
     return query;
 }
@@ -141,19 +129,10 @@ namespace {
 constexpr const char* kCustomersNamed =
     "SELECT customer_table_v3.id FROM customer_table_v3 WHERE customer_table_v3.rowid IN (SELECT docid FROM "
     "customer_fts_table_v3 WHERE customer_fts_table_v3.name MATCH ?2)";
-constexpr const char* kInvoicesMatching =
-    "SELECT invoice_table_v3.id FROM invoice_table_v3 WHERE invoice_table_v3.rowid IN (SELECT docid FROM "
-    "invoice_fts_table_v3 WHERE invoice_fts_table_v3 MATCH ?2)";
-constexpr const char* kInvoicesWithMatchingItems =
-    "SELECT invoice_lineitemtable_v3.transactionId FROM invoice_lineitemtable_v3 WHERE invoice_lineitemtable_v3.itemId "
-    "IN (SELECT item_table_v3.id FROM item_table_v3 WHERE item_table_v3.rowid IN (SELECT docid FROM item_fts_table_v3 "
-    "WHERE item_fts_table_v3 MATCH ?2))";
 }  // namespace
 
 std::string ZKPInvoicesReport::ftsSearchQueryForTerm(std::string_view) {
-    return std::string("SELECT invoice_table_v3.id AS txnId FROM invoice_table_v3 WHERE invoice_table_v3.id IN (") +
-           kInvoicesMatching + " UNION " + kInvoicesWithMatchingItems + ") OR invoice_table_v3.customerId IN (" +
-           kCustomersNamed + ") OR ZKP_get_root_parent(invoice_table_v3.customerId, ?1) IN (" + kCustomersNamed + ")";
+    return searchQueryForTables("invoice_table_v3", "invoice_fts_table_v3", "invoice_lineitemtable_v3");
 }
 
 std::string ZKPInvoicesReport::ftsSearchQueryForTermNew(std::string_view term) {
@@ -177,11 +156,11 @@ std::string ZKPInvoicesReport::ftsSearchQueryForTermV3(std::string_view, std::st
 
 // ---- Calculation
 
-ZKPSalesTransactionReport::CalculationBlock ZKPInvoicesReport::blockToGenerateResultForKey(
-    const std::string& key, std::shared_ptr<const ZKPHierarchy> customerHierarchy) {
+ZKPSalesTransactionReport::GenerateBlock ZKPInvoicesReport::blockToGenerateResultForKey(
+    const std::string& key, const std::shared_ptr<const ZKPHierarchy>& customerHierarchy) {
     // Captured now: later filter changes expire the result instead of reaching a running calculation.
     const Query query = currentQuery();
-    return [key, customerHierarchy = std::move(customerHierarchy), query](const base::Operation& operation)
+    return [key, customerHierarchy, query](base::Operation& operation)
                -> std::shared_ptr<ZKPSalesTransactionReportDataSource> {
         return asyncGenerateResult(key, customerHierarchy, query, operation);
     };
@@ -219,9 +198,9 @@ std::shared_ptr<ZKPInvoicesReportResultDataSource> ZKPInvoicesReport::asyncGener
     if (!query.searchQuery.empty()) {
         if (operation.isCancelled()) return nullptr;
         const std::string searchTable = dataSource->tableNameForBaseName(kSearchedInvoiceIdsTable);
-        (void)db->createOrReplaceTableWithName(
-            searchTable, query.searchQuery,
-            {base::Value(hierarchy.handle()), base::Value(query.searchTerm)});  // a failed table finds nothing
+        // A table that fails to build finds nothing.
+        (void)db->createOrReplaceTableWithName(searchTable, query.searchQuery,
+                                               searchArguments(hierarchy.handle(), query.searchTerm));
         searchJoin = " INNER JOIN " + searchTable + " ON " + searchTable + ".txnId = invoice_table_v3.id";
         timer.logLapWithDescription("Creating search temp table");
     }

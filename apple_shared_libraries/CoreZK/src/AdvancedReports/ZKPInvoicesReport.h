@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AdvancedReports/ZKPSalesTransactionReport.h"
 #include "db/ZKPAdvancedReportHierarchyElement.h"
@@ -71,17 +72,17 @@ public:
     static std::string ftsSearchQueryForTermNew(std::string_view term);
     static std::string ftsSearchQueryForTermV3(std::string_view term, std::string_view columnName);
 
-    CalculationBlock blockToGenerateResultForKey(const std::string& key,
-                                                 std::shared_ptr<const ZKPHierarchy> customerHierarchy) override;
+    // The generation routine for the key over the query read now.
+    GenerateBlock blockToGenerateResultForKey(const std::string& key,
+                                              const std::shared_ptr<const ZKPHierarchy>& customerHierarchy) override;
     // The generation routine of every key, on the database queue; none when the operation is found
-    // cancelled. `now` is the moment whose local day is today (the clock's now when not given).
+    // cancelled.
     static std::shared_ptr<ZKPInvoicesReportResultDataSource> asyncGenerateResult(
         const std::string& key, const std::shared_ptr<const ZKPHierarchy>& customerHierarchy, const Query& query,
         const base::Operation& operation);
 
-    void filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& previous) override;
-    // Every key expires when the changed entity types are absent, empty, or name invoices, customers or items.
-    void memoryCacheMayBeStale(const base::Notification& notification) override;
+    // "invoice", "customer", "item".
+    std::vector<std::string> staleEntityTypes() const override;
     // Every key expires with the customer hierarchy.
     void upstreamResultExpiredOnReport(const std::shared_ptr<ZKPAdvancedReport>& report,
                                        const std::string& key) override;
