@@ -243,8 +243,8 @@ TEST_F(ZKPInvoicesReportTest, AnUndatedOpenInvoiceIsDueAfterThirtyDaysAndListedL
     auto totals = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultForOpenAndOverdueDataSource>(
         generate(kInvoiceSummaryByOpenAndOverdueKey));
     ASSERT_TRUE(totals);
-    EXPECT_EQ(totals->openIncludingOverdueCount, 3);
-    EXPECT_EQ(totals->overdueCount, 1);
+    EXPECT_EQ(totals->openIncludingOverdueCount(), 3);
+    EXPECT_EQ(totals->overdueCount(), 1);
 }
 
 // ---- Lists
@@ -423,7 +423,7 @@ TEST_F(ZKPInvoicesReportTest, SummariesByCustomerKeepJobsApartAndOrderByTheFilte
         std::vector<std::string> out;
         auto summary = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(source);
         if (!summary) return out;
-        for (const auto& object : summary->allSummaries) {
+        for (const auto& object : summary->allSummaries()) {
             auto row = std::dynamic_pointer_cast<ZKPInvoiceSummaryByCustomerReportObject>(object);
             out.push_back(row->customerId().value_or("-") + ":" + row->totalAmount()->toString() + ":" +
                           row->totalOpenBalance()->toString() + (row->customer() ? "" : "(no customer)"));
@@ -433,9 +433,9 @@ TEST_F(ZKPInvoicesReportTest, SummariesByCustomerKeepJobsApartAndOrderByTheFilte
     auto byTotal = generate(kInvoiceSummaryByCustomerKey);
     EXPECT_EQ(rowsOf(byTotal), (std::vector<std::string>{"J:150:10", "C:120:60"}));
     auto summary = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(byTotal);
-    EXPECT_EQ(summary->itemCount, 2);
-    EXPECT_EQ(summary->totalAmount, base::Decimal::fromInt64(270));
-    EXPECT_EQ(summary->totalOpenBalance, base::Decimal::fromInt64(70));
+    EXPECT_EQ(summary->itemCount(), 2);
+    EXPECT_EQ(summary->totalAmount(), base::Decimal::fromInt64(270));
+    EXPECT_EQ(summary->totalOpenBalance(), base::Decimal::fromInt64(70));
     EXPECT_EQ(summary->totalNumRowsToReadFromDBTable(), 500);
     auto grouped = TAVRSparseGroupedArray::groupedArrayWithDataSource(byTotal);
     ASSERT_EQ(grouped->countAllSections(), 1u);
@@ -460,13 +460,13 @@ TEST_F(ZKPInvoicesReportTest, MonthsAreTheHeldDaysUTCMonthsInEveryZone) {
     auto months = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(generate(kInvoiceSummaryByMonthKey));
     ASSERT_TRUE(months);
     std::vector<std::string> rows;
-    for (const auto& object : months->allSummaries) {
+    for (const auto& object : months->allSummaries()) {
         auto row = std::dynamic_pointer_cast<ZKPInvoiceSummaryByMonthReportObject>(object);
         rows.push_back(std::to_string(row->monthNumber()) + ":" + row->totalAmount()->toString() + ":" +
                        row->totalOpenBalance()->toString());
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"0:5:5", "673:10:0", "674:60:60"}));
-    EXPECT_EQ(months->itemCount, 3);
+    EXPECT_EQ(months->itemCount(), 3);
 }
 
 TEST_F(ZKPInvoicesReportTest, ASearchChangesTheSummariesButNotTheOpenAndOverdueTotals) {
@@ -479,7 +479,7 @@ TEST_F(ZKPInvoicesReportTest, ASearchChangesTheSummariesButNotTheOpenAndOverdueT
     const auto customers = [&](std::shared_ptr<ZKPInvoiceReportFilter> with) {
         auto summary = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(
             generate(kInvoiceSummaryByCustomerKey, std::move(with)));
-        return summary ? summary->itemCount : -1;
+        return summary ? summary->itemCount() : -1;
     };
     EXPECT_EQ(customers(nullptr), 2);
     EXPECT_EQ(customers(search), 1);
@@ -487,10 +487,10 @@ TEST_F(ZKPInvoicesReportTest, ASearchChangesTheSummariesButNotTheOpenAndOverdueT
         auto totals = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultForOpenAndOverdueDataSource>(
             generate(kInvoiceSummaryByOpenAndOverdueKey, with));
         ASSERT_TRUE(totals);
-        EXPECT_EQ(totals->openIncludingOverdueCount, 3);
-        EXPECT_EQ(totals->openIncludingOverdueBalance, base::Decimal::fromInt64(130));
-        EXPECT_EQ(totals->overdueCount, 2);
-        EXPECT_EQ(totals->overdueBalance, base::Decimal::fromInt64(50));
+        EXPECT_EQ(totals->openIncludingOverdueCount(), 3);
+        EXPECT_EQ(totals->openIncludingOverdueBalance(), base::Decimal::fromInt64(130));
+        EXPECT_EQ(totals->overdueCount(), 2);
+        EXPECT_EQ(totals->overdueBalance(), base::Decimal::fromInt64(50));
         EXPECT_EQ(totals->countAllSections(), 0u);
     }
 }
@@ -502,7 +502,7 @@ TEST_F(ZKPInvoicesReportTest, NoInvoicesGiveNoSectionsAndEmptySummaries) {
         ASSERT_TRUE(source) << key;
         EXPECT_EQ(source->countAllSections(), 0u) << key;
         if (auto summary = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(source)) {
-            EXPECT_TRUE(summary->allSummaries.empty()) << key;
+            EXPECT_TRUE(summary->allSummaries().empty()) << key;
         }
     }
 }

@@ -44,39 +44,39 @@ void ZKPInvoiceReportListResultDataSource::didMake(const std::shared_ptr<ZKPInvo
 std::vector<ZKPInvoiceReportListResultDataSource::SectionSpec>
 ZKPInvoiceReportListResultDataSource::sectionSpecsForKey() const {
     const auto c = [](std::int64_t v) { return count(v); };
-    const SectionSpec overdue{0, overdueCount, kOverdueKey, "OVERDUE", overdueBalance, false, {0, c(overdueCount)}};
-    const std::uint64_t sixty = c(sixtyPlusCount), thirtyOne = c(thirtyOneToSixtyCount), one = c(oneToThirtyCount);
-    const std::uint64_t late = c(overdueCount), seven = c(withinSevenCount), thirty = c(withinThirtyCount);
+    const SectionSpec overdue{0, overdueCount_, kOverdueKey, "OVERDUE", overdueBalance_, false, {0, c(overdueCount_)}};
+    const std::uint64_t sixty = c(sixtyPlusCount_), thirtyOne = c(thirtyOneToSixtyCount_), one = c(oneToThirtyCount_);
+    const std::uint64_t late = c(overdueCount_), seven = c(withinSevenCount_), thirty = c(withinThirtyCount_);
     const auto sixtyPlus = [&](std::uint64_t type) {
-        return SectionSpec{type, sixtyPlusCount, k60PlusKey, "60+ DAYS PAST DUE", sixtyPlusBalance, false, {0, sixty}};
+        return SectionSpec{type, sixtyPlusCount_, k60PlusKey, "60+ DAYS PAST DUE", sixtyPlusBalance_, false, {0, sixty}};
     };
     const auto thirtyOneToSixty = [&](std::uint64_t type) {
-        return SectionSpec{type, thirtyOneToSixtyCount, k31To60Key, "31-60 DAYS PAST DUE", thirtyOneToSixtyBalance,
+        return SectionSpec{type, thirtyOneToSixtyCount_, k31To60Key, "31-60 DAYS PAST DUE", thirtyOneToSixtyBalance_,
                            false, {sixty, thirtyOne}};
     };
     const auto oneToThirty = [&](std::uint64_t type) {
-        return SectionSpec{type, oneToThirtyCount, k1To30Key, "1-30 DAYS PAST DUE", oneToThirtyBalance, false,
+        return SectionSpec{type, oneToThirtyCount_, k1To30Key, "1-30 DAYS PAST DUE", oneToThirtyBalance_, false,
                            {sixty + thirtyOne, one}};
     };
     const auto withinSeven = [&](std::uint64_t type) {
-        return SectionSpec{type, withinSevenCount, kWithin7Key, "DUE WITHIN 7 DAYS", withinSevenBalance, false,
+        return SectionSpec{type, withinSevenCount_, kWithin7Key, "DUE WITHIN 7 DAYS", withinSevenBalance_, false,
                            {late, seven}};
     };
     const auto withinThirty = [&](std::uint64_t type) {
-        return SectionSpec{type, withinThirtyCount, kWithin30Key, "DUE WITHIN 30 DAYS", withinThirtyBalance, false,
+        return SectionSpec{type, withinThirtyCount_, kWithin30Key, "DUE WITHIN 30 DAYS", withinThirtyBalance_, false,
                            {late + seven, thirty}};
     };
     const auto afterThirty = [&](std::uint64_t type) {
-        return SectionSpec{type, afterThirtyCount, kAfter30Key, "DUE AFTER 30 DAYS", afterThirtyBalance, false,
-                           {late + seven + thirty, c(afterThirtyCount)}};
+        return SectionSpec{type, afterThirtyCount_, kAfter30Key, "DUE AFTER 30 DAYS", afterThirtyBalance_, false,
+                           {late + seven + thirty, c(afterThirtyCount_)}};
     };
     const auto paid = [&](std::uint64_t type) {
-        return SectionSpec{type, paidCount, kPaidKey, "PAID", std::nullopt, true, {0, c(paidCount)}};
+        return SectionSpec{type, paidCount_, kPaidKey, "PAID", std::nullopt, true, {0, c(paidCount_)}};
     };
     const std::string& key = resultKey();
     if (key == kAllInvoicesListKey)
         return {overdue,
-                {1, openNotOverdueCount, kOpenKey, "OPEN", openNotOverdueBalance, false, {late, c(openNotOverdueCount)}},
+                {1, openNotOverdueCount_, kOpenKey, "OPEN", openNotOverdueBalance_, false, {late, c(openNotOverdueCount_)}},
                 paid(2)};
     if (key == kOverdueInvoicesListKey) return {sixtyPlus(0), thirtyOneToSixty(1), oneToThirty(2)};
     if (key == kOpenInvoicesListKey) return {overdue, withinSeven(1), withinThirty(2), afterThirty(3)};

@@ -30,23 +30,40 @@ public:
 
     std::string className() const override { return "ZKPInvoiceReportListResultDataSource"; }
 
-    std::int64_t overdueCount = 0;
-    base::Decimal overdueBalance;
-    std::int64_t openNotOverdueCount = 0;
-    base::Decimal openNotOverdueBalance;
-    std::int64_t paidCount = 0;
-    std::int64_t oneToThirtyCount = 0;
-    base::Decimal oneToThirtyBalance;
-    std::int64_t thirtyOneToSixtyCount = 0;
-    base::Decimal thirtyOneToSixtyBalance;
-    std::int64_t sixtyPlusCount = 0;
-    base::Decimal sixtyPlusBalance;
-    std::int64_t withinSevenCount = 0;
-    base::Decimal withinSevenBalance;
-    std::int64_t withinThirtyCount = 0;
-    base::Decimal withinThirtyBalance;
-    std::int64_t afterThirtyCount = 0;
-    base::Decimal afterThirtyBalance;
+    std::int64_t overdueCount() const { return overdueCount_; }
+    void setOverdueCount(std::int64_t value) { overdueCount_ = value; }
+    const base::Decimal& overdueBalance() const { return overdueBalance_; }
+    void setOverdueBalance(base::Decimal value) { overdueBalance_ = std::move(value); }
+    std::int64_t openNotOverdueCount() const { return openNotOverdueCount_; }
+    void setOpenNotOverdueCount(std::int64_t value) { openNotOverdueCount_ = value; }
+    const base::Decimal& openNotOverdueBalance() const { return openNotOverdueBalance_; }
+    void setOpenNotOverdueBalance(base::Decimal value) { openNotOverdueBalance_ = std::move(value); }
+    std::int64_t paidCount() const { return paidCount_; }
+    void setPaidCount(std::int64_t value) { paidCount_ = value; }
+    std::int64_t oneToThirtyCount() const { return oneToThirtyCount_; }
+    void setOneToThirtyCount(std::int64_t value) { oneToThirtyCount_ = value; }
+    const base::Decimal& oneToThirtyBalance() const { return oneToThirtyBalance_; }
+    void setOneToThirtyBalance(base::Decimal value) { oneToThirtyBalance_ = std::move(value); }
+    std::int64_t thirtyOneToSixtyCount() const { return thirtyOneToSixtyCount_; }
+    void setThirtyOneToSixtyCount(std::int64_t value) { thirtyOneToSixtyCount_ = value; }
+    const base::Decimal& thirtyOneToSixtyBalance() const { return thirtyOneToSixtyBalance_; }
+    void setThirtyOneToSixtyBalance(base::Decimal value) { thirtyOneToSixtyBalance_ = std::move(value); }
+    std::int64_t sixtyPlusCount() const { return sixtyPlusCount_; }
+    void setSixtyPlusCount(std::int64_t value) { sixtyPlusCount_ = value; }
+    const base::Decimal& sixtyPlusBalance() const { return sixtyPlusBalance_; }
+    void setSixtyPlusBalance(base::Decimal value) { sixtyPlusBalance_ = std::move(value); }
+    std::int64_t withinSevenCount() const { return withinSevenCount_; }
+    void setWithinSevenCount(std::int64_t value) { withinSevenCount_ = value; }
+    const base::Decimal& withinSevenBalance() const { return withinSevenBalance_; }
+    void setWithinSevenBalance(base::Decimal value) { withinSevenBalance_ = std::move(value); }
+    std::int64_t withinThirtyCount() const { return withinThirtyCount_; }
+    void setWithinThirtyCount(std::int64_t value) { withinThirtyCount_ = value; }
+    const base::Decimal& withinThirtyBalance() const { return withinThirtyBalance_; }
+    void setWithinThirtyBalance(base::Decimal value) { withinThirtyBalance_ = std::move(value); }
+    std::int64_t afterThirtyCount() const { return afterThirtyCount_; }
+    void setAfterThirtyCount(std::int64_t value) { afterThirtyCount_ = value; }
+    const base::Decimal& afterThirtyBalance() const { return afterThirtyBalance_; }
+    void setAfterThirtyBalance(base::Decimal value) { afterThirtyBalance_ = std::move(value); }
 
     // The sections the key can have, in order, counted or not.
     std::vector<SectionSpec> sectionSpecsForKey() const;
@@ -69,5 +86,22 @@ protected:
     std::vector<std::uint64_t> makeSectionTypes() const override;
 
 private:
+    std::int64_t overdueCount_ = 0;
+    base::Decimal overdueBalance_;
+    std::int64_t openNotOverdueCount_ = 0;
+    base::Decimal openNotOverdueBalance_;
+    std::int64_t paidCount_ = 0;
+    std::int64_t oneToThirtyCount_ = 0;
+    base::Decimal oneToThirtyBalance_;
+    std::int64_t thirtyOneToSixtyCount_ = 0;
+    base::Decimal thirtyOneToSixtyBalance_;
+    std::int64_t sixtyPlusCount_ = 0;
+    base::Decimal sixtyPlusBalance_;
+    std::int64_t withinSevenCount_ = 0;
+    base::Decimal withinSevenBalance_;
+    std::int64_t withinThirtyCount_ = 0;
+    base::Decimal withinThirtyBalance_;
+    std::int64_t afterThirtyCount_ = 0;
+    base::Decimal afterThirtyBalance_;
     std::optional<SectionSpec> specAtSectionIndex(std::uint64_t sectionIndex);
 };

@@ -40,20 +40,20 @@ void ZKPInvoiceReportSummaryResultDataSource::setItemKlass(const base::Class* kl
 }
 
 std::vector<std::uint64_t> ZKPInvoiceReportSummaryResultDataSource::makeSectionTypes() const {
-    if (itemCount > 0) return {0};
+    if (itemCount_ > 0) return {0};
     return {};
 }
 
 std::uint64_t ZKPInvoiceReportSummaryResultDataSource::countObjectsInSectionAtIndex(std::uint64_t sectionIndex) {
     if (sectionIndex >= sectionTypes().size()) return 0;
-    return itemCount > 0 ? static_cast<std::uint64_t>(itemCount) : 0;
+    return itemCount_ > 0 ? static_cast<std::uint64_t>(itemCount_) : 0;
 }
 
 base::Value ZKPInvoiceReportSummaryResultDataSource::fetchSectionAtIndex(std::uint64_t sectionIndex) {
     const auto& types = sectionTypes();
     if (sectionIndex >= types.size()) return {};
     return base::Value(std::static_pointer_cast<base::Object>(ZKPInvoiceReportSection::make(
-        types[sectionIndex], "INVOICE.LIST.ALL.SECTION.ALL.HEADER.UPPERCASE", "ALL", totalAmount)));
+        types[sectionIndex], "INVOICE.LIST.ALL.SECTION.ALL.HEADER.UPPERCASE", "ALL", totalAmount_)));
 }
 
 base::Value ZKPInvoiceReportSummaryResultDataSource::fetchObjectAtIndexPath(const base::IndexPath& indexPath,
@@ -61,7 +61,7 @@ base::Value ZKPInvoiceReportSummaryResultDataSource::fetchObjectAtIndexPath(cons
     const std::string table = tableName();
     if (!itemKlass_ || table.empty()) return {};
     return queryForObjectOfClass(*itemKlass_, indexPath, table,
-                                 {0, itemCount > 0 ? static_cast<std::uint64_t>(itemCount) : 0}, &cache);
+                                 {0, itemCount_ > 0 ? static_cast<std::uint64_t>(itemCount_) : 0}, &cache);
 }
 
 std::optional<base::IndexPath> ZKPInvoiceReportSummaryResultDataSource::indexPathOfObject(const base::Value& object) {
@@ -77,6 +77,6 @@ std::optional<base::IndexPath> ZKPInvoiceReportSummaryResultDataSource::indexPat
         rowids = db->queryForLongsUsingSQL("SELECT MIN(rowid) FROM " + table + " WHERE monthNumber = ?",
                                            {base::Value(byMonth->monthNumber())});
     }
-    if (rowids.empty() || rowids.front() < 1 || rowids.front() > itemCount) return std::nullopt;
+    if (rowids.empty() || rowids.front() < 1 || rowids.front() > itemCount_) return std::nullopt;
     return base::IndexPath{0, static_cast<std::uint64_t>(rowids.front() - 1)};
 }

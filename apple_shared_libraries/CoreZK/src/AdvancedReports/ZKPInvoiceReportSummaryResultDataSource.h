@@ -20,6 +20,15 @@ class ZKPInvoiceReportSummaryResultDataSource : public ZKPInvoicesReportResultDa
 public:
     std::string className() const override { return "ZKPInvoiceReportSummaryResultDataSource"; }
 
+    const base::Decimal& totalAmount() const { return totalAmount_; }
+    void setTotalAmount(base::Decimal value) { totalAmount_ = std::move(value); }
+    const base::Decimal& totalOpenBalance() const { return totalOpenBalance_; }
+    void setTotalOpenBalance(base::Decimal value) { totalOpenBalance_ = std::move(value); }
+    std::int64_t itemCount() const { return itemCount_; }
+    void setItemCount(std::int64_t value) { itemCount_ = value; }
+    const std::vector<std::shared_ptr<base::Object>>& allSummaries() const { return allSummaries_; }
+    void setAllSummaries(std::vector<std::shared_ptr<base::Object>> value) { allSummaries_ = std::move(value); }
+
     // The row class, by customer or by month, and the summary table's base name; set before the
     // calculation reads anything.
     const base::Class* itemKlass() const { return itemKlass_; }
@@ -27,11 +36,6 @@ public:
     const std::string& tableBaseName() const { return tableBaseName_; }
     void setTableBaseName(std::string name) { tableBaseName_ = std::move(name); }
     std::string tableName() { return tableNameForBaseName(tableBaseName_); }
-
-    base::Decimal totalAmount;
-    base::Decimal totalOpenBalance;
-    std::int64_t itemCount = 0;
-    std::vector<std::shared_ptr<base::Object>> allSummaries;
 
     // ---- TAVRSparseGroupedArrayDataSource
     std::uint64_t countObjectsInSectionAtIndex(std::uint64_t sectionIndex) override;
@@ -46,6 +50,10 @@ protected:
     std::vector<std::uint64_t> makeSectionTypes() const override;
 
 private:
+    base::Decimal totalAmount_;
+    base::Decimal totalOpenBalance_;
+    std::int64_t itemCount_ = 0;
+    std::vector<std::shared_ptr<base::Object>> allSummaries_;
     std::weak_ptr<ZKPInvoicesReportResultDataSource> self_;
     const base::Class* itemKlass_ = nullptr;
     std::string tableBaseName_;

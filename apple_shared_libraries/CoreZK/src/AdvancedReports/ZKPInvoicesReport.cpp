@@ -56,9 +56,9 @@ void readSummaryTotals(ZKPDBManager& db, SummarySource& source, const std::strin
         "SELECT ZKP_financial_sum(" + table + ".totalAmount) AS totalAmount, ZKP_financial_sum(" + table +
         ".totalOpenBalance) AS totalOpenBalance, COUNT(*) AS itemCount FROM " + table);
     if (operation.isCancelled() || values.size() <= 2) return;
-    source.totalAmount = values[0];
-    source.totalOpenBalance = values[1];
-    source.itemCount = values[2].toInt64();
+    source.setTotalAmount(values[0]);
+    source.setTotalOpenBalance(values[1]);
+    source.setItemCount(values[2].toInt64());
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ std::shared_ptr<ZKPInvoicesReportResultDataSource> ZKPInvoicesReport::asyncGener
         auto rows = summary->queryAllObjectsOfClass(*summary->itemKlass(), table);
         if (const auto& block = summary->queryProcessingBlock())
             for (const auto& row : rows) block(row);
-        summary->allSummaries = std::move(rows);
+        summary->setAllSummaries(std::move(rows));
         timer.logLapWithDescription(lap + "Preloaded all rows");
         (void)summary->sectionTypes();
         timer.logLapWithDescription(lap + "DONE GENERATING TEMP TABLES");
@@ -256,14 +256,14 @@ std::shared_ptr<ZKPInvoicesReportResultDataSource> ZKPInvoicesReport::asyncGener
         const std::string sql = "SELECT count(*), ZKP_financial_sum(invoice_table_v3.balance) FROM invoice_table_v3 WHERE " + open;
         if (operation.isCancelled()) return nullptr;
         if (auto values = db->queryForDecimalNumbersUsingSQL(sql); values.size() == 2) {
-            totals->openIncludingOverdueCount = values[0].toInt64();
-            totals->openIncludingOverdueBalance = values[1];
+            totals->setOpenIncludingOverdueCount(values[0].toInt64());
+            totals->setOpenIncludingOverdueBalance(values[1]);
         }
         if (operation.isCancelled()) return nullptr;
         if (auto values = db->queryForDecimalNumbersUsingSQL(sql + " AND invoice_table_v3.dueDate < ?", {base::Value(today)});
             values.size() == 2) {
-            totals->overdueCount = values[0].toInt64();
-            totals->overdueBalance = values[1];
+            totals->setOverdueCount(values[0].toInt64());
+            totals->setOverdueBalance(values[1]);
         }
         timer.logLapWithDescription("INVOICE REPORT: CALCULATED OVERDUE AND OPEN COUNTS AND BALANCE");
         return totals;
@@ -297,7 +297,7 @@ std::shared_ptr<ZKPInvoicesReportResultDataSource> ZKPInvoicesReport::asyncGener
                 " ORDER BY invoice_table_v3.txnDate DESC, invoice_table_v3.totalAmount DESC",
             {});
         if (operation.isCancelled()) return nullptr;
-        list->paidCount = db->intForSQLQuery("SELECT count(*) FROM " + paidTable);
+        list->setPaidCount(db->intForSQLQuery("SELECT count(*) FROM " + paidTable));
         timer.logLapWithDescription("INVOICE REPORT: CREATED PAID INVOICES TABLE");
     }
     if (openSteps) {
@@ -316,12 +316,21 @@ std::shared_ptr<ZKPInvoicesReportResultDataSource> ZKPInvoicesReport::asyncGener
                             "ORDER BY bucket",
                         {base::Value(today), base::Value(today + kEightDays), base::Value(today + kThirtyOneDays)}),
                     [&](std::int64_t bucket, std::int64_t count, const base::Decimal& balance) {
-                        if (bucket == 1) list->withinSevenCount = count, list->withinSevenBalance = balance;
-                        if (bucket == 2) list->withinThirtyCount = count, list->withinThirtyBalance = balance;
-                        if (bucket == 3) list->afterThirtyCount = count, list->afterThirtyBalance = balance;
+                        if (bucket == 1) {
+                            list->setWithinSevenCount(count);
+                            list->setWithinSevenBalance(balance);
+                        }
+                        if (bucket == 2) {
+                            list->setWithinThirtyCount(count);
+                            list->setWithinThirtyBalance(balance);
+                        }
+                        if (bucket == 3) {
+                            list->setAfterThirtyCount(count);
+                            list->setAfterThirtyBalance(balance);
+                        }
                     });
-        list->openNotOverdueCount = list->withinSevenCount + list->withinThirtyCount + list->afterThirtyCount;
-        list->openNotOverdueBalance = list->withinSevenBalance + list->withinThirtyBalance + list->afterThirtyBalance;
+        list->setOpenNotOverdueCount(list->withinSevenCount() + list->withinThirtyCount() + list->afterThirtyCount());
+        list->setOpenNotOverdueBalance(list->withinSevenBalance() + list->withinThirtyBalance() + list->afterThirtyBalance());
         timer.logLapWithDescription("INVOICE REPORT: CALCULATED OPEN COUNTS AND BALANCES");
 
         if (operation.isCancelled()) return nullptr;
@@ -331,12 +340,21 @@ std::shared_ptr<ZKPInvoicesReportResultDataSource> ZKPInvoicesReport::asyncGener
                             " AND invoice_table_v3.dueDate < ?1 GROUP BY bucket ORDER BY bucket",
                         {base::Value(today), base::Value(today - kSixtyDays), base::Value(today - kThirtyDays)}),
                     [&](std::int64_t bucket, std::int64_t count, const base::Decimal& balance) {
-                        if (bucket == 1) list->sixtyPlusCount = count, list->sixtyPlusBalance = balance;
-                        if (bucket == 2) list->thirtyOneToSixtyCount = count, list->thirtyOneToSixtyBalance = balance;
-                        if (bucket == 3) list->oneToThirtyCount = count, list->oneToThirtyBalance = balance;
+                        if (bucket == 1) {
+                            list->setSixtyPlusCount(count);
+                            list->setSixtyPlusBalance(balance);
+                        }
+                        if (bucket == 2) {
+                            list->setThirtyOneToSixtyCount(count);
+                            list->setThirtyOneToSixtyBalance(balance);
+                        }
+                        if (bucket == 3) {
+                            list->setOneToThirtyCount(count);
+                            list->setOneToThirtyBalance(balance);
+                        }
                     });
-        list->overdueCount = list->sixtyPlusCount + list->thirtyOneToSixtyCount + list->oneToThirtyCount;
-        list->overdueBalance = list->sixtyPlusBalance + list->thirtyOneToSixtyBalance + list->oneToThirtyBalance;
+        list->setOverdueCount(list->sixtyPlusCount() + list->thirtyOneToSixtyCount() + list->oneToThirtyCount());
+        list->setOverdueBalance(list->sixtyPlusBalance() + list->thirtyOneToSixtyBalance() + list->oneToThirtyBalance());
         timer.logLapWithDescription("INVOICE REPORT: CALCULATED OVERDUE COUNTS AND BALANCES");
     }
     // The section list is made before the data source is handed over.

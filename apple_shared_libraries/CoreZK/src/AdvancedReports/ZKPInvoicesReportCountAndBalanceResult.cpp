@@ -17,10 +17,10 @@ void ZKPInvoicesReportCountAndBalanceResult::populateResultValueFrom(
     ZKPInvoicesReportResult::populateResultValueFrom(dataSource);
     auto totals = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultForOpenAndOverdueDataSource>(dataSource);
     if (!totals) return;
-    overdueBalance_ = totals->overdueBalance;
-    openBalance_ = totals->openIncludingOverdueBalance;
-    overdueCount_ = totals->overdueCount;
-    openCount_ = totals->openIncludingOverdueCount;
+    overdueBalance_ = totals->overdueBalance();
+    openBalance_ = totals->openIncludingOverdueBalance();
+    overdueCount_ = totals->overdueCount();
+    openCount_ = totals->openIncludingOverdueCount();
 }
 
 void ZKPInvoicesReportCountAndBalanceResult::shallowImmutableCopyValueFrom(const ZKPAdvancedReportResult& other) {

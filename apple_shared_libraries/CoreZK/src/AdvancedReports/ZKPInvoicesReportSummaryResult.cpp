@@ -28,7 +28,7 @@ void ZKPInvoicesReportSummaryResult::populateResultValueFrom(
     const std::shared_ptr<TAVRSparseGroupedArrayDataSource>& dataSource) {
     ZKPInvoicesReportResult::populateResultValueFrom(dataSource);
     if (auto summary = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(dataSource))
-        setAllSummaries(summary->allSummaries);
+        setAllSummaries(summary->allSummaries());
 }
 
 void ZKPInvoicesReportSummaryResult::shallowImmutableCopyValueFrom(const ZKPAdvancedReportResult& other) {
