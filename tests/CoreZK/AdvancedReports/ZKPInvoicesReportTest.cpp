@@ -6,8 +6,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "AdvancedReports/ARUtilities.h"
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
 #include "AdvancedReports/ZKPCustomersReport.h"
 #include "AdvancedReports/ZKPAdvancedReportFactory.h"
@@ -29,6 +31,7 @@
 #include "base/NotificationCenter.h"
 #include "base/TimeZone.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
+#include "db/ZKPSQLObjectRegistry.h"
 #include "support/RunLoopPump.h"
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 #include "utilities/TAVRGroupedArray/TAVRSparseGroupedArray.h"
@@ -317,6 +320,16 @@ TEST_F(ZKPInvoicesReportTest, ASearchNarrowsSectionsCountsAndSums) {
         EXPECT_EQ(sectionsOf(list(kAllInvoicesListKey, f)), c.sections) << c.term;
     }
     EXPECT_EQ(manager->intForSQLQuery("SELECT count(*) FROM invoice_table_v3"), 5);
+    // The two further forms also take the invoices of the top-level customer of a matching job.
+    const ZKPSQLObjectRegistry::Registration handle(customers_);
+    const auto ids = [&](const std::string& sql) {
+        return ARUtilities_matchingIdsSetUsingSQL(
+            *manager, sql, ZKPSalesTransactionReport::searchArguments(handle.handle(), convertToFTSSearchTerm("Juniper")));
+    };
+    using Ids = std::unordered_set<std::string>;
+    EXPECT_EQ(ids(ZKPInvoicesReport::ftsSearchQueryForTerm("")), (Ids{"a1"}));
+    EXPECT_EQ(ids(ZKPInvoicesReport::ftsSearchQueryForTermNew("")), (Ids{"a1", "a2"}));
+    EXPECT_EQ(ids(ZKPInvoicesReport::ftsSearchQueryForTermV3("", "matched")), (Ids{"a1", "a2"}));
 }
 
 // ---- Filter
