@@ -538,6 +538,26 @@ TEST_F(ZKPInvoicesReportTest, KeysResultClassesAndExpiry) {
     EXPECT_TRUE(std::dynamic_pointer_cast<ZKPInvoicesReportCountAndBalanceResult>(
         report->reportResultKlassForKey(kInvoiceSummaryByOpenAndOverdueKey)()));
     EXPECT_EQ(report->reportResultKlassForKey("other")()->className(), "ZKPInvoicesReportResult");
+    // Only the customer hierarchy's expiry expires the keys.
+    const struct {
+        std::string_view upstream;
+        bool expired;
+    } cases[] = {{"_SHARED_other", false}, {kSharedResultKey_CustomerHierarchy, true}};
+    const std::string key(kInvoiceSummaryByCustomerKey);
+    const auto settle = [&] {
+        for (int i = 0; i < 4; ++i) report->serialQueue()->sync([] {});
+    };
+    for (const auto& c : cases) {
+        report->reportProcessingDidBeginForKey(key);
+        settle();
+        report->reportProcessingDidFinishForKey(key, {});
+        settle();
+        report->serialQueue()->sync([&] { report->upstreamResultExpiredOnReport(nullptr, std::string(c.upstream)); });
+        settle();
+        EXPECT_EQ(report->resultForKey(key, false)->state(),
+                  c.expired ? ZKPAdvancedReportResultStateExpired : ZKPAdvancedReportResultStateValid)
+            << c.upstream;
+    }
 }
 
 TEST_F(ZKPInvoicesReportTest, ResultsAreCalculatedThroughTheEngine) {
