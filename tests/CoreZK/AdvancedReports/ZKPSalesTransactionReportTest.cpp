@@ -53,17 +53,22 @@ protected:
 
 TEST_F(ZKPSalesTransactionReportTest, ACalculationStartedWhileTheHierarchyRecalculatesWaitsForIt) {
     estimate("e1", "T");
-    validHierarchy();
     auto report = ZKPAdvancedReport::makeWithCacheKey<CountingEstimatesReport>("estimates");
     ASSERT_TRUE(report->upstreamReportInfoForKey(kHierarchy));
+    validHierarchy();
     // A new customer and its estimate, then the hierarchy recalculates behind a held queue.
     sql("INSERT INTO customer_table_v3 (id, name, parentId, active, deleted) VALUES ('N', 'New', NULL, 1, 0)");
     estimate("e2", "N", "Pending", 1);
     holdDatabaseQueue();
     hierarchyReport()->reportResultExpiredForKey(kHierarchy);
     (void)hierarchyReport()->resultForKey(kHierarchy, true);
+    // The expiry reaches the downstream report first.
+    settle(hierarchyReport());
+    zktest::pumpPending();
+    settle(report);
     (void)report->resultForKey(kAll, true);
-    ASSERT_TRUE(zktest::pumpUntil([&] { return stateOf(report, kAll) == ZKPAdvancedReportResultStateCalculating; }));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return stateOf(report, kAll) == ZKPAdvancedReportResultStateCalculating; }))
+        << stateOf(report, kAll) << " " << stateOf(hierarchyReport(), kHierarchy);
     EXPECT_TRUE(report->operationsTable().empty());  // nothing queued while the hierarchy is not valid
     EXPECT_EQ(*report->runs, 0);
     release();
