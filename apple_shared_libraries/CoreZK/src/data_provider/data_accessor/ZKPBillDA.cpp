@@ -44,9 +44,8 @@ base::Value txnDateValue(const base::Dictionary& entity, std::string_view key) {
     return date ? base::Value(*date) : base::Value();
 }
 
-
 const auto registration = [] {
-    base::ClassBuilder<ZKPBillDA, ZKPTaxableTransactionDA>("ZKPBillDA");
+    base::ClassBuilder<ZKPBillDA, ZKPTaxableTransactionDA>::lazy("ZKPBillDA", [](auto&) {});
     return true;
 }();
 

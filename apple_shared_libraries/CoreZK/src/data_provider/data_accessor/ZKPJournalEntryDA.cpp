@@ -34,7 +34,7 @@ base::Value txnDateValue(const base::Dictionary& entity) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPJournalEntryDA, ZKPTransactionDA>("ZKPJournalEntryDA");
+    base::ClassBuilder<ZKPJournalEntryDA, ZKPTransactionDA>::lazy("ZKPJournalEntryDA", [](auto&) {});
     return true;
 }();
 

@@ -4,7 +4,7 @@
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPNameEntityDA, ZKPDataAccessor>("ZKPNameEntityDA");
+    base::ClassBuilder<ZKPNameEntityDA, ZKPDataAccessor>::lazy("ZKPNameEntityDA", [](auto&) {});
     return true;
 }();
 }  // namespace

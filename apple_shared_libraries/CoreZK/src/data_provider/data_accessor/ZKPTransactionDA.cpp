@@ -42,7 +42,7 @@ std::vector<std::string> ZKPTransactionDA::getTransactionReferenceNumbersFromTxn
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPTransactionDA, ZKPDataAccessor>("ZKPTransactionDA");
+    base::ClassBuilder<ZKPTransactionDA, ZKPDataAccessor>::lazy("ZKPTransactionDA", [](auto&) {});
     return true;
 }();
 }  // namespace
