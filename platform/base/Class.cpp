@@ -59,11 +59,13 @@ struct ClassRegistry {
     }
 };
 
-Class& Class::registerClass(std::string name, const std::type_info* type, const std::type_info* superType) {
+Class& Class::registerClass(std::string_view name, const std::type_info* type, const std::type_info* superType,
+                            Build build) {
     auto& r = ClassRegistry::get();
     std::unique_lock lock(r.mutex);
-    Class* c = r.add(std::move(name), type, superType ? nullptr : r.root);
+    Class* c = r.add(std::string(name), type, superType ? nullptr : r.root);
     if (superType) c->superType_ = std::type_index(*superType);
+    c->build_ = build;
     return *c;
 }
 
@@ -146,6 +148,7 @@ bool Class::isKindOf(std::string_view className) const {
 }
 
 std::vector<const Property*> Class::properties() const {
+    built();
     std::vector<const Property*> out;
     out.reserve(properties_.size());
     for (const auto& p : properties_) out.push_back(p.get());
@@ -153,6 +156,7 @@ std::vector<const Property*> Class::properties() const {
 }
 
 const Property* Class::declaredProperty(std::string_view name) const {
+    built();
     for (const auto& p : properties_)
         if (p->name() == name) return p.get();
     return nullptr;
@@ -166,37 +170,44 @@ const Property* Class::property(std::string_view name) const {
 
 const Property* Class::propertyForKey(std::string_view key) const {
     if (const Property* p = property(key)) return p;
-    for (const Class* c = this; c; c = c->superclass())
+    for (const Class* c = this; c; c = c->superclass()) {
+        c->built();
         for (const auto& p : c->properties_)
             if (p->getterName() == key) return p.get();
+    }
     return nullptr;
 }
 
 bool Class::conformsTo(std::string_view protocol) const {
     for (const Class* c = this; c; c = c->superclass())
-        for (const auto& p : c->protocols_)
+        for (const auto& p : c->protocols())
             if (p == protocol) return true;
     return false;
 }
 
 const Class::Operation* Class::operation(std::string_view name) const {
-    for (const Class* c = this; c; c = c->superclass())
+    for (const Class* c = this; c; c = c->superclass()) {
+        c->built();
         for (const auto& [n, op] : c->operations_)
             if (n == name) return &op;
+    }
     return nullptr;
 }
 
 bool Class::instancesRespondTo(std::string_view name) const {
     if (operation(name)) return true;
     for (const Class* c = this; c; c = c->superclass())
-        for (const auto& p : c->properties_) {
+        for (const Property* p : c->properties()) {
             if (p->getterName() == name) return true;
             if (!p->isReadOnly() && p->setterName() == name) return true;
         }
     return false;
 }
 
-std::shared_ptr<Object> Class::makeInstance() const { return factory_ ? factory_() : nullptr; }
+std::shared_ptr<Object> Class::makeInstance() const {
+    built();
+    return factory_ ? factory_() : nullptr;
+}
 
 std::shared_ptr<Object> Class::makeWithCoder(Coder& coder) const {
     auto object = makeInstance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,10 @@ class Coder;
 // declaration order), adopted protocols (in registration order), optional operations answered by name and
 // a factory for "class by name". Classes register once, at static-initialisation time, through
 // ClassBuilder; the registry is built on first use, so registration from any file's static
-// initialisers is safe. Entries live for the process.
+// initialisers is safe. Entries live for the process. A class registered through ClassBuilder::lazy
+// records only its name, types and a build function at start-up; its properties, protocols,
+// operations and factory are built on the first question that needs them (once, thread-safe), so a
+// program does not touch the code and data of the classes it never uses.
 //
 // The root class "Object" and the built-in value classes are always registered: "String", "Number",
 // "DecimalNumber" (a subclass of "Number"), "Date", "Data", "Array", "Dictionary" and "Null"; they
@@ -74,7 +78,10 @@ public:
     // A property found by its name or by its getter's name ("isOpen"), up the chain.
     const Property* propertyForKey(std::string_view key) const;
 
-    const std::vector<std::string>& protocols() const { return protocols_; }
+    const std::vector<std::string>& protocols() const {
+        built();
+        return protocols_;
+    }
     bool conformsTo(std::string_view protocol) const;
 
     // The named operation of this class or a superclass; nullptr when none answers it. An operation
@@ -84,7 +91,10 @@ public:
     // setter ("setAmount:").
     bool instancesRespondTo(std::string_view name) const;
 
-    bool canMakeInstances() const { return static_cast<bool>(factory_); }
+    bool canMakeInstances() const {
+        built();
+        return static_cast<bool>(factory_);
+    }
     // A new instance; null for a class without a factory (the value classes, abstract classes).
     std::shared_ptr<Object> makeInstance() const;
     // A new instance filled from a decoder through base::Coding::initWithCoder; null when the class
@@ -96,8 +106,15 @@ private:
     friend class ClassBuilder;
     friend struct ClassRegistry;
 
+    using Build = void (*)(Class&);
+
     Class() = default;
-    static Class& registerClass(std::string name, const std::type_info* type, const std::type_info* superType);
+    static Class& registerClass(std::string_view name, const std::type_info* type, const std::type_info* superType,
+                                Build build = nullptr);
+    // Runs the build function of a lazily registered class, once.
+    void built() const {
+        if (build_) std::call_once(builtOnce_, [this] { build_(const_cast<Class&>(*this)); });
+    }
     Property& addProperty(std::unique_ptr<Property> property);
 
     std::string name_;
@@ -108,6 +125,8 @@ private:
     std::vector<std::string> protocols_;
     std::vector<std::pair<std::string, Operation>> operations_;
     Factory factory_;
+    Build build_ = nullptr;
+    mutable std::once_flag builtOnce_;
 };
 
 }  // namespace base

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -265,21 +266,33 @@ struct PropertyKind<std::vector<std::shared_ptr<U>>> {
 // Object type, std::vector of std::shared_ptr of an Object type, and std::optional of the numbers and
 // value kinds. The attribute modifiers (readonly(), copy(), nonatomic(), ...) apply to the property
 // declared last. A default-constructible class gets a factory for "class by name".
+//
+// Registered lazily, the same declarations run on the class's first look-up instead of at start-up:
+//
+//   const base::Class& ZKPCustomer::runtimeClass =
+//       base::ClassBuilder<ZKPCustomer, ZKPNameEntity>::lazy("ZKPCustomer", [](base::ClassBuilder<ZKPCustomer, ZKPNameEntity>& c) {
+//           c.property("companyName", &ZKPCustomer::companyName_).protocol("ZKPEntity");
+//       });
+//
+// The body is a lambda without captures; start-up records only the name, the types and the body's address.
 template <class T, class Super = Object>
 class ClassBuilder {
     static_assert(std::is_base_of_v<Object, Super>, "the superclass must derive from base::Object");
     static_assert(std::is_base_of_v<Super, T> && !std::is_same_v<T, Super>, "T must derive from Super");
 
 public:
-    explicit ClassBuilder(std::string name)
-        : class_(&Class::registerClass(std::move(name), &typeid(T),
-                                       std::is_same_v<Super, Object> ? nullptr : &typeid(Super))) {
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            // From the value pool: documents that make thousands of objects, freed and made again, reuse
-            // the same memory.
-            class_->factory_ = [] {
-                return std::static_pointer_cast<Object>(std::allocate_shared<T>(detail::PoolAllocator<T>()));
-            };
+    explicit ClassBuilder(std::string_view name)
+        : ClassBuilder(Class::registerClass(name, &typeid(T),
+                                            std::is_same_v<Super, Object> ? nullptr : &typeid(Super))) {}
+
+    // Registers the class now and runs `body` (a lambda without captures, taking ClassBuilder&) on its
+    // first look-up.
+    template <class Body>
+    [[gnu::always_inline]] static const Class& lazy(std::string_view name, Body) {
+        static_assert(std::is_empty_v<Body> && std::is_default_constructible_v<Body>,
+                      "the body of a lazy registration captures nothing");
+        return Class::registerClass(name, &typeid(T),
+                                    std::is_same_v<Super, Object> ? nullptr : &typeid(Super), &build<Body>);
     }
 
     // A data member.
@@ -389,6 +402,21 @@ public:
     operator const Class&() const { return *class_; }
 
 private:
+    explicit ClassBuilder(Class& c) : class_(&c) {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            // From the value pool: documents that make thousands of objects, freed and made again, reuse
+            // the same memory.
+            class_->factory_ = [] {
+                return std::static_pointer_cast<Object>(std::allocate_shared<T>(detail::PoolAllocator<T>()));
+            };
+    }
+
+    template <class Body>
+    static void build(Class& c) {
+        ClassBuilder builder(c);
+        Body{}(builder);
+    }
+
     std::unique_ptr<Property> start(std::string& name, const detail::KindInfo& info) {
         std::unique_ptr<Property> p(new Property());
         p->name_ = std::move(name);

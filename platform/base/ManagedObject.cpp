@@ -5,7 +5,7 @@
 
 namespace base {
 
-const Class& ManagedObject::runtimeClass = ClassBuilder<ManagedObject>("ManagedObject");
+const Class& ManagedObject::runtimeClass = ClassBuilder<ManagedObject>::lazy("ManagedObject", [](auto&) {});
 
 ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity, std::weak_ptr<ManagedObjectContext> context)
     : entity_(std::move(entity)), context_(std::move(context)) {}

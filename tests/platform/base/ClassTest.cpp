@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "base/ClassBuilder.h"
@@ -349,6 +351,98 @@ TEST(ClassTest, OptionalOperationsByName) {
     EXPECT_EQ(c.perform("greeting", {base::Value(2)}), base::Value("hello Ann 2"));
     EXPECT_TRUE(c.perform("refresh").isNull());
     EXPECT_TRUE(c.perform("fly").isNull());
+}
+
+// Lazily registered classes: their declarations run on the first question that needs them, once.
+int gLazyBuilds = 0;
+std::atomic<int> gRacedBuilds = 0;
+
+class TestLazyParent : public base::Object {
+public:
+    std::string code_;
+};
+
+class TestLazyChild : public TestLazyParent {
+public:
+    std::int64_t amount_ = 0;
+};
+
+class TestRaced : public base::Object {
+public:
+    std::string text_;
+};
+
+// Registered at first run of the tests (not at start-up), so that no other test's look-up builds them first.
+const base::Class& lazyParentClass() {
+    static const base::Class& c = base::ClassBuilder<TestLazyParent>::lazy(
+        "TestLazyParent", [](base::ClassBuilder<TestLazyParent>& b) {
+            ++gLazyBuilds;
+            b.property("code", &TestLazyParent::code_).protocol("TestLazy");
+        });
+    return c;
+}
+
+const base::Class& lazyChildClass() {
+    (void)lazyParentClass();
+    static const base::Class& c = base::ClassBuilder<TestLazyChild, TestLazyParent>::lazy(
+        "TestLazyChild", [](base::ClassBuilder<TestLazyChild, TestLazyParent>& b) {
+            gLazyBuilds += 10;
+            b.property("amount", &TestLazyChild::amount_).operation("double", [](TestLazyChild& o, const auto&) {
+                return base::Value(o.amount_ * 2);
+            });
+        });
+    return c;
+}
+
+const base::Class& racedClass() {
+    static const base::Class& c =
+        base::ClassBuilder<TestRaced>::lazy("TestRaced", [](base::ClassBuilder<TestRaced>& b) {
+            ++gRacedBuilds;
+            std::this_thread::yield();
+            b.property("text", &TestRaced::text_);
+        });
+    return c;
+}
+
+TEST(ClassTest, LazyRegistrationBuildsOnFirstLookUp) {
+    const base::Class& kLazyChildClass = lazyChildClass();
+    const base::Class& kLazyParentClass = lazyParentClass();
+    const int before = gLazyBuilds;  // 0 unless the test runs again in this process
+    // Known by name, type and superclass without running the declarations.
+    EXPECT_EQ(base::Class::named("TestLazyChild"), &kLazyChildClass);
+    EXPECT_EQ(base::Class::of<TestLazyChild>(), &kLazyChildClass);
+    EXPECT_EQ(kLazyChildClass.superclass(), &kLazyParentClass);
+    EXPECT_TRUE(kLazyChildClass.isKindOf("TestLazyParent"));
+    EXPECT_EQ(gLazyBuilds, before);
+
+    // A property looked up through the chain builds the classes it reads, once each.
+    ASSERT_NE(kLazyChildClass.property("code"), nullptr);
+    EXPECT_EQ(&kLazyChildClass.property("code")->declaringClass(), &kLazyParentClass);
+    EXPECT_EQ(gLazyBuilds, 11);
+    EXPECT_EQ(kLazyChildClass.properties().size(), 1u);
+    EXPECT_TRUE(kLazyChildClass.conformsTo("TestLazy"));
+    EXPECT_TRUE(kLazyChildClass.instancesRespondTo("setAmount:"));
+    EXPECT_EQ(gLazyBuilds, 11);
+
+    auto made = kLazyChildClass.makeInstance();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->className(), "TestLazyChild");
+    EXPECT_TRUE(made->setValueForKey(base::Value(std::int64_t{21}), "amount"));
+    ASSERT_NE(kLazyChildClass.operation("double"), nullptr);
+    EXPECT_EQ((*kLazyChildClass.operation("double"))(*made, {}).integerValue(), 42);
+    EXPECT_EQ(base::Class::classesConformingTo("TestLazy").size(), 2u);
+    EXPECT_EQ(gLazyBuilds, 11);
+}
+
+TEST(ClassTest, LazyRegistrationBuildsOnceWhenLookUpsRace) {
+    const base::Class& kRacedClass = racedClass();
+    std::vector<std::jthread> threads;
+    std::atomic<int> found = 0;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] { found += kRacedClass.declaredProperty("text") != nullptr; });
+    threads.clear();
+    EXPECT_EQ(found, 8);
+    EXPECT_EQ(gRacedBuilds, 1);
 }
 
 TEST(ClassTest, ModifierWithoutPropertyIsAProgrammingError) {

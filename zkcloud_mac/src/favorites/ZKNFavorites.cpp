@@ -10,13 +10,14 @@
 #include "utilities/String+Helpers.h"
 
 const base::Class& ZKNFavorites::runtimeClass =
-    base::ClassBuilder<ZKNFavorites>("ZKNFavorites")
-        .property("title", &ZKNFavorites::title, &ZKNFavorites::setTitle)
-        .property("descr", &ZKNFavorites::descr, &ZKNFavorites::setDescr)
-        .property("shortURL", &ZKNFavorites::shortURL, &ZKNFavorites::setShortURL)
-        .property("fullURL", &ZKNFavorites::fullURL, &ZKNFavorites::setFullURL)
-        .property("iconName", &ZKNFavorites::iconName, &ZKNFavorites::setIconName)
-        .property("menuPosition", &ZKNFavorites::getMenuPosition, &ZKNFavorites::setMenuPosition);
+    base::ClassBuilder<ZKNFavorites>::lazy("ZKNFavorites", [](base::ClassBuilder<ZKNFavorites>& c) {
+        c.property("title", &ZKNFavorites::title, &ZKNFavorites::setTitle)
+            .property("descr", &ZKNFavorites::descr, &ZKNFavorites::setDescr)
+            .property("shortURL", &ZKNFavorites::shortURL, &ZKNFavorites::setShortURL)
+            .property("fullURL", &ZKNFavorites::fullURL, &ZKNFavorites::setFullURL)
+            .property("iconName", &ZKNFavorites::iconName, &ZKNFavorites::setIconName)
+            .property("menuPosition", &ZKNFavorites::getMenuPosition, &ZKNFavorites::setMenuPosition);
+    });
 
 namespace {
 

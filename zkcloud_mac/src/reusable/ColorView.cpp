@@ -11,20 +11,21 @@
 #include "utilities/ZKNDrawing.h"
 
 const base::Class& ColorView::runtimeClass =
-    base::ClassBuilder<ColorView>("ColorView")
-        .property("isBordered", &ColorView::isBordered, &ColorView::setIsBordered)
-        .property("isBorderDashed", &ColorView::isBorderDashed, &ColorView::setIsBorderDashed)
-        .property("isImageTiled", &ColorView::isImageTiled, &ColorView::setIsImageTiled)
-        .property("cornerRadius", &ColorView::cornerRadius, &ColorView::setCornerRadius)
-        .property("borderWidth", &ColorView::borderWidth, &ColorView::setBorderWidth)
-        .property("interceptsSubviewMouseEvents", &ColorView::interceptsSubviewMouseEvents,
-                  &ColorView::setInterceptsSubviewMouseEvents)
-        .property("enabled", &ColorView::enabled, &ColorView::setEnabled)
-        .property("hasGradient", &ColorView::hasGradient, &ColorView::setHasGradient)
-        .property("gradientIsHoriz", &ColorView::gradientIsHoriz, &ColorView::setGradientIsHoriz)
-        .property("canMoveWindow", &ColorView::canMoveWindow, &ColorView::setCanMoveWindow)
-        .property("flipped", &ColorView::flipped, &ColorView::setFlipped)
-        .property("cornerTopLeft", &ColorView::cornerTopLeft, &ColorView::setCornerTopLeft);
+    base::ClassBuilder<ColorView>::lazy("ColorView", [](base::ClassBuilder<ColorView>& c) {
+        c.property("isBordered", &ColorView::isBordered, &ColorView::setIsBordered)
+            .property("isBorderDashed", &ColorView::isBorderDashed, &ColorView::setIsBorderDashed)
+            .property("isImageTiled", &ColorView::isImageTiled, &ColorView::setIsImageTiled)
+            .property("cornerRadius", &ColorView::cornerRadius, &ColorView::setCornerRadius)
+            .property("borderWidth", &ColorView::borderWidth, &ColorView::setBorderWidth)
+            .property("interceptsSubviewMouseEvents", &ColorView::interceptsSubviewMouseEvents,
+                      &ColorView::setInterceptsSubviewMouseEvents)
+            .property("enabled", &ColorView::enabled, &ColorView::setEnabled)
+            .property("hasGradient", &ColorView::hasGradient, &ColorView::setHasGradient)
+            .property("gradientIsHoriz", &ColorView::gradientIsHoriz, &ColorView::setGradientIsHoriz)
+            .property("canMoveWindow", &ColorView::canMoveWindow, &ColorView::setCanMoveWindow)
+            .property("flipped", &ColorView::flipped, &ColorView::setFlipped)
+            .property("cornerTopLeft", &ColorView::cornerTopLeft, &ColorView::setCornerTopLeft);
+    });
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& DocumentColorView::runtimeClass =
-    base::ClassBuilder<DocumentColorView, ColorView>("DocumentColorView");
+    base::ClassBuilder<DocumentColorView, ColorView>::lazy("DocumentColorView", [](auto&) {});
 
 DocumentColorView::DocumentColorView(ui::Rect frame) : ColorView(frame), originalFrame_(frame) {}
 

@@ -2,7 +2,8 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& StatusView::runtimeClass = base::ClassBuilder<StatusView, ColorView>("StatusView");
+const base::Class& StatusView::runtimeClass =
+    base::ClassBuilder<StatusView, ColorView>::lazy("StatusView", [](auto&) {});
 
 void StatusView::mouseDown(const ui::Event&) {}
 

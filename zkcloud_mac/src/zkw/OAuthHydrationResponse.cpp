@@ -5,11 +5,12 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& OAuthHydrationResponse::runtimeClass =
-    base::ClassBuilder<OAuthHydrationResponse>("OAuthHydrationResponse")
-        .property("errorCode", &OAuthHydrationResponse::errorCode_)
-        .property("serverTime", &OAuthHydrationResponse::serverTime_)
-        .property("sessionToken", &OAuthHydrationResponse::sessionToken_);
+const base::Class& OAuthHydrationResponse::runtimeClass = base::ClassBuilder<OAuthHydrationResponse>::lazy(
+    "OAuthHydrationResponse", [](base::ClassBuilder<OAuthHydrationResponse>& c) {
+        c.property("errorCode", &OAuthHydrationResponse::errorCode_)
+            .property("serverTime", &OAuthHydrationResponse::serverTime_)
+            .property("sessionToken", &OAuthHydrationResponse::sessionToken_);
+    });
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
 
-const base::Class& ZKWLocalStorageArchive::runtimeClass = base::ClassBuilder<ZKWLocalStorageArchive>("ZKWLocalStorageArchive");
+const base::Class& ZKWLocalStorageArchive::runtimeClass =
+    base::ClassBuilder<ZKWLocalStorageArchive>::lazy("ZKWLocalStorageArchive", [](auto&) {});
 
 void ZKWLocalStorageArchive::encodeWithCoder(base::Coder& coder) const {
     coder.encodeObject(base::Value(storageDictionary_), kStorageDictionaryKey);

@@ -31,7 +31,8 @@
 #include "zkw/ZKWCommon.h"
 #include "zkw/ZKWConfigurationManager.h"
 
-const base::Class& ZKWCachedData::runtimeClass = base::ClassBuilder<ZKWCachedData>("ZKWCachedData");
+const base::Class& ZKWCachedData::runtimeClass =
+    base::ClassBuilder<ZKWCachedData>::lazy("ZKWCachedData", [](auto&) {});
 
 namespace {
 

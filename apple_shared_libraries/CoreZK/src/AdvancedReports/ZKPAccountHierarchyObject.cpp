@@ -3,13 +3,18 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPAccountHierarchyObject::runtimeClass =
-    base::ClassBuilder<ZKPAccountHierarchyObject, ZKPAdvancedReportThinObjectBase>("ZKPAccountHierarchyObject")
-        .property("accountId", &ZKPAccountHierarchyObject::accountId, &ZKPAccountHierarchyObject::setAccountId)
-        .property("name", &ZKPAccountHierarchyObject::name, &ZKPAccountHierarchyObject::setName)
-        .property("parentId", &ZKPAccountHierarchyObject::parentId, &ZKPAccountHierarchyObject::setParentId)
-        .property("rootParentId", &ZKPAccountHierarchyObject::rootParentId,
-                  &ZKPAccountHierarchyObject::setRootParentId)
-        .protocol("ZKPAdvancedReportHierarchyElement");
+    base::ClassBuilder<ZKPAccountHierarchyObject, ZKPAdvancedReportThinObjectBase>::lazy(
+        "ZKPAccountHierarchyObject",
+        [](base::ClassBuilder<ZKPAccountHierarchyObject, ZKPAdvancedReportThinObjectBase>& c) {
+            c.property("accountId", &ZKPAccountHierarchyObject::accountId,
+                       &ZKPAccountHierarchyObject::setAccountId)
+                .property("name", &ZKPAccountHierarchyObject::name, &ZKPAccountHierarchyObject::setName)
+                .property("parentId", &ZKPAccountHierarchyObject::parentId,
+                          &ZKPAccountHierarchyObject::setParentId)
+                .property("rootParentId", &ZKPAccountHierarchyObject::rootParentId,
+                          &ZKPAccountHierarchyObject::setRootParentId)
+                .protocol("ZKPAdvancedReportHierarchyElement");
+        });
 
 std::optional<std::string> ZKPAccountHierarchyObject::rootParentId() const {
     std::lock_guard lock(mutex_);

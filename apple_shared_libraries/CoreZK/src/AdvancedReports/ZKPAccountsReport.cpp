@@ -20,7 +20,8 @@
 
 namespace {
 
-const base::Class& kClass = base::ClassBuilder<ZKPAccountsReport, ZKPAdvancedReport>("ZKPAccountsReport");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPAccountsReport, ZKPAdvancedReport>::lazy("ZKPAccountsReport", [](auto&) {});
 
 constexpr const char* kHierarchySQL = "SELECT id as accountId, name, parentId FROM account_table_v3 WHERE active = 1";
 constexpr const char* kLiveActive = "active = 1 AND (deleted IS NULL OR deleted != 1)";

@@ -13,8 +13,10 @@
 #include "utilities/ZKPPerformanceTimer.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPAdvancedReportDataSource>("ZKPAdvancedReportDataSource")
-                                .protocol("TAVRSparseGroupedArrayDataSource");
+const base::Class& kClass = base::ClassBuilder<ZKPAdvancedReportDataSource>::lazy(
+    "ZKPAdvancedReportDataSource", [](base::ClassBuilder<ZKPAdvancedReportDataSource>& c) {
+        c.protocol("TAVRSparseGroupedArrayDataSource");
+    });
 
 std::int64_t clampedWindow(std::int64_t rows) {
     return std::clamp(rows, ZKPAdvancedReportDataSource::kMinimumWindow, ZKPAdvancedReportDataSource::kMaximumWindow);

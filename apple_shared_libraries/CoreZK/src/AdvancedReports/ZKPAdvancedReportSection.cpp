@@ -3,8 +3,10 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPAdvancedReportSection>("ZKPAdvancedReportSection")
-                                .property("sectionName", &ZKPAdvancedReportSection::sectionName,
-                                          &ZKPAdvancedReportSection::setSectionName)
-                                .strong();
+const base::Class& kClass = base::ClassBuilder<ZKPAdvancedReportSection>::lazy(
+    "ZKPAdvancedReportSection", [](base::ClassBuilder<ZKPAdvancedReportSection>& c) {
+        c.property("sectionName", &ZKPAdvancedReportSection::sectionName,
+                   &ZKPAdvancedReportSection::setSectionName)
+            .strong();
+    });
 }  // namespace

@@ -3,9 +3,10 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass =
-    base::ClassBuilder<ZKPAdvancedReportThinObjectBase>("ZKPAdvancedReportThinObjectBase")
-        .protocol("ZKPAdvancedReportThinObject");
+const base::Class& kClass = base::ClassBuilder<ZKPAdvancedReportThinObjectBase>::lazy(
+    "ZKPAdvancedReportThinObjectBase", [](base::ClassBuilder<ZKPAdvancedReportThinObjectBase>& c) {
+        c.protocol("ZKPAdvancedReportThinObject");
+    });
 
 std::string joinedFields(const std::vector<std::string>& names) {
     std::string out;

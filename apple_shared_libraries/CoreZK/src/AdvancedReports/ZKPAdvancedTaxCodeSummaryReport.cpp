@@ -11,8 +11,8 @@
 
 namespace {
 
-const base::Class& kClass =
-    base::ClassBuilder<ZKPAdvancedTaxCodeSummaryReport, ZKPAdvancedReport>("ZKPAdvancedTaxCodeSummaryReport");
+const base::Class& kClass = base::ClassBuilder<ZKPAdvancedTaxCodeSummaryReport, ZKPAdvancedReport>::lazy(
+    "ZKPAdvancedTaxCodeSummaryReport", [](auto&) {});
 
 constexpr const char* kActiveCodes =
     "salestaxcode_table_v3.active = 1 AND (salestaxcode_table_v3.deleted IS NULL OR salestaxcode_table_v3.deleted != 1)";

@@ -3,14 +3,19 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPCustomerHierarchyObject::runtimeClass =
-    base::ClassBuilder<ZKPCustomerHierarchyObject, ZKPAdvancedReportThinObjectBase>("ZKPCustomerHierarchyObject")
-        .property("contactId", &ZKPCustomerHierarchyObject::contactId, &ZKPCustomerHierarchyObject::setContactId)
-        .property("name", &ZKPCustomerHierarchyObject::name, &ZKPCustomerHierarchyObject::setName)
-        .property("parentId", &ZKPCustomerHierarchyObject::parentId, &ZKPCustomerHierarchyObject::setParentId)
-        .property("rootParentId", &ZKPCustomerHierarchyObject::rootParentId,
-                  &ZKPCustomerHierarchyObject::setRootParentId)
-        .property("depth", &ZKPCustomerHierarchyObject::depth, &ZKPCustomerHierarchyObject::setDepth)
-        .protocol("ZKPAdvancedReportHierarchyElement");
+    base::ClassBuilder<ZKPCustomerHierarchyObject, ZKPAdvancedReportThinObjectBase>::lazy(
+        "ZKPCustomerHierarchyObject",
+        [](base::ClassBuilder<ZKPCustomerHierarchyObject, ZKPAdvancedReportThinObjectBase>& c) {
+            c.property("contactId", &ZKPCustomerHierarchyObject::contactId,
+                       &ZKPCustomerHierarchyObject::setContactId)
+                .property("name", &ZKPCustomerHierarchyObject::name, &ZKPCustomerHierarchyObject::setName)
+                .property("parentId", &ZKPCustomerHierarchyObject::parentId,
+                          &ZKPCustomerHierarchyObject::setParentId)
+                .property("rootParentId", &ZKPCustomerHierarchyObject::rootParentId,
+                          &ZKPCustomerHierarchyObject::setRootParentId)
+                .property("depth", &ZKPCustomerHierarchyObject::depth, &ZKPCustomerHierarchyObject::setDepth)
+                .protocol("ZKPAdvancedReportHierarchyElement");
+        });
 
 ZKPCustomerHierarchyObject::Children ZKPCustomerHierarchyObject::childrenLetter() const {
     std::lock_guard lock(mutex_);

@@ -3,12 +3,19 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPCustomerLocationObject::runtimeClass =
-    base::ClassBuilder<ZKPCustomerLocationObject, ZKPAdvancedReportThinObjectBase>("ZKPCustomerLocationObject")
-        .property("contactId", &ZKPCustomerLocationObject::contactId, &ZKPCustomerLocationObject::setContactId)
-        .property("latitude", &ZKPCustomerLocationObject::latitude, &ZKPCustomerLocationObject::setLatitude)
-        .property("longitude", &ZKPCustomerLocationObject::longitude, &ZKPCustomerLocationObject::setLongitude)
-        .property("annotation", &ZKPCustomerLocationObject::annotation, &ZKPCustomerLocationObject::setAnnotation)
-        .strong();
+    base::ClassBuilder<ZKPCustomerLocationObject, ZKPAdvancedReportThinObjectBase>::lazy(
+        "ZKPCustomerLocationObject",
+        [](base::ClassBuilder<ZKPCustomerLocationObject, ZKPAdvancedReportThinObjectBase>& c) {
+            c.property("contactId", &ZKPCustomerLocationObject::contactId,
+                       &ZKPCustomerLocationObject::setContactId)
+                .property("latitude", &ZKPCustomerLocationObject::latitude,
+                          &ZKPCustomerLocationObject::setLatitude)
+                .property("longitude", &ZKPCustomerLocationObject::longitude,
+                          &ZKPCustomerLocationObject::setLongitude)
+                .property("annotation", &ZKPCustomerLocationObject::annotation,
+                          &ZKPCustomerLocationObject::setAnnotation)
+                .strong();
+        });
 
 std::shared_ptr<base::Object> ZKPCustomerLocationObject::annotation() const {
     std::lock_guard lock(mutex_);

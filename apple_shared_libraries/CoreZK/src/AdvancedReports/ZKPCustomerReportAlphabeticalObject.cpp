@@ -4,8 +4,8 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPCustomerReportAlphabeticalObject::runtimeClass =
-    base::ClassBuilder<ZKPCustomerReportAlphabeticalObject, ZKPCustomerReportObject>(
-        "ZKPCustomerReportAlphabeticalObject");
+    base::ClassBuilder<ZKPCustomerReportAlphabeticalObject, ZKPCustomerReportObject>::lazy(
+        "ZKPCustomerReportAlphabeticalObject", [](auto&) {});
 
 std::optional<std::string> ZKPCustomerReportAlphabeticalObject::queryStringForRowFromGroupedArray() const {
     return "SELECT customer_table_v3.id AS contactId, customer_table_v3.name, customer_table_v3.parentId, "

@@ -9,18 +9,27 @@
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 
 const base::Class& ZKPCustomerReportObject::runtimeClass =
-    base::ClassBuilder<ZKPCustomerReportObject, ZKPCustomerHierarchyObject>("ZKPCustomerReportObject")
-        .property("companyName", &ZKPCustomerReportObject::companyName, &ZKPCustomerReportObject::setCompanyName)
-        .property("openBalance", &ZKPCustomerReportObject::openBalance, &ZKPCustomerReportObject::setOpenBalance)
-        .property("openBalanceWithJobs", &ZKPCustomerReportObject::openBalanceWithJobs,
-                  &ZKPCustomerReportObject::setOpenBalanceWithJobs)
-        .property("businessPhone", &ZKPCustomerReportObject::businessPhone, &ZKPCustomerReportObject::setBusinessPhone)
-        .property("mobilePhone", &ZKPCustomerReportObject::mobilePhone, &ZKPCustomerReportObject::setMobilePhone)
-        .property("hasEmailAddress", &ZKPCustomerReportObject::hasEmailAddress,
-                  &ZKPCustomerReportObject::setHasEmailAddress)
-        .property("daysOverdue", &ZKPCustomerReportObject::daysOverdue, &ZKPCustomerReportObject::setDaysOverdue)
-        .property("hasInvoice", &ZKPCustomerReportObject::hasInvoice, &ZKPCustomerReportObject::setHasInvoice)
-        .protocol("ZKPPayeeThinObject");
+    base::ClassBuilder<ZKPCustomerReportObject, ZKPCustomerHierarchyObject>::lazy(
+        "ZKPCustomerReportObject",
+        [](base::ClassBuilder<ZKPCustomerReportObject, ZKPCustomerHierarchyObject>& c) {
+            c.property("companyName", &ZKPCustomerReportObject::companyName,
+                       &ZKPCustomerReportObject::setCompanyName)
+                .property("openBalance", &ZKPCustomerReportObject::openBalance,
+                          &ZKPCustomerReportObject::setOpenBalance)
+                .property("openBalanceWithJobs", &ZKPCustomerReportObject::openBalanceWithJobs,
+                          &ZKPCustomerReportObject::setOpenBalanceWithJobs)
+                .property("businessPhone", &ZKPCustomerReportObject::businessPhone,
+                          &ZKPCustomerReportObject::setBusinessPhone)
+                .property("mobilePhone", &ZKPCustomerReportObject::mobilePhone,
+                          &ZKPCustomerReportObject::setMobilePhone)
+                .property("hasEmailAddress", &ZKPCustomerReportObject::hasEmailAddress,
+                          &ZKPCustomerReportObject::setHasEmailAddress)
+                .property("daysOverdue", &ZKPCustomerReportObject::daysOverdue,
+                          &ZKPCustomerReportObject::setDaysOverdue)
+                .property("hasInvoice", &ZKPCustomerReportObject::hasInvoice,
+                          &ZKPCustomerReportObject::setHasInvoice)
+                .protocol("ZKPPayeeThinObject");
+        });
 
 void ZKPCustomerReportObject::copyValuesFromHierarchyObject(const ZKPCustomerHierarchyObject& object) {
     setContactId(object.contactId());

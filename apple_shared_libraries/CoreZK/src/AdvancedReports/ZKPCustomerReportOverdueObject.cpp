@@ -3,8 +3,12 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPCustomerReportOverdueObject::runtimeClass =
-    base::ClassBuilder<ZKPCustomerReportOverdueObject, ZKPCustomerReportObject>("ZKPCustomerReportOverdueObject")
-        .property("overdueBalance", &ZKPCustomerReportOverdueObject::overdueBalance, &ZKPCustomerReportOverdueObject::setOverdueBalance);
+    base::ClassBuilder<ZKPCustomerReportOverdueObject, ZKPCustomerReportObject>::lazy(
+        "ZKPCustomerReportOverdueObject",
+        [](base::ClassBuilder<ZKPCustomerReportOverdueObject, ZKPCustomerReportObject>& c) {
+            c.property("overdueBalance", &ZKPCustomerReportOverdueObject::overdueBalance,
+                       &ZKPCustomerReportOverdueObject::setOverdueBalance);
+        });
 
 std::string ZKPCustomerReportOverdueObject::extraColumn(std::string_view table) const { return std::string(table) + ".overdueBalance"; }
 

@@ -4,11 +4,13 @@
 #include "config/ZKPAppConfig.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPCustomerReportSection, ZKPAdvancedReportSection>(
-                                "ZKPCustomerReportSection")
-                                .property("sectionTitleIndex", &ZKPCustomerReportSection::sectionTitleIndex,
-                                          &ZKPCustomerReportSection::setSectionTitleIndex)
-                                .protocol("ZKPPayeeSection");
+const base::Class& kClass = base::ClassBuilder<ZKPCustomerReportSection, ZKPAdvancedReportSection>::lazy(
+    "ZKPCustomerReportSection",
+    [](base::ClassBuilder<ZKPCustomerReportSection, ZKPAdvancedReportSection>& c) {
+        c.property("sectionTitleIndex", &ZKPCustomerReportSection::sectionTitleIndex,
+                   &ZKPCustomerReportSection::setSectionTitleIndex)
+            .protocol("ZKPPayeeSection");
+    });
 }
 
 std::shared_ptr<ZKPCustomerReportSection> ZKPCustomerReportSection::titled(std::string_view key,

@@ -35,7 +35,8 @@
 
 namespace {
 
-const base::Class& kClass = base::ClassBuilder<ZKPCustomersReport, ZKPAdvancedReport>("ZKPCustomersReport");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPCustomersReport, ZKPAdvancedReport>::lazy("ZKPCustomersReport", [](auto&) {});
 
 constexpr const char* kHierarchySQL = "SELECT id, name, parentId FROM customer_table_v3";
 constexpr const char* kLocationsSQL =

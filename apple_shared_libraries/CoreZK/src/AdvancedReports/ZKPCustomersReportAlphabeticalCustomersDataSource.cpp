@@ -9,8 +9,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPCustomersReportAlphabeticalCustomersDataSource, ZKPCustomersReportDataSource>(
-        "ZKPCustomersReportAlphabeticalCustomersDataSource");
+    base::ClassBuilder<ZKPCustomersReportAlphabeticalCustomersDataSource, ZKPCustomersReportDataSource>::lazy(
+        "ZKPCustomersReportAlphabeticalCustomersDataSource", [](auto&) {});
 
 std::string contactIdOf(const base::Value& value) {
     if (const auto* customer = dynamic_cast<const ZKPCustomerHierarchyObject*>(value.objectPointer()))

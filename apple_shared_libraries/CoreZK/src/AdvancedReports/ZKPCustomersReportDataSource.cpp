@@ -8,7 +8,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPCustomersReportDataSource, ZKPAdvancedReportDataSource>("ZKPCustomersReportDataSource");
+    base::ClassBuilder<ZKPCustomersReportDataSource, ZKPAdvancedReportDataSource>::lazy(
+        "ZKPCustomersReportDataSource", [](auto&) {});
 }
 
 void ZKPCustomersReportDataSource::installRowProcessing(const std::shared_ptr<ZKPCustomersReportDataSource>& self) {

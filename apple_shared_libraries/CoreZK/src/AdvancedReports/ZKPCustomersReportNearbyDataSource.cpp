@@ -4,7 +4,9 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPCustomersReportNearbyDataSource, ZKPCustomersReportDataSource>("ZKPCustomersReportNearbyDataSource");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPCustomersReportNearbyDataSource, ZKPCustomersReportDataSource>::lazy(
+        "ZKPCustomersReportNearbyDataSource", [](auto&) {});
 }
 
 const base::Class& ZKPCustomersReportNearbyDataSource::rowClass() const { return ZKPCustomerReportLocationObject::runtimeClass; }

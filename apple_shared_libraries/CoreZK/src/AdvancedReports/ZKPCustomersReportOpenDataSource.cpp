@@ -8,7 +8,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPCustomersReportOpenDataSource, ZKPCustomersReportDataSource>("ZKPCustomersReportOpenDataSource");
+    base::ClassBuilder<ZKPCustomersReportOpenDataSource, ZKPCustomersReportDataSource>::lazy(
+        "ZKPCustomersReportOpenDataSource", [](auto&) {});
 
 struct Title {
     std::string_view key;

@@ -4,7 +4,9 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPCustomersReportOverdueDataSource, ZKPCustomersReportDataSource>("ZKPCustomersReportOverdueDataSource");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPCustomersReportOverdueDataSource, ZKPCustomersReportDataSource>::lazy(
+        "ZKPCustomersReportOverdueDataSource", [](auto&) {});
 }
 
 const base::Class& ZKPCustomersReportOverdueDataSource::rowClass() const { return ZKPCustomerReportOverdueObject::runtimeClass; }

@@ -4,7 +4,9 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPCustomersReportRecentDataSource, ZKPCustomersReportDataSource>("ZKPCustomersReportRecentDataSource");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPCustomersReportRecentDataSource, ZKPCustomersReportDataSource>::lazy(
+        "ZKPCustomersReportRecentDataSource", [](auto&) {});
 }
 
 const base::Class& ZKPCustomersReportRecentDataSource::rowClass() const { return ZKPCustomerReportRecentObject::runtimeClass; }

@@ -6,17 +6,23 @@
 #include "utilities/ZKPFormatterFactory.h"
 
 const base::Class& ZKPItemHierarchyObject::runtimeClass =
-    base::ClassBuilder<ZKPItemHierarchyObject, ZKPAdvancedReportThinObjectBase>("ZKPItemHierarchyObject")
-        .property("itemId", &ZKPItemHierarchyObject::itemId, &ZKPItemHierarchyObject::setItemId)
-        .property("name", &ZKPItemHierarchyObject::name, &ZKPItemHierarchyObject::setName)
-        .property("parentId", &ZKPItemHierarchyObject::parentId, &ZKPItemHierarchyObject::setParentId)
-        .property("rootParentId", &ZKPItemHierarchyObject::rootParentId, &ZKPItemHierarchyObject::setRootParentId)
-        .property("descriptionText", &ZKPItemHierarchyObject::descriptionText,
-                  &ZKPItemHierarchyObject::setDescriptionText)
-        .property("unitPrice", &ZKPItemHierarchyObject::unitPrice, &ZKPItemHierarchyObject::setUnitPrice)
-        .property("depth", &ZKPItemHierarchyObject::depth, &ZKPItemHierarchyObject::setDepth)
-        .property("isParentItem", &ZKPItemHierarchyObject::isParentItem, &ZKPItemHierarchyObject::setIsParentItem)
-        .protocol("ZKPAdvancedReportHierarchyElement");
+    base::ClassBuilder<ZKPItemHierarchyObject, ZKPAdvancedReportThinObjectBase>::lazy(
+        "ZKPItemHierarchyObject",
+        [](base::ClassBuilder<ZKPItemHierarchyObject, ZKPAdvancedReportThinObjectBase>& c) {
+            c.property("itemId", &ZKPItemHierarchyObject::itemId, &ZKPItemHierarchyObject::setItemId)
+                .property("name", &ZKPItemHierarchyObject::name, &ZKPItemHierarchyObject::setName)
+                .property("parentId", &ZKPItemHierarchyObject::parentId, &ZKPItemHierarchyObject::setParentId)
+                .property("rootParentId", &ZKPItemHierarchyObject::rootParentId,
+                          &ZKPItemHierarchyObject::setRootParentId)
+                .property("descriptionText", &ZKPItemHierarchyObject::descriptionText,
+                          &ZKPItemHierarchyObject::setDescriptionText)
+                .property("unitPrice", &ZKPItemHierarchyObject::unitPrice,
+                          &ZKPItemHierarchyObject::setUnitPrice)
+                .property("depth", &ZKPItemHierarchyObject::depth, &ZKPItemHierarchyObject::setDepth)
+                .property("isParentItem", &ZKPItemHierarchyObject::isParentItem,
+                          &ZKPItemHierarchyObject::setIsParentItem)
+                .protocol("ZKPAdvancedReportHierarchyElement");
+        });
 
 ZKPItemHierarchyObject::Children ZKPItemHierarchyObject::childrenLetter() const {
     std::lock_guard lock(mutex_);

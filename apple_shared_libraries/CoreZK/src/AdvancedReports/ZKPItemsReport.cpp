@@ -22,7 +22,8 @@
 
 namespace {
 
-const base::Class& kClass = base::ClassBuilder<ZKPItemsReport, ZKPAdvancedReport>("ZKPItemsReport");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPItemsReport, ZKPAdvancedReport>::lazy("ZKPItemsReport", [](auto&) {});
 
 using Item = std::shared_ptr<ZKPItemHierarchyObject>;
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-const base::Class& kClass = base::ClassBuilder<ZKPPayeesReport, ZKPAdvancedReport>("ZKPPayeesReport");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPPayeesReport, ZKPAdvancedReport>::lazy("ZKPPayeesReport", [](auto&) {});
 
 bool isPayeesKey(std::string_view key) {
     return key == kPayeesReportAllPayeesKey || key == kPayeesReportVendorsKey || key == kPayeesReportCustomersKey;

@@ -10,8 +10,8 @@
 namespace {
 
 const base::Class& kClass =
-    base::ClassBuilder<ZKPPayeesReportAllPayeesDataSource, ZKPAdvancedReportDataSource>(
-        "ZKPPayeesReportAllPayeesDataSource");
+    base::ClassBuilder<ZKPPayeesReportAllPayeesDataSource, ZKPAdvancedReportDataSource>::lazy(
+        "ZKPPayeesReportAllPayeesDataSource", [](auto&) {});
 
 struct Title {
     const char* key;

@@ -7,20 +7,25 @@
 using Row = ZKPPurchaseReportObject;
 
 const base::Class& ZKPPurchaseReportObject::runtimeClass =
-    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ZKPPurchaseReportObject")
-        .property("txnId", &Row::txnId, &Row::setTxnId)
-        .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-        .property("txnDate", &Row::txnDate, &Row::setTxnDate)
-        .property("purchasedFromEntityType", &Row::purchasedFromEntityType, &Row::setPurchasedFromEntityType)
-        .property("purchasedFromId", &Row::purchasedFromId, &Row::setPurchasedFromId)
-        .property("receiptCount", &Row::receiptCount, &Row::setReceiptCount)
-        .property("firstAttachableId", &Row::firstAttachableId, &Row::setFirstAttachableId)
-        .property("lineItemCount", &Row::lineItemCount, &Row::setLineItemCount)
-        .property("firstLineItemAccountId", &Row::firstLineItemAccountId, &Row::setFirstLineItemAccountId)
-        .property("purchasedFromVendorName", &Row::purchasedFromVendorName, &Row::setPurchasedFromVendorName)
-        .property("isCredit", &Row::isCredit, &Row::setIsCredit)
-        .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
-        .protocol("ZKPTransactionThinObject");
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy(
+        "ZKPPurchaseReportObject", [](base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>& c) {
+            c.property("txnId", &Row::txnId, &Row::setTxnId)
+                .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
+                .property("txnDate", &Row::txnDate, &Row::setTxnDate)
+                .property("purchasedFromEntityType", &Row::purchasedFromEntityType,
+                          &Row::setPurchasedFromEntityType)
+                .property("purchasedFromId", &Row::purchasedFromId, &Row::setPurchasedFromId)
+                .property("receiptCount", &Row::receiptCount, &Row::setReceiptCount)
+                .property("firstAttachableId", &Row::firstAttachableId, &Row::setFirstAttachableId)
+                .property("lineItemCount", &Row::lineItemCount, &Row::setLineItemCount)
+                .property("firstLineItemAccountId", &Row::firstLineItemAccountId,
+                          &Row::setFirstLineItemAccountId)
+                .property("purchasedFromVendorName", &Row::purchasedFromVendorName,
+                          &Row::setPurchasedFromVendorName)
+                .property("isCredit", &Row::isCredit, &Row::setIsCredit)
+                .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
+                .protocol("ZKPTransactionThinObject");
+        });
 
 std::vector<std::string> ZKPPurchaseReportObject::fieldNames() const {
     return {"txnId",          "totalAmount",      "txnDate",        "purchasedFromEntityType",

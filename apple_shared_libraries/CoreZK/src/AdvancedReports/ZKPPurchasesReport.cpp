@@ -28,7 +28,8 @@
 
 namespace {
 
-const base::Class& kClass = base::ClassBuilder<ZKPPurchasesReport, ZKPAdvancedReport>("ZKPPurchasesReport");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPPurchasesReport, ZKPAdvancedReport>::lazy("ZKPPurchasesReport", [](auto&) {});
 
 const std::string kCustomerHierarchyKey(kSharedResultKey_CustomerHierarchy);
 const std::string kAccountHierarchyKey(kSharedResultKey_AccountHierarchy);

@@ -7,8 +7,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPPurchasesReportAllPurchasesDataSource, ZKPPurchasesReportDataSource>(
-        "ZKPPurchasesReportAllPurchasesDataSource");
+    base::ClassBuilder<ZKPPurchasesReportAllPurchasesDataSource, ZKPPurchasesReportDataSource>::lazy(
+        "ZKPPurchasesReportAllPurchasesDataSource", [](auto&) {});
 }
 
 std::uint64_t ZKPPurchasesReportAllPurchasesDataSource::countObjectsInSectionAtIndex(std::uint64_t) {

@@ -4,8 +4,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPPurchasesReportByAccountDataSource, ZKPPurchasesReportBySectionDataSource>(
-        "ZKPPurchasesReportByAccountDataSource");
+    base::ClassBuilder<ZKPPurchasesReportByAccountDataSource, ZKPPurchasesReportBySectionDataSource>::lazy(
+        "ZKPPurchasesReportByAccountDataSource", [](auto&) {});
 }
 
 std::string_view ZKPPurchasesReportByAccountDataSource::indexTableBaseName() const { return "purchasesreport_byaccount"; }

@@ -4,8 +4,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPPurchasesReportByCategoryDataSource, ZKPPurchasesReportBySectionDataSource>(
-        "ZKPPurchasesReportByCategoryDataSource");
+    base::ClassBuilder<ZKPPurchasesReportByCategoryDataSource, ZKPPurchasesReportBySectionDataSource>::lazy(
+        "ZKPPurchasesReportByCategoryDataSource", [](auto&) {});
 }
 
 std::string_view ZKPPurchasesReportByCategoryDataSource::indexTableBaseName() const { return "purchasesreport_bycategory"; }

@@ -4,8 +4,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPPurchasesReportByContactDataSource, ZKPPurchasesReportBySectionDataSource>(
-        "ZKPPurchasesReportByContactDataSource");
+    base::ClassBuilder<ZKPPurchasesReportByContactDataSource, ZKPPurchasesReportBySectionDataSource>::lazy(
+        "ZKPPurchasesReportByContactDataSource", [](auto&) {});
 }
 
 std::string_view ZKPPurchasesReportByContactDataSource::indexTableBaseName() const {

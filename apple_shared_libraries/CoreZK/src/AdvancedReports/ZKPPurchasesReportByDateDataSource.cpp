@@ -4,8 +4,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPPurchasesReportByDateDataSource, ZKPPurchasesReportBySectionDataSource>(
-        "ZKPPurchasesReportByDateDataSource");
+    base::ClassBuilder<ZKPPurchasesReportByDateDataSource, ZKPPurchasesReportBySectionDataSource>::lazy(
+        "ZKPPurchasesReportByDateDataSource", [](auto&) {});
 }
 
 std::string_view ZKPPurchasesReportByDateDataSource::indexTableBaseName() const { return "purchasesreport_bydate"; }

@@ -8,8 +8,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPPurchasesReportBySectionDataSource, ZKPPurchasesReportDataSource>(
-        "ZKPPurchasesReportBySectionDataSource");
+    base::ClassBuilder<ZKPPurchasesReportBySectionDataSource, ZKPPurchasesReportDataSource>::lazy(
+        "ZKPPurchasesReportBySectionDataSource", [](auto&) {});
 }
 
 std::uint64_t ZKPPurchasesReportBySectionDataSource::countAllSections() {

@@ -8,7 +8,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPPurchasesReportDataSource, ZKPAdvancedReportDataSource>("ZKPPurchasesReportDataSource");
+    base::ClassBuilder<ZKPPurchasesReportDataSource, ZKPAdvancedReportDataSource>::lazy(
+        "ZKPPurchasesReportDataSource", [](auto&) {});
 
 template <class T>
 std::shared_ptr<T> entryOf(const std::shared_ptr<const ZKPHierarchy>& hierarchy, const std::optional<std::string>& id) {

@@ -6,9 +6,12 @@
 #include "base/Format.h"
 
 const base::Class& ZKPSimpleVendorReportObject::runtimeClass =
-    base::ClassBuilder<ZKPSimpleVendorReportObject>("ZKPSimpleVendorReportObject")
-        .property("contactId", &ZKPSimpleVendorReportObject::contactId, &ZKPSimpleVendorReportObject::setContactId)
-        .property("name", &ZKPSimpleVendorReportObject::name, &ZKPSimpleVendorReportObject::setName);
+    base::ClassBuilder<ZKPSimpleVendorReportObject>::lazy(
+        "ZKPSimpleVendorReportObject", [](base::ClassBuilder<ZKPSimpleVendorReportObject>& c) {
+            c.property("contactId", &ZKPSimpleVendorReportObject::contactId,
+                       &ZKPSimpleVendorReportObject::setContactId)
+                .property("name", &ZKPSimpleVendorReportObject::name, &ZKPSimpleVendorReportObject::setName);
+        });
 
 bool ZKPSimpleVendorReportObject::isOfMyKind(const base::Object& other) const {
     return dynamic_cast<const ZKPSimpleVendorReportObject*>(&other) != nullptr;

@@ -4,7 +4,8 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPTopCustomersDataSource, ZKPCustomersReportDataSource>("ZKPTopCustomersDataSource");
+const base::Class& kClass = base::ClassBuilder<ZKPTopCustomersDataSource, ZKPCustomersReportDataSource>::lazy(
+    "ZKPTopCustomersDataSource", [](auto&) {});
 }
 
 const base::Class& ZKPTopCustomersDataSource::rowClass() const { return ZKPCustomerReportTopSalesObject::runtimeClass; }

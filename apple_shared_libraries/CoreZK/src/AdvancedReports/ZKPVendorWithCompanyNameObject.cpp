@@ -4,10 +4,13 @@
 #include "base/Format.h"
 
 const base::Class& ZKPVendorWithCompanyNameObject::runtimeClass =
-    base::ClassBuilder<ZKPVendorWithCompanyNameObject, ZKPSimpleVendorReportObject>("ZKPVendorWithCompanyNameObject")
-        .property("companyName", &ZKPVendorWithCompanyNameObject::companyName,
-                  &ZKPVendorWithCompanyNameObject::setCompanyName)
-        .protocol("ZKPPayeeThinObject");
+    base::ClassBuilder<ZKPVendorWithCompanyNameObject, ZKPSimpleVendorReportObject>::lazy(
+        "ZKPVendorWithCompanyNameObject",
+        [](base::ClassBuilder<ZKPVendorWithCompanyNameObject, ZKPSimpleVendorReportObject>& c) {
+            c.property("companyName", &ZKPVendorWithCompanyNameObject::companyName,
+                       &ZKPVendorWithCompanyNameObject::setCompanyName)
+                .protocol("ZKPPayeeThinObject");
+        });
 
 bool ZKPVendorWithCompanyNameObject::isOfMyKind(const base::Object& other) const {
     return dynamic_cast<const ZKPVendorWithCompanyNameObject*>(&other) != nullptr;

@@ -4,13 +4,16 @@
 #include "base/Format.h"
 
 const base::Class& ZKPVendorWithEmailPhoneBalance::runtimeClass =
-    base::ClassBuilder<ZKPVendorWithEmailPhoneBalance, ZKPVendorWithCompanyNameObject>("ZKPVendorWithEmailPhoneBalance")
-        .property("openBalance", &ZKPVendorWithEmailPhoneBalance::openBalance,
-                  &ZKPVendorWithEmailPhoneBalance::setOpenBalance)
-        .property("emailAddress", &ZKPVendorWithEmailPhoneBalance::emailAddress,
-                  &ZKPVendorWithEmailPhoneBalance::setEmailAddress)
-        .property("phoneNumber", &ZKPVendorWithEmailPhoneBalance::phoneNumber,
-                  &ZKPVendorWithEmailPhoneBalance::setPhoneNumber);
+    base::ClassBuilder<ZKPVendorWithEmailPhoneBalance, ZKPVendorWithCompanyNameObject>::lazy(
+        "ZKPVendorWithEmailPhoneBalance",
+        [](base::ClassBuilder<ZKPVendorWithEmailPhoneBalance, ZKPVendorWithCompanyNameObject>& c) {
+            c.property("openBalance", &ZKPVendorWithEmailPhoneBalance::openBalance,
+                       &ZKPVendorWithEmailPhoneBalance::setOpenBalance)
+                .property("emailAddress", &ZKPVendorWithEmailPhoneBalance::emailAddress,
+                          &ZKPVendorWithEmailPhoneBalance::setEmailAddress)
+                .property("phoneNumber", &ZKPVendorWithEmailPhoneBalance::phoneNumber,
+                          &ZKPVendorWithEmailPhoneBalance::setPhoneNumber);
+        });
 
 bool ZKPVendorWithEmailPhoneBalance::isOfMyKind(const base::Object& other) const {
     return dynamic_cast<const ZKPVendorWithEmailPhoneBalance*>(&other) != nullptr;

@@ -18,7 +18,8 @@
 
 namespace {
 
-const base::Class& kClass = base::ClassBuilder<ZKPVendorsReport, ZKPAdvancedReport>("ZKPVendorsReport");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPVendorsReport, ZKPAdvancedReport>::lazy("ZKPVendorsReport", [](auto&) {});
 
 // The V3 entity type of vendors, as purchases name their payee's type.
 constexpr std::string_view kV3VendorType = "Vendor";

@@ -42,7 +42,8 @@ std::string pointerText(const void* p) {
     return text;
 }
 
-const base::Class& kClass = base::ClassBuilder<ZKPTempTableOwnerInfo>("ZKPTempTableOwnerInfo");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPTempTableOwnerInfo>::lazy("ZKPTempTableOwnerInfo", [](auto&) {});
 
 }  // namespace
 

@@ -13,7 +13,8 @@ std::string addressText(const void* p) {
     return text;
 }
 
-const base::Class& kClass = base::ClassBuilder<ZKPWeakTableOwnerContainer>("ZKPWeakTableOwnerContainer");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPWeakTableOwnerContainer>::lazy("ZKPWeakTableOwnerContainer", [](auto&) {});
 
 }  // namespace
 

@@ -11,10 +11,11 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPDataSyncProfile::runtimeClass =
-    base::ClassBuilder<ZKPDataSyncProfile>("ZKPDataSyncProfile")
-        .property("dataRefreshRules", &ZKPDataSyncProfile::dataRefreshRules_)
-        .property("adHocFetchRules", &ZKPDataSyncProfile::adHocFetchRules_);
+const base::Class& ZKPDataSyncProfile::runtimeClass = base::ClassBuilder<ZKPDataSyncProfile>::lazy(
+    "ZKPDataSyncProfile", [](base::ClassBuilder<ZKPDataSyncProfile>& c) {
+        c.property("dataRefreshRules", &ZKPDataSyncProfile::dataRefreshRules_)
+            .property("adHocFetchRules", &ZKPDataSyncProfile::adHocFetchRules_);
+    });
 
 namespace {
 

@@ -12,21 +12,22 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPEntityFetchRule::runtimeClass =
-    base::ClassBuilder<ZKPEntityFetchRule>("ZKPEntityFetchRule")
-        .property("firstTimeUseOnly", &ZKPEntityFetchRule::firstTimeUseOnly_)
-        .property("isPaged", &ZKPEntityFetchRule::isPaged_)
-        .property("pageSize", &ZKPEntityFetchRule::pageSize_)
-        .property("name", &ZKPEntityFetchRule::name_)
-        .property("domain", &ZKPEntityFetchRule::domain_)
-        .property("clientClassName", &ZKPEntityFetchRule::clientClassName_)
-        .property("firstTimeFilter", &ZKPEntityFetchRule::firstTimeFilter_)
-        .property("filter", &ZKPEntityFetchRule::filter_)
-        .property("fields", &ZKPEntityFetchRule::fields_)
-        .property("lastUpdateTimestampKey", &ZKPEntityFetchRule::lastUpdateTimestampKey_)
-        .property("entityCategory", &ZKPEntityFetchRule::entityCategory_)
-        .property("enablingAppSetting", &ZKPEntityFetchRule::enablingAppSetting_)
-        .protocol("Copying");
+const base::Class& ZKPEntityFetchRule::runtimeClass = base::ClassBuilder<ZKPEntityFetchRule>::lazy(
+    "ZKPEntityFetchRule", [](base::ClassBuilder<ZKPEntityFetchRule>& c) {
+        c.property("firstTimeUseOnly", &ZKPEntityFetchRule::firstTimeUseOnly_)
+            .property("isPaged", &ZKPEntityFetchRule::isPaged_)
+            .property("pageSize", &ZKPEntityFetchRule::pageSize_)
+            .property("name", &ZKPEntityFetchRule::name_)
+            .property("domain", &ZKPEntityFetchRule::domain_)
+            .property("clientClassName", &ZKPEntityFetchRule::clientClassName_)
+            .property("firstTimeFilter", &ZKPEntityFetchRule::firstTimeFilter_)
+            .property("filter", &ZKPEntityFetchRule::filter_)
+            .property("fields", &ZKPEntityFetchRule::fields_)
+            .property("lastUpdateTimestampKey", &ZKPEntityFetchRule::lastUpdateTimestampKey_)
+            .property("entityCategory", &ZKPEntityFetchRule::entityCategory_)
+            .property("enablingAppSetting", &ZKPEntityFetchRule::enablingAppSetting_)
+            .protocol("Copying");
+    });
 
 namespace {
 

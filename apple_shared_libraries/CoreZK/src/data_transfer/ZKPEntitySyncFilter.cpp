@@ -6,10 +6,11 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPEntitySyncFilter::runtimeClass =
-    base::ClassBuilder<ZKPEntitySyncFilter>("ZKPEntitySyncFilter")
-        .property("ftuOnly", &ZKPEntitySyncFilter::ftuOnly_)
-        .property("criteria", &ZKPEntitySyncFilter::criteria_);
+const base::Class& ZKPEntitySyncFilter::runtimeClass = base::ClassBuilder<ZKPEntitySyncFilter>::lazy(
+    "ZKPEntitySyncFilter", [](base::ClassBuilder<ZKPEntitySyncFilter>& c) {
+        c.property("ftuOnly", &ZKPEntitySyncFilter::ftuOnly_)
+            .property("criteria", &ZKPEntitySyncFilter::criteria_);
+    });
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "json/ZKPJSONWrapper.h"
 
 const base::Class& ZKPV3CDCOperation::runtimeClass =
-    base::ClassBuilder<ZKPV3CDCOperation, ZKPV3Operation>("ZKPV3CDCOperation");
+    base::ClassBuilder<ZKPV3CDCOperation, ZKPV3Operation>::lazy("ZKPV3CDCOperation", [](auto&) {});
 
 ZKPV3CDCOperation::ZKPV3CDCOperation() {
     setPageSize(0);

@@ -43,7 +43,7 @@ constexpr std::string_view kBId = "bId";
 constexpr std::int64_t kConnectionFailedCode = 21;
 
 const bool kRegistered = [] {
-    base::ClassBuilder<ZKPV3DataFetcher>("ZKPV3DataFetcher");
+    base::ClassBuilder<ZKPV3DataFetcher>::lazy("ZKPV3DataFetcher", [](auto&) {});
     return true;
 }();
 

@@ -8,14 +8,15 @@
 #include "model/accounting/ZKPEntityBase.h"
 
 const base::Class& ZKPV3Error::runtimeClass =
-    base::ClassBuilder<ZKPV3Error>("ZKPV3Error")
-        .property("entity", &ZKPV3Error::entity_)
-        .property("message", &ZKPV3Error::message_)
-        .property("detail", &ZKPV3Error::detail_)
-        .property("code", &ZKPV3Error::code_)
-        .property("field", &ZKPV3Error::field_)
-        .property("isChargeProcessingError", &ZKPV3Error::isChargeProcessingError)
-        .property("isKexError", &ZKPV3Error::isKexError);
+    base::ClassBuilder<ZKPV3Error>::lazy("ZKPV3Error", [](base::ClassBuilder<ZKPV3Error>& c) {
+        c.property("entity", &ZKPV3Error::entity_)
+            .property("message", &ZKPV3Error::message_)
+            .property("detail", &ZKPV3Error::detail_)
+            .property("code", &ZKPV3Error::code_)
+            .property("field", &ZKPV3Error::field_)
+            .property("isChargeProcessingError", &ZKPV3Error::isChargeProcessingError)
+            .property("isKexError", &ZKPV3Error::isKexError);
+    });
 
 namespace {
 

@@ -12,18 +12,19 @@
 #include "model/accounting/ZKPEntityBase.h"
 
 const base::Class& ZKPV3Operation::runtimeClass =
-    base::ClassBuilder<ZKPV3Operation>("ZKPV3Operation")
-        .property("id", &ZKPV3Operation::id_)
-        .property("countQuery", &ZKPV3Operation::countQuery_)
-        .property("isWriteOperation", &ZKPV3Operation::isWriteOperation)
-        .property("isDeleteOperation", &ZKPV3Operation::isDeleteOperation_)
-        .property("isRefreshOperation", &ZKPV3Operation::isRefreshOperation_)
-        .property("isFTUOperation", &ZKPV3Operation::isFTUOperation_)
-        .property("isPaged", &ZKPV3Operation::isPaged_)
-        .property("pageSize", &ZKPV3Operation::pageSize_)
-        .property("index", &ZKPV3Operation::index_)
-        .property("pageNumber", &ZKPV3Operation::pageNumber_)
-        .property("lastUpdateTimestampKey", &ZKPV3Operation::lastUpdateTimestampKey_);
+    base::ClassBuilder<ZKPV3Operation>::lazy("ZKPV3Operation", [](base::ClassBuilder<ZKPV3Operation>& c) {
+        c.property("id", &ZKPV3Operation::id_)
+            .property("countQuery", &ZKPV3Operation::countQuery_)
+            .property("isWriteOperation", &ZKPV3Operation::isWriteOperation)
+            .property("isDeleteOperation", &ZKPV3Operation::isDeleteOperation_)
+            .property("isRefreshOperation", &ZKPV3Operation::isRefreshOperation_)
+            .property("isFTUOperation", &ZKPV3Operation::isFTUOperation_)
+            .property("isPaged", &ZKPV3Operation::isPaged_)
+            .property("pageSize", &ZKPV3Operation::pageSize_)
+            .property("index", &ZKPV3Operation::index_)
+            .property("pageNumber", &ZKPV3Operation::pageNumber_)
+            .property("lastUpdateTimestampKey", &ZKPV3Operation::lastUpdateTimestampKey_);
+    });
 
 namespace {
 

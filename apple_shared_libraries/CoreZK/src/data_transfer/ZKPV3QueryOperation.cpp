@@ -8,8 +8,10 @@
 #include "model/accounting/ZKPEntityBase.h"
 
 const base::Class& ZKPV3QueryOperation::runtimeClass =
-    base::ClassBuilder<ZKPV3QueryOperation, ZKPV3Operation>("ZKPV3QueryOperation")
-        .property("query", &ZKPV3QueryOperation::query_);
+    base::ClassBuilder<ZKPV3QueryOperation, ZKPV3Operation>::lazy(
+        "ZKPV3QueryOperation", [](base::ClassBuilder<ZKPV3QueryOperation, ZKPV3Operation>& c) {
+            c.property("query", &ZKPV3QueryOperation::query_);
+        });
 
 namespace {
 

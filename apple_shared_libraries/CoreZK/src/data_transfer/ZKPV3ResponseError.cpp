@@ -8,8 +8,10 @@
 #include "utilities/ZKPLogger.h"
 
 const base::Class& ZKPV3ResponseError::runtimeClass =
-    base::ClassBuilder<ZKPV3ResponseError, ZKPResponseError>("ZKPV3ResponseError")
-        .property("operationId", &ZKPV3ResponseError::operationId_);
+    base::ClassBuilder<ZKPV3ResponseError, ZKPResponseError>::lazy(
+        "ZKPV3ResponseError", [](base::ClassBuilder<ZKPV3ResponseError, ZKPResponseError>& c) {
+            c.property("operationId", &ZKPV3ResponseError::operationId_);
+        });
 
 namespace {
 

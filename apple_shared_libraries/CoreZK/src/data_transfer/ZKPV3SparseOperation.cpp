@@ -5,7 +5,8 @@
 #include "model/accounting/ZKPEntityBase.h"
 
 const base::Class& ZKPV3SparseOperation::runtimeClass =
-    base::ClassBuilder<ZKPV3SparseOperation, ZKPV3UpdateOperation>("ZKPV3SparseOperation");
+    base::ClassBuilder<ZKPV3SparseOperation, ZKPV3UpdateOperation>::lazy("ZKPV3SparseOperation",
+                                                                         [](auto&) {});
 
 void ZKPV3SparseOperation::fillV3Map(base::Dictionary& map) const {
     ZKPV3UpdateOperation::fillV3Map(map);

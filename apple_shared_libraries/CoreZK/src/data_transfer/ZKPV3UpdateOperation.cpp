@@ -3,4 +3,4 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPV3UpdateOperation::runtimeClass =
-    base::ClassBuilder<ZKPV3UpdateOperation, ZKPV3Operation>("ZKPV3UpdateOperation");
+    base::ClassBuilder<ZKPV3UpdateOperation, ZKPV3Operation>::lazy("ZKPV3UpdateOperation", [](auto&) {});

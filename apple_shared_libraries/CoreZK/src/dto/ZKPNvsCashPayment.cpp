@@ -5,8 +5,9 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsCashPayment::runtimeClass =
-    base::ClassBuilder<ZKPNvsCashPayment>("ZKPNvsCashPayment").property("desc", &ZKPNvsCashPayment::desc_);
+const base::Class& ZKPNvsCashPayment::runtimeClass = base::ClassBuilder<ZKPNvsCashPayment>::lazy(
+    "ZKPNvsCashPayment",
+    [](base::ClassBuilder<ZKPNvsCashPayment>& c) { c.property("desc", &ZKPNvsCashPayment::desc_); });
 
 namespace {
 

@@ -7,13 +7,15 @@
 
 using Check = ZKPNvsCheckPayment;
 
-const base::Class& ZKPNvsCheckPayment::runtimeClass = base::ClassBuilder<Check>("ZKPNvsCheckPayment")
-                                                          .property("checkNumber", &Check::checkNumber_)
-                                                          .property("status", &Check::status_)
-                                                          .property("nameOnAccount", &Check::nameOnAccount_)
-                                                          .property("accountNumber", &Check::accountNumber_)
-                                                          .property("routingNumber", &Check::routingNumber_)
-                                                          .property("bankName", &Check::bankName_);
+const base::Class& ZKPNvsCheckPayment::runtimeClass =
+    base::ClassBuilder<Check>::lazy("ZKPNvsCheckPayment", [](base::ClassBuilder<Check>& c) {
+        c.property("checkNumber", &Check::checkNumber_)
+            .property("status", &Check::status_)
+            .property("nameOnAccount", &Check::nameOnAccount_)
+            .property("accountNumber", &Check::accountNumber_)
+            .property("routingNumber", &Check::routingNumber_)
+            .property("bankName", &Check::bankName_);
+    });
 
 namespace {
 

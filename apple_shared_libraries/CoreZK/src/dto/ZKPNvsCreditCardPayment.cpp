@@ -4,7 +4,7 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsCreditCardPayment::runtimeClass =
-    base::ClassBuilder<ZKPNvsCreditCardPayment>("ZKPNvsCreditCardPayment");
+    base::ClassBuilder<ZKPNvsCreditCardPayment>::lazy("ZKPNvsCreditCardPayment", [](auto&) {});
 
 namespace {
 

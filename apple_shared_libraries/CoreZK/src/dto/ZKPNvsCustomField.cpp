@@ -6,10 +6,11 @@
 #include "xml/XMLParser.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsCustomField::runtimeClass =
-    base::ClassBuilder<ZKPNvsCustomField>("ZKPNvsCustomField")
-        .property("xmlNs1", &ZKPNvsCustomField::xmlNs1_)
-        .property("definitionId", &ZKPNvsCustomField::definitionId_);
+const base::Class& ZKPNvsCustomField::runtimeClass = base::ClassBuilder<ZKPNvsCustomField>::lazy(
+    "ZKPNvsCustomField", [](base::ClassBuilder<ZKPNvsCustomField>& c) {
+        c.property("xmlNs1", &ZKPNvsCustomField::xmlNs1_)
+            .property("definitionId", &ZKPNvsCustomField::definitionId_);
+    });
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsEstimate::runtimeClass =
-    base::ClassBuilder<ZKPNvsEstimate, ZKPNvsTransaction>("ZKPNvsEstimate");
+    base::ClassBuilder<ZKPNvsEstimate, ZKPNvsTransaction>::lazy("ZKPNvsEstimate", [](auto&) {});
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsEstimateModOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsEstimateModOperation, ZKPNvsTxnModOperation>("ZKPNvsEstimateModOperation");
+    base::ClassBuilder<ZKPNvsEstimateModOperation, ZKPNvsTxnModOperation>::lazy("ZKPNvsEstimateModOperation",
+                                                                                [](auto&) {});
 
 namespace {
 

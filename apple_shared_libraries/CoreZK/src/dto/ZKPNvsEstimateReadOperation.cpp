@@ -6,7 +6,8 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsEstimateReadOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsEstimateReadOperation, ZKPNvsTxnReadOperation>("ZKPNvsEstimateReadOperation");
+    base::ClassBuilder<ZKPNvsEstimateReadOperation, ZKPNvsTxnReadOperation>::lazy(
+        "ZKPNvsEstimateReadOperation", [](auto&) {});
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsId::runtimeClass = base::ClassBuilder<ZKPNvsId>("ZKPNvsId")
-                                                .property("domain", &ZKPNvsId::domain_)
-                                                .property("id", &ZKPNvsId::id_);
+const base::Class& ZKPNvsId::runtimeClass =
+    base::ClassBuilder<ZKPNvsId>::lazy("ZKPNvsId", [](base::ClassBuilder<ZKPNvsId>& c) {
+        c.property("domain", &ZKPNvsId::domain_).property("id", &ZKPNvsId::id_);
+    });
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsInvoice::runtimeClass =
-    base::ClassBuilder<ZKPNvsInvoice, ZKPNvsTransaction>("ZKPNvsInvoice");
+    base::ClassBuilder<ZKPNvsInvoice, ZKPNvsTransaction>::lazy("ZKPNvsInvoice", [](auto&) {});
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsInvoiceModOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsInvoiceModOperation, ZKPNvsTxnModOperation>("ZKPNvsInvoiceModOperation");
+    base::ClassBuilder<ZKPNvsInvoiceModOperation, ZKPNvsTxnModOperation>::lazy("ZKPNvsInvoiceModOperation",
+                                                                               [](auto&) {});
 
 namespace {
 

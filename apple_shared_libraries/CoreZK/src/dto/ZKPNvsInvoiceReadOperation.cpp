@@ -6,7 +6,8 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsInvoiceReadOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsInvoiceReadOperation, ZKPNvsTxnReadOperation>("ZKPNvsInvoiceReadOperation");
+    base::ClassBuilder<ZKPNvsInvoiceReadOperation, ZKPNvsTxnReadOperation>::lazy("ZKPNvsInvoiceReadOperation",
+                                                                                 [](auto&) {});
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsMetaData::runtimeClass =
-    base::ClassBuilder<ZKPNvsMetaData>("ZKPNvsMetaData")
-        .property("createTime", &ZKPNvsMetaData::createTime_)
-        .property("lastUpdatedTime", &ZKPNvsMetaData::lastUpdatedTime_);
+    base::ClassBuilder<ZKPNvsMetaData>::lazy("ZKPNvsMetaData", [](base::ClassBuilder<ZKPNvsMetaData>& c) {
+        c.property("createTime", &ZKPNvsMetaData::createTime_)
+            .property("lastUpdatedTime", &ZKPNvsMetaData::lastUpdatedTime_);
+    });
 
 namespace {
 

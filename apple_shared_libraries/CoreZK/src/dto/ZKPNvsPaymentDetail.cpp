@@ -8,10 +8,11 @@
 using Detail = ZKPNvsPaymentDetail;
 
 const base::Class& ZKPNvsPaymentDetail::runtimeClass =
-    base::ClassBuilder<Detail>("ZKPNvsPaymentDetail")
-        .property("cashPayment", &Detail::cashPayment, &Detail::setCashPayment)
-        .property("checkPayment", &Detail::checkPayment, &Detail::setCheckPayment)
-        .property("creditCardPayment", &Detail::creditCardPayment, &Detail::setCreditCardPayment);
+    base::ClassBuilder<Detail>::lazy("ZKPNvsPaymentDetail", [](base::ClassBuilder<Detail>& c) {
+        c.property("cashPayment", &Detail::cashPayment, &Detail::setCashPayment)
+            .property("checkPayment", &Detail::checkPayment, &Detail::setCheckPayment)
+            .property("creditCardPayment", &Detail::creditCardPayment, &Detail::setCreditCardPayment);
+    });
 
 void ZKPNvsPaymentDetail::setCashPayment(std::shared_ptr<ZKPNvsCashPayment> v) {
     if (v) checkPayment_.reset(), creditCardPayment_.reset();

@@ -9,7 +9,7 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsSalesReceipt::runtimeClass =
-    base::ClassBuilder<ZKPNvsSalesReceipt, ZKPNvsTransaction>("ZKPNvsSalesReceipt");
+    base::ClassBuilder<ZKPNvsSalesReceipt, ZKPNvsTransaction>::lazy("ZKPNvsSalesReceipt", [](auto&) {});
 
 namespace {
 

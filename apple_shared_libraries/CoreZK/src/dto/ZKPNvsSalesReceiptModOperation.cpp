@@ -5,8 +5,8 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsSalesReceiptModOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsSalesReceiptModOperation, ZKPNvsTxnModOperation>(
-        "ZKPNvsSalesReceiptModOperation");
+    base::ClassBuilder<ZKPNvsSalesReceiptModOperation, ZKPNvsTxnModOperation>::lazy(
+        "ZKPNvsSalesReceiptModOperation", [](auto&) {});
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsSalesReceiptReadOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsSalesReceiptReadOperation, ZKPNvsTxnReadOperation>(
-        "ZKPNvsSalesReceiptReadOperation");
+    base::ClassBuilder<ZKPNvsSalesReceiptReadOperation, ZKPNvsTxnReadOperation>::lazy(
+        "ZKPNvsSalesReceiptReadOperation", [](auto&) {});
 
 namespace {
 

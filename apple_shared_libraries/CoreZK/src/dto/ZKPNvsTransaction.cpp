@@ -14,17 +14,19 @@
 
 using Txn = ZKPNvsTransaction;
 
-const base::Class& ZKPNvsTransaction::runtimeClass = base::ClassBuilder<Txn>("ZKPNvsTransaction")
-                                                         .property("internalId", &Txn::internalId_)
-                                                         .property("syncToken", &Txn::syncToken_)
-                                                         .property("metaData", &Txn::metaData_)
-                                                         .property("externalId", &Txn::externalId_)
-                                                         .property("synchronized", &Txn::synchronized_)
-                                                         .property("txnTemplate", &Txn::txnTemplate_)
-                                                         .property("draft", &Txn::draft_)
-                                                         .property("header", &Txn::header_)
-                                                         .property("lineItems", &Txn::lineItems_)
-                                                         .property("taxLines", &Txn::taxLines_);
+const base::Class& ZKPNvsTransaction::runtimeClass =
+    base::ClassBuilder<Txn>::lazy("ZKPNvsTransaction", [](base::ClassBuilder<Txn>& c) {
+        c.property("internalId", &Txn::internalId_)
+            .property("syncToken", &Txn::syncToken_)
+            .property("metaData", &Txn::metaData_)
+            .property("externalId", &Txn::externalId_)
+            .property("synchronized", &Txn::synchronized_)
+            .property("txnTemplate", &Txn::txnTemplate_)
+            .property("draft", &Txn::draft_)
+            .property("header", &Txn::header_)
+            .property("lineItems", &Txn::lineItems_)
+            .property("taxLines", &Txn::taxLines_);
+    });
 
 namespace {
 

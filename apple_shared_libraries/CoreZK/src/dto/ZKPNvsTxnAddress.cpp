@@ -9,21 +9,22 @@
 using Address = ZKPNvsTxnAddress;
 
 const base::Class& ZKPNvsTxnAddress::runtimeClass =
-    base::ClassBuilder<Address>("ZKPNvsTxnAddress")
-        .property("id", &Address::id_)
-        .property("line1", &Address::line1_)
-        .property("line2", &Address::line2_)
-        .property("line3", &Address::line3_)
-        .property("line4", &Address::line4_)
-        .property("line5", &Address::line5_)
-        .property("city", &Address::city_)
-        .property("country", &Address::country_)
-        .property("countryCode", &Address::countryCode_)
-        .property("countrySubDivisionCode", &Address::countrySubDivisionCode_)
-        .property("postalCode", &Address::postalCode_)
-        .property("postalCodeSuffix", &Address::postalCodeSuffix_)
-        .property("addressDefault", &Address::addressDefault_)
-        .property("tag", &Address::tag_);
+    base::ClassBuilder<Address>::lazy("ZKPNvsTxnAddress", [](base::ClassBuilder<Address>& c) {
+        c.property("id", &Address::id_)
+            .property("line1", &Address::line1_)
+            .property("line2", &Address::line2_)
+            .property("line3", &Address::line3_)
+            .property("line4", &Address::line4_)
+            .property("line5", &Address::line5_)
+            .property("city", &Address::city_)
+            .property("country", &Address::country_)
+            .property("countryCode", &Address::countryCode_)
+            .property("countrySubDivisionCode", &Address::countrySubDivisionCode_)
+            .property("postalCode", &Address::postalCode_)
+            .property("postalCodeSuffix", &Address::postalCodeSuffix_)
+            .property("addressDefault", &Address::addressDefault_)
+            .property("tag", &Address::tag_);
+    });
 
 namespace {
 

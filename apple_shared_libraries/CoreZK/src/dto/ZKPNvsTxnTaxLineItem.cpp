@@ -8,14 +8,15 @@
 using TaxLine = ZKPNvsTxnTaxLineItem;
 
 const base::Class& ZKPNvsTxnTaxLineItem::runtimeClass =
-    base::ClassBuilder<TaxLine>("ZKPNvsTxnTaxLineItem")
-        .property("id", &TaxLine::id_)
-        .property("descriptionText", &TaxLine::descriptionText_)
-        .property("isGroupMember", &TaxLine::isGroupMember_)
-        .property("customField", &TaxLine::customField_)
-        .property("amount", &TaxLine::amount_)
-        .property("taxId", &TaxLine::taxId_)
-        .property("taxName", &TaxLine::taxName_);
+    base::ClassBuilder<TaxLine>::lazy("ZKPNvsTxnTaxLineItem", [](base::ClassBuilder<TaxLine>& c) {
+        c.property("id", &TaxLine::id_)
+            .property("descriptionText", &TaxLine::descriptionText_)
+            .property("isGroupMember", &TaxLine::isGroupMember_)
+            .property("customField", &TaxLine::customField_)
+            .property("amount", &TaxLine::amount_)
+            .property("taxId", &TaxLine::taxId_)
+            .property("taxName", &TaxLine::taxName_);
+    });
 
 namespace {
 

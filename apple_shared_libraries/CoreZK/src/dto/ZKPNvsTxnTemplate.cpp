@@ -6,9 +6,11 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPNvsTxnTemplate::runtimeClass =
-    base::ClassBuilder<ZKPNvsTxnTemplate, ZKPNvsCustomField>("ZKPNvsTxnTemplate")
-        .property("templateId", &ZKPNvsTxnTemplate::templateId_)
-        .property("templateName", &ZKPNvsTxnTemplate::templateName_);
+    base::ClassBuilder<ZKPNvsTxnTemplate, ZKPNvsCustomField>::lazy(
+        "ZKPNvsTxnTemplate", [](base::ClassBuilder<ZKPNvsTxnTemplate, ZKPNvsCustomField>& c) {
+            c.property("templateId", &ZKPNvsTxnTemplate::templateId_)
+                .property("templateName", &ZKPNvsTxnTemplate::templateName_);
+        });
 
 namespace {
 

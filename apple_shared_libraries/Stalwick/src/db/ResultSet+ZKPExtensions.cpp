@@ -154,10 +154,10 @@ const char* objectReaderFor(const base::Class* cls) {
 
 }  // namespace
 
-void registerResultSetReader(std::string selector, ZKPColumnReader reader) {
+void registerResultSetReader(std::string_view selector, ZKPColumnReader reader) {
     auto& r = readers();
     std::lock_guard lock(r.mutex);
-    r.byName[std::move(selector)] = reader;
+    r.byName[std::string(selector)] = reader;
 }
 
 ZKPColumnReader resultSetReaderNamed(std::string_view selector) {

@@ -43,7 +43,7 @@ struct ZKPResultSetGetter {
 
 // Readers by name. The wrapper's and this file's readers are always there; the business library adds
 // "termsForColumnIndex:" and "customerSummaryForColumnIndex:" at start.
-void registerResultSetReader(std::string selector, ZKPColumnReader reader);
+void registerResultSetReader(std::string_view selector, ZKPColumnReader reader);
 ZKPColumnReader resultSetReaderNamed(std::string_view selector);
 
 // The reader for a property by its type code; absent for types without one (C strings, classes,

@@ -6,20 +6,26 @@
 #include "xml/XMLParserDelegate.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ErrorDTO::runtimeClass = base::ClassBuilder<ErrorDTO>("ErrorDTO")
-                                                .property("code", &ErrorDTO::code)
-                                                .property("element", &ErrorDTO::element)
-                                                .property("message", &ErrorDTO::message)
-                                                .property("detail", &ErrorDTO::detail);
+const base::Class& ErrorDTO::runtimeClass =
+    base::ClassBuilder<ErrorDTO>::lazy("ErrorDTO", [](base::ClassBuilder<ErrorDTO>& c) {
+        c.property("code", &ErrorDTO::code)
+            .property("element", &ErrorDTO::element)
+            .property("message", &ErrorDTO::message)
+            .property("detail", &ErrorDTO::detail);
+    });
 
 const base::Class& FaultDTO::runtimeClass =
-    base::ClassBuilder<FaultDTO>("FaultDTO").property("type", &FaultDTO::type).property("errors", &FaultDTO::errors);
+    base::ClassBuilder<FaultDTO>::lazy("FaultDTO", [](base::ClassBuilder<FaultDTO>& c) {
+        c.property("type", &FaultDTO::type).property("errors", &FaultDTO::errors);
+    });
 
-const base::Class& TavrikResponseDTO::runtimeClass = base::ClassBuilder<TavrikResponseDTO>("TavrikResponseDTO")
-                                                         .property("requestId", &TavrikResponseDTO::requestId)
-                                                         .property("time", &TavrikResponseDTO::time)
-                                                         .property("status", &TavrikResponseDTO::status)
-                                                         .property("fault", &TavrikResponseDTO::fault);
+const base::Class& TavrikResponseDTO::runtimeClass = base::ClassBuilder<TavrikResponseDTO>::lazy(
+    "TavrikResponseDTO", [](base::ClassBuilder<TavrikResponseDTO>& c) {
+        c.property("requestId", &TavrikResponseDTO::requestId)
+            .property("time", &TavrikResponseDTO::time)
+            .property("status", &TavrikResponseDTO::status)
+            .property("fault", &TavrikResponseDTO::fault);
+    });
 
 namespace {
 

@@ -5,21 +5,24 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPResponseSourceError::runtimeClass =
-    base::ClassBuilder<ZKPResponseSourceError>("ZKPResponseSourceError")
-        .property("errorCode", &ZKPResponseSourceError::errorCode)
-        .property("subErrorCode", &ZKPResponseSourceError::subErrorCode)
-        .property("errorMessage", &ZKPResponseSourceError::errorMessage);
+const base::Class& ZKPResponseSourceError::runtimeClass = base::ClassBuilder<ZKPResponseSourceError>::lazy(
+    "ZKPResponseSourceError", [](base::ClassBuilder<ZKPResponseSourceError>& c) {
+        c.property("errorCode", &ZKPResponseSourceError::errorCode)
+            .property("subErrorCode", &ZKPResponseSourceError::subErrorCode)
+            .property("errorMessage", &ZKPResponseSourceError::errorMessage);
+    });
 
-const base::Class& ZKPResponseErrorBase::runtimeClass =
-    base::ClassBuilder<ZKPResponseErrorBase>("ZKPResponseErrorBase")
-        .property("errorCode", &ZKPResponseErrorBase::errorCode)
-        .property("errorMessage", &ZKPResponseErrorBase::errorMessage)
-        .property("sourceError", &ZKPResponseErrorBase::sourceError)
-        .property("httpResultCode", &ZKPResponseErrorBase::httpResultCode);
+const base::Class& ZKPResponseErrorBase::runtimeClass = base::ClassBuilder<ZKPResponseErrorBase>::lazy(
+    "ZKPResponseErrorBase", [](base::ClassBuilder<ZKPResponseErrorBase>& c) {
+        c.property("errorCode", &ZKPResponseErrorBase::errorCode)
+            .property("errorMessage", &ZKPResponseErrorBase::errorMessage)
+            .property("sourceError", &ZKPResponseErrorBase::sourceError)
+            .property("httpResultCode", &ZKPResponseErrorBase::httpResultCode);
+    });
 
 const base::Class& ZKPServiceUnavailableResponseError::runtimeClass =
-    base::ClassBuilder<ZKPServiceUnavailableResponseError, ZKPResponseErrorBase>("ZKPServiceUnavailableResponseError");
+    base::ClassBuilder<ZKPServiceUnavailableResponseError, ZKPResponseErrorBase>::lazy(
+        "ZKPServiceUnavailableResponseError", [](auto&) {});
 
 namespace {
 

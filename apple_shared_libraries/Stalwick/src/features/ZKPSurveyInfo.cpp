@@ -7,11 +7,12 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPSurveyInfo::runtimeClass =
-    base::ClassBuilder<ZKPSurveyInfo>("ZKPSurveyInfo")
-        .property("isEligible", &ZKPSurveyInfo::isEligible_)
-        .property("surveyId", &ZKPSurveyInfo::surveyId_)
-        .property("cohortId", &ZKPSurveyInfo::cohortId_)
-        .property("activationDate", &ZKPSurveyInfo::activationDate_);
+    base::ClassBuilder<ZKPSurveyInfo>::lazy("ZKPSurveyInfo", [](base::ClassBuilder<ZKPSurveyInfo>& c) {
+        c.property("isEligible", &ZKPSurveyInfo::isEligible_)
+            .property("surveyId", &ZKPSurveyInfo::surveyId_)
+            .property("cohortId", &ZKPSurveyInfo::cohortId_)
+            .property("activationDate", &ZKPSurveyInfo::activationDate_);
+    });
 
 namespace {
 

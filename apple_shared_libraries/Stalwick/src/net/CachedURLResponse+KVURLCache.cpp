@@ -75,10 +75,12 @@ public:
     }
 };
 
-const base::Class& kURLResponseArchive = base::ClassBuilder<URLResponseArchive>("URLResponse");
+const base::Class& kURLResponseArchive =
+    base::ClassBuilder<URLResponseArchive>::lazy("URLResponse", [](auto&) {});
 const base::Class& kHTTPURLResponseArchive =
-    base::ClassBuilder<HTTPURLResponseArchive, URLResponseArchive>("HTTPURLResponse");
-const base::Class& kCachedURLResponseArchive = base::ClassBuilder<CachedURLResponseArchive>("CachedURLResponse");
+    base::ClassBuilder<HTTPURLResponseArchive, URLResponseArchive>::lazy("HTTPURLResponse", [](auto&) {});
+const base::Class& kCachedURLResponseArchive =
+    base::ClassBuilder<CachedURLResponseArchive>::lazy("CachedURLResponse", [](auto&) {});
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "oauth/OAuthPersistentState.h"
 
 const base::Class& OAuthAboutToLogoutState::runtimeClass =
-    base::ClassBuilder<OAuthAboutToLogoutState, OAuthState>("OAuthAboutToLogoutState");
+    base::ClassBuilder<OAuthAboutToLogoutState, OAuthState>::lazy("OAuthAboutToLogoutState", [](auto&) {});
 
 void OAuthAboutToLogoutState::handleAuthFlow() {
     auto persisted = persistentState();

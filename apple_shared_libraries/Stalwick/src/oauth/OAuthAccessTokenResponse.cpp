@@ -6,8 +6,10 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthAccessTokenResponse::runtimeClass =
-    base::ClassBuilder<OAuthAccessTokenResponse>("OAuthAccessTokenResponse")
-        .property("token", &OAuthAccessTokenResponse::token_);
+    base::ClassBuilder<OAuthAccessTokenResponse>::lazy(
+        "OAuthAccessTokenResponse", [](base::ClassBuilder<OAuthAccessTokenResponse>& c) {
+            c.property("token", &OAuthAccessTokenResponse::token_);
+        });
 
 namespace {
 

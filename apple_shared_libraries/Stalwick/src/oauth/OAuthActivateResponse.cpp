@@ -6,8 +6,11 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthActivateResponse::runtimeClass =
-    base::ClassBuilder<OAuthActivateResponse, OAuthAuthorizationResponse>("OAuthActivateResponse")
-        .property("consumer", &OAuthActivateResponse::consumer_);
+    base::ClassBuilder<OAuthActivateResponse, OAuthAuthorizationResponse>::lazy(
+        "OAuthActivateResponse",
+        [](base::ClassBuilder<OAuthActivateResponse, OAuthAuthorizationResponse>& c) {
+            c.property("consumer", &OAuthActivateResponse::consumer_);
+        });
 
 namespace {
 

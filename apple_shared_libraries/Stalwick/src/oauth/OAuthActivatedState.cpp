@@ -8,7 +8,7 @@
 #include "oauth/OAuthAuthorizeResponse.h"
 
 const base::Class& OAuthActivatedState::runtimeClass =
-    base::ClassBuilder<OAuthActivatedState, OAuthState>("OAuthActivatedState");
+    base::ClassBuilder<OAuthActivatedState, OAuthState>::lazy("OAuthActivatedState", [](auto&) {});
 
 void OAuthActivatedState::handleAuthFlow() {
     const Text name = username();

@@ -5,9 +5,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& OAuthAppSetting::runtimeClass = base::ClassBuilder<OAuthAppSetting>("OAuthAppSetting")
-                                                       .property("value", &OAuthAppSetting::value_)
-                                                       .property("key", &OAuthAppSetting::key_);
+const base::Class& OAuthAppSetting::runtimeClass =
+    base::ClassBuilder<OAuthAppSetting>::lazy("OAuthAppSetting", [](base::ClassBuilder<OAuthAppSetting>& c) {
+        c.property("value", &OAuthAppSetting::value_).property("key", &OAuthAppSetting::key_);
+    });
 
 namespace {
 

@@ -45,13 +45,16 @@ bool readSettings(const base::Value& value, std::optional<OAuthAppSettings::Sett
 
 }  // namespace
 
-const base::Class& OAuthAppSettings::runtimeClass =
-    base::ClassBuilder<OAuthAppSettings>("OAuthAppSettings")
-        .property("version", &OAuthAppSettings::version_)
-        .property(
-            "settings", "T@\"Array\",&,N,V_settings",
-            [](const OAuthAppSettings& settings) { return settingsValue(settings.settings_); },
-            [](OAuthAppSettings& settings, const base::Value& value) { return readSettings(value, settings.settings_); });
+const base::Class& OAuthAppSettings::runtimeClass = base::ClassBuilder<OAuthAppSettings>::lazy(
+    "OAuthAppSettings", [](base::ClassBuilder<OAuthAppSettings>& c) {
+        c.property("version", &OAuthAppSettings::version_)
+            .property(
+                "settings", "T@\"Array\",&,N,V_settings",
+                [](const OAuthAppSettings& settings) { return settingsValue(settings.settings_); },
+                [](OAuthAppSettings& settings, const base::Value& value) {
+                    return readSettings(value, settings.settings_);
+                });
+    });
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "oauth/OAuthManagerDelegate.h"
 
 const base::Class& OAuthAuthenticatedState::runtimeClass =
-    base::ClassBuilder<OAuthAuthenticatedState, OAuthState>("OAuthAuthenticatedState");
+    base::ClassBuilder<OAuthAuthenticatedState, OAuthState>::lazy("OAuthAuthenticatedState", [](auto&) {});
 
 void OAuthAuthenticatedState::handleAuthFlow() {
     clearCachedPassword();

@@ -10,18 +10,21 @@ using oauthrecords::describeList;
 using oauthrecords::listValue;
 using oauthrecords::readList;
 
-const base::Class& OAuthAuthorization::runtimeClass =
-    base::ClassBuilder<OAuthAuthorization>("OAuthAuthorization")
-        .property("authId", &OAuthAuthorization::authId_)
-        .property("activationDate", &OAuthAuthorization::activationDate_)
-        .property("email", &OAuthAuthorization::email_)
-        .property(
-            "realms", "T@\"Array\",&,N,V_realms", [](const OAuthAuthorization& a) { return listValue(a.realms_); },
-            [](OAuthAuthorization& a, const base::Value& value) { return readList(value, a.realms_); })
-        .property(
-            "updates", "T@\"Array\",&,N,V_updates", [](const OAuthAuthorization& a) { return listValue(a.updates_); },
-            [](OAuthAuthorization& a, const base::Value& value) { return readList(value, a.updates_); })
-        .property("appSettings", &OAuthAuthorization::appSettings_);
+const base::Class& OAuthAuthorization::runtimeClass = base::ClassBuilder<OAuthAuthorization>::lazy(
+    "OAuthAuthorization", [](base::ClassBuilder<OAuthAuthorization>& c) {
+        c.property("authId", &OAuthAuthorization::authId_)
+            .property("activationDate", &OAuthAuthorization::activationDate_)
+            .property("email", &OAuthAuthorization::email_)
+            .property(
+                "realms", "T@\"Array\",&,N,V_realms",
+                [](const OAuthAuthorization& a) { return listValue(a.realms_); },
+                [](OAuthAuthorization& a, const base::Value& value) { return readList(value, a.realms_); })
+            .property(
+                "updates", "T@\"Array\",&,N,V_updates",
+                [](const OAuthAuthorization& a) { return listValue(a.updates_); },
+                [](OAuthAuthorization& a, const base::Value& value) { return readList(value, a.updates_); })
+            .property("appSettings", &OAuthAuthorization::appSettings_);
+    });
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthAuthorizationResponse::runtimeClass =
-    base::ClassBuilder<OAuthAuthorizationResponse>("OAuthAuthorizationResponse")
-        .property("authorization", &OAuthAuthorizationResponse::authorization_);
+    base::ClassBuilder<OAuthAuthorizationResponse>::lazy(
+        "OAuthAuthorizationResponse", [](base::ClassBuilder<OAuthAuthorizationResponse>& c) {
+            c.property("authorization", &OAuthAuthorizationResponse::authorization_);
+        });
 
 namespace {
 

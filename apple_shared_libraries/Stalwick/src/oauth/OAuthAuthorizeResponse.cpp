@@ -4,7 +4,8 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthAuthorizeResponse::runtimeClass =
-    base::ClassBuilder<OAuthAuthorizeResponse, OAuthAuthorizationResponse>("OAuthAuthorizeResponse");
+    base::ClassBuilder<OAuthAuthorizeResponse, OAuthAuthorizationResponse>::lazy("OAuthAuthorizeResponse",
+                                                                                 [](auto&) {});
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& OAuthConsumer::runtimeClass = base::ClassBuilder<OAuthConsumer>("OAuthConsumer")
-                                                     .property("key", &OAuthConsumer::key_)
-                                                     .property("secret", &OAuthConsumer::secret_);
+const base::Class& OAuthConsumer::runtimeClass =
+    base::ClassBuilder<OAuthConsumer>::lazy("OAuthConsumer", [](base::ClassBuilder<OAuthConsumer>& c) {
+        c.property("key", &OAuthConsumer::key_).property("secret", &OAuthConsumer::secret_);
+    });
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& OAuthEntitlement::runtimeClass =
-    base::ClassBuilder<OAuthEntitlement>("OAuthEntitlement")
-        .property("name", &OAuthEntitlement::name, &OAuthEntitlement::setName)
-        .property("value", &OAuthEntitlement::value, &OAuthEntitlement::setValue);
+const base::Class& OAuthEntitlement::runtimeClass = base::ClassBuilder<OAuthEntitlement>::lazy(
+    "OAuthEntitlement", [](base::ClassBuilder<OAuthEntitlement>& c) {
+        c.property("name", &OAuthEntitlement::name, &OAuthEntitlement::setName)
+            .property("value", &OAuthEntitlement::value, &OAuthEntitlement::setValue);
+    });
 
 namespace {
 

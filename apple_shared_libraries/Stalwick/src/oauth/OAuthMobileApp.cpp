@@ -12,21 +12,25 @@ using oauthrecords::listValue;
 using oauthrecords::readList;
 
 const base::Class& OAuthMobileApp::runtimeClass =
-    base::ClassBuilder<OAuthMobileApp>("OAuthMobileApp")
-        .property("name", &OAuthMobileApp::name, &OAuthMobileApp::setName)
-        .property("accountId", &OAuthMobileApp::accountId, &OAuthMobileApp::setAccountId)
-        .property("appInstanceId", &OAuthMobileApp::appInstanceId, &OAuthMobileApp::setAppInstanceId)
-        .property("status", &OAuthMobileApp::status, &OAuthMobileApp::setStatus)
-        .property("baseUri", &OAuthMobileApp::baseUri, &OAuthMobileApp::setBaseUri)
-        .property("isSyncEnabled", &OAuthMobileApp::isSyncEnabled_)
-        .property("isSampleFile", &OAuthMobileApp::isSampleFile_)
-        .property(
-            "entitlements", "T@\"Array\",&,N,V_entitlements",
-            [](const OAuthMobileApp& app) { return listValue(app.entitlements_); },
-            [](OAuthMobileApp& app, const base::Value& value) { return readList(value, app.entitlements_); })
-        .property(
-            "roles", "T@\"Array\",&,N,V_roles", [](const OAuthMobileApp& app) { return listValue(app.roles_); },
-            [](OAuthMobileApp& app, const base::Value& value) { return readList(value, app.roles_); });
+    base::ClassBuilder<OAuthMobileApp>::lazy("OAuthMobileApp", [](base::ClassBuilder<OAuthMobileApp>& c) {
+        c.property("name", &OAuthMobileApp::name, &OAuthMobileApp::setName)
+            .property("accountId", &OAuthMobileApp::accountId, &OAuthMobileApp::setAccountId)
+            .property("appInstanceId", &OAuthMobileApp::appInstanceId, &OAuthMobileApp::setAppInstanceId)
+            .property("status", &OAuthMobileApp::status, &OAuthMobileApp::setStatus)
+            .property("baseUri", &OAuthMobileApp::baseUri, &OAuthMobileApp::setBaseUri)
+            .property("isSyncEnabled", &OAuthMobileApp::isSyncEnabled_)
+            .property("isSampleFile", &OAuthMobileApp::isSampleFile_)
+            .property(
+                "entitlements", "T@\"Array\",&,N,V_entitlements",
+                [](const OAuthMobileApp& app) { return listValue(app.entitlements_); },
+                [](OAuthMobileApp& app, const base::Value& value) {
+                    return readList(value, app.entitlements_);
+                })
+            .property(
+                "roles", "T@\"Array\",&,N,V_roles",
+                [](const OAuthMobileApp& app) { return listValue(app.roles_); },
+                [](OAuthMobileApp& app, const base::Value& value) { return readList(value, app.roles_); });
+    });
 
 namespace {
 

@@ -6,12 +6,14 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& OAuthOfferingUpdate::runtimeClass = base::ClassBuilder<OAuthOfferingUpdate>("OAuthOfferingUpdate")
-                                                           .property("offeringId", &OAuthOfferingUpdate::offeringId_)
-                                                           .property("version", &OAuthOfferingUpdate::version_)
-                                                           .property("isMandatory", &OAuthOfferingUpdate::isMandatory_)
-                                                           .property("summary", &OAuthOfferingUpdate::summary_)
-                                                           .property("url", &OAuthOfferingUpdate::url_);
+const base::Class& OAuthOfferingUpdate::runtimeClass = base::ClassBuilder<OAuthOfferingUpdate>::lazy(
+    "OAuthOfferingUpdate", [](base::ClassBuilder<OAuthOfferingUpdate>& c) {
+        c.property("offeringId", &OAuthOfferingUpdate::offeringId_)
+            .property("version", &OAuthOfferingUpdate::version_)
+            .property("isMandatory", &OAuthOfferingUpdate::isMandatory_)
+            .property("summary", &OAuthOfferingUpdate::summary_)
+            .property("url", &OAuthOfferingUpdate::url_);
+    });
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "utilities/ZKPUtilities.h"
 
 const base::Class& OAuthPersonaIdentifiedState::runtimeClass =
-    base::ClassBuilder<OAuthPersonaIdentifiedState, OAuthState>("OAuthPersonaIdentifiedState");
+    base::ClassBuilder<OAuthPersonaIdentifiedState, OAuthState>::lazy("OAuthPersonaIdentifiedState",
+                                                                      [](auto&) {});
 
 namespace {
 

@@ -9,12 +9,14 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthRealmInfo::runtimeClass =
-    base::ClassBuilder<OAuthRealmInfo>("OAuthRealmInfo")
-        .property("id", &OAuthRealmInfo::id, &OAuthRealmInfo::setId)
-        .property("name", &OAuthRealmInfo::name, &OAuthRealmInfo::setName)
-        .property("baseURI", &OAuthRealmInfo::baseURI, &OAuthRealmInfo::setBaseURI)
-        .property("subscriptionStatus", &OAuthRealmInfo::subscriptionStatus, &OAuthRealmInfo::setSubscriptionStatus)
-        .property("apps", &OAuthRealmInfo::apps, &OAuthRealmInfo::replaceApps);
+    base::ClassBuilder<OAuthRealmInfo>::lazy("OAuthRealmInfo", [](base::ClassBuilder<OAuthRealmInfo>& c) {
+        c.property("id", &OAuthRealmInfo::id, &OAuthRealmInfo::setId)
+            .property("name", &OAuthRealmInfo::name, &OAuthRealmInfo::setName)
+            .property("baseURI", &OAuthRealmInfo::baseURI, &OAuthRealmInfo::setBaseURI)
+            .property("subscriptionStatus", &OAuthRealmInfo::subscriptionStatus,
+                      &OAuthRealmInfo::setSubscriptionStatus)
+            .property("apps", &OAuthRealmInfo::apps, &OAuthRealmInfo::replaceApps);
+    });
 
 namespace {
 

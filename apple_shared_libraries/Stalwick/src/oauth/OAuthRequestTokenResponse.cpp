@@ -6,8 +6,11 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& OAuthRequestTokenResponse::runtimeClass =
-    base::ClassBuilder<OAuthRequestTokenResponse, OAuthAuthorizationResponse>("OAuthRequestTokenResponse")
-        .property("token", &OAuthRequestTokenResponse::token_);
+    base::ClassBuilder<OAuthRequestTokenResponse, OAuthAuthorizationResponse>::lazy(
+        "OAuthRequestTokenResponse",
+        [](base::ClassBuilder<OAuthRequestTokenResponse, OAuthAuthorizationResponse>& c) {
+            c.property("token", &OAuthRequestTokenResponse::token_);
+        });
 
 namespace {
 

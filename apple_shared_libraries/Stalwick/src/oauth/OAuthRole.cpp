@@ -6,8 +6,9 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& OAuthRole::runtimeClass =
-    base::ClassBuilder<OAuthRole>("OAuthRole").property("name", &OAuthRole::name, &OAuthRole::setName);
+const base::Class& OAuthRole::runtimeClass = base::ClassBuilder<OAuthRole>::lazy(
+    "OAuthRole",
+    [](base::ClassBuilder<OAuthRole>& c) { c.property("name", &OAuthRole::name, &OAuthRole::setName); });
 
 namespace {
 

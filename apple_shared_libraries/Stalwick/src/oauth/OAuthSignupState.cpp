@@ -5,7 +5,7 @@
 #include "oauth/OAuthContext.h"
 
 const base::Class& OAuthSignupState::runtimeClass =
-    base::ClassBuilder<OAuthSignupState, OAuthUnactivatedState>("OAuthSignupState");
+    base::ClassBuilder<OAuthSignupState, OAuthUnactivatedState>::lazy("OAuthSignupState", [](auto&) {});
 
 // The record travels as the JSON body of a POST; the call carries no authorization query.
 void OAuthSignupState::handleAuthFlow() {

@@ -10,7 +10,8 @@
 #include "pin/PinManager.h"
 #include "utilities/ZKPLogger.h"
 
-const base::Class& OAuthStartState::runtimeClass = base::ClassBuilder<OAuthStartState, OAuthState>("OAuthStartState");
+const base::Class& OAuthStartState::runtimeClass =
+    base::ClassBuilder<OAuthStartState, OAuthState>::lazy("OAuthStartState", [](auto&) {});
 
 void OAuthStartState::handleAuthFlow() {
     auto owner = context();

@@ -37,7 +37,7 @@
 
 namespace {
 
-const base::ClassBuilder<OAuthState> kOAuthStateClass("OAuthState");
+const base::Class& kOAuthStateClass = base::ClassBuilder<OAuthState>::lazy("OAuthState", [](auto&) {});
 
 constexpr std::string_view kStartState = "OAuthStartState";
 constexpr std::string_view kTicketName = "OAuth task";

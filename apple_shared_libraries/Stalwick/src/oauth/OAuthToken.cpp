@@ -5,10 +5,12 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& OAuthToken::runtimeClass = base::ClassBuilder<OAuthToken>("OAuthToken")
-                                                  .property("token", &OAuthToken::token_)
-                                                  .property("secret", &OAuthToken::secret_)
-                                                  .property("expiresSeconds", &OAuthToken::expiresSeconds_);
+const base::Class& OAuthToken::runtimeClass =
+    base::ClassBuilder<OAuthToken>::lazy("OAuthToken", [](base::ClassBuilder<OAuthToken>& c) {
+        c.property("token", &OAuthToken::token_)
+            .property("secret", &OAuthToken::secret_)
+            .property("expiresSeconds", &OAuthToken::expiresSeconds_);
+    });
 
 namespace {
 

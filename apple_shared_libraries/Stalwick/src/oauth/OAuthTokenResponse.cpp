@@ -5,9 +5,11 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& OAuthTokenResponse::runtimeClass = base::ClassBuilder<OAuthTokenResponse>("OAuthTokenResponse")
-                                                          .property("token", &OAuthTokenResponse::token_)
-                                                          .property("authorization", &OAuthTokenResponse::authorization_);
+const base::Class& OAuthTokenResponse::runtimeClass = base::ClassBuilder<OAuthTokenResponse>::lazy(
+    "OAuthTokenResponse", [](base::ClassBuilder<OAuthTokenResponse>& c) {
+        c.property("token", &OAuthTokenResponse::token_)
+            .property("authorization", &OAuthTokenResponse::authorization_);
+    });
 
 namespace {
 

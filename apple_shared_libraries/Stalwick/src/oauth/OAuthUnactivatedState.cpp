@@ -9,7 +9,7 @@
 #include "oauth/OAuthActivateResponse.h"
 
 const base::Class& OAuthUnactivatedState::runtimeClass =
-    base::ClassBuilder<OAuthUnactivatedState, OAuthState>("OAuthUnactivatedState");
+    base::ClassBuilder<OAuthUnactivatedState, OAuthState>::lazy("OAuthUnactivatedState", [](auto&) {});
 
 void OAuthUnactivatedState::handleAuthFlow() {
     const Text name = username();

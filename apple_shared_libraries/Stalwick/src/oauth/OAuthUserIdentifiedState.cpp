@@ -7,7 +7,7 @@
 #include "oauth/OAuthPersistentState.h"
 
 const base::Class& OAuthUserIdentifiedState::runtimeClass =
-    base::ClassBuilder<OAuthUserIdentifiedState, OAuthState>("OAuthUserIdentifiedState");
+    base::ClassBuilder<OAuthUserIdentifiedState, OAuthState>::lazy("OAuthUserIdentifiedState", [](auto&) {});
 
 void OAuthUserIdentifiedState::handleAuthFlow() {
     auto owner = context();

@@ -42,21 +42,23 @@ std::optional<std::string> decodeText(base::Coder& coder, std::string_view key) 
 }  // namespace
 
 const base::Class& OAuthZKWUser::runtimeClass =
-    base::ClassBuilder<OAuthZKWUser>("OAuthZKWUser")
-        .property("loginName", &OAuthZKWUser::loginName, &OAuthZKWUser::setLoginName)
-        .property("ticket", &OAuthZKWUser::ticket, &OAuthZKWUser::setTicket)
-        .property("authId", &OAuthZKWUser::authId, &OAuthZKWUser::setAuthId)
-        .property(
-            "realms", "T@\"Array\",&,N,V_realms", [](const OAuthZKWUser& user) { return realmsValue(user.realms()); },
-            [](OAuthZKWUser& user, const base::Value& value) {
-                std::optional<Realms> realms;
-                if (!readRealms(value, realms)) return false;
-                user.setRealms(std::move(realms));
-                return true;
-            })
-        .property("xmlnsZKW", &OAuthZKWUser::xmlnsZKW, &OAuthZKWUser::setXmlnsZKW)
-        .property("xmlns", &OAuthZKWUser::xmlns, &OAuthZKWUser::setXmlns)
-        .property("xmlnsZKJ", &OAuthZKWUser::xmlnsZKJ, &OAuthZKWUser::setXmlnsZKJ);
+    base::ClassBuilder<OAuthZKWUser>::lazy("OAuthZKWUser", [](base::ClassBuilder<OAuthZKWUser>& c) {
+        c.property("loginName", &OAuthZKWUser::loginName, &OAuthZKWUser::setLoginName)
+            .property("ticket", &OAuthZKWUser::ticket, &OAuthZKWUser::setTicket)
+            .property("authId", &OAuthZKWUser::authId, &OAuthZKWUser::setAuthId)
+            .property(
+                "realms", "T@\"Array\",&,N,V_realms",
+                [](const OAuthZKWUser& user) { return realmsValue(user.realms()); },
+                [](OAuthZKWUser& user, const base::Value& value) {
+                    std::optional<Realms> realms;
+                    if (!readRealms(value, realms)) return false;
+                    user.setRealms(std::move(realms));
+                    return true;
+                })
+            .property("xmlnsZKW", &OAuthZKWUser::xmlnsZKW, &OAuthZKWUser::setXmlnsZKW)
+            .property("xmlns", &OAuthZKWUser::xmlns, &OAuthZKWUser::setXmlns)
+            .property("xmlnsZKJ", &OAuthZKWUser::xmlnsZKJ, &OAuthZKWUser::setXmlnsZKJ);
+    });
 
 namespace {
 

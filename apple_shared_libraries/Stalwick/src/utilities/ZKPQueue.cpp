@@ -4,10 +4,12 @@
 
 namespace {
 
-const base::Class& kQueueEntry = base::ClassBuilder<ZKPQueueEntry>("ZKPQueueEntry")
-                                     .property("key", &ZKPQueueEntry::key, &ZKPQueueEntry::setKey)
-                                     .property("value", &ZKPQueueEntry::value, &ZKPQueueEntry::setValue);
-const base::Class& kQueue = base::ClassBuilder<ZKPQueue>("ZKPQueue");
+const base::Class& kQueueEntry =
+    base::ClassBuilder<ZKPQueueEntry>::lazy("ZKPQueueEntry", [](base::ClassBuilder<ZKPQueueEntry>& c) {
+        c.property("key", &ZKPQueueEntry::key, &ZKPQueueEntry::setKey)
+            .property("value", &ZKPQueueEntry::value, &ZKPQueueEntry::setValue);
+    });
+const base::Class& kQueue = base::ClassBuilder<ZKPQueue>::lazy("ZKPQueue", [](auto&) {});
 
 }  // namespace
 

@@ -52,10 +52,10 @@ std::shared_ptr<XMLSimpleElementMetaData> cachedMetaData(const std::string& name
 
 }  // namespace
 
-bool registerXMLMapping(std::string className, ZKPXMLMappingHooks hooks) {
+bool registerXMLMapping(std::string_view className, ZKPXMLMappingHooks hooks) {
     auto& r = MappingRegistry::get();
     std::unique_lock lock(r.mapLock);
-    r.hooks[std::move(className)] = std::move(hooks);
+    r.hooks[std::string(className)] = std::move(hooks);
     return true;
 }
 

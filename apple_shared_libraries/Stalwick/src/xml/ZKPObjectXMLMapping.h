@@ -31,7 +31,7 @@ struct ZKPXMLMappingHooks {
 // Registers the hooks of a class by name, typically from a static initialiser in the class's .cpp
 // (answers true so that it can initialise a constant). Registering after the class's mapping was built
 // does not change that mapping.
-bool registerXMLMapping(std::string className, ZKPXMLMappingHooks hooks);
+bool registerXMLMapping(std::string_view className, ZKPXMLMappingHooks hooks);
 
 // ---- Class operations of every object class
 

@@ -20,7 +20,7 @@
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 #include "zkw/activityFeed/v2/ActivityFeedV2Response.h"
 
-const base::Class& FeedItem::runtimeClass = base::ClassBuilder<FeedItem>("FeedItem");
+const base::Class& FeedItem::runtimeClass = base::ClassBuilder<FeedItem>::lazy("FeedItem", [](auto&) {});
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "zkw/services/VexoService.h"
 #include "utilities/ZKPUtilities.h"
 
-const base::Class& VexoServiceResponse::runtimeClass = base::ClassBuilder<VexoServiceResponse>("VexoServiceResponse");
+const base::Class& VexoServiceResponse::runtimeClass =
+    base::ClassBuilder<VexoServiceResponse>::lazy("VexoServiceResponse", [](auto&) {});
 
 std::string VexoServiceResponse::description() const {
     // Values stay out of descriptions: they are the user's data.

@@ -23,7 +23,7 @@ base::SharedSlot<ZKPAccountDA>& slot() {
 constexpr std::string_view kLiveActive = "active=1 AND (deleted IS NULL OR deleted!=1)";
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPAccountDA, ZKPDataAccessor>("ZKPAccountDA");
+    base::ClassBuilder<ZKPAccountDA, ZKPDataAccessor>::lazy("ZKPAccountDA", [](auto&) {});
     return true;
 }();
 

@@ -134,7 +134,8 @@ bool ZKPAttachableAssociationDA::deleteAssociationsForAttachables(const std::vec
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPAttachableAssociationDA, ZKPDataAccessor>("ZKPAttachableAssociationDA");
+    base::ClassBuilder<ZKPAttachableAssociationDA, ZKPDataAccessor>::lazy("ZKPAttachableAssociationDA",
+                                                                          [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -500,7 +500,7 @@ void ZKPAttachableDA::readContactPhotoAttachablesForCustomers(const CustomerList
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPAttachableDA, ZKPDataAccessor>("ZKPAttachableDA");
+    base::ClassBuilder<ZKPAttachableDA, ZKPDataAccessor>::lazy("ZKPAttachableDA", [](auto&) {});
     return true;
 }();
 }  // namespace

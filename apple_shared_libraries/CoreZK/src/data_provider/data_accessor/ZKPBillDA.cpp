@@ -36,7 +36,7 @@ const std::vector<std::string>& columns() {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPBillDA, ZKPTaxableTransactionDA>("ZKPBillDA");
+    base::ClassBuilder<ZKPBillDA, ZKPTaxableTransactionDA>::lazy("ZKPBillDA", [](auto&) {});
     return true;
 }();
 

@@ -37,9 +37,8 @@ base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
     return found ? std::move(*found) : base::Value();
 }
 
-
 const auto registration = [] {
-    base::ClassBuilder<ZKPBillPaymentDA, ZKPTransactionDA>("ZKPBillPaymentDA");
+    base::ClassBuilder<ZKPBillPaymentDA, ZKPTransactionDA>::lazy("ZKPBillPaymentDA", [](auto&) {});
     return true;
 }();
 

@@ -47,7 +47,8 @@ bool paidEarlier(const ZKPBillPaymentLineItemDA::InfoPtr& a, const ZKPBillPaymen
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPBillPaymentLineItemDA, ZKPTransactionLineItemDA>("ZKPBillPaymentLineItemDA");
+    base::ClassBuilder<ZKPBillPaymentLineItemDA, ZKPTransactionLineItemDA>::lazy("ZKPBillPaymentLineItemDA",
+                                                                                 [](auto&) {});
     return true;
 }();
 

@@ -19,7 +19,7 @@ constexpr ZKPTrackingListFamily kFamily{"class_table_v3",
                                         "Reading %ld classes"};
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPClassDA, ZKPDataAccessor>("ZKPClassDA");
+    base::ClassBuilder<ZKPClassDA, ZKPDataAccessor>::lazy("ZKPClassDA", [](auto&) {});
     return true;
 }();
 

@@ -197,7 +197,7 @@ bool ZKPCompanyInfoDA::updateOneEntity(const base::Value& entity) {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPCompanyInfoDA, ZKPDataAccessor>("ZKPCompanyInfoDA");
+    base::ClassBuilder<ZKPCompanyInfoDA, ZKPDataAccessor>::lazy("ZKPCompanyInfoDA", [](auto&) {});
     return true;
 }();
 }  // namespace

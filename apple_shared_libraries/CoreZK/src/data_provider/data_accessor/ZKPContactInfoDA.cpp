@@ -150,7 +150,7 @@ bool ZKPContactInfoDA::writeRow(std::vector<base::Value> values, const base::Val
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPContactInfoDA, ZKPDataAccessor>("ZKPContactInfoDA");
+    base::ClassBuilder<ZKPContactInfoDA, ZKPDataAccessor>::lazy("ZKPContactInfoDA", [](auto&) {});
     return true;
 }();
 }  // namespace

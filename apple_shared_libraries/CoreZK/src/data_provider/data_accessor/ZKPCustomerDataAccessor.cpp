@@ -90,7 +90,8 @@ base::Decimal balanceOf(const std::optional<base::Decimal>& balance) { return ba
 thread_local std::unordered_set<std::string> chainsInProgress;
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPCustomerDataAccessor, ZKPNameEntityDA>("ZKPCustomerDataAccessor");
+    base::ClassBuilder<ZKPCustomerDataAccessor, ZKPNameEntityDA>::lazy("ZKPCustomerDataAccessor",
+                                                                       [](auto&) {});
     registerResultSetReader("customerSummaryForColumnIndex:", [](const sql::ResultSet& rs, int index) {
         auto customer = customerSummaryForColumnIndex(rs, index);
         return customer ? base::Value(std::static_pointer_cast<base::Object>(customer)) : base::Value();

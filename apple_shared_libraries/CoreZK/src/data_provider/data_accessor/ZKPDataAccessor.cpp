@@ -822,8 +822,8 @@ ZKPOptionalEntityList ZKPListEntitiesDA::getAllEntities() {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPDataAccessor>("ZKPDataAccessor");
-    base::ClassBuilder<ZKPListEntitiesDA, ZKPDataAccessor>("ZKPListEntitiesDA");
+    base::ClassBuilder<ZKPDataAccessor>::lazy("ZKPDataAccessor", [](auto&) {});
+    base::ClassBuilder<ZKPListEntitiesDA, ZKPDataAccessor>::lazy("ZKPListEntitiesDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -81,7 +81,7 @@ public:
 };
 
 // The base of every table accessor. A concrete accessor registers its class with
-// base::ClassBuilder<Accessor, ZKPDataAccessor> under its name, fills the metadata in fillQueryMetaData,
+// base::ClassBuilder<Accessor, ZKPDataAccessor>::lazy under its name, fills the metadata in fillQueryMetaData,
 // makes rows into objects in entityFromResult, and names its column-position slots in columnSlots.
 // Instances come from accessor<T>() (one per class, process-wide); construction runs in init(), after the
 // object exists, so that the subclass's hooks take part.

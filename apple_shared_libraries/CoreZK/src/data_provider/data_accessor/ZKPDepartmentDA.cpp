@@ -19,7 +19,7 @@ constexpr ZKPTrackingListFamily kFamily{"department_table_v3",
                                         "Reading %ld departments"};
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPDepartmentDA, ZKPDataAccessor>("ZKPDepartmentDA");
+    base::ClassBuilder<ZKPDepartmentDA, ZKPDataAccessor>::lazy("ZKPDepartmentDA", [](auto&) {});
     return true;
 }();
 

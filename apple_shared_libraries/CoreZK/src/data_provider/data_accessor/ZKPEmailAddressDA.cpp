@@ -37,7 +37,7 @@ bool ZKPEmailAddressDA::updateOneEmailAddress(const base::Value& address, std::s
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPEmailAddressDA, ZKPContactInfoDA>("ZKPEmailAddressDA");
+    base::ClassBuilder<ZKPEmailAddressDA, ZKPContactInfoDA>::lazy("ZKPEmailAddressDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -75,7 +75,7 @@ base::Value pastDays(std::int64_t days) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPEstimateDA, ZKPSalesTransactionDA>("ZKPEstimateDA");
+    base::ClassBuilder<ZKPEstimateDA, ZKPSalesTransactionDA>::lazy("ZKPEstimateDA", [](auto&) {});
     return true;
 }();
 

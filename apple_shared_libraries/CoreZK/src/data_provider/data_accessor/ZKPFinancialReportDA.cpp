@@ -119,7 +119,7 @@ void ZKPFinancialReportDA::parseJSONFinancialReportDataToHierarchy(ZKPFinancialR
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPFinancialReportDA, ZKPDataAccessor>("ZKPFinancialReportDA");
+    base::ClassBuilder<ZKPFinancialReportDA, ZKPDataAccessor>::lazy("ZKPFinancialReportDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -142,7 +142,7 @@ std::shared_ptr<T> heldOrHollow(const std::unordered_map<std::string, std::share
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPInvoiceDA, ZKPSalesTransactionDA>("ZKPInvoiceDA");
+    base::ClassBuilder<ZKPInvoiceDA, ZKPSalesTransactionDA>::lazy("ZKPInvoiceDA", [](auto&) {});
     return true;
 }();
 

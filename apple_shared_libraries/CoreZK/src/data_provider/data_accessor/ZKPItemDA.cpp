@@ -42,7 +42,7 @@ bool beginsWithLetter(const std::string& name) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPItemDA, ZKPDataAccessor>("ZKPItemDA");
+    base::ClassBuilder<ZKPItemDA, ZKPDataAccessor>::lazy("ZKPItemDA", [](auto&) {});
     return true;
 }();
 

@@ -26,7 +26,7 @@ const std::vector<std::string>& columns() {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPJournalEntryDA, ZKPTransactionDA>("ZKPJournalEntryDA");
+    base::ClassBuilder<ZKPJournalEntryDA, ZKPTransactionDA>::lazy("ZKPJournalEntryDA", [](auto&) {});
     return true;
 }();
 

@@ -31,9 +31,9 @@ base::Value at(const base::Dictionary& dictionary, std::string_view keyPath) {
     return found ? std::move(*found) : base::Value();
 }
 
-
 const auto registration = [] {
-    base::ClassBuilder<ZKPJournalEntryLineItemDA, ZKPTransactionLineItemDA>("ZKPJournalEntryLineItemDA");
+    base::ClassBuilder<ZKPJournalEntryLineItemDA, ZKPTransactionLineItemDA>::lazy("ZKPJournalEntryLineItemDA",
+                                                                                  [](auto&) {});
     return true;
 }();
 

@@ -31,7 +31,7 @@
 namespace {
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPNameEntityDA, ZKPDataAccessor>("ZKPNameEntityDA");
+    base::ClassBuilder<ZKPNameEntityDA, ZKPDataAccessor>::lazy("ZKPNameEntityDA", [](auto&) {});
     return true;
 }();
 

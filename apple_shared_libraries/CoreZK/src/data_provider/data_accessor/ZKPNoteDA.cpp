@@ -110,7 +110,7 @@ std::optional<ZKPNoteDA::NoteList> ZKPNoteDA::getNotesForEntity(const ZKPEntityB
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPNoteDA, ZKPDataAccessor>("ZKPNoteDA");
+    base::ClassBuilder<ZKPNoteDA, ZKPDataAccessor>::lazy("ZKPNoteDA", [](auto&) {});
     return true;
 }();
 }  // namespace

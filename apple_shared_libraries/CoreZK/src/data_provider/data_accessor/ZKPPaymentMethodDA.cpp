@@ -38,7 +38,7 @@ bool ZKPPaymentMethodDA::updateOneEntity(const base::Value& entity) {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPPaymentMethodDA, ZKPListEntitiesDA>("ZKPPaymentMethodDA");
+    base::ClassBuilder<ZKPPaymentMethodDA, ZKPListEntitiesDA>::lazy("ZKPPaymentMethodDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -38,7 +38,7 @@ bool ZKPPhoneNumberDA::updateOnePhoneNumber(const base::Value& number, std::stri
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPPhoneNumberDA, ZKPContactInfoDA>("ZKPPhoneNumberDA");
+    base::ClassBuilder<ZKPPhoneNumberDA, ZKPContactInfoDA>::lazy("ZKPPhoneNumberDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -105,7 +105,7 @@ bool ZKPPhysicalAddressDA::hasBeenBulkGeocoded() {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPPhysicalAddressDA, ZKPContactInfoDA>("ZKPPhysicalAddressDA");
+    base::ClassBuilder<ZKPPhysicalAddressDA, ZKPContactInfoDA>::lazy("ZKPPhysicalAddressDA", [](auto&) {});
     return true;
 }();
 }  // namespace

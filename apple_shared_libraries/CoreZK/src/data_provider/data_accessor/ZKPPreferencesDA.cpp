@@ -268,7 +268,7 @@ bool ZKPPreferencesDA::updateOneEntity(const base::Value& entity) {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPPreferencesDA, ZKPDataAccessor>("ZKPPreferencesDA");
+    base::ClassBuilder<ZKPPreferencesDA, ZKPDataAccessor>::lazy("ZKPPreferencesDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -150,7 +150,7 @@ private:
 };
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPPurchaseDA, ZKPTaxableTransactionDA>("ZKPPurchaseDA");
+    base::ClassBuilder<ZKPPurchaseDA, ZKPTaxableTransactionDA>::lazy("ZKPPurchaseDA", [](auto&) {});
     return true;
 }();
 

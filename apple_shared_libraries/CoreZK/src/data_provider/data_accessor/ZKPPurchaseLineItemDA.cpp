@@ -49,8 +49,9 @@ ZKPPurchaseLineItem* purchaseLine(ZKPTransactionLineItemBase* line) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPPurchaseLineItemDA, ZKPTransactionLineItemDA>("ZKPPurchaseLineItemDA");
-    base::ClassBuilder<ZKPBillLineItemDA, ZKPPurchaseLineItemDA>("ZKPBillLineItemDA");
+    base::ClassBuilder<ZKPPurchaseLineItemDA, ZKPTransactionLineItemDA>::lazy("ZKPPurchaseLineItemDA",
+                                                                              [](auto&) {});
+    base::ClassBuilder<ZKPBillLineItemDA, ZKPPurchaseLineItemDA>::lazy("ZKPBillLineItemDA", [](auto&) {});
     return true;
 }();
 

@@ -4,7 +4,7 @@
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPPurchaseTaxCodeDA, ZKPTaxCodeDA>("ZKPPurchaseTaxCodeDA");
+    base::ClassBuilder<ZKPPurchaseTaxCodeDA, ZKPTaxCodeDA>::lazy("ZKPPurchaseTaxCodeDA", [](auto&) {});
     return true;
 }();
 }  // namespace

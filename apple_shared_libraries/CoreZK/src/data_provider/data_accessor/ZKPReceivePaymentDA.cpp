@@ -91,8 +91,9 @@ std::string orderBy(const std::optional<std::vector<ZKPSortDescriptor>>& sort) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPReceivePaymentDA, ZKPTransactionDA>("ZKPReceivePaymentDA");
-    base::ClassBuilder<ZKPReceivePaymentLineItemDA, ZKPTransactionLineItemDA>("ZKPReceivePaymentLineItemDA");
+    base::ClassBuilder<ZKPReceivePaymentDA, ZKPTransactionDA>::lazy("ZKPReceivePaymentDA", [](auto&) {});
+    base::ClassBuilder<ZKPReceivePaymentLineItemDA, ZKPTransactionLineItemDA>::lazy(
+        "ZKPReceivePaymentLineItemDA", [](auto&) {});
     return true;
 }();
 

@@ -133,8 +133,8 @@ std::shared_ptr<T> firstById(ZKPDataAccessor& da, std::string_view table, std::s
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPSalesReceiptDA, ZKPSalesTransactionDA>("ZKPSalesReceiptDA");
-    base::ClassBuilder<ZKPRefundReceiptDA, ZKPSalesTransactionDA>("ZKPRefundReceiptDA");
+    base::ClassBuilder<ZKPSalesReceiptDA, ZKPSalesTransactionDA>::lazy("ZKPSalesReceiptDA", [](auto&) {});
+    base::ClassBuilder<ZKPRefundReceiptDA, ZKPSalesTransactionDA>::lazy("ZKPRefundReceiptDA", [](auto&) {});
     return true;
 }();
 

@@ -4,7 +4,8 @@
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPSalesTaxCodeDataAccessor, ZKPTaxCodeDA>("ZKPSalesTaxCodeDataAccessor");
+    base::ClassBuilder<ZKPSalesTaxCodeDataAccessor, ZKPTaxCodeDA>::lazy("ZKPSalesTaxCodeDataAccessor",
+                                                                        [](auto&) {});
     return true;
 }();
 }  // namespace

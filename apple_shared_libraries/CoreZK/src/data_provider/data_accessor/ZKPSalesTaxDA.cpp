@@ -163,7 +163,7 @@ ZKPOptionalEntityList ZKPSalesTaxDA::getAllSalesTaxComponents() {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPSalesTaxDA, ZKPListEntitiesDA>("ZKPSalesTaxDA");
+    base::ClassBuilder<ZKPSalesTaxDA, ZKPListEntitiesDA>::lazy("ZKPSalesTaxDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -40,7 +40,8 @@ base::Value valueAt(const base::Dictionary& d, std::string_view key) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPSalesTransactionDA, ZKPTaxableTransactionDA>("ZKPSalesTransactionDA");
+    base::ClassBuilder<ZKPSalesTransactionDA, ZKPTaxableTransactionDA>::lazy("ZKPSalesTransactionDA",
+                                                                             [](auto&) {});
     return true;
 }();
 

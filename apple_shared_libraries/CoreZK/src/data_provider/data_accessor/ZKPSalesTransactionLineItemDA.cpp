@@ -51,11 +51,16 @@ base::Value serviceDate(const base::Dictionary& detail) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPSalesTransactionLineItemDA, ZKPTransactionLineItemDA>("ZKPSalesTransactionLineItemDA");
-    base::ClassBuilder<ZKPInvoiceLineItemDA, ZKPSalesTransactionLineItemDA>("ZKPInvoiceLineItemDA");
-    base::ClassBuilder<ZKPEstimateLineItemDA, ZKPSalesTransactionLineItemDA>("ZKPEstimateLineItemDA");
-    base::ClassBuilder<ZKPRefundReceiptLineItemDA, ZKPSalesTransactionLineItemDA>("ZKPRefundReceiptLineItemDA");
-    base::ClassBuilder<ZKPSalesReceiptLineItemDA, ZKPSalesTransactionLineItemDA>("ZKPSalesReceiptLineItemDA");
+    base::ClassBuilder<ZKPSalesTransactionLineItemDA, ZKPTransactionLineItemDA>::lazy(
+        "ZKPSalesTransactionLineItemDA", [](auto&) {});
+    base::ClassBuilder<ZKPInvoiceLineItemDA, ZKPSalesTransactionLineItemDA>::lazy("ZKPInvoiceLineItemDA",
+                                                                                  [](auto&) {});
+    base::ClassBuilder<ZKPEstimateLineItemDA, ZKPSalesTransactionLineItemDA>::lazy("ZKPEstimateLineItemDA",
+                                                                                   [](auto&) {});
+    base::ClassBuilder<ZKPRefundReceiptLineItemDA, ZKPSalesTransactionLineItemDA>::lazy(
+        "ZKPRefundReceiptLineItemDA", [](auto&) {});
+    base::ClassBuilder<ZKPSalesReceiptLineItemDA, ZKPSalesTransactionLineItemDA>::lazy(
+        "ZKPSalesReceiptLineItemDA", [](auto&) {});
     return true;
 }();
 

@@ -81,7 +81,7 @@ bool ZKPTaxAgencyDA::updateOneEntity(const base::Value& entity) {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPTaxAgencyDA, ZKPDataAccessor>("ZKPTaxAgencyDA");
+    base::ClassBuilder<ZKPTaxAgencyDA, ZKPDataAccessor>::lazy("ZKPTaxAgencyDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -191,7 +191,7 @@ std::optional<std::string> ZKPTaxCodeDA::tableName() const {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPTaxCodeDA, ZKPListEntitiesDA>("ZKPTaxCodeDA");
+    base::ClassBuilder<ZKPTaxCodeDA, ZKPListEntitiesDA>::lazy("ZKPTaxCodeDA", [](auto&) {});
     return true;
 }();
 }  // namespace

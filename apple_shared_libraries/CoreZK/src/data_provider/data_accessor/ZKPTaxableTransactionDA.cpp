@@ -52,7 +52,8 @@ std::int64_t ZKPTaxableTransactionDA::globalTaxCalculationFromString(const std::
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPTaxableTransactionDA, ZKPTransactionDA>("ZKPTaxableTransactionDA");
+    base::ClassBuilder<ZKPTaxableTransactionDA, ZKPTransactionDA>::lazy("ZKPTaxableTransactionDA",
+                                                                        [](auto&) {});
     return true;
 }();
 }  // namespace

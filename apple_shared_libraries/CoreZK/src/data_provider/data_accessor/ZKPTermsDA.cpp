@@ -68,7 +68,7 @@ base::Value termsReader(const sql::ResultSet& rs, int index) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPTermsDA, ZKPListEntitiesDA>("ZKPTermsDA");
+    base::ClassBuilder<ZKPTermsDA, ZKPListEntitiesDA>::lazy("ZKPTermsDA", [](auto&) {});
     registerResultSetReader("termsForColumnIndex:", termsReader);
     return true;
 }();

@@ -51,7 +51,7 @@ base::Value ZKPTransactionDA::txnDateBindValue(const base::Dictionary& entity, s
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPTransactionDA, ZKPDataAccessor>("ZKPTransactionDA");
+    base::ClassBuilder<ZKPTransactionDA, ZKPDataAccessor>::lazy("ZKPTransactionDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -90,7 +90,8 @@ void ZKPTransactionLineItemDA::readDependentsForLineItem(const LinePtr&) {}
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPTransactionLineItemDA, ZKPDataAccessor>("ZKPTransactionLineItemDA");
+    base::ClassBuilder<ZKPTransactionLineItemDA, ZKPDataAccessor>::lazy("ZKPTransactionLineItemDA",
+                                                                        [](auto&) {});
     return true;
 }();
 }  // namespace

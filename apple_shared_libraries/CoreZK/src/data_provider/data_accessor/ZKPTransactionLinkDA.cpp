@@ -101,7 +101,7 @@ ZKPTransactionLinkDA::LinkList ZKPTransactionLinkDA::getAllLinksForTransaction(c
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPTransactionLinkDA, ZKPDataAccessor>("ZKPTransactionLinkDA");
+    base::ClassBuilder<ZKPTransactionLinkDA, ZKPDataAccessor>::lazy("ZKPTransactionLinkDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -229,7 +229,8 @@ base::Value ZKPTransactionTaxDetailDA::getTaxRateIdForTransaction(const base::Di
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPTransactionTaxDetailDA, ZKPDataAccessor>("ZKPTransactionTaxDetailDA");
+    base::ClassBuilder<ZKPTransactionTaxDetailDA, ZKPDataAccessor>::lazy("ZKPTransactionTaxDetailDA",
+                                                                         [](auto&) {});
     return true;
 }();
 }  // namespace

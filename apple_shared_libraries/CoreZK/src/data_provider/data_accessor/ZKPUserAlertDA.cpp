@@ -100,7 +100,7 @@ bool ZKPUserAlertDA::markAlertAsViewed(const ZKPUserAlert& alert) {
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPUserAlertDA, ZKPDataAccessor>("ZKPUserAlertDA");
+    base::ClassBuilder<ZKPUserAlertDA, ZKPDataAccessor>::lazy("ZKPUserAlertDA", [](auto&) {});
     return true;
 }();
 }  // namespace

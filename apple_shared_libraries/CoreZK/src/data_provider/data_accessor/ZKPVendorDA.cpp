@@ -70,7 +70,7 @@ void fillWhenUnset(ZKPVendor& vendor, const ZKPContactDetailList<Detail>& (ZKPCo
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPVendorDA, ZKPNameEntityDA>("ZKPVendorDA");
+    base::ClassBuilder<ZKPVendorDA, ZKPNameEntityDA>::lazy("ZKPVendorDA", [](auto&) {});
     return true;
 }();
 

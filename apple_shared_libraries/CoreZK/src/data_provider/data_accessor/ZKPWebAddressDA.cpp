@@ -37,7 +37,7 @@ bool ZKPWebAddressDA::updateOneWebAddress(const base::Value& address, const base
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPWebAddressDA, ZKPContactInfoDA>("ZKPWebAddressDA");
+    base::ClassBuilder<ZKPWebAddressDA, ZKPContactInfoDA>::lazy("ZKPWebAddressDA", [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -10,12 +10,15 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPDataMigration::runtimeClass =
-    base::ClassBuilder<ZKPDataMigration>("ZKPDataMigration")
-        .property("name", &ZKPDataMigration::name, &ZKPDataMigration::setName)
-        .property("version", &ZKPDataMigration::version, &ZKPDataMigration::setVersion)
-        .property("schemaFileName", &ZKPDataMigration::schemaFileName, &ZKPDataMigration::setSchemaFileName)
-        .property("handlerClassName", &ZKPDataMigration::handlerClassName, &ZKPDataMigration::setHandlerClassName);
+const base::Class& ZKPDataMigration::runtimeClass = base::ClassBuilder<ZKPDataMigration>::lazy(
+    "ZKPDataMigration", [](base::ClassBuilder<ZKPDataMigration>& c) {
+        c.property("name", &ZKPDataMigration::name, &ZKPDataMigration::setName)
+            .property("version", &ZKPDataMigration::version, &ZKPDataMigration::setVersion)
+            .property("schemaFileName", &ZKPDataMigration::schemaFileName,
+                      &ZKPDataMigration::setSchemaFileName)
+            .property("handlerClassName", &ZKPDataMigration::handlerClassName,
+                      &ZKPDataMigration::setHandlerClassName);
+    });
 
 namespace {
 

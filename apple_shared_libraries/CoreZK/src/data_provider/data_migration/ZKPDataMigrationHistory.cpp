@@ -5,9 +5,11 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPDataMigrationHistory::runtimeClass =
-    base::ClassBuilder<ZKPDataMigrationHistory>("ZKPDataMigrationHistory")
-        .property("dataMigrations", &ZKPDataMigrationHistory::dataMigrations, &ZKPDataMigrationHistory::setDataMigrations);
+const base::Class& ZKPDataMigrationHistory::runtimeClass = base::ClassBuilder<ZKPDataMigrationHistory>::lazy(
+    "ZKPDataMigrationHistory", [](base::ClassBuilder<ZKPDataMigrationHistory>& c) {
+        c.property("dataMigrations", &ZKPDataMigrationHistory::dataMigrations,
+                   &ZKPDataMigrationHistory::setDataMigrations);
+    });
 
 namespace {
 

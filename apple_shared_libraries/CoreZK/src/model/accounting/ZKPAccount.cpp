@@ -18,22 +18,23 @@
 #include "model/accounting/ZKPParentChainGuard.h"
 #include "model/accounting/ZKPV3Constants.h"
 
-const base::Class& ZKPAccount::runtimeClass =
-    base::ClassBuilder<ZKPAccount, ZKPListEntity>("ZKPAccount")
-        .property("subAccount", &ZKPAccount::subAccount_)
-        .property("parentId", &ZKPAccount::parentId_)
-        .property("accountDescription", &ZKPAccount::accountDescription_)
-        .property("classification", &ZKPAccount::classification_)
-        .property("accountType", &ZKPAccount::accountType_)
-        .property("accountSubType", &ZKPAccount::accountSubType_)
-        .property("accountNumber", &ZKPAccount::accountNumber_)
-        .property("currentBalance", &ZKPAccount::currentBalance_)
-        .property("currentBalanceWithSubAccts", &ZKPAccount::currentBalanceWithSubAccts_)
-        .property("currencyCode", &ZKPAccount::currencyCode_)
-        .property("openingBalanceDate", &ZKPAccount::openingBalanceDate_)
-        .property("openingBalance", &ZKPAccount::openingBalance_)
-        .protocol("Copying")
-        .protocol("Coding");
+const base::Class& ZKPAccount::runtimeClass = base::ClassBuilder<ZKPAccount, ZKPListEntity>::lazy(
+    "ZKPAccount", [](base::ClassBuilder<ZKPAccount, ZKPListEntity>& c) {
+        c.property("subAccount", &ZKPAccount::subAccount_)
+            .property("parentId", &ZKPAccount::parentId_)
+            .property("accountDescription", &ZKPAccount::accountDescription_)
+            .property("classification", &ZKPAccount::classification_)
+            .property("accountType", &ZKPAccount::accountType_)
+            .property("accountSubType", &ZKPAccount::accountSubType_)
+            .property("accountNumber", &ZKPAccount::accountNumber_)
+            .property("currentBalance", &ZKPAccount::currentBalance_)
+            .property("currentBalanceWithSubAccts", &ZKPAccount::currentBalanceWithSubAccts_)
+            .property("currencyCode", &ZKPAccount::currencyCode_)
+            .property("openingBalanceDate", &ZKPAccount::openingBalanceDate_)
+            .property("openingBalance", &ZKPAccount::openingBalance_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include "base/Format.h"
 
 const base::Class& ZKPAccountRef::runtimeClass =
-    base::ClassBuilder<ZKPAccountRef>("ZKPAccountRef")
-        .property("entityId", &ZKPAccountRef::entityId_)
-        .property("currentBalance", &ZKPAccountRef::currentBalance_)
-        .protocol("Copying")
-        .protocol("ZKPEntityBaseProtocol");
+    base::ClassBuilder<ZKPAccountRef>::lazy("ZKPAccountRef", [](base::ClassBuilder<ZKPAccountRef>& c) {
+        c.property("entityId", &ZKPAccountRef::entityId_)
+            .property("currentBalance", &ZKPAccountRef::currentBalance_)
+            .protocol("Copying")
+            .protocol("ZKPEntityBaseProtocol");
+    });
 
 void ZKPAccountRef::entityFromNextGenMap(const base::Dictionary& map) {
     // The id is text; a number is taken as its decimal text. The balance keeps the exact digits of the JSON.

@@ -16,21 +16,22 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPAddress::runtimeClass =
-    base::ClassBuilder<ZKPAddress, ZKPContactInfo>("ZKPAddress")
-        .property("city", &ZKPAddress::city_)
-        .property("country", &ZKPAddress::country_)
-        .property("line1", &ZKPAddress::line1_)
-        .property("line2", &ZKPAddress::line2_)
-        .property("line3", &ZKPAddress::line3_)
-        .property("line4", &ZKPAddress::line4_)
-        .property("line5", &ZKPAddress::line5_)
-        .property("state", &ZKPAddress::state_)
-        .property("zip", &ZKPAddress::zip_)
-        .property("geoLocation", &ZKPAddress::geoLocation_)
-        .property("geoCode", &ZKPAddress::geoCode, &ZKPAddress::setGeoCode)
-        .dynamic()
-        .property("internalId", &ZKPAddress::internalId_);
+const base::Class& ZKPAddress::runtimeClass = base::ClassBuilder<ZKPAddress, ZKPContactInfo>::lazy(
+    "ZKPAddress", [](base::ClassBuilder<ZKPAddress, ZKPContactInfo>& c) {
+        c.property("city", &ZKPAddress::city_)
+            .property("country", &ZKPAddress::country_)
+            .property("line1", &ZKPAddress::line1_)
+            .property("line2", &ZKPAddress::line2_)
+            .property("line3", &ZKPAddress::line3_)
+            .property("line4", &ZKPAddress::line4_)
+            .property("line5", &ZKPAddress::line5_)
+            .property("state", &ZKPAddress::state_)
+            .property("zip", &ZKPAddress::zip_)
+            .property("geoLocation", &ZKPAddress::geoLocation_)
+            .property("geoCode", &ZKPAddress::geoCode, &ZKPAddress::setGeoCode)
+            .dynamic()
+            .property("internalId", &ZKPAddress::internalId_);
+    });
 
 namespace {
 

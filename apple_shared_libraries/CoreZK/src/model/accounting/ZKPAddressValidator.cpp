@@ -2,7 +2,8 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKPAddressValidator::runtimeClass = base::ClassBuilder<ZKPAddressValidator, ZKPConfiguredClass>("ZKPAddressValidator");
+const base::Class& ZKPAddressValidator::runtimeClass =
+    base::ClassBuilder<ZKPAddressValidator, ZKPConfiguredClass>::lazy("ZKPAddressValidator", [](auto&) {});
 
 base::CharacterSet ZKPAddressValidator::allowedZipCharset() const {
     if (isStandIn()) return base::CharacterSet();

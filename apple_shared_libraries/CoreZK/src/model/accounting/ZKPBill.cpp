@@ -6,8 +6,10 @@
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
 
-const base::Class& ZKPBill::runtimeClass =
-    base::ClassBuilder<ZKPBill, ZKPPurchaseTransaction>("ZKPBill").property("vendorRef", &ZKPBill::vendorRef_);
+const base::Class& ZKPBill::runtimeClass = base::ClassBuilder<ZKPBill, ZKPPurchaseTransaction>::lazy(
+    "ZKPBill", [](base::ClassBuilder<ZKPBill, ZKPPurchaseTransaction>& c) {
+        c.property("vendorRef", &ZKPBill::vendorRef_);
+    });
 
 namespace {
 

@@ -7,9 +7,12 @@
 #include "model/accounting/ZKPCodingValues.h"
 
 const base::Class& ZKPBillLineItem::runtimeClass =
-    base::ClassBuilder<ZKPBillLineItem, ZKPPurchaseLineItem>("ZKPBillLineItem")
-        .property("markup", &ZKPBillLineItem::markup_)
-        .factory([] { return std::make_shared<ZKPBillLineItem>(); });
+    base::ClassBuilder<ZKPBillLineItem, ZKPPurchaseLineItem>::lazy(
+        "ZKPBillLineItem", [](base::ClassBuilder<ZKPBillLineItem, ZKPPurchaseLineItem>& c) {
+            c.property("markup", &ZKPBillLineItem::markup_).factory([] {
+                return std::make_shared<ZKPBillLineItem>();
+            });
+        });
 
 void ZKPBillLineItem::setMarkup(OptionalDecimal v) {
     changeLineItemTypeFromDescriptionToAccountBasedIfRequired();

@@ -10,10 +10,12 @@
 #include "model/attachables/ZKPAttachable.h"
 
 const base::Class& ZKPBillPayment::runtimeClass =
-    base::ClassBuilder<ZKPBillPayment, ZKPPaymentTransaction>("ZKPBillPayment")
-        .property("paymentType", &ZKPBillPayment::paymentType_)
-        .property("apAccount", &ZKPBillPayment::apAccount_)
-        .property("paymentAccount", &ZKPBillPayment::paymentAccount_);
+    base::ClassBuilder<ZKPBillPayment, ZKPPaymentTransaction>::lazy(
+        "ZKPBillPayment", [](base::ClassBuilder<ZKPBillPayment, ZKPPaymentTransaction>& c) {
+            c.property("paymentType", &ZKPBillPayment::paymentType_)
+                .property("apAccount", &ZKPBillPayment::apAccount_)
+                .property("paymentAccount", &ZKPBillPayment::paymentAccount_);
+        });
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "base/Format.h"
 
 const base::Class& ZKPBillPaymentInfo::runtimeClass =
-    base::ClassBuilder<ZKPBillPaymentInfo, ZKPPaymentInfo>("ZKPBillPaymentInfo");
+    base::ClassBuilder<ZKPBillPaymentInfo, ZKPPaymentInfo>::lazy("ZKPBillPaymentInfo", [](auto&) {});
 
 std::string ZKPBillPaymentInfo::description() const {
     return base::format("#ZKPBillPaymentInfo: %@", ZKPPaymentInfo::description());

@@ -16,34 +16,35 @@
 
 using Billable = ZKPBillableTransaction;
 
-const base::Class& ZKPBillableTransaction::runtimeClass =
-    base::ClassBuilder<Billable, ZKPTransaction>("ZKPBillableTransaction")
-        .property("balance", &Billable::balance_)
-        .property("discountRate", &Billable::discountRate_)
-        .property("discount", &Billable::discount_)
-        .property("dueDate", &Billable::dueDate, &Billable::setDueDate)
-        .property("status", &Billable::status_)
-        .property("terms", &Billable::terms_)
-        .property("numDaysDue", &Billable::numDaysDue, &Billable::setNumDaysDue)
-        .property("billingAddress", &Billable::billingAddress_)
-        .property("shippingAddress", &Billable::shippingAddress_)
-        .property("shippingLine", &Billable::shippingLine_)
-        .property("depositLine", &Billable::depositLine_)
-        .property("draft", &Billable::isDraft)
-        .getter("isDraft")
-        .property("overdue", &Billable::isOverdue)
-        .getter("isOverdue")
-        .property("paid", &Billable::isPaid)
-        .getter("isPaid")
-        .property("open", &Billable::isOpen)
-        .getter("isOpen")
-        .property("isCustomerBillingAddress", &Billable::isCustomerBillingAddress_)
-        .property("customBillingAddress", &Billable::customBillingAddress_)
-        .property("isCustomerShippingAddress", &Billable::isCustomerShippingAddress_)
-        .property("customShippingAddress", &Billable::customShippingAddress_)
-        .property("localizedStatus", &Billable::localizedStatus)
-        .property("searchableBalanceAmount", &Billable::searchableBalanceAmount)
-        .property("searchableDaysOverdue", &Billable::searchableDaysOverdue);
+const base::Class& ZKPBillableTransaction::runtimeClass = base::ClassBuilder<Billable, ZKPTransaction>::lazy(
+    "ZKPBillableTransaction", [](base::ClassBuilder<Billable, ZKPTransaction>& c) {
+        c.property("balance", &Billable::balance_)
+            .property("discountRate", &Billable::discountRate_)
+            .property("discount", &Billable::discount_)
+            .property("dueDate", &Billable::dueDate, &Billable::setDueDate)
+            .property("status", &Billable::status_)
+            .property("terms", &Billable::terms_)
+            .property("numDaysDue", &Billable::numDaysDue, &Billable::setNumDaysDue)
+            .property("billingAddress", &Billable::billingAddress_)
+            .property("shippingAddress", &Billable::shippingAddress_)
+            .property("shippingLine", &Billable::shippingLine_)
+            .property("depositLine", &Billable::depositLine_)
+            .property("draft", &Billable::isDraft)
+            .getter("isDraft")
+            .property("overdue", &Billable::isOverdue)
+            .getter("isOverdue")
+            .property("paid", &Billable::isPaid)
+            .getter("isPaid")
+            .property("open", &Billable::isOpen)
+            .getter("isOpen")
+            .property("isCustomerBillingAddress", &Billable::isCustomerBillingAddress_)
+            .property("customBillingAddress", &Billable::customBillingAddress_)
+            .property("isCustomerShippingAddress", &Billable::isCustomerShippingAddress_)
+            .property("customShippingAddress", &Billable::customShippingAddress_)
+            .property("localizedStatus", &Billable::localizedStatus)
+            .property("searchableBalanceAmount", &Billable::searchableBalanceAmount)
+            .property("searchableDaysOverdue", &Billable::searchableDaysOverdue);
+    });
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPCodingValues.h"
 
-const base::Class& ZKPCashBack::runtimeClass =
-    base::ClassBuilder<ZKPCashBack, ZKPTransaction>("ZKPCashBack")
-        .property("cashBackAccount", &ZKPCashBack::cashBackAccount_)
-        .property("transactionId", &ZKPCashBack::transactionId_);
+const base::Class& ZKPCashBack::runtimeClass = base::ClassBuilder<ZKPCashBack, ZKPTransaction>::lazy(
+    "ZKPCashBack", [](base::ClassBuilder<ZKPCashBack, ZKPTransaction>& c) {
+        c.property("cashBackAccount", &ZKPCashBack::cashBackAccount_)
+            .property("transactionId", &ZKPCashBack::transactionId_);
+    });
 
 namespace {
 

@@ -10,13 +10,14 @@
 #include "model/accounting/ZKPTrackingHierarchy.h"
 #include "model/accounting/ZKPV3Constants.h"
 
-const base::Class& ZKPClass::runtimeClass =
-    base::ClassBuilder<ZKPClass, ZKPListEntity>("ZKPClass")
-        .property("parentId", &ZKPClass::parentId_)
-        .property("fullyQualifiedName", &ZKPClass::fullyQualifiedName_)
-        .property("isSubClass", &ZKPClass::isSubClass_)
-        .protocol("Copying")
-        .protocol("Coding");
+const base::Class& ZKPClass::runtimeClass = base::ClassBuilder<ZKPClass, ZKPListEntity>::lazy(
+    "ZKPClass", [](base::ClassBuilder<ZKPClass, ZKPListEntity>& c) {
+        c.property("parentId", &ZKPClass::parentId_)
+            .property("fullyQualifiedName", &ZKPClass::fullyQualifiedName_)
+            .property("isSubClass", &ZKPClass::isSubClass_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include "base/Strings.h"
 #include "model/accounting/ZKPNameRules.h"
 
-const base::Class& ZKPClassValidator::runtimeClass = base::ClassBuilder<ZKPClassValidator, ZKPConfiguredClass>("ZKPClassValidator");
+const base::Class& ZKPClassValidator::runtimeClass =
+    base::ClassBuilder<ZKPClassValidator, ZKPConfiguredClass>::lazy("ZKPClassValidator", [](auto&) {});
 
 ZKPValidationResult ZKPClassValidator::validateClassName(std::string_view name) const {
     if (name.empty()) return zkpValidationFailure(6600);

@@ -25,39 +25,40 @@ constexpr const char* kListAttributes = "T@\"Array\",&,N";
 
 }  // namespace
 
-const base::Class& ZKPCompanyInfo::runtimeClass =
-    base::ClassBuilder<ZKPCompanyInfo, ZKPEntityBase>("ZKPCompanyInfo")
-        .property("companyName", &ZKPCompanyInfo::companyName_)
-        .property("legalName", &ZKPCompanyInfo::legalName_)
-        .property("companyFileName", &ZKPCompanyInfo::companyFileName_)
-        .property("zkVersion", &ZKPCompanyInfo::zkVersion_)
-        .property("flavorStratum", &ZKPCompanyInfo::flavorStratum_)
-        .property("isSampleFile", &ZKPCompanyInfo::isSampleFile_)
-        .property("companyUserId", &ZKPCompanyInfo::companyUserId_)
-        .property("companyUserAdminEmail", &ZKPCompanyInfo::companyUserAdminEmail_)
-        .property("companyStartDate", &ZKPCompanyInfo::companyStartDate_)
-        .property("fiscalYearStartMonth", &ZKPCompanyInfo::fiscalYearStartMonth_)
-        .property("taxYearStartMonth", &ZKPCompanyInfo::taxYearStartMonth_)
-        .property("defaultTimeZone", &ZKPCompanyInfo::defaultTimeZone_)
-        .property("hasMultiByteCharSupport", &ZKPCompanyInfo::hasMultiByteCharSupport_)
-        .property("countryCode", &ZKPCompanyInfo::countryCode_)
-        .property("supportedLanguages", &ZKPCompanyInfo::supportedLanguages_)
-        .property("logoUrl", &ZKPCompanyInfo::logoUrl_)
-        .property("physicalAddresses", std::string(kListAttributes) + ",V_physicalAddresses",
-                  &ListProperty<ZKPAddress, &ZKPCompanyInfo::physicalAddresses_>::get,
-                  &ListProperty<ZKPAddress, &ZKPCompanyInfo::physicalAddresses_>::set)
-        .property("phoneNumbers", std::string(kListAttributes) + ",V_phoneNumbers",
-                  &ListProperty<ZKPPhoneNumber, &ZKPCompanyInfo::phoneNumbers_>::get,
-                  &ListProperty<ZKPPhoneNumber, &ZKPCompanyInfo::phoneNumbers_>::set)
-        .property("emailAddresses", std::string(kListAttributes) + ",V_emailAddresses",
-                  &ListProperty<ZKPEmailAddress, &ZKPCompanyInfo::emailAddresses_>::get,
-                  &ListProperty<ZKPEmailAddress, &ZKPCompanyInfo::emailAddresses_>::set)
-        .property("webAddresses", std::string(kListAttributes) + ",V_webAddresses",
-                  &ListProperty<ZKPWebAddress, &ZKPCompanyInfo::webAddresses_>::get,
-                  &ListProperty<ZKPWebAddress, &ZKPCompanyInfo::webAddresses_>::set)
-        .property("shouldCopyCompanyToCustomer", &ZKPCompanyInfo::shouldCopyCompanyToCustomer_)
-        .property("shouldCopyCompanyToLegal", &ZKPCompanyInfo::shouldCopyCompanyToLegal_)
-        .property("isVexoEnabled", &ZKPCompanyInfo::isVexoEnabled_);
+const base::Class& ZKPCompanyInfo::runtimeClass = base::ClassBuilder<ZKPCompanyInfo, ZKPEntityBase>::lazy(
+    "ZKPCompanyInfo", [](base::ClassBuilder<ZKPCompanyInfo, ZKPEntityBase>& c) {
+        c.property("companyName", &ZKPCompanyInfo::companyName_)
+            .property("legalName", &ZKPCompanyInfo::legalName_)
+            .property("companyFileName", &ZKPCompanyInfo::companyFileName_)
+            .property("zkVersion", &ZKPCompanyInfo::zkVersion_)
+            .property("flavorStratum", &ZKPCompanyInfo::flavorStratum_)
+            .property("isSampleFile", &ZKPCompanyInfo::isSampleFile_)
+            .property("companyUserId", &ZKPCompanyInfo::companyUserId_)
+            .property("companyUserAdminEmail", &ZKPCompanyInfo::companyUserAdminEmail_)
+            .property("companyStartDate", &ZKPCompanyInfo::companyStartDate_)
+            .property("fiscalYearStartMonth", &ZKPCompanyInfo::fiscalYearStartMonth_)
+            .property("taxYearStartMonth", &ZKPCompanyInfo::taxYearStartMonth_)
+            .property("defaultTimeZone", &ZKPCompanyInfo::defaultTimeZone_)
+            .property("hasMultiByteCharSupport", &ZKPCompanyInfo::hasMultiByteCharSupport_)
+            .property("countryCode", &ZKPCompanyInfo::countryCode_)
+            .property("supportedLanguages", &ZKPCompanyInfo::supportedLanguages_)
+            .property("logoUrl", &ZKPCompanyInfo::logoUrl_)
+            .property("physicalAddresses", std::string(kListAttributes) + ",V_physicalAddresses",
+                      &ListProperty<ZKPAddress, &ZKPCompanyInfo::physicalAddresses_>::get,
+                      &ListProperty<ZKPAddress, &ZKPCompanyInfo::physicalAddresses_>::set)
+            .property("phoneNumbers", std::string(kListAttributes) + ",V_phoneNumbers",
+                      &ListProperty<ZKPPhoneNumber, &ZKPCompanyInfo::phoneNumbers_>::get,
+                      &ListProperty<ZKPPhoneNumber, &ZKPCompanyInfo::phoneNumbers_>::set)
+            .property("emailAddresses", std::string(kListAttributes) + ",V_emailAddresses",
+                      &ListProperty<ZKPEmailAddress, &ZKPCompanyInfo::emailAddresses_>::get,
+                      &ListProperty<ZKPEmailAddress, &ZKPCompanyInfo::emailAddresses_>::set)
+            .property("webAddresses", std::string(kListAttributes) + ",V_webAddresses",
+                      &ListProperty<ZKPWebAddress, &ZKPCompanyInfo::webAddresses_>::get,
+                      &ListProperty<ZKPWebAddress, &ZKPCompanyInfo::webAddresses_>::set)
+            .property("shouldCopyCompanyToCustomer", &ZKPCompanyInfo::shouldCopyCompanyToCustomer_)
+            .property("shouldCopyCompanyToLegal", &ZKPCompanyInfo::shouldCopyCompanyToLegal_)
+            .property("isVexoEnabled", &ZKPCompanyInfo::isVexoEnabled_);
+    });
 
 namespace {
 

@@ -2,4 +2,6 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKPCompanyInfoValidator::runtimeClass = base::ClassBuilder<ZKPCompanyInfoValidator, ZKPConfiguredClass>("ZKPCompanyInfoValidator");
+const base::Class& ZKPCompanyInfoValidator::runtimeClass =
+    base::ClassBuilder<ZKPCompanyInfoValidator, ZKPConfiguredClass>::lazy("ZKPCompanyInfoValidator",
+                                                                          [](auto&) {});

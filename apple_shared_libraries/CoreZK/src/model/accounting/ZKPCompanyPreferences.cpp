@@ -24,18 +24,22 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPCompanyPreferences::runtimeClass =
-    base::ClassBuilder<ZKPCompanyPreferences, ZKPEntityBase>("ZKPCompanyPreferences")
-        .property("daysBillsAreDue", &ZKPCompanyPreferences::daysBillsAreDue_)
-        .property("defaultSalesTax", &ZKPCompanyPreferences::defaultSalesTax_)
-        .property("defaultSalesTaxCode", &ZKPCompanyPreferences::defaultSalesTaxCode_)
-        .property("defaultSalesTerms", &ZKPCompanyPreferences::defaultSalesTerms_)
-        .property("discountEnabled", &ZKPCompanyPreferences::discountEnabled, &ZKPCompanyPreferences::setDiscountEnabled)
-        .dynamic()
-        .property("estimateEnabled", &ZKPCompanyPreferences::estimateEnabled, &ZKPCompanyPreferences::setEstimateEnabled)
-        .dynamic()
-        .property("defaultCustomerMessage", &ZKPCompanyPreferences::defaultCustomerMessage,
-                  &ZKPCompanyPreferences::setDefaultCustomerMessage)
-        .dynamic();
+    base::ClassBuilder<ZKPCompanyPreferences, ZKPEntityBase>::lazy(
+        "ZKPCompanyPreferences", [](base::ClassBuilder<ZKPCompanyPreferences, ZKPEntityBase>& c) {
+            c.property("daysBillsAreDue", &ZKPCompanyPreferences::daysBillsAreDue_)
+                .property("defaultSalesTax", &ZKPCompanyPreferences::defaultSalesTax_)
+                .property("defaultSalesTaxCode", &ZKPCompanyPreferences::defaultSalesTaxCode_)
+                .property("defaultSalesTerms", &ZKPCompanyPreferences::defaultSalesTerms_)
+                .property("discountEnabled", &ZKPCompanyPreferences::discountEnabled,
+                          &ZKPCompanyPreferences::setDiscountEnabled)
+                .dynamic()
+                .property("estimateEnabled", &ZKPCompanyPreferences::estimateEnabled,
+                          &ZKPCompanyPreferences::setEstimateEnabled)
+                .dynamic()
+                .property("defaultCustomerMessage", &ZKPCompanyPreferences::defaultCustomerMessage,
+                          &ZKPCompanyPreferences::setDefaultCustomerMessage)
+                .dynamic();
+        });
 
 namespace {
 

@@ -2,4 +2,6 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKPCompanyPreferencesValidator::runtimeClass = base::ClassBuilder<ZKPCompanyPreferencesValidator, ZKPConfiguredClass>("ZKPCompanyPreferencesValidator");
+const base::Class& ZKPCompanyPreferencesValidator::runtimeClass =
+    base::ClassBuilder<ZKPCompanyPreferencesValidator, ZKPConfiguredClass>::lazy(
+        "ZKPCompanyPreferencesValidator", [](auto&) {});

@@ -69,36 +69,37 @@ constexpr const char* kListAttributes = "T@\"Array\",&,N";
 
 }  // namespace
 
-const base::Class& ZKPContact::runtimeClass =
-    base::ClassBuilder<ZKPContact, ZKPListEntity>("ZKPContact")
-        .property("title", &ZKPContact::title_)
-        .property("firstName", &ZKPContact::firstName_)
-        .property("middleName", &ZKPContact::middleName_)
-        .property("lastName", &ZKPContact::lastName_)
-        .property("suffix", &ZKPContact::suffix_)
-        .property("companyName", &ZKPContact::companyName_)
-        .property("isOrganization", &ZKPContact::isOrganization_)
-        .property("contactName", &ZKPContact::contactName_)
-        .property("printOnCheckName", &ZKPContact::printOnCheckName_)
-        .property("currencyCode", &ZKPContact::currencyCode_)
-        .property("openBalance", &ZKPContact::openBalance_)
-        .property("openBalanceWithJobs", &ZKPContact::openBalanceWithJobs_)
-        .property("overdueBalance", &ZKPContact::overdueBalance_)
-        .property("distanceFromCurrentLocation", &ZKPContact::distanceFromCurrentLocation_)
-        .property("physicalAddresses", std::string(kListAttributes) + ",V_physicalAddresses",
-                  &ListProperty<ZKPAddress, &ZKPContact::physicalAddresses_>::get,
-                  &ListProperty<ZKPAddress, &ZKPContact::physicalAddresses_>::set)
-        .property("phoneNumbers", std::string(kListAttributes) + ",V_phoneNumbers",
-                  &ListProperty<ZKPPhoneNumber, &ZKPContact::phoneNumbers_>::get,
-                  &ListProperty<ZKPPhoneNumber, &ZKPContact::phoneNumbers_>::set)
-        .property("emailAddresses", std::string(kListAttributes) + ",V_emailAddresses",
-                  &ListProperty<ZKPEmailAddress, &ZKPContact::emailAddresses_>::get,
-                  &ListProperty<ZKPEmailAddress, &ZKPContact::emailAddresses_>::set)
-        .property("webAddresses", std::string(kListAttributes) + ",V_webAddresses",
-                  &ListProperty<ZKPWebAddress, &ZKPContact::webAddresses_>::get,
-                  &ListProperty<ZKPWebAddress, &ZKPContact::webAddresses_>::set)
-        .property("shouldCopyBillingToShipping", &ZKPContact::shouldCopyBillingToShipping_)
-        .property("contactPhotoAttachable", &ZKPContact::contactPhotoAttachable_);
+const base::Class& ZKPContact::runtimeClass = base::ClassBuilder<ZKPContact, ZKPListEntity>::lazy(
+    "ZKPContact", [](base::ClassBuilder<ZKPContact, ZKPListEntity>& c) {
+        c.property("title", &ZKPContact::title_)
+            .property("firstName", &ZKPContact::firstName_)
+            .property("middleName", &ZKPContact::middleName_)
+            .property("lastName", &ZKPContact::lastName_)
+            .property("suffix", &ZKPContact::suffix_)
+            .property("companyName", &ZKPContact::companyName_)
+            .property("isOrganization", &ZKPContact::isOrganization_)
+            .property("contactName", &ZKPContact::contactName_)
+            .property("printOnCheckName", &ZKPContact::printOnCheckName_)
+            .property("currencyCode", &ZKPContact::currencyCode_)
+            .property("openBalance", &ZKPContact::openBalance_)
+            .property("openBalanceWithJobs", &ZKPContact::openBalanceWithJobs_)
+            .property("overdueBalance", &ZKPContact::overdueBalance_)
+            .property("distanceFromCurrentLocation", &ZKPContact::distanceFromCurrentLocation_)
+            .property("physicalAddresses", std::string(kListAttributes) + ",V_physicalAddresses",
+                      &ListProperty<ZKPAddress, &ZKPContact::physicalAddresses_>::get,
+                      &ListProperty<ZKPAddress, &ZKPContact::physicalAddresses_>::set)
+            .property("phoneNumbers", std::string(kListAttributes) + ",V_phoneNumbers",
+                      &ListProperty<ZKPPhoneNumber, &ZKPContact::phoneNumbers_>::get,
+                      &ListProperty<ZKPPhoneNumber, &ZKPContact::phoneNumbers_>::set)
+            .property("emailAddresses", std::string(kListAttributes) + ",V_emailAddresses",
+                      &ListProperty<ZKPEmailAddress, &ZKPContact::emailAddresses_>::get,
+                      &ListProperty<ZKPEmailAddress, &ZKPContact::emailAddresses_>::set)
+            .property("webAddresses", std::string(kListAttributes) + ",V_webAddresses",
+                      &ListProperty<ZKPWebAddress, &ZKPContact::webAddresses_>::get,
+                      &ListProperty<ZKPWebAddress, &ZKPContact::webAddresses_>::set)
+            .property("shouldCopyBillingToShipping", &ZKPContact::shouldCopyBillingToShipping_)
+            .property("contactPhotoAttachable", &ZKPContact::contactPhotoAttachable_);
+    });
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPContactInfo::runtimeClass = base::ClassBuilder<ZKPContactInfo>("ZKPContactInfo")
-                                                       .property("type", &ZKPContactInfo::type_)
-                                                       .protocol("Copying")
-                                                       .protocol("Coding");
+const base::Class& ZKPContactInfo::runtimeClass =
+    base::ClassBuilder<ZKPContactInfo>::lazy("ZKPContactInfo", [](base::ClassBuilder<ZKPContactInfo>& c) {
+        c.property("type", &ZKPContactInfo::type_).protocol("Copying").protocol("Coding");
+    });
 
 namespace {
 

@@ -2,4 +2,5 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKPContactRef::runtimeClass = base::ClassBuilder<ZKPContactRef, ZKPListEntityRef>("ZKPContactRef");
+const base::Class& ZKPContactRef::runtimeClass =
+    base::ClassBuilder<ZKPContactRef, ZKPListEntityRef>::lazy("ZKPContactRef", [](auto&) {});

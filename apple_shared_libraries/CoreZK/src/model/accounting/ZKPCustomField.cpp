@@ -6,9 +6,9 @@
 #include "model/accounting/ZKPV3Constants.h"
 
 const base::Class& ZKPCustomField::runtimeClass =
-    base::ClassBuilder<ZKPCustomField>("ZKPCustomField")
-        .property("customFieldDict", &ZKPCustomField::customFieldDict_)
-        .protocol("Coding");
+    base::ClassBuilder<ZKPCustomField>::lazy("ZKPCustomField", [](base::ClassBuilder<ZKPCustomField>& c) {
+        c.property("customFieldDict", &ZKPCustomField::customFieldDict_).protocol("Coding");
+    });
 
 ZKPCustomField::ZKPCustomField() {
     customFieldDict_.set(std::string(ZKP_V3_PREFS_CUSTOM_FIELDS_TYPE),

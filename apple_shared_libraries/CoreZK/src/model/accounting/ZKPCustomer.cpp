@@ -18,21 +18,22 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPCustomer::runtimeClass =
-    base::ClassBuilder<ZKPCustomer, ZKPContact>("ZKPCustomer")
-        .property("creditLimit", &ZKPCustomer::creditLimit_)
-        .property("salesTax", &ZKPCustomer::salesTax_)
-        .property("salesTaxCode", &ZKPCustomer::salesTaxCode_)
-        .property("terms", &ZKPCustomer::terms_)
-        .property("paymentMethod", &ZKPCustomer::paymentMethod_)
-        .property("deliveryMethod", &ZKPCustomer::deliveryMethod_)
-        .property("resaleNumber", &ZKPCustomer::resaleNumber_)
-        .property("note", &ZKPCustomer::note_)
-        .property("fetchedPaidInvoices", &ZKPCustomer::fetchedPaidInvoices_)
-        .property("fetchedEstimates", &ZKPCustomer::fetchedEstimates_)
-        .property("fetchedSalesReceipts", &ZKPCustomer::fetchedSalesReceipts_)
-        .property("fetchedReceivePayments", &ZKPCustomer::fetchedReceivePayments_)
-        .property("comparator", &ZKPCustomer::comparator, &ZKPCustomer::setComparator);
+const base::Class& ZKPCustomer::runtimeClass = base::ClassBuilder<ZKPCustomer, ZKPContact>::lazy(
+    "ZKPCustomer", [](base::ClassBuilder<ZKPCustomer, ZKPContact>& c) {
+        c.property("creditLimit", &ZKPCustomer::creditLimit_)
+            .property("salesTax", &ZKPCustomer::salesTax_)
+            .property("salesTaxCode", &ZKPCustomer::salesTaxCode_)
+            .property("terms", &ZKPCustomer::terms_)
+            .property("paymentMethod", &ZKPCustomer::paymentMethod_)
+            .property("deliveryMethod", &ZKPCustomer::deliveryMethod_)
+            .property("resaleNumber", &ZKPCustomer::resaleNumber_)
+            .property("note", &ZKPCustomer::note_)
+            .property("fetchedPaidInvoices", &ZKPCustomer::fetchedPaidInvoices_)
+            .property("fetchedEstimates", &ZKPCustomer::fetchedEstimates_)
+            .property("fetchedSalesReceipts", &ZKPCustomer::fetchedSalesReceipts_)
+            .property("fetchedReceivePayments", &ZKPCustomer::fetchedReceivePayments_)
+            .property("comparator", &ZKPCustomer::comparator, &ZKPCustomer::setComparator);
+    });
 
 namespace {
 

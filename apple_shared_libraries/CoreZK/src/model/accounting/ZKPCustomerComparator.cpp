@@ -7,7 +7,7 @@
 #include "model/accounting/ZKPJob.h"
 
 const base::Class& ZKPCustomerComparator::runtimeClass =
-    base::ClassBuilder<ZKPCustomerComparator>("ZKPCustomerComparator");
+    base::ClassBuilder<ZKPCustomerComparator>::lazy("ZKPCustomerComparator", [](auto&) {});
 
 namespace {
 

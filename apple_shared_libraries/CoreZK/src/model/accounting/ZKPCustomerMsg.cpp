@@ -2,7 +2,8 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKPCustomerMsg::runtimeClass = base::ClassBuilder<ZKPCustomerMsg, ZKPListEntity>("ZKPCustomerMsg");
+const base::Class& ZKPCustomerMsg::runtimeClass =
+    base::ClassBuilder<ZKPCustomerMsg, ZKPListEntity>::lazy("ZKPCustomerMsg", [](auto&) {});
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "base/ClassBuilder.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPCustomerRef::runtimeClass = base::ClassBuilder<ZKPCustomerRef, ZKPContactRef>("ZKPCustomerRef");
+const base::Class& ZKPCustomerRef::runtimeClass =
+    base::ClassBuilder<ZKPCustomerRef, ZKPContactRef>::lazy("ZKPCustomerRef", [](auto&) {});
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "model/accounting/ZKPNameRules.h"
 
 const base::Class& ZKPCustomerValidator::runtimeClass =
-    base::ClassBuilder<ZKPCustomerValidator, ZKPConfiguredClass>("ZKPCustomerValidator");
+    base::ClassBuilder<ZKPCustomerValidator, ZKPConfiguredClass>::lazy("ZKPCustomerValidator", [](auto&) {});
 
 ZKPValidationResult ZKPCustomerValidator::validateCustomerName(std::string_view name) const {
     if (isStandIn()) return refuseAsStandIn(503);

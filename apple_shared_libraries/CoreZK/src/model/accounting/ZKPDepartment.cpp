@@ -11,13 +11,14 @@
 #include "model/accounting/ZKPTrackingHierarchy.h"
 #include "model/accounting/ZKPV3Constants.h"
 
-const base::Class& ZKPDepartment::runtimeClass =
-    base::ClassBuilder<ZKPDepartment, ZKPListEntity>("ZKPDepartment")
-        .property("parentId", &ZKPDepartment::parentId_)
-        .property("fullyQualifiedName", &ZKPDepartment::fullyQualifiedName_)
-        .property("isSubDepartment", &ZKPDepartment::isSubDepartment_)
-        .protocol("Copying")
-        .protocol("Coding");
+const base::Class& ZKPDepartment::runtimeClass = base::ClassBuilder<ZKPDepartment, ZKPListEntity>::lazy(
+    "ZKPDepartment", [](base::ClassBuilder<ZKPDepartment, ZKPListEntity>& c) {
+        c.property("parentId", &ZKPDepartment::parentId_)
+            .property("fullyQualifiedName", &ZKPDepartment::fullyQualifiedName_)
+            .property("isSubDepartment", &ZKPDepartment::isSubDepartment_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include "base/Strings.h"
 #include "model/accounting/ZKPNameRules.h"
 
-const base::Class& ZKPDepartmentValidator::runtimeClass = base::ClassBuilder<ZKPDepartmentValidator, ZKPConfiguredClass>("ZKPDepartmentValidator");
+const base::Class& ZKPDepartmentValidator::runtimeClass =
+    base::ClassBuilder<ZKPDepartmentValidator, ZKPConfiguredClass>::lazy("ZKPDepartmentValidator",
+                                                                         [](auto&) {});
 
 ZKPValidationResult ZKPDepartmentValidator::validateDepartmentName(std::string_view name) const {
     if (name.empty()) return zkpValidationFailure(6650);

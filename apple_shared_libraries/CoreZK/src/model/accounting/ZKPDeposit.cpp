@@ -7,10 +7,11 @@
 #include "model/accounting/ZKPCodingValues.h"
 #include "model/accounting/ZKPV3TransactionConstants.h"
 
-const base::Class& ZKPDeposit::runtimeClass =
-    base::ClassBuilder<ZKPDeposit, ZKPTaxableTransaction>("ZKPDeposit")
-        .property("depositToAccount", &ZKPDeposit::depositToAccount_)
-        .property("cashBack", &ZKPDeposit::cashBack_);
+const base::Class& ZKPDeposit::runtimeClass = base::ClassBuilder<ZKPDeposit, ZKPTaxableTransaction>::lazy(
+    "ZKPDeposit", [](base::ClassBuilder<ZKPDeposit, ZKPTaxableTransaction>& c) {
+        c.property("depositToAccount", &ZKPDeposit::depositToAccount_)
+            .property("cashBack", &ZKPDeposit::cashBack_);
+    });
 
 namespace {
 

@@ -11,12 +11,14 @@
 using DepositLine = ZKPDepositLineItem;
 
 const base::Class& ZKPDepositLineItem::runtimeClass =
-    base::ClassBuilder<DepositLine, ZKPTransactionLineItem>("ZKPDepositLineItem")
-        .property("account", &DepositLine::account_)
-        .property("receivedFromContact", &DepositLine::receivedFromContact_)
-        .property("receivedFromType", &DepositLine::receivedFromType_)
-        .property("paymentMethod", &DepositLine::paymentMethod_)
-        .factory([] { return std::make_shared<DepositLine>(); });
+    base::ClassBuilder<DepositLine, ZKPTransactionLineItem>::lazy(
+        "ZKPDepositLineItem", [](base::ClassBuilder<DepositLine, ZKPTransactionLineItem>& c) {
+            c.property("account", &DepositLine::account_)
+                .property("receivedFromContact", &DepositLine::receivedFromContact_)
+                .property("receivedFromType", &DepositLine::receivedFromType_)
+                .property("paymentMethod", &DepositLine::paymentMethod_)
+                .factory([] { return std::make_shared<DepositLine>(); });
+        });
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPDepositToAccount::runtimeClass =
-    base::ClassBuilder<ZKPDepositToAccount, ZKPEntityBase>("ZKPDepositToAccount");
+    base::ClassBuilder<ZKPDepositToAccount, ZKPEntityBase>::lazy("ZKPDepositToAccount", [](auto&) {});
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPDiscount::runtimeClass = base::ClassBuilder<ZKPDiscount, ZKPItem>("ZKPDiscount");
+const base::Class& ZKPDiscount::runtimeClass =
+    base::ClassBuilder<ZKPDiscount, ZKPItem>::lazy("ZKPDiscount", [](auto&) {});
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include "base/Coder.h"
 #include "base/Format.h"
 
-const base::Class& ZKPEffectiveTaxRateInfo::runtimeClass =
-    base::ClassBuilder<ZKPEffectiveTaxRateInfo>("ZKPEffectiveTaxRateInfo")
-        .property("rateValue", &ZKPEffectiveTaxRateInfo::rateValue_)
-        .property("effectiveDate", &ZKPEffectiveTaxRateInfo::effectiveDate_)
-        .property("endDate", &ZKPEffectiveTaxRateInfo::endDate_)
-        .protocol("Copying")
-        .protocol("Coding");
+const base::Class& ZKPEffectiveTaxRateInfo::runtimeClass = base::ClassBuilder<ZKPEffectiveTaxRateInfo>::lazy(
+    "ZKPEffectiveTaxRateInfo", [](base::ClassBuilder<ZKPEffectiveTaxRateInfo>& c) {
+        c.property("rateValue", &ZKPEffectiveTaxRateInfo::rateValue_)
+            .property("effectiveDate", &ZKPEffectiveTaxRateInfo::effectiveDate_)
+            .property("endDate", &ZKPEffectiveTaxRateInfo::endDate_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPEmailAddress::runtimeClass =
-    base::ClassBuilder<ZKPEmailAddress, ZKPContactInfo>("ZKPEmailAddress").property("address", &ZKPEmailAddress::address_);
+const base::Class& ZKPEmailAddress::runtimeClass = base::ClassBuilder<ZKPEmailAddress, ZKPContactInfo>::lazy(
+    "ZKPEmailAddress", [](base::ClassBuilder<ZKPEmailAddress, ZKPContactInfo>& c) {
+        c.property("address", &ZKPEmailAddress::address_);
+    });
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include "utilities/ZKPUtilities.h"
 
 const base::Class& ZKPEmailAddressValidator::runtimeClass =
-    base::ClassBuilder<ZKPEmailAddressValidator, ZKPConfiguredClass>("ZKPEmailAddressValidator");
+    base::ClassBuilder<ZKPEmailAddressValidator, ZKPConfiguredClass>::lazy("ZKPEmailAddressValidator",
+                                                                           [](auto&) {});
 
 namespace {
 

@@ -2,4 +2,5 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKPEmployee::runtimeClass = base::ClassBuilder<ZKPEmployee, ZKPContact>("ZKPEmployee");
+const base::Class& ZKPEmployee::runtimeClass =
+    base::ClassBuilder<ZKPEmployee, ZKPContact>::lazy("ZKPEmployee", [](auto&) {});

@@ -5,7 +5,7 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPEnablingInformant::runtimeClass =
-    base::ClassBuilder<ZKPEnablingInformant, ZKPConfiguredClass>("ZKPEnablingInformant");
+    base::ClassBuilder<ZKPEnablingInformant, ZKPConfiguredClass>::lazy("ZKPEnablingInformant", [](auto&) {});
 
 std::shared_ptr<const ZKPEnablingInformant> ZKPEnablingInformant::configured() {
     return zkpConfiguredInstance<ZKPEnablingInformant>(ZKP_ENABLING_INFORMANT_KEY);

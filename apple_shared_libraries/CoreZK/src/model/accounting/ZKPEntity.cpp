@@ -6,7 +6,9 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPEntity::runtimeClass =
-    base::ClassBuilder<ZKPEntity>("ZKPEntity").property("id", &ZKPEntity::id_).property("type", &ZKPEntity::type_);
+    base::ClassBuilder<ZKPEntity>::lazy("ZKPEntity", [](base::ClassBuilder<ZKPEntity>& c) {
+        c.property("id", &ZKPEntity::id_).property("type", &ZKPEntity::type_);
+    });
 
 namespace {
 

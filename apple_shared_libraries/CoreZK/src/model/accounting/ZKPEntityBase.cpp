@@ -17,22 +17,23 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPEntityBase::runtimeClass =
-    base::ClassBuilder<ZKPEntityBase>("ZKPEntityBase")
-        .property("entityId", &ZKPEntityBase::entityId, &ZKPEntityBase::setEntityId)
-        .dynamic()
-        .property("internalId", &ZKPEntityBase::internalId_)
-        .property("externalId", &ZKPEntityBase::externalId, &ZKPEntityBase::setExternalId)
-        .dynamic()
-        .property("createTime", &ZKPEntityBase::createTime_)
-        .property("lastUpdateTime", &ZKPEntityBase::lastUpdateTime_)
-        .property("isDeleted", &ZKPEntityBase::isDeleted_)
-        .property("syncToken", &ZKPEntityBase::syncToken_)
-        .property("state", &ZKPEntityBase::state_)
-        .property("hasDetails", &ZKPEntityBase::hasDetails)
-        .property("hasBeenUpdated", &ZKPEntityBase::hasBeenUpdated)
-        .property("createOperationId", &ZKPEntityBase::createOperationId_)
-        .protocol("Copying")
-        .protocol("Coding");
+    base::ClassBuilder<ZKPEntityBase>::lazy("ZKPEntityBase", [](base::ClassBuilder<ZKPEntityBase>& c) {
+        c.property("entityId", &ZKPEntityBase::entityId, &ZKPEntityBase::setEntityId)
+            .dynamic()
+            .property("internalId", &ZKPEntityBase::internalId_)
+            .property("externalId", &ZKPEntityBase::externalId, &ZKPEntityBase::setExternalId)
+            .dynamic()
+            .property("createTime", &ZKPEntityBase::createTime_)
+            .property("lastUpdateTime", &ZKPEntityBase::lastUpdateTime_)
+            .property("isDeleted", &ZKPEntityBase::isDeleted_)
+            .property("syncToken", &ZKPEntityBase::syncToken_)
+            .property("state", &ZKPEntityBase::state_)
+            .property("hasDetails", &ZKPEntityBase::hasDetails)
+            .property("hasBeenUpdated", &ZKPEntityBase::hasBeenUpdated)
+            .property("createOperationId", &ZKPEntityBase::createOperationId_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 
@@ -237,10 +238,14 @@ std::string ZKPEntityBase::v3EntityType(const base::Class& cls) {
     return cachedName(cls, &ClassNameCache::v3EntityTypes, &ClassNames::v3EntityType, derivedV3EntityType);
 }
 
-bool ZKPEntityBase::registerEntityClassNames(std::string className, ClassNames names) {
+bool ZKPEntityBase::registerEntityClassNames(std::string_view className, GivenClassNames names) {
+    auto owned = [](const std::optional<std::string_view>& text) {
+        return text ? OptionalString(std::string(*text)) : OptionalString();
+    };
+    ClassNames held{owned(names.entityType), owned(names.v3EntityType)};
     ClassNameCache& cache = classNames();
     std::lock_guard lock(cache.lock);
-    cache.given.insert_or_assign(std::move(className), std::move(names));
+    cache.given.insert_or_assign(std::string(className), std::move(held));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Class.h"
@@ -33,7 +34,7 @@
 // that the JSON holds their exact text, never a double.
 //
 // The contract of an entity class. Every subclass (directly or through ZKPListEntity) follows it:
-// 1. Registration. The class registers itself once in its .cpp with base::ClassBuilder<Class, Super> under
+// 1. Registration. The class registers itself once in its .cpp with base::ClassBuilder<Class, Super>::lazy under
 //    its documented name, with its properties; copying and hollow instances make the receiver's class by it.
 // 2. Class names. entityType() and v3EntityType() derive from the class name (ZKPPaymentMethod:
 //    "paymentMethod" and "PaymentMethod"; a final "s" leaves the V3 name: ZKPTerms gives "Term"). A class
@@ -149,7 +150,12 @@ public:
         OptionalString entityType;
         OptionalString v3EntityType;
     };
-    static bool registerEntityClassNames(std::string className, ClassNames names);
+    // The names as a registration gives them (copied): a static initialiser makes no strings of its own.
+    struct GivenClassNames {
+        std::optional<std::string_view> entityType;
+        std::optional<std::string_view> v3EntityType;
+    };
+    static bool registerEntityClassNames(std::string_view className, GivenClassNames names);
 
     // A new instance of the class (its constructor's defaults apply) holding only the id; null for no id
     // or a class that is no entity.

@@ -7,14 +7,15 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPEntityState::runtimeClass =
-    base::ClassBuilder<ZKPEntityState>("ZKPEntityState")
-        .property("messageCode", &ZKPEntityState::messageCode_)
-        .property("messageDescription", &ZKPEntityState::messageDescription_)
-        .property("stateCode", &ZKPEntityState::stateCode_)
-        .property("stateDescription", &ZKPEntityState::stateDescription_)
-        .property("isError", &ZKPEntityState::isError_)
-        .property("syncDate", &ZKPEntityState::syncDate_)
-        .protocol("Coding");
+    base::ClassBuilder<ZKPEntityState>::lazy("ZKPEntityState", [](base::ClassBuilder<ZKPEntityState>& c) {
+        c.property("messageCode", &ZKPEntityState::messageCode_)
+            .property("messageDescription", &ZKPEntityState::messageDescription_)
+            .property("stateCode", &ZKPEntityState::stateCode_)
+            .property("stateDescription", &ZKPEntityState::stateDescription_)
+            .property("isError", &ZKPEntityState::isError_)
+            .property("syncDate", &ZKPEntityState::syncDate_)
+            .protocol("Coding");
+    });
 
 namespace {
 

@@ -21,16 +21,17 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPEstimate::runtimeClass =
-    base::ClassBuilder<ZKPEstimate, ZKPSalesTransaction>("ZKPEstimate")
-        .property("estimateNumber", &ZKPEstimate::estimateNumber_)
-        .property("isActive", &ZKPEstimate::isActive_)
-        .property("acceptedBy", &ZKPEstimate::acceptedBy_)
-        .property("expirationDate", &ZKPEstimate::expirationDate_)
-        .property("acceptedDate", &ZKPEstimate::acceptedDate_)
-        .property("signatureImageAttachable", &ZKPEstimate::signatureImageAttachable_)
-        .property("numDaysExpired", &ZKPEstimate::numDaysExpired, &ZKPEstimate::setNumDaysExpired)
-        .property("localizedStatus", &ZKPEstimate::localizedStatus);
+const base::Class& ZKPEstimate::runtimeClass = base::ClassBuilder<ZKPEstimate, ZKPSalesTransaction>::lazy(
+    "ZKPEstimate", [](base::ClassBuilder<ZKPEstimate, ZKPSalesTransaction>& c) {
+        c.property("estimateNumber", &ZKPEstimate::estimateNumber_)
+            .property("isActive", &ZKPEstimate::isActive_)
+            .property("acceptedBy", &ZKPEstimate::acceptedBy_)
+            .property("expirationDate", &ZKPEstimate::expirationDate_)
+            .property("acceptedDate", &ZKPEstimate::acceptedDate_)
+            .property("signatureImageAttachable", &ZKPEstimate::signatureImageAttachable_)
+            .property("numDaysExpired", &ZKPEstimate::numDaysExpired, &ZKPEstimate::setNumDaysExpired)
+            .property("localizedStatus", &ZKPEstimate::localizedStatus);
+    });
 
 namespace {
 

@@ -10,16 +10,18 @@
 #include "model/accounting/ZKPV3ReportConstants.h"
 
 const base::Class& ZKPFinancialReport::runtimeClass =
-    base::ClassBuilder<ZKPFinancialReport, ZKPEntityBase>("ZKPFinancialReport")
-        .property("reportId", &ZKPFinancialReport::reportId_)
-        .property("name", &ZKPFinancialReport::name_)
-        .property("accountingMethod", &ZKPFinancialReport::accountingMethod_)
-        .property("startDateInclusive", &ZKPFinancialReport::startDateInclusive_)
-        .property("endDateInclusive", &ZKPFinancialReport::endDateInclusive_)
-        .property("creationTime", &ZKPFinancialReport::creationTime_)
-        .property("jsonData", &ZKPFinancialReport::jsonData_)
-        .property("totalColumnIndex", &ZKPFinancialReport::totalColumnIndex)
-        .property("groupedReportListForDisplay", &ZKPFinancialReport::groupedReportListForDisplay_);
+    base::ClassBuilder<ZKPFinancialReport, ZKPEntityBase>::lazy(
+        "ZKPFinancialReport", [](base::ClassBuilder<ZKPFinancialReport, ZKPEntityBase>& c) {
+            c.property("reportId", &ZKPFinancialReport::reportId_)
+                .property("name", &ZKPFinancialReport::name_)
+                .property("accountingMethod", &ZKPFinancialReport::accountingMethod_)
+                .property("startDateInclusive", &ZKPFinancialReport::startDateInclusive_)
+                .property("endDateInclusive", &ZKPFinancialReport::endDateInclusive_)
+                .property("creationTime", &ZKPFinancialReport::creationTime_)
+                .property("jsonData", &ZKPFinancialReport::jsonData_)
+                .property("totalColumnIndex", &ZKPFinancialReport::totalColumnIndex)
+                .property("groupedReportListForDisplay", &ZKPFinancialReport::groupedReportListForDisplay_);
+        });
 
 namespace {
 

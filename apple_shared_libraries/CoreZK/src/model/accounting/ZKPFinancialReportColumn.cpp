@@ -5,11 +5,13 @@
 #include "model/accounting/ZKPV3ReportConstants.h"
 
 const base::Class& ZKPFinancialReportColumn::runtimeClass =
-    base::ClassBuilder<ZKPFinancialReportColumn>("ZKPFinancialReportColumn")
-        .property("title", &ZKPFinancialReportColumn::title_)
-        .property("type", &ZKPFinancialReportColumn::type_)
-        .property("startDate", &ZKPFinancialReportColumn::startDate_)
-        .property("endDate", &ZKPFinancialReportColumn::endDate_);
+    base::ClassBuilder<ZKPFinancialReportColumn>::lazy(
+        "ZKPFinancialReportColumn", [](base::ClassBuilder<ZKPFinancialReportColumn>& c) {
+            c.property("title", &ZKPFinancialReportColumn::title_)
+                .property("type", &ZKPFinancialReportColumn::type_)
+                .property("startDate", &ZKPFinancialReportColumn::startDate_)
+                .property("endDate", &ZKPFinancialReportColumn::endDate_);
+        });
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPFinancialReportGroupedRow::runtimeClass =
-    base::ClassBuilder<ZKPFinancialReportGroupedRow>("ZKPFinancialReportGroupedRow")
-        .property("data", &ZKPFinancialReportGroupedRow::data_)
-        .property("isTotalRow", &ZKPFinancialReportGroupedRow::isTotalRow_)
-        .property("level", &ZKPFinancialReportGroupedRow::level_);
+    base::ClassBuilder<ZKPFinancialReportGroupedRow>::lazy(
+        "ZKPFinancialReportGroupedRow", [](base::ClassBuilder<ZKPFinancialReportGroupedRow>& c) {
+            c.property("data", &ZKPFinancialReportGroupedRow::data_)
+                .property("isTotalRow", &ZKPFinancialReportGroupedRow::isTotalRow_)
+                .property("level", &ZKPFinancialReportGroupedRow::level_);
+        });

@@ -11,14 +11,16 @@
 #include "oauth/OAuthRealmInfo.h"
 
 const base::Class& ZKPFinancialReportRequest::runtimeClass =
-    base::ClassBuilder<ZKPFinancialReportRequest>("ZKPFinancialReportRequest")
-        .property("reportName", &ZKPFinancialReportRequest::reportName_)
-        .property("dateMacro", &ZKPFinancialReportRequest::dateMacro_)
-        .property("startDate", &ZKPFinancialReportRequest::startDate_)
-        .property("endDate", &ZKPFinancialReportRequest::endDate_)
-        .property("accountingMethod", &ZKPFinancialReportRequest::accountingMethod_)
-        .property("groupingPeriod", &ZKPFinancialReportRequest::groupingPeriod_)
-        .property("ignoreGroupingPeriod", &ZKPFinancialReportRequest::ignoreGroupingPeriod_);
+    base::ClassBuilder<ZKPFinancialReportRequest>::lazy(
+        "ZKPFinancialReportRequest", [](base::ClassBuilder<ZKPFinancialReportRequest>& c) {
+            c.property("reportName", &ZKPFinancialReportRequest::reportName_)
+                .property("dateMacro", &ZKPFinancialReportRequest::dateMacro_)
+                .property("startDate", &ZKPFinancialReportRequest::startDate_)
+                .property("endDate", &ZKPFinancialReportRequest::endDate_)
+                .property("accountingMethod", &ZKPFinancialReportRequest::accountingMethod_)
+                .property("groupingPeriod", &ZKPFinancialReportRequest::groupingPeriod_)
+                .property("ignoreGroupingPeriod", &ZKPFinancialReportRequest::ignoreGroupingPeriod_);
+        });
 
 namespace {
 

@@ -4,14 +4,15 @@
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPV3ReportConstants.h"
 
-const base::Class& ZKPFinancialReportRow::runtimeClass =
-    base::ClassBuilder<ZKPFinancialReportRow>("ZKPFinancialReportRow")
-        .property("groupName", &ZKPFinancialReportRow::groupName_)
-        .property("type", &ZKPFinancialReportRow::type_)
-        .property("accountId", &ZKPFinancialReportRow::accountId_)
-        .property("accountName", &ZKPFinancialReportRow::accountName_)
-        .property("summaryAccountLabel", &ZKPFinancialReportRow::summaryAccountLabel_)
-        .property("subRowList", &ZKPFinancialReportRow::subRowList_);
+const base::Class& ZKPFinancialReportRow::runtimeClass = base::ClassBuilder<ZKPFinancialReportRow>::lazy(
+    "ZKPFinancialReportRow", [](base::ClassBuilder<ZKPFinancialReportRow>& c) {
+        c.property("groupName", &ZKPFinancialReportRow::groupName_)
+            .property("type", &ZKPFinancialReportRow::type_)
+            .property("accountId", &ZKPFinancialReportRow::accountId_)
+            .property("accountName", &ZKPFinancialReportRow::accountName_)
+            .property("summaryAccountLabel", &ZKPFinancialReportRow::summaryAccountLabel_)
+            .property("subRowList", &ZKPFinancialReportRow::subRowList_);
+    });
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPGeoLocation::runtimeClass =
-    base::ClassBuilder<ZKPGeoLocation>("ZKPGeoLocation")
-        .property("latitude", &ZKPGeoLocation::latitude, &ZKPGeoLocation::setLatitude)
-        .property("longitude", &ZKPGeoLocation::longitude, &ZKPGeoLocation::setLongitude)
-        .property("isValid", &ZKPGeoLocation::isValid, &ZKPGeoLocation::setIsValid)
-        .protocol("Copying")
-        .protocol("Coding");
+    base::ClassBuilder<ZKPGeoLocation>::lazy("ZKPGeoLocation", [](base::ClassBuilder<ZKPGeoLocation>& c) {
+        c.property("latitude", &ZKPGeoLocation::latitude, &ZKPGeoLocation::setLatitude)
+            .property("longitude", &ZKPGeoLocation::longitude, &ZKPGeoLocation::setLongitude)
+            .property("isValid", &ZKPGeoLocation::isValid, &ZKPGeoLocation::setIsValid)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 

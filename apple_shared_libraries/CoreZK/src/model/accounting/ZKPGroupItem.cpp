@@ -8,8 +8,9 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPGroupItem::runtimeClass =
-    base::ClassBuilder<ZKPGroupItem, ZKPItem>("ZKPGroupItem").property("items", &ZKPGroupItem::items_);
+const base::Class& ZKPGroupItem::runtimeClass = base::ClassBuilder<ZKPGroupItem, ZKPItem>::lazy(
+    "ZKPGroupItem",
+    [](base::ClassBuilder<ZKPGroupItem, ZKPItem>& c) { c.property("items", &ZKPGroupItem::items_); });
 
 namespace {
 

@@ -25,18 +25,19 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPInvoice::runtimeClass =
-    base::ClassBuilder<ZKPInvoice, ZKPSalesTransaction>("ZKPInvoice")
-        .property("invoiceNumber", &ZKPInvoice::invoiceNumber_)
-        .property("allowOvrPayment", &ZKPInvoice::allowOvrPayment_)
-        .property("allowOnlinePayment", &ZKPInvoice::allowOnlinePayment_)
-        .property("allowOnlineACHPayment", &ZKPInvoice::allowOnlineACHPayment_)
-        .property("allowOnlineCreditCardPayment", &ZKPInvoice::allowOnlineCreditCardPayment_)
-        .property("eInvoiceStatus", &ZKPInvoice::eInvoiceStatus_)
-        .property("arAccount", &ZKPInvoice::arAccount_)
-        .property("estimates", &ZKPInvoice::estimates_)
-        .property("paymentAmount", &ZKPInvoice::paymentAmount_)
-        .property("hasPayment", &ZKPInvoice::hasPayment);
+const base::Class& ZKPInvoice::runtimeClass = base::ClassBuilder<ZKPInvoice, ZKPSalesTransaction>::lazy(
+    "ZKPInvoice", [](base::ClassBuilder<ZKPInvoice, ZKPSalesTransaction>& c) {
+        c.property("invoiceNumber", &ZKPInvoice::invoiceNumber_)
+            .property("allowOvrPayment", &ZKPInvoice::allowOvrPayment_)
+            .property("allowOnlinePayment", &ZKPInvoice::allowOnlinePayment_)
+            .property("allowOnlineACHPayment", &ZKPInvoice::allowOnlineACHPayment_)
+            .property("allowOnlineCreditCardPayment", &ZKPInvoice::allowOnlineCreditCardPayment_)
+            .property("eInvoiceStatus", &ZKPInvoice::eInvoiceStatus_)
+            .property("arAccount", &ZKPInvoice::arAccount_)
+            .property("estimates", &ZKPInvoice::estimates_)
+            .property("paymentAmount", &ZKPInvoice::paymentAmount_)
+            .property("hasPayment", &ZKPInvoice::hasPayment);
+    });
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPInvoicePayment::runtimeClass =
-    base::ClassBuilder<ZKPInvoicePayment, ZKPPaymentSplit>("ZKPInvoicePayment").factory([] {
-        return std::make_shared<ZKPInvoicePayment>();
-    });
+    base::ClassBuilder<ZKPInvoicePayment, ZKPPaymentSplit>::lazy(
+        "ZKPInvoicePayment", [](base::ClassBuilder<ZKPInvoicePayment, ZKPPaymentSplit>& c) {
+            c.factory([] { return std::make_shared<ZKPInvoicePayment>(); });
+        });
 
 namespace {
 

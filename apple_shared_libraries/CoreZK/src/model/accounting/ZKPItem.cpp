@@ -21,32 +21,33 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPItem::runtimeClass =
-    base::ClassBuilder<ZKPItem, ZKPListEntity>("ZKPItem")
-        .property("type", &ZKPItem::type_)
-        .property("unitPrice", &ZKPItem::unitPrice_)
-        .property("ratePercent", &ZKPItem::ratePercent_)
-        .property("taxable", &ZKPItem::taxable_)
-        .property("descriptionText", &ZKPItem::descriptionText_)
-        .property("salesTaxCode", &ZKPItem::salesTaxCode_)
-        .property("purchaseTaxCode", &ZKPItem::purchaseTaxCode_)
-        .property("quantity", &ZKPItem::quantity_)
-        .property("qtyOnHand", &ZKPItem::qtyOnHand_)
-        .property("invStartDate", &ZKPItem::invStartDate_)
-        .property("isGroupMember", &ZKPItem::isGroupMember_)
-        .property("isSubItem", &ZKPItem::isSubItem_)
-        .property("trackQtyOnHand", &ZKPItem::trackQtyOnHand_)
-        .property("isParentItem", &ZKPItem::isParentItem_)
-        .property("parentItemRef", &ZKPItem::parentItemRef_)
-        .property("incomeAccount", &ZKPItem::incomeAccount_)
-        .property("assetAccount", &ZKPItem::assetAccount_)
-        .property("expenseAccount", &ZKPItem::expenseAccount_)
-        .property("purchaseCost", &ZKPItem::purchaseCost_)
-        .property("purchaseDescription", &ZKPItem::purchaseDescription_)
-        .property("priceIncludesTax", &ZKPItem::priceIncludesTax_)
-        .property("priceIncludesPurchaseTax", &ZKPItem::priceIncludesPurchaseTax_)
-        .protocol("Copying")
-        .protocol("Coding");
+const base::Class& ZKPItem::runtimeClass = base::ClassBuilder<ZKPItem, ZKPListEntity>::lazy(
+    "ZKPItem", [](base::ClassBuilder<ZKPItem, ZKPListEntity>& c) {
+        c.property("type", &ZKPItem::type_)
+            .property("unitPrice", &ZKPItem::unitPrice_)
+            .property("ratePercent", &ZKPItem::ratePercent_)
+            .property("taxable", &ZKPItem::taxable_)
+            .property("descriptionText", &ZKPItem::descriptionText_)
+            .property("salesTaxCode", &ZKPItem::salesTaxCode_)
+            .property("purchaseTaxCode", &ZKPItem::purchaseTaxCode_)
+            .property("quantity", &ZKPItem::quantity_)
+            .property("qtyOnHand", &ZKPItem::qtyOnHand_)
+            .property("invStartDate", &ZKPItem::invStartDate_)
+            .property("isGroupMember", &ZKPItem::isGroupMember_)
+            .property("isSubItem", &ZKPItem::isSubItem_)
+            .property("trackQtyOnHand", &ZKPItem::trackQtyOnHand_)
+            .property("isParentItem", &ZKPItem::isParentItem_)
+            .property("parentItemRef", &ZKPItem::parentItemRef_)
+            .property("incomeAccount", &ZKPItem::incomeAccount_)
+            .property("assetAccount", &ZKPItem::assetAccount_)
+            .property("expenseAccount", &ZKPItem::expenseAccount_)
+            .property("purchaseCost", &ZKPItem::purchaseCost_)
+            .property("purchaseDescription", &ZKPItem::purchaseDescription_)
+            .property("priceIncludesTax", &ZKPItem::priceIncludesTax_)
+            .property("priceIncludesPurchaseTax", &ZKPItem::priceIncludesPurchaseTax_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 

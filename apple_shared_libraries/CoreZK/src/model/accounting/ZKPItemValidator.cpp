@@ -6,7 +6,7 @@
 #include "model/accounting/ZKPNameRules.h"
 
 const base::Class& ZKPItemValidator::runtimeClass =
-    base::ClassBuilder<ZKPItemValidator, ZKPConfiguredClass>("ZKPItemValidator");
+    base::ClassBuilder<ZKPItemValidator, ZKPConfiguredClass>::lazy("ZKPItemValidator", [](auto&) {});
 
 std::optional<base::Decimal> ZKPItemValidator::maxItemUnitPrice() const {
     return ZKPAppConfig::configuration()->decimalNumberForKey("maximumUnitPrice");

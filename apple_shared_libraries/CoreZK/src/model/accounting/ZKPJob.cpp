@@ -11,12 +11,13 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPJob::runtimeClass = base::ClassBuilder<ZKPJob, ZKPCustomer>("ZKPJob")
-                                              .property("parent", &ZKPJob::parent, &ZKPJob::setParent)
-                                              .property("parentCustomer", &ZKPJob::parentCustomer_)
-                                              .property("topLevelCustomer", &ZKPJob::topLevelCustomer,
-                                                        &ZKPJob::setTopLevelCustomer)
-                                              .property("billWithParent", &ZKPJob::billWithParent_);
+const base::Class& ZKPJob::runtimeClass =
+    base::ClassBuilder<ZKPJob, ZKPCustomer>::lazy("ZKPJob", [](base::ClassBuilder<ZKPJob, ZKPCustomer>& c) {
+        c.property("parent", &ZKPJob::parent, &ZKPJob::setParent)
+            .property("parentCustomer", &ZKPJob::parentCustomer_)
+            .property("topLevelCustomer", &ZKPJob::topLevelCustomer, &ZKPJob::setTopLevelCustomer)
+            .property("billWithParent", &ZKPJob::billWithParent_);
+    });
 
 namespace {
 

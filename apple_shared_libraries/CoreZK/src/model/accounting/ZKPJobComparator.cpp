@@ -12,7 +12,7 @@
 #include "model/accounting/ZKPJob.h"
 
 const base::Class& ZKPJobComparator::runtimeClass =
-    base::ClassBuilder<ZKPJobComparator, ZKPCustomerComparator>("ZKPJobComparator");
+    base::ClassBuilder<ZKPJobComparator, ZKPCustomerComparator>::lazy("ZKPJobComparator", [](auto&) {});
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "base/ClassBuilder.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPJobRef::runtimeClass = base::ClassBuilder<ZKPJobRef, ZKPCustomerRef>("ZKPJobRef");
+const base::Class& ZKPJobRef::runtimeClass =
+    base::ClassBuilder<ZKPJobRef, ZKPCustomerRef>::lazy("ZKPJobRef", [](auto&) {});
 
 namespace {
 

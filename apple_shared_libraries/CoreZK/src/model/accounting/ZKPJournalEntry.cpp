@@ -7,9 +7,11 @@
 #include "model/accounting/ZKPCodingValues.h"
 
 const base::Class& ZKPJournalEntry::runtimeClass =
-    base::ClassBuilder<ZKPJournalEntry, ZKPTaxableTransaction>("ZKPJournalEntry")
-        .property("adjustment", &ZKPJournalEntry::adjustment_)
-        .property("docNumber", &ZKPJournalEntry::docNumber_);
+    base::ClassBuilder<ZKPJournalEntry, ZKPTaxableTransaction>::lazy(
+        "ZKPJournalEntry", [](base::ClassBuilder<ZKPJournalEntry, ZKPTaxableTransaction>& c) {
+            c.property("adjustment", &ZKPJournalEntry::adjustment_)
+                .property("docNumber", &ZKPJournalEntry::docNumber_);
+        });
 
 namespace {
 

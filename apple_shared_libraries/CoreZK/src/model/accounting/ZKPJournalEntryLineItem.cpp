@@ -14,15 +14,17 @@
 using JournalLine = ZKPJournalEntryLineItem;
 
 const base::Class& ZKPJournalEntryLineItem::runtimeClass =
-    base::ClassBuilder<JournalLine, ZKPTransactionLineItem>("ZKPJournalEntryLineItem")
-        .property("account", &JournalLine::account_)
-        .property("postingType", &JournalLine::postingType_)
-        .property("entityRef", &JournalLine::entityRef_)
-        .property("detailType", &JournalLine::detailType_)
-        .property("entityType", &JournalLine::entityType_)
-        .property("department", &JournalLine::department_)
-        .property("taxApplicableOn", &JournalLine::taxApplicableOn_)
-        .factory([] { return std::make_shared<JournalLine>(); });
+    base::ClassBuilder<JournalLine, ZKPTransactionLineItem>::lazy(
+        "ZKPJournalEntryLineItem", [](base::ClassBuilder<JournalLine, ZKPTransactionLineItem>& c) {
+            c.property("account", &JournalLine::account_)
+                .property("postingType", &JournalLine::postingType_)
+                .property("entityRef", &JournalLine::entityRef_)
+                .property("detailType", &JournalLine::detailType_)
+                .property("entityType", &JournalLine::entityType_)
+                .property("department", &JournalLine::department_)
+                .property("taxApplicableOn", &JournalLine::taxApplicableOn_)
+                .factory([] { return std::make_shared<JournalLine>(); });
+        });
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPLineItemGroup::runtimeClass =
-    base::ClassBuilder<ZKPLineItemGroup, ZKPTransactionLineItem>("ZKPLineItemGroup")
-        .property("lineItems", &ZKPLineItemGroup::lineItems, &ZKPLineItemGroup::setLineItems);
+    base::ClassBuilder<ZKPLineItemGroup, ZKPTransactionLineItem>::lazy(
+        "ZKPLineItemGroup", [](base::ClassBuilder<ZKPLineItemGroup, ZKPTransactionLineItem>& c) {
+            c.property("lineItems", &ZKPLineItemGroup::lineItems, &ZKPLineItemGroup::setLineItems);
+        });
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPListEntity::runtimeClass =
-    base::ClassBuilder<ZKPListEntity, ZKPEntityBase>("ZKPListEntity")
-        .property("name", &ZKPListEntity::name_)
-        .property("isActive", &ZKPListEntity::isActive_);
+const base::Class& ZKPListEntity::runtimeClass = base::ClassBuilder<ZKPListEntity, ZKPEntityBase>::lazy(
+    "ZKPListEntity", [](base::ClassBuilder<ZKPListEntity, ZKPEntityBase>& c) {
+        c.property("name", &ZKPListEntity::name_).property("isActive", &ZKPListEntity::isActive_);
+    });
 
 namespace {
 

@@ -7,13 +7,14 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPListEntityRef::runtimeClass =
-    base::ClassBuilder<ZKPListEntityRef>("ZKPListEntityRef")
-        .property("internalId", &ZKPListEntityRef::internalId, &ZKPListEntityRef::setInternalId)
-        .property("externalId", &ZKPListEntityRef::externalId, &ZKPListEntityRef::setExternalId)
-        .property("name", &ZKPListEntityRef::name, &ZKPListEntityRef::setName)
-        .protocol("Copying")
-        .protocol("Coding");
+const base::Class& ZKPListEntityRef::runtimeClass = base::ClassBuilder<ZKPListEntityRef>::lazy(
+    "ZKPListEntityRef", [](base::ClassBuilder<ZKPListEntityRef>& c) {
+        c.property("internalId", &ZKPListEntityRef::internalId, &ZKPListEntityRef::setInternalId)
+            .property("externalId", &ZKPListEntityRef::externalId, &ZKPListEntityRef::setExternalId)
+            .property("name", &ZKPListEntityRef::name, &ZKPListEntityRef::setName)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 

@@ -3,4 +3,4 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPOverrideItemAccount::runtimeClass =
-    base::ClassBuilder<ZKPOverrideItemAccount, ZKPEntityBase>("ZKPOverrideItemAccount");
+    base::ClassBuilder<ZKPOverrideItemAccount, ZKPEntityBase>::lazy("ZKPOverrideItemAccount", [](auto&) {});

@@ -5,11 +5,12 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPPayment::runtimeClass =
-    base::ClassBuilder<ZKPPayment, ZKPTransaction>("ZKPPayment")
-        .property("customer", &ZKPPayment::customer_)
-        .property("txnPaymentsArray", &ZKPPayment::txnPaymentsArray, &ZKPPayment::setTxnPaymentsArray)
-        .factory([] { return std::make_shared<ZKPPayment>(); });
+const base::Class& ZKPPayment::runtimeClass = base::ClassBuilder<ZKPPayment, ZKPTransaction>::lazy(
+    "ZKPPayment", [](base::ClassBuilder<ZKPPayment, ZKPTransaction>& c) {
+        c.property("customer", &ZKPPayment::customer_)
+            .property("txnPaymentsArray", &ZKPPayment::txnPaymentsArray, &ZKPPayment::setTxnPaymentsArray)
+            .factory([] { return std::make_shared<ZKPPayment>(); });
+    });
 
 namespace {
 

@@ -10,14 +10,15 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPPaymentInfo::runtimeClass =
-    base::ClassBuilder<ZKPPaymentInfo>("ZKPPaymentInfo")
-        .property("txnType", &ZKPPaymentInfo::txnType_)
-        .property("txnId", &ZKPPaymentInfo::txnId_)
-        .property("paymentId", &ZKPPaymentInfo::paymentId_)
-        .property("amount", &ZKPPaymentInfo::amount, &ZKPPaymentInfo::setAmount)
-        .property("transaction", &ZKPPaymentInfo::transaction_)
-        .protocol("Copying")
-        .protocol("Coding");
+    base::ClassBuilder<ZKPPaymentInfo>::lazy("ZKPPaymentInfo", [](base::ClassBuilder<ZKPPaymentInfo>& c) {
+        c.property("txnType", &ZKPPaymentInfo::txnType_)
+            .property("txnId", &ZKPPaymentInfo::txnId_)
+            .property("paymentId", &ZKPPaymentInfo::paymentId_)
+            .property("amount", &ZKPPaymentInfo::amount, &ZKPPaymentInfo::setAmount)
+            .property("transaction", &ZKPPaymentInfo::transaction_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 namespace {
 

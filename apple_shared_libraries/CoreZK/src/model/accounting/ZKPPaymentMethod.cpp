@@ -13,9 +13,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPPaymentMethod::runtimeClass =
-    base::ClassBuilder<ZKPPaymentMethod, ZKPListEntity>("ZKPPaymentMethod")
-        .property("paymentType", &ZKPPaymentMethod::paymentType_);
+const base::Class& ZKPPaymentMethod::runtimeClass = base::ClassBuilder<ZKPPaymentMethod, ZKPListEntity>::lazy(
+    "ZKPPaymentMethod", [](base::ClassBuilder<ZKPPaymentMethod, ZKPListEntity>& c) {
+        c.property("paymentType", &ZKPPaymentMethod::paymentType_);
+    });
 
 namespace {
 

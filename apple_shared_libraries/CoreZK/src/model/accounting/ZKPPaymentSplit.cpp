@@ -5,10 +5,11 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPPaymentSplit::runtimeClass =
-    base::ClassBuilder<ZKPPaymentSplit>("ZKPPaymentSplit")
-        .property("amount", &ZKPPaymentSplit::amount_)
-        .property("txnId", &ZKPPaymentSplit::txnId_)
-        .factory([] { return std::make_shared<ZKPPaymentSplit>(); });
+    base::ClassBuilder<ZKPPaymentSplit>::lazy("ZKPPaymentSplit", [](base::ClassBuilder<ZKPPaymentSplit>& c) {
+        c.property("amount", &ZKPPaymentSplit::amount_)
+            .property("txnId", &ZKPPaymentSplit::txnId_)
+            .factory([] { return std::make_shared<ZKPPaymentSplit>(); });
+    });
 
 namespace {
 

@@ -49,28 +49,29 @@ std::string listText(const Payment::HeldList& list) {
 
 }  // namespace
 
-const base::Class& ZKPPaymentTransaction::runtimeClass =
-    base::ClassBuilder<Payment, ZKPTransaction>("ZKPPaymentTransaction")
-        .property("contact", &Payment::contact, &Payment::setContact)
-        .property("paymentNumber", &Payment::paymentNumber_)
-        .property(
-            "txnLineItems", "T@\"NSMutableArray\",&,N,V_txnLineItems",
-            [](const Payment& payment) { return listValue(payment.txnLineItems()); },
-            [](Payment& payment, const base::Value& value) {
-                std::optional<PaymentInfoList> lines;
-                if (!listFromValue(value, lines)) return false;
-                payment.setTxnLineItems(lines);
-                return true;
-            })
-        .property(
-            "removedTxnLineItems", "T@\"NSMutableArray\",&,N,V_removedTxnLineItems",
-            [](const Payment& payment) { return listValue(payment.removedTxnLineItems()); },
-            [](Payment& payment, const base::Value& value) {
-                std::optional<PaymentInfoList> lines;
-                if (!listFromValue(value, lines)) return false;
-                payment.setRemovedTxnLineItems(lines);
-                return true;
-            });
+const base::Class& ZKPPaymentTransaction::runtimeClass = base::ClassBuilder<Payment, ZKPTransaction>::lazy(
+    "ZKPPaymentTransaction", [](base::ClassBuilder<Payment, ZKPTransaction>& c) {
+        c.property("contact", &Payment::contact, &Payment::setContact)
+            .property("paymentNumber", &Payment::paymentNumber_)
+            .property(
+                "txnLineItems", "T@\"NSMutableArray\",&,N,V_txnLineItems",
+                [](const Payment& payment) { return listValue(payment.txnLineItems()); },
+                [](Payment& payment, const base::Value& value) {
+                    std::optional<PaymentInfoList> lines;
+                    if (!listFromValue(value, lines)) return false;
+                    payment.setTxnLineItems(lines);
+                    return true;
+                })
+            .property(
+                "removedTxnLineItems", "T@\"NSMutableArray\",&,N,V_removedTxnLineItems",
+                [](const Payment& payment) { return listValue(payment.removedTxnLineItems()); },
+                [](Payment& payment, const base::Value& value) {
+                    std::optional<PaymentInfoList> lines;
+                    if (!listFromValue(value, lines)) return false;
+                    payment.setRemovedTxnLineItems(lines);
+                    return true;
+                });
+    });
 
 // ---- Lines
 

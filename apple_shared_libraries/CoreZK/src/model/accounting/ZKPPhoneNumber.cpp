@@ -9,8 +9,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPPhoneNumber::runtimeClass =
-    base::ClassBuilder<ZKPPhoneNumber, ZKPContactInfo>("ZKPPhoneNumber").property("number", &ZKPPhoneNumber::number_);
+const base::Class& ZKPPhoneNumber::runtimeClass = base::ClassBuilder<ZKPPhoneNumber, ZKPContactInfo>::lazy(
+    "ZKPPhoneNumber", [](base::ClassBuilder<ZKPPhoneNumber, ZKPContactInfo>& c) {
+        c.property("number", &ZKPPhoneNumber::number_);
+    });
 
 namespace {
 

@@ -2,4 +2,6 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKPPhoneNumberValidator::runtimeClass = base::ClassBuilder<ZKPPhoneNumberValidator, ZKPConfiguredClass>("ZKPPhoneNumberValidator");
+const base::Class& ZKPPhoneNumberValidator::runtimeClass =
+    base::ClassBuilder<ZKPPhoneNumberValidator, ZKPConfiguredClass>::lazy("ZKPPhoneNumberValidator",
+                                                                          [](auto&) {});

@@ -15,13 +15,14 @@
 #include "model/accounting/ZKPJob.h"
 #include "model/accounting/ZKPVendor.h"
 
-const base::Class& ZKPPurchase::runtimeClass =
-    base::ClassBuilder<ZKPPurchase, ZKPPurchaseTransaction>("ZKPPurchase")
-        .property("purchaseType", &ZKPPurchase::purchaseType_)
-        .property("purchasedFrom", &ZKPPurchase::purchasedFrom_)
-        .property("paymentMethodId", &ZKPPurchase::paymentMethodId_)
-        .property("isPurchaseFromVendor", &ZKPPurchase::isPurchaseFromVendor)
-        .property("isPurchaseFromCustomer", &ZKPPurchase::isPurchaseFromCustomer);
+const base::Class& ZKPPurchase::runtimeClass = base::ClassBuilder<ZKPPurchase, ZKPPurchaseTransaction>::lazy(
+    "ZKPPurchase", [](base::ClassBuilder<ZKPPurchase, ZKPPurchaseTransaction>& c) {
+        c.property("purchaseType", &ZKPPurchase::purchaseType_)
+            .property("purchasedFrom", &ZKPPurchase::purchasedFrom_)
+            .property("paymentMethodId", &ZKPPurchase::paymentMethodId_)
+            .property("isPurchaseFromVendor", &ZKPPurchase::isPurchaseFromVendor)
+            .property("isPurchaseFromCustomer", &ZKPPurchase::isPurchaseFromCustomer);
+    });
 
 namespace {
 

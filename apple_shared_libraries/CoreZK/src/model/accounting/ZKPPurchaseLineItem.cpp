@@ -19,12 +19,14 @@
 using PurchaseLine = ZKPPurchaseLineItem;
 
 const base::Class& ZKPPurchaseLineItem::runtimeClass =
-    base::ClassBuilder<PurchaseLine, ZKPTransactionLineItem>("ZKPPurchaseLineItem")
-        .property("purchaseLineItemType", &PurchaseLine::purchaseLineItemType_)
-        .property("billableStatus", &PurchaseLine::billableStatus_)
-        .property("billedCustomer", &PurchaseLine::billedCustomer_)
-        .property("purchaseAccount", &PurchaseLine::purchaseAccount_)
-        .factory([] { return std::make_shared<PurchaseLine>(); });
+    base::ClassBuilder<PurchaseLine, ZKPTransactionLineItem>::lazy(
+        "ZKPPurchaseLineItem", [](base::ClassBuilder<PurchaseLine, ZKPTransactionLineItem>& c) {
+            c.property("purchaseLineItemType", &PurchaseLine::purchaseLineItemType_)
+                .property("billableStatus", &PurchaseLine::billableStatus_)
+                .property("billedCustomer", &PurchaseLine::billedCustomer_)
+                .property("purchaseAccount", &PurchaseLine::purchaseAccount_)
+                .factory([] { return std::make_shared<PurchaseLine>(); });
+        });
 
 namespace {
 

@@ -13,12 +13,14 @@
 using Purchase = ZKPPurchaseTransaction;
 
 const base::Class& ZKPPurchaseTransaction::runtimeClass =
-    base::ClassBuilder<Purchase, ZKPTaxableTransaction>("ZKPPurchaseTransaction")
-        .property("purchaseNumber", &Purchase::purchaseNumber_)
-        .property("accountRef", &Purchase::accountRef_)
-        .property("isCredit", &Purchase::isCredit_)
-        .property("amountSplit", &Purchase::amountSplit)
-        .property("unsplitAmount", &Purchase::unsplitAmount);
+    base::ClassBuilder<Purchase, ZKPTaxableTransaction>::lazy(
+        "ZKPPurchaseTransaction", [](base::ClassBuilder<Purchase, ZKPTaxableTransaction>& c) {
+            c.property("purchaseNumber", &Purchase::purchaseNumber_)
+                .property("accountRef", &Purchase::accountRef_)
+                .property("isCredit", &Purchase::isCredit_)
+                .property("amountSplit", &Purchase::amountSplit)
+                .property("unsplitAmount", &Purchase::unsplitAmount);
+        });
 
 namespace {
 

@@ -22,14 +22,16 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPReceivePayment::runtimeClass =
-    base::ClassBuilder<ZKPReceivePayment, ZKPPaymentTransaction>("ZKPReceivePayment")
-        .property("masReceipt", &ZKPReceivePayment::masReceipt_)
-        .property("creditMemoAmount", &ZKPReceivePayment::creditMemoAmount_)
-        .property("paymentMethod", &ZKPReceivePayment::paymentMethod_)
-        .property("depositToAccount", &ZKPReceivePayment::depositToAccount_)
-        .property("contactName", &ZKPReceivePayment::contactName)
-        .property("hasCreditMemo", &ZKPReceivePayment::hasCreditMemo)
-        .property("isVoid", &ZKPReceivePayment::isVoid);
+    base::ClassBuilder<ZKPReceivePayment, ZKPPaymentTransaction>::lazy(
+        "ZKPReceivePayment", [](base::ClassBuilder<ZKPReceivePayment, ZKPPaymentTransaction>& c) {
+            c.property("masReceipt", &ZKPReceivePayment::masReceipt_)
+                .property("creditMemoAmount", &ZKPReceivePayment::creditMemoAmount_)
+                .property("paymentMethod", &ZKPReceivePayment::paymentMethod_)
+                .property("depositToAccount", &ZKPReceivePayment::depositToAccount_)
+                .property("contactName", &ZKPReceivePayment::contactName)
+                .property("hasCreditMemo", &ZKPReceivePayment::hasCreditMemo)
+                .property("isVoid", &ZKPReceivePayment::isVoid);
+        });
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include "model/accounting/ZKPInvoice.h"
 
 const base::Class& ZKPReceivePaymentInfo::runtimeClass =
-    base::ClassBuilder<ZKPReceivePaymentInfo, ZKPPaymentInfo>("ZKPReceivePaymentInfo")
-        .property("invoiceBalanceAdjusted", &ZKPReceivePaymentInfo::invoiceBalanceAdjusted_)
-        .property("balance", &ZKPReceivePaymentInfo::balance, &ZKPReceivePaymentInfo::setBalance);
+    base::ClassBuilder<ZKPReceivePaymentInfo, ZKPPaymentInfo>::lazy(
+        "ZKPReceivePaymentInfo", [](base::ClassBuilder<ZKPReceivePaymentInfo, ZKPPaymentInfo>& c) {
+            c.property("invoiceBalanceAdjusted", &ZKPReceivePaymentInfo::invoiceBalanceAdjusted_)
+                .property("balance", &ZKPReceivePaymentInfo::balance, &ZKPReceivePaymentInfo::setBalance);
+        });
 
 ZKPReceivePaymentInfo::ZKPReceivePaymentInfo(const std::shared_ptr<ZKPInvoice>& invoice) : ZKPPaymentInfo(invoice) {
     setTxnId(invoice ? invoice->externalId() : std::nullopt);

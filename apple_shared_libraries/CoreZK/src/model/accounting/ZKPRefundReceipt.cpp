@@ -5,8 +5,10 @@
 #include "model/accounting/ZKPCodingValues.h"
 
 const base::Class& ZKPRefundReceipt::runtimeClass =
-    base::ClassBuilder<ZKPRefundReceipt, ZKPSalesTransaction>("ZKPRefundReceipt")
-        .property("receiptNumber", &ZKPRefundReceipt::receiptNumber_);
+    base::ClassBuilder<ZKPRefundReceipt, ZKPSalesTransaction>::lazy(
+        "ZKPRefundReceipt", [](base::ClassBuilder<ZKPRefundReceipt, ZKPSalesTransaction>& c) {
+            c.property("receiptNumber", &ZKPRefundReceipt::receiptNumber_);
+        });
 
 ZKPValidationResult ZKPRefundReceipt::validate() const {
     if (!depositToAccount()) return zkpValidationFailure(kErrorNoDepositAccount);

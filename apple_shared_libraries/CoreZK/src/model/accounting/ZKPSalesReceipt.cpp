@@ -16,11 +16,13 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPSalesReceipt::runtimeClass =
-    base::ClassBuilder<ZKPSalesReceipt, ZKPSalesTransaction>("ZKPSalesReceipt")
-        .property("salesReceiptNumber", &ZKPSalesReceipt::salesReceiptNumber_)
-        .property("masReceipt", &ZKPSalesReceipt::masReceipt_)
-        .property("balance", &ZKPSalesReceipt::balance)
-        .readonly();
+    base::ClassBuilder<ZKPSalesReceipt, ZKPSalesTransaction>::lazy(
+        "ZKPSalesReceipt", [](base::ClassBuilder<ZKPSalesReceipt, ZKPSalesTransaction>& c) {
+            c.property("salesReceiptNumber", &ZKPSalesReceipt::salesReceiptNumber_)
+                .property("masReceipt", &ZKPSalesReceipt::masReceipt_)
+                .property("balance", &ZKPSalesReceipt::balance)
+                .readonly();
+        });
 
 namespace {
 

@@ -9,22 +9,23 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPSalesTax::runtimeClass =
-    base::ClassBuilder<ZKPSalesTax, ZKPListEntity>("ZKPSalesTax")
-        .property("taxRateCode", &ZKPSalesTax::taxRateCode_)
-        .property("taxRate", &ZKPSalesTax::taxRate_)
-        .property("effectiveRatesList", &ZKPSalesTax::effectiveRatesList_)
-        .property("descriptionText", &ZKPSalesTax::descriptionText_)
-        .property("taxAgencyId", &ZKPSalesTax::taxAgencyId_)
-        .property("taxAgency", &ZKPSalesTax::taxAgency_)
-        .property("specialTaxType", &ZKPSalesTax::specialTaxType_)
-        .property("taxRateDisplayType", &ZKPSalesTax::taxRateDisplayType_)
-        .property("displayText", &ZKPSalesTax::displayText_)
-        .property("accountType", &ZKPSalesTax::accountType_)
-        .property("taxReturnLine", &ZKPSalesTax::taxReturnLine_)
-        .property("netReturnLine", &ZKPSalesTax::netReturnLine_)
-        .property("applicability", &ZKPSalesTax::applicability_)
-        .property("isUserDefined", &ZKPSalesTax::isUserDefined_);
+const base::Class& ZKPSalesTax::runtimeClass = base::ClassBuilder<ZKPSalesTax, ZKPListEntity>::lazy(
+    "ZKPSalesTax", [](base::ClassBuilder<ZKPSalesTax, ZKPListEntity>& c) {
+        c.property("taxRateCode", &ZKPSalesTax::taxRateCode_)
+            .property("taxRate", &ZKPSalesTax::taxRate_)
+            .property("effectiveRatesList", &ZKPSalesTax::effectiveRatesList_)
+            .property("descriptionText", &ZKPSalesTax::descriptionText_)
+            .property("taxAgencyId", &ZKPSalesTax::taxAgencyId_)
+            .property("taxAgency", &ZKPSalesTax::taxAgency_)
+            .property("specialTaxType", &ZKPSalesTax::specialTaxType_)
+            .property("taxRateDisplayType", &ZKPSalesTax::taxRateDisplayType_)
+            .property("displayText", &ZKPSalesTax::displayText_)
+            .property("accountType", &ZKPSalesTax::accountType_)
+            .property("taxReturnLine", &ZKPSalesTax::taxReturnLine_)
+            .property("netReturnLine", &ZKPSalesTax::netReturnLine_)
+            .property("applicability", &ZKPSalesTax::applicability_)
+            .property("isUserDefined", &ZKPSalesTax::isUserDefined_);
+    });
 
 namespace {
 

@@ -18,28 +18,30 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPSalesTaxUsage::runtimeClass =
-    base::ClassBuilder<ZKPSalesTaxUsage>("ZKPSalesTaxUsage")
-        .property("salesTax", &ZKPSalesTaxUsage::salesTax_)
-        .property("applicability", &ZKPSalesTaxUsage::applicability_)
-        .property("taxOrder", &ZKPSalesTaxUsage::taxOrder_)
-        .property("taxOnTaxOrder", &ZKPSalesTaxUsage::taxOnTaxOrder_)
-        .protocol("Copying")
-        .protocol("Coding");
+const base::Class& ZKPSalesTaxUsage::runtimeClass = base::ClassBuilder<ZKPSalesTaxUsage>::lazy(
+    "ZKPSalesTaxUsage", [](base::ClassBuilder<ZKPSalesTaxUsage>& c) {
+        c.property("salesTax", &ZKPSalesTaxUsage::salesTax_)
+            .property("applicability", &ZKPSalesTaxUsage::applicability_)
+            .property("taxOrder", &ZKPSalesTaxUsage::taxOrder_)
+            .property("taxOnTaxOrder", &ZKPSalesTaxUsage::taxOnTaxOrder_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 // The optional usage lists are reached through their accessors only.
-const base::Class& ZKPSalesTaxCode::runtimeClass =
-    base::ClassBuilder<ZKPSalesTaxCode, ZKPListEntity>("ZKPSalesTaxCode")
-        .property("isTaxGroup", &ZKPSalesTaxCode::isTaxGroup_)
-        .property("isTaxable", &ZKPSalesTaxCode::isTaxable_)
-        .property("descriptionText", &ZKPSalesTaxCode::descriptionText_)
-        .property("currentEffectiveDate", &ZKPSalesTaxCode::currentEffectiveDate_)
-        .property("taxAgency", &ZKPSalesTaxCode::taxAgency_)
-        .property("appliesToOption", &ZKPSalesTaxCode::appliesToOption_)
-        .property("taxRateName", &ZKPSalesTaxCode::taxRateName_)
-        .property("taxRateDescription", &ZKPSalesTaxCode::taxRateDescription_)
-        .property("isUserDefined", &ZKPSalesTaxCode::isUserDefined_)
-        .property("isComponent", &ZKPSalesTaxCode::isComponent_);
+const base::Class& ZKPSalesTaxCode::runtimeClass = base::ClassBuilder<ZKPSalesTaxCode, ZKPListEntity>::lazy(
+    "ZKPSalesTaxCode", [](base::ClassBuilder<ZKPSalesTaxCode, ZKPListEntity>& c) {
+        c.property("isTaxGroup", &ZKPSalesTaxCode::isTaxGroup_)
+            .property("isTaxable", &ZKPSalesTaxCode::isTaxable_)
+            .property("descriptionText", &ZKPSalesTaxCode::descriptionText_)
+            .property("currentEffectiveDate", &ZKPSalesTaxCode::currentEffectiveDate_)
+            .property("taxAgency", &ZKPSalesTaxCode::taxAgency_)
+            .property("appliesToOption", &ZKPSalesTaxCode::appliesToOption_)
+            .property("taxRateName", &ZKPSalesTaxCode::taxRateName_)
+            .property("taxRateDescription", &ZKPSalesTaxCode::taxRateDescription_)
+            .property("isUserDefined", &ZKPSalesTaxCode::isUserDefined_)
+            .property("isComponent", &ZKPSalesTaxCode::isComponent_);
+    });
 
 namespace {
 

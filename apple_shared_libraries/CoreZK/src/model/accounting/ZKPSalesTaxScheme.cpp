@@ -11,7 +11,10 @@
 #include "model/accounting/ZKPTransactionLineItem.h"
 
 const base::Class& ZKPSalesTaxScheme::runtimeClass =
-    base::ClassBuilder<ZKPSalesTaxScheme, ZKPTaxSchemeProtocol>("ZKPSalesTaxScheme").protocol("ZKPTaxSchemeProtocol");
+    base::ClassBuilder<ZKPSalesTaxScheme, ZKPTaxSchemeProtocol>::lazy(
+        "ZKPSalesTaxScheme", [](base::ClassBuilder<ZKPSalesTaxScheme, ZKPTaxSchemeProtocol>& c) {
+            c.protocol("ZKPTaxSchemeProtocol");
+        });
 
 std::shared_ptr<ZKPSalesTaxScheme> ZKPSalesTaxScheme::sharedInstance() {
     return zkpSharedInstanceOf<ZKPSalesTaxScheme>();

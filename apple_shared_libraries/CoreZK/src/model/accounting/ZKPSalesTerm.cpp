@@ -3,7 +3,8 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 
-const base::Class& ZKPSalesTerm::runtimeClass = base::ClassBuilder<ZKPSalesTerm, ZKPListEntity>("ZKPSalesTerm");
+const base::Class& ZKPSalesTerm::runtimeClass =
+    base::ClassBuilder<ZKPSalesTerm, ZKPListEntity>::lazy("ZKPSalesTerm", [](auto&) {});
 
 namespace {
 

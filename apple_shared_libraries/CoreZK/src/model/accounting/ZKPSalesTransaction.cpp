@@ -21,34 +21,35 @@
 
 using Sales = ZKPSalesTransaction;
 
-const base::Class& ZKPSalesTransaction::runtimeClass =
-    base::ClassBuilder<Sales, ZKPTaxableTransaction>("ZKPSalesTransaction")
-        .property("customerId", &Sales::customerId_)
-        .property("customer", &Sales::customer, &Sales::setPrivateCustomer)
-        .property("showLineItemTaxableStatusWarning", &Sales::showLineItemTaxableStatusWarning_)
-        .property("shipDate", &Sales::shipDate_)
-        .property("trackingNumber", &Sales::trackingNumber_)
-        .property("shippingMethodId", &Sales::shippingMethodId_)
-        .property("transactionEmailAddress", &Sales::transactionEmailAddress_)
-        .property("paymentMethod", &Sales::paymentMethod_)
-        .property("checkNumber", &Sales::checkNumber_)
-        .property("depositToAccount", &Sales::depositToAccount_)
-        .property("customerName", &Sales::customerName, &Sales::setCustomerName)
-        .property("emailStatus", &Sales::emailStatus_)
-        .property("deliveryType", &Sales::deliveryType_)
-        .property("deliveryTime", &Sales::deliveryTime_)
-        .property("deliveryErrorType", &Sales::deliveryErrorType_)
-        .property("salesTax", &Sales::salesTax, &Sales::setSalesTax)
-        .property("salesTaxCode", &Sales::salesTaxCode, &Sales::setSalesTaxCode)
-        .property("isTaxable", &Sales::isTaxable_)
-        .property("taxRate", &Sales::taxRate_)
-        .property("discount", &Sales::discount, &Sales::setDiscount)
-        .property("discountRate", &Sales::discountRate, &Sales::setDiscountRate)
-        .property("shippingAmount", &Sales::shippingAmount, &Sales::setShippingAmount)
-        .property("depositAmount", &Sales::depositAmount, &Sales::setDepositAmount)
-        .property("hasDiscount", &Sales::hasDiscount)
-        .property("hasShipping", &Sales::hasShipping)
-        .property("hasDeposit", &Sales::hasDeposit);
+const base::Class& ZKPSalesTransaction::runtimeClass = base::ClassBuilder<Sales, ZKPTaxableTransaction>::lazy(
+    "ZKPSalesTransaction", [](base::ClassBuilder<Sales, ZKPTaxableTransaction>& c) {
+        c.property("customerId", &Sales::customerId_)
+            .property("customer", &Sales::customer, &Sales::setPrivateCustomer)
+            .property("showLineItemTaxableStatusWarning", &Sales::showLineItemTaxableStatusWarning_)
+            .property("shipDate", &Sales::shipDate_)
+            .property("trackingNumber", &Sales::trackingNumber_)
+            .property("shippingMethodId", &Sales::shippingMethodId_)
+            .property("transactionEmailAddress", &Sales::transactionEmailAddress_)
+            .property("paymentMethod", &Sales::paymentMethod_)
+            .property("checkNumber", &Sales::checkNumber_)
+            .property("depositToAccount", &Sales::depositToAccount_)
+            .property("customerName", &Sales::customerName, &Sales::setCustomerName)
+            .property("emailStatus", &Sales::emailStatus_)
+            .property("deliveryType", &Sales::deliveryType_)
+            .property("deliveryTime", &Sales::deliveryTime_)
+            .property("deliveryErrorType", &Sales::deliveryErrorType_)
+            .property("salesTax", &Sales::salesTax, &Sales::setSalesTax)
+            .property("salesTaxCode", &Sales::salesTaxCode, &Sales::setSalesTaxCode)
+            .property("isTaxable", &Sales::isTaxable_)
+            .property("taxRate", &Sales::taxRate_)
+            .property("discount", &Sales::discount, &Sales::setDiscount)
+            .property("discountRate", &Sales::discountRate, &Sales::setDiscountRate)
+            .property("shippingAmount", &Sales::shippingAmount, &Sales::setShippingAmount)
+            .property("depositAmount", &Sales::depositAmount, &Sales::setDepositAmount)
+            .property("hasDiscount", &Sales::hasDiscount)
+            .property("hasShipping", &Sales::hasShipping)
+            .property("hasDeposit", &Sales::hasDeposit);
+    });
 
 namespace {
 

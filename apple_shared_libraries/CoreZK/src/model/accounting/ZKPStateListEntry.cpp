@@ -6,10 +6,12 @@
 #include "base/Format.h"
 #include "base/Strings.h"
 
-const base::Class& ZKPStateListEntry::runtimeClass = base::ClassBuilder<ZKPStateListEntry>("ZKPStateListEntry")
-                                                          .property("country", &ZKPStateListEntry::country_)
-                                                          .property("abbreviation", &ZKPStateListEntry::abbreviation_)
-                                                          .property("name", &ZKPStateListEntry::name_);
+const base::Class& ZKPStateListEntry::runtimeClass = base::ClassBuilder<ZKPStateListEntry>::lazy(
+    "ZKPStateListEntry", [](base::ClassBuilder<ZKPStateListEntry>& c) {
+        c.property("country", &ZKPStateListEntry::country_)
+            .property("abbreviation", &ZKPStateListEntry::abbreviation_)
+            .property("name", &ZKPStateListEntry::name_);
+    });
 
 bool ZKPStateListEntry::isEqual(const base::Object& other) const {
     if (this == &other) return true;

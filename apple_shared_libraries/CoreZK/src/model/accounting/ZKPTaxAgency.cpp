@@ -12,23 +12,24 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPTaxAgency::runtimeClass =
-    base::ClassBuilder<ZKPTaxAgency, ZKPVendor>("ZKPTaxAgency")
-        .property("agencyCode", &ZKPTaxAgency::agencyCode_)
-        .property("abbreviatedAgencyName", &ZKPTaxAgency::abbreviatedAgencyName_)
-        .property("salesTaxCode", &ZKPTaxAgency::salesTaxCode_)
-        .property("salesTaxCountry", &ZKPTaxAgency::salesTaxCountry_)
-        .property("taxRegistrationNumber", &ZKPTaxAgency::taxRegistrationNumber_)
-        .property("additionalTaxRegistrationNumber", &ZKPTaxAgency::additionalTaxRegistrationNumber_)
-        .property("reportingPeriod", &ZKPTaxAgency::reportingPeriod_)
-        .property("filingFrequency", &ZKPTaxAgency::filingFrequency_)
-        .property("reportingMethod", &ZKPTaxAgency::reportingMethod_)
-        .property("taxTrackedOnPurchases", &ZKPTaxAgency::taxTrackedOnPurchases_)
-        .property("taxTrackedOnPurchasesAccount", &ZKPTaxAgency::taxTrackedOnPurchasesAccount_)
-        .property("taxTrackedOnSales", &ZKPTaxAgency::taxTrackedOnSales_)
-        .property("taxTrackedOnSalesAccount", &ZKPTaxAgency::taxTrackedOnSalesAccount_)
-        .property("taxOnTax", &ZKPTaxAgency::taxOnTax_)
-        .property("isPurchaseTaxReclaimable", &ZKPTaxAgency::isPurchaseTaxReclaimable_);
+const base::Class& ZKPTaxAgency::runtimeClass = base::ClassBuilder<ZKPTaxAgency, ZKPVendor>::lazy(
+    "ZKPTaxAgency", [](base::ClassBuilder<ZKPTaxAgency, ZKPVendor>& c) {
+        c.property("agencyCode", &ZKPTaxAgency::agencyCode_)
+            .property("abbreviatedAgencyName", &ZKPTaxAgency::abbreviatedAgencyName_)
+            .property("salesTaxCode", &ZKPTaxAgency::salesTaxCode_)
+            .property("salesTaxCountry", &ZKPTaxAgency::salesTaxCountry_)
+            .property("taxRegistrationNumber", &ZKPTaxAgency::taxRegistrationNumber_)
+            .property("additionalTaxRegistrationNumber", &ZKPTaxAgency::additionalTaxRegistrationNumber_)
+            .property("reportingPeriod", &ZKPTaxAgency::reportingPeriod_)
+            .property("filingFrequency", &ZKPTaxAgency::filingFrequency_)
+            .property("reportingMethod", &ZKPTaxAgency::reportingMethod_)
+            .property("taxTrackedOnPurchases", &ZKPTaxAgency::taxTrackedOnPurchases_)
+            .property("taxTrackedOnPurchasesAccount", &ZKPTaxAgency::taxTrackedOnPurchasesAccount_)
+            .property("taxTrackedOnSales", &ZKPTaxAgency::taxTrackedOnSales_)
+            .property("taxTrackedOnSalesAccount", &ZKPTaxAgency::taxTrackedOnSalesAccount_)
+            .property("taxOnTax", &ZKPTaxAgency::taxOnTax_)
+            .property("isPurchaseTaxReclaimable", &ZKPTaxAgency::isPurchaseTaxReclaimable_);
+    });
 
 namespace {
 

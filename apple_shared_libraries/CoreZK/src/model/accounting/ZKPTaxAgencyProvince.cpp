@@ -5,9 +5,11 @@
 #include "config/ZKPAppConfig.h"
 
 const base::Class& ZKPTaxAgencyProvince::runtimeClass =
-    base::ClassBuilder<ZKPTaxAgencyProvince, ZKPListEntity>("ZKPTaxAgencyProvince")
-        .property("taxAgency", &ZKPTaxAgencyProvince::taxAgency_)
-        .property("requiresExtraInfo", &ZKPTaxAgencyProvince::requiresExtraInfo_);
+    base::ClassBuilder<ZKPTaxAgencyProvince, ZKPListEntity>::lazy(
+        "ZKPTaxAgencyProvince", [](base::ClassBuilder<ZKPTaxAgencyProvince, ZKPListEntity>& c) {
+            c.property("taxAgency", &ZKPTaxAgencyProvince::taxAgency_)
+                .property("requiresExtraInfo", &ZKPTaxAgencyProvince::requiresExtraInfo_);
+        });
 
 std::shared_ptr<ZKPTaxAgencyProvince> ZKPTaxAgencyProvince::taxAgencyProvinceWithName(
     const OptionalString& name, const OptionalString& taxAgencyName, const OptionalString& abbreviatedTaxAgencyName,

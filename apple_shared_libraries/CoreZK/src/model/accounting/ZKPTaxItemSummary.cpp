@@ -8,18 +8,19 @@
 #include "model/accounting/ZKPEnablingInformant.h"
 #include "model/accounting/ZKPV3TransactionConstants.h"
 
-const base::Class& ZKPTaxItemSummary::runtimeClass =
-    base::ClassBuilder<ZKPTaxItemSummary>("ZKPTaxItemSummary")
-        .property("isCustomAmount", &ZKPTaxItemSummary::isCustomAmount_)
-        .property("taxItem", &ZKPTaxItemSummary::taxItem_)
-        .property("taxableNetSubtotal", &ZKPTaxItemSummary::taxableNetSubtotal_)
-        .property("displayedTaxableNetSubtotal", &ZKPTaxItemSummary::displayedTaxableNetSubtotal_)
-        .property("taxPercent", &ZKPTaxItemSummary::taxPercent_)
-        .property("taxAmount", &ZKPTaxItemSummary::taxAmount_)
-        .property("taxDelta", &ZKPTaxItemSummary::taxDelta_)
-        .property("absoluteTaxableNetSubtotal", &ZKPTaxItemSummary::absoluteTaxableNetSubtotal_)
-        .protocol("Copying")
-        .protocol("Coding");
+const base::Class& ZKPTaxItemSummary::runtimeClass = base::ClassBuilder<ZKPTaxItemSummary>::lazy(
+    "ZKPTaxItemSummary", [](base::ClassBuilder<ZKPTaxItemSummary>& c) {
+        c.property("isCustomAmount", &ZKPTaxItemSummary::isCustomAmount_)
+            .property("taxItem", &ZKPTaxItemSummary::taxItem_)
+            .property("taxableNetSubtotal", &ZKPTaxItemSummary::taxableNetSubtotal_)
+            .property("displayedTaxableNetSubtotal", &ZKPTaxItemSummary::displayedTaxableNetSubtotal_)
+            .property("taxPercent", &ZKPTaxItemSummary::taxPercent_)
+            .property("taxAmount", &ZKPTaxItemSummary::taxAmount_)
+            .property("taxDelta", &ZKPTaxItemSummary::taxDelta_)
+            .property("absoluteTaxableNetSubtotal", &ZKPTaxItemSummary::absoluteTaxableNetSubtotal_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 std::shared_ptr<ZKPTaxItemSummary> ZKPTaxItemSummary::summaryWithTaxItem(std::shared_ptr<ZKPSalesTax> taxItem,
                                                                          OptionalDecimal taxableNetSubtotal,

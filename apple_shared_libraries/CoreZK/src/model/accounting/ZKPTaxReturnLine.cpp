@@ -4,10 +4,11 @@
 #include "base/Format.h"
 #include "config/ZKPAppConfig.h"
 
-const base::Class& ZKPTaxReturnLine::runtimeClass =
-    base::ClassBuilder<ZKPTaxReturnLine, ZKPListEntity>("ZKPTaxReturnLine")
-        .property("type", &ZKPTaxReturnLine::type_)
-        .property("descriptionText", &ZKPTaxReturnLine::descriptionText_);
+const base::Class& ZKPTaxReturnLine::runtimeClass = base::ClassBuilder<ZKPTaxReturnLine, ZKPListEntity>::lazy(
+    "ZKPTaxReturnLine", [](base::ClassBuilder<ZKPTaxReturnLine, ZKPListEntity>& c) {
+        c.property("type", &ZKPTaxReturnLine::type_)
+            .property("descriptionText", &ZKPTaxReturnLine::descriptionText_);
+    });
 
 std::shared_ptr<ZKPTaxReturnLine> ZKPTaxReturnLine::notApplicableReturnLine() {
     auto line = std::make_shared<ZKPTaxReturnLine>();

@@ -11,7 +11,7 @@
 #include "model/accounting/ZKWUTMScheme.h"
 
 const base::Class& ZKPTaxSchemeProtocol::runtimeClass =
-    base::ClassBuilder<ZKPTaxSchemeProtocol>("ZKPTaxSchemeProtocol");
+    base::ClassBuilder<ZKPTaxSchemeProtocol>::lazy("ZKPTaxSchemeProtocol", [](auto&) {});
 
 void ZKPTaxSchemeProtocol::registerSchemes() {
     static std::once_flag once;

@@ -23,22 +23,24 @@
 using Taxable = ZKPTaxableTransaction;
 
 const base::Class& ZKPTaxableTransaction::runtimeClass =
-    base::ClassBuilder<Taxable, ZKPBillableTransaction>("ZKPTaxableTransaction")
-        .property("isLoading", &Taxable::isLoading_)
-        .property("userSubTotal", &Taxable::userSubTotal)
-        .property("subTotal", &Taxable::subTotal_)
-        .property("absoluteSubTotal", &Taxable::absoluteSubTotal_)
-        .property("grossSubTotal", &Taxable::grossSubTotal_)
-        .property("calculationMode", &Taxable::calculationMode_)
-        .property("backCalculateTaxRate", &Taxable::backCalculateTaxRate_)
-        .property("printStatus", &Taxable::printStatus_)
-        .property("taxAmount", &Taxable::taxAmount_)
-        .property("depositAmount", &Taxable::depositAmount)
-        .property("additionalDeductibleAmount", &Taxable::additionalDeductibleAmount)
-        .property("taxBeforeDiscount", &Taxable::taxBeforeDiscount_)
-        .property("shippingAmount", &Taxable::shippingAmount)
-        .property("hasTax", &Taxable::hasTax)
-        .property("needsRecalc", &Taxable::needsRecalc);
+    base::ClassBuilder<Taxable, ZKPBillableTransaction>::lazy(
+        "ZKPTaxableTransaction", [](base::ClassBuilder<Taxable, ZKPBillableTransaction>& c) {
+            c.property("isLoading", &Taxable::isLoading_)
+                .property("userSubTotal", &Taxable::userSubTotal)
+                .property("subTotal", &Taxable::subTotal_)
+                .property("absoluteSubTotal", &Taxable::absoluteSubTotal_)
+                .property("grossSubTotal", &Taxable::grossSubTotal_)
+                .property("calculationMode", &Taxable::calculationMode_)
+                .property("backCalculateTaxRate", &Taxable::backCalculateTaxRate_)
+                .property("printStatus", &Taxable::printStatus_)
+                .property("taxAmount", &Taxable::taxAmount_)
+                .property("depositAmount", &Taxable::depositAmount)
+                .property("additionalDeductibleAmount", &Taxable::additionalDeductibleAmount)
+                .property("taxBeforeDiscount", &Taxable::taxBeforeDiscount_)
+                .property("shippingAmount", &Taxable::shippingAmount)
+                .property("hasTax", &Taxable::hasTax)
+                .property("needsRecalc", &Taxable::needsRecalc);
+        });
 
 namespace {
 

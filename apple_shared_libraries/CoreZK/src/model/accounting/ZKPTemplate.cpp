@@ -7,8 +7,9 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPTemplate::runtimeClass =
-    base::ClassBuilder<ZKPTemplate, ZKPListEntity>("ZKPTemplate").property("type", &ZKPTemplate::type_);
+const base::Class& ZKPTemplate::runtimeClass = base::ClassBuilder<ZKPTemplate, ZKPListEntity>::lazy(
+    "ZKPTemplate",
+    [](base::ClassBuilder<ZKPTemplate, ZKPListEntity>& c) { c.property("type", &ZKPTemplate::type_); });
 
 namespace {
 

@@ -14,16 +14,18 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPTerms::runtimeClass =
-    base::ClassBuilder<ZKPTerms, ZKPListEntity>("ZKPTerms")
-        .property("dueDays", &ZKPTerms::dueDays_)
-        .property("discountDays", &ZKPTerms::discountDays_)
-        .property("discountPercent", &ZKPTerms::discountPercent_)
-        .property("dateDiscountPercent", &ZKPTerms::dateDiscountPercent, &ZKPTerms::setDateDiscountPercent)
-        .dynamic()
-        .property("dayOfMonthDue", &ZKPTerms::dayOfMonthDue_)
-        .property("discountDayOfMonth", &ZKPTerms::discountDayOfMonth_)
-        .property("dueNextMonthDays", &ZKPTerms::dueNextMonthDays_);
+const base::Class& ZKPTerms::runtimeClass = base::ClassBuilder<ZKPTerms, ZKPListEntity>::lazy(
+    "ZKPTerms", [](base::ClassBuilder<ZKPTerms, ZKPListEntity>& c) {
+        c.property("dueDays", &ZKPTerms::dueDays_)
+            .property("discountDays", &ZKPTerms::discountDays_)
+            .property("discountPercent", &ZKPTerms::discountPercent_)
+            .property("dateDiscountPercent", &ZKPTerms::dateDiscountPercent,
+                      &ZKPTerms::setDateDiscountPercent)
+            .dynamic()
+            .property("dayOfMonthDue", &ZKPTerms::dayOfMonthDue_)
+            .property("discountDayOfMonth", &ZKPTerms::discountDayOfMonth_)
+            .property("dueNextMonthDays", &ZKPTerms::dueNextMonthDays_);
+    });
 
 namespace {
 

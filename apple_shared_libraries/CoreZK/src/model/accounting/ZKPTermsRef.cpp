@@ -3,7 +3,8 @@
 #include "base/ClassBuilder.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPTermsRef::runtimeClass = base::ClassBuilder<ZKPTermsRef, ZKPListEntityRef>("ZKPTermsRef");
+const base::Class& ZKPTermsRef::runtimeClass =
+    base::ClassBuilder<ZKPTermsRef, ZKPListEntityRef>::lazy("ZKPTermsRef", [](auto&) {});
 
 namespace {
 

@@ -38,59 +38,60 @@
 using Txn = ZKPTransaction;
 using TaxItemSummaryMap = ZKPTransaction::TaxItemSummaryMap;
 
-const base::Class& ZKPTransaction::runtimeClass =
-    base::ClassBuilder<Txn, ZKPEntityBase>("ZKPTransaction")
-        .property("txnDate", &Txn::txnDate, &Txn::setTxnDate)
-        .property("rawTxnDate", &Txn::rawTxnDate, &Txn::setRawTxnDate)
-        .property("currency", &Txn::currency_)
-        .property("msg", &Txn::msg_)
-        .property("note", &Txn::note_)
-        .property("totalAmount", &Txn::storedTotalAmount, &Txn::setTotalAmount)
-        .property("lineItems", &Txn::lineItems, &Txn::setLineItems)
-        .property("template", &Txn::template_)
-        .property("txnNumber", &Txn::txnNumber, &Txn::setTxnNumber)
-        .property("category", &Txn::category_)
-        .property("department", &Txn::department_)
-        .property("exchangeRate", &Txn::exchangeRate_)
-        .property("amountTaxInclusionType", &Txn::amountTaxInclusionType, &Txn::setAmountTaxInclusionType)
-        .property("rawAmountTaxInclusionType", &Txn::rawAmountTaxInclusionType,
-                  &Txn::setRawAmountTaxInclusionType)
-        .property(
-            "taxItemSummaries", "T@\"NSMutableDictionary\",&,N,V_taxItemSummaries",
-            [](const Txn& txn) {
-                base::Dictionary summaries;
-                for (const auto& [id, summary] : txn.taxItemSummaries())
-                    summaries.set(id, base::Value(std::static_pointer_cast<base::Object>(summary)));
-                return base::Value(std::move(summaries));
-            },
-            [](Txn& txn, const base::Value& value) {
-                if (!value.isNull() && !value.asDictionary()) return false;
-                TaxItemSummaryMap summaries;
-                if (const auto* map = value.asDictionary())
-                    for (const auto& [id, entry] : *map)
-                        if (auto summary = entry.asObjectOf<ZKPTaxItemSummary>())
-                            summaries.emplace(id, std::move(summary));
-                txn.setTaxItemSummaries(std::move(summaries));
-                return true;
-            })
-        .property("displayableTaxItemSummaries", &Txn::displayableTaxItemSummaries)
-        .property("hasCustomTaxAmounts", &Txn::hasCustomTaxAmounts_)
-        .property("type", &Txn::getType)
-        .getter("getType")
-        .property("sLineItems", &Txn::sLineItems, &Txn::setSLineItems)
-        .property("editing", &Txn::isEditing, &Txn::setEditing)
-        .getter("isEditing")
-        .property("isCopying", &Txn::isCopying_)
-        .property("recalculating", &Txn::isRecalculating, &Txn::setRecalculating)
-        .getter("isRecalculating")
-        .property("isChanged", &Txn::isChanged_)
-        .property("printableURL", &Txn::printableURL_)
-        .getter("getPrintableURL")
-        .property("dto", &Txn::dto_)
-        .property("isVexoEnabled", &Txn::isVexoEnabled)
-        .property("txnSource", &Txn::txnSource_)
-        .property("cachedIsVexoEnabled", &Txn::cachedIsVexoEnabled_)
-        .protocol("Coding");
+const base::Class& ZKPTransaction::runtimeClass = base::ClassBuilder<Txn, ZKPEntityBase>::lazy(
+    "ZKPTransaction", [](base::ClassBuilder<Txn, ZKPEntityBase>& c) {
+        c.property("txnDate", &Txn::txnDate, &Txn::setTxnDate)
+            .property("rawTxnDate", &Txn::rawTxnDate, &Txn::setRawTxnDate)
+            .property("currency", &Txn::currency_)
+            .property("msg", &Txn::msg_)
+            .property("note", &Txn::note_)
+            .property("totalAmount", &Txn::storedTotalAmount, &Txn::setTotalAmount)
+            .property("lineItems", &Txn::lineItems, &Txn::setLineItems)
+            .property("template", &Txn::template_)
+            .property("txnNumber", &Txn::txnNumber, &Txn::setTxnNumber)
+            .property("category", &Txn::category_)
+            .property("department", &Txn::department_)
+            .property("exchangeRate", &Txn::exchangeRate_)
+            .property("amountTaxInclusionType", &Txn::amountTaxInclusionType, &Txn::setAmountTaxInclusionType)
+            .property("rawAmountTaxInclusionType", &Txn::rawAmountTaxInclusionType,
+                      &Txn::setRawAmountTaxInclusionType)
+            .property(
+                "taxItemSummaries", "T@\"NSMutableDictionary\",&,N,V_taxItemSummaries",
+                [](const Txn& txn) {
+                    base::Dictionary summaries;
+                    for (const auto& [id, summary] : txn.taxItemSummaries())
+                        summaries.set(id, base::Value(std::static_pointer_cast<base::Object>(summary)));
+                    return base::Value(std::move(summaries));
+                },
+                [](Txn& txn, const base::Value& value) {
+                    if (!value.isNull() && !value.asDictionary()) return false;
+                    TaxItemSummaryMap summaries;
+                    if (const auto* map = value.asDictionary())
+                        for (const auto& [id, entry] : *map)
+                            if (auto summary = entry.asObjectOf<ZKPTaxItemSummary>())
+                                summaries.emplace(id, std::move(summary));
+                    txn.setTaxItemSummaries(std::move(summaries));
+                    return true;
+                })
+            .property("displayableTaxItemSummaries", &Txn::displayableTaxItemSummaries)
+            .property("hasCustomTaxAmounts", &Txn::hasCustomTaxAmounts_)
+            .property("type", &Txn::getType)
+            .getter("getType")
+            .property("sLineItems", &Txn::sLineItems, &Txn::setSLineItems)
+            .property("editing", &Txn::isEditing, &Txn::setEditing)
+            .getter("isEditing")
+            .property("isCopying", &Txn::isCopying_)
+            .property("recalculating", &Txn::isRecalculating, &Txn::setRecalculating)
+            .getter("isRecalculating")
+            .property("isChanged", &Txn::isChanged_)
+            .property("printableURL", &Txn::printableURL_)
+            .getter("getPrintableURL")
+            .property("dto", &Txn::dto_)
+            .property("isVexoEnabled", &Txn::isVexoEnabled)
+            .property("txnSource", &Txn::txnSource_)
+            .property("cachedIsVexoEnabled", &Txn::cachedIsVexoEnabled_)
+            .protocol("Coding");
+    });
 
 namespace {
 

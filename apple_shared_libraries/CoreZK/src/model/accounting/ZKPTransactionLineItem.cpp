@@ -18,18 +18,21 @@
 using Line = ZKPTransactionLineItem;
 
 const base::Class& ZKPTransactionLineItem::runtimeClass =
-    base::ClassBuilder<Line, ZKPTransactionLineItemBase>("ZKPTransactionLineItem")
-        .property("customer", &Line::customer_)
-        .property("transaction", &Line::transaction_)
-        .property("taxableStatusChanged", &Line::taxableStatusChanged_)
-        .property("discountAmount", &Line::discountAmount_)
-        .property("discountedNetAmount", &Line::discountedNetAmount_)
-        .property("discountedGrossAmount", &Line::discountedGrossAmount_)
-        .property("provisionalGrossAmount", &Line::provisionalGrossAmount_)
-        .property("isComment", &Line::isComment)
-        .protocol("Copying")
-        // Made by name (archives, mappings) through the internal initialiser, as the readers make lines.
-        .factory([] { return Line::makeInternal(); });
+    base::ClassBuilder<Line, ZKPTransactionLineItemBase>::lazy(
+        "ZKPTransactionLineItem", [](base::ClassBuilder<Line, ZKPTransactionLineItemBase>& c) {
+            c.property("customer", &Line::customer_)
+                .property("transaction", &Line::transaction_)
+                .property("taxableStatusChanged", &Line::taxableStatusChanged_)
+                .property("discountAmount", &Line::discountAmount_)
+                .property("discountedNetAmount", &Line::discountedNetAmount_)
+                .property("discountedGrossAmount", &Line::discountedGrossAmount_)
+                .property("provisionalGrossAmount", &Line::provisionalGrossAmount_)
+                .property("isComment", &Line::isComment)
+                .protocol("Copying")
+                // Made by name (archives, mappings) through the internal initialiser, as the readers make
+                // lines.
+                .factory([] { return Line::makeInternal(); });
+        });
 
 namespace {
 

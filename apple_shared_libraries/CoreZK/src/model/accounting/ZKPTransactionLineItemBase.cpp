@@ -21,62 +21,67 @@
 using Line = ZKPTransactionLineItemBase;
 
 const base::Class& ZKPTransactionLineItemBase::runtimeClass =
-    base::ClassBuilder<Line>("ZKPTransactionLineItemBase")
-        .property("internalId", &Line::internalId_)
-        .property("txnId", &Line::txnId_)
-        .property("lineNumber", &Line::lineNumber_)
-        .property("referenceNumber", &Line::referenceNumber_)
-        .property("serviceDate", &Line::serviceDate_)
-        .property("category", &Line::category_)
-        .property("item", &Line::item, &Line::setItem)
-        .property(
-            "discount", "T@\"ZKPDiscount\",&,N,V_discount",
-            [](const Line& line) { return base::Value(std::static_pointer_cast<base::Object>(line.discount())); },
-            [](Line& line, const base::Value& v) {
-                if (v.isNull()) {
-                    line.setDiscount(nullptr);
+    base::ClassBuilder<Line>::lazy("ZKPTransactionLineItemBase", [](base::ClassBuilder<Line>& c) {
+        c.property("internalId", &Line::internalId_)
+            .property("txnId", &Line::txnId_)
+            .property("lineNumber", &Line::lineNumber_)
+            .property("referenceNumber", &Line::referenceNumber_)
+            .property("serviceDate", &Line::serviceDate_)
+            .property("category", &Line::category_)
+            .property("item", &Line::item, &Line::setItem)
+            .property(
+                "discount", "T@\"ZKPDiscount\",&,N,V_discount",
+                [](const Line& line) {
+                    return base::Value(std::static_pointer_cast<base::Object>(line.discount()));
+                },
+                [](Line& line, const base::Value& v) {
+                    if (v.isNull()) {
+                        line.setDiscount(nullptr);
+                        return true;
+                    }
+                    auto discount = v.asObjectOf<ZKPItem>();
+                    if (!discount) return false;
+                    line.setDiscount(std::move(discount));
                     return true;
-                }
-                auto discount = v.asObjectOf<ZKPItem>();
-                if (!discount) return false;
-                line.setDiscount(std::move(discount));
-                return true;
-            })
-        .property("vItem", &Line::vItem, &Line::setVItem)
-        .property("descriptionText", &Line::descriptionText_)
-        .property("quantity", &Line::quantity, &Line::setQuantity)
-        .property("userAmount", &Line::userAmount, &Line::setUserAmount)
-        .property("amount", &Line::amount, &Line::setAmount)
-        .property("rawAmount", &Line::rawAmount, &Line::setRawAmount)
-        .property("grossAmount", &Line::grossAmount, &Line::setGrossAmount)
-        .property("rawGrossAmount", &Line::rawGrossAmount, &Line::setRawGrossAmount)
-        .property("taxAmount", &Line::taxAmount_)
-        .property("userRate", &Line::userRate, &Line::setUserRate)
-        .property("unitPrice", &Line::unitPrice, &Line::setUnitPrice)
-        .property("rawUnitPrice", &Line::rawUnitPrice, &Line::setRawUnitPrice)
-        .property("ratePercent", &Line::ratePercent, &Line::setRatePercent)
-        .property("grossRate", &Line::grossRate, &Line::setGrossRate)
-        .property("rawGrossRate", &Line::rawGrossRate, &Line::setRawGrossRate)
-        .property("salesTaxCode", &Line::salesTaxCode, &Line::setSalesTaxCode)
-        .property("rawSalesTaxCode", &Line::rawSalesTaxCode, &Line::setRawSalesTaxCode)
-        .property("isTaxable", &Line::isTaxable, &Line::setIsTaxable)
-        .property("isTaxApplicable", &Line::isTaxApplicable)
-        .property("isGroupMember", &Line::isGroupMember_)
-        .property("isGroupHeader", &Line::isGroupHeader)
-        .property("numGroupElements", &Line::numGroupElements_)
-        .property("editing", &Line::isEditing, &Line::setEditing)
-        .getter("isEditing")
-        .property("amountTaxInclusionType", &Line::amountTaxInclusionType, &Line::setAmountTaxInclusionType)
-        .property("rawAmountTaxInclusionType", &Line::rawAmountTaxInclusionType, &Line::setRawAmountTaxInclusionType)
-        .property("linkedTransactionId", &Line::linkedTransactionId_)
-        .property("linkedTransactionLineId", &Line::linkedTransactionLineId_)
-        .property("linkedTransactionType", &Line::linkedTransactionType_)
-        .property("taxItemSummaries", &Line::taxItemSummaries_)
-        .property("overrideItemAccount", &Line::overrideItemAccount_)
-        .property("nvsLineItem", &Line::nvsLineItem)
-        .property("sUnitPrice", &Line::sUnitPrice, &Line::setSUnitPrice)
-        .property("sRatePercent", &Line::sRatePercent, &Line::setSRatePercent)
-        .protocol("Coding");
+                })
+            .property("vItem", &Line::vItem, &Line::setVItem)
+            .property("descriptionText", &Line::descriptionText_)
+            .property("quantity", &Line::quantity, &Line::setQuantity)
+            .property("userAmount", &Line::userAmount, &Line::setUserAmount)
+            .property("amount", &Line::amount, &Line::setAmount)
+            .property("rawAmount", &Line::rawAmount, &Line::setRawAmount)
+            .property("grossAmount", &Line::grossAmount, &Line::setGrossAmount)
+            .property("rawGrossAmount", &Line::rawGrossAmount, &Line::setRawGrossAmount)
+            .property("taxAmount", &Line::taxAmount_)
+            .property("userRate", &Line::userRate, &Line::setUserRate)
+            .property("unitPrice", &Line::unitPrice, &Line::setUnitPrice)
+            .property("rawUnitPrice", &Line::rawUnitPrice, &Line::setRawUnitPrice)
+            .property("ratePercent", &Line::ratePercent, &Line::setRatePercent)
+            .property("grossRate", &Line::grossRate, &Line::setGrossRate)
+            .property("rawGrossRate", &Line::rawGrossRate, &Line::setRawGrossRate)
+            .property("salesTaxCode", &Line::salesTaxCode, &Line::setSalesTaxCode)
+            .property("rawSalesTaxCode", &Line::rawSalesTaxCode, &Line::setRawSalesTaxCode)
+            .property("isTaxable", &Line::isTaxable, &Line::setIsTaxable)
+            .property("isTaxApplicable", &Line::isTaxApplicable)
+            .property("isGroupMember", &Line::isGroupMember_)
+            .property("isGroupHeader", &Line::isGroupHeader)
+            .property("numGroupElements", &Line::numGroupElements_)
+            .property("editing", &Line::isEditing, &Line::setEditing)
+            .getter("isEditing")
+            .property("amountTaxInclusionType", &Line::amountTaxInclusionType,
+                      &Line::setAmountTaxInclusionType)
+            .property("rawAmountTaxInclusionType", &Line::rawAmountTaxInclusionType,
+                      &Line::setRawAmountTaxInclusionType)
+            .property("linkedTransactionId", &Line::linkedTransactionId_)
+            .property("linkedTransactionLineId", &Line::linkedTransactionLineId_)
+            .property("linkedTransactionType", &Line::linkedTransactionType_)
+            .property("taxItemSummaries", &Line::taxItemSummaries_)
+            .property("overrideItemAccount", &Line::overrideItemAccount_)
+            .property("nvsLineItem", &Line::nvsLineItem)
+            .property("sUnitPrice", &Line::sUnitPrice, &Line::setSUnitPrice)
+            .property("sRatePercent", &Line::sRatePercent, &Line::setSRatePercent)
+            .protocol("Coding");
+    });
 
 namespace {
 

@@ -6,14 +6,15 @@
 #include "model/accounting/ZKPCodingValues.h"
 #include "model/accounting/ZKPV3TransactionConstants.h"
 
-const base::Class& ZKPTransactionLink::runtimeClass =
-    base::ClassBuilder<ZKPTransactionLink>("ZKPTransactionLink")
-        .property("internalId", &ZKPTransactionLink::internalId_)
-        .property("sourceTxnId", &ZKPTransactionLink::sourceTxnId_)
-        .property("sourceTxnType", &ZKPTransactionLink::sourceTxnType_)
-        .property("linkedTxnId", &ZKPTransactionLink::linkedTxnId_)
-        .property("linkedTxnType", &ZKPTransactionLink::linkedTxnType_)
-        .property("linkedTxnLineId", &ZKPTransactionLink::linkedTxnLineId_);
+const base::Class& ZKPTransactionLink::runtimeClass = base::ClassBuilder<ZKPTransactionLink>::lazy(
+    "ZKPTransactionLink", [](base::ClassBuilder<ZKPTransactionLink>& c) {
+        c.property("internalId", &ZKPTransactionLink::internalId_)
+            .property("sourceTxnId", &ZKPTransactionLink::sourceTxnId_)
+            .property("sourceTxnType", &ZKPTransactionLink::sourceTxnType_)
+            .property("linkedTxnId", &ZKPTransactionLink::linkedTxnId_)
+            .property("linkedTxnType", &ZKPTransactionLink::linkedTxnType_)
+            .property("linkedTxnLineId", &ZKPTransactionLink::linkedTxnLineId_);
+    });
 
 void ZKPTransactionLink::toV3Map(base::Dictionary& body) const {
     setJSONKeyValuePairs(body, {{ZKP_V3_LINKED_TXN_ID, zkpBodyValue(linkedTxnId_)},

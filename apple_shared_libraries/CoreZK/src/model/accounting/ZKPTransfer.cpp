@@ -7,9 +7,10 @@
 #include "model/accounting/ZKPCodingValues.h"
 #include "model/accounting/ZKPV3TransactionConstants.h"
 
-const base::Class& ZKPTransfer::runtimeClass = base::ClassBuilder<ZKPTransfer, ZKPTransaction>("ZKPTransfer")
-                                                   .property("fromAccount", &ZKPTransfer::fromAccount_)
-                                                   .property("toAccount", &ZKPTransfer::toAccount_);
+const base::Class& ZKPTransfer::runtimeClass = base::ClassBuilder<ZKPTransfer, ZKPTransaction>::lazy(
+    "ZKPTransfer", [](base::ClassBuilder<ZKPTransfer, ZKPTransaction>& c) {
+        c.property("fromAccount", &ZKPTransfer::fromAccount_).property("toAccount", &ZKPTransfer::toAccount_);
+    });
 
 namespace {
 

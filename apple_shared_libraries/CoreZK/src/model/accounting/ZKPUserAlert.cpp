@@ -12,29 +12,30 @@
 #include "framework_extensions/String+YVExtensions.h"
 #include "utilities/ZKPLogger.h"
 
-const base::Class& ZKPUserAlert::runtimeClass =
-    base::ClassBuilder<ZKPUserAlert, ZKPEntityBase>("ZKPUserAlert")
-        .property("alertId", &ZKPUserAlert::alertId_)
-        .property("activeDate", &ZKPUserAlert::activeDate_)
-        .property("expiredDate", &ZKPUserAlert::expiredDate_)
-        .property("hasBeenShown", &ZKPUserAlert::hasBeenShown_)
-        .property("alertText", &ZKPUserAlert::alertText_)
-        .property("otherFilters", &ZKPUserAlert::otherFilters_)
-        .property("title", &ZKPUserAlert::title_)
-        .property("message", &ZKPUserAlert::message_)
-        .property("type", &ZKPUserAlert::type_)
-        .property("location", &ZKPUserAlert::location_)
-        .property("priority", &ZKPUserAlert::priority_)
-        .property("frequency", &ZKPUserAlert::frequency_)
-        .property("localeIdentifier", &ZKPUserAlert::localeIdentifier, &ZKPUserAlert::setLocaleIdentifier)
-        .property("isMobileOnly", &ZKPUserAlert::isMobileOnly_)
-        .property("isMobileIncluded", &ZKPUserAlert::isMobileIncluded_)
-        .property("minOSRange", &ZKPUserAlert::minOSRange_)
-        .property("maxOSRange", &ZKPUserAlert::maxOSRange_)
-        .property("minAppRange", &ZKPUserAlert::minAppRange_)
-        .property("maxAppRange", &ZKPUserAlert::maxAppRange_)
-        .property("platform", &ZKPUserAlert::platform_)
-        .property("actions", &ZKPUserAlert::actions_);
+const base::Class& ZKPUserAlert::runtimeClass = base::ClassBuilder<ZKPUserAlert, ZKPEntityBase>::lazy(
+    "ZKPUserAlert", [](base::ClassBuilder<ZKPUserAlert, ZKPEntityBase>& c) {
+        c.property("alertId", &ZKPUserAlert::alertId_)
+            .property("activeDate", &ZKPUserAlert::activeDate_)
+            .property("expiredDate", &ZKPUserAlert::expiredDate_)
+            .property("hasBeenShown", &ZKPUserAlert::hasBeenShown_)
+            .property("alertText", &ZKPUserAlert::alertText_)
+            .property("otherFilters", &ZKPUserAlert::otherFilters_)
+            .property("title", &ZKPUserAlert::title_)
+            .property("message", &ZKPUserAlert::message_)
+            .property("type", &ZKPUserAlert::type_)
+            .property("location", &ZKPUserAlert::location_)
+            .property("priority", &ZKPUserAlert::priority_)
+            .property("frequency", &ZKPUserAlert::frequency_)
+            .property("localeIdentifier", &ZKPUserAlert::localeIdentifier, &ZKPUserAlert::setLocaleIdentifier)
+            .property("isMobileOnly", &ZKPUserAlert::isMobileOnly_)
+            .property("isMobileIncluded", &ZKPUserAlert::isMobileIncluded_)
+            .property("minOSRange", &ZKPUserAlert::minOSRange_)
+            .property("maxOSRange", &ZKPUserAlert::maxOSRange_)
+            .property("minAppRange", &ZKPUserAlert::minAppRange_)
+            .property("maxAppRange", &ZKPUserAlert::maxAppRange_)
+            .property("platform", &ZKPUserAlert::platform_)
+            .property("actions", &ZKPUserAlert::actions_);
+    });
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include "config/ZKPAppConfig.h"
 #include "utilities/ZKPLogger.h"
 
-const base::Class& ZKPUserAlertAction::runtimeClass =
-    base::ClassBuilder<ZKPUserAlertAction>("ZKPUserAlertAction")
-        .property("text", &ZKPUserAlertAction::text_)
-        .property("behavior", &ZKPUserAlertAction::behavior_)
-        .property("type", &ZKPUserAlertAction::type_)
-        .property("value", &ZKPUserAlertAction::value_);
+const base::Class& ZKPUserAlertAction::runtimeClass = base::ClassBuilder<ZKPUserAlertAction>::lazy(
+    "ZKPUserAlertAction", [](base::ClassBuilder<ZKPUserAlertAction>& c) {
+        c.property("text", &ZKPUserAlertAction::text_)
+            .property("behavior", &ZKPUserAlertAction::behavior_)
+            .property("type", &ZKPUserAlertAction::type_)
+            .property("value", &ZKPUserAlertAction::value_);
+    });
 
 namespace {
 

@@ -7,18 +7,19 @@
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKWVendorValidator.h"
 
-const base::Class& ZKPVendor::runtimeClass = base::ClassBuilder<ZKPVendor, ZKPContact>("ZKPVendor")
-                                                  .property("taxIdentifier", &ZKPVendor::taxIdentifier_)
-                                                  .property("vendorType", &ZKPVendor::vendorType_)
-                                                  .property("terms", &ZKPVendor::terms_)
-                                                  .property("openBalanceDate", &ZKPVendor::openBalanceDate_)
-                                                  .property("creditLimit", &ZKPVendor::creditLimit_)
-                                                  .property("acctNum", &ZKPVendor::acctNum_)
-                                                  .property("vendor1099", &ZKPVendor::vendor1099_)
-                                                  .property("altContactName", &ZKPVendor::altContactName_)
-                                                  .property("primaryAddress", &ZKPVendor::primaryAddress,
-                                                            &ZKPVendor::setPrimaryAddress)
-                                                  .dynamic();
+const base::Class& ZKPVendor::runtimeClass = base::ClassBuilder<ZKPVendor, ZKPContact>::lazy(
+    "ZKPVendor", [](base::ClassBuilder<ZKPVendor, ZKPContact>& c) {
+        c.property("taxIdentifier", &ZKPVendor::taxIdentifier_)
+            .property("vendorType", &ZKPVendor::vendorType_)
+            .property("terms", &ZKPVendor::terms_)
+            .property("openBalanceDate", &ZKPVendor::openBalanceDate_)
+            .property("creditLimit", &ZKPVendor::creditLimit_)
+            .property("acctNum", &ZKPVendor::acctNum_)
+            .property("vendor1099", &ZKPVendor::vendor1099_)
+            .property("altContactName", &ZKPVendor::altContactName_)
+            .property("primaryAddress", &ZKPVendor::primaryAddress, &ZKPVendor::setPrimaryAddress)
+            .dynamic();
+    });
 
 namespace {
 

@@ -4,12 +4,14 @@
 #include "base/Coder.h"
 #include "base/Format.h"
 
-const base::Class& ZKPVendorType::runtimeClass = base::ClassBuilder<ZKPVendorType>("ZKPVendorType")
-                                                      .property("name", &ZKPVendorType::name_)
-                                                      .property("parent", &ZKPVendorType::parent_)
-                                                      .property("isActive", &ZKPVendorType::isActive_)
-                                                      .protocol("Copying")
-                                                      .protocol("Coding");
+const base::Class& ZKPVendorType::runtimeClass =
+    base::ClassBuilder<ZKPVendorType>::lazy("ZKPVendorType", [](base::ClassBuilder<ZKPVendorType>& c) {
+        c.property("name", &ZKPVendorType::name_)
+            .property("parent", &ZKPVendorType::parent_)
+            .property("isActive", &ZKPVendorType::isActive_)
+            .protocol("Copying")
+            .protocol("Coding");
+    });
 
 std::shared_ptr<base::Object> ZKPVendorType::copy() const {
     auto made = std::make_shared<ZKPVendorType>();

@@ -8,8 +8,9 @@
 #include "net/URL.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPWebAddress::runtimeClass =
-    base::ClassBuilder<ZKPWebAddress, ZKPContactInfo>("ZKPWebAddress").property("uri", &ZKPWebAddress::uri_);
+const base::Class& ZKPWebAddress::runtimeClass = base::ClassBuilder<ZKPWebAddress, ZKPContactInfo>::lazy(
+    "ZKPWebAddress",
+    [](base::ClassBuilder<ZKPWebAddress, ZKPContactInfo>& c) { c.property("uri", &ZKPWebAddress::uri_); });
 
 namespace {
 

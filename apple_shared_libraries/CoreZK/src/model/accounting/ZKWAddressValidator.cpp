@@ -2,4 +2,5 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKWAddressValidator::runtimeClass = base::ClassBuilder<ZKWAddressValidator, ZKPAddressValidator>("ZKWAddressValidator");
+const base::Class& ZKWAddressValidator::runtimeClass =
+    base::ClassBuilder<ZKWAddressValidator, ZKPAddressValidator>::lazy("ZKWAddressValidator", [](auto&) {});

@@ -5,7 +5,8 @@
 #include "model/accounting/ZKPNameRules.h"
 
 const base::Class& ZKWCustomerValidator::runtimeClass =
-    base::ClassBuilder<ZKWCustomerValidator, ZKPCustomerValidator>("ZKWCustomerValidator");
+    base::ClassBuilder<ZKWCustomerValidator, ZKPCustomerValidator>::lazy("ZKWCustomerValidator",
+                                                                         [](auto&) {});
 
 ZKPValidationResult ZKWCustomerValidator::validateCustomerName(std::string_view name) const {
     if (zkpContainsAnyCharacter(name, invalidCustomerNameCharacters())) return zkpValidationFailure(517);

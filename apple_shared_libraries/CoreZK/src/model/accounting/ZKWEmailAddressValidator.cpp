@@ -3,7 +3,8 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKWEmailAddressValidator::runtimeClass =
-    base::ClassBuilder<ZKWEmailAddressValidator, ZKPEmailAddressValidator>("ZKWEmailAddressValidator");
+    base::ClassBuilder<ZKWEmailAddressValidator, ZKPEmailAddressValidator>::lazy("ZKWEmailAddressValidator",
+                                                                                 [](auto&) {});
 
 std::optional<std::int64_t> ZKWEmailAddressValidator::partFailureBeforePattern(std::string_view part) const {
     if (part.find_first_of(" \t") != std::string_view::npos) return 46;

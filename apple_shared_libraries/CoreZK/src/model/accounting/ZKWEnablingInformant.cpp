@@ -7,7 +7,8 @@
 #include "utilities/ZKPUtilities.h"
 
 const base::Class& ZKWEnablingInformant::runtimeClass =
-    base::ClassBuilder<ZKWEnablingInformant, ZKPEnablingInformant>("ZKWEnablingInformant");
+    base::ClassBuilder<ZKWEnablingInformant, ZKPEnablingInformant>::lazy("ZKWEnablingInformant",
+                                                                         [](auto&) {});
 
 bool ZKWEnablingInformant::isEntityEnabled(std::string_view entityType) const {
     if (entityType != kEstimateType) return true;

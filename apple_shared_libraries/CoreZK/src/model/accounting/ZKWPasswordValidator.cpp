@@ -5,7 +5,7 @@
 #include "base/Strings.h"
 
 const base::Class& ZKWPasswordValidator::runtimeClass =
-    base::ClassBuilder<ZKWPasswordValidator, ZKPConfiguredClass>("ZKWPasswordValidator");
+    base::ClassBuilder<ZKWPasswordValidator, ZKPConfiguredClass>::lazy("ZKWPasswordValidator", [](auto&) {});
 
 namespace {
 

@@ -2,4 +2,6 @@
 
 #include "base/ClassBuilder.h"
 
-const base::Class& ZKWPhoneNumberValidator::runtimeClass = base::ClassBuilder<ZKWPhoneNumberValidator, ZKPPhoneNumberValidator>("ZKWPhoneNumberValidator");
+const base::Class& ZKWPhoneNumberValidator::runtimeClass =
+    base::ClassBuilder<ZKWPhoneNumberValidator, ZKPPhoneNumberValidator>::lazy("ZKWPhoneNumberValidator",
+                                                                               [](auto&) {});

@@ -4,12 +4,14 @@
 #include "model/accounting/ZKPTransaction.h"
 
 const base::Class& ZKWProRateAmountAllocator::runtimeClass =
-    base::ClassBuilder<ZKWProRateAmountAllocator>("ZKWProRateAmountAllocator")
-        .property("totalAmount", &ZKWProRateAmountAllocator::totalAmount_)
-        .property("appliedAmount", &ZKWProRateAmountAllocator::appliedAmount_)
-        .property("splitRatio", &ZKWProRateAmountAllocator::splitRatio_)
-        .property("roundingOffset", &ZKWProRateAmountAllocator::roundingOffset_)
-        .property("remainingAmount", &ZKWProRateAmountAllocator::remainingAmount_);
+    base::ClassBuilder<ZKWProRateAmountAllocator>::lazy(
+        "ZKWProRateAmountAllocator", [](base::ClassBuilder<ZKWProRateAmountAllocator>& c) {
+            c.property("totalAmount", &ZKWProRateAmountAllocator::totalAmount_)
+                .property("appliedAmount", &ZKWProRateAmountAllocator::appliedAmount_)
+                .property("splitRatio", &ZKWProRateAmountAllocator::splitRatio_)
+                .property("roundingOffset", &ZKWProRateAmountAllocator::roundingOffset_)
+                .property("remainingAmount", &ZKWProRateAmountAllocator::remainingAmount_);
+        });
 
 std::shared_ptr<ZKWProRateAmountAllocator> ZKWProRateAmountAllocator::proRateAmountAllocatorWithAppliedAmount(
     const base::Decimal& appliedAmount, const base::Decimal& totalAmount) {

@@ -6,7 +6,10 @@
 #include "model/accounting/ZKPSalesTransaction.h"
 
 const base::Class& ZKWSalesTaxScheme::runtimeClass =
-    base::ClassBuilder<ZKWSalesTaxScheme, ZKPSalesTaxScheme>("ZKWSalesTaxScheme").protocol("ZKPTaxSchemeProtocol");
+    base::ClassBuilder<ZKWSalesTaxScheme, ZKPSalesTaxScheme>::lazy(
+        "ZKWSalesTaxScheme", [](base::ClassBuilder<ZKWSalesTaxScheme, ZKPSalesTaxScheme>& c) {
+            c.protocol("ZKPTaxSchemeProtocol");
+        });
 
 std::shared_ptr<ZKWSalesTaxScheme> ZKWSalesTaxScheme::sharedInstance() {
     return zkpSharedInstanceOf<ZKWSalesTaxScheme>();

@@ -8,8 +8,9 @@
 #include "base/ClassBuilder.h"
 #include "model/accounting/ZKPConfiguredClass.h"
 
-const base::Class& ZKWUTMScheme::runtimeClass =
-    base::ClassBuilder<ZKWUTMScheme, ZKPUTMScheme>("ZKWUTMScheme").protocol("ZKPTaxSchemeProtocol");
+const base::Class& ZKWUTMScheme::runtimeClass = base::ClassBuilder<ZKWUTMScheme, ZKPUTMScheme>::lazy(
+    "ZKWUTMScheme",
+    [](base::ClassBuilder<ZKWUTMScheme, ZKPUTMScheme>& c) { c.protocol("ZKPTaxSchemeProtocol"); });
 
 std::shared_ptr<ZKWUTMScheme> ZKWUTMScheme::sharedInstance() { return zkpSharedInstanceOf<ZKWUTMScheme>(); }
 

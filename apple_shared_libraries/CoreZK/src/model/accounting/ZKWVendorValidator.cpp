@@ -6,7 +6,7 @@
 #include "model/accounting/ZKPNameRules.h"
 
 const base::Class& ZKWVendorValidator::runtimeClass =
-    base::ClassBuilder<ZKWVendorValidator, ZKPConfiguredClass>("ZKWVendorValidator");
+    base::ClassBuilder<ZKWVendorValidator, ZKPConfiguredClass>::lazy("ZKWVendorValidator", [](auto&) {});
 
 namespace {
 

@@ -6,21 +6,22 @@
 #include "config/ZKPAppConfig.h"
 #include "model/attachables/ZKPAttachableHooks.h"
 
-const base::Class& ZKPAttachable::runtimeClass =
-    base::ClassBuilder<ZKPAttachable, ZKPEntityBase>("ZKPAttachable")
-        .property("note", &ZKPAttachable::note_)
-        .property("fileName", &ZKPAttachable::fileName_)
-        .property("fileAccessUri", &ZKPAttachable::fileAccessUri_)
-        .property("tempDownloadUri", &ZKPAttachable::tempDownloadUri_)
-        .property("thumbnailFileAccessUri", &ZKPAttachable::thumbnailFileAccessUri_)
-        .property("thumbnailTempDownloadUri", &ZKPAttachable::thumbnailTempDownloadUri_)
-        .property("size", &ZKPAttachable::size_)
-        .property("contentType", &ZKPAttachable::contentType_)
-        .property("category", &ZKPAttachable::category_)
-        .property("tag", &ZKPAttachable::tag_)
-        .property("placeName", &ZKPAttachable::placeName_)
-        .property("geoLocation", &ZKPAttachable::geoLocation_)
-        .protocol("Copying");
+const base::Class& ZKPAttachable::runtimeClass = base::ClassBuilder<ZKPAttachable, ZKPEntityBase>::lazy(
+    "ZKPAttachable", [](base::ClassBuilder<ZKPAttachable, ZKPEntityBase>& c) {
+        c.property("note", &ZKPAttachable::note_)
+            .property("fileName", &ZKPAttachable::fileName_)
+            .property("fileAccessUri", &ZKPAttachable::fileAccessUri_)
+            .property("tempDownloadUri", &ZKPAttachable::tempDownloadUri_)
+            .property("thumbnailFileAccessUri", &ZKPAttachable::thumbnailFileAccessUri_)
+            .property("thumbnailTempDownloadUri", &ZKPAttachable::thumbnailTempDownloadUri_)
+            .property("size", &ZKPAttachable::size_)
+            .property("contentType", &ZKPAttachable::contentType_)
+            .property("category", &ZKPAttachable::category_)
+            .property("tag", &ZKPAttachable::tag_)
+            .property("placeName", &ZKPAttachable::placeName_)
+            .property("geoLocation", &ZKPAttachable::geoLocation_)
+            .protocol("Copying");
+    });
 
 ZKPAttachable::ZKPAttachable() : category_(std::string(kAttachableCategoryBlank)) {}
 

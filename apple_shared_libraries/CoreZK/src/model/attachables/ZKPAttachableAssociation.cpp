@@ -3,11 +3,13 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKPAttachableAssociation::runtimeClass =
-    base::ClassBuilder<ZKPAttachableAssociation, ZKPEntityBase>("ZKPAttachableAssociation")
-        .property("attachableId", &ZKPAttachableAssociation::attachableId_)
-        .property("linkedEntityId", &ZKPAttachableAssociation::linkedEntityId_)
-        .property("linkedEntityType", &ZKPAttachableAssociation::linkedEntityType_)
-        .property("includeOnSend", &ZKPAttachableAssociation::includeOnSend_);
+    base::ClassBuilder<ZKPAttachableAssociation, ZKPEntityBase>::lazy(
+        "ZKPAttachableAssociation", [](base::ClassBuilder<ZKPAttachableAssociation, ZKPEntityBase>& c) {
+            c.property("attachableId", &ZKPAttachableAssociation::attachableId_)
+                .property("linkedEntityId", &ZKPAttachableAssociation::linkedEntityId_)
+                .property("linkedEntityType", &ZKPAttachableAssociation::linkedEntityType_)
+                .property("includeOnSend", &ZKPAttachableAssociation::includeOnSend_);
+        });
 
 namespace {
 [[maybe_unused]] const bool kNames = ZKPEntityBase::registerEntityClassNames(

@@ -5,14 +5,15 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPMobileDeviceInfo::runtimeClass =
-    base::ClassBuilder<ZKPMobileDeviceInfo>("ZKPMobileDeviceInfo")
-        .property("deviceId", &ZKPMobileDeviceInfo::deviceId_)
-        .property("phoneNumber", &ZKPMobileDeviceInfo::phoneNumber_)
-        .property("ipAddress", &ZKPMobileDeviceInfo::ipAddress_)
-        .property("deviceType", &ZKPMobileDeviceInfo::deviceType_)
-        .property("userAgent", &ZKPMobileDeviceInfo::userAgent_)
-        .property("geoLocation", &ZKPMobileDeviceInfo::geoLocation_);
+const base::Class& ZKPMobileDeviceInfo::runtimeClass = base::ClassBuilder<ZKPMobileDeviceInfo>::lazy(
+    "ZKPMobileDeviceInfo", [](base::ClassBuilder<ZKPMobileDeviceInfo>& c) {
+        c.property("deviceId", &ZKPMobileDeviceInfo::deviceId_)
+            .property("phoneNumber", &ZKPMobileDeviceInfo::phoneNumber_)
+            .property("ipAddress", &ZKPMobileDeviceInfo::ipAddress_)
+            .property("deviceType", &ZKPMobileDeviceInfo::deviceType_)
+            .property("userAgent", &ZKPMobileDeviceInfo::userAgent_)
+            .property("geoLocation", &ZKPMobileDeviceInfo::geoLocation_);
+    });
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNote::runtimeClass = base::ClassBuilder<ZKPNote, ZKPEntityBase>("ZKPNote")
-                                               .property("content", &ZKPNote::content_)
-                                               .property("type", &ZKPNote::type_)
-                                               .property("entityRef", &ZKPNote::entityRef_);
+const base::Class& ZKPNote::runtimeClass = base::ClassBuilder<ZKPNote, ZKPEntityBase>::lazy(
+    "ZKPNote", [](base::ClassBuilder<ZKPNote, ZKPEntityBase>& c) {
+        c.property("content", &ZKPNote::content_)
+            .property("type", &ZKPNote::type_)
+            .property("entityRef", &ZKPNote::entityRef_);
+    });
 
 namespace {
 

@@ -14,27 +14,28 @@
 #include "framework_extensions/String+YVExtensions.h"
 #include "utilities/ZKPUtilities.h"
 
-const base::Class& ZKPMerchantChargeInfo::runtimeClass =
-    base::ClassBuilder<ZKPMerchantChargeInfo>("ZKPMerchantChargeInfo")
-        .property("amount", &ZKPMerchantChargeInfo::amount)
-        .property("memo", &ZKPMerchantChargeInfo::memo)
-        .property("creditCardNumber", &ZKPMerchantChargeInfo::creditCardNumber,
-                  &ZKPMerchantChargeInfo::setCreditCardNumber)
-        .property("creditCardToken", &ZKPMerchantChargeInfo::creditCardToken)
-        .property("cardType", &ZKPMerchantChargeInfo::cardType, &ZKPMerchantChargeInfo::setCardType)
-        .property("expirationDate", &ZKPMerchantChargeInfo::expirationDate)
-        .property("cardHolderName", &ZKPMerchantChargeInfo::cardHolderName)
-        .property("billingZip", &ZKPMerchantChargeInfo::billingZip)
-        .property("securityCode", &ZKPMerchantChargeInfo::securityCode)
-        .property("track1EncryptedData", &ZKPMerchantChargeInfo::track1EncryptedData)
-        .property("track2EncryptedData", &ZKPMerchantChargeInfo::track2EncryptedData)
-        .property("track3EncryptedData", &ZKPMerchantChargeInfo::track3EncryptedData)
-        .property("track1Extract", &ZKPMerchantChargeInfo::track1Extract)
-        .property("deviceSerialNumber", &ZKPMerchantChargeInfo::deviceSerialNumber)
-        .property("keySerialNumber", &ZKPMerchantChargeInfo::keySerialNumber)
-        .property("manufacturer", &ZKPMerchantChargeInfo::manufacturer)
-        .property("geoLocation", &ZKPMerchantChargeInfo::geoLocation)
-        .property("phoneNumber", &ZKPMerchantChargeInfo::phoneNumber);
+const base::Class& ZKPMerchantChargeInfo::runtimeClass = base::ClassBuilder<ZKPMerchantChargeInfo>::lazy(
+    "ZKPMerchantChargeInfo", [](base::ClassBuilder<ZKPMerchantChargeInfo>& c) {
+        c.property("amount", &ZKPMerchantChargeInfo::amount)
+            .property("memo", &ZKPMerchantChargeInfo::memo)
+            .property("creditCardNumber", &ZKPMerchantChargeInfo::creditCardNumber,
+                      &ZKPMerchantChargeInfo::setCreditCardNumber)
+            .property("creditCardToken", &ZKPMerchantChargeInfo::creditCardToken)
+            .property("cardType", &ZKPMerchantChargeInfo::cardType, &ZKPMerchantChargeInfo::setCardType)
+            .property("expirationDate", &ZKPMerchantChargeInfo::expirationDate)
+            .property("cardHolderName", &ZKPMerchantChargeInfo::cardHolderName)
+            .property("billingZip", &ZKPMerchantChargeInfo::billingZip)
+            .property("securityCode", &ZKPMerchantChargeInfo::securityCode)
+            .property("track1EncryptedData", &ZKPMerchantChargeInfo::track1EncryptedData)
+            .property("track2EncryptedData", &ZKPMerchantChargeInfo::track2EncryptedData)
+            .property("track3EncryptedData", &ZKPMerchantChargeInfo::track3EncryptedData)
+            .property("track1Extract", &ZKPMerchantChargeInfo::track1Extract)
+            .property("deviceSerialNumber", &ZKPMerchantChargeInfo::deviceSerialNumber)
+            .property("keySerialNumber", &ZKPMerchantChargeInfo::keySerialNumber)
+            .property("manufacturer", &ZKPMerchantChargeInfo::manufacturer)
+            .property("geoLocation", &ZKPMerchantChargeInfo::geoLocation)
+            .property("phoneNumber", &ZKPMerchantChargeInfo::phoneNumber);
+    });
 
 namespace {
 

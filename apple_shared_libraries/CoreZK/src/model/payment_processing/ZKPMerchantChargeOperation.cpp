@@ -6,51 +6,68 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPMerchantChargeOperation::runtimeClass =
-    base::ClassBuilder<ZKPMerchantChargeOperation, ZKPOperation>("ZKPMerchantChargeOperation")
-        .property("amount", &ZKPMerchantChargeOperation::amount)
-        .property("creditCardToken", &ZKPMerchantChargeOperation::creditCardToken)
-        .property("expirationDate", &ZKPMerchantChargeOperation::expirationDate)
-        .property("billingZip", &ZKPMerchantChargeOperation::billingZip)
-        .property("cardHolderName", &ZKPMerchantChargeOperation::cardHolderName)
-        .property("securityCode", &ZKPMerchantChargeOperation::securityCode)
-        .property("memo", &ZKPMerchantChargeOperation::memo)
-        .property("mobileDeviceInfo", &ZKPMerchantChargeOperation::mobileDeviceInfo);
+    base::ClassBuilder<ZKPMerchantChargeOperation, ZKPOperation>::lazy(
+        "ZKPMerchantChargeOperation", [](base::ClassBuilder<ZKPMerchantChargeOperation, ZKPOperation>& c) {
+            c.property("amount", &ZKPMerchantChargeOperation::amount)
+                .property("creditCardToken", &ZKPMerchantChargeOperation::creditCardToken)
+                .property("expirationDate", &ZKPMerchantChargeOperation::expirationDate)
+                .property("billingZip", &ZKPMerchantChargeOperation::billingZip)
+                .property("cardHolderName", &ZKPMerchantChargeOperation::cardHolderName)
+                .property("securityCode", &ZKPMerchantChargeOperation::securityCode)
+                .property("memo", &ZKPMerchantChargeOperation::memo)
+                .property("mobileDeviceInfo", &ZKPMerchantChargeOperation::mobileDeviceInfo);
+        });
 
 const base::Class& ZKPMerchantReceiptOperation::runtimeClass =
-    base::ClassBuilder<ZKPMerchantReceiptOperation, ZKPOperation>("ZKPMerchantReceiptOperation")
-        .property("transactionId", &ZKPMerchantReceiptOperation::transactionId);
+    base::ClassBuilder<ZKPMerchantReceiptOperation, ZKPOperation>::lazy(
+        "ZKPMerchantReceiptOperation", [](base::ClassBuilder<ZKPMerchantReceiptOperation, ZKPOperation>& c) {
+            c.property("transactionId", &ZKPMerchantReceiptOperation::transactionId);
+        });
 
 const base::Class& ZKPMerchantSignatureOperation::runtimeClass =
-    base::ClassBuilder<ZKPMerchantSignatureOperation, ZKPOperation>("ZKPMerchantSignatureOperation")
-        .property("encoding", &ZKPMerchantSignatureOperation::encoding)
-        .property("imageType", &ZKPMerchantSignatureOperation::imageType)
-        .property("transactionId", &ZKPMerchantSignatureOperation::transactionId)
-        .property("encodedData", &ZKPMerchantSignatureOperation::encodedData);
+    base::ClassBuilder<ZKPMerchantSignatureOperation, ZKPOperation>::lazy(
+        "ZKPMerchantSignatureOperation",
+        [](base::ClassBuilder<ZKPMerchantSignatureOperation, ZKPOperation>& c) {
+            c.property("encoding", &ZKPMerchantSignatureOperation::encoding)
+                .property("imageType", &ZKPMerchantSignatureOperation::imageType)
+                .property("transactionId", &ZKPMerchantSignatureOperation::transactionId)
+                .property("encodedData", &ZKPMerchantSignatureOperation::encodedData);
+        });
 
 const base::Class& ZKPVoidCCPaymentRequest::runtimeClass =
-    base::ClassBuilder<ZKPVoidCCPaymentRequest, ZKPOperation>("ZKPVoidCCPaymentRequest")
-        .property("SWID", &ZKPVoidCCPaymentRequest::SWID);
+    base::ClassBuilder<ZKPVoidCCPaymentRequest, ZKPOperation>::lazy(
+        "ZKPVoidCCPaymentRequest", [](base::ClassBuilder<ZKPVoidCCPaymentRequest, ZKPOperation>& c) {
+            c.property("SWID", &ZKPVoidCCPaymentRequest::SWID);
+        });
 
 const base::Class& ZKPMerchantChargeOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPMerchantChargeOperationResult, ZKPOperationResult>("ZKPMerchantChargeOperationResult")
-        .property("status", &ZKPMerchantChargeOperationResult::status)
-        .property("authCode", &ZKPMerchantChargeOperationResult::authCode)
-        .property("transactionId", &ZKPMerchantChargeOperationResult::transactionId)
-        .property("timestamp", &ZKPMerchantChargeOperationResult::timestamp)
-        .property("statusMsg", &ZKPMerchantChargeOperationResult::statusMsg);
+    base::ClassBuilder<ZKPMerchantChargeOperationResult, ZKPOperationResult>::lazy(
+        "ZKPMerchantChargeOperationResult",
+        [](base::ClassBuilder<ZKPMerchantChargeOperationResult, ZKPOperationResult>& c) {
+            c.property("status", &ZKPMerchantChargeOperationResult::status)
+                .property("authCode", &ZKPMerchantChargeOperationResult::authCode)
+                .property("transactionId", &ZKPMerchantChargeOperationResult::transactionId)
+                .property("timestamp", &ZKPMerchantChargeOperationResult::timestamp)
+                .property("statusMsg", &ZKPMerchantChargeOperationResult::statusMsg);
+        });
 
 const base::Class& ZKPMerchantSignatureOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPMerchantSignatureOperationResult, ZKPOperationResult>("ZKPMerchantSignatureOperationResult")
-        .property("status", &ZKPMerchantSignatureOperationResult::status)
-        .property("transactionId", &ZKPMerchantSignatureOperationResult::transactionId)
-        .property("statusMsg", &ZKPMerchantSignatureOperationResult::statusMsg);
+    base::ClassBuilder<ZKPMerchantSignatureOperationResult, ZKPOperationResult>::lazy(
+        "ZKPMerchantSignatureOperationResult",
+        [](base::ClassBuilder<ZKPMerchantSignatureOperationResult, ZKPOperationResult>& c) {
+            c.property("status", &ZKPMerchantSignatureOperationResult::status)
+                .property("transactionId", &ZKPMerchantSignatureOperationResult::transactionId)
+                .property("statusMsg", &ZKPMerchantSignatureOperationResult::statusMsg);
+        });
 
 const base::Class& ZKPPaymentReceiptResult::runtimeClass =
-    base::ClassBuilder<ZKPPaymentReceiptResult, ZKPOperationResult>("ZKPPaymentReceiptResult")
-        .property("status", &ZKPPaymentReceiptResult::status)
-        .property("transactionId", &ZKPPaymentReceiptResult::transactionId)
-        .property("statusMsg", &ZKPPaymentReceiptResult::statusMsg)
-        .property("encodedData", &ZKPPaymentReceiptResult::encodedData);
+    base::ClassBuilder<ZKPPaymentReceiptResult, ZKPOperationResult>::lazy(
+        "ZKPPaymentReceiptResult", [](base::ClassBuilder<ZKPPaymentReceiptResult, ZKPOperationResult>& c) {
+            c.property("status", &ZKPPaymentReceiptResult::status)
+                .property("transactionId", &ZKPPaymentReceiptResult::transactionId)
+                .property("statusMsg", &ZKPPaymentReceiptResult::statusMsg)
+                .property("encodedData", &ZKPPaymentReceiptResult::encodedData);
+        });
 
 namespace {
 

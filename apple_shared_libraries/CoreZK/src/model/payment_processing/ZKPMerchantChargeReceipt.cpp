@@ -5,15 +5,17 @@
 #include "base/Strings.h"
 
 const base::Class& ZKPMerchantChargeReceipt::runtimeClass =
-    base::ClassBuilder<ZKPMerchantChargeReceipt>("ZKPMerchantChargeReceipt")
-        .property("cardHolderName", &ZKPMerchantChargeReceipt::cardHolderName)
-        .property("cardLast4Digits", &ZKPMerchantChargeReceipt::cardLast4Digits,
-                  &ZKPMerchantChargeReceipt::setCardLast4Digits)
-        .property("chargeTransactionId", &ZKPMerchantChargeReceipt::chargeTransactionId)
-        .property("chargeTransactionDate", &ZKPMerchantChargeReceipt::chargeTransactionDate)
-        .property("chargeAuthCode", &ZKPMerchantChargeReceipt::chargeAuthCode)
-        .property("chargeStatus", &ZKPMerchantChargeReceipt::chargeStatus)
-        .property("txnSource", &ZKPMerchantChargeReceipt::txnSource);
+    base::ClassBuilder<ZKPMerchantChargeReceipt>::lazy(
+        "ZKPMerchantChargeReceipt", [](base::ClassBuilder<ZKPMerchantChargeReceipt>& c) {
+            c.property("cardHolderName", &ZKPMerchantChargeReceipt::cardHolderName)
+                .property("cardLast4Digits", &ZKPMerchantChargeReceipt::cardLast4Digits,
+                          &ZKPMerchantChargeReceipt::setCardLast4Digits)
+                .property("chargeTransactionId", &ZKPMerchantChargeReceipt::chargeTransactionId)
+                .property("chargeTransactionDate", &ZKPMerchantChargeReceipt::chargeTransactionDate)
+                .property("chargeAuthCode", &ZKPMerchantChargeReceipt::chargeAuthCode)
+                .property("chargeStatus", &ZKPMerchantChargeReceipt::chargeStatus)
+                .property("txnSource", &ZKPMerchantChargeReceipt::txnSource);
+        });
 
 std::optional<std::string> ZKPMerchantChargeReceipt::cardLast4Digits() const {
     if (!cardLast4Digits_) return std::nullopt;

@@ -6,26 +6,33 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPProcessPaymentRequest::runtimeClass =
-    base::ClassBuilder<ZKPProcessPaymentRequest, ZKPOperationRequest>("ZKPProcessPaymentRequest");
+    base::ClassBuilder<ZKPProcessPaymentRequest, ZKPOperationRequest>::lazy("ZKPProcessPaymentRequest",
+                                                                            [](auto&) {});
 
 const base::Class& ZKPProcessCCPaymentRequest::runtimeClass =
-    base::ClassBuilder<ZKPProcessCCPaymentRequest, ZKPProcessPaymentRequest>("ZKPProcessCCPaymentRequest")
-        .property("amount", &ZKPProcessCCPaymentRequest::amount)
-        .property("creditCardNumber", &ZKPProcessCCPaymentRequest::creditCardNumber)
-        .property("expirationDate", &ZKPProcessCCPaymentRequest::expirationDate)
-        .property("billingZip", &ZKPProcessCCPaymentRequest::billingZip)
-        .property("cardholderName", &ZKPProcessCCPaymentRequest::cardholderName)
-        .property("securityCode", &ZKPProcessCCPaymentRequest::securityCode)
-        .property("memo", &ZKPProcessCCPaymentRequest::memo)
-        .property("mobileDeviceInfo", &ZKPProcessCCPaymentRequest::mobileDeviceInfo);
+    base::ClassBuilder<ZKPProcessCCPaymentRequest, ZKPProcessPaymentRequest>::lazy(
+        "ZKPProcessCCPaymentRequest",
+        [](base::ClassBuilder<ZKPProcessCCPaymentRequest, ZKPProcessPaymentRequest>& c) {
+            c.property("amount", &ZKPProcessCCPaymentRequest::amount)
+                .property("creditCardNumber", &ZKPProcessCCPaymentRequest::creditCardNumber)
+                .property("expirationDate", &ZKPProcessCCPaymentRequest::expirationDate)
+                .property("billingZip", &ZKPProcessCCPaymentRequest::billingZip)
+                .property("cardholderName", &ZKPProcessCCPaymentRequest::cardholderName)
+                .property("securityCode", &ZKPProcessCCPaymentRequest::securityCode)
+                .property("memo", &ZKPProcessCCPaymentRequest::memo)
+                .property("mobileDeviceInfo", &ZKPProcessCCPaymentRequest::mobileDeviceInfo);
+        });
 
 const base::Class& ZKPPaymentOperationResponse::runtimeClass =
-    base::ClassBuilder<ZKPPaymentOperationResponse, ZKPOperationResponse>("ZKPPaymentOperationResponse")
-        .property("statusCode", &ZKPPaymentOperationResponse::statusCode)
-        .property("authCode", &ZKPPaymentOperationResponse::authCode)
-        .property("swId", &ZKPPaymentOperationResponse::swId)
-        .property("transactionId", &ZKPPaymentOperationResponse::transactionId)
-        .property("timestamp", &ZKPPaymentOperationResponse::timestamp);
+    base::ClassBuilder<ZKPPaymentOperationResponse, ZKPOperationResponse>::lazy(
+        "ZKPPaymentOperationResponse",
+        [](base::ClassBuilder<ZKPPaymentOperationResponse, ZKPOperationResponse>& c) {
+            c.property("statusCode", &ZKPPaymentOperationResponse::statusCode)
+                .property("authCode", &ZKPPaymentOperationResponse::authCode)
+                .property("swId", &ZKPPaymentOperationResponse::swId)
+                .property("transactionId", &ZKPPaymentOperationResponse::transactionId)
+                .property("timestamp", &ZKPPaymentOperationResponse::timestamp);
+        });
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include "base/Value.h"
 
 const base::Class& ZKPProjectCustomerAssociation::runtimeClass =
-    base::ClassBuilder<ZKPProjectCustomerAssociation>("ZKPProjectCustomerAssociation")
-        .property("project", &ZKPProjectCustomerAssociation::project_)
-        .property("customer", &ZKPProjectCustomerAssociation::customer_)
-        .property("createTime", &ZKPProjectCustomerAssociation::createTime_);
+    base::ClassBuilder<ZKPProjectCustomerAssociation>::lazy(
+        "ZKPProjectCustomerAssociation", [](base::ClassBuilder<ZKPProjectCustomerAssociation>& c) {
+            c.property("project", &ZKPProjectCustomerAssociation::project_)
+                .property("customer", &ZKPProjectCustomerAssociation::customer_)
+                .property("createTime", &ZKPProjectCustomerAssociation::createTime_);
+        });
 
 ZKPValidationResult ZKPProjectCustomerAssociation::validate() const {
     if (!project_) return zkpValidationFailure(kErrorNoProject);

@@ -5,10 +5,12 @@
 #include "base/Value.h"
 
 const base::Class& ZKPProjectEntityAssociation::runtimeClass =
-    base::ClassBuilder<ZKPProjectEntityAssociation>("ZKPProjectEntityAssociation")
-        .property("project", &ZKPProjectEntityAssociation::project_)
-        .property("entity", &ZKPProjectEntityAssociation::entity_)
-        .property("createTime", &ZKPProjectEntityAssociation::createTime_);
+    base::ClassBuilder<ZKPProjectEntityAssociation>::lazy(
+        "ZKPProjectEntityAssociation", [](base::ClassBuilder<ZKPProjectEntityAssociation>& c) {
+            c.property("project", &ZKPProjectEntityAssociation::project_)
+                .property("entity", &ZKPProjectEntityAssociation::entity_)
+                .property("createTime", &ZKPProjectEntityAssociation::createTime_);
+        });
 
 ZKPValidationResult ZKPProjectEntityAssociation::validate() const {
     if (!project_) return zkpValidationFailure(kErrorNoProject);

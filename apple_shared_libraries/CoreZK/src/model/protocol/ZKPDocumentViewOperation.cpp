@@ -6,15 +6,19 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPDocumentViewOperation::runtimeClass =
-    base::ClassBuilder<ZKPDocumentViewOperation, ZKPOperation>("ZKPDocumentViewOperation")
-        .property("appInstanceId", &ZKPDocumentViewOperation::appInstanceId)
-        .property("entity", &ZKPDocumentViewOperation::entity)
-        .property("template", &ZKPDocumentViewOperation::templateEntity);
+    base::ClassBuilder<ZKPDocumentViewOperation, ZKPOperation>::lazy(
+        "ZKPDocumentViewOperation", [](base::ClassBuilder<ZKPDocumentViewOperation, ZKPOperation>& c) {
+            c.property("appInstanceId", &ZKPDocumentViewOperation::appInstanceId)
+                .property("entity", &ZKPDocumentViewOperation::entity)
+                .property("template", &ZKPDocumentViewOperation::templateEntity);
+        });
 
 const base::Class& ZKWDocumentViewOperation::runtimeClass =
-    base::ClassBuilder<ZKWDocumentViewOperation, ZKPOperation>("ZKWDocumentViewOperation")
-        .property("entity", &ZKWDocumentViewOperation::entity)
-        .property("documentType", &ZKWDocumentViewOperation::documentType);
+    base::ClassBuilder<ZKWDocumentViewOperation, ZKPOperation>::lazy(
+        "ZKWDocumentViewOperation", [](base::ClassBuilder<ZKWDocumentViewOperation, ZKPOperation>& c) {
+            c.property("entity", &ZKWDocumentViewOperation::entity)
+                .property("documentType", &ZKWDocumentViewOperation::documentType);
+        });
 
 namespace {
 

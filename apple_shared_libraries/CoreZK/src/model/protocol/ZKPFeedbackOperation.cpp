@@ -7,41 +7,53 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPFeedbackOperation::runtimeClass =
-    base::ClassBuilder<ZKPFeedbackOperation, ZKPOperation>("ZKPFeedbackOperation")
-        .property("comment", &ZKPFeedbackOperation::comment)
-        .property("phoneNumber", &ZKPFeedbackOperation::phoneNumber)
-        .property("email", &ZKPFeedbackOperation::email)
-        .property("canContactUser", &ZKPFeedbackOperation::canContactUser)
-        .property("rating", &ZKPFeedbackOperation::rating)
-        .property("companyStartDate", &ZKPFeedbackOperation::companyStartDate)
-        .property("subscriptionPartner", &ZKPFeedbackOperation::subscriptionPartner);
+    base::ClassBuilder<ZKPFeedbackOperation, ZKPOperation>::lazy(
+        "ZKPFeedbackOperation", [](base::ClassBuilder<ZKPFeedbackOperation, ZKPOperation>& c) {
+            c.property("comment", &ZKPFeedbackOperation::comment)
+                .property("phoneNumber", &ZKPFeedbackOperation::phoneNumber)
+                .property("email", &ZKPFeedbackOperation::email)
+                .property("canContactUser", &ZKPFeedbackOperation::canContactUser)
+                .property("rating", &ZKPFeedbackOperation::rating)
+                .property("companyStartDate", &ZKPFeedbackOperation::companyStartDate)
+                .property("subscriptionPartner", &ZKPFeedbackOperation::subscriptionPartner);
+        });
 
 const base::Class& ZKPNetPromoterSurveyOperation::runtimeClass =
-    base::ClassBuilder<ZKPNetPromoterSurveyOperation, ZKPFeedbackOperation>("ZKPNetPromoterSurveyOperation")
-        .property("activationDate", &ZKPNetPromoterSurveyOperation::activationDate)
-        .property("appInstanceId", &ZKPNetPromoterSurveyOperation::appInstanceId)
-        .property("optOut", &ZKPNetPromoterSurveyOperation::optOut)
-        .property("surveyId", &ZKPNetPromoterSurveyOperation::surveyId)
-        .property("cohortId", &ZKPNetPromoterSurveyOperation::cohortId)
-        .property("score", &ZKPNetPromoterSurveyOperation::score);
+    base::ClassBuilder<ZKPNetPromoterSurveyOperation, ZKPFeedbackOperation>::lazy(
+        "ZKPNetPromoterSurveyOperation",
+        [](base::ClassBuilder<ZKPNetPromoterSurveyOperation, ZKPFeedbackOperation>& c) {
+            c.property("activationDate", &ZKPNetPromoterSurveyOperation::activationDate)
+                .property("appInstanceId", &ZKPNetPromoterSurveyOperation::appInstanceId)
+                .property("optOut", &ZKPNetPromoterSurveyOperation::optOut)
+                .property("surveyId", &ZKPNetPromoterSurveyOperation::surveyId)
+                .property("cohortId", &ZKPNetPromoterSurveyOperation::cohortId)
+                .property("score", &ZKPNetPromoterSurveyOperation::score);
+        });
 
 const base::Class& ZKPNetPromoterSurveyEligibilityOperation::runtimeClass =
-    base::ClassBuilder<ZKPNetPromoterSurveyEligibilityOperation, ZKPOperation>(
-        "ZKPNetPromoterSurveyEligibilityOperation")
-        .property("appInstanceId", &ZKPNetPromoterSurveyEligibilityOperation::appInstanceId);
+    base::ClassBuilder<ZKPNetPromoterSurveyEligibilityOperation, ZKPOperation>::lazy(
+        "ZKPNetPromoterSurveyEligibilityOperation",
+        [](base::ClassBuilder<ZKPNetPromoterSurveyEligibilityOperation, ZKPOperation>& c) {
+            c.property("appInstanceId", &ZKPNetPromoterSurveyEligibilityOperation::appInstanceId);
+        });
 
 const base::Class& ZKPFeedbackOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPFeedbackOperationResult, ZKPOperationResult>("ZKPFeedbackOperationResult")
-        .property("success", &ZKPFeedbackOperationResult::success);
+    base::ClassBuilder<ZKPFeedbackOperationResult, ZKPOperationResult>::lazy(
+        "ZKPFeedbackOperationResult",
+        [](base::ClassBuilder<ZKPFeedbackOperationResult, ZKPOperationResult>& c) {
+            c.property("success", &ZKPFeedbackOperationResult::success);
+        });
 
 const base::Class& ZKPNetPromoterSurveyOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPNetPromoterSurveyOperationResult, ZKPFeedbackOperationResult>(
-        "ZKPNetPromoterSurveyOperationResult");
+    base::ClassBuilder<ZKPNetPromoterSurveyOperationResult, ZKPFeedbackOperationResult>::lazy(
+        "ZKPNetPromoterSurveyOperationResult", [](auto&) {});
 
 const base::Class& ZKPNetPromoterSurveyEligibilityOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPNetPromoterSurveyEligibilityOperationResult, ZKPOperationResult>(
-        "ZKPNetPromoterSurveyEligibilityOperationResult")
-        .property("surveyInfo", &ZKPNetPromoterSurveyEligibilityOperationResult::surveyInfo);
+    base::ClassBuilder<ZKPNetPromoterSurveyEligibilityOperationResult, ZKPOperationResult>::lazy(
+        "ZKPNetPromoterSurveyEligibilityOperationResult",
+        [](base::ClassBuilder<ZKPNetPromoterSurveyEligibilityOperationResult, ZKPOperationResult>& c) {
+            c.property("surveyInfo", &ZKPNetPromoterSurveyEligibilityOperationResult::surveyInfo);
+        });
 
 namespace {
 

@@ -7,13 +7,18 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPGeocodeOperation::runtimeClass =
-    base::ClassBuilder<ZKPGeocodeOperation, ZKPOperation>("ZKPGeocodeOperation")
-        .property("channel", &ZKPGeocodeOperation::channel)
-        .property("address", &ZKPGeocodeOperation::address);
+    base::ClassBuilder<ZKPGeocodeOperation, ZKPOperation>::lazy(
+        "ZKPGeocodeOperation", [](base::ClassBuilder<ZKPGeocodeOperation, ZKPOperation>& c) {
+            c.property("channel", &ZKPGeocodeOperation::channel)
+                .property("address", &ZKPGeocodeOperation::address);
+        });
 
 const base::Class& ZKPGeocodeOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPGeocodeOperationResult, ZKPOperationResult>("ZKPGeocodeOperationResult")
-        .property("geocode", &ZKPGeocodeOperationResult::geocode);
+    base::ClassBuilder<ZKPGeocodeOperationResult, ZKPOperationResult>::lazy(
+        "ZKPGeocodeOperationResult",
+        [](base::ClassBuilder<ZKPGeocodeOperationResult, ZKPOperationResult>& c) {
+            c.property("geocode", &ZKPGeocodeOperationResult::geocode);
+        });
 
 namespace {
 

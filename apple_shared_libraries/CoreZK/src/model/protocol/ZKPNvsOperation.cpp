@@ -9,23 +9,28 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsOperation, ZKPOperation>("ZKPNvsOperation")
-        .property("xmlNsXsi", &ZKPNvsOperation::xmlNsXsi_)
-        .property("xmlNsXsd", &ZKPNvsOperation::xmlNsXsd_)
-        .property("xmlNs", &ZKPNvsOperation::xmlNs_);
+const base::Class& ZKPNvsOperation::runtimeClass = base::ClassBuilder<ZKPNvsOperation, ZKPOperation>::lazy(
+    "ZKPNvsOperation", [](base::ClassBuilder<ZKPNvsOperation, ZKPOperation>& c) {
+        c.property("xmlNsXsi", &ZKPNvsOperation::xmlNsXsi_)
+            .property("xmlNsXsd", &ZKPNvsOperation::xmlNsXsd_)
+            .property("xmlNs", &ZKPNvsOperation::xmlNs_);
+    });
 
 const base::Class& ZKPNvsTxnModOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsTxnModOperation, ZKPNvsOperation>("ZKPNvsTxnModOperation")
-        .property("realmId", &ZKPNvsTxnModOperation::realmId_)
-        .property("transaction", &ZKPNvsTxnModOperation::transaction_);
+    base::ClassBuilder<ZKPNvsTxnModOperation, ZKPNvsOperation>::lazy(
+        "ZKPNvsTxnModOperation", [](base::ClassBuilder<ZKPNvsTxnModOperation, ZKPNvsOperation>& c) {
+            c.property("realmId", &ZKPNvsTxnModOperation::realmId_)
+                .property("transaction", &ZKPNvsTxnModOperation::transaction_);
+        });
 
 const base::Class& ZKPNvsTxnReadOperation::runtimeClass =
-    base::ClassBuilder<ZKPNvsTxnReadOperation, ZKPNvsOperation>("ZKPNvsTxnReadOperation")
-        .property("transactionIdSet", &ZKPNvsTxnReadOperation::transactionIdSet_)
-        .property("templateRefMapEnable", &ZKPNvsTxnReadOperation::templateRefMapEnable_)
-        .property("includeDiscountLineDetails", &ZKPNvsTxnReadOperation::includeDiscountLineDetails_)
-        .property("includeGroupMemberFlag", &ZKPNvsTxnReadOperation::includeGroupMemberFlag_);
+    base::ClassBuilder<ZKPNvsTxnReadOperation, ZKPNvsOperation>::lazy(
+        "ZKPNvsTxnReadOperation", [](base::ClassBuilder<ZKPNvsTxnReadOperation, ZKPNvsOperation>& c) {
+            c.property("transactionIdSet", &ZKPNvsTxnReadOperation::transactionIdSet_)
+                .property("templateRefMapEnable", &ZKPNvsTxnReadOperation::templateRefMapEnable_)
+                .property("includeDiscountLineDetails", &ZKPNvsTxnReadOperation::includeDiscountLineDetails_)
+                .property("includeGroupMemberFlag", &ZKPNvsTxnReadOperation::includeGroupMemberFlag_);
+        });
 
 namespace {
 

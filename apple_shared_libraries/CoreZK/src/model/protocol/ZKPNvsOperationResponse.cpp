@@ -10,50 +10,61 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPNvsError::runtimeClass = base::ClassBuilder<ZKPNvsError>("ZKPNvsError")
-                                                   .property("requestId", &ZKPNvsError::requestId_)
-                                                   .property("requestName", &ZKPNvsError::requestName_)
-                                                   .property("processedTime", &ZKPNvsError::processedTime_)
-                                                   .property("errorCode", &ZKPNvsError::errorCode_)
-                                                   .property("errorMessage", &ZKPNvsError::errorMessage_);
+const base::Class& ZKPNvsError::runtimeClass =
+    base::ClassBuilder<ZKPNvsError>::lazy("ZKPNvsError", [](base::ClassBuilder<ZKPNvsError>& c) {
+        c.property("requestId", &ZKPNvsError::requestId_)
+            .property("requestName", &ZKPNvsError::requestName_)
+            .property("processedTime", &ZKPNvsError::processedTime_)
+            .property("errorCode", &ZKPNvsError::errorCode_)
+            .property("errorMessage", &ZKPNvsError::errorMessage_);
+    });
 
-const base::Class& ZKPNvsOperationResponse::runtimeClass =
-    base::ClassBuilder<ZKPNvsOperationResponse>("ZKPNvsOperationResponse")
-        .property("error", &ZKPNvsOperationResponse::error_);
+const base::Class& ZKPNvsOperationResponse::runtimeClass = base::ClassBuilder<ZKPNvsOperationResponse>::lazy(
+    "ZKPNvsOperationResponse", [](base::ClassBuilder<ZKPNvsOperationResponse>& c) {
+        c.property("error", &ZKPNvsOperationResponse::error_);
+    });
 
-const base::Class& ZKPNvsModResponseObject::runtimeClass =
-    base::ClassBuilder<ZKPNvsModResponseObject>("ZKPNvsModResponseObject")
-        .property("id", &ZKPNvsModResponseObject::id_)
-        .property("syncToken", &ZKPNvsModResponseObject::syncToken_)
-        .property("lastUpdatedTime", &ZKPNvsModResponseObject::lastUpdatedTime_);
+const base::Class& ZKPNvsModResponseObject::runtimeClass = base::ClassBuilder<ZKPNvsModResponseObject>::lazy(
+    "ZKPNvsModResponseObject", [](base::ClassBuilder<ZKPNvsModResponseObject>& c) {
+        c.property("id", &ZKPNvsModResponseObject::id_)
+            .property("syncToken", &ZKPNvsModResponseObject::syncToken_)
+            .property("lastUpdatedTime", &ZKPNvsModResponseObject::lastUpdatedTime_);
+    });
 
 const base::Class& ZKPNvsModResponseEntities::runtimeClass =
-    base::ClassBuilder<ZKPNvsModResponseEntities>("ZKPNvsModResponseEntities")
-        .property("operationId", &ZKPNvsModResponseEntities::operationId_)
-        .property("responseObject", &ZKPNvsModResponseEntities::responseObject_)
-        .property("requestName", &ZKPNvsModResponseEntities::requestName_)
-        .property("processedTime", &ZKPNvsModResponseEntities::processedTime_);
+    base::ClassBuilder<ZKPNvsModResponseEntities>::lazy(
+        "ZKPNvsModResponseEntities", [](base::ClassBuilder<ZKPNvsModResponseEntities>& c) {
+            c.property("operationId", &ZKPNvsModResponseEntities::operationId_)
+                .property("responseObject", &ZKPNvsModResponseEntities::responseObject_)
+                .property("requestName", &ZKPNvsModResponseEntities::requestName_)
+                .property("processedTime", &ZKPNvsModResponseEntities::processedTime_);
+        });
 
 const base::Class& ZKPNvsModOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPNvsModOperationResult, ZKPNvsOperationResponse>("ZKPNvsModOperationResult")
-        .property("entities", &ZKPNvsModOperationResult::entities_);
+    base::ClassBuilder<ZKPNvsModOperationResult, ZKPNvsOperationResponse>::lazy(
+        "ZKPNvsModOperationResult",
+        [](base::ClassBuilder<ZKPNvsModOperationResult, ZKPNvsOperationResponse>& c) {
+            c.property("entities", &ZKPNvsModOperationResult::entities_);
+        });
 
 const base::Class& ZKPNvsTxnReadOperationResponse::runtimeClass =
-    base::ClassBuilder<ZKPNvsTxnReadOperationResponse, ZKPNvsOperationResponse>(
-        "ZKPNvsTxnReadOperationResponse")
-        .property("entities", &ZKPNvsTxnReadOperationResponse::entities_);
+    base::ClassBuilder<ZKPNvsTxnReadOperationResponse, ZKPNvsOperationResponse>::lazy(
+        "ZKPNvsTxnReadOperationResponse",
+        [](base::ClassBuilder<ZKPNvsTxnReadOperationResponse, ZKPNvsOperationResponse>& c) {
+            c.property("entities", &ZKPNvsTxnReadOperationResponse::entities_);
+        });
 
 const base::Class& ZKPNvsEstimateReadOperationResponse::runtimeClass =
-    base::ClassBuilder<ZKPNvsEstimateReadOperationResponse, ZKPNvsTxnReadOperationResponse>(
-        "ZKPNvsEstimateReadOperationResponse");
+    base::ClassBuilder<ZKPNvsEstimateReadOperationResponse, ZKPNvsTxnReadOperationResponse>::lazy(
+        "ZKPNvsEstimateReadOperationResponse", [](auto&) {});
 
 const base::Class& ZKPNvsInvoiceReadOperationResponse::runtimeClass =
-    base::ClassBuilder<ZKPNvsInvoiceReadOperationResponse, ZKPNvsTxnReadOperationResponse>(
-        "ZKPNvsInvoiceReadOperationResponse");
+    base::ClassBuilder<ZKPNvsInvoiceReadOperationResponse, ZKPNvsTxnReadOperationResponse>::lazy(
+        "ZKPNvsInvoiceReadOperationResponse", [](auto&) {});
 
 const base::Class& ZKPNvsSalesReceiptReadOperationResponse::runtimeClass =
-    base::ClassBuilder<ZKPNvsSalesReceiptReadOperationResponse, ZKPNvsTxnReadOperationResponse>(
-        "ZKPNvsSalesReceiptReadOperationResponse");
+    base::ClassBuilder<ZKPNvsSalesReceiptReadOperationResponse, ZKPNvsTxnReadOperationResponse>::lazy(
+        "ZKPNvsSalesReceiptReadOperationResponse", [](auto&) {});
 
 namespace {
 

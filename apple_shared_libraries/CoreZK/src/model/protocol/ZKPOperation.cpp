@@ -10,10 +10,12 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPId::runtimeClass = base::ClassBuilder<ZKPId>("ZKPId").property("id", &ZKPId::id);
+const base::Class& ZKPId::runtimeClass = base::ClassBuilder<ZKPId>::lazy(
+    "ZKPId", [](base::ClassBuilder<ZKPId>& c) { c.property("id", &ZKPId::id); });
 
-const base::Class& ZKPOperationId::runtimeClass =
-    base::ClassBuilder<ZKPOperationId>("ZKPOperationId").property("operationId", &ZKPOperationId::operationId);
+const base::Class& ZKPOperationId::runtimeClass = base::ClassBuilder<ZKPOperationId>::lazy(
+    "ZKPOperationId",
+    [](base::ClassBuilder<ZKPOperationId>& c) { c.property("operationId", &ZKPOperationId::operationId); });
 
 namespace {
 
@@ -23,23 +25,26 @@ std::size_t hashOfId(const std::optional<std::string>& id) { return std::hash<st
 }  // namespace
 
 const base::Class& ZKPOperation::runtimeClass =
-    base::ClassBuilder<ZKPOperation>("ZKPOperation")
-        .property("operationId", &ZKPOperation::operationId_)
-        .property("dependencies", "T@\"Array\",&,V_dependencies",
-                  [](const ZKPOperation& o) {
-                      return o.dependencies_ ? base::detail::PropertyKind<ZKPOperation::DependencyList>::get(*o.dependencies_)
-                                             : base::Value();
-                  },
-                  [](ZKPOperation& o, const base::Value& v) {
-                      if (v.isNull()) {
-                          o.dependencies_.reset();
-                          return true;
-                      }
-                      ZKPOperation::DependencyList list;
-                      if (!base::detail::PropertyKind<ZKPOperation::DependencyList>::set(list, v)) return false;
-                      o.dependencies_ = std::move(list);
-                      return true;
-                  });
+    base::ClassBuilder<ZKPOperation>::lazy("ZKPOperation", [](base::ClassBuilder<ZKPOperation>& c) {
+        c.property("operationId", &ZKPOperation::operationId_)
+            .property(
+                "dependencies", "T@\"Array\",&,V_dependencies",
+                [](const ZKPOperation& o) {
+                    return o.dependencies_ ? base::detail::PropertyKind<ZKPOperation::DependencyList>::get(
+                                                 *o.dependencies_)
+                                           : base::Value();
+                },
+                [](ZKPOperation& o, const base::Value& v) {
+                    if (v.isNull()) {
+                        o.dependencies_.reset();
+                        return true;
+                    }
+                    ZKPOperation::DependencyList list;
+                    if (!base::detail::PropertyKind<ZKPOperation::DependencyList>::set(list, v)) return false;
+                    o.dependencies_ = std::move(list);
+                    return true;
+                });
+    });
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPOperationRequest::runtimeClass =
-    base::ClassBuilder<ZKPOperationRequest>("ZKPOperationRequest")
-        .property("operations", &ZKPOperationRequest::operations_);
+const base::Class& ZKPOperationRequest::runtimeClass = base::ClassBuilder<ZKPOperationRequest>::lazy(
+    "ZKPOperationRequest", [](base::ClassBuilder<ZKPOperationRequest>& c) {
+        c.property("operations", &ZKPOperationRequest::operations_);
+    });
 
 namespace {
 

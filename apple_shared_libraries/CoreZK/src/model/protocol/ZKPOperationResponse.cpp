@@ -8,11 +8,12 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPOperationResponse::runtimeClass =
-    base::ClassBuilder<ZKPOperationResponse>("ZKPOperationResponse")
-        .property("error", &ZKPOperationResponse::error)
-        .property("serverRequestId", &ZKPOperationResponse::serverRequestId)
-        .property("operationResults", &ZKPOperationResponse::operationResults);
+const base::Class& ZKPOperationResponse::runtimeClass = base::ClassBuilder<ZKPOperationResponse>::lazy(
+    "ZKPOperationResponse", [](base::ClassBuilder<ZKPOperationResponse>& c) {
+        c.property("error", &ZKPOperationResponse::error)
+            .property("serverRequestId", &ZKPOperationResponse::serverRequestId)
+            .property("operationResults", &ZKPOperationResponse::operationResults);
+    });
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPOperationResult>("ZKPOperationResult").property("operationId", &ZKPOperationResult::operationId);
+const base::Class& ZKPOperationResult::runtimeClass = base::ClassBuilder<ZKPOperationResult>::lazy(
+    "ZKPOperationResult", [](base::ClassBuilder<ZKPOperationResult>& c) {
+        c.property("operationId", &ZKPOperationResult::operationId);
+    });
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPPagingInfo::runtimeClass = base::ClassBuilder<ZKPPagingInfo>("ZKPPagingInfo")
-                                                     .property("token", &ZKPPagingInfo::token)
-                                                     .property("size", &ZKPPagingInfo::size)
-                                                     .property("page", &ZKPPagingInfo::page);
+const base::Class& ZKPPagingInfo::runtimeClass =
+    base::ClassBuilder<ZKPPagingInfo>::lazy("ZKPPagingInfo", [](base::ClassBuilder<ZKPPagingInfo>& c) {
+        c.property("token", &ZKPPagingInfo::token)
+            .property("size", &ZKPPagingInfo::size)
+            .property("page", &ZKPPagingInfo::page);
+    });
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "error_handling/ZKPError.h"
 
 const base::Class& ZKPResponseError::runtimeClass =
-    base::ClassBuilder<ZKPResponseError, ZKPResponseErrorBase>("ZKPResponseError");
+    base::ClassBuilder<ZKPResponseError, ZKPResponseErrorBase>::lazy("ZKPResponseError", [](auto&) {});
 
 namespace {
 

@@ -7,16 +7,22 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPZKEntityOperation::runtimeClass =
-    base::ClassBuilder<ZKPZKEntityOperation, ZKPOperation>("ZKPZKEntityOperation")
-        .property("type", &ZKPZKEntityOperation::type);
+    base::ClassBuilder<ZKPZKEntityOperation, ZKPOperation>::lazy(
+        "ZKPZKEntityOperation", [](base::ClassBuilder<ZKPZKEntityOperation, ZKPOperation>& c) {
+            c.property("type", &ZKPZKEntityOperation::type);
+        });
 
 const base::Class& ZKPZKWriteOperation::runtimeClass =
-    base::ClassBuilder<ZKPZKWriteOperation, ZKPZKEntityOperation>("ZKPZKWriteOperation")
-        .property("entities", &ZKPZKWriteOperation::entities);
+    base::ClassBuilder<ZKPZKWriteOperation, ZKPZKEntityOperation>::lazy(
+        "ZKPZKWriteOperation", [](base::ClassBuilder<ZKPZKWriteOperation, ZKPZKEntityOperation>& c) {
+            c.property("entities", &ZKPZKWriteOperation::entities);
+        });
 
 const base::Class& ZKPZKDeleteOperation::runtimeClass =
-    base::ClassBuilder<ZKPZKDeleteOperation, ZKPZKEntityOperation>("ZKPZKDeleteOperation")
-        .property("entities", &ZKPZKDeleteOperation::entities);
+    base::ClassBuilder<ZKPZKDeleteOperation, ZKPZKEntityOperation>::lazy(
+        "ZKPZKDeleteOperation", [](base::ClassBuilder<ZKPZKDeleteOperation, ZKPZKEntityOperation>& c) {
+            c.property("entities", &ZKPZKDeleteOperation::entities);
+        });
 
 namespace {
 

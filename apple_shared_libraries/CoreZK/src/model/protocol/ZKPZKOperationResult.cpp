@@ -7,12 +7,14 @@
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPZKOperationResult::runtimeClass =
-    base::ClassBuilder<ZKPZKOperationResult, ZKPOperationResult>("ZKPZKOperationResult")
-        .property("source", &ZKPZKOperationResult::source)
-        .property("type", &ZKPZKOperationResult::type)
-        .property("lastUpdateTime", &ZKPZKOperationResult::lastUpdateTime)
-        .property("recordCount", &ZKPZKOperationResult::recordCount)
-        .property("entities", &ZKPZKOperationResult::entities);
+    base::ClassBuilder<ZKPZKOperationResult, ZKPOperationResult>::lazy(
+        "ZKPZKOperationResult", [](base::ClassBuilder<ZKPZKOperationResult, ZKPOperationResult>& c) {
+            c.property("source", &ZKPZKOperationResult::source)
+                .property("type", &ZKPZKOperationResult::type)
+                .property("lastUpdateTime", &ZKPZKOperationResult::lastUpdateTime)
+                .property("recordCount", &ZKPZKOperationResult::recordCount)
+                .property("entities", &ZKPZKOperationResult::entities);
+        });
 
 namespace {
 

@@ -7,20 +7,23 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPTransactionFilter::runtimeClass =
-    base::ClassBuilder<ZKPTransactionFilter>("ZKPTransactionFilter")
-        .property("status", &ZKPTransactionFilter::status)
-        .property("dateFrom", &ZKPTransactionFilter::dateFrom)
-        .property("dateTo", &ZKPTransactionFilter::dateTo);
+const base::Class& ZKPTransactionFilter::runtimeClass = base::ClassBuilder<ZKPTransactionFilter>::lazy(
+    "ZKPTransactionFilter", [](base::ClassBuilder<ZKPTransactionFilter>& c) {
+        c.property("status", &ZKPTransactionFilter::status)
+            .property("dateFrom", &ZKPTransactionFilter::dateFrom)
+            .property("dateTo", &ZKPTransactionFilter::dateTo);
+    });
 
 const base::Class& ZKPZKReadOperation::runtimeClass =
-    base::ClassBuilder<ZKPZKReadOperation, ZKPZKEntityOperation>("ZKPZKReadOperation")
-        .property("thinObjects", &ZKPZKReadOperation::thinObjects)
-        .property("updatedSince", &ZKPZKReadOperation::updatedSince)
-        .property("pagingInfo", &ZKPZKReadOperation::pagingInfo)
-        .property("idList", &ZKPZKReadOperation::idList)
-        .property("partyReferenceIdList", &ZKPZKReadOperation::partyReferenceIdList)
-        .property("transactionFilter", &ZKPZKReadOperation::transactionFilter);
+    base::ClassBuilder<ZKPZKReadOperation, ZKPZKEntityOperation>::lazy(
+        "ZKPZKReadOperation", [](base::ClassBuilder<ZKPZKReadOperation, ZKPZKEntityOperation>& c) {
+            c.property("thinObjects", &ZKPZKReadOperation::thinObjects)
+                .property("updatedSince", &ZKPZKReadOperation::updatedSince)
+                .property("pagingInfo", &ZKPZKReadOperation::pagingInfo)
+                .property("idList", &ZKPZKReadOperation::idList)
+                .property("partyReferenceIdList", &ZKPZKReadOperation::partyReferenceIdList)
+                .property("transactionFilter", &ZKPZKReadOperation::transactionFilter);
+        });
 
 namespace {
 

@@ -28,43 +28,40 @@ std::shared_ptr<const base::EntityDescription> entityWith(std::string name, std:
 
 }  // namespace
 
-const base::Class& ZKPEvent::runtimeClass = [] {
-    base::ClassBuilder<ZKPEvent, base::ManagedObject> builder("ZKPEvent");
-    builder.property(
-        "timestamp", "T@\"Date\",&,N,D", [](const ZKPEvent& event) { return event.value("timestamp"); },
-        [](ZKPEvent& event, const base::Value& v) {
-            if (!v.isNull() && !v.asDate()) return false;
-            event.setValue(v, "timestamp");
-            return true;
+const base::Class& ZKPEvent::runtimeClass = base::ClassBuilder<ZKPEvent, base::ManagedObject>::lazy(
+    "ZKPEvent", [](base::ClassBuilder<ZKPEvent, base::ManagedObject>& builder) {
+        builder.property(
+            "timestamp", "T@\"Date\",&,N,D", [](const ZKPEvent& event) { return event.value("timestamp"); },
+            [](ZKPEvent& event, const base::Value& v) {
+                if (!v.isNull() && !v.asDate()) return false;
+                event.setValue(v, "timestamp");
+                return true;
+            });
+        addText(builder, "type");
+    });
+
+const base::Class& ZKPTransactionEvent::runtimeClass =
+    base::ClassBuilder<ZKPTransactionEvent, ZKPEvent>::lazy(
+        "ZKPTransactionEvent", [](base::ClassBuilder<ZKPTransactionEvent, ZKPEvent>& builder) {
+            addText(builder, "transactionId");
         });
-    addText(builder, "type");
-    return std::cref(builder.cls());
-}();
 
-const base::Class& ZKPTransactionEvent::runtimeClass = [] {
-    base::ClassBuilder<ZKPTransactionEvent, ZKPEvent> builder("ZKPTransactionEvent");
-    addText(builder, "transactionId");
-    return std::cref(builder.cls());
-}();
-
-const base::Class& ZKPPastDueEvent::runtimeClass = [] {
-    base::ClassBuilder<ZKPPastDueEvent, ZKPTransactionEvent> builder("ZKPPastDueEvent");
-    builder.property("daysPastDue", &ZKPPastDueEvent::daysPastDue, &ZKPPastDueEvent::setDaysPastDue);
-    builder.property(
-        "daysPastDueNumber", "T@\"Number\",&,N,D",
-        [](const ZKPPastDueEvent& event) { return event.daysPastDueNumber(); },
-        [](ZKPPastDueEvent& event, const base::Value& v) {
-            event.setDaysPastDueNumber(v);
-            return true;
+const base::Class& ZKPPastDueEvent::runtimeClass =
+    base::ClassBuilder<ZKPPastDueEvent, ZKPTransactionEvent>::lazy(
+        "ZKPPastDueEvent", [](base::ClassBuilder<ZKPPastDueEvent, ZKPTransactionEvent>& builder) {
+            builder.property("daysPastDue", &ZKPPastDueEvent::daysPastDue, &ZKPPastDueEvent::setDaysPastDue);
+            builder.property(
+                "daysPastDueNumber", "T@\"Number\",&,N,D",
+                [](const ZKPPastDueEvent& event) { return event.daysPastDueNumber(); },
+                [](ZKPPastDueEvent& event, const base::Value& v) {
+                    event.setDaysPastDueNumber(v);
+                    return true;
+                });
         });
-    return std::cref(builder.cls());
-}();
 
-const base::Class& ZKPAccountEvent::runtimeClass = [] {
-    base::ClassBuilder<ZKPAccountEvent, ZKPEvent> builder("ZKPAccountEvent");
-    addText(builder, "accountId");
-    return std::cref(builder.cls());
-}();
+const base::Class& ZKPAccountEvent::runtimeClass = base::ClassBuilder<ZKPAccountEvent, ZKPEvent>::lazy(
+    "ZKPAccountEvent",
+    [](base::ClassBuilder<ZKPAccountEvent, ZKPEvent>& builder) { addText(builder, "accountId"); });
 
 namespace {
 

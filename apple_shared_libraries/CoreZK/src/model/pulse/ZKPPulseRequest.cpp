@@ -5,28 +5,35 @@
 #include "xml/XMLComplexElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& ZKPPulseCategory::runtimeClass =
-    base::ClassBuilder<ZKPPulseCategory>("ZKPPulseCategory").property("eventType", &ZKPPulseCategory::eventType);
+const base::Class& ZKPPulseCategory::runtimeClass = base::ClassBuilder<ZKPPulseCategory>::lazy(
+    "ZKPPulseCategory",
+    [](base::ClassBuilder<ZKPPulseCategory>& c) { c.property("eventType", &ZKPPulseCategory::eventType); });
 
-const base::Class& ZKPPulseRequest::runtimeClass = base::ClassBuilder<ZKPPulseRequest>("ZKPPulseRequest")
-                                                       .property("since", &ZKPPulseRequest::since)
-                                                       .property("startIndex", &ZKPPulseRequest::startIndex)
-                                                       .property("count", &ZKPPulseRequest::count)
-                                                       .property("categories", &ZKPPulseRequest::categories_);
+const base::Class& ZKPPulseRequest::runtimeClass =
+    base::ClassBuilder<ZKPPulseRequest>::lazy("ZKPPulseRequest", [](base::ClassBuilder<ZKPPulseRequest>& c) {
+        c.property("since", &ZKPPulseRequest::since)
+            .property("startIndex", &ZKPPulseRequest::startIndex)
+            .property("count", &ZKPPulseRequest::count)
+            .property("categories", &ZKPPulseRequest::categories_);
+    });
 
-const base::Class& ZKPPulse::runtimeClass = base::ClassBuilder<ZKPPulse>("ZKPPulse")
-                                                .property("lastUpdate", &ZKPPulse::lastUpdate)
-                                                .property("startIndex", &ZKPPulse::startIndex)
-                                                .property("totalCount", &ZKPPulse::totalCount)
-                                                .property("events", &ZKPPulse::events)
-                                                .property("transactions", &ZKPPulse::transactions)
-                                                .property("customers", &ZKPPulse::customers)
-                                                .property("accounts", &ZKPPulse::accounts);
+const base::Class& ZKPPulse::runtimeClass =
+    base::ClassBuilder<ZKPPulse>::lazy("ZKPPulse", [](base::ClassBuilder<ZKPPulse>& c) {
+        c.property("lastUpdate", &ZKPPulse::lastUpdate)
+            .property("startIndex", &ZKPPulse::startIndex)
+            .property("totalCount", &ZKPPulse::totalCount)
+            .property("events", &ZKPPulse::events)
+            .property("transactions", &ZKPPulse::transactions)
+            .property("customers", &ZKPPulse::customers)
+            .property("accounts", &ZKPPulse::accounts);
+    });
 
-const base::Class& ZKPPulseResponse::runtimeClass = base::ClassBuilder<ZKPPulseResponse>("ZKPPulseResponse")
-                                                        .property("errorCode", &ZKPPulseResponse::errorCode)
-                                                        .property("errorMessage", &ZKPPulseResponse::errorMessage)
-                                                        .property("pulse", &ZKPPulseResponse::pulse);
+const base::Class& ZKPPulseResponse::runtimeClass = base::ClassBuilder<ZKPPulseResponse>::lazy(
+    "ZKPPulseResponse", [](base::ClassBuilder<ZKPPulseResponse>& c) {
+        c.property("errorCode", &ZKPPulseResponse::errorCode)
+            .property("errorMessage", &ZKPPulseResponse::errorMessage)
+            .property("pulse", &ZKPPulseResponse::pulse);
+    });
 
 namespace {
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-const base::Class& kClass = base::ClassBuilder<TAVRGroupedArray>("TAVRGroupedArray").protocol("Coding");
+const base::Class& kClass = base::ClassBuilder<TAVRGroupedArray>::lazy(
+    "TAVRGroupedArray", [](base::ClassBuilder<TAVRGroupedArray>& c) { c.protocol("Coding"); });
 
 constexpr const char* kIndexOutOfBounds = "Index out of bounds!";
 constexpr const char* kSectionNil = "Section should not be nil.";

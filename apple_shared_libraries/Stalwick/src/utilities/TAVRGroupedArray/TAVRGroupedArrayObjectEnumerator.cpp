@@ -4,7 +4,8 @@
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<TAVRGroupedArrayObjectEnumerator>("TAVRGroupedArrayObjectEnumerator");
+const base::Class& kClass = base::ClassBuilder<TAVRGroupedArrayObjectEnumerator>::lazy(
+    "TAVRGroupedArrayObjectEnumerator", [](auto&) {});
 }  // namespace
 
 std::shared_ptr<TAVRGroupedArrayObjectEnumerator> TAVRGroupedArrayObjectEnumerator::objectEnumeratorForGroupedArray(

@@ -7,8 +7,9 @@
 #include "utilities/TAVRGroupedArray/TAVRMutableGroupedArraySectionContainer.h"
 
 namespace {
-const base::Class& kClass =
-    base::ClassBuilder<TAVRGroupedArraySectionContainer>("TAVRGroupedArraySectionContainer").protocol("Coding");
+const base::Class& kClass = base::ClassBuilder<TAVRGroupedArraySectionContainer>::lazy(
+    "TAVRGroupedArraySectionContainer",
+    [](base::ClassBuilder<TAVRGroupedArraySectionContainer>& c) { c.protocol("Coding"); });
 }  // namespace
 
 std::shared_ptr<TAVRGroupedArraySectionContainer> TAVRGroupedArraySectionContainer::initWithSectionContainer(

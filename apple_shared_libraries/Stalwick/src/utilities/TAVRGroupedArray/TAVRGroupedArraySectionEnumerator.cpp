@@ -4,8 +4,10 @@
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<TAVRGroupedArraySectionEnumerator>("TAVRGroupedArraySectionEnumerator")
-                                .protocol("TAVRGroupedArraySectionEnumerator");
+const base::Class& kClass = base::ClassBuilder<TAVRGroupedArraySectionEnumerator>::lazy(
+    "TAVRGroupedArraySectionEnumerator", [](base::ClassBuilder<TAVRGroupedArraySectionEnumerator>& c) {
+        c.protocol("TAVRGroupedArraySectionEnumerator");
+    });
 }  // namespace
 
 std::shared_ptr<TAVRGroupedArraySectionEnumerator> TAVRGroupedArraySectionEnumerator::sectionEnumeratorForGroupedArray(

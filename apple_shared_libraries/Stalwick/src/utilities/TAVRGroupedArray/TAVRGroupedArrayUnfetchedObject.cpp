@@ -4,10 +4,10 @@
 #include "base/Value.h"
 
 namespace {
-const base::Class& kClass =
-    base::ClassBuilder<TAVRGroupedArrayUnfetchedObject>("TAVRGroupedArrayUnfetchedObject")
-        .protocol("Coding")
-        .factory([] { return TAVRGroupedArrayUnfetchedObject::sharedInstance(); });
+const base::Class& kClass = base::ClassBuilder<TAVRGroupedArrayUnfetchedObject>::lazy(
+    "TAVRGroupedArrayUnfetchedObject", [](base::ClassBuilder<TAVRGroupedArrayUnfetchedObject>& c) {
+        c.protocol("Coding").factory([] { return TAVRGroupedArrayUnfetchedObject::sharedInstance(); });
+    });
 }  // namespace
 
 const std::shared_ptr<TAVRGroupedArrayUnfetchedObject>& TAVRGroupedArrayUnfetchedObject::sharedInstance() {

@@ -4,8 +4,9 @@
 #include "base/Coder.h"
 
 namespace {
-const base::Class& kClass =
-    base::ClassBuilder<TAVRGroupedArrayUnfetchedSection>("TAVRGroupedArrayUnfetchedSection").protocol("Coding");
+const base::Class& kClass = base::ClassBuilder<TAVRGroupedArrayUnfetchedSection>::lazy(
+    "TAVRGroupedArrayUnfetchedSection",
+    [](base::ClassBuilder<TAVRGroupedArrayUnfetchedSection>& c) { c.protocol("Coding"); });
 }  // namespace
 
 std::shared_ptr<TAVRGroupedArrayUnfetchedSection> TAVRGroupedArrayUnfetchedSection::unfetchedSectionAtIndex(

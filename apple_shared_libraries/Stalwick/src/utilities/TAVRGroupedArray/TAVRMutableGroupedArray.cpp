@@ -7,8 +7,9 @@
 
 namespace {
 
-const base::Class& kClass =
-    base::ClassBuilder<TAVRMutableGroupedArray, TAVRGroupedArray>("TAVRMutableGroupedArray").protocol("Coding");
+const base::Class& kClass = base::ClassBuilder<TAVRMutableGroupedArray, TAVRGroupedArray>::lazy(
+    "TAVRMutableGroupedArray",
+    [](base::ClassBuilder<TAVRMutableGroupedArray, TAVRGroupedArray>& c) { c.protocol("Coding"); });
 
 constexpr const char* kIndexOutOfBounds = "Index out of bounds!";
 constexpr const char* kSectionNil = "Section should not be nil.";

@@ -4,9 +4,11 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<TAVRMutableGroupedArraySectionContainer, TAVRGroupedArraySectionContainer>(
-        "TAVRMutableGroupedArraySectionContainer")
-        .protocol("Coding");
+    base::ClassBuilder<TAVRMutableGroupedArraySectionContainer, TAVRGroupedArraySectionContainer>::lazy(
+        "TAVRMutableGroupedArraySectionContainer",
+        [](base::ClassBuilder<TAVRMutableGroupedArraySectionContainer, TAVRGroupedArraySectionContainer>& c) {
+            c.protocol("Coding");
+        });
 }  // namespace
 
 std::shared_ptr<TAVRMutableGroupedArraySectionContainer>

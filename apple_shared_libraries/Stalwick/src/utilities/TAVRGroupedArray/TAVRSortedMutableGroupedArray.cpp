@@ -9,9 +9,11 @@
 
 namespace {
 
-const base::Class& kClass =
-    base::ClassBuilder<TAVRSortedMutableGroupedArray, TAVRMutableGroupedArray>("TAVRSortedMutableGroupedArray")
-        .protocol("Coding");
+const base::Class& kClass = base::ClassBuilder<TAVRSortedMutableGroupedArray, TAVRMutableGroupedArray>::lazy(
+    "TAVRSortedMutableGroupedArray",
+    [](base::ClassBuilder<TAVRSortedMutableGroupedArray, TAVRMutableGroupedArray>& c) {
+        c.protocol("Coding");
+    });
 
 auto lessBy(const TAVRComparator& order) {
     return [&order](const base::Value& a, const base::Value& b) { return order(a, b) < 0; };

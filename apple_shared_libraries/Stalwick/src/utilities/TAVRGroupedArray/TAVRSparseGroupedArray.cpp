@@ -9,8 +9,9 @@
 
 namespace {
 
-const base::Class& kClass =
-    base::ClassBuilder<TAVRSparseGroupedArray, TAVRGroupedArray>("TAVRSparseGroupedArray").protocol("Coding");
+const base::Class& kClass = base::ClassBuilder<TAVRSparseGroupedArray, TAVRGroupedArray>::lazy(
+    "TAVRSparseGroupedArray",
+    [](base::ClassBuilder<TAVRSparseGroupedArray, TAVRGroupedArray>& c) { c.protocol("Coding"); });
 
 constexpr const char* kIndexOutOfBounds = "Index out of bounds!";
 

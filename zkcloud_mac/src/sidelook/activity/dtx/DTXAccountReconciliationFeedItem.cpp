@@ -13,7 +13,8 @@
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 
 const base::Class& DTXAccountReconciliationFeedItem::runtimeClass =
-    base::ClassBuilder<DTXAccountReconciliationFeedItem, FeedItem>("DTXAccountReconciliationFeedItem");
+    base::ClassBuilder<DTXAccountReconciliationFeedItem, FeedItem>::lazy("DTXAccountReconciliationFeedItem",
+                                                                         [](auto&) {});
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "sidelook/activity/FeedItemUtil.h"
 
 const base::Class& RuvStatusFeedItem::runtimeClass =
-    base::ClassBuilder<RuvStatusFeedItem, ZKWActivityFeedItem>("RuvStatusFeedItem");
+    base::ClassBuilder<RuvStatusFeedItem, ZKWActivityFeedItem>::lazy("RuvStatusFeedItem", [](auto&) {});
 
 RuvStatusFeedItem::RuvStatusFeedItem(const std::shared_ptr<VexoActivityItem>& record)
     : ZKWActivityFeedItem(record, kTypeStatus) {

@@ -19,7 +19,7 @@
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 
 const base::Class& ZKWActivityFeedItem::runtimeClass =
-    base::ClassBuilder<ZKWActivityFeedItem, FeedItem>("ZKWActivityFeedItem");
+    base::ClassBuilder<ZKWActivityFeedItem, FeedItem>::lazy("ZKWActivityFeedItem", [](auto&) {});
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 
 const base::Class& ZKWActivityLogFeedItem::runtimeClass =
-    base::ClassBuilder<ZKWActivityLogFeedItem, ZKWActivityFeedItem>("ZKWActivityLogFeedItem");
+    base::ClassBuilder<ZKWActivityLogFeedItem, ZKWActivityFeedItem>::lazy("ZKWActivityLogFeedItem",
+                                                                          [](auto&) {});
 
 ZKWActivityLogFeedItem::ZKWActivityLogFeedItem(const std::shared_ptr<VexoActivityItem>& record)
     : ZKWActivityFeedItem(record, kTypeActivityLog) {

@@ -9,7 +9,7 @@
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 
 const base::Class& ZKWBankingFeedItem::runtimeClass =
-    base::ClassBuilder<ZKWBankingFeedItem, ZKWActivityFeedItem>("ZKWBankingFeedItem");
+    base::ClassBuilder<ZKWBankingFeedItem, ZKWActivityFeedItem>::lazy("ZKWBankingFeedItem", [](auto&) {});
 
 ZKWBankingFeedItem::ZKWBankingFeedItem(const std::shared_ptr<VexoActivityItem>& record)
     : ZKWActivityFeedItem(record, kTypeBanking) {

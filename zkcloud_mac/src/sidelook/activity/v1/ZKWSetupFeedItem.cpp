@@ -7,7 +7,7 @@
 #include "sidelook/menubar/StatusItemController.h"
 
 const base::Class& ZKWSetupFeedItem::runtimeClass =
-    base::ClassBuilder<ZKWSetupFeedItem, ZKWActivityFeedItem>("ZKWSetupFeedItem");
+    base::ClassBuilder<ZKWSetupFeedItem, ZKWActivityFeedItem>::lazy("ZKWSetupFeedItem", [](auto&) {});
 
 namespace {
 

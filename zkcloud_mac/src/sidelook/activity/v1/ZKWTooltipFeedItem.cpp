@@ -3,7 +3,7 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& ZKWTooltipFeedItem::runtimeClass =
-    base::ClassBuilder<ZKWTooltipFeedItem, ZKWActivityFeedItem>("ZKWTooltipFeedItem");
+    base::ClassBuilder<ZKWTooltipFeedItem, ZKWActivityFeedItem>::lazy("ZKWTooltipFeedItem", [](auto&) {});
 
 ZKWTooltipFeedItem::ZKWTooltipFeedItem(const std::shared_ptr<VexoActivityItem>& record)
     : ZKWActivityFeedItem(record, kTypeTooltip) {

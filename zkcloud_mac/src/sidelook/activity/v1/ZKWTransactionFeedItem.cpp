@@ -6,7 +6,8 @@
 #include "zkw/activityFeed/v1/VexoActivityItem.h"
 
 const base::Class& ZKWTransactionFeedItem::runtimeClass =
-    base::ClassBuilder<ZKWTransactionFeedItem, ZKWActivityFeedItem>("ZKWTransactionFeedItem");
+    base::ClassBuilder<ZKWTransactionFeedItem, ZKWActivityFeedItem>::lazy("ZKWTransactionFeedItem",
+                                                                          [](auto&) {});
 
 ZKWTransactionFeedItem::ZKWTransactionFeedItem(const std::shared_ptr<VexoActivityItem>& record)
     : ZKWActivityFeedItem(record, kTypeTransaction) {

@@ -5,7 +5,7 @@
 #include "utilities/ZKPFormatterFactory.h"
 
 const base::Class& ActivityFeedItemV2::runtimeClass =
-    base::ClassBuilder<ActivityFeedItemV2, FeedItem>("ActivityFeedItemV2");
+    base::ClassBuilder<ActivityFeedItemV2, FeedItem>::lazy("ActivityFeedItemV2", [](auto&) {});
 
 ActivityFeedItemV2::ActivityFeedItemV2(std::shared_ptr<base::Object> record, std::int64_t type) {
     setFeedObject(std::move(record));

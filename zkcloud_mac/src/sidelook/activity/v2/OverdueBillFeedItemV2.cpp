@@ -3,6 +3,7 @@
 #include "base/ClassBuilder.h"
 
 const base::Class& OverdueBillFeedItemV2::runtimeClass =
-    base::ClassBuilder<OverdueBillFeedItemV2, OverdueTransactionFeedItemV2>("OverdueBillFeedItemV2");
+    base::ClassBuilder<OverdueBillFeedItemV2, OverdueTransactionFeedItemV2>::lazy("OverdueBillFeedItemV2",
+                                                                                  [](auto&) {});
 
 ui::AttributedString OverdueBillFeedItemV2::attributedTitle() const { return overdueTitle(); }

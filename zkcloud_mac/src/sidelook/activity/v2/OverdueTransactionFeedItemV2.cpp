@@ -7,7 +7,8 @@
 #include "zkw/activityFeed/v2/ActivityFeedV2OverdueTransactionDTO.h"
 
 const base::Class& OverdueTransactionFeedItemV2::runtimeClass =
-    base::ClassBuilder<OverdueTransactionFeedItemV2, ActivityFeedItemV2>("OverdueTransactionFeedItemV2");
+    base::ClassBuilder<OverdueTransactionFeedItemV2, ActivityFeedItemV2>::lazy("OverdueTransactionFeedItemV2",
+                                                                               [](auto&) {});
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
 
-const base::Class& DTXFeedDTO::runtimeClass = base::ClassBuilder<DTXFeedDTO>("DTXFeedDTO");
+const base::Class& DTXFeedDTO::runtimeClass =
+    base::ClassBuilder<DTXFeedDTO>::lazy("DTXFeedDTO", [](auto&) {});
 
 void DTXFeedDTO::encodeWithCoder(base::Coder& coder) const {
     coder.encodeObject(base::Value(numUnacceptedTransactions_), kCountKey);

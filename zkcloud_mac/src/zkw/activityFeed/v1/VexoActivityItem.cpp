@@ -12,7 +12,8 @@
 #include "zkw/services/VexoService.h"
 #include "utilities/ZKPUtilities.h"
 
-const base::Class& VexoActivityItem::runtimeClass = base::ClassBuilder<VexoActivityItem>("VexoActivityItem");
+const base::Class& VexoActivityItem::runtimeClass =
+    base::ClassBuilder<VexoActivityItem>::lazy("VexoActivityItem", [](auto&) {});
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "utilities/ZKPUtilities.h"
 
 const base::Class& ActivityFeedV2OverdueTransactionDTO::runtimeClass =
-    base::ClassBuilder<ActivityFeedV2OverdueTransactionDTO>("ActivityFeedV2OverdueTransactionDTO");
+    base::ClassBuilder<ActivityFeedV2OverdueTransactionDTO>::lazy("ActivityFeedV2OverdueTransactionDTO",
+                                                                  [](auto&) {});
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "utilities/ZKPUtilities.h"
 
 const base::Class& ActivityFeedV2Response::runtimeClass =
-    base::ClassBuilder<ActivityFeedV2Response>("ActivityFeedV2Response");
+    base::ClassBuilder<ActivityFeedV2Response>::lazy("ActivityFeedV2Response", [](auto&) {});
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
-const base::Class& V3AttachableResponseDTO::runtimeClass =
-    base::ClassBuilder<V3AttachableResponseDTO>("V3AttachableResponseDTO")
-        .property("attachable", &V3AttachableResponseDTO::attachable);
+const base::Class& V3AttachableResponseDTO::runtimeClass = base::ClassBuilder<V3AttachableResponseDTO>::lazy(
+    "V3AttachableResponseDTO", [](base::ClassBuilder<V3AttachableResponseDTO>& c) {
+        c.property("attachable", &V3AttachableResponseDTO::attachable);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping = registerV3XMLMapping(

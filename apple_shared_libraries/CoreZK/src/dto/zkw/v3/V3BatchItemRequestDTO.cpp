@@ -7,12 +7,13 @@
 #include "dto/zkw/v3/V3QueryDTO.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3BatchItemRequestDTO::runtimeClass =
-    base::ClassBuilder<V3BatchItemRequestDTO>("V3BatchItemRequestDTO")
-        .property("bId", &V3BatchItemRequestDTO::bId)
-        .property("operation", &V3BatchItemRequestDTO::operation)
-        .property("entities", &V3BatchItemRequestDTO::entities)
-        .property("query", &V3BatchItemRequestDTO::query);
+const base::Class& V3BatchItemRequestDTO::runtimeClass = base::ClassBuilder<V3BatchItemRequestDTO>::lazy(
+    "V3BatchItemRequestDTO", [](base::ClassBuilder<V3BatchItemRequestDTO>& c) {
+        c.property("bId", &V3BatchItemRequestDTO::bId)
+            .property("operation", &V3BatchItemRequestDTO::operation)
+            .property("entities", &V3BatchItemRequestDTO::entities)
+            .property("query", &V3BatchItemRequestDTO::query);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

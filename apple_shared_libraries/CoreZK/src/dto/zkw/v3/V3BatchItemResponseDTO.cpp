@@ -8,12 +8,13 @@
 #include "dto/zkw/v3/V3QueryResponseDTO.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3BatchItemResponseDTO::runtimeClass =
-    base::ClassBuilder<V3BatchItemResponseDTO>("V3BatchItemResponseDTO")
-        .property("bId", &V3BatchItemResponseDTO::bId)
-        .property("entities", &V3BatchItemResponseDTO::entities)
-        .property("fault", &V3BatchItemResponseDTO::fault)
-        .property("queryResponse", &V3BatchItemResponseDTO::queryResponse);
+const base::Class& V3BatchItemResponseDTO::runtimeClass = base::ClassBuilder<V3BatchItemResponseDTO>::lazy(
+    "V3BatchItemResponseDTO", [](base::ClassBuilder<V3BatchItemResponseDTO>& c) {
+        c.property("bId", &V3BatchItemResponseDTO::bId)
+            .property("entities", &V3BatchItemResponseDTO::entities)
+            .property("fault", &V3BatchItemResponseDTO::fault)
+            .property("queryResponse", &V3BatchItemResponseDTO::queryResponse);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

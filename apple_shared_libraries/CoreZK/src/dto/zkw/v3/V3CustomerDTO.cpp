@@ -9,26 +9,27 @@
 using C = V3CustomerDTO;
 
 const base::Class& V3CustomerDTO::runtimeClass =
-    base::ClassBuilder<C, V3NameBaseDTO>("V3CustomerDTO")
-        .property("contactName", &C::contactName)
-        .property("notes", &C::notes)
-        .property("isJob", &C::isJob)
-        .property("shouldBillWithParent", &C::shouldBillWithParent)
-        .property("parentCustomerRef", &C::parentCustomerRef)
-        .property("parentJobRef", &C::parentJobRef)
-        .property("customerTypeRef", &C::customerTypeRef)
-        .property("salesTermRef", &C::salesTermRef)
-        .property("salesTaxCodeRef", &C::salesTaxCodeRef)
-        .property("isTaxable", &C::isTaxable)
-        .property("openBalance", &C::openBalance)
-        .property("openBalanceDate", &C::openBalanceDate)
-        .property("openBalanceWithJobs", &C::openBalanceWithJobs)
-        .property("creditLimit", &C::creditLimit)
-        .property("currency", &C::currency)
-        .property("overdueBalance", &C::overdueBalance)
-        .property("totalRevenue", &C::totalRevenue)
-        .property("totalExpense", &C::totalExpense)
-        .property("taxChoiceGroup", &C::taxChoiceGroup);
+    base::ClassBuilder<C, V3NameBaseDTO>::lazy("V3CustomerDTO", [](base::ClassBuilder<C, V3NameBaseDTO>& c) {
+        c.property("contactName", &C::contactName)
+            .property("notes", &C::notes)
+            .property("isJob", &C::isJob)
+            .property("shouldBillWithParent", &C::shouldBillWithParent)
+            .property("parentCustomerRef", &C::parentCustomerRef)
+            .property("parentJobRef", &C::parentJobRef)
+            .property("customerTypeRef", &C::customerTypeRef)
+            .property("salesTermRef", &C::salesTermRef)
+            .property("salesTaxCodeRef", &C::salesTaxCodeRef)
+            .property("isTaxable", &C::isTaxable)
+            .property("openBalance", &C::openBalance)
+            .property("openBalanceDate", &C::openBalanceDate)
+            .property("openBalanceWithJobs", &C::openBalanceWithJobs)
+            .property("creditLimit", &C::creditLimit)
+            .property("currency", &C::currency)
+            .property("overdueBalance", &C::overdueBalance)
+            .property("totalRevenue", &C::totalRevenue)
+            .property("totalExpense", &C::totalExpense)
+            .property("taxChoiceGroup", &C::taxChoiceGroup);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

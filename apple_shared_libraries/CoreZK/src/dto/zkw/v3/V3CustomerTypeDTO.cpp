@@ -6,8 +6,10 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3CustomerTypeDTO::runtimeClass =
-    base::ClassBuilder<V3CustomerTypeDTO, V3ListEntityDTO>("V3CustomerTypeDTO")
-        .property("customerTypeParentRef", &V3CustomerTypeDTO::customerTypeParentRef);
+    base::ClassBuilder<V3CustomerTypeDTO, V3ListEntityDTO>::lazy(
+        "V3CustomerTypeDTO", [](base::ClassBuilder<V3CustomerTypeDTO, V3ListEntityDTO>& c) {
+            c.property("customerTypeParentRef", &V3CustomerTypeDTO::customerTypeParentRef);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -8,14 +8,15 @@
 using D = V3DiscountDetailDTO;
 
 const base::Class& V3DiscountDetailDTO::runtimeClass =
-    base::ClassBuilder<D>("V3DiscountDetailDTO")
-        .property("discountRef", &D::discountRef)
-        .property("isPercentBased", &D::isPercentBased)
-        .property("percent", &D::percent)
-        .property("amount", &D::amount)
-        .property("discountAccountRef", &D::discountAccountRef)
-        .property("classRef", &D::classRef)
-        .property("taxCodeRef", &D::taxCodeRef);
+    base::ClassBuilder<D>::lazy("V3DiscountDetailDTO", [](base::ClassBuilder<D>& c) {
+        c.property("discountRef", &D::discountRef)
+            .property("isPercentBased", &D::isPercentBased)
+            .property("percent", &D::percent)
+            .property("amount", &D::amount)
+            .property("discountAccountRef", &D::discountAccountRef)
+            .property("classRef", &D::classRef)
+            .property("taxCodeRef", &D::taxCodeRef);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -5,8 +5,10 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3EmailAddressDTO::runtimeClass =
-    base::ClassBuilder<V3EmailAddressDTO, V3EntityBaseDTO>("V3EmailAddressDTO")
-        .property("address", &V3EmailAddressDTO::address);
+    base::ClassBuilder<V3EmailAddressDTO, V3EntityBaseDTO>::lazy(
+        "V3EmailAddressDTO", [](base::ClassBuilder<V3EmailAddressDTO, V3EntityBaseDTO>& c) {
+            c.property("address", &V3EmailAddressDTO::address);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping = registerV3XMLMapping(

@@ -4,9 +4,10 @@
 #include "base/Format.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3EntityBaseDTO::runtimeClass = base::ClassBuilder<V3EntityBaseDTO>("V3EntityBaseDTO")
-                                                       .property("id", &V3EntityBaseDTO::id)
-                                                       .property("tag", &V3EntityBaseDTO::tag);
+const base::Class& V3EntityBaseDTO::runtimeClass =
+    base::ClassBuilder<V3EntityBaseDTO>::lazy("V3EntityBaseDTO", [](base::ClassBuilder<V3EntityBaseDTO>& c) {
+        c.property("id", &V3EntityBaseDTO::id).property("tag", &V3EntityBaseDTO::tag);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -7,21 +7,23 @@
 
 using I = V3ItemDetailDTO;
 
-const base::Class& V3ItemDetailDTO::runtimeClass = base::ClassBuilder<I>("V3ItemDetailDTO")
-                                                       .property("itemRef", &I::itemRef)
-                                                       .property("classRef", &I::classRef)
-                                                       .property("isTaxable", &I::isTaxable)
-                                                       .property("amount", &I::amount)
-                                                       .property("unitPrice", &I::unitPrice)
-                                                       .property("priceLevelRef", &I::priceLevelRef)
-                                                       .property("markupAmount", &I::markupAmount)
-                                                       .property("markupPercent", &I::markupPercent)
-                                                       .property("quantity", &I::quantity)
-                                                       .property("uomRef", &I::uomRef)
-                                                       .property("itemAccountRef", &I::itemAccountRef)
-                                                       .property("salesTaxCodeRef", &I::salesTaxCodeRef)
-                                                       .property("txnId", &I::txnId)
-                                                       .property("txnLineId", &I::txnLineId);
+const base::Class& V3ItemDetailDTO::runtimeClass =
+    base::ClassBuilder<I>::lazy("V3ItemDetailDTO", [](base::ClassBuilder<I>& c) {
+        c.property("itemRef", &I::itemRef)
+            .property("classRef", &I::classRef)
+            .property("isTaxable", &I::isTaxable)
+            .property("amount", &I::amount)
+            .property("unitPrice", &I::unitPrice)
+            .property("priceLevelRef", &I::priceLevelRef)
+            .property("markupAmount", &I::markupAmount)
+            .property("markupPercent", &I::markupPercent)
+            .property("quantity", &I::quantity)
+            .property("uomRef", &I::uomRef)
+            .property("itemAccountRef", &I::itemAccountRef)
+            .property("salesTaxCodeRef", &I::salesTaxCodeRef)
+            .property("txnId", &I::txnId)
+            .property("txnLineId", &I::txnLineId);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -5,10 +5,12 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3ListEntityDTO::runtimeClass =
-    base::ClassBuilder<V3ListEntityDTO, V3TavrikEntityDTO>("V3ListEntityDTO")
-        .property("name", &V3ListEntityDTO::name)
-        .property("desc", &V3ListEntityDTO::desc)
-        .property("active", &V3ListEntityDTO::active);
+    base::ClassBuilder<V3ListEntityDTO, V3TavrikEntityDTO>::lazy(
+        "V3ListEntityDTO", [](base::ClassBuilder<V3ListEntityDTO, V3TavrikEntityDTO>& c) {
+            c.property("name", &V3ListEntityDTO::name)
+                .property("desc", &V3ListEntityDTO::desc)
+                .property("active", &V3ListEntityDTO::active);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -6,11 +6,13 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3ModificationMetaDataDTO::runtimeClass =
-    base::ClassBuilder<V3ModificationMetaDataDTO>("V3ModificationMetaDataDTO")
-        .property("createTime", &V3ModificationMetaDataDTO::createTime)
-        .property("lastUpdatedTime", &V3ModificationMetaDataDTO::lastUpdatedTime)
-        .property("serverLastUpdatedTime", &V3ModificationMetaDataDTO::serverLastUpdatedTime)
-        .property("synchronized", &V3ModificationMetaDataDTO::synchronized);
+    base::ClassBuilder<V3ModificationMetaDataDTO>::lazy(
+        "V3ModificationMetaDataDTO", [](base::ClassBuilder<V3ModificationMetaDataDTO>& c) {
+            c.property("createTime", &V3ModificationMetaDataDTO::createTime)
+                .property("lastUpdatedTime", &V3ModificationMetaDataDTO::lastUpdatedTime)
+                .property("serverLastUpdatedTime", &V3ModificationMetaDataDTO::serverLastUpdatedTime)
+                .property("synchronized", &V3ModificationMetaDataDTO::synchronized);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping = registerV3XMLMapping(

@@ -10,28 +10,30 @@
 
 using N = V3NameBaseDTO;
 
-const base::Class& V3NameBaseDTO::runtimeClass = base::ClassBuilder<N, V3ListEntityDTO>("V3NameBaseDTO")
-                                                     .property("organization", &N::organization)
-                                                     .getter("isOrganization")
-                                                     .property("title", &N::title)
-                                                     .property("givenName", &N::givenName)
-                                                     .property("middleName", &N::middleName)
-                                                     .property("familyName", &N::familyName)
-                                                     .property("suffix", &N::suffix)
-                                                     .property("fullName", &N::fullName)
-                                                     .property("companyName", &N::companyName)
-                                                     .property("displayName", &N::displayName)
-                                                     .property("primaryPhone", &N::primaryPhone)
-                                                     .property("alternatePhone", &N::alternatePhone)
-                                                     .property("mobile", &N::mobile)
-                                                     .property("primaryEmailAddress", &N::primaryEmailAddress)
-                                                     .property("webAddress", &N::webAddress)
-                                                     .property("otherPhones", &N::otherPhones)
-                                                     .property("otherEmailAddresses", &N::otherEmailAddresses)
-                                                     .property("shipSameAsBilling", &N::shipSameAsBilling)
-                                                     .property("billingAddress", &N::billingAddress)
-                                                     .property("shippingAddress", &N::shippingAddress)
-                                                     .property("otherAddresses", &N::otherAddresses);
+const base::Class& V3NameBaseDTO::runtimeClass = base::ClassBuilder<N, V3ListEntityDTO>::lazy(
+    "V3NameBaseDTO", [](base::ClassBuilder<N, V3ListEntityDTO>& c) {
+        c.property("organization", &N::organization)
+            .getter("isOrganization")
+            .property("title", &N::title)
+            .property("givenName", &N::givenName)
+            .property("middleName", &N::middleName)
+            .property("familyName", &N::familyName)
+            .property("suffix", &N::suffix)
+            .property("fullName", &N::fullName)
+            .property("companyName", &N::companyName)
+            .property("displayName", &N::displayName)
+            .property("primaryPhone", &N::primaryPhone)
+            .property("alternatePhone", &N::alternatePhone)
+            .property("mobile", &N::mobile)
+            .property("primaryEmailAddress", &N::primaryEmailAddress)
+            .property("webAddress", &N::webAddress)
+            .property("otherPhones", &N::otherPhones)
+            .property("otherEmailAddresses", &N::otherEmailAddresses)
+            .property("shipSameAsBilling", &N::shipSameAsBilling)
+            .property("billingAddress", &N::billingAddress)
+            .property("shippingAddress", &N::shippingAddress)
+            .property("otherAddresses", &N::otherAddresses);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

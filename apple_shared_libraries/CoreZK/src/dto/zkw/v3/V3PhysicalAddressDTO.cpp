@@ -6,19 +6,20 @@
 
 using A = V3PhysicalAddressDTO;
 
-const base::Class& V3PhysicalAddressDTO::runtimeClass =
-    base::ClassBuilder<A, V3EntityBaseDTO>("V3PhysicalAddressDTO")
-        .property("line1", &A::line1)
-        .property("line2", &A::line2)
-        .property("line3", &A::line3)
-        .property("city", &A::city)
-        .property("country", &A::country)
-        .property("countryCode", &A::countryCode)
-        .property("countrySubDivisionCode", &A::countrySubDivisionCode)
-        .property("postalCode", &A::postalCode)
-        .property("postalCodeSuffix", &A::postalCodeSuffix)
-        .property("latitude", &A::latitude)
-        .property("longitude", &A::longitude);
+const base::Class& V3PhysicalAddressDTO::runtimeClass = base::ClassBuilder<A, V3EntityBaseDTO>::lazy(
+    "V3PhysicalAddressDTO", [](base::ClassBuilder<A, V3EntityBaseDTO>& c) {
+        c.property("line1", &A::line1)
+            .property("line2", &A::line2)
+            .property("line3", &A::line3)
+            .property("city", &A::city)
+            .property("country", &A::country)
+            .property("countryCode", &A::countryCode)
+            .property("countrySubDivisionCode", &A::countrySubDivisionCode)
+            .property("postalCode", &A::postalCode)
+            .property("postalCodeSuffix", &A::postalCodeSuffix)
+            .property("latitude", &A::latitude)
+            .property("longitude", &A::longitude);
+    });
 
 namespace {
 // The element is named after the class, unlike its siblings.

@@ -4,8 +4,8 @@
 #include "base/Format.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3QueryDTO::runtimeClass =
-    base::ClassBuilder<V3QueryDTO>("V3QueryDTO").property("query", &V3QueryDTO::query);
+const base::Class& V3QueryDTO::runtimeClass = base::ClassBuilder<V3QueryDTO>::lazy(
+    "V3QueryDTO", [](base::ClassBuilder<V3QueryDTO>& c) { c.property("query", &V3QueryDTO::query); });
 
 namespace {
 [[maybe_unused]] const bool kMapping = registerV3XMLMapping(

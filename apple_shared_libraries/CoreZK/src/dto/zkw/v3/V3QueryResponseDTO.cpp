@@ -6,12 +6,13 @@
 #include "dto/zkw/v3/V3InvoiceDTO.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3QueryResponseDTO::runtimeClass =
-    base::ClassBuilder<V3QueryResponseDTO>("V3QueryResponseDTO")
-        .property("start", &V3QueryResponseDTO::start)
-        .property("size", &V3QueryResponseDTO::size)
-        .property("totalCount", &V3QueryResponseDTO::totalCount)
-        .property("entities", &V3QueryResponseDTO::entities);
+const base::Class& V3QueryResponseDTO::runtimeClass = base::ClassBuilder<V3QueryResponseDTO>::lazy(
+    "V3QueryResponseDTO", [](base::ClassBuilder<V3QueryResponseDTO>& c) {
+        c.property("start", &V3QueryResponseDTO::start)
+            .property("size", &V3QueryResponseDTO::size)
+            .property("totalCount", &V3QueryResponseDTO::totalCount)
+            .property("entities", &V3QueryResponseDTO::entities);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

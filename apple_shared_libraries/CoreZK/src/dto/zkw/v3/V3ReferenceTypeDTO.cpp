@@ -5,10 +5,10 @@
 #include "base/Format.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3ReferenceTypeDTO::runtimeClass =
-    base::ClassBuilder<V3ReferenceTypeDTO>("V3ReferenceTypeDTO")
-        .property("id", &V3ReferenceTypeDTO::id)
-        .property("type", &V3ReferenceTypeDTO::type);
+const base::Class& V3ReferenceTypeDTO::runtimeClass = base::ClassBuilder<V3ReferenceTypeDTO>::lazy(
+    "V3ReferenceTypeDTO", [](base::ClassBuilder<V3ReferenceTypeDTO>& c) {
+        c.property("id", &V3ReferenceTypeDTO::id).property("type", &V3ReferenceTypeDTO::type);
+    });
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3SalesItemDetailDTO::runtimeClass =
-    base::ClassBuilder<V3SalesItemDetailDTO, V3ItemDetailDTO>("V3SalesItemDetailDTO")
-        .property("serviceDate", &V3SalesItemDetailDTO::serviceDate);
+    base::ClassBuilder<V3SalesItemDetailDTO, V3ItemDetailDTO>::lazy(
+        "V3SalesItemDetailDTO", [](base::ClassBuilder<V3SalesItemDetailDTO, V3ItemDetailDTO>& c) {
+            c.property("serviceDate", &V3SalesItemDetailDTO::serviceDate);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping = registerV3XMLMapping(

@@ -5,8 +5,10 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3SalesTaxCodeDTO::runtimeClass =
-    base::ClassBuilder<V3SalesTaxCodeDTO, V3ListEntityDTO>("V3SalesTaxCodeDTO")
-        .property("isTaxable", &V3SalesTaxCodeDTO::isTaxable);
+    base::ClassBuilder<V3SalesTaxCodeDTO, V3ListEntityDTO>::lazy(
+        "V3SalesTaxCodeDTO", [](base::ClassBuilder<V3SalesTaxCodeDTO, V3ListEntityDTO>& c) {
+            c.property("isTaxable", &V3SalesTaxCodeDTO::isTaxable);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping = registerV3XMLMapping(

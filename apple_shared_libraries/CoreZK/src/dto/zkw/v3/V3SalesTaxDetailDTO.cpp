@@ -5,12 +5,13 @@
 #include "dto/zkw/v3/V3ReferenceTypeDTO.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3SalesTaxDetailDTO::runtimeClass =
-    base::ClassBuilder<V3SalesTaxDetailDTO>("V3SalesTaxDetailDTO")
-        .property("salesTaxCodeRef", &V3SalesTaxDetailDTO::salesTaxCodeRef)
-        .property("isPercentBased", &V3SalesTaxDetailDTO::isPercentBased)
-        .property("percent", &V3SalesTaxDetailDTO::percent)
-        .property("amount", &V3SalesTaxDetailDTO::amount);
+const base::Class& V3SalesTaxDetailDTO::runtimeClass = base::ClassBuilder<V3SalesTaxDetailDTO>::lazy(
+    "V3SalesTaxDetailDTO", [](base::ClassBuilder<V3SalesTaxDetailDTO>& c) {
+        c.property("salesTaxCodeRef", &V3SalesTaxDetailDTO::salesTaxCodeRef)
+            .property("isPercentBased", &V3SalesTaxDetailDTO::isPercentBased)
+            .property("percent", &V3SalesTaxDetailDTO::percent)
+            .property("amount", &V3SalesTaxDetailDTO::amount);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -6,15 +6,16 @@
 
 using T = V3SalesTermDTO;
 
-const base::Class& V3SalesTermDTO::runtimeClass =
-    base::ClassBuilder<T, V3ListEntityDTO>("V3SalesTermDTO")
-        .property("type", &T::type)
-        .property("dueDays", &T::dueDays)
-        .property("discountDays", &T::discountDays)
-        .property("discountPercent", &T::discountPercent)
-        .property("dayOfMonthDue", &T::dayOfMonthDue)
-        .property("dueNextMonthDays", &T::dueNextMonthDays)
-        .property("dateDiscountPercent", &T::dateDiscountPercent);
+const base::Class& V3SalesTermDTO::runtimeClass = base::ClassBuilder<T, V3ListEntityDTO>::lazy(
+    "V3SalesTermDTO", [](base::ClassBuilder<T, V3ListEntityDTO>& c) {
+        c.property("type", &T::type)
+            .property("dueDays", &T::dueDays)
+            .property("discountDays", &T::discountDays)
+            .property("discountPercent", &T::discountPercent)
+            .property("dayOfMonthDue", &T::dayOfMonthDue)
+            .property("dueNextMonthDays", &T::dueNextMonthDays)
+            .property("dateDiscountPercent", &T::dateDiscountPercent);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

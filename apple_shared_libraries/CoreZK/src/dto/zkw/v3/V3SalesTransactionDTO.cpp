@@ -10,28 +10,29 @@
 using S = V3SalesTransactionDTO;
 
 const base::Class& V3SalesTransactionDTO::runtimeClass =
-    base::ClassBuilder<S>("V3SalesTransactionDTO")
-        .property("customerOrJobRef", &S::customerOrJobRef)
-        .property("memo", &S::memo)
-        .property("billingAddress", &S::billingAddress)
-        .property("shippingAddress", &S::shippingAddress)
-        .property("remitToRef", &S::remitToRef)
-        .property("classRef", &S::classRef)
-        .property("taxCodeRef", &S::taxCodeRef)
-        .property("salesTermRef", &S::salesTermRef)
-        .property("dueDate", &S::dueDate)
-        .property("shipDate", &S::shipDate)
-        .property("subTotal", &S::subTotal)
-        .property("total", &S::total)
-        .property("homeCurrencyTotal", &S::homeCurrencyTotal)
-        .property("balance", &S::balance)
-        .property("applyTaxAfterDiscount", &S::applyTaxAfterDiscount)
-        .property("templateRef", &S::templateRef)
-        .property("printStatus", &S::printStatus)
-        .property("emailStatus", &S::emailStatus)
-        .property("arAccountRef", &S::arAccountRef)
-        .property("isFinanceCharge", &S::isFinanceCharge)
-        .property("linkedTxnIDs", &S::linkedTxnIDs);
+    base::ClassBuilder<S>::lazy("V3SalesTransactionDTO", [](base::ClassBuilder<S>& c) {
+        c.property("customerOrJobRef", &S::customerOrJobRef)
+            .property("memo", &S::memo)
+            .property("billingAddress", &S::billingAddress)
+            .property("shippingAddress", &S::shippingAddress)
+            .property("remitToRef", &S::remitToRef)
+            .property("classRef", &S::classRef)
+            .property("taxCodeRef", &S::taxCodeRef)
+            .property("salesTermRef", &S::salesTermRef)
+            .property("dueDate", &S::dueDate)
+            .property("shipDate", &S::shipDate)
+            .property("subTotal", &S::subTotal)
+            .property("total", &S::total)
+            .property("homeCurrencyTotal", &S::homeCurrencyTotal)
+            .property("balance", &S::balance)
+            .property("applyTaxAfterDiscount", &S::applyTaxAfterDiscount)
+            .property("templateRef", &S::templateRef)
+            .property("printStatus", &S::printStatus)
+            .property("emailStatus", &S::emailStatus)
+            .property("arAccountRef", &S::arAccountRef)
+            .property("isFinanceCharge", &S::isFinanceCharge)
+            .property("linkedTxnIDs", &S::linkedTxnIDs);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

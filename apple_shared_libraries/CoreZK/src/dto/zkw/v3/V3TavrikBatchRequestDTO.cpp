@@ -5,11 +5,12 @@
 #include "dto/zkw/v3/V3BatchItemRequestDTO.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3TavrikBatchRequestDTO::runtimeClass =
-    base::ClassBuilder<V3TavrikBatchRequestDTO>("V3TavrikBatchRequestDTO")
-        .property("requestId", &V3TavrikBatchRequestDTO::requestId)
-        .property("xmlns", &V3TavrikBatchRequestDTO::xmlns)
-        .property("batchItems", &V3TavrikBatchRequestDTO::batchItems);
+const base::Class& V3TavrikBatchRequestDTO::runtimeClass = base::ClassBuilder<V3TavrikBatchRequestDTO>::lazy(
+    "V3TavrikBatchRequestDTO", [](base::ClassBuilder<V3TavrikBatchRequestDTO>& c) {
+        c.property("requestId", &V3TavrikBatchRequestDTO::requestId)
+            .property("xmlns", &V3TavrikBatchRequestDTO::xmlns)
+            .property("batchItems", &V3TavrikBatchRequestDTO::batchItems);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping = registerV3XMLMapping(

@@ -6,14 +6,16 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3TavrikEntityDTO::runtimeClass =
-    base::ClassBuilder<V3TavrikEntityDTO, V3EntityBaseDTO>("V3TavrikEntityDTO")
-        .property("domain", &V3TavrikEntityDTO::domain)
-        .property("status", &V3TavrikEntityDTO::status)
-        .property("sparse", &V3TavrikEntityDTO::sparse)
-        .getter("isSparse")
-        .property("externalKey", &V3TavrikEntityDTO::externalKey)
-        .property("syncToken", &V3TavrikEntityDTO::syncToken)
-        .property("metaData", &V3TavrikEntityDTO::metaData);
+    base::ClassBuilder<V3TavrikEntityDTO, V3EntityBaseDTO>::lazy(
+        "V3TavrikEntityDTO", [](base::ClassBuilder<V3TavrikEntityDTO, V3EntityBaseDTO>& c) {
+            c.property("domain", &V3TavrikEntityDTO::domain)
+                .property("status", &V3TavrikEntityDTO::status)
+                .property("sparse", &V3TavrikEntityDTO::sparse)
+                .getter("isSparse")
+                .property("externalKey", &V3TavrikEntityDTO::externalKey)
+                .property("syncToken", &V3TavrikEntityDTO::syncToken)
+                .property("metaData", &V3TavrikEntityDTO::metaData);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

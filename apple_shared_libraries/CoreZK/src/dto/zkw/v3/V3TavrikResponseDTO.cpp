@@ -10,11 +10,13 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3TavrikResponseDTO::runtimeClass =
-    base::ClassBuilder<V3TavrikResponseDTO, TavrikResponseDTO>("V3TavrikResponseDTO")
-        .property("entities", &V3TavrikResponseDTO::entities)
-        .property("queryResponses", &V3TavrikResponseDTO::queryResponses)
-        .property("batchItemResponses", &V3TavrikResponseDTO::batchItemResponses)
-        .property("attachableResponses", &V3TavrikResponseDTO::attachableResponses);
+    base::ClassBuilder<V3TavrikResponseDTO, TavrikResponseDTO>::lazy(
+        "V3TavrikResponseDTO", [](base::ClassBuilder<V3TavrikResponseDTO, TavrikResponseDTO>& c) {
+            c.property("entities", &V3TavrikResponseDTO::entities)
+                .property("queryResponses", &V3TavrikResponseDTO::queryResponses)
+                .property("batchItemResponses", &V3TavrikResponseDTO::batchItemResponses)
+                .property("attachableResponses", &V3TavrikResponseDTO::attachableResponses);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

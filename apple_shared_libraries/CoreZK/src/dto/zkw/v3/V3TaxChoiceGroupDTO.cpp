@@ -5,10 +5,11 @@
 #include "dto/zkw/v3/V3ReferenceTypeDTO.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3TaxChoiceGroupDTO::runtimeClass =
-    base::ClassBuilder<V3TaxChoiceGroupDTO>("V3TaxChoiceGroupDTO")
-        .property("taxRef", &V3TaxChoiceGroupDTO::taxRef)
-        .property("taxGroupRef", &V3TaxChoiceGroupDTO::taxGroupRef);
+const base::Class& V3TaxChoiceGroupDTO::runtimeClass = base::ClassBuilder<V3TaxChoiceGroupDTO>::lazy(
+    "V3TaxChoiceGroupDTO", [](base::ClassBuilder<V3TaxChoiceGroupDTO>& c) {
+        c.property("taxRef", &V3TaxChoiceGroupDTO::taxRef)
+            .property("taxGroupRef", &V3TaxChoiceGroupDTO::taxGroupRef);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

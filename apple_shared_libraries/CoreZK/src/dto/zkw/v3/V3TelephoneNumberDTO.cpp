@@ -6,15 +6,16 @@
 
 using P = V3TelephoneNumberDTO;
 
-const base::Class& V3TelephoneNumberDTO::runtimeClass =
-    base::ClassBuilder<P, V3EntityBaseDTO>("V3TelephoneNumberDTO")
-        .property("deviceType", &P::deviceType)
-        .property("countryCode", &P::countryCode)
-        .property("areaCode", &P::areaCode)
-        .property("exchangeCode", &P::exchangeCode)
-        .property("extension", &P::extension)
-        .property("freeFormNumber", &P::freeFormNumber)
-        .property("isDefault", &P::isDefault);
+const base::Class& V3TelephoneNumberDTO::runtimeClass = base::ClassBuilder<P, V3EntityBaseDTO>::lazy(
+    "V3TelephoneNumberDTO", [](base::ClassBuilder<P, V3EntityBaseDTO>& c) {
+        c.property("deviceType", &P::deviceType)
+            .property("countryCode", &P::countryCode)
+            .property("areaCode", &P::areaCode)
+            .property("exchangeCode", &P::exchangeCode)
+            .property("extension", &P::extension)
+            .property("freeFormNumber", &P::freeFormNumber)
+            .property("isDefault", &P::isDefault);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -8,15 +8,17 @@
 
 using X = V3TransactionDTO;
 
-const base::Class& V3TransactionDTO::runtimeClass = base::ClassBuilder<X>("V3TransactionDTO")
-                                                        .property("docNumber", &X::docNumber)
-                                                        .property("txnDate", &X::txnDate)
-                                                        .property("location", &X::location)
-                                                        .property("currencyCode", &X::currencyCode)
-                                                        .property("exchangeRate", &X::exchangeRate)
-                                                        .property("privateNote", &X::privateNote)
-                                                        .property("txnStatus", &X::txnStatus)
-                                                        .property("lines", &X::lines);
+const base::Class& V3TransactionDTO::runtimeClass =
+    base::ClassBuilder<X>::lazy("V3TransactionDTO", [](base::ClassBuilder<X>& c) {
+        c.property("docNumber", &X::docNumber)
+            .property("txnDate", &X::txnDate)
+            .property("location", &X::location)
+            .property("currencyCode", &X::currencyCode)
+            .property("exchangeRate", &X::exchangeRate)
+            .property("privateNote", &X::privateNote)
+            .property("txnStatus", &X::txnStatus)
+            .property("lines", &X::lines);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

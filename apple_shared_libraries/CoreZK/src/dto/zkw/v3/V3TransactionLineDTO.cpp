@@ -9,15 +9,16 @@
 
 using L = V3TransactionLineDTO;
 
-const base::Class& V3TransactionLineDTO::runtimeClass =
-    base::ClassBuilder<L, V3EntityBaseDTO>("V3TransactionLineDTO")
-        .property("lineNumber", &L::lineNumber)
-        .property("desc", &L::desc)
-        .property("isGroupMember", &L::isGroupMember)
-        .property("detailType", &L::detailType)
-        .property("discount", &L::discount)
-        .property("tax", &L::tax)
-        .property("sales", &L::sales);
+const base::Class& V3TransactionLineDTO::runtimeClass = base::ClassBuilder<L, V3EntityBaseDTO>::lazy(
+    "V3TransactionLineDTO", [](base::ClassBuilder<L, V3EntityBaseDTO>& c) {
+        c.property("lineNumber", &L::lineNumber)
+            .property("desc", &L::desc)
+            .property("isGroupMember", &L::isGroupMember)
+            .property("detailType", &L::detailType)
+            .property("discount", &L::discount)
+            .property("tax", &L::tax)
+            .property("sales", &L::sales);
+    });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -4,8 +4,8 @@
 #include "base/Format.h"
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
-const base::Class& V3TxnIdDTO::runtimeClass =
-    base::ClassBuilder<V3TxnIdDTO>("V3TxnIdDTO").property("id", &V3TxnIdDTO::id);
+const base::Class& V3TxnIdDTO::runtimeClass = base::ClassBuilder<V3TxnIdDTO>::lazy(
+    "V3TxnIdDTO", [](base::ClassBuilder<V3TxnIdDTO>& c) { c.property("id", &V3TxnIdDTO::id); });
 
 namespace {
 [[maybe_unused]] const bool kMapping = registerV3XMLMapping(

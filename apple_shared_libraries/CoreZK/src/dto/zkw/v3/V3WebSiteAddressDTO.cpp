@@ -5,9 +5,11 @@
 #include "dto/zkw/v3/V3XMLElementMetaData.h"
 
 const base::Class& V3WebSiteAddressDTO::runtimeClass =
-    base::ClassBuilder<V3WebSiteAddressDTO, V3EntityBaseDTO>("V3WebSiteAddressDTO")
-        .property("uri", &V3WebSiteAddressDTO::uri)
-        .property("isDefault", &V3WebSiteAddressDTO::isDefault);
+    base::ClassBuilder<V3WebSiteAddressDTO, V3EntityBaseDTO>::lazy(
+        "V3WebSiteAddressDTO", [](base::ClassBuilder<V3WebSiteAddressDTO, V3EntityBaseDTO>& c) {
+            c.property("uri", &V3WebSiteAddressDTO::uri)
+                .property("isDefault", &V3WebSiteAddressDTO::isDefault);
+        });
 
 namespace {
 [[maybe_unused]] const bool kMapping =

@@ -25,11 +25,11 @@ std::shared_ptr<XMLNodeMetaData> V3XMLElementMetaData::copy() const {
     return c;
 }
 
-bool registerV3XMLMapping(std::string className, std::optional<std::string> elementName,
+bool registerV3XMLMapping(std::string_view className, std::optional<std::string_view> elementName,
                           std::function<void(XMLComplexElementMetaData&)> fill) {
     ZKPXMLMappingHooks hooks;
     if (elementName)
-        hooks.getXMLElementName = [name = std::move(*elementName)](const base::Class&) { return name; };
+        hooks.getXMLElementName = [name = std::string(*elementName)](const base::Class&) { return name; };
     hooks.allocXMLMetaData = &V3XMLElementMetaData::makeForClass;
     // Always a hook of its own, so that a class adding nothing does not run its superclass's again.
     hooks.fillXMLMetaData = [fill = std::move(fill)](XMLComplexElementMetaData& node) {

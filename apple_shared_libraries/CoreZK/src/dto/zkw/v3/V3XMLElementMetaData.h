@@ -24,7 +24,7 @@ public:
 
 // Registers a V3 class's mapping: its element name (none: the superclass's), its node and its own
 // declarations, which follow the superclass's in the order they are made.
-bool registerV3XMLMapping(std::string className, std::optional<std::string> elementName,
+bool registerV3XMLMapping(std::string_view className, std::optional<std::string_view> elementName,
                           std::function<void(XMLComplexElementMetaData&)> fill);
 
 // addChildElement:forProperty: with the property's class named, so that the class is linked in and

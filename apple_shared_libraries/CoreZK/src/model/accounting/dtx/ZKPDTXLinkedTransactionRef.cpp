@@ -15,20 +15,21 @@
 using Ref = ZKPDTXLinkedTransactionRef;
 
 const base::Class& ZKPDTXLinkedTransactionRef::runtimeClass =
-    base::ClassBuilder<Ref>("ZKPDTXLinkedTransactionRef")
-        .property("entityId", &Ref::entityId_)
-        .property("transactionFDMName", &Ref::transactionFDMName_)
-        .property("namedEntity", &Ref::namedEntity_)
-        .property("namedEntityFDMName", &Ref::namedEntityFDMName_)
-        .property("namedEntityId", &Ref::namedEntityId_)
-        .property("txnDate", &Ref::txnDate_)
-        .property("totalAmount", &Ref::totalAmount_)
-        .property("openBalance", &Ref::openBalance_)
-        .property("refNumber", &Ref::refNumber_)
-        .property("syncToken", &Ref::syncToken_)
-        .protocol("Copying")
-        .protocol("ZKPEntityBaseProtocol")
-        .factory([] { return std::make_shared<Ref>(); });
+    base::ClassBuilder<Ref>::lazy("ZKPDTXLinkedTransactionRef", [](base::ClassBuilder<Ref>& c) {
+        c.property("entityId", &Ref::entityId_)
+            .property("transactionFDMName", &Ref::transactionFDMName_)
+            .property("namedEntity", &Ref::namedEntity_)
+            .property("namedEntityFDMName", &Ref::namedEntityFDMName_)
+            .property("namedEntityId", &Ref::namedEntityId_)
+            .property("txnDate", &Ref::txnDate_)
+            .property("totalAmount", &Ref::totalAmount_)
+            .property("openBalance", &Ref::openBalance_)
+            .property("refNumber", &Ref::refNumber_)
+            .property("syncToken", &Ref::syncToken_)
+            .protocol("Copying")
+            .protocol("ZKPEntityBaseProtocol")
+            .factory([] { return std::make_shared<Ref>(); });
+    });
 
 namespace {
 
