@@ -7,15 +7,16 @@
 using Row = ZKPEstimateReportObject;
 
 const base::Class& ZKPEstimateReportObject::runtimeClass =
-    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ZKPEstimateReportObject")
-        .property("txnId", &Row::txnId, &Row::setTxnId)
-        .property("customerId", &Row::customerId, &Row::setCustomerId)
-        .property("txnDate", &Row::txnDate, &Row::setTxnDate)
-        .property("status", &Row::status, &Row::setStatus)
-        .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-        .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
-        .property("estimateNumber", &Row::estimateNumber, &Row::setEstimateNumber)
-        .protocol("ZKPSalesTransactionThinObject");
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy("ZKPEstimateReportObject", [](auto& c) {
+        c.property("txnId", &Row::txnId, &Row::setTxnId)
+            .property("customerId", &Row::customerId, &Row::setCustomerId)
+            .property("txnDate", &Row::txnDate, &Row::setTxnDate)
+            .property("status", &Row::status, &Row::setStatus)
+            .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
+            .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
+            .property("estimateNumber", &Row::estimateNumber, &Row::setEstimateNumber)
+            .protocol("ZKPSalesTransactionThinObject");
+    });
 
 std::vector<std::string> ZKPEstimateReportObject::fieldNames() const {
     return {"txnId", "customerId", "txnDate", "status", "totalAmount", "currencyCode", "estimateNumber"};

@@ -11,7 +11,8 @@
 #include "utilities/ZKPPerformanceTimer.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPEstimatesReport, ZKPSalesTransactionReport>("ZKPEstimatesReport");
+const base::Class& kClass = base::ClassBuilder<ZKPEstimatesReport, ZKPSalesTransactionReport>::lazy(
+    "ZKPEstimatesReport", [](auto&) {});
 
 // The four status words in table order, then any other status (or none).
 constexpr const char* kStatusRank =

@@ -9,8 +9,8 @@
 #include "utilities/ZKPFormatterFactory.h"
 
 namespace {
-const base::Class& kClass =
-    base::ClassBuilder<ZKPInvoiceReportFilter, ZKPSalesTransactionReportFilter>("ZKPInvoiceReportFilter");
+const base::Class& kClass = base::ClassBuilder<ZKPInvoiceReportFilter, ZKPSalesTransactionReportFilter>::lazy(
+    "ZKPInvoiceReportFilter", [](auto&) {});
 
 bool sameDay(const std::optional<base::Date>& a, const std::optional<base::Date>& b) {
     if (!a || !b) return !a && !b;

@@ -8,18 +8,19 @@
 using Row = ZKPInvoiceReportObject;
 
 const base::Class& ZKPInvoiceReportObject::runtimeClass =
-    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ZKPInvoiceReportObject")
-        .property("txnId", &Row::txnId, &Row::setTxnId)
-        .property("customerId", &Row::customerId, &Row::setCustomerId)
-        .property("txnDate", &Row::txnDate, &Row::setTxnDate)
-        .property("dueDate", &Row::dueDate, &Row::setDueDate)
-        .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-        .property("balance", &Row::balance, &Row::setBalance)
-        .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
-        .property("invoiceNumber", &Row::invoiceNumber, &Row::setInvoiceNumber)
-        .property("status", &Row::status, &Row::setStatus)
-        .property("numDaysDue", &Row::numDaysDue, &Row::setNumDaysDue)
-        .protocol("ZKPSalesTransactionThinObject");
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy("ZKPInvoiceReportObject", [](auto& c) {
+        c.property("txnId", &Row::txnId, &Row::setTxnId)
+            .property("customerId", &Row::customerId, &Row::setCustomerId)
+            .property("txnDate", &Row::txnDate, &Row::setTxnDate)
+            .property("dueDate", &Row::dueDate, &Row::setDueDate)
+            .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
+            .property("balance", &Row::balance, &Row::setBalance)
+            .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
+            .property("invoiceNumber", &Row::invoiceNumber, &Row::setInvoiceNumber)
+            .property("status", &Row::status, &Row::setStatus)
+            .property("numDaysDue", &Row::numDaysDue, &Row::setNumDaysDue)
+            .protocol("ZKPSalesTransactionThinObject");
+    });
 
 namespace {
 const base::Decimal kZero;

@@ -5,10 +5,11 @@
 #include "config/ZKPAppConfig.h"
 
 namespace {
-const base::Class& kClass =
-    base::ClassBuilder<ZKPInvoiceReportSection, ZKPAdvancedReportSection>("ZKPInvoiceReportSection")
-        .property("type", &ZKPInvoiceReportSection::type, &ZKPInvoiceReportSection::setType)
-        .property("sum", &ZKPInvoiceReportSection::sum, &ZKPInvoiceReportSection::setSum);
+const base::Class& kClass = base::ClassBuilder<ZKPInvoiceReportSection, ZKPAdvancedReportSection>::lazy(
+    "ZKPInvoiceReportSection", [](auto& c) {
+        c.property("type", &ZKPInvoiceReportSection::type, &ZKPInvoiceReportSection::setType)
+            .property("sum", &ZKPInvoiceReportSection::sum, &ZKPInvoiceReportSection::setSum);
+    });
 }
 
 std::shared_ptr<ZKPInvoiceReportSection> ZKPInvoiceReportSection::make(std::uint64_t type, std::string_view titleKey,

@@ -7,10 +7,12 @@
 using Row = ZKPInvoiceSummaryByCustomerReportObject;
 
 const base::Class& ZKPInvoiceSummaryByCustomerReportObject::runtimeClass =
-    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ZKPInvoiceSummaryByCustomerReportObject")
-        .property("customerId", &Row::customerId, &Row::setCustomerId)
-        .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-        .property("totalOpenBalance", &Row::totalOpenBalance, &Row::setTotalOpenBalance);
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy(
+        "ZKPInvoiceSummaryByCustomerReportObject", [](auto& c) {
+            c.property("customerId", &Row::customerId, &Row::setCustomerId)
+                .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
+                .property("totalOpenBalance", &Row::totalOpenBalance, &Row::setTotalOpenBalance);
+        });
 
 std::vector<std::string> ZKPInvoiceSummaryByCustomerReportObject::fieldNames() const {
     return {"customerId", "totalAmount", "totalOpenBalance"};

@@ -7,10 +7,12 @@
 using Row = ZKPInvoiceSummaryByMonthReportObject;
 
 const base::Class& ZKPInvoiceSummaryByMonthReportObject::runtimeClass =
-    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ZKPInvoiceSummaryByMonthReportObject")
-        .property("monthNumber", &Row::monthNumber, &Row::setMonthNumber)
-        .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-        .property("totalOpenBalance", &Row::totalOpenBalance, &Row::setTotalOpenBalance);
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy(
+        "ZKPInvoiceSummaryByMonthReportObject", [](auto& c) {
+            c.property("monthNumber", &Row::monthNumber, &Row::setMonthNumber)
+                .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
+                .property("totalOpenBalance", &Row::totalOpenBalance, &Row::setTotalOpenBalance);
+        });
 
 std::vector<std::string> ZKPInvoiceSummaryByMonthReportObject::fieldNames() const {
     return {"monthNumber", "totalAmount", "totalOpenBalance"};

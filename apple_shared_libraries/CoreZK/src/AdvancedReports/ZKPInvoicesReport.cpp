@@ -22,7 +22,8 @@
 
 namespace {
 
-const base::Class& kClass = base::ClassBuilder<ZKPInvoicesReport, ZKPSalesTransactionReport>("ZKPInvoicesReport");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPInvoicesReport, ZKPSalesTransactionReport>::lazy("ZKPInvoicesReport", [](auto&) {});
 
 constexpr const char* kNotDeleted = "(invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted != 1)";
 constexpr double kEightDays = 691200;

@@ -4,7 +4,8 @@
 
 namespace {
 const base::Class& kClass =
-    base::ClassBuilder<ZKPInvoicesReportResult, ZKPAdvancedReportResultGroupedArray>("ZKPInvoicesReportResult");
+    base::ClassBuilder<ZKPInvoicesReportResult, ZKPAdvancedReportResultGroupedArray>::lazy(
+        "ZKPInvoicesReportResult", [](auto&) {});
 }
 
 std::shared_ptr<ZKPAdvancedReportResult> ZKPInvoicesReportResult::newInstance() const {

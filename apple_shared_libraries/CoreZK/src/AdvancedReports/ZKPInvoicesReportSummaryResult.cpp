@@ -6,8 +6,8 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass =
-    base::ClassBuilder<ZKPInvoicesReportSummaryResult, ZKPInvoicesReportResult>("ZKPInvoicesReportSummaryResult");
+const base::Class& kClass = base::ClassBuilder<ZKPInvoicesReportSummaryResult, ZKPInvoicesReportResult>::lazy(
+    "ZKPInvoicesReportSummaryResult", [](auto&) {});
 }
 
 std::shared_ptr<ZKPAdvancedReportResult> ZKPInvoicesReportSummaryResult::newInstance() const {

@@ -7,14 +7,15 @@
 using Row = ZKPPaymentReportObject;
 
 const base::Class& ZKPPaymentReportObject::runtimeClass =
-    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ZKPPaymentReportObject")
-        .property("txnId", &Row::txnId, &Row::setTxnId)
-        .property("customerId", &Row::customerId, &Row::setCustomerId)
-        .property("txnDate", &Row::txnDate, &Row::setTxnDate)
-        .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-        .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
-        .property("paymentNumber", &Row::paymentNumber, &Row::setPaymentNumber)
-        .protocol("ZKPSalesTransactionThinObject");
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy("ZKPPaymentReportObject", [](auto& c) {
+        c.property("txnId", &Row::txnId, &Row::setTxnId)
+            .property("customerId", &Row::customerId, &Row::setCustomerId)
+            .property("txnDate", &Row::txnDate, &Row::setTxnDate)
+            .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
+            .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
+            .property("paymentNumber", &Row::paymentNumber, &Row::setPaymentNumber)
+            .protocol("ZKPSalesTransactionThinObject");
+    });
 
 std::vector<std::string> ZKPPaymentReportObject::fieldNames() const {
     return {"txnId", "customerId", "txnDate", "totalAmount", "currencyCode", "paymentNumber"};

@@ -9,7 +9,8 @@
 #include "utilities/ZKPPerformanceTimer.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPPaymentsReport, ZKPSalesTransactionReport>("ZKPPaymentsReport");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPPaymentsReport, ZKPSalesTransactionReport>::lazy("ZKPPaymentsReport", [](auto&) {});
 }  // namespace
 
 const ZKPAdvancedReport::ResultKeySet& ZKPPaymentsReport::allResultKeys() const {

@@ -6,7 +6,9 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPPaymentsReportResultDataSource, ZKPSalesTransactionReportDataSource>("ZKPPaymentsReportResultDataSource");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPPaymentsReportResultDataSource, ZKPSalesTransactionReportDataSource>::lazy(
+        "ZKPPaymentsReportResultDataSource", [](auto&) {});
 }  // namespace
 
 std::uint64_t ZKPPaymentsReportResultDataSource::countObjectsInSectionAtIndex(std::uint64_t) {

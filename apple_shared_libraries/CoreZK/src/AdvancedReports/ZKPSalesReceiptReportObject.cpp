@@ -7,14 +7,16 @@
 using Row = ZKPSalesReceiptReportObject;
 
 const base::Class& ZKPSalesReceiptReportObject::runtimeClass =
-    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>("ZKPSalesReceiptReportObject")
-        .property("txnId", &Row::txnId, &Row::setTxnId)
-        .property("customerId", &Row::customerId, &Row::setCustomerId)
-        .property("txnDate", &Row::txnDate, &Row::setTxnDate)
-        .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-        .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
-        .property("salesReceiptNumber", &Row::salesReceiptNumber, &Row::setSalesReceiptNumber)
-        .protocol("ZKPSalesTransactionThinObject");
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy(
+        "ZKPSalesReceiptReportObject", [](auto& c) {
+            c.property("txnId", &Row::txnId, &Row::setTxnId)
+                .property("customerId", &Row::customerId, &Row::setCustomerId)
+                .property("txnDate", &Row::txnDate, &Row::setTxnDate)
+                .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
+                .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
+                .property("salesReceiptNumber", &Row::salesReceiptNumber, &Row::setSalesReceiptNumber)
+                .protocol("ZKPSalesTransactionThinObject");
+        });
 
 std::vector<std::string> ZKPSalesReceiptReportObject::fieldNames() const {
     return {"txnId", "customerId", "txnDate", "totalAmount", "currencyCode", "salesReceiptNumber"};

@@ -9,7 +9,8 @@
 #include "utilities/ZKPPerformanceTimer.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPSalesReceiptsReport, ZKPSalesTransactionReport>("ZKPSalesReceiptsReport");
+const base::Class& kClass = base::ClassBuilder<ZKPSalesReceiptsReport, ZKPSalesTransactionReport>::lazy(
+    "ZKPSalesReceiptsReport", [](auto&) {});
 }  // namespace
 
 const ZKPAdvancedReport::ResultKeySet& ZKPSalesReceiptsReport::allResultKeys() const {

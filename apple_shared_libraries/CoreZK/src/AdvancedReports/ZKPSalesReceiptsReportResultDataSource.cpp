@@ -6,7 +6,9 @@
 #include "base/ClassBuilder.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPSalesReceiptsReportResultDataSource, ZKPSalesTransactionReportDataSource>("ZKPSalesReceiptsReportResultDataSource");
+const base::Class& kClass =
+    base::ClassBuilder<ZKPSalesReceiptsReportResultDataSource, ZKPSalesTransactionReportDataSource>::lazy(
+        "ZKPSalesReceiptsReportResultDataSource", [](auto&) {});
 }  // namespace
 
 std::uint64_t ZKPSalesReceiptsReportResultDataSource::countObjectsInSectionAtIndex(std::uint64_t) {

@@ -10,7 +10,8 @@
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 
 namespace {
-const base::Class& kClass = base::ClassBuilder<ZKPSalesTransactionReport, ZKPAdvancedReport>("ZKPSalesTransactionReport");
+const base::Class& kClass = base::ClassBuilder<ZKPSalesTransactionReport, ZKPAdvancedReport>::lazy(
+    "ZKPSalesTransactionReport", [](auto&) {});
 
 const std::string kCustomerHierarchyKey(kSharedResultKey_CustomerHierarchy);
 }  // namespace
