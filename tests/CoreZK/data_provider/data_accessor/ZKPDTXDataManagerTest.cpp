@@ -132,10 +132,12 @@ TEST_F(DTXDataManagerTest, AnAcceptExpandsGroupsAndReturnsTheCallersStateShowing
     waitForNotifications(1);
     EXPECT_EQ(ids(received[0]->state()->pendingTransactions()), (std::vector<std::string>{"1", "2", "3", "4"}));
     ASSERT_TRUE(zktest::pumpUntil([&] { return !bankFeedRequests().empty(); }));
-    const auto body = bankFeedRequests().front().body;
     EXPECT_EQ(requestedResources().front(), "olbtransactions/accept");
+    const std::string body = bankFeedRequests().front().body;
+    std::size_t sent = 0;
+    for (auto at = body.find("\"vavTxnId\""); at != std::string::npos; at = body.find("\"vavTxnId\"", at + 1)) ++sent;
+    EXPECT_EQ(sent, 4u) << body;
     zktest::pumpPending(0.2);
-    (void)body;
 }
 
 TEST_F(DTXDataManagerTest, TheMatchWindowIsSentAsTheDaysPickedInOrder) {
