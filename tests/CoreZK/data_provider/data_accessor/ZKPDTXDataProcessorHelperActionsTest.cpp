@@ -219,7 +219,10 @@ TEST_F(DTXReviewActionsTest, AMatchSearchCallsItsBlockOnlyWhileStillSignedIn) {
         });
         ZKPAppContext::sharedInstance()->setLoginStatus(signOut ? 0 : 1);
         ASSERT_TRUE(zktest::pumpUntil([&] { return bankFeedRequests().size() > requests; }));
-        zktest::pumpPending(0.2);
+        if (signOut)
+            zktest::pumpPending(0.3);
+        else
+            ASSERT_TRUE(zktest::pumpUntil([&] { return calls == 1 && !refreshes.empty(); }));
         EXPECT_EQ(calls, signOut ? 0 : 1);
         EXPECT_EQ(refreshes.size(), signOut ? 0u : 1u);
         ZKPAppContext::sharedInstance()->setLoginStatus(1);
