@@ -13,6 +13,7 @@
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/data_accessor/ZKPFinancialDataAccessor.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
+#include "data_provider/data_accessor/ZKPDTXDataManager.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
 #include "error_handling/ZKPError.h"
 #include "net/ZKPRESTService.h"
@@ -171,6 +172,7 @@ void ZKPDataManager::closeLocalCache() {
         std::lock_guard guard(hooks().mutex);
         bankFeedCleanup = hooks().bankFeedCleanup;
     }
+    ZKPDTXDataManager::cleanup();
     if (bankFeedCleanup) bankFeedCleanup();
     auto context = ZKPAppContext::sharedInstance();
     if (context && context->isRunningDemo())

@@ -68,8 +68,8 @@ public:
     // Asked before the class registry: tests answer their fakes under the real fetchers' names. None
     // (the default) leaves the choice to the registry.
     static void setFetcherFactory(FetcherFactory factory);
-    // Run by closeLocalCache between the provider's and the database manager's clean-up: the bank-feed
-    // manager registers its own clean-up here.
+    // closeLocalCache cleans up the bank-feed manager between the provider's and the database manager's
+    // clean-up, then runs this hook there (tests watch the order through it).
     static void setBankFeedCleanup(std::function<void()> cleanup);
 
     // ---- Local cache

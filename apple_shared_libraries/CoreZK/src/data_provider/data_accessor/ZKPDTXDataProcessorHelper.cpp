@@ -15,7 +15,12 @@
 #include "data_provider/data_accessor/ZKPDTXDataManagerNotification.h"
 #include "data_provider/data_accessor/ZKPNameEntityDA.h"
 #include "data_provider/data_accessor/ZKPTransactionDA.h"
+#include "app/ZKPAppContext.h"
+#include "data_transfer/ZKPDTXService.h"
 #include "data_transfer/ZKPDTXServiceConstants.h"
+#include "data_transfer/ZKPDTXTransactionActionResponse.h"
+#include "data_transfer/ZKPDTXTransactionActionResponseList.h"
+#include "data_transfer/ZKWV4Error.h"
 #include "error_handling/ZKPError.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPContact.h"
@@ -24,7 +29,9 @@
 #include "model/accounting/dtx/ZKPDTXLinkedTransactionRef.h"
 #include "model/accounting/dtx/ZKPDTXReviewModel.h"
 #include "model/accounting/dtx/ZKPDTXTransaction.h"
+#include "model/accounting/dtx/ZKPDTXTransactionError.h"
 #include "model/accounting/dtx/ZKPDTXTransactionGroup.h"
+#include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPNotificationHelper.h"
 
@@ -448,6 +455,404 @@ void ZKPDTXDataProcessorHelper::internalProcessFetchAllDTXTransactionsForAccount
     notification->setRequestorId(requestor);
     notification->setNotificationState(ZKPDTXNotificationStateTransactionsFetched);
     performAsyncDispatch(std::move(notification));
+}
+
+// ---- Review actions
+
+namespace {
+
+constexpr std::int64_t kGenericFailure = 8;
+
+// The realm a request was made for; none when no company is open.
+std::optional<std::string> currentRealm() {
+    auto context = ZKPAppContext::sharedInstance();
+    return context ? context->currentRealmId() : std::nullopt;
+}
+
+bool stillSignedInto(const std::optional<std::string>& realm) {
+    auto context = ZKPAppContext::sharedInstance();
+    return realm && context && context->isLoggedIntoRealmWithId(*realm);
+}
+
+bool hasAny(const std::optional<std::vector<std::shared_ptr<ZKPDTXLinkedTransactionRef>>>& refs) {
+    return refs && !refs->empty();
+}
+
+std::uint64_t notificationStateFor(std::uint64_t action) {
+    switch (action) {
+        case ZKPDTXActionUndo: return ZKPDTXNotificationStateUndoProcessed;
+        case ZKPDTXActionQuickUndo: return ZKPDTXNotificationStateQuickUndoProcessed;
+        default: return ZKPDTXNotificationStateDefault;
+    }
+}
+
+// The pending transactions listed by id whose origin (or destination) is the given place.
+TransactionList pendingWith(const ZKPDTXAccountReconciliationState& state, const std::vector<std::string>& ids,
+                            bool byOrigin, std::uint64_t place) {
+    const std::unordered_set<std::string> wanted(ids.begin(), ids.end());
+    TransactionList found;
+    for (const auto& transaction : state.pendingTransactions()) {
+        if (!transaction || !transaction->entityId() || !wanted.contains(*transaction->entityId())) continue;
+        if ((byOrigin ? transaction->originState() : transaction->destinationState()) == place)
+            found.push_back(transaction);
+    }
+    return found;
+}
+
+void postInitiated(const StatePtr& state) {
+    auto notification = ZKPDTXDataManagerNotification::notificationWithState(copyOf(state));
+    notification->setAsyncServiceOperationInitiated(true);
+    Helper::performAsyncDispatch(std::move(notification));
+}
+
+Helper::IndexPathList listOf(const Helper::IndexPathSet& set) { return Helper::IndexPathList(set.begin(), set.end()); }
+
+}  // namespace
+
+void ZKPDTXDataProcessorHelper::acceptDTXTransactions(const TransactionList& transactions,
+                                                       const OptionalString& accountId) {
+    assertOnCorrectThread();
+    sendAction(ZKPDTXActionAccept, transactions, accountId);
+}
+
+void ZKPDTXDataProcessorHelper::excludeDTXTransactions(const TransactionList& transactions,
+                                                        const OptionalString& accountId) {
+    assertOnCorrectThread();
+    sendAction(ZKPDTXActionExclude, transactions, accountId);
+}
+
+void ZKPDTXDataProcessorHelper::sendAction(std::uint64_t action, const TransactionList& transactions,
+                                            const OptionalString& accountId) {
+    const auto state = stateOrLog(accountId, action == ZKPDTXActionAccept
+                                                 ? "void ZKPDTXDataProcessorHelper::acceptDTXTransactions"
+                                                 : "void ZKPDTXDataProcessorHelper::excludeDTXTransactions");
+    if (!state) return;
+    const bool accept = action == ZKPDTXActionAccept;
+    if (accept) state->suggestedTransactionMatchesTaken(transactions);
+    state->moveTransactionsFromUnacceptedToPending(transactions, accept);
+    postInitiated(state);
+
+    const auto realm = currentRealm();
+    std::weak_ptr<Helper> weak = shared_from_this();
+    auto answer = [weak, realm, action, transactions, accountId](ZKPServiceResult result) {
+        const auto helper = weak.lock();
+        if (!helper || !stillSignedInto(realm)) return;
+        if (action == ZKPDTXActionAccept && !result.error) helper->refreshLocalCache();
+        processingQueue()->async([helper, action, result = std::move(result), transactions, accountId] {
+            helper->processDTXAction(action, result, transactions, accountId);
+        });
+    };
+    if (accept)
+        ZKPDTXService::acceptZKTransactionWithDTXTransactions(transactions, std::move(answer));
+    else
+        ZKPDTXService::excludeDTXTransactions(transactions, std::move(answer));
+}
+
+void ZKPDTXDataProcessorHelper::undoDTXTransactions(const TransactionList& transactions,
+                                                     const OptionalString& accountId) {
+    assertOnCorrectThread();
+    internalUndoDTXTransactions(transactions, accountId, false);
+}
+
+void ZKPDTXDataProcessorHelper::quickUndoDTXTransactions(const TransactionList& transactions,
+                                                          const OptionalString& accountId) {
+    assertOnCorrectThread();
+    const auto state = stateOrLog(accountId, __PRETTY_FUNCTION__);
+    if (!state) return;
+    if (state->transactionsArePending(transactions)) {
+        state->rememberTransactionsToUndo(transactions);
+        return;
+    }
+    (void)runUndo(transactions, accountId, true);  // whatever it did has been posted or sent
+}
+
+void ZKPDTXDataProcessorHelper::internalUndoDTXTransactions(const TransactionList& transactions,
+                                                             const OptionalString& accountId, bool isQuickUndo) {
+    assertOnCorrectThread();
+    (void)runUndo(transactions, accountId, isQuickUndo);  // whatever it did has been posted or sent
+}
+
+ZKPDTXDataProcessorHelper::UndoOutcome ZKPDTXDataProcessorHelper::runUndo(const TransactionList& transactions,
+                                                                           const OptionalString& accountId,
+                                                                           bool isQuickUndo) {
+    const auto state = stateOrLog(accountId, "void ZKPDTXDataProcessorHelper::internalUndoDTXTransactions");
+    if (!state) return UndoOutcome::StillPending;
+    const TransactionList undoable = state->undoableTransactionsFromTransactions(transactions);
+    if (undoable.empty()) {
+        if (state->transactionsArePending(transactions)) return UndoOutcome::StillPending;
+        auto notification = ZKPDTXDataManagerNotification::notificationWithState(copyOf(state));
+        notification->setNotificationState(isQuickUndo ? ZKPDTXNotificationStateQuickUndoProcessed
+                                                       : ZKPDTXNotificationStateUndoProcessed);
+        performAsyncDispatch(std::move(notification));
+        return UndoOutcome::NothingToUndo;
+    }
+    state->moveTransactionsFromAcceptedToPending(undoable);
+    postInitiated(state);
+
+    const auto realm = currentRealm();
+    std::weak_ptr<Helper> weak = shared_from_this();
+    const std::uint64_t action = isQuickUndo ? ZKPDTXActionQuickUndo : ZKPDTXActionUndo;
+    ZKPDTXService::undoDTXTransactions(undoable, [weak, realm, state, action, transactions,
+                                                  accountId](ZKPServiceResult result) {
+        const auto helper = weak.lock();
+        if (!helper || !stillSignedInto(realm)) return;
+        helper->refreshLocalCache();
+        processingQueue()->async([helper, state, action, result = std::move(result), transactions, accountId] {
+            state->clearTransactionsToUndo();
+            helper->processDTXAction(action, result, transactions, accountId);
+        });
+    });
+    return UndoOutcome::Sent;
+}
+
+void ZKPDTXDataProcessorHelper::findMatchesForDTXTransaction(const TransactionPtr& transaction,
+                                                              const std::optional<base::Date>& lowDate,
+                                                              const std::optional<base::Date>& highDate,
+                                                              bool excludeAR, AnswerBlock block) {
+    const auto realm = currentRealm();
+    std::weak_ptr<Helper> weak = shared_from_this();
+    ZKPDTXService::findMatchesForDTXTransaction(
+        transaction, lowDate, highDate, excludeAR, [weak, realm, block = std::move(block)](ZKPServiceResult result) {
+            const auto helper = weak.lock();
+            if (!helper || !stillSignedInto(realm)) return;
+            helper->refreshLocalCache();
+            if (block) block(std::move(result));
+        });
+}
+
+void ZKPDTXDataProcessorHelper::processDTXAction(std::uint64_t action, const ZKPServiceResult& results,
+                                                  const TransactionList& transactions, const OptionalString& accountId) {
+    assertOnCorrectThread();
+    const auto state = stateOrLog(accountId, __PRETTY_FUNCTION__);
+    if (!state) return;
+    IndexPathSet rows;
+    IndexPathSet subgroupRows;
+    ErrorList errors;
+    bool completed = false;
+    const auto list = std::dynamic_pointer_cast<ZKPDTXTransactionActionResponseList>(results.data.asObject());
+    if (list) {
+        processDTXSuccessResults(*list, state, &rows, &subgroupRows);
+        errors = processDTXFailureResults(list->failures().value_or(ResponseList()), state, &rows, &subgroupRows);
+        completed = true;
+    } else {
+        ZKP_LOG_WARNING("DTX operation resulted in a network/communication error");
+        errors = processDTXNetworkOperationError(ZKPError::errorWithCode(kGenericFailure), transactions, state, nullptr,
+                                                 nullptr);
+    }
+    state->setTransactionErrors(errors);
+
+    auto notification = ZKPDTXDataManagerNotification::notificationWithState(copyOf(state));
+    notification->setIndexPathsOfTransactionsMovedToUnaccepted(listOf(rows));
+    notification->setIndexPathsOfSubgroupTransactionsMovedToUnaccepted(listOf(subgroupRows));
+    notification->setNotificationState(notificationStateFor(action));
+    notification->setAsyncServiceOperationComplete(completed);
+    performAsyncDispatch(std::move(notification));
+
+    if (state->hasTransactionsPendingToUndo()) {
+        const TransactionList remembered = state->transactionsIntendedToBeUndone();
+        const OptionalString ownAccount = state->account() ? state->account()->zkwAccountId() : std::nullopt;
+        // A remembered undo whose transactions came back to review has nothing left to undo: once that has
+        // been posted the list is forgotten, so later answers do not post it again.
+        if (runUndo(remembered, ownAccount, true) == UndoOutcome::NothingToUndo) state->clearTransactionsToUndo();
+    }
+}
+
+void ZKPDTXDataProcessorHelper::processDTXSuccessResults(const ZKPDTXTransactionActionResponseList& results,
+                                                          const StatePtr& state, IndexPathSet* txnsMovedToUnaccepted,
+                                                          IndexPathSet* txnGroupsMovedToUnaccepted) {
+    assertOnCorrectThread();
+    std::vector<std::string> toAccept;
+    std::vector<std::string> toExclude;
+    std::vector<std::string> returned;
+    const auto model = ZKPDTXReviewModel::shared();
+    for (const auto& response : results.successes().value_or(ResponseList())) {
+        if (!response) continue;
+        const auto transaction = findDTXTxnInList(state->pendingTransactions(), response->vavTxnId());
+        if (!transaction) {
+            ZKP_LOG_ERROR(base::format("Received an action success for a transaction we don't know about:  %@",
+                                       response->vavTxnId()));
+            continue;
+        }
+        const std::string id = *transaction->entityId();
+        const auto destination = transaction->destinationState();
+        if (destination == ZKPDTXTransaction::Accepted && (hasAny(response->addedZkTxns()) || hasAny(response->matchedZkTxns()))) {
+            model->updateTransactionBasedOnAcceptResponse(*transaction, *response);
+            toAccept.push_back(id);
+        } else if (destination == ZKPDTXTransaction::Unaccepted &&
+                   (hasAny(response->deletedZkTxns()) || hasAny(response->unmatchedZkTxns()))) {
+            model->updateTransactionBasedOnUndoResponse(*transaction, *response);
+            returned.push_back(id);
+        } else if (destination == ZKPDTXTransaction::Excluded) {
+            toExclude.push_back(id);
+        } else {
+            ZKP_LOG_ERROR(base::format("Received an action success with no impact:  %@", response->vavTxnId()));
+        }
+        transaction->clearError();
+    }
+    if (!toAccept.empty()) {
+        const auto accepted = pendingWith(*state, toAccept, false, ZKPDTXTransaction::Accepted);
+        state->successfulTransactionMatchesCleared(accepted);
+        state->moveTransactionsFromPendingToAccepted(accepted);
+    }
+    if (!toExclude.empty())
+        state->moveTransactionsFromPendingToExcluded(pendingWith(*state, toExclude, false, ZKPDTXTransaction::Excluded));
+    if (!returned.empty()) {
+        if (const auto& updated = results.updatedUnacceptedTransactions()) {
+            TransactionList pending = state->pendingTransactions();
+            bool replaced = false;
+            for (auto& transaction : pending) {
+                if (!transaction) continue;
+                if (auto fresh = findDTXTxnInList(*updated, transaction->entityId())) {
+                    transaction = fresh;
+                    replaced = true;
+                }
+            }
+            if (replaced) state->setPendingTransactions(std::move(pending));
+        }
+        state->moveTransactionsFromPendingToUnaccepted(pendingWith(*state, returned, false, ZKPDTXTransaction::Unaccepted));
+        collectIndexPaths(returned, state, txnsMovedToUnaccepted, txnGroupsMovedToUnaccepted);
+    }
+}
+
+Helper::ErrorList ZKPDTXDataProcessorHelper::processDTXFailureResults(const ResponseList& failures,
+                                                                       const StatePtr& state,
+                                                                       IndexPathSet* txnsMovedToUnaccepted,
+                                                                       IndexPathSet* txnGroupsMovedToUnaccepted) {
+    return processDTXErrors(transactionErrorsMapFromFailureResponses(failures), state, txnsMovedToUnaccepted,
+                            txnGroupsMovedToUnaccepted);
+}
+
+Helper::ErrorMap ZKPDTXDataProcessorHelper::transactionErrorsMapFromFailureResponses(const ResponseList& failures) {
+    ErrorMap map;
+    const auto generic = ZKPError::errorWithCode(kGenericFailure);
+    for (const auto& response : failures) {
+        if (!response || !response->vavTxnId()) continue;
+        const auto& v4 = response->error();
+        auto error = v4 ? ZKPError::errorWithCode(v4->getClientErrorCode(), v4->code()) : generic;
+        const auto existing = std::find_if(map.begin(), map.end(),
+                                           [&](const auto& entry) { return entry.first == *response->vavTxnId(); });
+        if (existing != map.end())
+            existing->second = std::move(error);
+        else
+            map.emplace_back(*response->vavTxnId(), std::move(error));
+    }
+    return map;
+}
+
+Helper::ErrorList ZKPDTXDataProcessorHelper::processDTXErrors(const ErrorMap& errors, const StatePtr& state,
+                                                               IndexPathSet* txnsMovedToUnaccepted,
+                                                               IndexPathSet* txnGroupsMovedToUnaccepted) {
+    assertOnCorrectThread();
+    std::vector<std::string> fromUnaccepted;
+    std::vector<std::string> fromAccepted;
+    std::vector<std::string> fromExcluded;
+    ErrorList records;
+    for (const auto& [id, error] : errors) {
+        const auto transaction = findDTXTxnInList(state->pendingTransactions(), id);
+        if (!transaction) continue;
+        transaction->setClientError(error);
+        if (auto record = ZKPDTXTransactionError::transactionErrorWithTxn(transaction, error))
+            records.push_back(std::move(record));
+        switch (transaction->originState()) {
+            case ZKPDTXTransaction::Unaccepted: fromUnaccepted.push_back(id); break;
+            case ZKPDTXTransaction::Accepted: fromAccepted.push_back(id); break;
+            case ZKPDTXTransaction::Excluded: fromExcluded.push_back(id); break;
+            default: ZKP_LOG_ERROR(base::format("Received an action failure with no impact:  %@", id));
+        }
+        logDTXErrorAnalytics(transaction);
+    }
+    if (!fromUnaccepted.empty()) {
+        const auto back = pendingWith(*state, fromUnaccepted, true, ZKPDTXTransaction::Unaccepted);
+        state->failedSuggestedTransactionMatchesAvailable(back);
+        state->moveTransactionsFromPendingToUnaccepted(back);
+        collectIndexPaths(fromUnaccepted, state, txnsMovedToUnaccepted, txnGroupsMovedToUnaccepted);
+    }
+    if (!fromAccepted.empty())
+        state->moveTransactionsFromPendingToAccepted(pendingWith(*state, fromAccepted, true, ZKPDTXTransaction::Accepted));
+    if (!fromExcluded.empty())
+        state->moveTransactionsFromPendingToExcluded(pendingWith(*state, fromExcluded, true, ZKPDTXTransaction::Excluded));
+    return records;
+}
+
+Helper::ErrorList ZKPDTXDataProcessorHelper::processDTXNetworkOperationError(const std::shared_ptr<ZKPError>& error,
+                                                                              const TransactionList& transactions,
+                                                                              const StatePtr& state,
+                                                                              IndexPathSet* txnsMovedToUnaccepted,
+                                                                              IndexPathSet* txnGroupsMovedToUnaccepted) {
+    ErrorMap map;
+    for (const auto& transaction : transactions) {
+        if (!transaction || !transaction->entityId()) continue;
+        const auto existing = std::find_if(map.begin(), map.end(),
+                                           [&](const auto& entry) { return entry.first == *transaction->entityId(); });
+        if (existing == map.end()) map.emplace_back(*transaction->entityId(), error);
+    }
+    return processDTXErrors(map, state, txnsMovedToUnaccepted, txnGroupsMovedToUnaccepted);
+}
+
+void ZKPDTXDataProcessorHelper::collectIndexPaths(const std::vector<std::string>& ids, const StatePtr& state,
+                                                   IndexPathSet* rows, IndexPathSet* subgroupRows) {
+    if (!rows && !subgroupRows) return;
+    const auto grouped = state->unacceptedGroupedTransactions();
+    if (!grouped) return;
+    const IndexPathSet found = indexPathsOfTransactionsWithIds(ids, *grouped);
+    if (rows) rows->insert(found.begin(), found.end());
+    if (!subgroupRows) return;
+    if (const auto members = indexPathsOfSubgroupTransactionsFromIndexPaths(found, ids, *grouped))
+        subgroupRows->insert(members->begin(), members->end());
+}
+
+TransactionPtr ZKPDTXDataProcessorHelper::findDTXTxnInList(const TransactionList& list,
+                                                            const OptionalString& transactionId) {
+    if (!transactionId) return nullptr;
+    for (const auto& transaction : list)
+        if (transaction && transaction->entityId() == transactionId) return transaction;
+    return nullptr;
+}
+
+Helper::IndexPathSet ZKPDTXDataProcessorHelper::indexPathsOfTransactionsWithIds(const std::vector<std::string>& ids,
+                                                                                 const TAVRGroupedArray& groupedArray) {
+    IndexPathSet found;
+    found.reserve(ids.size());
+    for (const auto& id : ids) {
+        groupedArray.enumerateObjectsUsingBlock([&](const base::Value& object, const base::IndexPath& path, bool& stop) {
+            const auto element = object.asObjectOf<ZKPDTXTransaction>();
+            if (!element) return;
+            bool hit = false;
+            if (const auto group = std::dynamic_pointer_cast<ZKPDTXTransactionGroup>(element))
+                hit = findDTXTxnInList(group->transactions(), id) != nullptr;
+            else
+                hit = element->entityId() == std::optional<std::string>(id);
+            if (hit) {
+                found.insert(path);
+                stop = true;
+            }
+        });
+    }
+    return found;
+}
+
+std::optional<Helper::IndexPathSet> ZKPDTXDataProcessorHelper::indexPathsOfSubgroupTransactionsFromIndexPaths(
+    const IndexPathSet& indexPaths, const std::vector<std::string>& movedTransactionIds,
+    const TAVRGroupedArray& groupedArray) {
+    if (indexPaths.empty()) return std::nullopt;
+    std::shared_ptr<ZKPDTXTransactionGroup> group;
+    for (const auto& path : indexPaths) {
+        const auto element =
+            std::dynamic_pointer_cast<ZKPDTXTransactionGroup>(groupedArray.objectAtIndexPath(path).asObject());
+        // Every path must name a group, and the same one: distinct rows are distinct groups.
+        if (!element || (group && element != group)) return std::nullopt;
+        group = element;
+    }
+    IndexPathSet rows;
+    const auto& members = group->transactions();
+    for (const auto& id : movedTransactionIds) {
+        const auto member = std::find_if(members.begin(), members.end(), [&](const TransactionPtr& transaction) {
+            return transaction && transaction->entityId() == std::optional<std::string>(id);
+        });
+        if (member == members.end()) return std::nullopt;
+        rows.insert(base::IndexPath::indexPathForRowInSection(static_cast<std::uint64_t>(member - members.begin()), 0));
+    }
+    return rows;
 }
 
 // ---- Utilities

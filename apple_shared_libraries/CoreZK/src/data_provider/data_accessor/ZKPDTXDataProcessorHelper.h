@@ -1,19 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "base/Date.h"
+#include "base/IndexPath.h"
 #include "base/Object.h"
 #include "data_provider/ZKPDataManagerDelegate.h"
+#include "data_transfer/ZKPServiceProxy.h"
 
 namespace base {
 class DispatchQueue;
 }
+
+class TAVRGroupedArray;
 
 class ZKPAccount;
 class ZKPContact;
@@ -22,8 +29,19 @@ class ZKPDTXAccountReconciliationState;
 class ZKPDTXDataManagerNotification;
 class ZKPDTXLinkedTransactionRef;
 class ZKPDTXTransaction;
+class ZKPDTXTransactionActionResponse;
+class ZKPDTXTransactionActionResponseList;
+class ZKPDTXTransactionError;
 class ZKPDTXTransactionGroup;
 class ZKPError;
+
+// The review decisions sent to the bank-feed service.
+enum ZKPDTXAction : std::uint64_t {
+    ZKPDTXActionAccept = 0,
+    ZKPDTXActionUndo = 1,
+    ZKPDTXActionQuickUndo = 2,
+    ZKPDTXActionExclude = 3,
+};
 
 // Keeps the bank-feed review state of the signed-in company in memory, one state per bank-feed account
 // whose ledger account the local books hold, and owns the serial processing queue on which all work on
@@ -48,6 +66,14 @@ public:
     using GroupPtr = std::shared_ptr<ZKPDTXTransactionGroup>;
     using TxnRefList = std::vector<std::shared_ptr<ZKPDTXLinkedTransactionRef>>;
     using NotificationPtr = std::shared_ptr<ZKPDTXDataManagerNotification>;
+    using ErrorList = std::vector<std::shared_ptr<ZKPDTXTransactionError>>;
+    using IndexPathSet = std::unordered_set<base::IndexPath>;
+    using IndexPathList = std::vector<base::IndexPath>;
+    using ResponseList = std::vector<std::shared_ptr<ZKPDTXTransactionActionResponse>>;
+    // Transaction id and its error, in order; a later entry of an id replaces the earlier one in place.
+    using ErrorMap = std::vector<std::pair<std::string, std::shared_ptr<ZKPError>>>;
+    // Called on the main queue with the service's answer.
+    using AnswerBlock = std::function<void(ZKPServiceResult)>;
 
     // Transaction states of a merge.
     static constexpr std::uint64_t kTransactionStateUnaccepted = 0;
@@ -164,6 +190,48 @@ public:
                                                            std::uint64_t transactionState,
                                                            const OptionalString& requestor);
 
+    // ---- Review actions (bank-feed service requests)
+    //
+    // Each moves the transactions into the state's pending list and posts the state (initiated); the
+    // service answers on the main queue; the answer is applied on the processing queue, posted, and a
+    // remembered quick undo is sent after it. Answers that come after a sign-out, a company switch or the
+    // helper's clean-up are dropped.
+
+    void acceptDTXTransactions(const TransactionList& transactions, const OptionalString& accountId);
+    void excludeDTXTransactions(const TransactionList& transactions, const OptionalString& accountId);
+    void undoDTXTransactions(const TransactionList& transactions, const OptionalString& accountId);
+    // Pending transactions are remembered and undone once their action is answered.
+    void quickUndoDTXTransactions(const TransactionList& transactions, const OptionalString& accountId);
+    void internalUndoDTXTransactions(const TransactionList& transactions, const OptionalString& accountId,
+                                     bool isQuickUndo);
+    // Touches no state and posts nothing; the block (when given) gets the answer on the main queue.
+    void findMatchesForDTXTransaction(const TransactionPtr& transaction, const std::optional<base::Date>& lowDate,
+                                      const std::optional<base::Date>& highDate, bool excludeAR, AnswerBlock block);
+
+    void processDTXAction(std::uint64_t action, const ZKPServiceResult& results, const TransactionList& transactions,
+                          const OptionalString& accountId);
+    void processDTXSuccessResults(const ZKPDTXTransactionActionResponseList& results, const StatePtr& state,
+                                  IndexPathSet* txnsMovedToUnaccepted, IndexPathSet* txnGroupsMovedToUnaccepted);
+    ErrorList processDTXFailureResults(const ResponseList& failures, const StatePtr& state,
+                                       IndexPathSet* txnsMovedToUnaccepted, IndexPathSet* txnGroupsMovedToUnaccepted);
+    static ErrorMap transactionErrorsMapFromFailureResponses(const ResponseList& failures);
+    ErrorList processDTXErrors(const ErrorMap& errors, const StatePtr& state, IndexPathSet* txnsMovedToUnaccepted,
+                               IndexPathSet* txnGroupsMovedToUnaccepted);
+    ErrorList processDTXNetworkOperationError(const std::shared_ptr<ZKPError>& error, const TransactionList& transactions,
+                                              const StatePtr& state, IndexPathSet* txnsMovedToUnaccepted,
+                                              IndexPathSet* txnGroupsMovedToUnaccepted);
+    // The first transaction whose entityId is exactly the id.
+    static TransactionPtr findDTXTxnInList(const TransactionList& list, const OptionalString& transactionId);
+    // Per id, the position of the first row that is the transaction or a group holding it; ids found
+    // nowhere add nothing.
+    static IndexPathSet indexPathsOfTransactionsWithIds(const std::vector<std::string>& ids,
+                                                        const TAVRGroupedArray& groupedArray);
+    // The member rows (section 0) of the moved transactions when the paths all name one group and every
+    // moved transaction is a member of it; none otherwise, and for no path.
+    static std::optional<IndexPathSet> indexPathsOfSubgroupTransactionsFromIndexPaths(
+        const IndexPathSet& indexPaths, const std::vector<std::string>& movedTransactionIds,
+        const TAVRGroupedArray& groupedArray);
+
     // ---- Utilities
 
     // The source list without the transactions found in both lists, and the target list (a new one when
@@ -176,6 +244,14 @@ public:
 
 private:
     StatePtr stateOrLog(const OptionalString& accountId, const char* method) const;
+    // Sends an accept or exclude and queues its answer.
+    void sendAction(std::uint64_t action, const TransactionList& transactions, const OptionalString& accountId);
+    // What an undo did: sent, nothing (still pending), or posted that there was nothing to undo.
+    enum class UndoOutcome { Sent, StillPending, NothingToUndo };
+    UndoOutcome runUndo(const TransactionList& transactions, const OptionalString& accountId, bool isQuickUndo);
+    // Adds the rows (and subgroup rows) of the ids in the state's grouped for-review list.
+    static void collectIndexPaths(const std::vector<std::string>& ids, const StatePtr& state, IndexPathSet* rows,
+                                  IndexPathSet* subgroupRows);
 
     std::optional<StateList> states_;
 };

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Copying.h"
 #include "base/Object.h"
 
+class TAVRGroupedArray;
 class ZKPDTXAccount;
 class ZKPDTXTransaction;
+class ZKPDTXTransactionError;
 class ZKPDTXTransactionGroup;
 
 // The review state of one bank-feed account: its account, the transactions for review (with their display
@@ -22,6 +25,7 @@ public:
     using StateList = std::vector<StatePtr>;
     using AccountPtr = std::shared_ptr<ZKPDTXAccount>;
     using TransactionList = std::vector<std::shared_ptr<ZKPDTXTransaction>>;
+    using ErrorList = std::vector<std::shared_ptr<ZKPDTXTransactionError>>;
 
     std::string className() const override { return "ZKPDTXAccountReconciliationState"; }
 
@@ -64,4 +68,42 @@ public:
     virtual void applyUnacceptedTransactionsSortingMethod(std::int64_t sortingMethod) = 0;
     virtual void applyUnacceptedTransactionsFilteringMethod(std::int64_t filteringMethod,
                                                             std::int64_t sortingMethod) = 0;
+
+    // The for-review list sorted and grouped for display: one element per row, a transaction or a group.
+    virtual std::shared_ptr<TAVRGroupedArray> unacceptedGroupedTransactions() = 0;
+    // The error records of the last review action; none until set.
+    virtual const std::optional<ErrorList>& transactionErrors() const = 0;
+    virtual void setTransactionErrors(std::optional<ErrorList> errors) = 0;
+
+    // ---- Moves between the lists; each raises the version. The transactions are matched by id.
+
+    // For-review to pending: origin Unaccepted, destination Accepted (true) or Excluded (false).
+    virtual void moveTransactionsFromUnacceptedToPending(const TransactionList& transactions,
+                                                         bool destinationIsAccepted) = 0;
+    virtual void moveTransactionsFromPendingToAccepted(const TransactionList& transactions) = 0;
+    virtual void moveTransactionsFromPendingToExcluded(const TransactionList& transactions) = 0;
+    // Pending back to review; the for-review list is sorted and grouped again and the counts updated.
+    virtual void moveTransactionsFromPendingToUnaccepted(const TransactionList& transactions) = 0;
+    // Accepted to pending: origin Accepted, destination Unaccepted.
+    virtual void moveTransactionsFromAcceptedToPending(const TransactionList& transactions) = 0;
+    // The list is not empty and its first transaction is pending.
+    virtual bool transactionsArePending(const TransactionList& transactions) const = 0;
+    // Those of the transactions that are in the accepted list.
+    virtual TransactionList undoableTransactionsFromTransactions(const TransactionList& transactions) const = 0;
+
+    // ---- Suggested ledger matches
+
+    // The matches the accepted transactions take are no longer offered to the others.
+    virtual void suggestedTransactionMatchesTaken(const TransactionList& transactions) = 0;
+    // The matches the accepted transactions used are cleared from the other transactions.
+    virtual void successfulTransactionMatchesCleared(const TransactionList& transactions) = 0;
+    // The matches of transactions whose accept failed are offered again.
+    virtual void failedSuggestedTransactionMatchesAvailable(const TransactionList& transactions) = 0;
+
+    // ---- The remembered undo list (set replaces, clear, non-empty test, read)
+
+    virtual void rememberTransactionsToUndo(const TransactionList& transactions) = 0;
+    virtual void clearTransactionsToUndo() = 0;
+    virtual bool hasTransactionsPendingToUndo() const = 0;
+    virtual const TransactionList& transactionsIntendedToBeUndone() const = 0;
 };

@@ -42,3 +42,15 @@ void ZKPDTXReviewModel::setCategory(ZKPDTXTransaction& transaction, const std::s
 void ZKPDTXReviewModel::setPayee(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPContact>& payee) {
     transaction.setPlainPayee(payee);
 }
+
+void ZKPDTXReviewModel::updateTransactionBasedOnAcceptResponse(ZKPDTXTransaction& transaction,
+                                                               const ZKPDTXTransactionActionResponse& response) {
+    (void)transaction;
+    (void)response;
+}
+
+void ZKPDTXReviewModel::updateTransactionBasedOnUndoResponse(ZKPDTXTransaction& transaction,
+                                                             const ZKPDTXTransactionActionResponse& response) {
+    (void)transaction;
+    (void)response;
+}

@@ -8,6 +8,7 @@ class ZKPContact;
 class ZKPDTXAccount;
 class ZKPDTXAccountReconciliationState;
 class ZKPDTXTransaction;
+class ZKPDTXTransactionActionResponse;
 
 // What the bank-feed processing helper needs of the review model beyond the bank-feed records: making and
 // versioning review states, and the review edits of a transaction. One model is installed for the process;
@@ -33,4 +34,10 @@ public:
     virtual bool isCategorySourceRule(const ZKPDTXTransaction& transaction);
     virtual void setCategory(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPAccount>& category);
     virtual void setPayee(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPContact>& payee);
+    // The transaction takes over the ledger transactions of a successful accept, or of an undo. This base
+    // leaves it as it is.
+    virtual void updateTransactionBasedOnAcceptResponse(ZKPDTXTransaction& transaction,
+                                                        const ZKPDTXTransactionActionResponse& response);
+    virtual void updateTransactionBasedOnUndoResponse(ZKPDTXTransaction& transaction,
+                                                      const ZKPDTXTransactionActionResponse& response);
 };
