@@ -298,8 +298,18 @@ TEST_F(V3DemoDataFetcherTest, TheLogoFileStaysInsideTheImageCacheFolder) {
     EXPECT_EQ(rows("SELECT logoUrl FROM company_information_table_v3"), std::vector<std::string>{logo});
     advance(0.31);
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"received ZKPCompanyInfo", "complete"}));
+}
 
-    // A delete removes only a file in the cache folder.
+TEST_F(V3DemoDataFetcherTest, ALogoDeleteRemovesOnlyAFileInTheImageCacheFolder) {
+    auto provider = accountingtest::FakeFinancialDataProvider::install();
+    auto info = std::make_shared<ZKPCompanyInfo>();
+    provider->companyInfo = info;
+    auto cache = WQImageCache::sharedInstance();
+    ASSERT_TRUE(cache);
+    const std::string folder = std::filesystem::path(cache->cacheFilePathForIdentifier("")).parent_path().string();
+    const std::string logo = folder + "/logo.jpg";
+    ASSERT_TRUE(base::Files::createDirectory(folder));
+    ASSERT_TRUE(base::Files::writeAtomically(logo, base::Data::fromString("JPEG")));
     const std::string outside = zktest::testHome() + "/keep.txt";
     ASSERT_TRUE(base::Files::writeAtomically(outside, base::Data::fromString("keep")));
     for (const auto& [stored, removed] : std::vector<std::pair<std::string, bool>>{
