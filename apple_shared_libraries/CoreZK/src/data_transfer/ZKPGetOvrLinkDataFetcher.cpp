@@ -17,10 +17,21 @@ void ZKPGetOvrLinkDataFetcher::setDataManagerDelegate(std::shared_ptr<ZKPDataMan
     dataManagerDelegate_ = std::move(delegate);
 }
 
+void ZKPGetOvrLinkDataFetcher::releaseFetcher() {
+    std::shared_ptr<ZKPDataFetcherProtocol> ended;
+    std::lock_guard lock(mutex_);
+    ended = std::move(fetcher_);  // released after the lock, by the caller's frame
+}
+
 void ZKPGetOvrLinkDataFetcher::getOvrPaymentLink(const std::shared_ptr<base::Object>& transaction,
                                                  const std::shared_ptr<ZKPDataManagerDelegate>& delegate) {
     setDataManagerDelegate(delegate);
-    ZKPV3DataFetcher::dataFetcher()->getOvrPaymentLink(transaction, shared_from_this());
+    auto fetcher = ZKPV3DataFetcher::dataFetcher();
+    {
+        std::lock_guard lock(mutex_);
+        fetcher_ = fetcher;
+    }
+    fetcher->getOvrPaymentLink(transaction, shared_from_this());
 }
 
 bool ZKPGetOvrLinkDataFetcher::fetcherCanStartDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) { return true; }
@@ -48,6 +59,7 @@ bool ZKPGetOvrLinkDataFetcher::fetcherProcessRawReceivedData(const std::shared_p
 }
 
 void ZKPGetOvrLinkDataFetcher::fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) {
+    releaseFetcher();
     auto client = dataManagerDelegate();
     base::DispatchQueue::main()->async([client] {
         if (client) client->dataTransferComplete();
@@ -56,6 +68,7 @@ void ZKPGetOvrLinkDataFetcher::fetcherCompletedDataTransfer(const std::shared_pt
 
 void ZKPGetOvrLinkDataFetcher::fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&,
                                                          const std::optional<base::Error>& error, bool wasCancelled) {
+    releaseFetcher();
     auto client = dataManagerDelegate();
     base::DispatchQueue::main()->async([client, error, wasCancelled] {
         if (client) client->dataTransferFailed(error, wasCancelled);

@@ -37,7 +37,8 @@ public:
     std::shared_ptr<ZKPDataManagerDelegate> dataManagerDelegate() const;
     void setDataManagerDelegate(std::shared_ptr<ZKPDataManagerDelegate> delegate);
 
-    // Holds the client and sends the request through a new V3 fetcher with this object as its delegate.
+    // Holds the client and sends the request through a new V3 fetcher with this object as its delegate;
+    // the caller keeps this object until the client has heard the end.
     void getOvrPaymentLink(const std::shared_ptr<base::Object>& transaction,
                            const std::shared_ptr<ZKPDataManagerDelegate>& delegate);
 
@@ -60,6 +61,10 @@ public:
                                             const base::Dictionary&) override {}
 
 private:
+    void releaseFetcher();
+
     mutable std::mutex mutex_;
     std::shared_ptr<ZKPDataManagerDelegate> dataManagerDelegate_;
+    // The request's fetcher, which holds this object only weakly; dropped when the transfer ends.
+    std::shared_ptr<ZKPDataFetcherProtocol> fetcher_;
 };
