@@ -13,7 +13,10 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
+#include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPDataFetcherDelegate.h"
+#include "data_provider/ZKPDataManager.h"
+#include "data_provider/ZKPDataManagerDelegate.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
@@ -29,6 +32,8 @@
 #include "model/accounting/ZKPReceivePaymentInfo.h"
 #include "model/attachables/ZKPAttachable.h"
 #include "net/WQImageCache.h"
+#include "sys/Reachability.h"
+#include "sys/ScriptableReachabilityBackend.h"
 #include "support/RunLoopPump.h"
 #include "support/TestHome.h"
 
@@ -320,6 +325,40 @@ TEST_F(V3DemoDataFetcherTest, ALogoDeleteRemovesOnlyAFileInTheImageCacheFolder) 
         EXPECT_TRUE(base::Files::exists(outside));
         EXPECT_EQ(base::Files::exists(logo), !removed);
     }
+}
+
+class Client : public ZKPDataManagerDelegate {
+public:
+    std::vector<std::string> events;
+    bool dataTransferCanStart() override { return true; }
+    void dataReceived(const std::shared_ptr<base::Object>& data) override { events.push_back("received " + data->className()); }
+    void dataTransferComplete() override { events.push_back("complete"); }
+    void dataTransferFailed(const std::optional<base::Error>&, bool) override { events.push_back("failed"); }
+};
+
+TEST_F(V3DemoDataFetcherTest, TheDataManagerAnswersTheDemoCompanyWithV3ServicesThroughIt) {
+    auto reachability = std::make_shared<sys::ScriptableReachabilityBackend>();
+    reachability->setFlags("0.0.0.0", sys::kReachabilityReachable);
+    sys::Reachability::setBackend(reachability);
+    auto context = ZKPAppContext::sharedInstance();
+    context->setLoginStatus(1);
+    context->setIsRunningDemo(true);
+    ZKPAppConfig::sharedInstance()->setDefaultCDMVersion(std::string("V3"));
+    auto manager = ZKPDataManager::sharedInstance();
+    auto client = std::make_shared<Client>();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZKPV3DemoDataFetcher>(manager->getDataFetcherForDelegate(client)));
+
+    auto invoice = stored<ZKPInvoice, ZKPInvoiceDA>("i1");
+    ASSERT_TRUE(invoice);
+    manager->uploadNewInvoice(invoice, client);
+    EXPECT_EQ(customer()->openBalance(), dec("500")) << "the stored total is reversed, then applied again";
+    EXPECT_EQ(customer()->syncToken(), "5");
+    advance(0.31);
+    EXPECT_EQ(client->events, (std::vector<std::string>{"received ZKPInvoice", "complete"}));
+
+    ZKPDataManager::cleanup();
+    ZKPAppConfig::cleanup();
+    sys::Reachability::setBackend(nullptr);
 }
 
 }  // namespace
