@@ -217,6 +217,23 @@ TEST_F(V3DemoDataFetcherTest, DeletingAListEntityMarksItsNameUnlessItIsAlreadyDe
     }
 }
 
+TEST_F(V3DemoDataFetcherTest, TheInheritedUploadsFixUpAndSaveHereWithTheOlderNotice) {
+    auto added = std::make_shared<ZKPCustomer>();
+    added->setName(std::string("Bea"));
+    fetcher->uploadNewCustomer(added, delegate);
+    ASSERT_TRUE(added->internalId());
+    EXPECT_EQ(added->syncToken(), "0");
+    EXPECT_EQ(rows(base::format("SELECT name FROM customer_table_v3 WHERE id='%@'", *added->internalId())),
+              std::vector<std::string>{"Bea"});
+    advance(0.31);
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"received ZKPCustomer", "complete"}));
+    EXPECT_EQ(posted, (std::vector<std::string>{"ZKPN_DATA_TRANSFER_COMPLETE nil"}));
+    fetcher->refreshLocalCache(delegate);
+    advance(0.31);
+    EXPECT_EQ(delegate->events.back(), "complete");
+    EXPECT_EQ(delegate->events.size(), 3u) << "a refresh sends the notice without data";
+}
+
 TEST_F(V3DemoDataFetcherTest, NilTellsNobody) {
     fetcher->processEntityLocally(nullptr, delegate);
     fetcher->deleteTransaction(nullptr, delegate);
