@@ -6,10 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "DemoBooks.h"
 #include "DemoService.h"
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
 #include "base/Timer.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/ZKPDataManager.h"
+#include "data_provider/ZKPDataManagerDelegate.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "login/ZKNLoginWindowController.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "net/LoadingContext.h"
@@ -136,7 +141,92 @@ void registerPageModels() {
         gPageModels.push_back(web::PageModel::registerNamed("app-" + page.path, [] { return appPage(); }));
 }
 
+// The refresh's end, as the data manager reports it to the library code that asked.
+class SyncClient : public ZKPDataManagerDelegate {
+public:
+    explicit SyncClient(std::string& outcome) : outcome_(outcome) {}
+    bool dataTransferCanStart() override { return true; }
+    void dataReceived(const std::shared_ptr<base::Object>&) override {}
+    void dataTransferComplete() override { outcome_ = "complete"; }
+    void dataTransferFailed(const std::optional<base::Error>& error, bool wasCancelled) override {
+        outcome_ = "failed: " + (error ? error->description() : std::string(wasCancelled ? "cancelled" : "no error"));
+    }
+
+private:
+    std::string& outcome_;
+};
+
+// Where each kind of the books is kept in the cache, and the column of its transactions' totals.
+struct CacheTable {
+    const char* kind;
+    const char* table;
+    const char* totalColumn;
+};
+constexpr CacheTable kCacheTables[] = {{"Account", "account_table_v3", nullptr},
+                                       {"TaxRate", "salestax_table_v3", nullptr},
+                                       {"TaxCode", "salestaxcode_table_v3", nullptr},
+                                       {"Customer", "customer_table_v3", nullptr},
+                                       {"Vendor", "vendor_table_v3", nullptr},
+                                       {"Item", "item_table_v3", nullptr},
+                                       {"Invoice", "invoice_table_v3", "totalAmount"},
+                                       {"Estimate", "estimate_table_v3", "totalAmount"},
+                                       {"SalesReceipt", "salesreceipt_table_v3", "totalAmount"},
+                                       {"Payment", "received_payment_table_v3", "totalAmount"},
+                                       {"Bill", "bill_table_v3", "totalAmount"},
+                                       {"BillPayment", "bill_payment_table_v3", "totalAmount"},
+                                       {"JournalEntry", "journal_entry_table_v3", nullptr}};
+
+std::shared_ptr<ZKPDBManager> openCache() {
+    auto db = ZKPDBManager::sharedInstance();
+    return db && db->isDBOpen() ? db : nullptr;
+}
+
+// The live rows' count and the exact sum of a column (none for no column).
+std::optional<std::pair<std::size_t, base::Decimal>> cacheRows(const CacheTable& table) {
+    auto db = openCache();
+    if (!db) return std::nullopt;
+    auto rs = db->executeSQLQuery(std::string("SELECT ") + (table.totalColumn ? table.totalColumn : "NULL") + " FROM " +
+                                  table.table + " WHERE IFNULL(deleted, 0) = 0");
+    if (!rs) return std::nullopt;
+    std::size_t count = 0;
+    base::Decimal sum;
+    while (rs->next()) {
+        ++count;
+        if (!rs->columnIsNull(0)) sum += base::Decimal::fromString(rs->stringForColumnIndex(0).value_or("0"));
+    }
+    rs->close();
+    return std::pair(count, sum);
+}
+
 }  // namespace
+
+void DemoRoad::loadBooks() {
+    const std::string company = "Harbor Lane Landscaping";
+    if (const char* size = std::getenv("ZK_DEMO_BOOKS_SIZE"); size && std::atol(size) > 0)
+        books_ = std::make_unique<zktest::DemoBooks>(zktest::DemoBooks::generated(static_cast<std::size_t>(std::atol(size)), company,
+                                                                                  sameDayNoonUTC(base::Clock::now())));
+    else
+        books_ = std::make_unique<zktest::DemoBooks>(zktest::DemoBooks::fromFixture("DemoBooks.txt", company));
+}
+
+std::string DemoRoad::cacheAgainstBooks(bool print) const {
+    std::string mismatches;
+    for (const auto& table : kCacheTables) {
+        const auto expected = books_->totals(table.kind);
+        const auto held = cacheRows(table);
+        if (!held) return std::string("the cache could not be read (") + table.table + ")";
+        const std::string sum = table.totalColumn ? " total " + expected.total.toString() : std::string();
+        const std::string heldSum = table.totalColumn ? " total " + held->second.toString() : std::string();
+        if (print)
+            std::printf("   %-13s %6zu rows%s (the service's other currencies: %zu, not kept)\n", table.kind, held->first,
+                        heldSum.c_str(), expected.foreign);
+        if (held->first != expected.count || (table.totalColumn && !(held->second == expected.total)))
+            mismatches += std::string("\n     ") + table.kind + ": expected " + std::to_string(expected.count) + " rows" + sum +
+                          "; the cache held " + std::to_string(held->first) + " rows" + heldSum;
+    }
+    std::fflush(stdout);
+    return mismatches;
+}
 
 DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
     if (const char* folder = std::getenv("ZK_DEMO_SHOTS"); folder && *folder && desktop_) shotsFolder_ = folder;
@@ -166,6 +256,28 @@ DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
     steps_.push_back({"company-window", "the demo company's window with its home page, ready",
                       [] {},
                       [] { return !companyWindowsShowing("Home").empty(); }});
+    steps_.push_back({"cache-open", "the company's cache opened by the company controller, migrated",
+                      [this] { loadBooks(); },
+                      [] { return openCache() != nullptr; },
+                      [] {
+                          auto db = openCache();
+                          const auto version = db->dataVersion();
+                          std::printf("   cache %s, schema version %s\n", db->getDBFileName().value_or("?").c_str(),
+                                      version.toString().c_str());
+                          return version == base::Decimal() ? std::string("a migrated cache (schema version above 0)") : std::string();
+                      }});
+    steps_.push_back({"sync", "a full refresh of the company's books into its cache, as the library asks for one",
+                      [this] {
+                          syncOutcome_.clear();
+                          syncClient_ = std::make_shared<SyncClient>(syncOutcome_);
+                          ZKPDataManager::sharedInstance()->refreshLocalCache(syncClient_);
+                      },
+                      [this] { return !syncOutcome_.empty(); },
+                      [this] {
+                          if (syncOutcome_ != "complete") return "the refresh to complete; it " + syncOutcome_;
+                          const std::string mismatches = cacheAgainstBooks(true);
+                          return mismatches.empty() ? std::string() : "the books' rows and sums in the cache:" + mismatches;
+                      }});
     steps_.push_back({"menu-customers", "the Customers page, through the Navigate menu",
                       [] { (void)ui::User::shared().chooseMenuItem({"Navigate", "Customers"}); },
                       [] { return !companyWindowsShowing("Customers").empty(); }});
@@ -181,6 +293,8 @@ DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
                           auto login = loginWindowController();
                           return !frontCompanyLoggedIn() && login && login->window() && login->window()->isVisible();
                       }});
+    steps_.push_back({"cache-close", "the company's cache closed at sign-out", [] {},
+                      [] { return !ZKPDBManager::sharedInstance()->isDBOpen(); }});
     steps_.push_back({"quit", "the client to quit",
                       [this] {
                           finished_ = true;  // the run loop ends with the quit
@@ -238,6 +352,12 @@ void DemoRoad::poll() {
     }
     if (phase_ == Phase::Waiting) {
         if (step.done()) {
+            if (step.check) {
+                if (const std::string mismatch = step.check(); !mismatch.empty()) {
+                    fail("expected " + mismatch);
+                    return;
+                }
+            }
             phase_ = Phase::Settling;
             settleUntil_ = seconds() + (desktop_ ? 1.5 : 0);
         } else if (seconds() > deadline_) {

@@ -65,8 +65,7 @@ public:
     // The first company's books; before install.
     void setBooks(DemoBooks books) { books_ = std::move(books); }
     const DemoBooks& books() const { return books_; }
-    // The V3 batch resource of the first company (after install with books).
-    const V3BatchService* batch() const { return batch_.get(); }
+
     static const std::vector<Page>& pages();
     // The identity sign-in page, with a form that signs the demo user in.
     static std::string signInPage(const std::string& redirectURI, const std::string& state);
@@ -80,7 +79,7 @@ private:
     std::string configuration_;
     AuthorizationServer authorization_;
     DemoBooks books_;
-    std::unique_ptr<V3BatchService> batch_;
+    std::vector<std::unique_ptr<V3BatchService>> batches_;
 };
 
 }  // namespace zktest
