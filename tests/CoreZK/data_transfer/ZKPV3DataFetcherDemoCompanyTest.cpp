@@ -125,6 +125,7 @@ TEST_F(V3DataFetcherDemoCompanyTest, AFullRefreshKeepsEveryRowAndSumOfTheCompany
                          {"Payment", "received_payment_table_v3", "totalAmount"},
                          {"Bill", "bill_table_v3", "totalAmount"},
                          {"BillPayment", "bill_payment_table_v3", "totalAmount"},
+                         {"Purchase", "purchase_table_v3", "totalAmount"},
                          {"JournalEntry", "journal_entry_table_v3", nullptr}};
     for (const auto& k : kept) {
         SCOPED_TRACE(k.kind);

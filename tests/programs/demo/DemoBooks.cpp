@@ -103,9 +103,9 @@ const base::Class& kDemoRecord = base::ClassBuilder<DemoRecord>("DemoRecord")
                                      .property("balance", &DemoRecord::balance)
                                      .property("exchangeRate", &DemoRecord::exchangeRate);
 
-constexpr std::array<const char*, 13> kKinds = {"Account", "TaxRate", "TaxCode", "Customer",    "Vendor",
-                                                "Item",    "Invoice", "Estimate", "SalesReceipt", "Payment",
-                                                "Bill",    "BillPayment", "JournalEntry"};
+constexpr std::array<const char*, 14> kKinds = {"Account", "TaxRate",     "TaxCode",  "Customer",     "Vendor",
+                                                "Item",    "Invoice",     "Estimate", "SalesReceipt", "Payment",
+                                                "Bill",    "BillPayment", "Purchase", "JournalEntry"};
 
 // One fixture class per kind ("DemoCustomer", ...), each a DemoRecord.
 template <std::size_t N>
@@ -192,6 +192,19 @@ std::vector<const DemoBooks::Record*> DemoBooks::recordsOf(std::string_view kind
 
 void DemoBooks::index() {
     pages_.clear();
+    // The open balances of the customers (and with their jobs) and of the vendors, as the service keeps them.
+    openBalances_.clear();
+    std::map<std::string, std::string> parents;
+    for (const auto& record : records_)
+        if (record.kind == "Customer" && !record.parent.empty()) parents[record.id] = record.parent;
+    for (const auto& record : records_) {
+        if (!record.balance || (record.kind != "Invoice" && record.kind != "Bill")) continue;
+        const std::string party = (record.kind == "Invoice" ? "Customer:" : "Vendor:") + record.party;
+        openBalances_[party].first += *record.balance;
+        openBalances_[party].second += *record.balance;
+        if (auto parent = parents.find(record.party); record.kind == "Invoice" && parent != parents.end())
+            openBalances_["Customer:" + parent->second].second += *record.balance;
+    }
     double time = kFirstUpdate;
     for (const auto& record : records_) {
         time += 1;
@@ -260,7 +273,10 @@ std::string DemoBooks::v3JSON(const Record& r) const {
         e.set("DisplayName", base::Value(r.name));
         e.set("CompanyName", base::Value(r.name));
         e.set("Active", base::Value(true));
-        e.set("Balance", decimal(r.balance));
+        const auto open = openBalances_.find(k + ":" + r.id);
+        const std::pair<base::Decimal, base::Decimal> balances = open == openBalances_.end() ? std::pair<base::Decimal, base::Decimal>() : open->second;
+        e.set("Balance", base::Value(balances.first));
+        if (k == "Customer") e.set("BalanceWithJobs", base::Value(balances.second));
         if (!r.email.empty()) e.set("PrimaryEmailAddr", base::Value(base::Dictionary{{"Address", base::Value(r.email)}}));
         if (!r.city.empty())
             e.set("BillAddr", base::Value(base::Dictionary{{"Id", base::Value("a" + r.id)}, {"City", base::Value(r.city)}}));
@@ -310,6 +326,17 @@ std::string DemoBooks::v3JSON(const Record& r) const {
         e.set("CheckPayment", base::Value(base::Dictionary{{"BankAccountRef", refTo(r.account)}}));
         e.set("TotalAmt", decimal(r.amount));
         e.set("Line", linked("Bill"));
+    } else if (k == "Purchase") {
+        dates(false);
+        e.set("PaymentType", base::Value("Cash"));
+        e.set("AccountRef", refTo(r.account));
+        e.set("EntityRef", base::Value(base::Dictionary{{"value", base::Value(r.party)}, {"type", base::Value("Vendor")}}));
+        e.set("Line", base::Value(base::Array{base::Value(base::Dictionary{
+                          {"Id", base::Value("1")},
+                          {"Amount", decimal(r.amount)},
+                          {"DetailType", base::Value("AccountBasedExpenseLineDetail")},
+                          {"AccountBasedExpenseLineDetail", base::Value(base::Dictionary{{"AccountRef", refTo(r.other)}})}})}));
+        e.set("TotalAmt", decimal(r.amount));
     } else if (k == "JournalEntry") {
         dates(false);
         auto side = [&](const char* posting, const std::string& account) {
@@ -395,7 +422,8 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
                                  {"4", "Landscaping Services", "Income", "ServiceFeeIncome"},
                                  {"5", "Plants and Soil", "Cost of Goods Sold", "SuppliesMaterialsCogs"},
                                  {"6", "Equipment Rental", "Expense", "EquipmentRental"},
-                                 {"7", "Owner's Equity", "Equity", "OwnersEquity"}};
+                                 {"7", "Owner's Equity", "Equity", "OwnersEquity"},
+                                 {"8", "Fuel", "Expense", "Auto"}};
     for (const auto& a : accounts) add({.kind = "Account", .id = a[0], .name = a[1], .type = a[2], .subType = a[3]});
     add({.kind = "TaxRate", .id = "1", .name = "City", .rate = base::Decimal::fromString("2")});
     add({.kind = "TaxRate", .id = "2", .name = "State", .rate = base::Decimal::fromString("6.25")});
@@ -484,6 +512,9 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
         add({.kind = "BillPayment", .id = std::to_string(n), .party = paidBill->party, .account = "1",
              .linked = paidBill->id, .date = day(-next(20)), .amount = paidBill->amount});
     }
+    for (std::size_t n = 1; n <= customers; ++n)
+        add({.kind = "Purchase", .id = std::to_string(n), .party = std::to_string(1 + next(vendors)), .account = "1",
+             .other = next(2) ? "6" : "8", .date = day(-next(90)), .amount = money(5 + next(300), 2)});
     for (std::size_t n = 1; n <= std::max<std::size_t>(3, customers / 2); ++n)
         add({.kind = "JournalEntry", .id = std::to_string(n), .account = "6", .other = "7", .date = day(-next(60)),
              .amount = money(100 + next(900), 2)});

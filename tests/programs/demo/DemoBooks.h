@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace zktest {
 
 // The books of the demo company as the service keeps them: its lists (accounts, tax rates and codes,
 // customers and their jobs, vendors, items) and its transactions (invoices, estimates, sales receipts,
-// payments, bills, bill payments, journal entries). They come from a fixture file (the framework's
+// payments, bills, bill payments, purchases, journal entries). They come from a fixture file (the framework's
 // fixture format: one "ent Demo<Kind>" line naming the columns, then "v Demo<Kind>" rows) or from the
 // generator, and answer the V3 batch resource's queries as the service does.
 class DemoBooks {
@@ -25,10 +26,12 @@ public:
     // One row of the books. Which members a kind uses:
     //   Account: id name type subType        TaxRate: id name rate         TaxCode: id name rateId
     //   Customer: id name parent email city currency                       Vendor: id name city currency
+//     (their balances are those of their open invoices or bills)
     //   Item: id name price account
     //   Invoice, Estimate, SalesReceipt: id doc party date due item qty price tax taxCode currency
     //     exchangeRate balance (Estimate and SalesReceipt keep no due day nor balance)
     //   Payment, BillPayment: id party date amount linked account         Bill: id party date due account amount balance
+//   Purchase: id party (a vendor) date account (paid from) other (the expense) amount
     //   JournalEntry: id date account other amount
     // A transaction's total is qty × price + tax, or its amount; "date" absent is an undated transaction.
     struct Record {
@@ -83,6 +86,8 @@ private:
     std::vector<Record> records_;
     // Per V3 entity name: the rows, in update-time order, as the service pages them.
     std::map<std::string, V3BatchService::PagedEntities, std::less<>> pages_;
+    // "Customer:<id>" and "Vendor:<id>": the open balance of its invoices or bills, and with its jobs'.
+    std::map<std::string, std::pair<base::Decimal, base::Decimal>, std::less<>> openBalances_;
 };
 
 }  // namespace zktest

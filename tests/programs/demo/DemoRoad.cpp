@@ -2,11 +2,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "AdvancedReports/ZKPAccountsReport.h"
+#include "AdvancedReports/ZKPAdvancedReport.h"
+#include "AdvancedReports/ZKPCustomerReportObject.h"
+#include "AdvancedReports/ZKPCustomersReport.h"
+#include "AdvancedReports/ZKPCustomersReportDataSource.h"
+#include "AdvancedReports/ZKPPurchaseReportObject.h"
+#include "AdvancedReports/ZKPPurchasesReport.h"
+#include "AdvancedReports/ZKPPurchasesReportDataSource.h"
 #include "DemoBooks.h"
+#include "base/BlockOperation.h"
+#include "base/DispatchQueue.h"
+#include "utilities/TAVRGroupedArray/TAVRSparseGroupedArray.h"
+#include "utilities/TAVRGroupedArray/TAVRSparseGroupedArrayDataSource.h"
 #include "DemoService.h"
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
@@ -174,6 +187,7 @@ constexpr CacheTable kCacheTables[] = {{"Account", "account_table_v3", nullptr},
                                        {"Payment", "received_payment_table_v3", "totalAmount"},
                                        {"Bill", "bill_table_v3", "totalAmount"},
                                        {"BillPayment", "bill_payment_table_v3", "totalAmount"},
+                                       {"Purchase", "purchase_table_v3", "totalAmount"},
                                        {"JournalEntry", "journal_entry_table_v3", nullptr}};
 
 std::shared_ptr<ZKPDBManager> openCache() {
@@ -198,7 +212,90 @@ std::optional<std::pair<std::size_t, base::Decimal>> cacheRows(const CacheTable&
     return std::pair(count, sum);
 }
 
+// Every row of a report's grouped arrangement, section by section.
+template <class Row>
+std::vector<std::shared_ptr<Row>> rowsOf(const std::shared_ptr<TAVRSparseGroupedArrayDataSource>& dataSource) {
+    std::vector<std::shared_ptr<Row>> rows;
+    if (!dataSource) return rows;
+    auto grouped = TAVRSparseGroupedArray::groupedArrayWithDataSource(dataSource);
+    for (std::uint64_t s = 0; s < grouped->countAllSections(); ++s)
+        for (std::uint64_t r = 0; r < grouped->countObjectsInSectionAtIndex(s); ++r)
+            rows.push_back(std::dynamic_pointer_cast<Row>(grouped->objectAtIndexPath(base::IndexPath{s, r}).asObject()));
+    return rows;
+}
+
+std::string dayOf(const std::optional<base::Date>& day) {
+    if (!day) return "(undated)";
+    const auto seconds = static_cast<std::time_t>(day->timeIntervalSince1970());
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+constexpr std::size_t kTableRows = 8;  // the rows of a table printed; the rest are counted
+
 }  // namespace
+
+std::string DemoRoad::offlineReports() const {
+    std::string mismatches;
+    auto operation = base::BlockOperation::make();
+    const auto customers = ZKPCustomersReport::asyncGenerateHierarchyDictionary(*operation);
+    const auto accounts = ZKPAccountsReport::asyncGenerateHierarchyDictionary(*operation);
+    if (!customers || !accounts) return "the customer and account hierarchies from the cache";
+
+    // The customer list: every customer with its open balance.
+    auto list = ZKPCustomersReport::asyncGenerateResult(kCustomerAlphabeticalListKey, "", customers, *operation, 0, 0,
+                                                        base::Clock::now());
+    if (list) list->setCustomerHierarchy(customers);
+    const auto customerRows = rowsOf<ZKPCustomerReportObject>(list);
+    std::printf("   The customer list\n   %-44s %14s %12s\n", "Customer", "Open balance", "Days overdue");
+    base::Decimal open;
+    for (std::size_t i = 0; i < customerRows.size(); ++i) {
+        const auto& row = customerRows[i];
+        if (!row) continue;
+        open += row->openBalance();
+        if (i < kTableRows)
+            std::printf("   %-44s %14s %12lld\n", row->name().c_str(), row->openBalance().toString().c_str(),
+                        static_cast<long long>(row->daysOverdue()));
+    }
+    if (customerRows.size() > kTableRows) std::printf("   ... and %zu more\n", customerRows.size() - kTableRows);
+    std::printf("   %zu customers, open balance %s\n", customerRows.size(), open.toString().c_str());
+    const auto customerTotals = books_->totals("Customer");
+    const auto invoiceTotals = books_->totals("Invoice");
+    if (customerRows.size() != customerTotals.count || !(open == invoiceTotals.balance))
+        mismatches += "\n     the customer list: expected " + std::to_string(customerTotals.count) + " customers, open balance " +
+                      invoiceTotals.balance.toString() + "; the cache held " + std::to_string(customerRows.size()) +
+                      ", open balance " + open.toString();
+
+    // The purchases report: every purchase with its payee and total.
+    auto report = ZKPAdvancedReport::make<ZKPPurchasesReport>();
+    for (int i = 0; i < 4; ++i) report->serialQueue()->sync([] {});
+    const std::string key(kPurchasesReportAllPurchasesKey);
+    auto purchases = ZKPPurchasesReport::asyncGenerateResult(key, customers, accounts, report->queryForKey(key), *operation);
+    const auto purchaseRows = rowsOf<ZKPPurchaseReportObject>(purchases);
+    std::printf("   The purchases report\n   %-12s %-10s %-10s %14s\n", "Date", "Purchase", "Payee", "Total");
+    base::Decimal spent;
+    for (std::size_t i = 0; i < purchaseRows.size(); ++i) {
+        const auto& row = purchaseRows[i];
+        if (!row) continue;
+        const base::Decimal total = row->totalAmount().value_or(base::Decimal());
+        spent += total;
+        if (i < kTableRows)
+            std::printf("   %-12s %-10s %-10s %14s\n", dayOf(row->txnDate()).c_str(), row->txnId().c_str(),
+                        row->purchasedFromId().value_or("-").c_str(), total.toString().c_str());
+    }
+    if (purchaseRows.size() > kTableRows) std::printf("   ... and %zu more\n", purchaseRows.size() - kTableRows);
+    std::printf("   %zu purchases, total %s\n", purchaseRows.size(), spent.toString().c_str());
+    const auto purchaseTotals = books_->totals("Purchase");
+    if (purchaseRows.size() != purchaseTotals.count || !(spent == purchaseTotals.total))
+        mismatches += "\n     the purchases report: expected " + std::to_string(purchaseTotals.count) + " purchases, total " +
+                      purchaseTotals.total.toString() + "; the cache held " + std::to_string(purchaseRows.size()) +
+                      ", total " + spent.toString();
+    std::fflush(stdout);
+    return mismatches.empty() ? std::string() : "the reports' rows and sums from the cache:" + mismatches;
+}
 
 void DemoRoad::loadBooks() {
     const std::string company = "Harbor Lane Landscaping";
@@ -277,6 +374,19 @@ DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
                           if (syncOutcome_ != "complete") return "the refresh to complete; it " + syncOutcome_;
                           const std::string mismatches = cacheAgainstBooks(true);
                           return mismatches.empty() ? std::string() : "the books' rows and sums in the cache:" + mismatches;
+                      }});
+    steps_.push_back({"offline-reports", "the reports of the company's cache with the service out of reach",
+                      [] {
+                          // The maker's hosts go to a closed port: nothing of the reports may come from the service.
+                          auto& context = *net::LoadingContext::shared();
+                          for (const char* host : zktest::DemoService::kHosts)
+                              (void)context.setAddressForHost(host, 443, "127.0.0.1", 9);
+                      },
+                      [] { return true; },
+                      [this] {
+                          const std::string mismatches = offlineReports();
+                          if (!pointAtLocalService()) return std::string("the service's hosts back at the local service");
+                          return mismatches;
                       }});
     steps_.push_back({"menu-customers", "the Customers page, through the Navigate menu",
                       [] { (void)ui::User::shared().chooseMenuItem({"Navigate", "Customers"}); },

@@ -71,6 +71,9 @@ private:
     void loadBooks();
     // The cache's rows and sums beside the books' own; empty when they agree.
     std::string cacheAgainstBooks(bool print) const;
+    // The customer list and the purchases report of the cache, printed as tables; empty when their counts
+    // and sums agree with the books.
+    std::string offlineReports() const;
 
     bool desktop_;
     std::unique_ptr<zktest::DemoBooks> books_;
