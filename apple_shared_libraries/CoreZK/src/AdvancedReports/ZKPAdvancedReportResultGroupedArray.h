@@ -13,7 +13,7 @@ public:
     std::string className() const override { return "ZKPAdvancedReportResultGroupedArray"; }
     void shallowImmutableCopyValueFrom(const ZKPAdvancedReportResult& other) override;
     // A new sparse grouped array over the data source; none leaves the value as it is.
-    void populateResultValueFrom(const std::shared_ptr<TAVRSparseGroupedArrayDataSource>& dataSource);
+    virtual void populateResultValueFrom(const std::shared_ptr<TAVRSparseGroupedArrayDataSource>& dataSource);
 
     const std::shared_ptr<TAVRGroupedArray>& groupedArray() const { return groupedArray_; }
     void setGroupedArray(std::shared_ptr<TAVRGroupedArray> groupedArray) { groupedArray_ = std::move(groupedArray); }
