@@ -12,6 +12,10 @@
 #include "AdvancedReports/ZKPCustomerReportObject.h"
 #include "AdvancedReports/ZKPCustomersReport.h"
 #include "AdvancedReports/ZKPCustomersReportDataSource.h"
+#include "AdvancedReports/ZKPInvoiceReportObject.h"
+#include "AdvancedReports/ZKPInvoiceReportSection.h"
+#include "AdvancedReports/ZKPInvoicesReport.h"
+#include "AdvancedReports/ZKPInvoicesReportResultDataSource.h"
 #include "AdvancedReports/ZKPPurchaseReportObject.h"
 #include "AdvancedReports/ZKPPurchasesReport.h"
 #include "AdvancedReports/ZKPPurchasesReportDataSource.h"
@@ -244,6 +248,44 @@ std::string DemoRoad::offlineReports() const {
     const auto customers = ZKPCustomersReport::asyncGenerateHierarchyDictionary(*operation);
     const auto accounts = ZKPAccountsReport::asyncGenerateHierarchyDictionary(*operation);
     if (!customers || !accounts) return "the customer and account hierarchies from the cache";
+
+    // The invoice list in its aging sections: each section's invoices, and the list's totals.
+    auto invoicesReport = ZKPAdvancedReport::make<ZKPInvoicesReport>();
+    for (int i = 0; i < 4; ++i) invoicesReport->serialQueue()->sync([] {});
+    auto invoices = ZKPInvoicesReport::asyncGenerateResult(std::string(kAllInvoicesListKey), customers,
+                                                           invoicesReport->currentQuery(), *operation);
+    std::printf("   The invoice list\n   %-24s %-8s %-12s %-12s %14s %14s\n", "Section", "Invoice", "Date", "Due", "Total",
+                "Balance");
+    std::size_t invoiceCount = 0;
+    base::Decimal invoiced, owed;
+    if (invoices) {
+        auto grouped = TAVRSparseGroupedArray::groupedArrayWithDataSource(invoices);
+        for (std::uint64_t s = 0; s < grouped->countAllSections(); ++s) {
+            auto section = std::dynamic_pointer_cast<ZKPInvoiceReportSection>(grouped->sectionAtIndex(s).asObject());
+            const std::string name = section ? section->sectionName().value_or("-") : std::string("-");
+            const std::uint64_t rows = grouped->countObjectsInSectionAtIndex(s);
+            for (std::uint64_t r = 0; r < rows; ++r) {
+                auto row = std::dynamic_pointer_cast<ZKPInvoiceReportObject>(grouped->objectAtIndexPath(base::IndexPath{s, r}).asObject());
+                if (!row) continue;
+                ++invoiceCount;
+                invoiced += row->totalAmount().value_or(base::Decimal());
+                owed += row->balance().value_or(base::Decimal());
+                if (r < 3)
+                    std::printf("   %-24s %-8s %-12s %-12s %14s %14s\n", r == 0 ? name.c_str() : "", row->invoiceNumber().value_or("-").c_str(),
+                                dayOf(row->txnDate()).c_str(), dayOf(row->dueDate()).c_str(),
+                                row->totalAmount().value_or(base::Decimal()).toString().c_str(),
+                                row->balance().value_or(base::Decimal()).toString().c_str());
+            }
+            std::printf("   %-24s %zu invoices, section sum %s\n", "", static_cast<std::size_t>(rows),
+                        section && section->sum() ? section->sum()->toString().c_str() : "-");
+        }
+    }
+    std::printf("   %zu invoices, total %s, open balance %s\n", invoiceCount, invoiced.toString().c_str(), owed.toString().c_str());
+    const auto invoiceBooks = books_->totals("Invoice");
+    if (invoiceCount != invoiceBooks.count || !(invoiced == invoiceBooks.total) || !(owed == invoiceBooks.balance))
+        mismatches += "\n     the invoice list: expected " + std::to_string(invoiceBooks.count) + " invoices, total " +
+                      invoiceBooks.total.toString() + ", open balance " + invoiceBooks.balance.toString() + "; the cache held " +
+                      std::to_string(invoiceCount) + ", total " + invoiced.toString() + ", open balance " + owed.toString();
 
     // The customer list: every customer with its open balance.
     auto list = ZKPCustomersReport::asyncGenerateResult(kCustomerAlphabeticalListKey, "", customers, *operation, 0, 0,

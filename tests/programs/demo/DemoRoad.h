@@ -71,7 +71,8 @@ private:
     void loadBooks();
     // The cache's rows and sums beside the books' own; empty when they agree.
     std::string cacheAgainstBooks(bool print) const;
-    // The customer list and the purchases report of the cache, printed as tables; empty when their counts
+    // The invoice list (in its aging sections), the customer list and the purchases report of the cache,
+    // printed as tables; empty when their counts
     // and sums agree with the books.
     std::string offlineReports() const;
 
