@@ -457,9 +457,11 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
         const std::size_t customer = 1 + static_cast<std::size_t>(next(static_cast<std::uint64_t>(customers)));
         Record r{.kind = kind, .id = std::to_string(n), .doc = std::to_string(prefix + n)};
         r.party = std::to_string(customer);
-        r.currency = currencies[customer % 6];
+        // A job's currency is its parent's.
+        const std::size_t holder = customer % 8 == 0 ? customer - 1 : customer;
+        r.currency = currencies[holder % 6];
         // Amounts of 0 to 5 decimal places; a foreign currency's from its own places up.
-        const int digits = r.currency == kHomeCurrency ? static_cast<int>(next(6)) : places[customer % 6] + static_cast<int>(next(3));
+        const int digits = r.currency == kHomeCurrency ? static_cast<int>(next(6)) : places[holder % 6] + static_cast<int>(next(3));
         r.item = std::to_string(1 + next(itemCount));
         r.qty = base::Decimal::fromInt64(1 + next(9));
         r.price = money(10 + next(400), std::min(digits, 5));
