@@ -1,7 +1,7 @@
 // zelkara-demo-user: the client Zelkara, started as its own program starts, with a scripted person who
 // walks the main job against the local service: the launch, a click on the Dock icon, signing in as the
 // demo user, the company's window, its cache opened and filled by a full refresh of the company's books
-// (checked against the books' own totals), two pages through the menu and the bridge, signing out (the
+// (checked against the books' own totals), its reports with the service out of reach, two pages through the menu and the bridge, signing out (the
 // cache closed) and quitting.
 // After each step it prints the screen (ui::Screen::describe) and, on the desktop backend, writes a
 // screenshot of the front window. Exits 0 only when every step happened.
