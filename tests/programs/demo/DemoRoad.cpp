@@ -2,14 +2,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "AdvancedReports/ZKPAccountsReport.h"
+#include "AdvancedReports/ZKPAdvancedReport.h"
+#include "AdvancedReports/ZKPCustomerReportObject.h"
+#include "AdvancedReports/ZKPCustomersReport.h"
+#include "AdvancedReports/ZKPCustomersReportDataSource.h"
+#include "AdvancedReports/ZKPInvoiceReportObject.h"
+#include "AdvancedReports/ZKPInvoiceReportSection.h"
+#include "AdvancedReports/ZKPInvoicesReport.h"
+#include "AdvancedReports/ZKPInvoicesReportResultDataSource.h"
+#include "AdvancedReports/ZKPPurchaseReportObject.h"
+#include "AdvancedReports/ZKPPurchasesReport.h"
+#include "AdvancedReports/ZKPPurchasesReportDataSource.h"
+#include "DemoBooks.h"
+#include "base/BlockOperation.h"
+#include "base/DispatchQueue.h"
+#include "utilities/TAVRGroupedArray/TAVRSparseGroupedArray.h"
+#include "utilities/TAVRGroupedArray/TAVRSparseGroupedArrayDataSource.h"
 #include "DemoService.h"
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
 #include "base/Timer.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/ZKPDataManager.h"
+#include "data_provider/ZKPDataManagerDelegate.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "login/ZKNLoginWindowController.h"
 #include "login/ZKNSingleSignOnManager.h"
 #include "net/LoadingContext.h"
@@ -136,7 +158,214 @@ void registerPageModels() {
         gPageModels.push_back(web::PageModel::registerNamed("app-" + page.path, [] { return appPage(); }));
 }
 
+// The refresh's end, as the data manager reports it to the library code that asked.
+class SyncClient : public ZKPDataManagerDelegate {
+public:
+    explicit SyncClient(std::string& outcome) : outcome_(outcome) {}
+    bool dataTransferCanStart() override { return true; }
+    void dataReceived(const std::shared_ptr<base::Object>&) override {}
+    void dataTransferComplete() override { outcome_ = "complete"; }
+    void dataTransferFailed(const std::optional<base::Error>& error, bool wasCancelled) override {
+        outcome_ = "failed: " + (error ? error->description() : std::string(wasCancelled ? "cancelled" : "no error"));
+    }
+
+private:
+    std::string& outcome_;
+};
+
+// Where each kind of the books is kept in the cache, and the column of its transactions' totals.
+struct CacheTable {
+    const char* kind;
+    const char* table;
+    const char* totalColumn;
+};
+constexpr CacheTable kCacheTables[] = {{"Account", "account_table_v3", nullptr},
+                                       {"TaxRate", "salestax_table_v3", nullptr},
+                                       {"TaxCode", "salestaxcode_table_v3", nullptr},
+                                       {"Customer", "customer_table_v3", nullptr},
+                                       {"Vendor", "vendor_table_v3", nullptr},
+                                       {"Item", "item_table_v3", nullptr},
+                                       {"Invoice", "invoice_table_v3", "totalAmount"},
+                                       {"Estimate", "estimate_table_v3", "totalAmount"},
+                                       {"SalesReceipt", "salesreceipt_table_v3", "totalAmount"},
+                                       {"Payment", "received_payment_table_v3", "totalAmount"},
+                                       {"Bill", "bill_table_v3", "totalAmount"},
+                                       {"BillPayment", "bill_payment_table_v3", "totalAmount"},
+                                       {"Purchase", "purchase_table_v3", "totalAmount"},
+                                       {"JournalEntry", "journal_entry_table_v3", nullptr}};
+
+std::shared_ptr<ZKPDBManager> openCache() {
+    auto db = ZKPDBManager::sharedInstance();
+    return db && db->isDBOpen() ? db : nullptr;
+}
+
+// The live rows' count and the exact sum of a column (none for no column).
+std::optional<std::pair<std::size_t, base::Decimal>> cacheRows(const CacheTable& table) {
+    auto db = openCache();
+    if (!db) return std::nullopt;
+    auto rs = db->executeSQLQuery(std::string("SELECT ") + (table.totalColumn ? table.totalColumn : "NULL") + " FROM " +
+                                  table.table + " WHERE IFNULL(deleted, 0) = 0");
+    if (!rs) return std::nullopt;
+    std::size_t count = 0;
+    base::Decimal sum;
+    while (rs->next()) {
+        ++count;
+        if (!rs->columnIsNull(0)) sum += base::Decimal::fromString(rs->stringForColumnIndex(0).value_or("0"));
+    }
+    rs->close();
+    return std::pair(count, sum);
+}
+
+// Every row of a report's grouped arrangement, section by section.
+template <class Row>
+std::vector<std::shared_ptr<Row>> rowsOf(const std::shared_ptr<TAVRSparseGroupedArrayDataSource>& dataSource) {
+    std::vector<std::shared_ptr<Row>> rows;
+    if (!dataSource) return rows;
+    auto grouped = TAVRSparseGroupedArray::groupedArrayWithDataSource(dataSource);
+    for (std::uint64_t s = 0; s < grouped->countAllSections(); ++s)
+        for (std::uint64_t r = 0; r < grouped->countObjectsInSectionAtIndex(s); ++r)
+            rows.push_back(std::dynamic_pointer_cast<Row>(grouped->objectAtIndexPath(base::IndexPath{s, r}).asObject()));
+    return rows;
+}
+
+std::string dayOf(const std::optional<base::Date>& day) {
+    if (!day) return "(undated)";
+    const auto seconds = static_cast<std::time_t>(day->timeIntervalSince1970());
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+constexpr std::size_t kTableRows = 8;  // the rows of a table printed; the rest are counted
+
 }  // namespace
+
+std::string DemoRoad::offlineReports() const {
+    std::string mismatches;
+    auto operation = base::BlockOperation::make();
+    const auto customers = ZKPCustomersReport::asyncGenerateHierarchyDictionary(*operation);
+    const auto accounts = ZKPAccountsReport::asyncGenerateHierarchyDictionary(*operation);
+    if (!customers || !accounts) return "the customer and account hierarchies from the cache";
+
+    // The invoice list in its aging sections: each section's invoices, and the list's totals.
+    auto invoicesReport = ZKPAdvancedReport::make<ZKPInvoicesReport>();
+    for (int i = 0; i < 4; ++i) invoicesReport->serialQueue()->sync([] {});
+    auto invoices = ZKPInvoicesReport::asyncGenerateResult(std::string(kAllInvoicesListKey), customers,
+                                                           invoicesReport->currentQuery(), *operation);
+    std::printf("   The invoice list\n   %-24s %-8s %-12s %-12s %14s %14s\n", "Section", "Invoice", "Date", "Due", "Total",
+                "Balance");
+    std::size_t invoiceCount = 0;
+    base::Decimal invoiced, owed;
+    if (invoices) {
+        auto grouped = TAVRSparseGroupedArray::groupedArrayWithDataSource(invoices);
+        for (std::uint64_t s = 0; s < grouped->countAllSections(); ++s) {
+            auto section = std::dynamic_pointer_cast<ZKPInvoiceReportSection>(grouped->sectionAtIndex(s).asObject());
+            const std::string name = section ? section->sectionName().value_or("-") : std::string("-");
+            const std::uint64_t rows = grouped->countObjectsInSectionAtIndex(s);
+            for (std::uint64_t r = 0; r < rows; ++r) {
+                auto row = std::dynamic_pointer_cast<ZKPInvoiceReportObject>(grouped->objectAtIndexPath(base::IndexPath{s, r}).asObject());
+                if (!row) continue;
+                ++invoiceCount;
+                invoiced += row->totalAmount().value_or(base::Decimal());
+                owed += row->balance().value_or(base::Decimal());
+                if (r < 3)
+                    std::printf("   %-24s %-8s %-12s %-12s %14s %14s\n", r == 0 ? name.c_str() : "", row->invoiceNumber().value_or("-").c_str(),
+                                dayOf(row->txnDate()).c_str(), dayOf(row->dueDate()).c_str(),
+                                row->totalAmount().value_or(base::Decimal()).toString().c_str(),
+                                row->balance().value_or(base::Decimal()).toString().c_str());
+            }
+            std::printf("   %-24s %zu invoices, section sum %s\n", "", static_cast<std::size_t>(rows),
+                        section && section->sum() ? section->sum()->toString().c_str() : "-");
+        }
+    }
+    std::printf("   %zu invoices, total %s, open balance %s\n", invoiceCount, invoiced.toString().c_str(), owed.toString().c_str());
+    const auto invoiceBooks = books_->totals("Invoice");
+    if (invoiceCount != invoiceBooks.count || !(invoiced == invoiceBooks.total) || !(owed == invoiceBooks.balance))
+        mismatches += "\n     the invoice list: expected " + std::to_string(invoiceBooks.count) + " invoices, total " +
+                      invoiceBooks.total.toString() + ", open balance " + invoiceBooks.balance.toString() + "; the cache held " +
+                      std::to_string(invoiceCount) + ", total " + invoiced.toString() + ", open balance " + owed.toString();
+
+    // The customer list: every customer with its open balance.
+    auto list = ZKPCustomersReport::asyncGenerateResult(kCustomerAlphabeticalListKey, "", customers, *operation, 0, 0,
+                                                        base::Clock::now());
+    if (list) list->setCustomerHierarchy(customers);
+    const auto customerRows = rowsOf<ZKPCustomerReportObject>(list);
+    std::printf("   The customer list\n   %-44s %14s %12s\n", "Customer", "Open balance", "Days overdue");
+    base::Decimal open;
+    for (std::size_t i = 0; i < customerRows.size(); ++i) {
+        const auto& row = customerRows[i];
+        if (!row) continue;
+        open += row->openBalance();
+        if (i < kTableRows)
+            std::printf("   %-44s %14s %12lld\n", row->name().c_str(), row->openBalance().toString().c_str(),
+                        static_cast<long long>(row->daysOverdue()));
+    }
+    if (customerRows.size() > kTableRows) std::printf("   ... and %zu more\n", customerRows.size() - kTableRows);
+    std::printf("   %zu customers, open balance %s\n", customerRows.size(), open.toString().c_str());
+    const auto customerTotals = books_->totals("Customer");
+    const auto invoiceTotals = books_->totals("Invoice");
+    if (customerRows.size() != customerTotals.count || !(open == invoiceTotals.balance))
+        mismatches += "\n     the customer list: expected " + std::to_string(customerTotals.count) + " customers, open balance " +
+                      invoiceTotals.balance.toString() + "; the cache held " + std::to_string(customerRows.size()) +
+                      ", open balance " + open.toString();
+
+    // The purchases report: every purchase with its payee and total.
+    auto report = ZKPAdvancedReport::make<ZKPPurchasesReport>();
+    for (int i = 0; i < 4; ++i) report->serialQueue()->sync([] {});
+    const std::string key(kPurchasesReportAllPurchasesKey);
+    auto purchases = ZKPPurchasesReport::asyncGenerateResult(key, customers, accounts, report->queryForKey(key), *operation);
+    const auto purchaseRows = rowsOf<ZKPPurchaseReportObject>(purchases);
+    std::printf("   The purchases report\n   %-12s %-10s %-10s %14s\n", "Date", "Purchase", "Payee", "Total");
+    base::Decimal spent;
+    for (std::size_t i = 0; i < purchaseRows.size(); ++i) {
+        const auto& row = purchaseRows[i];
+        if (!row) continue;
+        const base::Decimal total = row->totalAmount().value_or(base::Decimal());
+        spent += total;
+        if (i < kTableRows)
+            std::printf("   %-12s %-10s %-10s %14s\n", dayOf(row->txnDate()).c_str(), row->txnId().c_str(),
+                        row->purchasedFromId().value_or("-").c_str(), total.toString().c_str());
+    }
+    if (purchaseRows.size() > kTableRows) std::printf("   ... and %zu more\n", purchaseRows.size() - kTableRows);
+    std::printf("   %zu purchases, total %s\n", purchaseRows.size(), spent.toString().c_str());
+    const auto purchaseTotals = books_->totals("Purchase");
+    if (purchaseRows.size() != purchaseTotals.count || !(spent == purchaseTotals.total))
+        mismatches += "\n     the purchases report: expected " + std::to_string(purchaseTotals.count) + " purchases, total " +
+                      purchaseTotals.total.toString() + "; the cache held " + std::to_string(purchaseRows.size()) +
+                      ", total " + spent.toString();
+    std::fflush(stdout);
+    return mismatches.empty() ? std::string() : "the reports' rows and sums from the cache:" + mismatches;
+}
+
+void DemoRoad::loadBooks() {
+    const std::string company = "Harbor Lane Landscaping";
+    if (const char* size = std::getenv("ZK_DEMO_BOOKS_SIZE"); size && std::atol(size) > 0)
+        books_ = std::make_unique<zktest::DemoBooks>(zktest::DemoBooks::generated(static_cast<std::size_t>(std::atol(size)), company,
+                                                                                  sameDayNoonUTC(base::Clock::now())));
+    else
+        books_ = std::make_unique<zktest::DemoBooks>(zktest::DemoBooks::fromFixture("DemoBooks.txt", company));
+}
+
+std::string DemoRoad::cacheAgainstBooks(bool print) const {
+    std::string mismatches;
+    for (const auto& table : kCacheTables) {
+        const auto expected = books_->totals(table.kind);
+        const auto held = cacheRows(table);
+        if (!held) return std::string("the cache could not be read (") + table.table + ")";
+        const std::string sum = table.totalColumn ? " total " + expected.total.toString() : std::string();
+        const std::string heldSum = table.totalColumn ? " total " + held->second.toString() : std::string();
+        if (print)
+            std::printf("   %-13s %6zu rows%s (the service's other currencies: %zu, not kept)\n", table.kind, held->first,
+                        heldSum.c_str(), expected.foreign);
+        if (held->first != expected.count || (table.totalColumn && !(held->second == expected.total)))
+            mismatches += std::string("\n     ") + table.kind + ": expected " + std::to_string(expected.count) + " rows" + sum +
+                          "; the cache held " + std::to_string(held->first) + " rows" + heldSum;
+    }
+    std::fflush(stdout);
+    return mismatches;
+}
 
 DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
     if (const char* folder = std::getenv("ZK_DEMO_SHOTS"); folder && *folder && desktop_) shotsFolder_ = folder;
@@ -166,6 +395,41 @@ DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
     steps_.push_back({"company-window", "the demo company's window with its home page, ready",
                       [] {},
                       [] { return !companyWindowsShowing("Home").empty(); }});
+    steps_.push_back({"cache-open", "the company's cache opened by the company controller, migrated",
+                      [this] { loadBooks(); },
+                      [] { return openCache() != nullptr; },
+                      [] {
+                          auto db = openCache();
+                          const auto version = db->dataVersion();
+                          std::printf("   cache %s, schema version %s\n", db->getDBFileName().value_or("?").c_str(),
+                                      version.toString().c_str());
+                          return version == base::Decimal() ? std::string("a migrated cache (schema version above 0)") : std::string();
+                      }});
+    steps_.push_back({"sync", "a full refresh of the company's books into its cache, as the library asks for one",
+                      [this] {
+                          syncOutcome_.clear();
+                          syncClient_ = std::make_shared<SyncClient>(syncOutcome_);
+                          ZKPDataManager::sharedInstance()->refreshLocalCache(syncClient_);
+                      },
+                      [this] { return !syncOutcome_.empty(); },
+                      [this] {
+                          if (syncOutcome_ != "complete") return "the refresh to complete; it " + syncOutcome_;
+                          const std::string mismatches = cacheAgainstBooks(true);
+                          return mismatches.empty() ? std::string() : "the books' rows and sums in the cache:" + mismatches;
+                      }});
+    steps_.push_back({"offline-reports", "the reports of the company's cache with the service out of reach",
+                      [] {
+                          // The maker's hosts go to a closed port: nothing of the reports may come from the service.
+                          auto& context = *net::LoadingContext::shared();
+                          for (const char* host : zktest::DemoService::kHosts)
+                              (void)context.setAddressForHost(host, 443, "127.0.0.1", 9);
+                      },
+                      [] { return true; },
+                      [this] {
+                          const std::string mismatches = offlineReports();
+                          if (!pointAtLocalService()) return std::string("the service's hosts back at the local service");
+                          return mismatches;
+                      }});
     steps_.push_back({"menu-customers", "the Customers page, through the Navigate menu",
                       [] { (void)ui::User::shared().chooseMenuItem({"Navigate", "Customers"}); },
                       [] { return !companyWindowsShowing("Customers").empty(); }});
@@ -181,6 +445,8 @@ DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
                           auto login = loginWindowController();
                           return !frontCompanyLoggedIn() && login && login->window() && login->window()->isVisible();
                       }});
+    steps_.push_back({"cache-close", "the company's cache closed at sign-out", [] {},
+                      [] { return !ZKPDBManager::sharedInstance()->isDBOpen(); }});
     steps_.push_back({"quit", "the client to quit",
                       [this] {
                           finished_ = true;  // the run loop ends with the quit
@@ -238,6 +504,12 @@ void DemoRoad::poll() {
     }
     if (phase_ == Phase::Waiting) {
         if (step.done()) {
+            if (step.check) {
+                if (const std::string mismatch = step.check(); !mismatch.empty()) {
+                    fail("expected " + mismatch);
+                    return;
+                }
+            }
             phase_ = Phase::Settling;
             settleUntil_ = seconds() + (desktop_ ? 1.5 : 0);
         } else if (seconds() > deadline_) {

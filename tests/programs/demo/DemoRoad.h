@@ -17,6 +17,10 @@ namespace web {
 class WebView;
 }
 class ZKNLoginWindowController;
+class ZKPDataManagerDelegate;
+namespace zktest {
+class DemoBooks;
+}
 
 // The scripted person's road through the client's main job. Each step does what a person does, then
 // waits (polling the main run loop) until the screen shows what it should; a step that does not get there
@@ -44,6 +48,8 @@ private:
         std::string expected;
         std::function<void()> act;
         std::function<bool()> done;
+        // Once done: what the step shows, checked; a text is the mismatch (expected, and what was found).
+        std::function<std::string()> check = {};
     };
 
     void poll();
@@ -60,7 +66,20 @@ private:
     // The web views of the company's visible windows that show a ready page with the title.
     static std::vector<std::shared_ptr<web::WebView>> companyWindowsShowing(const std::string& title);
 
+    // The books the local service serves (ZK_DEMO_BOOKS_SIZE, or the fixture DemoBooks.txt), which the
+    // cache steps check against.
+    void loadBooks();
+    // The cache's rows and sums beside the books' own; empty when they agree.
+    std::string cacheAgainstBooks(bool print) const;
+    // The invoice list (in its aging sections), the customer list and the purchases report of the cache,
+    // printed as tables; empty when their counts
+    // and sums agree with the books.
+    std::string offlineReports() const;
+
     bool desktop_;
+    std::unique_ptr<zktest::DemoBooks> books_;
+    std::shared_ptr<ZKPDataManagerDelegate> syncClient_;
+    std::string syncOutcome_;
     std::vector<Step> steps_;
     std::size_t current_ = 0;
     enum class Phase { Waiting, Settling } phase_ = Phase::Waiting;

@@ -153,6 +153,16 @@ void DemoService::install(TestService& service) {
                                            200, "application/rss+xml"));
     service.reply("GET", kSuccessorPath, TestService::Reply::text("no successor", 404));
 
+    // The company's books on its V3 batch resource, under either platform's pass-through path.
+    if (!books_.records().empty())
+        for (const char* platform : {"zkw", "nvs"}) {
+            auto batch = std::make_unique<V3BatchService>("/zkp/" + std::string(platform) + "/v3/company/" +
+                                                          companies_.front().id + "/batch");
+            batch->setScript([this](const V3BatchService::Call& call) { return books_.answer(call); });
+            service.install(*batch);
+            batches_.push_back(std::move(batch));
+        }
+
     // The web application.
     for (const auto& page : pages()) service.reply("GET", kAppPathPrefix + page.path, html(appPage(page)));
     service.reply("GET", "/", TestService::Reply::redirect(std::string(kAppPathPrefix) + "homepage"));

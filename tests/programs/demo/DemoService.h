@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "DemoBooks.h"
 #include "support/AuthorizationServer.h"
 #include "support/TestService.h"
+#include "support/V3BatchService.h"
 
 namespace zktest {
 
@@ -14,7 +16,8 @@ namespace zktest {
 // authorization server, the identity sign-in page, the realms list, hydration, the remote configuration,
 // the successor check and download, and the web application's pages. Every host of the maker is served
 // by the one local service; a client reaches them through host-to-address overrides of its loading
-// context (kHosts). The demo company comes from a fixture file.
+// context (kHosts). The demo company comes from a fixture file; its books, once set, answer the V3 batch
+// resource of the first company.
 class DemoService : public TestService::Endpoints {
 public:
     static constexpr const char* kUserName = "user@example.com";
@@ -59,6 +62,10 @@ public:
     static std::vector<Company> companiesFromFixture(std::string_view resourceName);
 
     const std::vector<Company>& companies() const { return companies_; }
+    // The first company's books; before install.
+    void setBooks(DemoBooks books) { books_ = std::move(books); }
+    const DemoBooks& books() const { return books_; }
+
     static const std::vector<Page>& pages();
     // The identity sign-in page, with a form that signs the demo user in.
     static std::string signInPage(const std::string& redirectURI, const std::string& state);
@@ -71,6 +78,8 @@ private:
     std::vector<Company> companies_;
     std::string configuration_;
     AuthorizationServer authorization_;
+    DemoBooks books_;
+    std::vector<std::unique_ptr<V3BatchService>> batches_;
 };
 
 }  // namespace zktest
