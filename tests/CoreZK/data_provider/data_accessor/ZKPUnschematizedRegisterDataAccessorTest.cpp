@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -204,13 +205,20 @@ TEST_F(ZKPUnschematizedRegisterDataAccessorTest, ADownloadedRegisterBecomesTheDa
 TEST_F(ZKPUnschematizedRegisterDataAccessorTest, AccessorsByDataType) {
     EXPECT_EQ(ZKPUnschematizedDataAccessor::accessorForDataType(std::string(ZKP_V3_UNSCHEMATIZED_REGISTER_DATA)),
               accessor);
+    long lookups = 0;
     for (const std::optional<std::string>& type : {std::optional<std::string>(), std::optional<std::string>("Invoice")}) {
-        zktest::LogCapture log;
-        EXPECT_EQ(ZKPUnschematizedDataAccessor::accessorForDataType(type), nullptr);
-        const std::string text = log.text();
+        std::shared_ptr<ZKPUnschematizedDataAccessor> found;
+        std::string text;
+        {
+            zktest::LogCapture log;
+            found = ZKPUnschematizedDataAccessor::accessorForDataType(type);
+            text = log.text();
+        }
+        EXPECT_EQ(found, nullptr);
         const std::string line = "Couldn't find accessor for data type: " + type.value_or("(null)");
         EXPECT_NE(text.find(line), std::string::npos) << text;
-        EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+        // One line per failed look-up (the log file grows over the test).
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), ++lookups) << text;
     }
     EXPECT_EQ(ZKPUnschematizedDataAccessor::accessorNamed("ZKPAccount"), nullptr);
     ZKPUnschematizedDataAccessor::cleanUpAccessors();
