@@ -62,6 +62,13 @@ public:
     }
     void deleteCompanyLogo(const Delegate& d) override { add("deleteCompanyLogo", d); }
     void fetchCompanyLogoUrl(const Delegate& d) override { add("fetchCompanyLogoUrl", d); }
+    void emailTransaction(const Entity& e, const std::string& subject, const std::string& message,
+                          const Delegate& d) override {
+        add("emailTransaction", d, e, base::Value(base::Array{base::Value(subject), base::Value(message)}));
+    }
+    void fetchGeolocationWithAddress(const Entity& e, const Delegate& d) override {
+        add("fetchGeolocationWithAddress", d, e);
+    }
 
 private:
     void add(std::string operation, const Delegate& d, Entity entity = nullptr, base::Value argument = {}) {
