@@ -9,6 +9,7 @@
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "CoreZK/support/AccountingTestConfiguration.h"
+#include "CoreZK/support/FakeFinancialDataProvider.h"
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/JSON.h"
@@ -517,6 +518,35 @@ TEST_F(TaxProductServiceTest, URLFamilies) {
     const std::string base = ZKPAppConfig::sharedInstance()->kexPassThroughURL();
     EXPECT_EQ(ZKPTaxProductService::globalTaxProductServiceURL(), base + "/productservice/v1/globaltax/123");
     EXPECT_EQ(ZKPTaxProductService::taxProductServiceURL(), base + "/productservice/v1/tax/123");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TaxProductServiceFormatsTest, OutboundValuesFollowTheCompanyPreferences) {
+    auto installed = accountingtest::FakeFinancialDataProvider::install();
+    auto preferences = std::make_shared<ZKPCompanyPreferences>();
+    installed->preferences = preferences;
+    const base::Date day(1735646400.0);  // 2024-12-31 12:00 UTC
+    struct Case {
+        std::optional<std::string> dateFormat, numberFormat;
+        const char* date;
+        const char* number;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "2024-12-31", "7.5"},
+        {"Date Month Year separated by a dot", "German Number Format", "31.12.2024", "7,5"},
+        {"Month Date Year separated by a slash", "French Number Format", "12/31/2024", "7,5"},
+        {"unknown", "unknown", "2024-12-31", "7.5"},
+    };
+    for (const Case& c : cases) {
+        preferences->setDisplayDateFormatName(c.dateFormat);
+        preferences->setDisplayNumberFormatName(c.numberFormat);
+        EXPECT_EQ(ZKPTaxProductService::outboundTPSDateString(day), c.date) << c.dateFormat.value_or("-");
+        EXPECT_EQ(ZKPTaxProductService::outboundTPSNumberString(base::Decimal::fromString("7.5")), c.number)
+            << c.numberFormat.value_or("-");
+    }
 }
 
 }  // namespace
