@@ -14,7 +14,7 @@
 #include "zkw/activityFeed/dtx/DTXFeedService.h"
 #include "zkw/activityFeed/v1/ZKWMacActivityFeedService.h"
 #include "zkw/activityFeed/v2/ActivityFeedV2Service.h"
-#include "zkw/services/HTMLUtil.h"
+#include "base/HTMLUtil.h"
 #include "zkw/services/VexoServiceResponse.h"
 
 namespace {
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto parsed = base::JSON::read(fuzz::text(data, size));
     if (!parsed) return 0;
-    const base::Value json = HTMLUtil::unescapeStringValues(*parsed);
+    const base::Value json = base::HTMLUtil::unescapeStringValues(*parsed);
 
     const std::shared_ptr<VexoService> services[] = {std::make_shared<ZKWMacActivityFeedService>(),
                                                      std::make_shared<ActivityFeedV2Service>()};

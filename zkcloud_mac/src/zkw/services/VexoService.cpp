@@ -32,7 +32,7 @@
 #include "zkw/search/VexoNameSearchService.h"
 #include "zkw/search/VexoTransactionSearchService.h"
 #include "zkw/services/CreateCompanyService.h"
-#include "zkw/services/HTMLUtil.h"
+#include "base/HTMLUtil.h"
 #include "zkw/services/VAVAccountsService.h"
 #include "zkw/services/VAVTransactionsService.h"
 #include "zkw/services/VexoActivityFeedService.h"
@@ -194,7 +194,7 @@ std::expected<base::Value, base::Error> VexoService::parseBody(std::string_view 
     // Entities are decoded in the parsed texts, so that an escaped quote stays inside its string.
     auto parsed = base::JSON::read(text);
     if (!parsed) return std::unexpected(parsed.error());
-    return HTMLUtil::unescapeStringValues(*parsed);
+    return base::HTMLUtil::unescapeStringValues(*parsed);
 }
 
 void VexoService::callMockService(const std::shared_ptr<VexoServiceDelegate>& delegate) {

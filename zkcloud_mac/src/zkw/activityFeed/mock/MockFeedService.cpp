@@ -6,7 +6,7 @@
 #include "base/JSON.h"
 #include "base/Strings.h"
 #include "utilities/ZKPLogger.h"
-#include "zkw/services/HTMLUtil.h"
+#include "base/HTMLUtil.h"
 
 base::Value MockFeedService::getFeedItems() {
     const auto path = getMockDataResourcePath();
@@ -27,7 +27,7 @@ base::Value MockFeedService::getFeedItems() {
         ZKP_LOG_WARNING(base::format("Unable to parse data from %@: %@", shown, parsed.error().description()));
         return base::Value(base::Array());
     }
-    return HTMLUtil::unescapeStringValues(*parsed);
+    return base::HTMLUtil::unescapeStringValues(*parsed);
 }
 
 std::optional<std::string> MockActivityFeedV2Service::getMockDataResourcePath() {

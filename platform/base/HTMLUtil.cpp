@@ -1,7 +1,9 @@
-#include "zkw/services/HTMLUtil.h"
+#include "base/HTMLUtil.h"
 
 #include <array>
 #include <utility>
+
+namespace base {
 
 std::string HTMLUtil::unescapeString(std::string_view text) {
     static constexpr std::array<std::pair<std::string_view, char>, 6> kEntities{
@@ -40,3 +42,5 @@ base::Value HTMLUtil::unescapeStringValues(const base::Value& value) {
     }
     return value;
 }
+
+}  // namespace base

@@ -5,7 +5,9 @@
 
 #include "base/Value.h"
 
-// The HTML entities the services platform writes into its texts.
+namespace base {
+
+// The HTML entities the maker's services write into their texts.
 class HTMLUtil {
 public:
     // "&amp;" to "&", "&lt;" to "<", "&gt;" to ">", "&quot;" to '"', "&#x27;" to "'", "&#x2F;" to "/", in one
@@ -15,3 +17,5 @@ public:
     // other values unchanged.
     static base::Value unescapeStringValues(const base::Value& value);
 };
+
+}  // namespace base
