@@ -12,7 +12,7 @@
 namespace {
 
 const bool kRegistered = [] {
-    base::ClassBuilder<ZKPDemoDataFetcher>("ZKPDemoDataFetcher");
+    base::ClassBuilder<ZKPDemoDataFetcher>::lazy("ZKPDemoDataFetcher", [](auto&) {});
     return true;
 }();
 

@@ -34,7 +34,7 @@
 namespace {
 
 const bool kRegistered = [] {
-    base::ClassBuilder<ZKPV3DemoDataFetcher, ZKPDemoDataFetcher>("ZKPV3DemoDataFetcher");
+    base::ClassBuilder<ZKPV3DemoDataFetcher, ZKPDemoDataFetcher>::lazy("ZKPV3DemoDataFetcher", [](auto&) {});
     return true;
 }();
 

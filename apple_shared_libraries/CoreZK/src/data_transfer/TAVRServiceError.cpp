@@ -5,13 +5,14 @@
 #include "base/Value.h"
 
 const base::Class& TAVRServiceError::runtimeClass =
-    base::ClassBuilder<TAVRServiceError>("TAVRServiceError")
-        .property("prefix", &TAVRServiceError::prefix_)
-        .property("code", &TAVRServiceError::code_)
-        .property("message", &TAVRServiceError::message_)
-        .property("detail", &TAVRServiceError::detail_)
-        .property("moreInfo", &TAVRServiceError::moreInfo_)
-        .protocol("Copying");
+    base::ClassBuilder<TAVRServiceError>::lazy("TAVRServiceError", [](auto& c) {
+        c.property("prefix", &TAVRServiceError::prefix_)
+            .property("code", &TAVRServiceError::code_)
+            .property("message", &TAVRServiceError::message_)
+            .property("detail", &TAVRServiceError::detail_)
+            .property("moreInfo", &TAVRServiceError::moreInfo_)
+            .protocol("Copying");
+    });
 
 std::shared_ptr<TAVRServiceError> TAVRServiceError::errorWithErrorCode(std::string_view code, OptionalString message,
                                                                        OptionalString detail,

@@ -8,10 +8,11 @@
 #include "base/Format.h"
 
 const base::Class& ZKWDTXTekError::runtimeClass =
-    base::ClassBuilder<ZKWDTXTekError, TAVRServiceError>("ZKWDTXTekError")
-        .property("helpTopic", &ZKWDTXTekError::helpTopic_)
-        .property("userActionable", &ZKWDTXTekError::userActionable_)
-        .property("fileableError", &ZKWDTXTekError::fileableError_);
+    base::ClassBuilder<ZKWDTXTekError, TAVRServiceError>::lazy("ZKWDTXTekError", [](auto& c) {
+        c.property("helpTopic", &ZKWDTXTekError::helpTopic_)
+            .property("userActionable", &ZKWDTXTekError::userActionable_)
+            .property("fileableError", &ZKWDTXTekError::fileableError_);
+    });
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "base/Format.h"
 
 const base::Class& ZKWV4Error::runtimeClass =
-    base::ClassBuilder<ZKWV4Error, TAVRServiceError>("ZKWV4Error");
+    base::ClassBuilder<ZKWV4Error, TAVRServiceError>::lazy("ZKWV4Error", [](auto&) {});
 
 namespace {
 

@@ -25,7 +25,8 @@ using Helper = ZKPDTXDataProcessorHelper;
 namespace {
 
 const auto registration = [] {
-    base::ClassBuilder<Manager>("ZKPDTXDataManager").protocol("ZKPDataManagerDelegate");
+    base::ClassBuilder<Manager>::lazy("ZKPDTXDataManager",
+                                      [](auto& c) { c.protocol("ZKPDataManagerDelegate"); });
     return true;
 }();
 

@@ -5,14 +5,15 @@
 using Notification = ZKPDTXDataManagerNotification;
 
 const base::Class& ZKPDTXDataManagerNotification::runtimeClass =
-    base::ClassBuilder<Notification>("ZKPDTXDataManagerNotification")
-        .property("notificationState", &Notification::notificationState_)
-        .property("filteringAndSortingPerformed", &Notification::filteringAndSortingPerformed_)
-        .property("payeeChanged", &Notification::payeeChanged_)
-        .property("asyncServiceOperationInitiated", &Notification::asyncServiceOperationInitiated_)
-        .property("asyncServiceOperationComplete", &Notification::asyncServiceOperationComplete_)
-        .property("requestorId", &Notification::requestorId_)
-        .protocol("ZKPDTXDataManagerNotificationProtocol");
+    base::ClassBuilder<Notification>::lazy("ZKPDTXDataManagerNotification", [](auto& c) {
+        c.property("notificationState", &Notification::notificationState_)
+            .property("filteringAndSortingPerformed", &Notification::filteringAndSortingPerformed_)
+            .property("payeeChanged", &Notification::payeeChanged_)
+            .property("asyncServiceOperationInitiated", &Notification::asyncServiceOperationInitiated_)
+            .property("asyncServiceOperationComplete", &Notification::asyncServiceOperationComplete_)
+            .property("requestorId", &Notification::requestorId_)
+            .protocol("ZKPDTXDataManagerNotificationProtocol");
+    });
 
 std::shared_ptr<ZKPDTXDataManagerNotification> ZKPDTXDataManagerNotification::notificationWithStates(StateList states) {
     auto made = std::make_shared<Notification>();

@@ -43,7 +43,8 @@ using TransactionPtr = Helper::TransactionPtr;
 namespace {
 
 const auto registration = [] {
-    base::ClassBuilder<Helper>("ZKPDTXDataProcessorHelper").protocol("ZKPDataManagerDelegate");
+    base::ClassBuilder<Helper>::lazy("ZKPDTXDataProcessorHelper",
+                                     [](auto& c) { c.protocol("ZKPDataManagerDelegate"); });
     return true;
 }();
 

@@ -36,7 +36,7 @@ base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPDepositDA, ZKPTransactionDA>("ZKPDepositDA");
+    base::ClassBuilder<ZKPDepositDA, ZKPTransactionDA>::lazy("ZKPDepositDA", [](auto&) {});
     return true;
 }();
 

@@ -62,7 +62,8 @@ const base::Value* firstLink(const base::Dictionary& element) {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPDepositLineItemDA, ZKPTransactionLineItemDA>("ZKPDepositLineItemDA");
+    base::ClassBuilder<ZKPDepositLineItemDA, ZKPTransactionLineItemDA>::lazy("ZKPDepositLineItemDA",
+                                                                             [](auto&) {});
     return true;
 }();
 

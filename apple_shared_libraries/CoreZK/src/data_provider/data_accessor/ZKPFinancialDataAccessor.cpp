@@ -896,7 +896,8 @@ std::shared_ptr<ZKPContact> Facade::getContactDetailById(const OptionalString& e
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPFinancialDataAccessor, base::Object>("ZKPFinancialDataAccessor");
+    base::ClassBuilder<ZKPFinancialDataAccessor, base::Object>::lazy("ZKPFinancialDataAccessor",
+                                                                     [](auto&) {});
     return true;
 }();
 }  // namespace

@@ -140,7 +140,8 @@ ZKPProjectCustomerAssociationDA::getCustomersForProject(const ProjectPtr& projec
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPProjectCustomerAssociationDA, ZKPDataAccessor>("ZKPProjectCustomerAssociationDA");
+    base::ClassBuilder<ZKPProjectCustomerAssociationDA, ZKPDataAccessor>::lazy(
+        "ZKPProjectCustomerAssociationDA", [](auto&) {});
     return true;
 }();
 }  // namespace

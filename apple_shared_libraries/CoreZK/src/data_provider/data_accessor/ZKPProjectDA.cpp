@@ -155,7 +155,7 @@ std::optional<ZKPProjectDA::ProjectList> ZKPProjectDA::getProjectsForEntity(cons
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPProjectDA, ZKPDataAccessor>("ZKPProjectDA");
+    base::ClassBuilder<ZKPProjectDA, ZKPDataAccessor>::lazy("ZKPProjectDA", [](auto&) {});
     return true;
 }();
 }  // namespace

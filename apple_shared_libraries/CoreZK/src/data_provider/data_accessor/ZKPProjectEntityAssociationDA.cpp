@@ -185,7 +185,8 @@ ZKPProjectEntityAssociationDA::getEntitiesForProject(const ProjectPtr& project) 
 
 namespace {
 const auto registration = [] {
-    base::ClassBuilder<ZKPProjectEntityAssociationDA, ZKPDataAccessor>("ZKPProjectEntityAssociationDA");
+    base::ClassBuilder<ZKPProjectEntityAssociationDA, ZKPDataAccessor>::lazy("ZKPProjectEntityAssociationDA",
+                                                                             [](auto&) {});
     return true;
 }();
 }  // namespace

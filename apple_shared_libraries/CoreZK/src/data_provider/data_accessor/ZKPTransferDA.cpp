@@ -23,7 +23,7 @@ const std::vector<std::string>& columns() {
 }
 
 const auto registration = [] {
-    base::ClassBuilder<ZKPTransferDA, ZKPTransactionDA>("ZKPTransferDA");
+    base::ClassBuilder<ZKPTransferDA, ZKPTransactionDA>::lazy("ZKPTransferDA", [](auto&) {});
     return true;
 }();
 
