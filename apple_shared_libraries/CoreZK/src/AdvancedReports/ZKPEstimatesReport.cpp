@@ -75,11 +75,8 @@ std::shared_ptr<ZKPEstimatesReportResultDataSource> ZKPEstimatesReport::asyncGen
     std::string searchJoin;
     if (!query.searchQuery.empty() && query.match) {
         if (operation.isCancelled()) return nullptr;
-        const std::string searchTable = dataSource->tableNameForBaseName(kSearchedEstimateIdsTable);
-        // A failure leaves no search table: the list joins nothing and is empty.
-        (void)db->createOrReplaceTableWithName(searchTable, query.searchQuery,
-                                               searchArguments(hierarchy.handle(), *query.match));
-        searchJoin = " INNER JOIN " + searchTable + " ON " + searchTable + ".txnId = estimate_table_v3.id";
+        searchJoin = joinSearchedIds(*dataSource, kSearchedEstimateIdsTable, query.searchQuery, *query.match,
+                                     hierarchy.handle(), "estimate_table_v3");
         timer.logLapWithDescription("creating estimates search table done");
     }
     std::vector<base::Value> arguments;

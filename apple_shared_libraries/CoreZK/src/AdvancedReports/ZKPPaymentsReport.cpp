@@ -57,11 +57,8 @@ std::shared_ptr<ZKPPaymentsReportResultDataSource> ZKPPaymentsReport::asyncGener
     std::string searchJoin;
     if (!query.searchQuery.empty() && query.match) {
         if (operation.isCancelled()) return nullptr;
-        const std::string searchTable = dataSource->tableNameForBaseName(kSearchedPaymentIdsTable);
-        // A failure leaves no search table: the list joins nothing and is empty.
-        (void)db->createOrReplaceTableWithName(searchTable, query.searchQuery,
-                                               searchArguments(hierarchy.handle(), *query.match));
-        searchJoin = " INNER JOIN " + searchTable + " ON " + searchTable + ".txnId = received_payment_table_v3.id";
+        searchJoin = joinSearchedIds(*dataSource, kSearchedPaymentIdsTable, query.searchQuery, *query.match,
+                                     hierarchy.handle(), "received_payment_table_v3");
         timer.logLapWithDescription("creating payments search table done");
     }
     if (operation.isCancelled()) return nullptr;

@@ -7,6 +7,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "base/Operation.h"
+#include "data_provider/ZKPDBManager.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 
 namespace {
@@ -114,4 +115,15 @@ std::string ZKPSalesTransactionReport::searchQueryForTables(std::string_view tab
 
 std::vector<base::Value> ZKPSalesTransactionReport::searchArguments(std::int64_t hierarchyHandle, const std::string& match) {
     return {base::Value(hierarchyHandle), base::Value(match)};
+}
+
+std::string ZKPSalesTransactionReport::joinSearchedIds(ZKPSalesTransactionReportDataSource& dataSource,
+                                                       std::string_view baseName,
+                                                       const std::string& searchQuery,
+                                                       const std::string& match, std::int64_t hierarchyHandle,
+                                                       std::string_view mainTable) {
+    const std::string searchTable = dataSource.tableNameForBaseName(baseName);
+    (void)ZKPDBManager::sharedInstance()->createOrReplaceTableWithName(
+        searchTable, searchQuery, searchArguments(hierarchyHandle, match));
+    return " INNER JOIN " + searchTable + " ON " + searchTable + ".txnId = " + std::string(mainTable) + ".id";
 }

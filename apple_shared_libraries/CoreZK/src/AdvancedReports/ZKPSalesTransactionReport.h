@@ -57,4 +57,11 @@ public:
                                             std::string_view lineTable);
     // The statement parameters of searchQueryForTables: the hierarchy handle and the MATCH expression.
     static std::vector<base::Value> searchArguments(std::int64_t hierarchyHandle, const std::string& match);
+    // Fills the data source's work table `baseName` with the ids the search query finds for `match` and
+    // answers " INNER JOIN <it> ON <it>.txnId = <mainTable>.id". A failed query leaves no table, so the join
+    // matches nothing.
+    static std::string joinSearchedIds(ZKPSalesTransactionReportDataSource& dataSource,
+                                       std::string_view baseName, const std::string& searchQuery,
+                                       const std::string& match, std::int64_t hierarchyHandle,
+                                       std::string_view mainTable);
 };
