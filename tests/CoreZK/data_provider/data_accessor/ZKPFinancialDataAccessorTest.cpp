@@ -291,7 +291,7 @@ TEST_F(FinancialDataAccessorTest, FixedAnswersAndReadsWithAnError) {
     EXPECT_FALSE(*withoutId);
 
     ASSERT_TRUE(facade->setLastUpdateTimeFor(std::string("Invoice"), base::Date(500), base::Date(600)));
-    EXPECT_EQ(facade->getLastUpdateTimeFor(std::string("Invoice")).timeIntervalSince1970(), 500);
+    EXPECT_EQ(facade->getLastUpdateTimeFor(std::string("Invoice"))->timeIntervalSince1970(), 500);
 }
 
 TEST_F(FinancialDataAccessorTest, SalesTaxIsSetUpByThePreferenceOrOutsideAGlobalConfigurationByTaxCodes) {
