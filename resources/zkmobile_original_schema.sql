@@ -1060,3 +1060,367 @@ CREATE TABLE IF NOT EXISTS transfer_table_v3 (
     currencyCode TEXT,
     deleted INTEGER
 );
+
+-- The v2 cache tables, read and written by the v2 financial data provider. An entity row is unique by
+-- internalId and is written by INSERT OR REPLACE, so every column the statement does not name (deleted and
+-- the customer's fetched-list flags) returns to its NULL default. Amounts take NUMERIC affinity: they are
+-- bound as decimal text and compared as numbers. Line rows keep their lines' order by rowid.
+CREATE TABLE IF NOT EXISTS customer_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    syncToken TEXT,
+    openBalance NUMERIC,
+    creditLimit NUMERIC,
+    name TEXT,
+    lastName TEXT,
+    contactName TEXT,
+    firstName TEXT,
+    currencyCode TEXT,
+    companyName TEXT,
+    salesTaxCodeId TEXT,
+    salesTaxId TEXT,
+    termsId TEXT,
+    active INTEGER,
+    note TEXT,
+    parentCustomerId TEXT,
+    parentCustomerName TEXT,
+    topLevelCustomerId TEXT,
+    topLevelCustomerName TEXT,
+    billWithParent INTEGER,
+    deleted INTEGER DEFAULT NULL,
+    fetchedEstimates INTEGER DEFAULT NULL,
+    fetchedPaidInvoices INTEGER DEFAULT NULL,
+    fetchedSalesReceipts INTEGER DEFAULT NULL,
+    fetchedReceivePayments INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS invoice_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    customerId TEXT,
+    termsId TEXT,
+    invoiceNumber TEXT,
+    currency TEXT,
+    txnDate REAL,
+    dueDate REAL,
+    discount NUMERIC,
+    subTotal NUMERIC,
+    taxRate NUMERIC,
+    taxAmount NUMERIC,
+    totalAmount NUMERIC,
+    balance NUMERIC,
+    status TEXT,
+    note TEXT,
+    msg TEXT,
+    templateId TEXT,
+    salesTaxId TEXT,
+    discountRate NUMERIC,
+    syncToken TEXT,
+    customerTaxable INTEGER,
+    taxBeforeDiscount INTEGER,
+    shippingAddressFromCustomer INTEGER,
+    shippingAddressId TEXT,
+    billingAddressFromCustomer INTEGER,
+    billingAddressId TEXT,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS invoice_lineitem_table (
+    internalId TEXT,
+    invoiceId TEXT,
+    itemId TEXT,
+    discountId TEXT,
+    descriptionText TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    ratePercent NUMERIC,
+    amount NUMERIC,
+    taxable INTEGER,
+    isGroupMember INTEGER,
+    salesTaxCodeId TEXT,
+    overrideAccountId TEXT
+);
+
+CREATE TABLE IF NOT EXISTS sales_receipt_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    customerId TEXT,
+    checkNumber TEXT,
+    paymentMethodId TEXT,
+    salesReceiptNumber TEXT,
+    currency TEXT,
+    txnDate REAL,
+    discount NUMERIC,
+    subTotal NUMERIC,
+    taxRate NUMERIC,
+    taxAmount NUMERIC,
+    totalAmount NUMERIC,
+    status TEXT,
+    note TEXT,
+    msg TEXT,
+    templateId TEXT,
+    salesTaxId TEXT,
+    discountRate NUMERIC,
+    syncToken TEXT,
+    customerTaxable INTEGER,
+    taxBeforeDiscount INTEGER,
+    shippingAddressFromCustomer INTEGER,
+    shippingAddressId TEXT,
+    billingAddressFromCustomer INTEGER,
+    billingAddressId TEXT,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS sales_receipt_lineitem_table (
+    internalId TEXT,
+    txnId TEXT,
+    itemId TEXT,
+    discountId TEXT,
+    descriptionText TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    ratePercent NUMERIC,
+    amount NUMERIC,
+    taxable INTEGER,
+    isGroupMember INTEGER,
+    salesTaxCodeId TEXT,
+    overrideAccountId TEXT
+);
+
+CREATE TABLE IF NOT EXISTS estimate_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    customerId TEXT,
+    termsId TEXT,
+    estimateNumber TEXT,
+    currency TEXT,
+    txnDate REAL,
+    discount NUMERIC,
+    subTotal NUMERIC,
+    taxRate NUMERIC,
+    taxAmount NUMERIC,
+    totalAmount NUMERIC,
+    active INTEGER,
+    note TEXT,
+    msg TEXT,
+    templateId TEXT,
+    salesTaxId TEXT,
+    status TEXT,
+    discountRate NUMERIC,
+    dueDate REAL,
+    syncToken TEXT,
+    customerTaxable INTEGER,
+    taxBeforeDiscount INTEGER,
+    shippingAddressFromCustomer INTEGER,
+    shippingAddressId TEXT,
+    billingAddressFromCustomer INTEGER,
+    billingAddressId TEXT,
+    acceptedBy TEXT,
+    expirationDate REAL,
+    acceptedDate REAL,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS estimate_lineitem_table (
+    internalId TEXT,
+    txnId TEXT,
+    itemId TEXT,
+    discountId TEXT,
+    descriptionText TEXT,
+    quantity NUMERIC,
+    unitPrice NUMERIC,
+    ratePercent NUMERIC,
+    amount NUMERIC,
+    taxable INTEGER,
+    isGroupMember INTEGER,
+    salesTaxCodeId TEXT,
+    overrideAccountId TEXT
+);
+
+-- creditMemoAmount is the model's text.
+CREATE TABLE IF NOT EXISTS receive_payment_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    customerId TEXT,
+    paymentNumber TEXT,
+    creditMemoAmount TEXT,
+    currency TEXT,
+    txnDate REAL,
+    paymentMethodId TEXT,
+    depositToAccountId TEXT,
+    totalAmount NUMERIC,
+    note TEXT,
+    syncToken TEXT,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS receive_payment_lineitem_table (
+    txnId TEXT,
+    paymentId TEXT,
+    amount NUMERIC
+);
+
+CREATE TABLE IF NOT EXISTS item_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    name TEXT,
+    type TEXT,
+    unitPrice NUMERIC,
+    ratePercent NUMERIC,
+    taxable INTEGER,
+    descriptionText TEXT,
+    active INTEGER,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS item_groups_table (
+    itemId TEXT,
+    groupItemId TEXT,
+    quantity NUMERIC
+);
+
+CREATE TABLE IF NOT EXISTS discountitem_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    name TEXT,
+    discountPercent NUMERIC,
+    discountAmount NUMERIC,
+    descriptionText TEXT,
+    isTaxable INTEGER,
+    active INTEGER,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS terms_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    name TEXT,
+    dueDays INTEGER,
+    discountDays INTEGER,
+    discountPercent NUMERIC,
+    dateDiscountPercent NUMERIC,
+    discountDayOfMonth INTEGER,
+    dayOfMonthDue INTEGER,
+    dueNextMonthDays INTEGER,
+    active INTEGER,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS salestax_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    name TEXT,
+    taxRate NUMERIC,
+    descriptionText TEXT,
+    active INTEGER,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS salestaxcode_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    name TEXT,
+    isTaxable INTEGER,
+    descriptionText TEXT,
+    active INTEGER,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS template_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    name TEXT,
+    type TEXT,
+    active INTEGER,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS payment_method_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    name TEXT,
+    paymentType TEXT,
+    active INTEGER,
+    deleted INTEGER DEFAULT NULL
+);
+
+CREATE TABLE IF NOT EXISTS customer_msg_table (
+    internalId TEXT UNIQUE,
+    externalId TEXT,
+    createTime REAL,
+    lastUpdateTime REAL,
+    name TEXT,
+    active INTEGER,
+    deleted INTEGER DEFAULT NULL
+);
+
+-- One row, pk 1.
+CREATE TABLE IF NOT EXISTS companypreferences_table (
+    pk INTEGER UNIQUE,
+    daysBillsAreDue INTEGER,
+    defaultSalesTaxId TEXT,
+    discountEnabled INTEGER,
+    estimateEnabled INTEGER,
+    defaultCustomerMessage TEXT,
+    eTransactionAttachPDF INTEGER DEFAULT NULL
+);
+
+-- A customer's address names it by listElementId; a transaction's custom address has the empty
+-- listElementId and is found through the transaction row's address id, its pk.
+CREATE TABLE IF NOT EXISTS address_table (
+    pk INTEGER PRIMARY KEY,
+    listElementId TEXT,
+    line1 TEXT,
+    line2 TEXT,
+    line3 TEXT,
+    line4 TEXT,
+    line5 TEXT,
+    city TEXT,
+    state TEXT,
+    zip TEXT,
+    country TEXT,
+    type TEXT,
+    geoCode TEXT
+);
+
+CREATE TABLE IF NOT EXISTS phonenumber_table (
+    listElementId TEXT,
+    number TEXT,
+    type TEXT
+);
+
+CREATE TABLE IF NOT EXISTS emailaddress_table (
+    listElementId TEXT,
+    address TEXT,
+    type TEXT
+);
+
+CREATE TABLE IF NOT EXISTS dataupdateinfo_table (
+    entityName TEXT UNIQUE,
+    lastUpdateTime REAL,
+    lastFetchTime REAL
+);

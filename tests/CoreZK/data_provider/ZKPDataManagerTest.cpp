@@ -711,7 +711,7 @@ protected:
         tokens_.clear();
         ZKPDataManager::setBankFeedCleanup(nullptr);
         ZKPDataManager::cleanup();
-        ZKPFinancialDataProvider::cleanup();
+        ZKPFinancialDataProvider::resetSharedInstance();
         if (savedResources_)
             setenv("ZK_RESOURCES_DIR", savedResources_->c_str(), 1);
         else

@@ -7,6 +7,6 @@ FakeFinancialDataProvider::Installed::Installed(std::shared_ptr<FakeFinancialDat
     ZKPFinancialDataProvider::setSharedInstance(provider_);
 }
 
-FakeFinancialDataProvider::Installed::~Installed() { ZKPFinancialDataProvider::cleanup(); }
+FakeFinancialDataProvider::Installed::~Installed() { ZKPFinancialDataProvider::resetSharedInstance(); }
 
 }  // namespace accountingtest

@@ -166,7 +166,7 @@ void ZKPDataManager::fetcherDoneSavingData() { performDelayedDataChanges(); }
 
 void ZKPDataManager::closeLocalCache() {
     ZKPFinancialDataAccessor::sharedInstance()->cleanup();
-    ZKPFinancialDataProvider::cleanup();
+    ZKPFinancialDataProvider::cleanupSharedInstances();
     std::function<void()> bankFeedCleanup;
     {
         std::lock_guard guard(hooks().mutex);

@@ -61,7 +61,7 @@ public:
     // ---- Life and synchronisation marks
     virtual void cleanup() = 0;
     virtual std::optional<base::Date> getLastSyncCompletionTimestamp() const = 0;
-    virtual base::Date getLastUpdateTimeFor(const OptionalString& type) const = 0;
+    virtual OptionalDate getLastUpdateTimeFor(const OptionalString& type) const = 0;
     virtual bool setLastUpdateTimeFor(const OptionalString& type, const OptionalDate& lastUpdateTime,
                                       const OptionalDate& lastFetchTime) const = 0;
     virtual std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,131 +12,225 @@
 #include "base/Date.h"
 #include "base/Object.h"
 
-#include "data_provider/data_accessor/ZKPQueryDescriptor.h"
-#include "error_handling/ZKPError.h"
+#include "data_provider/ZKPFinancialDataProtocol.h"
 
-class ZKPCompanyInfo;
-class ZKPContact;
-class ZKPCompanyPreferences;
-class ZKPCustomer;
-class ZKPInvoice;
-class ZKPJob;
-class ZKPPaymentMethod;
-class ZKPSalesTax;
-class ZKPSalesTaxCode;
-class ZKPTemplate;
-class ZKPTransaction;
-class ZKPVendor;
+class ZKPDBManager;
+class ZKPEntitiesMemCache;
 
-// The financial data layer of the open company, as the entities ask it. sharedInstance() answers the
-// provider installed with setSharedInstance (the v2 tables' provider, or a test's) when there is one, else
-// the cache's accessor facade (ZKPFinancialDataAccessor) while the data layer uses the V3 services, else
-// null and the entities find nothing.
-class ZKPFinancialDataProvider : public base::Object {
+// The financial data protocol over the v2 tables of the company cache, and the choice between it and the
+// V3 facade. Callers ask sharedInstance() and talk to what it answers through the protocol. The provider
+// is bound to the DB manager that was current when it was made; its one memory cache holds the customers
+// and jobs that its reads built.
+class ZKPFinancialDataProvider : public base::Object, public ZKPFinancialDataProtocol {
 public:
+    static constexpr std::string_view kNotSupportedInV2 =
+        "This method is not supported in V2.  It is only available in V3.";
+    static constexpr std::int64_t kErrorNoSuchInvoice = 500000;
+
+    // Bound to `dbManager`, with an empty customers cache.
+    explicit ZKPFinancialDataProvider(std::shared_ptr<ZKPDBManager> dbManager);
+    ~ZKPFinancialDataProvider() override;
+
+    std::string className() const override { return "ZKPFinancialDataProvider"; }
+
+    // Asked on every call, never cached: a provider installed with setSharedInstance when there is one;
+    // else the V3 facade while the application uses the V3 data services; else _sharedInstance().
     static std::shared_ptr<ZKPFinancialDataProvider> sharedInstance();
+    // The v2 provider of the process, made on first use bound to the DB manager of that moment; the same
+    // object until cleanup(). The slot is guarded: a caller during cleanup() gets the old or a new provider.
+    static std::shared_ptr<ZKPFinancialDataProvider> _sharedInstance();
+    // Installs a provider that sharedInstance() answers before anything else (none removes it).
     static void setSharedInstance(std::shared_ptr<ZKPFinancialDataProvider> provider);
-    static void cleanup();
+    // Removes the installed provider.
+    static void resetSharedInstance();
+    // When the cache closes: removes the installed provider and sends cleanup() to the v2 provider when one
+    // was made.
+    static void cleanupSharedInstances();
     // False when the shared provider's parent names are the parent walk (or there is none): read without
     // the lock of sharedInstance(), for callers that would otherwise ask on every comparison. True only
     // asks them to look at sharedInstance().
     static bool sharedInstanceMayNameParentsOtherwise();
 
-    // Every active, not deleted payment method, ordered by payment type; empty when there are none.
-    virtual std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const = 0;
-    // Every active, not deleted customer and job (jobs as ZKPJob objects), ordered by the descriptors (a
-    // "name" key compares localized and ignoring case). The property list is not used. None when nothing
-    // is cached.
-    virtual std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(
-        const std::vector<std::string>& properties, const std::vector<ZKPSortDescriptor>& sortDescriptors) const {
-        (void)properties;
-        (void)sortDescriptors;
-        return std::nullopt;
+    // ---- Outside the protocol
+    const std::shared_ptr<ZKPDBManager>& dbManager() const { return dbManager_; }
+    const std::shared_ptr<ZKPEntitiesMemCache>& customersCache() const { return customersCache_; }
+    // Empties every memory cache of the provider.
+    void clearMemoryCaches() const;
+    // The newest lastFetchTime of dataupdateinfo_table; none when there is no row or every one is NULL.
+    std::optional<base::Date> getLastDataFetchTime() const;
+    // Answers that nothing asks for.
+    ZKPEntityList getAccounts() const { return {}; }
+    ZKPEntityList getAccountsWithSubType(std::string_view) const { return {}; }
+    ZKPEntityPtr getAccountWithName(const OptionalString&) const { return nullptr; }
+    ZKPEntityList getUnpaidUsingTemplate(const OptionalString&, const Sort&) const { return {}; }
+    // The vendor's detail for the type name "Vendor", the customer's for "Customer"; none for another type
+    // or a missing argument (the V3 form logs a line). None here.
+    virtual std::shared_ptr<ZKPContact> getContactDetailById(const OptionalString&, const OptionalString&) const {
+        return nullptr;
     }
-    // The names of the job's parent, its parent and so on up to the top customer, nearest first (both
-    // forms walk the parent objects: parentNamesOfJob).
-    virtual std::vector<std::string> getParentNamesForJob(const ZKPJob& job) const { return parentNamesOfJob(job); }
     // Whether getParentNamesForJob answers parentNamesOfJob (both forms do), so that a caller may walk the
     // parent objects itself instead of taking the list; a form that answers other names says false. Fixed
     // for the provider's life.
     virtual bool parentNamesAreTheParentWalk() const { return true; }
-    // The company preferences of the open company; none when there are none.
-    virtual std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const { return nullptr; }
-    // The cached company information; none in the v2 form.
-    virtual std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const { return nullptr; }
-    // The form template to use for a transaction type ("Invoice", ...); none when there is none to use.
-    virtual std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view) const {
-        return nullptr;
-    }
-    // Whether the company charges sales tax (NO here).
-    virtual bool isSalesTaxEnabled() const { return false; }
-    // The company's default tax code; none here.
-    virtual std::shared_ptr<ZKPSalesTaxCode> getDefaultSalesTaxCode() const { return nullptr; }
-    // The default tax code for that taxability; none here.
-    virtual std::shared_ptr<ZKPSalesTaxCode> getDefaultTaxCode(bool taxable) const {
-        (void)taxable;
-        return nullptr;
-    }
-    // The pseudo codes "TAX" and "NON" of the tax-code cache; none here.
-    virtual std::shared_ptr<ZKPSalesTaxCode> getPsuedoTaxableCode() const { return nullptr; }
-    virtual std::shared_ptr<ZKPSalesTaxCode> getPsuedoNonTaxableCode() const { return nullptr; }
-    // When the last refresh completed; none before the first. The V3 form reads the cache's own property
-    // (storedLastSyncCompletionTimestamp).
-    virtual std::optional<base::Date> getLastSyncCompletionTimestamp() const { return storedLastSyncCompletionTimestamp(); }
     // The walk of getParentNamesForJob: each parent's name (the empty text for an absent one), stopping at
     // the top customer, at a missing parent or at a parent met before.
     static std::vector<std::string> parentNamesOfJob(const ZKPJob& job);
     // The completion time kept in the open cache file; none before the first completed refresh.
     static std::optional<base::Date> storedLastSyncCompletionTimestamp();
 
-    // ---- Sales documents
-    // The company's default sales tax rate; none here.
-    virtual std::shared_ptr<ZKPSalesTax> getDefaultSalesTax() const { return nullptr; }
+    // ---- Life and bookkeeping over dataupdateinfo_table
+    // Empties the memory caches, sends cleanup to the DB manager (it closes the database and forgets its
+    // shared instance) and forgets the v2 provider, so that the next one binds to the next DB manager.
+    void cleanup() override;
+    std::optional<base::Date> getLastSyncCompletionTimestamp() const override;
+    OptionalDate getLastUpdateTimeFor(const OptionalString& type) const override;
+    bool setLastUpdateTimeFor(const OptionalString& type, const OptionalDate& lastUpdateTime, const OptionalDate& lastFetchTime) const override;
 
-    // ---- Received payments
-    static constexpr std::int64_t kErrorNoSuchInvoice = 500000;
-    // The invoice summaries with a balance above 0 that are not deleted, of the customer and then, breadth
-    // first, of each job below it at any depth that is billed with its parent (each once), in the given
-    // order (storage order without one), concatenated per customer or job. None here.
-    virtual std::vector<std::shared_ptr<ZKPInvoice>> getAllUnpaidInvoicesForCustomerAndJobs(
-        const std::optional<std::string>& customerId, const std::vector<ZKPSortDescriptor>& sortDescriptors) const {
-        (void)customerId;
-        (void)sortDescriptors;
-        return {};
-    }
-    // The invoice of that id with its summary fields (id, sync token, balance, total, due date ...); 500000
-    // when there is none (always here).
-    virtual std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(
-        const std::optional<std::string>& invoiceId) const {
-        (void)invoiceId;
+    // ---- Members that only the V3 facade reads: fixed answers, no database
+    std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const override { return {}; }
+    List<ZKPClass> getAllClassesSortedBy(const Sort&) const override { return {}; }
+    List<ZKPDepartment> getAllDepartmentsSortedBy(const Sort&) const override { return {}; }
+    std::shared_ptr<ZKPSalesTaxCode> getDefaultSalesTaxCode() const override { return {}; }
+    ZKPOptionalEntityList getAllPurchaseTaxCodes() const override { return {}; }
+    ZKPOptionalEntityList getAllTaxCodes() const override { return {}; }
+    bool hasTaxCodes() const override { return false; }
+    std::shared_ptr<ZKPSalesTaxCode> getPsuedoTaxableCode() const override { return {}; }
+    std::shared_ptr<ZKPSalesTaxCode> getPsuedoNonTaxableCode() const override { return {}; }
+    std::shared_ptr<ZKPItem> getItemById(const OptionalString&) const override { return {}; }
+    std::shared_ptr<ZKPClass> getClassById(const OptionalString&) const override { return {}; }
+    std::shared_ptr<ZKPDepartment> getDepartmentById(const OptionalString&) const override { return {}; }
+    List<ZKPVendor> getAllVendorsWithProperties(const std::vector<std::string>&, const Sort&) const override { return {}; }
+    OptionalList<ZKPVendor> getTopVendors(std::uint64_t, const Sort&) const override { return {}; }
+    std::shared_ptr<ZKPVendor> getVendorDetailById(const OptionalString&) const override { return {}; }
+    std::shared_ptr<ZKPVendor> getVendorDetailByName(const OptionalString&) const override { return {}; }
+    bool readContactInfoForVendors(const List<ZKPVendor>&) const override { return false; }
+    List<ZKPPurchase> getAllPurchases(const Sort&) const override { return {}; }
+    ZKPPurchaseSummary getAllPurchasesGroupedByContactSortedBy(const Sort&, std::string_view) const override { return {}; }
+    ZKPPurchaseSummary getPurchasesGroupedByCategory(const Sort&) const override { return {}; }
+    ZKPPurchaseSummary getPurchasesGroupedByAccount(const Sort&) const override { return {}; }
+    OptionalList<ZKPPurchase> getAllPurchasesForTopLevelCategory(const std::shared_ptr<ZKPEntityBase>&, const Sort&) const override { return {}; }
+    std::map<std::string, std::int64_t> purchasesCountByEntityType() const override { return {}; }
+    std::int64_t purchasesCount() const override { return {}; }
+    List<ZKPPurchase> getAllPurchasesForContactId(const OptionalString&, const Sort&) const override { return {}; }
+    List<ZKPPurchase> getAllPurchases(const Sort&, const OptionalDate&, const OptionalDate&) const override { return {}; }
+    ZKPPurchaseSummary getAllPurchasesGroupedByContactSortedBy(const Sort&, std::string_view, const OptionalDate&, const OptionalDate&) const override { return {}; }
+    ZKPPurchaseSummary getPurchasesGroupedByCategory(const Sort&, const OptionalDate&, const OptionalDate&) const override { return {}; }
+    ZKPPurchaseSummary getPurchasesGroupedByAccount(const Sort&, const OptionalDate&, const OptionalDate&) const override { return {}; }
+    OptionalList<ZKPPurchase> getAllPurchasesForTopLevelCategory(const std::shared_ptr<ZKPEntityBase>&, const Sort&, const OptionalDate&, const OptionalDate&) const override { return {}; }
+    ZKPOptionalEntityList getAllEmployeesWithProperties(const std::vector<std::string>&, const Sort&) const override { return {}; }
+    OptionalList<ZKPBill> getAllBills() const override { return {}; }
+    std::shared_ptr<ZKPBill> getBillDetailById(const OptionalString&) const override { return {}; }
+    std::shared_ptr<ZKPBillPayment> getBillPaymentDetailById(const OptionalString&) const override { return {}; }
+    OptionalList<ZKPTransfer> getAllTransfers() const override { return {}; }
+    std::shared_ptr<ZKPTransfer> getTransferDetailById(const OptionalString&) const override { return {}; }
+    OptionalList<ZKPDeposit> getAllDeposits() const override { return {}; }
+    std::shared_ptr<ZKPDeposit> getDepositById(const OptionalString&) const override { return {}; }
+    // None, after logging kNotSupportedInV2 as an error.
+    std::shared_ptr<ZKPInvoice> getOldestInvoiceSummary() const override;
+    std::shared_ptr<ZKPInvoice> getNewestInvoiceSummary() const override;
+    OptionalList<ZKPReceivePayment> getPaymentsForInvoice(const ZKPInvoice& invoice) const override;
+    OptionalList<ZKPInvoice> getInvoicesForPayment(const ZKPReceivePayment& payment) const override;
+
+    // ---- Reads and writes of the v2 tables
+    std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override { return {}; }
+    bool updateEntitiesCache(const ZKPEntityList&, ZKPEntityList*) const override { return false; }
+    std::shared_ptr<ZKPContact> findContactById(const OptionalString&, const base::Class&) const override { return {}; }
+    ZKPOptionalEntityList getAllTerms() const override { return {}; }
+    ZKPOptionalEntityList getAllCustomerMessages() const override { return {}; }
+    std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const override { return {}; }
+    std::shared_ptr<ZKPSalesTax> getDefaultSalesTax() const override { return {}; }
+    std::shared_ptr<ZKPSalesTaxCode> getDefaultTaxCode(bool) const override { return {}; }
+    ZKPOptionalEntityList getAllSalesTaxes() const override { return {}; }
+    ZKPOptionalEntityList getAllSalesTaxCodes() const override { return {}; }
+    ZKPEntityPtr getItemGroup(const OptionalString&) const override { return {}; }
+    std::int64_t getNumberOfItemsInCategory(const OptionalString&) const override { return {}; }
+    OptionalList<ZKPItem> getItemsWithTypes(const std::vector<std::string>&) const override { return {}; }
+    std::shared_ptr<ZKPTemplate> getTemplate(const OptionalString&) const override { return {}; }
+    std::shared_ptr<ZKPTemplate> getTemplateByName(const OptionalString&) const override { return {}; }
+    OptionalList<ZKPTemplate> getAllTemplatesOfType(std::string_view) const override { return {}; }
+    std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view) const override { return {}; }
+    void saveLastUsedTemplateId(const OptionalString&, std::string_view) const override {}
+    std::optional<ZKPError> isDuplicateContactName(const ZKPContact&) const override { return {}; }
+    std::shared_ptr<ZKPCustomer> getCustomerDetailById(const OptionalString&) const override { return {}; }
+    ZKPEntityList getCustomerSummariesWithIds(const std::vector<std::string>&) const override { return {}; }
+    ZKPEntityList getCustomerDetailsWithIds(const std::vector<std::string>&) const override { return {}; }
+    std::shared_ptr<ZKPCustomer> getCustomerDetailFromName(const OptionalString&) const override { return {}; }
+    std::shared_ptr<ZKPCustomer> getCustomerDetailFromFullPathName(const OptionalString&) const override { return {}; }
+    std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(const std::vector<std::string>&, const SortList&) const override { return {}; }
+    List<ZKPCustomer> getAllCustomersAndAddressesSortedBy(const SortList&) const override { return {}; }
+    void fillCustomerPhoneNumbers() const override {}
+    List<ZKPCustomer> getAllCustomersWithUpcomingInvoices(const SortList&) const override { return {}; }
+    List<ZKPCustomer> getAllCustomersWithOverdueInvoices(const SortList&) const override { return {}; }
+    bool updateCustomers(const List<ZKPCustomer>&, List<ZKPCustomer>*) const override { return false; }
+    bool setCustomerEstimateListFetchedStatus(const std::string&) const override { return false; }
+    bool setCustomerPaidInvoiceListFetchedStatus(const std::string&) const override { return false; }
+    bool setCustomerSalesReceiptListFetchedStatus(const std::string&) const override { return false; }
+    bool setCustomerReceivePaymentListFetchedStatus(const std::string&) const override { return false; }
+    bool isCustomerDeleted(const std::string&) const override { return false; }
+    std::int64_t getNumberOfCustomers() const override { return {}; }
+    OptionalList<ZKPCustomer> getJobsForCustomerById(const OptionalString&) const override { return {}; }
+    std::vector<std::string> getAllJobIdsForCustomerById(const OptionalString&) const override { return {}; }
+    std::vector<std::string> getAllBillableJobIdsForCustomerById(const OptionalString&) const override { return {}; }
+    List<ZKPCustomer> getAllJobsForCustomer(const std::shared_ptr<ZKPCustomer>&) const override { return {}; }
+    List<ZKPCustomer> getParentsForJob(const ZKPCustomer&) const override { return {}; }
+    std::vector<std::string> getParentNamesForJob(const ZKPJob& job) const override { return parentNamesOfJob(job); }
+    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const OptionalString&, std::string_view) const override { return {}; }
+    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const ZKPTransaction&) const override { return {}; }
+    Read<ZKPTransaction> getSalesTransactionSummary(const OptionalString&, std::string_view) const override { return {}; }
+    Read<ZKPTransaction> getSalesTransactionDetail(const OptionalString&, std::string_view) const override { return {}; }
+    bool deleteCustomAddressesForSalesTransactionId(const OptionalString&, std::string_view) const override { return false; }
+    void saveLastUsedTransactionNumber(const OptionalString&, std::string_view) const override {}
+    OptionalString getLastUsedTransactionNumberForTransactionType(std::string_view) const override { return {}; }
+    std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(const OptionalString&) const override {
         return std::unexpected(ZKPError(kErrorNoSuchInvoice));
     }
+    bool hasInvoiceDetail(const OptionalString&) const override { return false; }
+    Read<ZKPInvoice> getInvoiceDetail(const OptionalString&) const override { return {}; }
+    std::int64_t getNumOverdueInvoices() const override { return {}; }
+    OptionalList<ZKPInvoice> getAllOverdueInvoices(const Sort&) const override { return {}; }
+    OptionalList<ZKPInvoice> getAllOpenInvoices(const Sort&) const override { return {}; }
+    OptionalList<ZKPInvoice> getAllPaidInvoices(const Sort&) const override { return {}; }
+    OptionalList<ZKPInvoice> getAllOverdueInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
+    List<ZKPInvoice> getAllOverdueInvoicesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
+    OptionalList<ZKPInvoice> getAllOpenInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
+    List<ZKPInvoice> getAllOpenInvoicesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
+    OptionalList<ZKPInvoice> getAllPaidInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
+    List<ZKPInvoice> getAllPaidInvoicesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
+    OptionalList<ZKPInvoice> getAllInvoicesSince(base::Date, const Sort&) const override { return {}; }
+    OptionalList<ZKPInvoice> getAllUnpaidInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
+    std::vector<std::shared_ptr<ZKPInvoice>> getAllUnpaidInvoicesForCustomerAndJobs(const std::optional<std::string>&, const std::vector<ZKPSortDescriptor>&) const override { return {}; }
+    OptionalList<ZKPInvoice> getAllInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
+    List<ZKPInvoice> getAllInvoicesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
+    Read<ZKPSalesReceipt> getSalesReceiptSummary(const OptionalString&) const override { return {}; }
+    Read<ZKPSalesReceipt> getSalesReceiptDetail(const OptionalString&) const override { return {}; }
+    List<ZKPSalesReceipt> getAllSalesReceipts(const Sort&) const override { return {}; }
+    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomer(const OptionalString&, const Sort&) const override { return {}; }
+    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
+    Read<ZKPReceivePayment> getReceivePaymentSummary(const OptionalString&) const override { return {}; }
+    Read<ZKPReceivePayment> getReceivePaymentDetail(const OptionalString&) const override { return {}; }
+    OptionalList<ZKPReceivePayment> getAllReceivePayments(const Sort&) const override { return {}; }
+    OptionalList<ZKPReceivePayment> getAllReceivePaymentsForCustomer(const OptionalString&, const Sort&) const override { return {}; }
+    List<ZKPReceivePayment> getAllReceivePaymentsForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
+    Read<ZKPEstimate> getEstimateSummary(const OptionalString&) const override { return {}; }
+    Read<ZKPEstimate> getEstimateDetail(const OptionalString&) const override { return {}; }
+    OptionalList<ZKPEstimate> getRecentActiveEstimates(const Sort&, std::uint64_t) const override { return {}; }
+    OptionalList<ZKPEstimate> getActiveEstimatesInPastDays(const Sort&, std::int64_t) const override { return {}; }
+    OptionalList<ZKPEstimate> getAllActiveEstimates(const Sort&) const override { return {}; }
+    List<ZKPEstimate> getRecentActiveEstimatesForCustomer(const OptionalString&, const Sort&, std::uint64_t) const override { return {}; }
+    List<ZKPEstimate> getRecentActiveEstimatesForCustomerAndJobs(const OptionalString&, const Sort&, std::uint64_t) const override { return {}; }
+    OptionalList<ZKPEstimate> getActiveEstimatesInPastDaysForCustomer(const OptionalString&, std::int64_t, const Sort&) const override { return {}; }
+    List<ZKPEstimate> getActiveEstimatesInPastDaysForCustomerAndJobs(const OptionalString&, std::int64_t, const Sort&) const override { return {}; }
+    OptionalList<ZKPEstimate> getAllEstimatesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
+    List<ZKPEstimate> getAllEstimatesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
+    bool isSalesTaxEnabled() const override { return false; }
+    bool isSalesTaxSetUp() const override { return false; }
 
-    // ---- Names and transaction details
-    // The vendor's detail for the type name "Vendor", the customer's for "Customer"; none for another type
-    // or a missing argument (the V3 form logs a line). None here.
-    virtual std::shared_ptr<ZKPContact> getContactDetailById(const std::optional<std::string>& entityId,
-                                                             const std::optional<std::string>& nameTypeFDMName) const {
-        (void)entityId;
-        (void)nameTypeFDMName;
-        return nullptr;
-    }
-    // The customer (or job), respectively the vendor, of that id with all its detail fields; none when there
-    // is none (always here). No error is reported.
-    virtual std::shared_ptr<ZKPCustomer> getCustomerDetailById(const std::optional<std::string>& entityId) const {
-        (void)entityId;
-        return nullptr;
-    }
-    virtual std::shared_ptr<ZKPVendor> getVendorDetailById(const std::optional<std::string>& entityId) const {
-        (void)entityId;
-        return nullptr;
-    }
-    // The full transaction of that V3 entity type and id read from the cache; none without an id. The read's
-    // errors come back as the error. None here.
-    virtual std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(
-        const std::optional<std::string>& entityId, std::string_view v3EntityType) const {
-        (void)entityId;
-        (void)v3EntityType;
-        return std::shared_ptr<ZKPTransaction>();
-    }
+protected:
+    // A form that reads elsewhere: bound to no DB manager.
+    ZKPFinancialDataProvider();
+
+private:
+    std::shared_ptr<ZKPDBManager> dbManager_;
+    std::vector<std::shared_ptr<ZKPEntitiesMemCache>> entityCaches_;
+    std::shared_ptr<ZKPEntitiesMemCache> customersCache_;
 };

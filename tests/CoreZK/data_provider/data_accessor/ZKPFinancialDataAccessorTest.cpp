@@ -74,7 +74,7 @@ TEST_F(FinancialDataAccessorTest, TheProviderAnswersTheFacadeInV3ModeUnlessAnoth
     ZKPAppConfig::sharedInstance()->setDefaultCDMVersion("V3");
     EXPECT_EQ(ZKPFinancialDataProvider::sharedInstance(), std::static_pointer_cast<ZKPFinancialDataProvider>(facade));
     ZKPAppConfig::sharedInstance()->setDefaultCDMVersion("V2");
-    EXPECT_FALSE(ZKPFinancialDataProvider::sharedInstance());
+    EXPECT_EQ(ZKPFinancialDataProvider::sharedInstance(), ZKPFinancialDataProvider::_sharedInstance());  // the v2 provider
     ZKPAppConfig::sharedInstance()->setDefaultCDMVersion("V3");
 }
 
@@ -291,7 +291,7 @@ TEST_F(FinancialDataAccessorTest, FixedAnswersAndReadsWithAnError) {
     EXPECT_FALSE(*withoutId);
 
     ASSERT_TRUE(facade->setLastUpdateTimeFor(std::string("Invoice"), base::Date(500), base::Date(600)));
-    EXPECT_EQ(facade->getLastUpdateTimeFor(std::string("Invoice")).timeIntervalSince1970(), 500);
+    EXPECT_EQ(facade->getLastUpdateTimeFor(std::string("Invoice"))->timeIntervalSince1970(), 500);
 }
 
 TEST_F(FinancialDataAccessorTest, SalesTaxIsSetUpByThePreferenceOrOutsideAGlobalConfigurationByTaxCodes) {

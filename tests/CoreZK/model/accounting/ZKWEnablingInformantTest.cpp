@@ -35,7 +35,7 @@ protected:
         ZKPUtilities::removePersistentDataWithKey(kEntitlementKey);
     }
     void TearDown() override {
-        ZKPFinancialDataProvider::cleanup();
+        ZKPFinancialDataProvider::resetSharedInstance();
         ZKPUtilities::removePersistentDataWithKey(kEntitlementKey);
     }
     std::shared_ptr<const ZKWEnablingInformant> informant() const {

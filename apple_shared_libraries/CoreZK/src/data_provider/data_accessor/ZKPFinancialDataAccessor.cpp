@@ -166,7 +166,7 @@ std::optional<base::Date> Facade::getLastSyncCompletionTimestamp() const {
     return ZKPDataAccessor::getLastSyncCompletionTimestamp();
 }
 
-base::Date Facade::getLastUpdateTimeFor(const OptionalString& type) const {
+Facade::OptionalDate Facade::getLastUpdateTimeFor(const OptionalString& type) const {
     return ZKPDataAccessor::getLastUpdateTimeForData(type);
 }
 

@@ -12,7 +12,7 @@
 // registry at the time of the call and answers what it answers; a few compute their answer from several
 // accessors or from the configuration. No state of its own except "txnNumbers.plist", the last
 // transaction number used per company and type in the documents folder.
-class ZKPFinancialDataAccessor : public ZKPFinancialDataProvider, public ZKPFinancialDataProtocol {
+class ZKPFinancialDataAccessor : public ZKPFinancialDataProvider {
 public:
     using ZKPFinancialDataProtocol::OptionalDate;
     using ZKPFinancialDataProtocol::OptionalString;
@@ -41,7 +41,7 @@ public:
     // ---- ZKPFinancialDataProtocol
     void cleanup() override;
     std::optional<base::Date> getLastSyncCompletionTimestamp() const override;
-    base::Date getLastUpdateTimeFor(const OptionalString& type) const override;
+    OptionalDate getLastUpdateTimeFor(const OptionalString& type) const override;
     bool setLastUpdateTimeFor(const OptionalString& type, const OptionalDate& lastUpdateTime, const OptionalDate& lastFetchTime) const override;
     std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override;
     std::shared_ptr<ZKPCompanyInfo> getCompanyInfo() const override;
