@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Copying.h"
@@ -283,8 +284,19 @@ public:
     void updateTransactionBasedOnAcceptResponse(const ZKPDTXTransactionActionResponse& response);
     void updateTransactionBasedOnUndoResponse(const ZKPDTXTransactionActionResponse& response);
 
-    // Fills the record from the bank-feed service's JSON.
+    // ---- Reading (ZKPDTXTransactionReader.cpp)
+
+    // Fills a fresh record from one transaction map of the bank-feed service: the bank's facts, the add
+    // suggestion with its lines, payee and location, the memo, the transfer account, the suggested and
+    // accepted matches, the action and the confidence. Unknown texts are logged as warnings; nothing fails.
     void entityFromNextGenMap(const base::Dictionary& map) override;
+    // The memo taken from the bank's description and memo: the description, followed by one space and the
+    // memo when that differs ignoring case; the memo alone for a blank description; "" for neither.
+    static std::string getMemoFromTxnDescription(const OptionalString& description, const OptionalString& detail);
+    // "Rule" 4, "Autorecall" 3, "PayeeMatch" 2, "CategorizationEngine" 1, any other text 0 (exact case).
+    static std::int64_t categorySourceFromString(std::string_view text);
+    // 1 to 4 back to their texts; any other value "Uncategorized".
+    static std::string stringFromCategorySource(std::int64_t source);
 
     // ---- Object
 
