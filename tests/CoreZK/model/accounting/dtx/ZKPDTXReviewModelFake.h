@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,16 +21,6 @@ inline TransactionList copies(const TransactionList& list) {
     for (const auto& t : list) out.push_back(t ? std::dynamic_pointer_cast<ZKPDTXTransaction>(t->copy()) : nullptr);
     return out;
 }
-
-class FakeGroup : public ZKPDTXTransactionGroup {
-public:
-    explicit FakeGroup(TransactionList members) : members_(std::move(members)) {}
-    const TransactionList& transactions() const override { return members_; }
-    std::shared_ptr<base::Object> copy() const override { return std::make_shared<FakeGroup>(copies(members_)); }
-
-private:
-    TransactionList members_;
-};
 
 // A review state that records what was asked of it.
 class FakeState : public ZKPDTXAccountReconciliationState {
@@ -96,7 +85,7 @@ private:
     TransactionList pending_;
 };
 
-// Makes FakeStates; the transactions whose ids are in `ruleIds` have a category set by a rule.
+// Makes FakeStates.
 class FakeReviewModel : public ZKPDTXReviewModel {
 public:
     StatePtr initWithAccount(std::shared_ptr<ZKPDTXAccount> account, TransactionList unaccepted,
@@ -115,10 +104,6 @@ public:
         }
         return states;
     }
-    bool isCategorySourceRule(const ZKPDTXTransaction& transaction) override {
-        return transaction.entityId() && ruleIds.contains(*transaction.entityId());
-    }
-    std::set<std::string> ruleIds;
 };
 
 }  // namespace dtxfake
