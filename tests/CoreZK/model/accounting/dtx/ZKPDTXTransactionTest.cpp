@@ -499,3 +499,41 @@ TEST_F(DTXTransactionTest, GroupingARecord) {
     EXPECT_EQ(b->parentTransactionGroup(), group);
     EXPECT_EQ(record("1", "t3")->groupByAddingTransaction(nullptr)->numTransactionsInGroup(), 1u);
 }
+
+TEST_F(DTXTransactionTest, MatchListEditsAndFailedAcceptedMatches) {
+    auto t = record("100");
+    t->addMatchedTransactionRef(ref("m1", "10"));
+    t->addMatchedTransactionRef(ref("m2", "20"), 0);
+    t->addMatchedTransactionRef(ref("m3", "30"), 5);  // past the end
+    t->addMatchedTransactionRef(nullptr);
+    ASSERT_EQ(t->matchedTransactions().size(), 2u);
+    EXPECT_EQ(t->matchedTransactions()[0]->entityId(), "m2");
+    EXPECT_EQ(t->matchedAmount(), dec("30"));
+    t->updateMatchedTransactionRefAtIndex(1, ref("m4", "40"));
+    t->updateMatchedTransactionRefAtIndex(2, ref("m5", "50"));
+    EXPECT_EQ(t->matchedAmount(), dec("60"));
+    t->addMatchedTransactionRef(ref("m2", "20"));
+    t->removeMatchedTransactionRef(ref("m2", "99"));  // every equal reference
+    ASSERT_EQ(t->matchedTransactions().size(), 1u);
+    EXPECT_EQ(t->matchedTransactionRefAtIndex(0)->entityId(), "m4");
+    EXPECT_EQ(t->matchedTransactionRefAtIndex(-1), nullptr);
+    t->removeMatchedTransactionRefAtIndex(3);
+    EXPECT_EQ(t->matchedTransactions().size(), 1u);
+    t->removeMatchedTransactionRefAtIndex(0);
+    EXPECT_TRUE(t->matchedAmount().isZero());
+
+    // An accept that failed after taking its match: the match goes, the record falls back to add.
+    auto taken = record("40");
+    taken->setSuggestedTransactionMatches(Txn::Refs{});
+    taken->addMatchedTransactionRef(ref("m1", "40"));
+    taken->setAcceptAction(Txn::Match);
+    taken->addToRemovedMatches({ref("m1", "40")});
+    taken->markFailedSuggestedTransactionMatchesAvailable({ref("m1", "40")}, true);
+    EXPECT_TRUE(taken->removedMatches()->empty());
+    EXPECT_TRUE(taken->matchedTransactions().empty());
+    EXPECT_TRUE(taken->suggestedTransactionMatches()->empty());
+    EXPECT_EQ(taken->acceptAction(), Txn::Add);
+    taken->addToRemovedMatches({ref("m7", "1")});
+    taken->clearSuccessfulTransactionMatches({ref("m7", "1")});
+    EXPECT_TRUE(taken->removedMatches()->empty());
+}

@@ -17,6 +17,7 @@
 #include "model/accounting/ZKPValidation.h"
 #include "model/accounting/dtx/ZKPDTXLinkedTransactionRef.h"
 #include "model/accounting/dtx/ZKPDTXTransactionLineItem.h"
+#include "model/accounting/dtx/ZKPDTXTransactionProtocol.h"
 
 class ZKPAccount;
 class ZKPClass;
@@ -25,12 +26,6 @@ class ZKPDepartment;
 class ZKPDTXTransactionActionResponse;
 class ZKPDTXTransactionGroup;
 class ZKWV4Error;
-
-// Marker of the bank-feed records (a transaction or a group of them).
-class ZKPDTXTransactionProtocol {
-public:
-    virtual ~ZKPDTXTransactionProtocol() = default;
-};
 
 // One downloaded bank transaction in memory: the bank's facts, the service's suggestions, the user's
 // choices for accepting it (add, match or transfer) with their lines and matches, and the amounts derived
