@@ -83,6 +83,16 @@ TEST(ZKPDTXAccountTest, PartnerAppLaunchUrl) {
     EXPECT_EQ(account.partnerAppLaunchUrl()->lastPathComponent(), "42");
 }
 
+// Ids the service sends as numbers read as their text.
+TEST(ZKPDTXAccountTest, NumericIds) {
+    const auto account = read(R"({"fiId":101,"zkwAccountId":35,"partnerAppLaunchUrl":"https://p.example.com/l",)"
+                              R"("partnerAppMasterAppId":42})");
+    EXPECT_EQ(account.entityId(), std::optional<std::string>("101"));
+    EXPECT_EQ(account.zkwAccountId(), std::optional<std::string>("35"));
+    ASSERT_TRUE(account.partnerAppLaunchUrl());
+    EXPECT_EQ(account.partnerAppLaunchUrl()->absoluteString(), "https://p.example.com/l/42");
+}
+
 TEST(ZKPDTXAccountTest, DescriptionNamesThePartnerFieldsOfAPartnerAccount) {
     auto account = read(R"({"fiId":"f1","fiName":"Checking","zkwAccountId":"35","unmatchedCount":2,)"
                         R"("partnerAppLaunchUrl":"https://p.example.com/l","partnerAppMasterAppId":"42"})");

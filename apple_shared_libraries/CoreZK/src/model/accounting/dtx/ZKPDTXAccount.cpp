@@ -34,6 +34,15 @@ std::optional<std::string> textOf(const base::Dictionary& map, std::string_view 
     return value && value->asString() ? std::optional<std::string>(*value->asString()) : std::nullopt;
 }
 
+// An identifier: a text as it is, a number as its text (the service sends some ids as numbers).
+std::optional<std::string> idOf(const base::Dictionary& map, std::string_view key) {
+    const base::Value* value = map.find(key);
+    if (!value) return std::nullopt;
+    if (const std::string* text = value->asString()) return *text;
+    if (value->isNumber()) return value->stringValue();
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<ZKPAccount> ZKPDTXAccount::zkpAccount() const {
@@ -52,9 +61,9 @@ std::optional<net::URL> ZKPDTXAccount::partnerAppLaunchUrl() const {
 }
 
 void ZKPDTXAccount::entityFromNextGenMap(const base::Dictionary& map) {
-    entityId_ = textOf(map, ZKP_NG_DTX_FI_ID);
+    entityId_ = idOf(map, ZKP_NG_DTX_FI_ID);
     name_ = textOf(map, ZKP_NG_DTX_FI_NAME);
-    zkwAccountId_ = textOf(map, ZKP_NG_DTX_ZKW_ACCOUNT_ID);
+    zkwAccountId_ = idOf(map, ZKP_NG_DTX_ZKW_ACCOUNT_ID);
     if (const auto time = textOf(map, ZKP_NG_LAST_UPDATE_TIME))
         lastUpdateTime_ = ZKPNextGenService::dateFromDateString(*time);
     const base::Value* balance = map.find(ZKP_NG_DTX_BANK_BALANCE);
@@ -68,7 +77,7 @@ void ZKPDTXAccount::entityFromNextGenMap(const base::Dictionary& map) {
     partnerAppLaunchUrlPrefix_ = textOf(map, ZKP_NG_DTX_PARTNER_APP_LAUNCH_URL);
     partnerAppPurchaseUrlPrefix_ = textOf(map, ZKP_NG_DTX_PARTNER_APP_PURCHASE_URL);
     partnerAppRequestUrlPrefix_ = textOf(map, ZKP_NG_DTX_PARTNER_APP_REQUEST_URL);
-    partnerAppMasterAppId_ = textOf(map, ZKP_NG_DTX_PARTNER_APP_MASTER_APP_ID);
+    partnerAppMasterAppId_ = idOf(map, ZKP_NG_DTX_PARTNER_APP_MASTER_APP_ID);
     const base::Value* tekCode = map.find(ZKP_NG_DTX_LAST_TEK_ERROR_CODE);
     if (tekCode && tekCode->integerValue() != 0)
         if (const auto tek = ZKWDTXTekError::DTXTekErrorWithPayloadDictionary(&map))
