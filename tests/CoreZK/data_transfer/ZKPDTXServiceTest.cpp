@@ -89,7 +89,7 @@ TEST(ZKPDTXServiceTest, MatchWithRemainderSendsBoth) {
     auto remainder = line("15", "60", entity<ZKPCustomer>("c1"));
     remainder->setTxnDate(base::Date(kMarch4Noon));
     remainder->setLocation(entity<ZKPDepartment>("d2"));
-    match->setRemainderZkwTxnLineItems({remainder});
+    match->updateRemainderZkwTxnLineItemAtIndex(0, remainder);
     const auto object = ZKPDTXService::payloadForMatchTransaction(*match);
     ASSERT_TRUE(object);
     EXPECT_EQ(json(*object->get("selectedMatches").asDictionary()),

@@ -16,7 +16,6 @@
 namespace {
 
 using bankfeedtest::BankFeedTest;
-using dtxfake::FakeGroup;
 using Manager = ZKPDTXDataManager;
 using zktest::BankFeedService;
 
@@ -121,8 +120,8 @@ TEST_F(DTXDataManagerTest, AnAcceptExpandsGroupsAndReturnsTheCallersStateShowing
     ASSERT_TRUE(helperState);
     const auto uiState = Manager::sharedInstance()->syncGetReconcilationStateForAccountWithId(std::string("a1"));
     ASSERT_TRUE(uiState);
-    const TransactionList list{std::make_shared<FakeGroup>(TransactionList{txn("1"), txn("2"), txn("3")}),
-                               std::make_shared<FakeGroup>(TransactionList{}), txn("4")};
+    const TransactionList list{ZKPDTXTransactionGroup::initWithTransactions(TransactionList{txn("1"), txn("2"), txn("3")}),
+                               ZKPDTXTransactionGroup::initWithTransactions(TransactionList{}), txn("4")};
     const auto returned = Manager::sharedInstance()->asyncAcceptDTXTransactions(list, std::string("a1"), uiState);
     EXPECT_EQ(returned.get(), uiState.get());
     EXPECT_EQ(ids(returned->acceptedTransactions()), (std::vector<std::string>{"1", "2", "3", "4"}));

@@ -14,7 +14,6 @@
 namespace {
 
 using bankfeedtest::BankFeedTest;
-using dtxfake::FakeGroup;
 using Helper = ZKPDTXDataProcessorHelper;
 using Paths = std::vector<base::IndexPath>;
 using zktest::BankFeedService;
@@ -53,7 +52,7 @@ TEST_F(DTXReviewActionsTest, OneAcceptedAndOneRefusedEndInOneNotificationWithOne
     ASSERT_TRUE(result->state()->transactionErrors());
     ASSERT_EQ(result->state()->transactionErrors()->size(), 1u);
     const auto& record = result->state()->transactionErrors()->front();
-    EXPECT_EQ(record->transactionId(), std::optional<std::string>("12"));
+    EXPECT_EQ(record->vavTxnId(), std::optional<std::string>("12"));
     EXPECT_EQ(record->originState(), 0u);
     EXPECT_EQ(record->destinationState(), 1u);
     EXPECT_EQ(record->error()->serverCode(), 13002);
@@ -166,9 +165,9 @@ TEST_F(DTXReviewActionsTest, ARememberedUndoWhoseTransactionsCameBackIsForgotten
 
 TEST_F(DTXReviewActionsTest, SubgroupRowsOnlyWhenEveryMovedTransactionIsInOneVisibleGroup) {
     const auto grouped = TAVRGroupedArray::groupedArrayWithArray(base::Array{
-        base::Value(std::static_pointer_cast<base::Object>(std::make_shared<FakeGroup>(TransactionList{txn("1"), txn("2"), txn("3")}))),
+        base::Value(std::static_pointer_cast<base::Object>(ZKPDTXTransactionGroup::initWithTransactions(TransactionList{txn("1"), txn("2"), txn("3")}))),
         base::Value(std::static_pointer_cast<base::Object>(txn("4"))),
-        base::Value(std::static_pointer_cast<base::Object>(std::make_shared<FakeGroup>(TransactionList{txn("5"), txn("6")}))),
+        base::Value(std::static_pointer_cast<base::Object>(ZKPDTXTransactionGroup::initWithTransactions(TransactionList{txn("5"), txn("6")}))),
     });
     struct Case {
         std::vector<std::string> moved;

@@ -21,13 +21,13 @@
 #include "model/accounting/ZKPContact.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/dtx/ZKPDTXLinkedTransactionRef.h"
+#include "model/accounting/dtx/ZKPDTXTransactionGroup.h"
 #include "model/accounting/dtx/ZKPDTXTransactionLineItem.h"
 #include "support/RunLoopPump.h"
 
 namespace {
 
 using accessortest::json;
-using dtxfake::FakeGroup;
 using dtxfake::FakeState;
 using Helper = ZKPDTXDataProcessorHelper;
 using NotificationPtr = std::shared_ptr<ZKPDTXDataManagerNotification>;
@@ -269,9 +269,13 @@ TEST_F(DTXDataProcessorHelperTest, AnAcceptedMergeOnANewHelperMakesOnlyThatAccou
 TEST_F(DTXDataProcessorHelperTest, CategoryAndPayeeForLookAlikes) {
     // T: the given one (money out, category set by a rule); A same description, out, no rule; B money in;
     // C a description differing in case; D same description, out, set by a rule.
-    mergeForReview({account("a1")}, {txn("T", "a1", "Coffee"), txn("A", "a1", "Coffee"), txn("B", "a1", "Coffee", true),
-                                     txn("C", "a1", "coffee"), txn("D", "a1", "Coffee")});
-    model->ruleIds = {"T", "D"};
+    auto ruled = [](std::shared_ptr<ZKPDTXTransaction> t) {
+        t->setCategorySource(ZKPDTXTransaction::Rule);
+        return t;
+    };
+    mergeForReview({account("a1")}, {ruled(txn("T", "a1", "Coffee")), txn("A", "a1", "Coffee"),
+                                     txn("B", "a1", "Coffee", true), txn("C", "a1", "coffee"),
+                                     ruled(txn("D", "a1", "Coffee"))});
     take();
     auto given = txn("T", "a1", "Coffee");
     onQueue([&] {
@@ -321,7 +325,7 @@ TEST_F(DTXDataProcessorHelperTest, CategoryAndPayeeForLookAlikes) {
 TEST_F(DTXDataProcessorHelperTest, AListedCategoryReachesAGroupsMembersAsTheStateHoldsThem) {
     mergeForReview({account("a1")}, {txn("t1", "a1"), txn("t2", "a1"), txn("t3", "a1")});
     take();
-    auto group = std::make_shared<FakeGroup>(TransactionList{txn("t1", "a1"), txn("t3", "a1")});
+    auto group = ZKPDTXTransactionGroup::initWithTransactions(TransactionList{txn("t1", "a1"), txn("t3", "a1")});
     onQueue([&] {
         Helper::sharedInstance()->applyCategoryToTransactions(category, {group}, std::string("a1"));
     });
@@ -374,7 +378,7 @@ TEST_F(DTXDataProcessorHelperTest, FilteringWithTheMethodInForceStillPosts) {
 TEST_F(DTXDataProcessorHelperTest, AGroupToggleCarriesTheCallersGroup) {
     mergeForReview({account("a1")}, {txn("t1", "a1")});
     take();
-    auto group = std::make_shared<FakeGroup>(TransactionList{txn("t1", "a1")});
+    auto group = ZKPDTXTransactionGroup::initWithTransactions(TransactionList{txn("t1", "a1")});
     onQueue([&] { Helper::sharedInstance()->toggleGroupIsExpanded(group, std::string("a1")); });
     ASSERT_EQ(internal("a1")->toggled.size(), 1u);
     auto posted = take();
@@ -386,7 +390,7 @@ TEST_F(DTXDataProcessorHelperTest, AnEditForAnUnknownAccountPostsNothing) {
     zktest::LogCapture log;
     mergeForReview({account("a1")}, {txn("t1", "a1")});
     take();
-    auto group = std::make_shared<FakeGroup>(TransactionList{});
+    auto group = ZKPDTXTransactionGroup::initWithTransactions(TransactionList{});
     const std::optional<std::string> unknown("zz");
     onQueue([&] {
         auto helper = Helper::sharedInstance();
@@ -467,8 +471,8 @@ TEST(DTXDataProcessorHelperUtilitiesTest, ExpandingGatheringMovingAndActionTexts
     auto t1 = txn("t1", "a");
     auto t2 = txn("t2", "a");
     auto t3 = txn("t3", "a");
-    const TransactionList list{t1, std::make_shared<FakeGroup>(TransactionList{t2, t3}),
-                               std::make_shared<FakeGroup>(TransactionList{}), t3};
+    const TransactionList list{t1, ZKPDTXTransactionGroup::initWithTransactions(TransactionList{t2, t3}),
+                               ZKPDTXTransactionGroup::initWithTransactions(TransactionList{}), t3};
     EXPECT_EQ(ids(expandTransactions(list)), (std::vector<std::string>{"t1", "t2", "t3", "t3"}));
 
     auto r1 = std::make_shared<ZKPDTXLinkedTransactionRef>();

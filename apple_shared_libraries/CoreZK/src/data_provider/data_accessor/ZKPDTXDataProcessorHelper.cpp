@@ -752,7 +752,7 @@ Helper::ErrorList ZKPDTXDataProcessorHelper::processDTXErrors(const ErrorMap& er
         const auto transaction = findDTXTxnInList(state->pendingTransactions(), id);
         if (!transaction) continue;
         transaction->setClientError(error);
-        if (auto record = ZKPDTXTransactionError::transactionErrorWithTxn(transaction, error))
+        if (auto record = ZKPDTXTransactionError::transactionErrorWithTxn(*transaction, error))
             records.push_back(std::move(record));
         switch (transaction->originState()) {
             case ZKPDTXTransaction::Unaccepted: fromUnaccepted.push_back(id); break;

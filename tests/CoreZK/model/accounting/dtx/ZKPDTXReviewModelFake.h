@@ -1,10 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <algorithm>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,16 +31,6 @@ inline TransactionList copies(const TransactionList& list) {
 inline bool listed(const TransactionList& list, const std::shared_ptr<ZKPDTXTransaction>& t) {
     return t && std::any_of(list.begin(), list.end(), [&](const auto& x) { return x && x->entityId() == t->entityId(); });
 }
-
-class FakeGroup : public ZKPDTXTransactionGroup {
-public:
-    explicit FakeGroup(TransactionList members) : members_(std::move(members)) {}
-    const TransactionList& transactions() const override { return members_; }
-    std::shared_ptr<base::Object> copy() const override { return std::make_shared<FakeGroup>(copies(members_)); }
-
-private:
-    TransactionList members_;
-};
 
 // A review state that records what was asked of it.
 class FakeState : public ZKPDTXAccountReconciliationState {
@@ -85,7 +74,7 @@ public:
             TransactionList members;
             for (const auto& m : unaccepted_)
                 if (m->entityId() && groups[*group].contains(*m->entityId())) members.push_back(m);
-            rows.push_back(base::Value(std::static_pointer_cast<base::Object>(std::make_shared<FakeGroup>(members))));
+            rows.push_back(base::Value(std::static_pointer_cast<base::Object>(ZKPDTXTransactionGroup::initWithTransactions(members))));
         }
         return TAVRGroupedArray::groupedArrayWithArray(rows);
     }
@@ -190,7 +179,7 @@ private:
     TransactionList pending_;
 };
 
-// Makes FakeStates; the transactions whose ids are in `ruleIds` have a category set by a rule.
+// Makes FakeStates.
 class FakeReviewModel : public ZKPDTXReviewModel {
 public:
     StatePtr initWithAccount(std::shared_ptr<ZKPDTXAccount> account, TransactionList unaccepted,
@@ -209,16 +198,12 @@ public:
         }
         return states;
     }
-    bool isCategorySourceRule(const ZKPDTXTransaction& transaction) override {
-        return transaction.entityId() && ruleIds.contains(*transaction.entityId());
-    }
     void updateTransactionBasedOnAcceptResponse(ZKPDTXTransaction& t, const ZKPDTXTransactionActionResponse&) override {
         updates.push_back("accept " + t.entityId().value_or("?"));
     }
     void updateTransactionBasedOnUndoResponse(ZKPDTXTransaction& t, const ZKPDTXTransactionActionResponse&) override {
         updates.push_back("undo " + t.entityId().value_or("?"));
     }
-    std::set<std::string> ruleIds;
     std::vector<std::string> updates;
 };
 

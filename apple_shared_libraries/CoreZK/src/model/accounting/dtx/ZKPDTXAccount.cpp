@@ -3,6 +3,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
+#include "data_transfer/ZKPDTXServiceConstants.h"
 #include "data_transfer/ZKPNextGenService.h"
 #include "data_transfer/ZKWDTXTekError.h"
 #include "framework_extensions/DecimalNumber+ZKPExtensions.h"
@@ -19,6 +20,11 @@ const base::Class& ZKPDTXAccount::runtimeClass =
         .property("lastUpdateTime", &Account::lastUpdateTime_)
         .property("bankBalance", &Account::bankBalance_)
         .property("unmatchedCount", &Account::unmatchedCount_)
+        .property("partnerAppLaunchUrlPrefix", &Account::partnerAppLaunchUrlPrefix_)
+        .property("partnerAppPurchaseUrlPrefix", &Account::partnerAppPurchaseUrlPrefix_)
+        .property("partnerAppRequestUrlPrefix", &Account::partnerAppRequestUrlPrefix_)
+        .property("partnerAppMasterAppId", &Account::partnerAppMasterAppId_)
+        .protocol("ZKPDTXListEntityProtocol")
         .protocol("Copying");
 
 namespace {
@@ -26,6 +32,15 @@ namespace {
 std::optional<std::string> textOf(const base::Dictionary& map, std::string_view key) {
     const base::Value* value = map.find(key);
     return value && value->asString() ? std::optional<std::string>(*value->asString()) : std::nullopt;
+}
+
+// An identifier: a text as it is, a number as its text (the service sends some ids as numbers).
+std::optional<std::string> idOf(const base::Dictionary& map, std::string_view key) {
+    const base::Value* value = map.find(key);
+    if (!value) return std::nullopt;
+    if (const std::string* text = value->asString()) return *text;
+    if (value->isNumber()) return value->stringValue();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -37,24 +52,33 @@ std::shared_ptr<ZKPAccount> ZKPDTXAccount::zkpAccount() const {
     return found ? std::dynamic_pointer_cast<ZKPAccount>(*found) : nullptr;
 }
 
+std::optional<net::URL> ZKPDTXAccount::partnerAppLaunchUrl() const {
+    if (!partnerAppLaunchUrlPrefix_) return std::nullopt;
+    auto url = net::URL::parse(*partnerAppLaunchUrlPrefix_);
+    if (!url) return std::nullopt;
+    if (partnerAppMasterAppId_) return url->appendingPathComponent(*partnerAppMasterAppId_);
+    return url;
+}
+
 void ZKPDTXAccount::entityFromNextGenMap(const base::Dictionary& map) {
-    entityId_ = textOf(map, "fiId");
-    name_ = textOf(map, "fiName");
-    zkwAccountId_ = textOf(map, "zkwAccountId");
-    if (const auto time = textOf(map, "lastUpdateTime")) lastUpdateTime_ = ZKPNextGenService::dateFromDateString(*time);
-    const base::Value* balance = map.find("bankBalance");
+    entityId_ = idOf(map, ZKP_NG_DTX_FI_ID);
+    name_ = textOf(map, ZKP_NG_DTX_FI_NAME);
+    zkwAccountId_ = idOf(map, ZKP_NG_DTX_ZKW_ACCOUNT_ID);
+    if (const auto time = textOf(map, ZKP_NG_LAST_UPDATE_TIME))
+        lastUpdateTime_ = ZKPNextGenService::dateFromDateString(*time);
+    const base::Value* balance = map.find(ZKP_NG_DTX_BANK_BALANCE);
     bankBalance_ = balance ? decimalNumberFromZKWAmountOrQty(*balance) : std::nullopt;
-    if (const base::Value* count = map.find("unmatchedCount"))
+    if (const base::Value* count = map.find(ZKP_NG_DTX_UNMATCHED_COUNT))
         unmatchedCount_ = count->integerValue();
-    else if (const base::Value* toReview = map.find("numTxnToReview"))
+    else if (const base::Value* toReview = map.find(ZKP_NG_DTX_NUM_TXN_TO_REVIEW))
         unmatchedCount_ = toReview->integerValue();
-    const base::Value* partner = map.find("partnerEnabled");
+    const base::Value* partner = map.find(ZKP_NG_DTX_PARTNER_ENABLED);
     isPartnerEnabled_ = partner && partner->boolValue();
-    partnerAppLaunchUrlPrefix_ = textOf(map, "partnerAppLaunchUrl");
-    partnerAppPurchaseUrlPrefix_ = textOf(map, "partnerAppPurchaseUrl");
-    partnerAppRequestUrlPrefix_ = textOf(map, "partnerAppRequestUrl");
-    partnerAppMasterAppId_ = textOf(map, "partnerAppMasterAppId");
-    const base::Value* tekCode = map.find("lastTekErrorCode");
+    partnerAppLaunchUrlPrefix_ = textOf(map, ZKP_NG_DTX_PARTNER_APP_LAUNCH_URL);
+    partnerAppPurchaseUrlPrefix_ = textOf(map, ZKP_NG_DTX_PARTNER_APP_PURCHASE_URL);
+    partnerAppRequestUrlPrefix_ = textOf(map, ZKP_NG_DTX_PARTNER_APP_REQUEST_URL);
+    partnerAppMasterAppId_ = idOf(map, ZKP_NG_DTX_PARTNER_APP_MASTER_APP_ID);
+    const base::Value* tekCode = map.find(ZKP_NG_DTX_LAST_TEK_ERROR_CODE);
     if (tekCode && tekCode->integerValue() != 0)
         if (const auto tek = ZKWDTXTekError::DTXTekErrorWithPayloadDictionary(&map))
             error_ = ZKPError::errorWithCode(tek->getClientErrorCode(), tek->code());

@@ -11,6 +11,7 @@
 #include "base/Object.h"
 #include "base/Value.h"
 #include "error_handling/ZKPError.h"
+#include "net/URL.h"
 
 class ZKPAccount;
 
@@ -48,6 +49,10 @@ public:
 
     // The ledger account of `zkwAccountId` from the local cache, or none.
     std::shared_ptr<ZKPAccount> zkpAccount() const;
+    bool isPartnerAMEX() const { return isPartnerEnabled_; }
+    // The launch prefix as a URL, with the master app id appended as a path component when there is one;
+    // none without a prefix or when the prefix is no valid URL.
+    std::optional<net::URL> partnerAppLaunchUrl() const;
 
     // One element of the "vavAccounts" list: ids and name, the bank data's time and balance, the count to
     // review ("unmatchedCount", else "numTxnToReview"), the partner fields and a non-zero bank-connection

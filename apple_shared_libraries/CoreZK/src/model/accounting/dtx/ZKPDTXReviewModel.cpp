@@ -30,17 +30,15 @@ ZKPDTXReviewModel::StateList ZKPDTXReviewModel::versionedMutableStatesFromExisti
 }
 
 bool ZKPDTXReviewModel::isCategorySourceRule(const ZKPDTXTransaction& transaction) {
-    (void)transaction;
-    return false;
+    return transaction.isCategorySourceRule();
 }
 
 void ZKPDTXReviewModel::setCategory(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPAccount>& category) {
-    for (const auto& line : transaction.addZkwTxnLineItems())
-        if (line) line->setCategory(category);
+    transaction.setCategory(category);
 }
 
 void ZKPDTXReviewModel::setPayee(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPContact>& payee) {
-    transaction.setPlainPayee(payee);
+    transaction.setPayee(payee);
 }
 
 void ZKPDTXReviewModel::updateTransactionBasedOnAcceptResponse(ZKPDTXTransaction& transaction,

@@ -6,10 +6,13 @@
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPClassDA.h"
 #include "data_provider/data_accessor/ZKPDepartmentDA.h"
+#include "data_provider/data_accessor/ZKPPreferencesDA.h"
 #include "framework_extensions/DecimalNumber+ZKPExtensions.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPClass.h"
+#include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPContact.h"
+#include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPDepartment.h"
 
 using Line = ZKPDTXTransactionLineItem;
@@ -23,6 +26,12 @@ const base::Class& ZKPDTXTransactionLineItem::runtimeClass =
         .protocol("ZKPEntityBaseProtocol");
 
 namespace {
+
+// The account type of accounts receivable.
+constexpr ZKPAccount::Enum kAccountsReceivableAccountType = 1;
+// A line without a category; a receivable line without a customer payee.
+constexpr std::int64_t kNoCategoryError = 1185;
+constexpr std::int64_t kReceivableWithoutCustomerError = 10000;
 
 std::optional<std::string> textOf(const base::Dictionary& map, std::string_view key) {
     const base::Value* value = map.find(key);
@@ -56,6 +65,25 @@ void ZKPDTXTransactionLineItem::entityFromNextGenMap(const base::Dictionary& map
         const auto provider = ZKPFinancialDataProvider::sharedInstance();
         payee_ = provider ? provider->getContactDetailById(id, textOf(map, "nameTypeFdmName")) : nullptr;
     }
+}
+
+ZKPValidationResult ZKPDTXTransactionLineItem::validateCategory() const {
+    if (!category_ || !category_->internalId()) return std::unexpected(ZKPError(kNoCategoryError));
+    return {};
+}
+
+ZKPValidationResult ZKPDTXTransactionLineItem::validate() const {
+    if (auto checked = validateCategory(); !checked) return checked;
+    if (category_->accountType() != kAccountsReceivableAccountType) return {};
+    if (!payee_ || !payee_->internalId() || !std::dynamic_pointer_cast<ZKPCustomer>(payee_))
+        return std::unexpected(ZKPError(kReceivableWithoutCustomerError));
+    return {};
+}
+
+bool ZKPDTXTransactionLineItem::isPurchaseTrackingByCustomerEnabled() const {
+    const auto accessor = ZKPDataAccessor::accessor<ZKPPreferencesDA>();
+    const auto preferences = accessor ? accessor->companyPreferences() : nullptr;
+    return preferences && preferences->purchaseTrackingByCustomerEnabled();
 }
 
 std::shared_ptr<base::Object> ZKPDTXTransactionLineItem::copy() const {

@@ -9,6 +9,7 @@
 #include "base/Decimal.h"
 #include "base/Object.h"
 #include "model/accounting/ZKPEntityBaseProtocol.h"
+#include "model/accounting/ZKPValidation.h"
 
 class ZKPAccount;
 class ZKPClass;
@@ -41,6 +42,16 @@ public:
     // "categoryId", "amount" (a JSON number, 7 places), "klassId", "departmentId" and "nameId" with
     // "nameTypeFdmName"; the entities come from the local cache, an unknown id leaving none.
     void entityFromNextGenMap(const base::Dictionary& map) override;
+
+    // Money in: a category with an internal id (1185), and for a receivable category a customer payee with
+    // an internal id (10000).
+    [[nodiscard]] ZKPValidationResult validate() const;
+    // Money out: the category check alone.
+    [[nodiscard]] ZKPValidationResult validateAsMoneyOut() const { return validateCategory(); }
+    // A category with an internal id, else 1185.
+    [[nodiscard]] ZKPValidationResult validateCategory() const;
+    // The company's preference for tracking purchases by customer.
+    virtual bool isPurchaseTrackingByCustomerEnabled() const;
 
     // A plain line sharing the same amount and entities; the id is not carried.
     std::shared_ptr<base::Object> copy() const override;

@@ -1,0 +1,10 @@
+#include "model/accounting/dtx/ZKPDTXTransactionExposer.h"
+
+#include "base/ClassBuilder.h"
+#include "model/accounting/ZKPAccount.h"
+
+using TxnExposer = ZKPDTXTransactionExposer;
+
+const base::Class& ZKPDTXTransactionExposer::runtimeClass =
+    base::ClassBuilder<TxnExposer, ZKPDTXTransaction>("ZKPDTXTransactionExposer")
+        .property("fakeZkwAccount", &TxnExposer::fakeZkwAccount_);

@@ -1,0 +1,7 @@
+#pragma once
+
+// Marker of the bank-feed records (a transaction or a group of them).
+class ZKPDTXTransactionProtocol {
+public:
+    virtual ~ZKPDTXTransactionProtocol() = default;
+};
