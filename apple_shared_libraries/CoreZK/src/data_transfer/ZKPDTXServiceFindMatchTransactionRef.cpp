@@ -8,13 +8,15 @@
 using Candidate = ZKPDTXServiceFindMatchTransactionRef;
 
 const base::Class& ZKPDTXServiceFindMatchTransactionRef::runtimeClass =
-    base::ClassBuilder<Candidate, ZKPDTXLinkedTransactionRef>("ZKPDTXServiceFindMatchTransactionRef")
-        .property("currency", &Candidate::currency_)
-        .property("exchangeRate", &Candidate::exchangeRate_)
-        .property("homeAmount", &Candidate::homeAmount_)
-        .property("isARPaid", &Candidate::isARPaid_)
-        .property("isAPPaid", &Candidate::isAPPaid_)
-        .property("isDeposited", &Candidate::isDeposited_);
+    base::ClassBuilder<Candidate, ZKPDTXLinkedTransactionRef>::lazy(
+        "ZKPDTXServiceFindMatchTransactionRef", [](auto& c) {
+            c.property("currency", &Candidate::currency_)
+                .property("exchangeRate", &Candidate::exchangeRate_)
+                .property("homeAmount", &Candidate::homeAmount_)
+                .property("isARPaid", &Candidate::isARPaid_)
+                .property("isAPPaid", &Candidate::isAPPaid_)
+                .property("isDeposited", &Candidate::isDeposited_);
+        });
 
 namespace {
 

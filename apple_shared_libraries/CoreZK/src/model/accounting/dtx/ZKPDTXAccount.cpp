@@ -12,20 +12,21 @@
 using Account = ZKPDTXAccount;
 
 const base::Class& ZKPDTXAccount::runtimeClass =
-    base::ClassBuilder<Account>("ZKPDTXAccount")
-        .property("isPartnerEnabled", &Account::isPartnerEnabled_)
-        .property("entityId", &Account::entityId_)
-        .property("name", &Account::name_)
-        .property("zkwAccountId", &Account::zkwAccountId_)
-        .property("lastUpdateTime", &Account::lastUpdateTime_)
-        .property("bankBalance", &Account::bankBalance_)
-        .property("unmatchedCount", &Account::unmatchedCount_)
-        .property("partnerAppLaunchUrlPrefix", &Account::partnerAppLaunchUrlPrefix_)
-        .property("partnerAppPurchaseUrlPrefix", &Account::partnerAppPurchaseUrlPrefix_)
-        .property("partnerAppRequestUrlPrefix", &Account::partnerAppRequestUrlPrefix_)
-        .property("partnerAppMasterAppId", &Account::partnerAppMasterAppId_)
-        .protocol("ZKPDTXListEntityProtocol")
-        .protocol("Copying");
+    base::ClassBuilder<Account>::lazy("ZKPDTXAccount", [](auto& c) {
+        c.property("isPartnerEnabled", &Account::isPartnerEnabled_)
+            .property("entityId", &Account::entityId_)
+            .property("name", &Account::name_)
+            .property("zkwAccountId", &Account::zkwAccountId_)
+            .property("lastUpdateTime", &Account::lastUpdateTime_)
+            .property("bankBalance", &Account::bankBalance_)
+            .property("unmatchedCount", &Account::unmatchedCount_)
+            .property("partnerAppLaunchUrlPrefix", &Account::partnerAppLaunchUrlPrefix_)
+            .property("partnerAppPurchaseUrlPrefix", &Account::partnerAppPurchaseUrlPrefix_)
+            .property("partnerAppRequestUrlPrefix", &Account::partnerAppRequestUrlPrefix_)
+            .property("partnerAppMasterAppId", &Account::partnerAppMasterAppId_)
+            .protocol("ZKPDTXListEntityProtocol")
+            .protocol("Copying");
+    });
 
 namespace {
 

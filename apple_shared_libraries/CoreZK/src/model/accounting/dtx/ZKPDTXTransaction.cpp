@@ -24,22 +24,23 @@
 using Txn = ZKPDTXTransaction;
 
 const base::Class& ZKPDTXTransaction::runtimeClass =
-    base::ClassBuilder<Txn>("ZKPDTXTransaction")
-        .property("entityId", &Txn::entityId_)
-        .property("amount", &Txn::amount_)
-        .property("absAmount", &Txn::absAmount_)
-        .property("openBalance", &Txn::openBalance_)
-        .property("absOpenBalance", &Txn::absOpenBalance_)
-        .property("txnDate", &Txn::txnDate_)
-        .property("txnDescription", &Txn::txnDescription_)
-        .property("origDescription", &Txn::origDescription_)
-        .property("txnDetail", &Txn::txnDetail_)
-        .property("zkwAccountId", &Txn::zkwAccountId_)
-        .property("memo", &Txn::memo_)
-        .property("acceptAction", &Txn::acceptAction_)
-        .protocol("Copying")
-        .protocol("ZKPEntityBaseProtocol")
-        .protocol("ZKPDTXTransactionProtocol");
+    base::ClassBuilder<Txn>::lazy("ZKPDTXTransaction", [](auto& c) {
+        c.property("entityId", &Txn::entityId_)
+            .property("amount", &Txn::amount_)
+            .property("absAmount", &Txn::absAmount_)
+            .property("openBalance", &Txn::openBalance_)
+            .property("absOpenBalance", &Txn::absOpenBalance_)
+            .property("txnDate", &Txn::txnDate_)
+            .property("txnDescription", &Txn::txnDescription_)
+            .property("origDescription", &Txn::origDescription_)
+            .property("txnDetail", &Txn::txnDetail_)
+            .property("zkwAccountId", &Txn::zkwAccountId_)
+            .property("memo", &Txn::memo_)
+            .property("acceptAction", &Txn::acceptAction_)
+            .protocol("Copying")
+            .protocol("ZKPEntityBaseProtocol")
+            .protocol("ZKPDTXTransactionProtocol");
+    });
 
 namespace {
 

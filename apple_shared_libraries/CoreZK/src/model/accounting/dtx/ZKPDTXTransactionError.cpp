@@ -7,11 +7,12 @@
 using MoveError = ZKPDTXTransactionError;
 
 const base::Class& ZKPDTXTransactionError::runtimeClass =
-    base::ClassBuilder<MoveError>("ZKPDTXTransactionError")
-        .property("vavTxnId", &MoveError::vavTxnId_)
-        .property("originState", &MoveError::originState_)
-        .property("destinationState", &MoveError::destinationState_)
-        .protocol("Copying");
+    base::ClassBuilder<MoveError>::lazy("ZKPDTXTransactionError", [](auto& c) {
+        c.property("vavTxnId", &MoveError::vavTxnId_)
+            .property("originState", &MoveError::originState_)
+            .property("destinationState", &MoveError::destinationState_)
+            .protocol("Copying");
+    });
 
 std::shared_ptr<ZKPDTXTransactionError> ZKPDTXTransactionError::transactionErrorWithTxn(
     const ZKPDTXTransaction& txn, std::shared_ptr<ZKPError> error) {

@@ -6,5 +6,6 @@
 using TxnExposer = ZKPDTXTransactionExposer;
 
 const base::Class& ZKPDTXTransactionExposer::runtimeClass =
-    base::ClassBuilder<TxnExposer, ZKPDTXTransaction>("ZKPDTXTransactionExposer")
-        .property("fakeZkwAccount", &TxnExposer::fakeZkwAccount_);
+    base::ClassBuilder<TxnExposer, ZKPDTXTransaction>::lazy("ZKPDTXTransactionExposer", [](auto& c) {
+        c.property("fakeZkwAccount", &TxnExposer::fakeZkwAccount_);
+    });

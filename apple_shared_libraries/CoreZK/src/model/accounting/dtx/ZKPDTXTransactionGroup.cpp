@@ -8,10 +8,11 @@
 using Group = ZKPDTXTransactionGroup;
 
 const base::Class& ZKPDTXTransactionGroup::runtimeClass =
-    base::ClassBuilder<Group, ZKPDTXTransaction>("ZKPDTXTransactionGroup")
-        .property("transactions", &Group::transactions_)
-        .property("isExpanded", &Group::isExpanded_)
-        .property("hasTransfer", &Group::hasTransfer_);
+    base::ClassBuilder<Group, ZKPDTXTransaction>::lazy("ZKPDTXTransactionGroup", [](auto& c) {
+        c.property("transactions", &Group::transactions_)
+            .property("isExpanded", &Group::isExpanded_)
+            .property("hasTransfer", &Group::hasTransfer_);
+    });
 
 namespace {
 

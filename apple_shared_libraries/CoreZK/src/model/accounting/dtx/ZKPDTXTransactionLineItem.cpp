@@ -18,12 +18,13 @@
 using Line = ZKPDTXTransactionLineItem;
 
 const base::Class& ZKPDTXTransactionLineItem::runtimeClass =
-    base::ClassBuilder<Line>("ZKPDTXTransactionLineItem")
-        .property("entityId", &Line::entityId_)
-        .property("amount", &Line::amount_)
-        .property("txnDate", &Line::txnDate_)
-        .protocol("Copying")
-        .protocol("ZKPEntityBaseProtocol");
+    base::ClassBuilder<Line>::lazy("ZKPDTXTransactionLineItem", [](auto& c) {
+        c.property("entityId", &Line::entityId_)
+            .property("amount", &Line::amount_)
+            .property("txnDate", &Line::txnDate_)
+            .protocol("Copying")
+            .protocol("ZKPEntityBaseProtocol");
+    });
 
 namespace {
 

@@ -5,5 +5,8 @@
 using LineExposer = ZKPDTXTransactionLineItemExposer;
 
 const base::Class& ZKPDTXTransactionLineItemExposer::runtimeClass =
-    base::ClassBuilder<LineExposer, ZKPDTXTransactionLineItem>("ZKPDTXTransactionLineItemExposer")
-        .property("fakeIsPurchaseTrackingByCustomerEnabled", &LineExposer::fakeIsPurchaseTrackingByCustomerEnabled_);
+    base::ClassBuilder<LineExposer, ZKPDTXTransactionLineItem>::lazy(
+        "ZKPDTXTransactionLineItemExposer", [](auto& c) {
+            c.property("fakeIsPurchaseTrackingByCustomerEnabled",
+                       &LineExposer::fakeIsPurchaseTrackingByCustomerEnabled_);
+        });
