@@ -162,3 +162,24 @@ TEST_F(CompanyInfoDATest, AFailedWriteIsLoggedByItsShapeAndAnsweredNo) {
         << log.text();
     EXPECT_EQ(log.text().find("Secret Co"), std::string::npos);
 }
+
+TEST_F(CompanyInfoDATest, TheCompanyRecordIsReadOnceUntilItIsWrittenAgain) {
+    EXPECT_FALSE(da->companyInfo());
+    ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"1","SyncToken":"0","CompanyName":"Acme"})")));
+    auto& statements = trace();
+    statements.clear();
+    auto first = da->companyInfo();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->companyName(), std::optional<std::string>("Acme"));
+    const auto readCount = statements.size();
+    EXPECT_GT(readCount, 0u);
+    EXPECT_EQ(da->companyInfo(), first);  // from memory: no statement
+    EXPECT_EQ(statements.size(), readCount);
+
+    ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"1","SyncToken":"1","CompanyName":"Acme Ltd"})")));
+    auto rewritten = da->companyInfo();
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->companyName(), std::optional<std::string>("Acme Ltd"));
+    ASSERT_TRUE(da->updateOneEntity(json(R"({"logoUrl":"https://cdn.example/1.png"})")));
+    EXPECT_EQ(da->companyInfo()->logoUrl(), std::optional<std::string>("https://cdn.example/1.png"));
+}

@@ -15,6 +15,14 @@
 
 namespace {
 
+// The id of the company record read last, kept in the memory cache beside the entities.
+class CompanyInfoIdRecord : public base::Object {
+public:
+    explicit CompanyInfoIdRecord(std::string id) : id(std::move(id)) {}
+    std::string className() const override { return "ZKPCompanyInfoIdRecord"; }
+    const std::string id;
+};
+
 // The owner's rows of one contact-detail accessor as the typed list; none without rows.
 template <class Detail, class Accessor>
 ZKPContactDetailList<Detail> contactsOf(const ZKPEntityBase& owner) {
@@ -114,6 +122,20 @@ ZKPEntityPtr ZKPCompanyInfoDA::entityFromResult(const sql::ResultSet& rs) {
     info->setIsVexoEnabled(rs.boolForColumn("isVexoEnabled"));
     memCache().removeEntityById(id);
     memCache().addEntity(info);
+    return info;
+}
+
+std::shared_ptr<ZKPCompanyInfo> ZKPCompanyInfoDA::companyInfo() {
+    static const std::string key = "ZKPCompanyInfoInternalIdKey";
+    if (auto record = std::dynamic_pointer_cast<CompanyInfoIdRecord>(memCache().getObject(key)))
+        if (auto cached = std::dynamic_pointer_cast<ZKPCompanyInfo>(memCache().getEntity(record->id)))
+            return cached;
+    ZKPQueryDescriptor descriptor;
+    auto found = getEntitiesWithDescriptor(descriptor, {});
+    if (!found || found->empty()) return nullptr;
+    auto info = std::dynamic_pointer_cast<ZKPCompanyInfo>(found->front());
+    if (info && info->internalId())
+        memCache().addObject(std::make_shared<CompanyInfoIdRecord>(*info->internalId()), key);
     return info;
 }
 

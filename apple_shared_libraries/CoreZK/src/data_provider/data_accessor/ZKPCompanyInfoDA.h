@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
+
+class ZKPCompanyInfo;
 
 // The company's own record ("CompanyInfo"), table company_information_table_v3, one row per record and no
 // deleted flag. Its addresses, e-mail addresses, phone numbers and web addresses are contact-detail rows of
@@ -20,6 +23,10 @@ public:
     // The batch's physical, e-mail, phone and web rows, in that order; NO at the first failure.
     bool updateContainedEntities(const ZKPV3Batch& entities) override;
     bool updateOneEntity(const base::Value& entity) override;
+
+    // The company record: the memory cache's object while it holds the record read last, else the first row
+    // (then remembered). Writes of the record leave the memory cache, so the next call reads the table again.
+    std::shared_ptr<ZKPCompanyInfo> companyInfo();
 
     // The stored logo URL of the record; none without a row.
     std::optional<std::string> logoUrlForId(const base::Value& entityId);

@@ -180,12 +180,7 @@ std::shared_ptr<ZKPCompanyPreferences> Facade::getCompanyPreferences() const {
 }
 
 std::shared_ptr<ZKPCompanyInfo> Facade::getCompanyInfo() const {
-    return with<ZKPCompanyInfoDA>([](auto& a) -> std::shared_ptr<ZKPCompanyInfo> {
-        ZKPQueryDescriptor descriptor;
-        auto found = a.getEntitiesWithDescriptor(descriptor, {});
-        if (!found || found->empty()) return nullptr;
-        return std::dynamic_pointer_cast<ZKPCompanyInfo>(found->front());
-    });
+    return with<ZKPCompanyInfoDA>([](auto& a) { return a.companyInfo(); });
 }
 
 bool Facade::updateEntitiesCache(const ZKPEntityList&, ZKPEntityList*) const { return true; }
