@@ -48,6 +48,14 @@ std::shared_ptr<bench::CompanyCacheManager>& manager() {
     static auto made = [] {
         auto m = bench::openCompanyCache("open_invoices");
         check(m->beginTransaction(), "begin");
+        // A synchronised company has its preferences and its company record.
+        check(m->executeSQLUpdate(
+                  "INSERT INTO preferences_table_v3 (id, syncToken, jsonData) VALUES ('1', '0', '{}')", {}),
+              "preferences");
+        check(m->executeSQLUpdate("INSERT INTO company_information_table_v3 (id, syncToken, companyName) "
+                                  "VALUES ('1', '0', 'Bench Company')",
+                                  {}),
+              "company");
         for (int i = 0; i < 4; ++i)
             check(m->executeSQLUpdate("INSERT INTO terms_table_v3 (id, name, dueDays, active) VALUES (?, ?, ?, 1)",
                                       {base::Value("t" + std::to_string(i)), base::Value("Net " + std::to_string(15 * (i + 1))),
