@@ -13,6 +13,7 @@
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/SequenceChecker.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "data_provider/data_accessor/ZKPDTXDataManagerNotification.h"
@@ -462,10 +463,12 @@ TEST(DTXDataProcessorHelperQueueTest, OneSerialQueueForTheProcessThatSurvivesCle
     Helper::cleanup();
 }
 
+#if ZK_DCHECK_IS_ON
 TEST(DTXDataProcessorHelperQueueTest, ProcessingQueueWorkOffTheQueueFailsItsCheck) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(Helper::sharedInstance()->getNumDTXAccounts(), "called off the sequence");
 }
+#endif
 
 TEST(DTXDataProcessorHelperUtilitiesTest, ExpandingGatheringMovingAndActionTexts) {
     auto t1 = txn("t1", "a");
