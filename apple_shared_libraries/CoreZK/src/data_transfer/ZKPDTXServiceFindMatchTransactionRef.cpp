@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "data_transfer/ZKPDTXServiceConstants.h"
 #include "framework_extensions/DecimalNumber+ZKPExtensions.h"
+#include "model/accounting/dtx/ZKPDTXJSONValues.h"
 
 using Candidate = ZKPDTXServiceFindMatchTransactionRef;
 
@@ -20,15 +21,8 @@ const base::Class& ZKPDTXServiceFindMatchTransactionRef::runtimeClass =
 
 namespace {
 
-std::optional<base::Decimal> amountOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    return value ? decimalNumberFromZKWAmountOrQty(*value) : std::nullopt;
-}
-
-bool flagOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    return value && value->boolValue();
-}
+using ZKPDTXJSONValues::amountOf;
+using ZKPDTXJSONValues::flagOf;
 
 const char* yesNo(bool flag) { return flag ? "YES" : "NO"; }
 

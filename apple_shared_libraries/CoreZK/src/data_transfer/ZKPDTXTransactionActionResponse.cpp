@@ -5,18 +5,13 @@
 #include "data_transfer/ZKPDTXServiceConstants.h"
 #include "data_transfer/ZKWV4Error.h"
 #include "model/accounting/ZKPAccountRef.h"
+#include "model/accounting/dtx/ZKPDTXJSONValues.h"
 #include "model/accounting/dtx/ZKPDTXLinkedTransactionRef.h"
 
 namespace {
 
 // A text as it is; a number as its text.
-std::optional<std::string> idOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    if (!value || value->isNull()) return std::nullopt;
-    if (const std::string* text = value->asString()) return *text;
-    if (value->isNumber()) return value->stringValue();
-    return std::nullopt;
-}
+using ZKPDTXJSONValues::idOf;
 
 std::optional<ZKPDTXTransactionActionResponse::Refs> refsOf(const base::Dictionary& map, std::string_view key) {
     const base::Value* value = map.find(key);

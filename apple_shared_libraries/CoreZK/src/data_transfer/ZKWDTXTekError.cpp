@@ -6,6 +6,7 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
+#include "model/accounting/dtx/ZKPDTXJSONValues.h"
 
 const base::Class& ZKWDTXTekError::runtimeClass =
     base::ClassBuilder<ZKWDTXTekError, TAVRServiceError>::lazy("ZKWDTXTekError", [](auto& c) {
@@ -55,15 +56,8 @@ const std::unordered_map<std::int64_t, std::int64_t>& codeTable() {
     return table;
 }
 
-std::optional<std::string> textOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    return value && value->asString() ? std::optional<std::string>(*value->asString()) : std::nullopt;
-}
-
-bool flagOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    return value && value->boolValue();
-}
+using ZKPDTXJSONValues::flagOf;
+using ZKPDTXJSONValues::textOf;
 
 }  // namespace
 

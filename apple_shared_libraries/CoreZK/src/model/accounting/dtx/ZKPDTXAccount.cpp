@@ -8,6 +8,7 @@
 #include "data_transfer/ZKWDTXTekError.h"
 #include "framework_extensions/DecimalNumber+ZKPExtensions.h"
 #include "model/accounting/ZKPAccount.h"
+#include "model/accounting/dtx/ZKPDTXJSONValues.h"
 
 using Account = ZKPDTXAccount;
 
@@ -30,19 +31,10 @@ const base::Class& ZKPDTXAccount::runtimeClass =
 
 namespace {
 
-std::optional<std::string> textOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    return value && value->asString() ? std::optional<std::string>(*value->asString()) : std::nullopt;
-}
+using ZKPDTXJSONValues::idOf;
+using ZKPDTXJSONValues::textOf;
 
 // An identifier: a text as it is, a number as its text (the service sends some ids as numbers).
-std::optional<std::string> idOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    if (!value) return std::nullopt;
-    if (const std::string* text = value->asString()) return *text;
-    if (value->isNumber()) return value->stringValue();
-    return std::nullopt;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPTransaction.h"
 #include "model/accounting/ZKWTxnTypeMap.h"
+#include "model/accounting/dtx/ZKPDTXJSONValues.h"
 #include "utilities/ZKPLogger.h"
 
 using Ref = ZKPDTXLinkedTransactionRef;
@@ -33,21 +34,12 @@ const base::Class& ZKPDTXLinkedTransactionRef::runtimeClass =
 
 namespace {
 
-const base::Value* member(const base::Dictionary& map, std::string_view key) { return map.find(key); }
-
-std::optional<std::string> textOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = member(map, key);
-    return value && value->asString() ? std::optional<std::string>(*value->asString()) : std::nullopt;
-}
+using ZKPDTXJSONValues::amountOf;
+using ZKPDTXJSONValues::textOf;
 
 std::int64_t integerOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = member(map, key);
+    const base::Value* value = map.find(key);
     return value ? value->integerValue() : 0;
-}
-
-std::optional<base::Decimal> amountOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = member(map, key);
-    return value ? decimalNumberFromZKWAmountOrQty(*value) : std::nullopt;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/accounting/ZKPContact.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPDepartment.h"
+#include "model/accounting/dtx/ZKPDTXJSONValues.h"
 
 using Line = ZKPDTXTransactionLineItem;
 
@@ -34,10 +35,7 @@ constexpr ZKPAccount::Enum kAccountsReceivableAccountType = 1;
 constexpr std::int64_t kNoCategoryError = 1185;
 constexpr std::int64_t kReceivableWithoutCustomerError = 10000;
 
-std::optional<std::string> textOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    return value && value->asString() ? std::optional<std::string>(*value->asString()) : std::nullopt;
-}
+using ZKPDTXJSONValues::textOf;
 
 // The cached entity of an accessor by id; none for an unknown id or a failed read.
 template <class T, class DA>

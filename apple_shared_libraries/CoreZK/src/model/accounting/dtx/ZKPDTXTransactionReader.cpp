@@ -1,5 +1,3 @@
-#include "model/accounting/dtx/ZKPDTXTransaction.h"
-
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
@@ -11,28 +9,17 @@
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPClass.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
+#include "model/accounting/dtx/ZKPDTXJSONValues.h"
+#include "model/accounting/dtx/ZKPDTXTransaction.h"
 #include "utilities/ZKPLogger.h"
 
 namespace {
 
-std::optional<std::string> textOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    return value && value->asString() ? std::optional<std::string>(*value->asString()) : std::nullopt;
-}
+using ZKPDTXJSONValues::amountOf;
+using ZKPDTXJSONValues::idOf;
+using ZKPDTXJSONValues::textOf;
 
 // An identifier: a text as it is, a number as its text (the service sends some ids as numbers).
-std::optional<std::string> idOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    if (!value) return std::nullopt;
-    if (const std::string* text = value->asString()) return *text;
-    if (value->isNumber()) return value->stringValue();
-    return std::nullopt;
-}
-
-std::optional<base::Decimal> amountOf(const base::Dictionary& map, std::string_view key) {
-    const base::Value* value = map.find(key);
-    return value ? decimalNumberFromZKWAmountOrQty(*value) : std::nullopt;
-}
 
 // A number, or the leading digits of a text; 0 when absent.
 std::int64_t integerOf(const base::Dictionary& map, std::string_view key) {
