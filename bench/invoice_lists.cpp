@@ -61,7 +61,7 @@ std::shared_ptr<bench::CompanyCacheManager>& manager() {
                                        base::Value(static_cast<std::int64_t>(c % 50 != 0))}),
                   "customer");
         const double now = today();
-        for (int i = 0; i < kInvoices; ++i) {
+        for (std::int64_t i = 0; i < kInvoices; ++i) {  // wide: i * 104729 passes INT_MAX
             const bool paid = i % 3 == 0;
             const std::string total = std::to_string(50 + i % 900) + ".35";
             check(m->executeSQLUpdate(
