@@ -101,6 +101,11 @@ struct DependentMemo {
     std::unordered_map<std::string, std::shared_ptr<ZKPCustomer>> customers;
     std::unordered_map<std::string, std::shared_ptr<ZKPTerms>> terms;
     std::unordered_map<std::string, std::shared_ptr<ZKPSalesTaxCode>> taxCodes;
+    // The identity-only objects the rows link to, one per id, until the dependents' read replaces them.
+    std::unordered_map<std::string, std::shared_ptr<ZKPCustomer>> hollowCustomers;
+    std::unordered_map<std::string, std::shared_ptr<ZKPTerms>> hollowTerms;
+    std::unordered_map<std::string, std::shared_ptr<ZKPSalesTaxCode>> hollowTaxCodes;
+    std::optional<ZKPInvoice::CompanyDefaults> defaults;  // taken at the list's first invoice
     double todayDay = 0;  // the UTC day number of today's day value
 };
 thread_local DependentMemo* dependentMemo = nullptr;
@@ -131,14 +136,19 @@ std::shared_ptr<T> remembered(std::unordered_map<std::string, std::shared_ptr<T>
     return value;
 }
 
-// The remembered object of the id when there is one, else a hollow one; null without an id.
+// The remembered object of the id when there is one, else a hollow one (one per id while a memo is
+// open); null without an id.
 template <class T>
 std::shared_ptr<T> heldOrHollow(const std::unordered_map<std::string, std::shared_ptr<T>>* memo,
+                                std::unordered_map<std::string, std::shared_ptr<T>>* hollows,
                                 const std::optional<std::string>& id) {
     if (!id) return nullptr;
     if (memo)
         if (auto found = memo->find(*id); found != memo->end() && found->second) return found->second;
-    return ZKPEntityBase::hollowInstanceWithId<T>(id);
+    if (!hollows) return ZKPEntityBase::hollowInstanceWithId<T>(id);
+    auto& hollow = (*hollows)[*id];
+    if (!hollow) hollow = ZKPEntityBase::hollowInstanceWithId<T>(id);
+    return hollow;
 }
 
 const auto registration = [] {
@@ -363,7 +373,9 @@ ZKPEntityResult ZKPInvoiceDA::getDetailById(const std::optional<std::string>& en
 }
 
 ZKPEntityPtr ZKPInvoiceDA::entityFromResult(const sql::ResultSet& rs) {
-    auto invoice = std::make_shared<ZKPInvoice>();
+    DependentMemo* memo = dependentMemo;
+    if (memo && !memo->defaults) memo->defaults = ZKPInvoice::CompanyDefaults::current();
+    auto invoice = memo ? std::make_shared<ZKPInvoice>(*memo->defaults) : std::make_shared<ZKPInvoice>();
     if (static_cast<std::size_t>(rs.columnCount()) == queryMetaData_.fieldNames.size())
         readInvoiceFromDetail(*invoice, rs);
     else
@@ -403,10 +415,12 @@ void ZKPInvoiceDA::readInvoiceFromSummary(ZKPInvoice& invoice, const sql::Result
     invoice.setLastUpdateTime(timeStampForColumnIndex(rs, lastUpdateTimeIndex));
     // Within a list, an id already looked up gets its object at once (the dependents' read keeps it).
     DependentMemo* memo = dependentMemo;
-    invoice.setPrivateCustomer(
-        heldOrHollow(memo ? &memo->customers : nullptr, rs.stringForColumnIndex(customerIdIndex)));
-    invoice.setTerms(heldOrHollow(memo ? &memo->terms : nullptr, rs.stringForColumnIndex(termsIdIndex)));
-    invoice.setSalesTaxCode(heldOrHollow(memo ? &memo->taxCodes : nullptr, rs.stringForColumnIndex(txnTaxCodeIdIndex)));
+    invoice.setPrivateCustomer(heldOrHollow(memo ? &memo->customers : nullptr, memo ? &memo->hollowCustomers : nullptr,
+                                            rs.stringForColumnIndex(customerIdIndex)));
+    invoice.setTerms(heldOrHollow(memo ? &memo->terms : nullptr, memo ? &memo->hollowTerms : nullptr,
+                                  rs.stringForColumnIndex(termsIdIndex)));
+    invoice.setSalesTaxCode(heldOrHollow(memo ? &memo->taxCodes : nullptr, memo ? &memo->hollowTaxCodes : nullptr,
+                                         rs.stringForColumnIndex(txnTaxCodeIdIndex)));
 }
 
 void ZKPInvoiceDA::readInvoiceFromDetail(ZKPInvoice& invoice, const sql::ResultSet& rs) {
@@ -463,7 +477,8 @@ void ZKPInvoiceDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
             return lookUp<ZKPSalesTaxCode>(taxCodeDA(), id, &ZKPDataAccessor::getDetailById);
         }));
     }
-    auto accounts = ZKPAccountDA::accessor();
+    std::shared_ptr<ZKPAccountDA> accounts;
+    if (invoice->arAccount() || invoice->depositToAccount()) accounts = ZKPAccountDA::accessor();
     if (const auto& held = invoice->arAccount())
         invoice->setArAccount(lookUp<ZKPAccount>(accounts, held->internalId(), &ZKPDataAccessor::getSummaryById));
     if (const auto& held = invoice->department()) {

@@ -78,25 +78,37 @@ base::Value objectValue(const std::shared_ptr<T>& object) {
 
 }  // namespace
 
-ZKPInvoice::ZKPInvoice() {
-    setPaymentFlag(*this);
-    const auto prefs = preferences();
-    setCurrency(prefs ? prefs->homeCurrency() : std::nullopt);
-}
-
-void ZKPInvoice::setPaymentFlag(ZKPInvoice& invoice) {
+ZKPInvoice::CompanyDefaults ZKPInvoice::CompanyDefaults::current() {
+    CompanyDefaults defaults;
     const auto provider = ZKPFinancialDataProvider::sharedInstance();
-    if (!provider) return;
+    if (!provider) return defaults;
     const auto info = provider->getCompanyInfo();
     const auto prefs = provider->getCompanyPreferences();
-    if (info && info->isVexoEnabled()) {
-        const bool online = prefs && prefs->eTransactionEnabled() && prefs->eTransactionPaymentEnabled();
-        invoice.setAllowOnlineACHPayment(online);
-        invoice.setAllowOnlineCreditCardPayment(online);
-    } else if (prefs && prefs->ovrSupportEnabled()) {
+    if (info && info->isVexoEnabled())
+        defaults.online = prefs && prefs->eTransactionEnabled() && prefs->eTransactionPaymentEnabled();
+    else
+        defaults.ovr = prefs && prefs->ovrSupportEnabled();
+    if (prefs) defaults.homeCurrency = prefs->homeCurrency();
+    return defaults;
+}
+
+void ZKPInvoice::CompanyDefaults::applyPaymentFlags(ZKPInvoice& invoice) const {
+    if (online) {
+        invoice.setAllowOnlineACHPayment(*online);
+        invoice.setAllowOnlineCreditCardPayment(*online);
+    } else if (ovr) {
         invoice.setAllowOvrPayment(true);
     }
 }
+
+ZKPInvoice::ZKPInvoice() : ZKPInvoice(CompanyDefaults::current()) {}
+
+ZKPInvoice::ZKPInvoice(const CompanyDefaults& defaults) {
+    defaults.applyPaymentFlags(*this);
+    setCurrency(defaults.homeCurrency);
+}
+
+void ZKPInvoice::setPaymentFlag(ZKPInvoice& invoice) { CompanyDefaults::current().applyPaymentFlags(invoice); }
 
 std::shared_ptr<ZKPInvoice> ZKPInvoice::transactionWithCustomer(const std::shared_ptr<ZKPCustomer>& customer) {
     auto made = ZKPSalesTransaction::transactionWithCustomer<ZKPInvoice>(customer);

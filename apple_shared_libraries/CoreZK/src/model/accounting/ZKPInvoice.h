@@ -29,11 +29,24 @@ public:
     static constexpr std::int64_t kErrorLinkedCharges = 1137;
     static constexpr std::int64_t kErrorNumberTooLong = 1162;
 
+    // What an invoice takes from the company: the payment flags and the home currency. The flags: on the
+    // services platform bank-transfer and card payment as online transactions with payments are enabled
+    // (`online`); otherwise the payment network when the company supports it (`ovr`).
+    struct CompanyDefaults {
+        std::optional<bool> online;
+        bool ovr = false;
+        OptionalString homeCurrency;
+        // The shared provider's answers now.
+        static CompanyDefaults current();
+        void applyPaymentFlags(ZKPInvoice& invoice) const;
+    };
+
     // The sales layer's start, the payment flags, and the company's home currency.
     ZKPInvoice();
+    // The same from answers taken once, for the many invoices of one read.
+    explicit ZKPInvoice(const CompanyDefaults& defaults);
 
-    // The flags from the company: on the services platform bank-transfer and card payment as online
-    // transactions with payments are enabled; otherwise the payment network when the company supports it.
+    // The company's payment flags, as CompanyDefaults says.
     static void setPaymentFlag(ZKPInvoice& invoice);
     // The sales layer's new transaction for the customer, due on its date, or by the customer's (else the
     // company's default) terms; balance 0, the company's message and the payment flags.
