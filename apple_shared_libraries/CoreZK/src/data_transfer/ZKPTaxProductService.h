@@ -20,8 +20,8 @@ class ZKPTaxAgency;
 class ZKPTaxReturnLine;
 class ZKPTPSTaxSettings;
 
-// The client of the tax product service (a company's tax settings, agencies, rates, return lines and the
-// rate history of its tax codes) behind the API pass-through gateway. Each call is one instance that the
+// The client of the tax product service (a company's tax settings, agencies, rates, return lines, the
+// rate history of its tax codes and the writes of tax codes) behind the API pass-through gateway. Each call is one instance that the
 // request map keeps alive until its block has run, once, on the main queue with "data", "error" (8, or
 // 9500 to 9505) or "cancelled". Replies are an envelope {"success", "message"} whose message is the JSON
 // text of the result object. Days go out and come in as their UTC dates.
