@@ -150,15 +150,16 @@ void answer(const ZKPTaxProductService::Block& block, ZKPServiceResult result) {
 
 void ZKPTaxProductService::start(Block block, Reader reader, const std::string& url,
                                  const std::optional<base::Dictionary>& query, const std::optional<std::string>& payload,
-                                 const std::optional<base::Dictionary>& headers) {
+                                 const std::optional<base::Dictionary>& headers, std::string_view errorReplyLog) {
     auto service = std::make_shared<ZKPTaxProductService>();
     service->setClientBlock(std::move(block));
     // The handler reaches its instance weakly: the instance's own block never keeps it alive.
     std::weak_ptr<ZKPTaxProductService> weak = service;
-    service->setLocalBlock([weak, reader = std::move(reader)](const base::Value& reply) {
+    service->setLocalBlock([weak, reader = std::move(reader), errorReplyLog](const base::Value& reply) {
         const auto self = weak.lock();
         if (!self) return;
         if (isErrorResponse(reply)) {
+            if (!errorReplyLog.empty()) ZKP_LOG_ERROR(base::format(errorReplyLog, shapeForLog(reply)));
             answer(self->clientBlock(), ZKPServiceResult::withError(clientErrorFromTPSResponse(reply)));
             return;
         }

@@ -20,8 +20,8 @@ class ZKPTaxAgency;
 class ZKPTaxReturnLine;
 class ZKPTPSTaxSettings;
 
-// The client of the tax product service (a company's tax settings, agencies, rates, return lines and the
-// rate history of its tax codes) behind the API pass-through gateway. Each call is one instance that the
+// The client of the tax product service (a company's tax settings, agencies, rates, return lines, the
+// rate history of its tax codes and the writes of tax codes) behind the API pass-through gateway. Each call is one instance that the
 // request map keeps alive until its block has run, once, on the main queue with "data", "error" (8, or
 // 9500 to 9505) or "cancelled". Replies are an envelope {"success", "message"} whose message is the JSON
 // text of the result object. Days go out and come in as their UTC dates.
@@ -57,6 +57,49 @@ public:
     // With includeDependents, first reads the agencies and attaches them to the code's rates; the block
     // may be empty then.
     static void getRateHistoryForTaxCode(const std::string& taxCodeId, bool includeDependents, Block block);
+
+    // ---- Tax code writes, global path. Each body is one JSON string literal; "data" is the saved code's
+    // id as the service sent it (number or text), for the edit the code's id. The existing-agency save
+    // renames the code's first sales and purchase rates after the code, whatever the outcome.
+    static void saveTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
+    static void saveTaxCodeForNewTaxAgency(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
+    static void saveNewTaxCodeGroup(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
+    // With the flag, the combined usages get their orders first.
+    static void saveNewTaxCodeGroup(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block, bool assignTaxOnTaxOrder);
+    // Drops the code from the tax-code accessor's memory cache first.
+    static void editGlobalTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
+
+    static std::string prepareTaxCodePayloadForExistingAgency(const ZKPSalesTaxCode& code);
+    static std::string prepareTaxCodePayloadForNewAgency(const ZKPSalesTaxCode& code);
+    static std::string preparePayloadForNewTaxCodeGroup(const ZKPSalesTaxCode& code);
+    static std::string preparePayloadForTaxCodeEdit(const ZKPSalesTaxCode& code);
+    // appliesTo: 0 sales, 1 purchases.
+    static base::Dictionary taxRateMapFromUsageForTaxCode(const ZKPSalesTaxUsage& usage, const ZKPSalesTaxCode& code,
+                                                          std::int64_t appliesTo);
+    static base::Dictionary taxRateMapFromUsageForNewTaxCode(const ZKPSalesTaxUsage& usage,
+                                                             const ZKPSalesTaxCode& code, std::int64_t appliesTo);
+    static base::Dictionary jsonObjForNewTaxAgency(const ZKPSalesTaxCode& code);
+    // Renames the usage's rate after the code, then its existing-rate entry.
+    static base::Dictionary taxRateJSONForTaxUsage(const ZKPSalesTaxUsage& usage, const ZKPSalesTaxCode& code,
+                                                   bool isSalesTaxRate);
+    // The saved code's id of a "success" result ("" when it names none); none for any other reply.
+    std::optional<base::Value> processSavedTaxCodeResponse(const base::Value& reply) const;
+
+    // ---- Tax code writes, US path. Amounts in the US format whatever the company prefers.
+    // YES while the company cache holds no active tax code: the first code also switches sales tax on.
+    static bool mustTurnOnTaxForUS();
+    // The switch-on header, the separator and the JSON text in brackets, or the JSON text as it is.
+    static std::string wrapUSTaxCodePayload(const std::string& json);
+    static std::string taxCodeURLForUS();
+    static std::string preparePayloadForUSSingleTaxCode(const ZKPSalesTaxCode& code);
+    static std::string preparePayloadForUSCombinedTaxCode(const ZKPSalesTaxCode& code);
+    static void createUSSingleTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
+    static void createUSCombinedTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
+    // "data": the code's id. A code without a rate for today, or whose id or name holds the separator, is
+    // answered 8 without a request.
+    static void editUSTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
+    // "data": the text "success".
+    static void deactivateUSTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
 
     // ---- Endpoints: "<pass-through>/productservice/v1/globaltax/<realm>" and ".../v1/tax/<realm>"
     static std::string globalTaxProductServiceURL();
@@ -110,7 +153,12 @@ public:
 
 private:
     using Reader = std::function<void(ZKPTaxProductService& self, const base::Value& reply)>;
+    // Answers the block with error 8 in a later main-queue turn, for a write refused before its request.
+    static void failWithoutRequest(Block block);
+    static void handleSavedTaxCodeReply(ZKPTaxProductService& self, const base::Value& reply);
     // Starts one request whose reply handler is `reader` (it runs for a reply that is not an error reply).
+    // An error reply is first logged with `errorReplyLog` (a "%@" format for the reply) when one is given.
     static void start(Block block, Reader reader, const std::string& url, const std::optional<base::Dictionary>& query,
-                      const std::optional<std::string>& payload, const std::optional<base::Dictionary>& headers);
+                      const std::optional<std::string>& payload, const std::optional<base::Dictionary>& headers,
+                      std::string_view errorReplyLog = {});
 };

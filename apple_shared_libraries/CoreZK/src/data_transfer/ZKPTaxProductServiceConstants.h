@@ -81,6 +81,10 @@ inline constexpr std::string_view ZKP_TAXPS_V1_PURCHASE_RATE_VALUE = "purchaseRa
 inline constexpr std::string_view ZKP_TAXPS_V1_SALES_RATE_VALUE = "salesRateValue";
 inline constexpr std::string_view ZKP_TAXPS_V1_SALES_TAX_RATES = "salesTaxRates";
 inline constexpr std::string_view ZKP_TAXPS_V1_SAVED_TAX_CODE = "savedTaxCode";
+inline constexpr std::string_view ZKP_TAXPS_V1_MARK_NEW_PANDS_TAXABLE = "markNewPandSTaxble";
+inline constexpr std::string_view ZKP_TAXPS_V1_MARK_NEW_CUSTOMERS_TAXABLE = "markNewCustomersTaxable";
+// Between the pieces of the US switch-on body and of the US edit's text body.
+inline constexpr std::string_view ZKP_TAXPS_V1_VALUE_STRING_SEPARATOR = "##Value-String-Separator##";
 
 // The company preference "DateFormat": the names of the display date formats.
 inline constexpr std::string_view ZKP_V3_YYYY_MM_DD_SLASH = "Year Month Date separated by a slash";
