@@ -93,8 +93,9 @@ std::optional<Time> timeAt(std::string_view s, std::size_t i, std::size_t& end) 
     return t;
 }
 
-constexpr std::array<std::string_view, 12> kMonths = {"january", "february", "march",     "april",   "may",      "june",
-                                                      "july",    "august",   "september", "october", "november", "december"};
+constexpr std::array<std::string_view, 12> kMonths = {"january",   "february", "march",    "april",
+                                                      "may",       "june",     "july",     "august",
+                                                      "september", "october",  "november", "december"};
 
 // An English month name, whole or cut to at least its first three letters ("Sept" too), optionally with
 // a full stop; its number and the position after it.
@@ -123,7 +124,8 @@ std::optional<std::int64_t> dayOfMonthAt(std::string_view s, std::size_t i, std:
     if (e + 1 < s.size() && base::isAsciiAlpha(s[e])) {
         const char a = base::toAsciiLower(s[e]);
         const char b = base::toAsciiLower(s[e + 1]);
-        if ((a == 's' && b == 't') || (a == 'n' && b == 'd') || (a == 'r' && b == 'd') || (a == 't' && b == 'h')) {
+        if ((a == 's' && b == 't') || (a == 'n' && b == 'd') || (a == 'r' && b == 'd') ||
+            (a == 't' && b == 'h')) {
             e += 2;
         }
     }
@@ -229,7 +231,8 @@ bool startsToken(std::string_view s, std::size_t i) {
     if (i == 0) return true;
     const char c = s[i - 1];
     if (base::isAsciiAlnum(c)) return false;
-    if ((c == '.' || c == ',' || c == '/' || c == ':' || c == '-') && i >= 2 && base::isAsciiDigit(s[i - 2])) {
+    if ((c == '.' || c == ',' || c == '/' || c == ':' || c == '-') && i >= 2 &&
+        base::isAsciiDigit(s[i - 2])) {
         return false;
     }
     return true;
@@ -277,15 +280,18 @@ std::optional<base::Date> ZKPDateDetector::firstDate(std::string_view text) {
         Time time{12, 0};
         std::size_t t = skipSpaces(text, end);
         if (t < text.size() && text[t] == 'T') ++t;
-        if (t + 2 < text.size() && base::toAsciiLower(text[t]) == 'a' && base::toAsciiLower(text[t + 1]) == 't' &&
-            text[t + 2] == ' ') {
+        if (t + 2 < text.size() && base::toAsciiLower(text[t]) == 'a' &&
+            base::toAsciiLower(text[t + 1]) == 't' && text[t + 2] == ' ') {
             t = skipSpaces(text, t + 2);
         }
         std::size_t timeEnd = 0;
         if (t > end) {
             if (const auto given = timeAt(text, t, timeEnd)) time = *given;
         }
-        if (auto found = moment({.year = year, .month = day->month, .day = day->day, .hour = time.hour,
+        if (auto found = moment({.year = year,
+                                 .month = day->month,
+                                 .day = day->day,
+                                 .hour = time.hour,
                                  .minute = time.minute})) {
             return found;
         }

@@ -73,12 +73,15 @@ bool ZKPExpenseNoteFeedNode::matchesFilterOrDate(std::string_view filter, Option
     if (purchase_) {
         // The last update time is a change time (its time of day was tried by the note match); the
         // transaction date is a held day.
-        if (date && (momentOnDay(purchase_->lastUpdateTime(), *date) || heldDayOnDay(purchase_->txnDate(), *date))) {
+        if (date &&
+            (momentOnDay(purchase_->lastUpdateTime(), *date) || heldDayOnDay(purchase_->txnDate(), *date))) {
             return true;
         }
         if (amountContains(purchase_->totalAmount(), filter)) return true;
-        if (purchase_->accountRef() && textContains(purchase_->accountRef()->localizedName(), filter)) return true;
-        if (purchase_->purchasedFrom() && textContains(purchase_->purchasedFrom()->name(), filter)) return true;
+        if (purchase_->accountRef() && textContains(purchase_->accountRef()->localizedName(), filter))
+            return true;
+        if (purchase_->purchasedFrom() && textContains(purchase_->purchasedFrom()->name(), filter))
+            return true;
     }
     return delegateMatches(filter);
 }

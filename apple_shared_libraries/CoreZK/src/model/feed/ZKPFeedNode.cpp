@@ -11,8 +11,8 @@
 #include "model/feed/ZKPDateDetector.h"
 #include "utilities/ZKPFormatterFactory.h"
 
-const base::Class& ZKPFeedNode::runtimeClass = base::ClassBuilder<ZKPFeedNode>::lazy(
-    "ZKPFeedNode", [](base::ClassBuilder<ZKPFeedNode>& c) {
+const base::Class& ZKPFeedNode::runtimeClass =
+    base::ClassBuilder<ZKPFeedNode>::lazy("ZKPFeedNode", [](base::ClassBuilder<ZKPFeedNode>& c) {
         c.property("isDeleted", &ZKPFeedNode::isDeleted_)
             .property("attachable", &ZKPFeedNode::attachable_)
             .property("fullInfoString", &ZKPFeedNode::fullInfoString_)
@@ -33,7 +33,8 @@ std::string withoutSeparator(std::string_view text, std::string_view separator) 
     std::string out;
     out.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, from)) {
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, from)) {
         out.append(text.substr(from, at - from));
         from = at + separator.size();
     }
@@ -103,8 +104,9 @@ void ZKPFeedNode::clearUserFields() {
 }
 
 std::string ZKPFeedNode::description() const {
-    return base::format("%@; dateCreated=%@; dateModified=%@; isNew=%@; fullInfoString=%@; fullDateString=%@; "
-                        "additionalSearchString=%@",
-                        base::Object::description(), optionalValue(dateCreated()), optionalValue(dateModified()),
-                        isNew() ? "YES" : "NO", fullInfoString_, fullDateString_, additionalSearchString_);
+    return base::format(
+        "%@; dateCreated=%@; dateModified=%@; isNew=%@; fullInfoString=%@; fullDateString=%@; "
+        "additionalSearchString=%@",
+        base::Object::description(), optionalValue(dateCreated()), optionalValue(dateModified()),
+        isNew() ? "YES" : "NO", fullInfoString_, fullDateString_, additionalSearchString_);
 }

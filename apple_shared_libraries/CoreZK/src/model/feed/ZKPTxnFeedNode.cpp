@@ -108,7 +108,9 @@ bool ZKPTxnFeedNode::isPaid() const { return balance_ && balance_->isZero(); }
 
 bool ZKPTxnFeedNode::isOverdue() const { return balance_ && *balance_ > base::Decimal() && numDaysDue() > 0; }
 
-bool ZKPTxnFeedNode::hasPayment() const { return totalAmount_ && balance_ && !(*totalAmount_ - *balance_).isZero(); }
+bool ZKPTxnFeedNode::hasPayment() const {
+    return totalAmount_ && balance_ && !(*totalAmount_ - *balance_).isZero();
+}
 
 const base::Class* ZKPTxnFeedNode::classForTransaction() const {
     const TypeEntry* entry = typeEntry(txnType_);
@@ -183,8 +185,9 @@ const base::Calendar& ZKPTxnFeedNode::currentCalendar() {
 }
 
 std::string ZKPTxnFeedNode::description() const {
-    return base::format("%@; txnType=%@; txnId=%@; txnNumber=%@; contactId=%@; contactType=%@; totalAmount=%@; "
-                        "txnDate=%@; eInvoiceStatus=%@",
-                        ZKPFeedNode::description(), txnType_, txnId_, txnNumber_, contactId_, contactType_,
-                        totalAmount_, optionalValue(txnDate_), eInvoiceStatus_);
+    return base::format(
+        "%@; txnType=%@; txnId=%@; txnNumber=%@; contactId=%@; contactType=%@; totalAmount=%@; "
+        "txnDate=%@; eInvoiceStatus=%@",
+        ZKPFeedNode::description(), txnType_, txnId_, txnNumber_, contactId_, contactType_, totalAmount_,
+        optionalValue(txnDate_), eInvoiceStatus_);
 }
