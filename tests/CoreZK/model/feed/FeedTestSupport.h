@@ -27,11 +27,15 @@ inline base::Date heldDay(std::int64_t daysFromToday) {
 inline base::Date localMoment(std::int64_t daysFromToday, std::int64_t hour, std::int64_t minute) {
     const base::Calendar& calendar = sharedCurrentCalendar();
     const base::DateComponents today = calendar.components(base::Clock::now());
-    return *calendar.dateFromComponents(
-        {.year = today.year, .month = today.month, .day = *today.day + daysFromToday, .hour = hour, .minute = minute});
+    return *calendar.dateFromComponents({.year = today.year,
+                                         .month = today.month,
+                                         .day = *today.day + daysFromToday,
+                                         .hour = hour,
+                                         .minute = minute});
 }
 
-inline std::shared_ptr<ZKPTxnFeedNode> txnNode(const char* type, std::optional<base::Decimal> balance = std::nullopt,
+inline std::shared_ptr<ZKPTxnFeedNode> txnNode(const char* type,
+                                               std::optional<base::Decimal> balance = std::nullopt,
                                                std::optional<base::Date> due = std::nullopt) {
     auto node = std::make_shared<ZKPTxnFeedNode>();
     node->setTxnType(std::string(type));

@@ -1,18 +1,17 @@
-#include "model/feed/ZKPDateDetector.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "CoreZK/model/feed/FeedTestSupport.h"
+#include "model/feed/ZKPDateDetector.h"
 
 namespace {
 
 using feedtest::FeedTest;
 
-std::optional<base::Date> local(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour = 12,
-                                std::int64_t minute = 0) {
+std::optional<base::Date> local(std::int64_t year, std::int64_t month, std::int64_t day,
+                                std::int64_t hour = 12, std::int64_t minute = 0) {
     return sharedCurrentCalendar().dateFromComponents(
         {.year = year, .month = month, .day = day, .hour = hour, .minute = minute});
 }

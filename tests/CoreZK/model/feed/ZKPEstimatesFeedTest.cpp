@@ -1,11 +1,10 @@
-#include "model/feed/ZKPEstimatesFeed.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "CoreZK/model/feed/FeedTestSupport.h"
 #include "model/attachables/ZKPAttachable.h"
+#include "model/feed/ZKPEstimatesFeed.h"
 #include "model/feed/ZKPNotesFeed.h"
 #include "model/feed/ZKPSalesReceiptsFeed.h"
 
@@ -21,8 +20,9 @@ TEST_F(ZKPEstimatesFeedTest, FilesByTheExactStatus) {
         std::optional<std::string> status;
         std::size_t pending, accepted, closed, rejected;
     } cases[] = {
-        {"Pending", 1, 0, 0, 0}, {"Accepted", 0, 1, 0, 0}, {"Closed", 0, 0, 1, 0}, {"Rejected", 0, 0, 0, 1},
-        {"pending", 0, 0, 0, 0}, {"Converted", 0, 0, 0, 0}, {std::nullopt, 0, 0, 0, 0},
+        {"Pending", 1, 0, 0, 0},    {"Accepted", 0, 1, 0, 0}, {"Closed", 0, 0, 1, 0},
+        {"Rejected", 0, 0, 0, 1},   {"pending", 0, 0, 0, 0},  {"Converted", 0, 0, 0, 0},
+        {std::nullopt, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         ZKPEstimatesFeed feed;

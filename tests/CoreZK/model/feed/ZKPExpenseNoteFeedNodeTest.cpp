@@ -1,5 +1,3 @@
-#include "model/feed/ZKPExpenseNoteFeedNode.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +10,7 @@
 #include "model/accounting/ZKPPurchase.h"
 #include "model/accounting/ZKPPurchaseLineItem.h"
 #include "model/accounting/ZKPVendor.h"
+#include "model/feed/ZKPExpenseNoteFeedNode.h"
 
 namespace {
 
@@ -37,8 +36,9 @@ class ZKPExpenseNoteFeedNodeTest : public FeedTest {};
 
 TEST_F(ZKPExpenseNoteFeedNodeTest, CustomersAndSubtotalsOfTheBilledLines) {
     auto purchase = std::make_shared<ZKPPurchase>();
-    purchase->setLineItems({line(customer("A"), "10.00"), line(customer("B"), "5.00"), line(customer("B"), "-5.00"),
-                            line(customer(nullptr), "7.00"), line(nullptr, "3.00")});
+    purchase->setLineItems({line(customer("A"), "10.00"), line(customer("B"), "5.00"),
+                            line(customer("B"), "-5.00"), line(customer(nullptr), "7.00"),
+                            line(nullptr, "3.00")});
     ZKPExpenseNoteFeedNode node;
     node.setPurchase(purchase);
     node.update();

@@ -1,5 +1,3 @@
-#include "model/feed/ZKPFeedNode.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,6 +7,7 @@
 #include "model/attachables/ZKPAttachable.h"
 #include "model/feed/ZKLFeedActivityNode.h"
 #include "model/feed/ZKPCompanyFeedNode.h"
+#include "model/feed/ZKPFeedNode.h"
 
 namespace {
 
@@ -108,7 +107,8 @@ TEST_F(ZKPFeedNodeTest, ActivityNodesMatchEverythingAndCompanyNodesTheirTexts) {
     EXPECT_FALSE(company.matchesFilterOrDate("created", base::Date(200)));
     EXPECT_EQ(company.className(), "ZKPCompanyFeedNode");
     EXPECT_TRUE(company.description().ends_with("; status=1")) << company.description();
-    EXPECT_NE(company.description().find("isNew=NO; fullInfoString=Company information changed"), std::string::npos);
+    EXPECT_NE(company.description().find("isNew=NO; fullInfoString=Company information changed"),
+              std::string::npos);
 }
 
 }  // namespace

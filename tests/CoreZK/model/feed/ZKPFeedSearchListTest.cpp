@@ -1,5 +1,3 @@
-#include "model/feed/ZKPFeedSearchList.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "CoreZK/model/feed/FeedTestSupport.h"
+#include "model/feed/ZKPFeedSearchList.h"
 
 namespace {
 

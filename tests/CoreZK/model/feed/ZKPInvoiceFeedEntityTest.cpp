@@ -1,10 +1,9 @@
-#include "model/feed/ZKPInvoiceFeedEntity.h"
-
 #include <gtest/gtest.h>
 
 #include "base/Class.h"
 #include "base/Decimal.h"
 #include "model/feed/ZKPEstimateFeedEntity.h"
+#include "model/feed/ZKPInvoiceFeedEntity.h"
 #include "model/feed/ZKPNoteFeedEntity.h"
 
 namespace {
@@ -21,7 +20,8 @@ TEST(ZKPInvoiceFeedEntityTest, HoldsValuesAndComputesNothing) {
     EXPECT_EQ(invoice.numDaysDue(), 4);
     EXPECT_EQ(invoice.className(), "ZKPInvoiceFeedEntity");
     EXPECT_TRUE(invoice.objectClass()->isSubclassOf(*base::Class::named("ZKPTxnFeedEntity")));
-    EXPECT_TRUE(base::Class::named("ZKPTxnFeedEntity")->isSubclassOf(*base::Class::named("ZKPFeedEntityBase")));
+    EXPECT_TRUE(
+        base::Class::named("ZKPTxnFeedEntity")->isSubclassOf(*base::Class::named("ZKPFeedEntityBase")));
     ZKPEstimateFeedEntity estimate;
     estimate.setStatus(std::string("Pending"));
     EXPECT_EQ(estimate.status(), "Pending");

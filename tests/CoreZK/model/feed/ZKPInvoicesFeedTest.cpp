@@ -1,11 +1,10 @@
-#include "model/feed/ZKPInvoicesFeed.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "CoreZK/model/feed/FeedTestSupport.h"
+#include "model/feed/ZKPInvoicesFeed.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "model/feed/ZKPNeedsAttentionFeed.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "CoreZK/model/feed/FeedTestSupport.h"
+#include "model/feed/ZKPNeedsAttentionFeed.h"
 
 namespace {
 
@@ -15,7 +14,8 @@ using feedtest::FeedTest;
 using feedtest::heldDay;
 using feedtest::txnNode;
 
-std::shared_ptr<ZKPTxnFeedNode> estimate(std::optional<std::string> status, std::optional<base::Date> expiry) {
+std::shared_ptr<ZKPTxnFeedNode> estimate(std::optional<std::string> status,
+                                         std::optional<base::Date> expiry) {
     auto node = txnNode("Estimate");
     node->setStatus(std::move(status));
     node->setExpirationDate(expiry);
@@ -106,7 +106,8 @@ TEST_F(ZKPNeedsAttentionFeedTest, SortsByOneKeyStablyWithUndatedEntriesLast) {
     const struct {
         const char* number;
         std::int64_t dueInDays;
-    } invoices[] = {{"I-5", -5}, {"I-1", -1}, {"I-9", -9}, {"I-1b", -1}, {"U-7", 7}, {"U-2", 2}, {"U-12", 12}};
+    } invoices[] = {{"I-5", -5}, {"I-1", -1}, {"I-9", -9}, {"I-1b", -1},
+                    {"U-7", 7},  {"U-2", 2},  {"U-12", 12}};
     for (const auto& i : invoices) {
         auto node = txnNode("Invoice", dec("10"), heldDay(i.dueInDays));
         node->setTxnNumber(std::string(i.number));

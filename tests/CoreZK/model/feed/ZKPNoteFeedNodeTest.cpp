@@ -1,5 +1,3 @@
-#include "model/feed/ZKPNoteFeedNode.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "CoreZK/model/feed/FeedTestSupport.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/attachables/ZKPAttachable.h"
+#include "model/feed/ZKPNoteFeedNode.h"
 
 namespace {
 

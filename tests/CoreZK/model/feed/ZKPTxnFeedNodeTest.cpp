@@ -1,5 +1,3 @@
-#include "model/feed/ZKPTxnFeedNode.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
 #include "model/accounting/ZKPEstimate.h"
 #include "model/accounting/ZKPInvoice.h"
+#include "model/feed/ZKPTxnFeedNode.h"
 
 namespace {
 
@@ -28,8 +27,8 @@ TEST_F(ZKPTxnFeedNodeTest, TotalTypedWithoutThousandsSeparatorMatchesTheFormatte
     const struct {
         const char* filter;
         bool matches;
-    } cases[] = {{"1234.50", true}, {"$1,234.50", true}, {"1,234", true}, {"INV", true},
-                 {"1 234", false},  {"4321", false}};
+    } cases[] = {{"1234.50", true}, {"$1,234.50", true}, {"1,234", true},
+                 {"INV", true},     {"1 234", false},    {"4321", false}};
     for (const auto& c : cases) EXPECT_EQ(node->matchesFilter(c.filter), c.matches) << c.filter;
     // Without a total the zero amount's text is searched.
     EXPECT_TRUE(txnNode("Invoice")->matchesFilter("$0.00"));
@@ -151,9 +150,12 @@ TEST_F(ZKPTxnFeedNodeTest, MoneyStates) {
         bool overdue;
         bool payment;
     } cases[] = {
-        {dec("100"), dec("0"), -3, true, false, true},      {dec("100"), dec("-5"), -3, false, false, true},
-        {dec("100"), dec("100"), -3, false, true, false},   {dec("100"), dec("40"), 0, false, false, true},
-        {dec("100"), std::nullopt, -3, false, false, false}, {std::nullopt, dec("10"), 2, false, false, false},
+        {dec("100"), dec("0"), -3, true, false, true},
+        {dec("100"), dec("-5"), -3, false, false, true},
+        {dec("100"), dec("100"), -3, false, true, false},
+        {dec("100"), dec("40"), 0, false, false, true},
+        {dec("100"), std::nullopt, -3, false, false, false},
+        {std::nullopt, dec("10"), 2, false, false, false},
     };
     for (const auto& c : cases) {
         auto node = txnNode("Invoice", c.balance, heldDay(c.dueInDays));
