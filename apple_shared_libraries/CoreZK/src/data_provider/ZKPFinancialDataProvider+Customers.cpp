@@ -54,6 +54,28 @@ constexpr std::string_view kNotDeleted = "(deleted IS NULL OR deleted!=1)";
 constexpr std::string_view kContactAddressColumns =
     "line1, line2, line3, line4, line5, city, state, zip, country, type, geoCode";
 
+const std::vector<std::string>& customerColumns() {
+    static const std::vector<std::string> columns = {
+        "internalId", "externalId", "createTime", "lastUpdateTime", "syncToken", "openBalance", "creditLimit",
+        "name", "lastName", "contactName", "firstName", "currencyCode", "companyName", "salesTaxCodeId",
+        "salesTaxId", "termsId", "active", "note", "parentCustomerId", "parentCustomerName", "topLevelCustomerId",
+        "topLevelCustomerName", "billWithParent", "deleted"};
+    return columns;
+}
+
+// The ORDER BY of the descriptors that name a customer column or one of the queries' aliases; any other
+// key is left out, so that no caller's text reaches the statement.
+std::string customerOrderBy(const std::vector<ZKPSortDescriptor>& sortDescriptors, bool qualified) {
+    return ZKPQueryDescriptor::getOrderByString(ZKPQueryDescriptor::columnSortDescriptors(
+        sortDescriptors,
+        {.table = "customer_table",
+         .columns = customerColumns(),
+         .noun = "customer",
+         .qualified = qualified,
+         .passThrough = {"customerInternalId", "customerExternalId", "customerName", "customerOpenBalance",
+                         "customerCompanyName", "customerDeleted", "totalOverdueBalance"}}));
+}
+
 base::Value bound(const std::optional<std::string>& text) { return text ? base::Value(*text) : base::Value(); }
 
 base::Decimal balanceOf(const std::optional<base::Decimal>& balance) { return balance.value_or(base::Decimal()); }
@@ -385,7 +407,7 @@ std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> Provider::getAllCustome
         "lastName, openBalance AS customerOpenBalance, companyName AS customerCompanyName, note, parentCustomerId, "
         "parentCustomerName, topLevelCustomerId, topLevelCustomerName, billWithParent, deleted AS customerDeleted "
         "FROM customer_table WHERE active=1 AND %@ %@",
-        std::string(kNotDeleted), ZKPQueryDescriptor::getOrderByString(sortDescriptors)));
+        std::string(kNotDeleted), customerOrderBy(sortDescriptors, false)));
     timer->logLapWithDescription(std::string("Querying customers from DB"), true);
     if (!rs) return out;
 
@@ -481,7 +503,7 @@ CustomerList customersWithInvoices(const Provider& provider, ZKPDBManager* db, b
         "AND invoice_table.status NOT LIKE 'Pending' AND customer_table.active=1 AND invoice_table.dueDate %@ ? "
         "GROUP BY customer_table.internalId %@",
         std::string(overdue ? ", ZKP_financial_sum(invoice_table.balance) AS totalOverdueBalance" : ""),
-        std::string(overdue ? "<" : ">="), ZKPQueryDescriptor::getOrderByString(sortDescriptors));
+        std::string(overdue ? "<" : ">="), customerOrderBy(sortDescriptors, true));
     // Due dates are held days: today is compared as a day too.
     const base::Date today = sameDayNoonUTC(base::Clock::now());
     auto rs = db->executeSQLQuery(sql, {base::Value(today)});
