@@ -484,6 +484,12 @@ void State::successfulTransactionMatchesCleared(const TransactionList& transacti
 
 std::shared_ptr<base::Object> State::copy() const {
     auto made = std::make_shared<State>();
+    copyInto(*made);
+    return made;
+}
+
+void State::copyInto(State& target) const {
+    State* const made = &target;
     made->versionNumber_ = versionNumber_;
     made->account_ = account_ ? std::dynamic_pointer_cast<ZKPDTXAccount>(account_->copy()) : nullptr;
 
@@ -535,7 +541,6 @@ std::shared_ptr<base::Object> State::copy() const {
     made->sortingMethod_ = sortingMethod_;
     made->dirty_ = dirty_;
     made->recognizedTransactionCount_ = recognizedTransactionCount_;
-    return made;
 }
 
 std::string State::description() const {

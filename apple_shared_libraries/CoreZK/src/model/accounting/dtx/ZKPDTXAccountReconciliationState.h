@@ -177,6 +177,10 @@ public:
     std::string description() const override;
     std::string debugDescription() const;
 
+protected:
+    // Fills a fresh state (of this class or a subclass) as copy() describes.
+    void copyInto(ZKPDTXAccountReconciliationState& made) const;
+
 private:
     // The view's entries, groups included, in order.
     TransactionList viewEntries() const;
