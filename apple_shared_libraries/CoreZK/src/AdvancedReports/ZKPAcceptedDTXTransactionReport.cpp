@@ -11,6 +11,8 @@
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
 #include "base/OperationQueue.h"
+#include "base/Thread.h"
+#include "data_provider/ZKPDBManager.h"
 #include "data_provider/data_accessor/ZKPDTXDataManager.h"
 #include "data_provider/data_accessor/ZKPDTXDataManagerNotification.h"
 #include "data_provider/data_accessor/ZKPNameEntityDA.h"
@@ -171,7 +173,15 @@ std::shared_ptr<DataSource> Report::getAcceptedTransactionsFromReconciliationNot
             if (accepted)
                 for (const auto& ref : accepted->matchedTransactions())
                     if (ref) matched.push_back(ref);
-        ZKPNameEntityDA::getNameEntitiesFromTransactions(matched);
+        // The background connection belongs to the database's queue: off the main thread the lookup runs there.
+        if (base::Thread::isMainThread()) {
+            ZKPNameEntityDA::getNameEntitiesFromTransactions(matched);
+        } else if (const auto db = ZKPDBManager::sharedInstance()) {
+            (void)db->executeSyncOnBackgroundQueue([&matched](base::Operation&) {  // nothing to answer
+                ZKPNameEntityDA::getNameEntitiesFromTransactions(matched);
+                return base::Value();
+            });
+        }
         dataSource->setReconciliationState(state);
         break;
     }

@@ -355,3 +355,18 @@ TEST(DTXAccountReconciliationStateTest, ExpandedGroupsStayExpandedWhenTheViewIsR
     EXPECT_TRUE(group->isExpanded());
     EXPECT_NE(state->description().find("#ZKPDTXAccountReconciliationState: [account="), std::string::npos);
 }
+
+TEST(DTXAccountReconciliationStateTest, AMoveLeavesAViewHandedOutAndClearsAStaleOne) {
+    auto state = stateWith({txn("a"), txn("b")});
+    state->applyUnacceptedTransactionsSortingMethod(1);
+    const auto held = state->unacceptedGroupedTransactions();
+    state->moveTransactionsFromUnacceptedToPending({txn("a")}, true);
+    EXPECT_EQ(text(held), "0: a b") << "a view already handed out does not change";
+    EXPECT_EQ(text(state->unacceptedGroupedTransactions()), "0: b");
+
+    // A new list of equal records leaves the view holding the old ones until the next apply.
+    state->setUnacceptedTransactions({txn("b"), txn("c")});
+    state->moveTransactionsFromUnacceptedToPending({txn("b")}, true);
+    EXPECT_EQ(state->unacceptedGroupedTransactions()->countAllSections(), 0u) << "the old b goes by equality";
+    EXPECT_EQ(ids(state->unacceptedTransactions()), std::vector<std::string>{"c"});
+}

@@ -1,7 +1,10 @@
 #include "model/accounting/dtx/ZKPDTXAccountReconciliationState.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -17,6 +20,7 @@
 #include "model/accounting/dtx/ZKPDTXTransactionGroup.h"
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 #include "utilities/TAVRGroupedArray/TAVRMutableGroupedArray.h"
+#include "utilities/TAVRGroupedArray/TAVRMutableGroupedArraySectionContainer.h"
 
 using State = ZKPDTXAccountReconciliationState;
 using Txn = ZKPDTXTransaction;
@@ -40,11 +44,83 @@ struct ObjectEqual {
 };
 template <class T>
 using ObjectSet = std::unordered_set<std::shared_ptr<T>, ObjectHash<T>, ObjectEqual<T>>;
-using RecordSet = ObjectSet<Txn>;
+
+// The records' own equality and hash (same class and unique identifier), read without copying the
+// identifier of a plain record (the group is the one kind of record besides the plain one).
+bool plainRecord(const Txn& t) { return !t.isGroup(); }
+struct RecordHash {
+    std::size_t operator()(const TransactionPtr& t) const {
+        if (!t) return 0;
+        if (!plainRecord(*t)) return t->hash();
+        const auto& id = t->entityId();
+        return std::hash<std::string_view>{}(id ? std::string_view(*id) : std::string_view());
+    }
+};
+struct RecordEqual {
+    bool operator()(const TransactionPtr& a, const TransactionPtr& b) const {
+        if (a == b) return true;
+        if (!a || !b) return false;
+        if (plainRecord(*a) && plainRecord(*b)) {
+            const auto& x = a->entityId();
+            const auto& y = b->entityId();
+            return (x ? std::string_view(*x) : std::string_view()) == (y ? std::string_view(*y) : std::string_view());
+        }
+        return a->isEqual(*b);
+    }
+};
+using RecordSet = std::unordered_set<TransactionPtr, RecordHash, RecordEqual>;
+
+// A set of object addresses, open addressing: the view pass looks up every entry of the view.
+class AddressSet {
+public:
+    explicit AddressSet(std::size_t expected) {
+        std::size_t capacity = 16;
+        while (capacity < expected * 2) capacity *= 2;
+        slots_.assign(capacity, nullptr);
+        mask_ = capacity - 1;
+    }
+    void insert(const void* address) {
+        if (!address) return;
+        for (std::size_t i = slot(address);; i = (i + 1) & mask_) {
+            if (slots_[i] == address) return;
+            if (!slots_[i]) {
+                slots_[i] = address;
+                ++count_;
+                break;
+            }
+        }
+        if (count_ * 2 > slots_.size()) grow();
+    }
+    bool contains(const void* address) const {
+        if (!address) return false;
+        for (std::size_t i = slot(address);; i = (i + 1) & mask_) {
+            if (slots_[i] == address) return true;
+            if (!slots_[i]) return false;
+        }
+    }
+
+private:
+    std::size_t slot(const void* address) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(address) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    }
+    void grow() {
+        std::vector<const void*> old = std::move(slots_);
+        slots_.assign(old.size() * 2, nullptr);
+        mask_ = slots_.size() - 1;
+        count_ = 0;
+        for (const void* address : old)
+            if (address) insert(address);
+    }
+    std::vector<const void*> slots_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
 
 RecordSet setOf(const TransactionList& list) {
-    RecordSet set(list.begin(), list.end());
-    set.erase(nullptr);
+    RecordSet set;
+    set.reserve(list.size());
+    for (const auto& t : list)
+        if (t) set.insert(t);
     return set;
 }
 
@@ -56,17 +132,29 @@ struct Movable {
     TransactionList kept;
 };
 
-Movable movableSet(const TransactionList& requested, const TransactionList& origin, const TransactionList& destination) {
+// The origin is taken over: its records move into the two parts. Of equal origin records only the first
+// may join the destination.
+Movable movableSet(const TransactionList& requested, TransactionList origin, const TransactionList& destination) {
     Movable made;
     if (requested.empty()) {
-        made.kept = origin;
+        made.kept = std::move(origin);
         return made;
     }
-    const RecordSet wanted = setOf(requested);
-    for (const auto& record : origin) (record && wanted.contains(record) ? made.moving : made.kept).push_back(record);
-    RecordSet there = setOf(destination);
-    for (const auto& record : made.moving)
-        if (there.insert(record).second) made.joining.push_back(record);
+    std::unordered_map<TransactionPtr, bool, RecordHash, RecordEqual> wanted;  // record -> one has moved
+    wanted.reserve(requested.size());
+    for (const auto& t : requested)
+        if (t) wanted.emplace(t, false);
+    const RecordSet there = setOf(destination);
+    made.kept.reserve(origin.size());
+    for (auto& record : origin) {
+        const auto found = record ? wanted.find(record) : wanted.end();
+        if (found == wanted.end()) {
+            made.kept.push_back(std::move(record));
+            continue;
+        }
+        if (!std::exchange(found->second, true) && !there.contains(record)) made.joining.push_back(record);
+        made.moving.push_back(std::move(record));
+    }
     return made;
 }
 
@@ -89,6 +177,7 @@ TransactionList matchAccepts(const TransactionList& list) {
 Refs matchedOf(const TransactionList& list) {
     Refs out;
     ObjectSet<ZKPDTXLinkedTransactionRef> seen;
+    seen.reserve(list.size());
     for (const auto& t : list)
         for (const auto& ref : t->matchedTransactions())
             if (ref && seen.insert(ref).second) out.push_back(ref);
@@ -229,6 +318,7 @@ void State::setUnacceptedTransactions(TransactionList transactions) {
     unacceptedTransactions_ = std::move(transactions);
     recognizedTransactionCount_ = recognizedIn(unacceptedTransactions_);
     dirty_ = true;
+    viewHoldsListRecords_ = false;
     followUnmatchedCount();
 }
 
@@ -272,6 +362,7 @@ void State::sortUnacceptedTransactions() {
         });
     }
     view_ = built;
+    viewHoldsListRecords_ = true;
 }
 
 std::shared_ptr<TAVRMutableGroupedArray> State::getUnacceptedTransactionsFilteredBy(std::int64_t filteringMethod,
@@ -337,7 +428,7 @@ void State::computeNextTransaction(const TransactionPtr& moved) {
 
 void State::moveTransactionsFromUnacceptedToPending(const TransactionList& transactions, bool destinationIsAccepted) {
     incrementVersionNumber();
-    Movable set = movableSet(transactions, unacceptedTransactions_, pendingTransactions_);
+    Movable set = movableSet(transactions, std::move(unacceptedTransactions_), pendingTransactions_);
     for (const auto& t : set.moving) {
         t->indicateOriginUnaccepted();
         t->setDestinationState(destinationIsAccepted ? Txn::Accepted : Txn::Excluded);
@@ -348,30 +439,61 @@ void State::moveTransactionsFromUnacceptedToPending(const TransactionList& trans
     recognizedTransactionCount_ = recognizedTransactionCount_ > leaving ? recognizedTransactionCount_ - leaving : 0;
     followUnmatchedCount();
     if (view_ && !set.moving.empty()) {
-        // Only groups of this view count as parents: a record's link may be stale.
-        std::unordered_set<const Group*> viewGroups;
-        for (const auto& entry : viewEntries())
-            if (const auto group = std::dynamic_pointer_cast<Group>(entry)) viewGroups.insert(group.get());
-        RecordSet singles;
-        std::unordered_set<const Group*> emptied;
+        RecordSet singles;  // by equality, for a view that may hold stale records
+        AddressSet leaving(set.moving.size());  // by identity
+        std::unordered_set<const Group*> viewGroups;  // a record's link may be stale: only these count
+        bool groupsLooked = false;
         for (const auto& t : set.moving) {
             const auto parent = t->parentTransactionGroup();
+            if (parent && !groupsLooked) {
+                groupsLooked = true;
+                view_->enumerateObjectsUsingBlock([&](const base::Value& object, const base::IndexPath&, bool&) {
+                    if (const auto group = object.asObjectOf<Group>()) viewGroups.insert(group.get());
+                });
+            }
             if (t->isGroup() || !parent || !viewGroups.contains(parent.get())) {
-                singles.insert(t);
+                if (viewHoldsListRecords_)
+                    leaving.insert(t.get());
+                else
+                    singles.insert(t);
                 continue;
             }
             parent->removeTransaction(t);
-            if (parent->transactions().empty()) emptied.insert(parent.get());
+            if (parent->transactions().empty()) leaving.insert(static_cast<const base::Object*>(parent.get()));
         }
-        auto view = std::dynamic_pointer_cast<TAVRMutableGroupedArray>(view_->mutableCopy());
-        view->filterUsingSectionPredicate(nullptr, [&](const base::Value& object) {
+        // What leaves the view: by identity while the view holds the list's own records, else by equality;
+        // emptied groups by identity.
+        const auto stays = [&](const base::Value& object) {
+            const base::Object* entry = object.objectPointer();
+            if (leaving.contains(entry)) return false;
+            if (viewHoldsListRecords_ || !entry) return true;
             const auto t = object.asObjectOf<Txn>();
-            if (!t) return true;
-            if (const auto group = std::dynamic_pointer_cast<Group>(t); group && emptied.contains(group.get()))
-                return false;
-            return !singles.contains(t);
-        });
-        view_ = std::dynamic_pointer_cast<TAVRGroupedArray>(view->copy());
+            return !t || !singles.contains(t);
+        };
+        // In place when nobody else holds the view, else into a new one; sections left empty go.
+        auto owned = std::dynamic_pointer_cast<TAVRMutableGroupedArray>(view_);
+        if (owned && view_.use_count() == 2) {
+            auto& containers = owned->mutableSectionContainers();
+            for (auto& container : containers)
+                std::erase_if(static_cast<TAVRMutableGroupedArraySectionContainer&>(*container).mutableObjects(),
+                              [&](const base::Value& object) { return !stays(object); });
+            std::erase_if(containers, [](const auto& container) { return container->count() == 0; });
+        } else {
+            std::vector<TAVRSectionContainerRef> containers;
+            for (std::uint64_t section = 0; section < view_->countAllSections(); ++section) {
+                base::Array kept;
+                kept.reserve(view_->countObjectsInSectionAtIndex(section));
+                view_->enumerateObjectsInSectionAtIndex(section, [&](const base::Value& object, const base::IndexPath&, bool&) {
+                    if (stays(object)) kept.push_back(object);
+                });
+                if (!kept.empty())
+                    containers.push_back(std::make_shared<TAVRMutableGroupedArraySectionContainer>(
+                        view_->sectionAtIndex(section), std::move(kept)));
+            }
+            auto view = TAVRMutableGroupedArray::groupedArray();
+            view->setMutableSectionContainers(std::move(containers));
+            view_ = std::move(view);
+        }
     }
     append(pendingTransactions_, set.joining);
     dirty_ = true;
@@ -379,7 +501,7 @@ void State::moveTransactionsFromUnacceptedToPending(const TransactionList& trans
 
 void State::moveTransactionsFromAcceptedToPending(const TransactionList& transactions) {
     incrementVersionNumber();
-    Movable set = movableSet(transactions, acceptedTransactions_, pendingTransactions_);
+    Movable set = movableSet(transactions, std::move(acceptedTransactions_), pendingTransactions_);
     for (const auto& t : set.moving) {
         t->indicateOriginAccepted();
         t->indicateDestinationUnaccepted();
@@ -390,7 +512,7 @@ void State::moveTransactionsFromAcceptedToPending(const TransactionList& transac
 
 void State::moveTransactionsFromExcludedToPending(const TransactionList& transactions) {
     incrementVersionNumber();
-    Movable set = movableSet(transactions, excludedTransactions_, pendingTransactions_);
+    Movable set = movableSet(transactions, std::move(excludedTransactions_), pendingTransactions_);
     for (const auto& t : set.moving) {
         t->indicateOriginExcluded();
         t->indicateDestinationUnaccepted();
@@ -401,10 +523,11 @@ void State::moveTransactionsFromExcludedToPending(const TransactionList& transac
 
 void State::moveTransactionsFromPendingToUnaccepted(const TransactionList& transactions) {
     incrementVersionNumber();
-    Movable set = movableSet(transactions, pendingTransactions_, unacceptedTransactions_);
+    Movable set = movableSet(transactions, std::move(pendingTransactions_), unacceptedTransactions_);
     pendingTransactions_ = std::move(set.kept);
     append(unacceptedTransactions_, set.joining);
     recognizedTransactionCount_ += recognizedIn(set.joining);
+    viewHoldsListRecords_ = false;  // until the rebuild below
     followUnmatchedCount();
     sortUnacceptedTransactions();
 }
@@ -412,7 +535,7 @@ void State::moveTransactionsFromPendingToUnaccepted(const TransactionList& trans
 void State::moveTransactionsFromPendingToAccepted(const TransactionList& transactions) {
     incrementVersionNumber();
     if (transactions.empty()) return;
-    Movable set = movableSet(transactions, pendingTransactions_, acceptedTransactions_);
+    Movable set = movableSet(transactions, std::move(pendingTransactions_), acceptedTransactions_);
     pendingTransactions_ = std::move(set.kept);
     append(acceptedTransactions_, set.joining);
 }
@@ -420,7 +543,7 @@ void State::moveTransactionsFromPendingToAccepted(const TransactionList& transac
 void State::moveTransactionsFromPendingToExcluded(const TransactionList& transactions) {
     incrementVersionNumber();
     if (transactions.empty()) return;
-    Movable set = movableSet(transactions, pendingTransactions_, excludedTransactions_);
+    Movable set = movableSet(transactions, std::move(pendingTransactions_), excludedTransactions_);
     pendingTransactions_ = std::move(set.kept);
     append(excludedTransactions_, set.joining);
 }
@@ -524,7 +647,7 @@ void State::copyInto(State& target) const {
             }
             if (!objects.empty()) view->addObjectsFromArray(objects, view_->sectionAtIndex(s));
         }
-        made->view_ = std::dynamic_pointer_cast<TAVRGroupedArray>(view->copy());
+        made->view_ = std::move(view);
     }
     const auto copyList = [&copyOf](const TransactionList& list) {
         TransactionList out;
@@ -541,6 +664,7 @@ void State::copyInto(State& target) const {
     made->sortingMethod_ = sortingMethod_;
     made->dirty_ = dirty_;
     made->recognizedTransactionCount_ = recognizedTransactionCount_;
+    made->viewHoldsListRecords_ = viewHoldsListRecords_;
 }
 
 std::string State::description() const {

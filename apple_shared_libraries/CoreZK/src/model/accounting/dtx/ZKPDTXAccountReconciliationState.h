@@ -203,4 +203,6 @@ private:
     TransactionPtr nextTransaction_;
     std::uint64_t nextTransactionIndex_ = 0;
     bool dirty_ = false;
+    // The view's single entries and group members are the for-review list's own records (not stale ones).
+    bool viewHoldsListRecords_ = false;
 };
