@@ -4,8 +4,9 @@
 
 #include <memory>
 
-#include "CoreZK/model/accounting/dtx/ZKPDTXReviewModelFake.h"
+#include "base/Class.h"
 #include "error_handling/ZKPError.h"
+#include "model/accounting/dtx/ZKPDTXAccountReconciliationState.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(DTXDataManagerNotificationTest, EachMakerSetsOnlyItsOwnField) {
     expectEmptyBesides(*withStates, true, false, false);
     EXPECT_TRUE(withStates->states()->empty());
 
-    auto state = std::make_shared<dtxfake::FakeState>();
+    auto state = std::make_shared<ZKPDTXAccountReconciliationState>();
     auto withState = Notification::notificationWithState(state);
     expectEmptyBesides(*withState, false, true, false);
     EXPECT_EQ(withState->state(), state);

@@ -195,7 +195,11 @@ TEST_F(DTXReviewActionsTest, SubgroupRowsOnlyWhenEveryMovedTransactionIsInOneVis
 
 TEST_F(DTXReviewActionsTest, AFailedMoveBackIntoAGroupReportsItsMemberRows) {
     auto state = stateWith({txn("11"), txn("12"), txn("13")});
-    onQueue([&] { state->groups = {{"11", "12"}}; });
+    onQueue([&] {
+        // By description, 11 and 12 (no description, money out) share a group.
+        state->unacceptedTransactions()[2]->setTxnDescription(std::string("Other"));
+        state->applyUnacceptedTransactionsSortingMethod(3);
+    });
     bankFeed->setReply("olbtransactions/exclude", BankFeedService::json(R"({"failure":[{"vavTxnId":"12"}]})"));
     onQueue([] { Helper::sharedInstance()->excludeDTXTransactions({txn("12")}, std::string("a1")); });
     waitForNotifications(2);

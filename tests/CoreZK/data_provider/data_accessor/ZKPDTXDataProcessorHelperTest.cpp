@@ -366,8 +366,9 @@ TEST_F(DTXDataProcessorHelperTest, FilteringWithTheMethodInForceStillPosts) {
         Helper::sharedInstance()->applyUnacceptedTransactionsFilteringMethod(3, 2, std::string("a1"));
     });
     auto state = internal("a1");
-    EXPECT_EQ(state->regroupings, 2) << "the state alone decides to sort again";
-    EXPECT_EQ(state->filtering, 3);
+    // The state alone decides to sort again: the merged list is new (dirty), then each call changes a method.
+    EXPECT_EQ(state->regroupings, 3);
+    EXPECT_EQ(state->unacceptedTransactionsFilteringMethod(), 3);
     auto posted = take();
     ASSERT_EQ(posted.size(), 3u);
     for (const auto& n : posted) {

@@ -19,13 +19,16 @@ void ZKPDTXReviewModel::install(std::shared_ptr<ZKPDTXReviewModel> model) { gMod
 ZKPDTXReviewModel::StatePtr ZKPDTXReviewModel::initWithAccount(std::shared_ptr<ZKPDTXAccount> account,
                                                                TransactionList unacceptedTransactions,
                                                                TransactionList acceptedTransactions) {
-    (void)account;
-    (void)unacceptedTransactions;
-    (void)acceptedTransactions;
-    return nullptr;
+    return std::make_shared<ZKPDTXAccountReconciliationState>(std::move(account), std::move(unacceptedTransactions),
+                                                              std::move(acceptedTransactions));
 }
 
 ZKPDTXReviewModel::StateList ZKPDTXReviewModel::versionedMutableStatesFromExistingStates(const StateList& states) {
+    for (const auto& state : states) {
+        if (!state) continue;
+        state->resetCalculatedState();
+        state->incrementVersionNumber();
+    }
     return states;
 }
 

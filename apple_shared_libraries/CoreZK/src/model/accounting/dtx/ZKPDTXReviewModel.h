@@ -12,8 +12,8 @@ class ZKPDTXTransactionActionResponse;
 
 // What the bank-feed processing helper needs of the review model beyond the bank-feed records: making and
 // versioning review states, and the review edits of a transaction. One model is installed for the process;
-// until one is, this base answers: no new state, states versioned unchanged, and the record's own category
-// source, category and payee rules.
+// until one is, this base answers: review states of their own class (made and re-versioned as that class
+// says), and the record's own category source, category and payee rules.
 class ZKPDTXReviewModel {
 public:
     using StatePtr = std::shared_ptr<ZKPDTXAccountReconciliationState>;
