@@ -214,7 +214,7 @@ Provider::WithError<std::optional<Provider::PaymentLineList>> ZKPFinancialDataPr
     for (auto& [txnId, amount] : rows) {
         auto info = std::make_shared<ZKPReceivePaymentInfo>();
         info->setTxnId(txnId);
-        info->setRawAmount(std::move(amount));
+        info->setAmount(std::move(amount));  // before the invoice: stored as it is
         info->setPaymentId(paymentId);
         auto invoice = getInvoiceSummaryError(txnId);
         if (invoice.error) read.error = invoice.error;
@@ -272,7 +272,9 @@ Provider::WithError<bool> ZKPFinancialDataProvider::readReceivePaymentsDetails(Z
     WithError<bool> read;
     auto lines = getPaymentLineItems(summary.internalId());
     read.error = std::move(lines.error);
-    summary.setTxnLineItems(std::move(lines.value));
+    std::optional<ZKPPaymentTransaction::PaymentInfoList> infos;
+    if (lines.value) infos.emplace(lines.value->begin(), lines.value->end());
+    summary.setTxnLineItems(infos);
     const auto& held = summary.contact();
     summary.setContact(held ? getCustomerDetailById(held->externalId()) : nullptr);
     read.value = summary.contact() != nullptr;

@@ -106,9 +106,9 @@ bool customerUnresolved(const sql::ResultSet& rs, int referenceIndex, int custom
     return !rs.columnIsNull(referenceIndex) && rs.columnIsNull(customerIdIndex);
 }
 
-template <class T>
-std::vector<std::shared_ptr<T>> objects(const std::vector<Provider::SummaryRow<T>>& rows) {
-    std::vector<std::shared_ptr<T>> made;
+template <class Row>
+std::vector<decltype(Row::object)> objects(const std::vector<Row>& rows) {
+    std::vector<decltype(Row::object)> made;
     made.reserve(rows.size());
     for (const auto& row : rows) made.push_back(row.object);
     return made;
@@ -648,9 +648,9 @@ ZKPFinancialDataProvider::List<ZKPEstimate> ZKPFinancialDataProvider::getAllEsti
 namespace {
 
 // The first row's object, with 500000 when a reference of it is unresolved.
-template <class T>
-Provider::WithError<std::shared_ptr<T>> firstRow(const std::vector<Provider::SummaryRow<T>>& rows) {
-    Provider::WithError<std::shared_ptr<T>> read;
+template <class Row>
+Provider::WithError<decltype(Row::object)> firstRow(const std::vector<Row>& rows) {
+    Provider::WithError<decltype(Row::object)> read;
     if (rows.empty()) return read;
     read.value = rows.front().object;
     if (rows.front().unresolved) read.error = ZKPError(Provider::kErrorUnresolved);
