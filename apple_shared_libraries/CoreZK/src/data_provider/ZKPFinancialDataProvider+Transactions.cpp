@@ -33,6 +33,15 @@ struct ZKPFinancialDataProvider::SummaryCall {
     base::Date now;
     std::unordered_map<std::string, std::shared_ptr<ZKPTerms>> terms;
     std::unordered_map<std::string, std::shared_ptr<ZKPPaymentMethod>> paymentMethods;
+    // Found and not found alike: the rows of one call share a sales tax.
+    std::unordered_map<std::string, std::shared_ptr<ZKPSalesTax>> salesTaxes;
+
+    template <class Look>
+    std::shared_ptr<ZKPSalesTax> salesTax(const std::optional<std::string>& id, Look look) {
+        if (!id) return nullptr;
+        if (auto held = salesTaxes.find(*id); held != salesTaxes.end()) return held->second;
+        return salesTaxes.emplace(*id, look(id)).first->second;
+    }
 };
 
 namespace {
@@ -213,7 +222,8 @@ Provider::SummaryRow<ZKPInvoice> ZKPFinancialDataProvider::newInvoiceFromResultS
             row.unresolved = true;
         }
     }
-    if (auto salesTax = getSalesTax(rs.stringForColumnIndex(17))) invoice->setSalesTax(std::move(salesTax));
+    if (auto salesTax = call.salesTax(rs.stringForColumnIndex(17), [&](const auto& id) { return getSalesTax(id); }))
+        invoice->setSalesTax(std::move(salesTax));
     return row;
 }
 
@@ -264,7 +274,8 @@ Provider::SummaryRow<ZKPSalesReceipt> ZKPFinancialDataProvider::newSalesReceiptF
     receipt->setSyncToken(rs.stringForColumnIndex(18));
     readSalesSummaryNamedColumns(*receipt, rs);
     if (!rs.columnIsNull(14)) receipt->setPaymentMethod(paymentMethodOfCall(rs.stringForColumnIndex(14), call));
-    if (auto salesTax = getSalesTax(rs.stringForColumnIndex(16))) receipt->setSalesTax(std::move(salesTax));
+    if (auto salesTax = call.salesTax(rs.stringForColumnIndex(16), [&](const auto& id) { return getSalesTax(id); }))
+        receipt->setSalesTax(std::move(salesTax));
     receipt->setDiscount(decimalNumberForColumnIndex(rs, 15));
     return row;
 }
@@ -390,7 +401,7 @@ std::vector<Provider::SummaryRow<ZKPEstimate>> ZKPFinancialDataProvider::getEsti
 }
 
 Provider::SummaryRow<ZKPEstimate> ZKPFinancialDataProvider::newEstimateFromResultSet(const sql::ResultSet& rs,
-                                                                                    SummaryCall&) const {
+                                                                                    SummaryCall& call) const {
     auto estimate = std::make_shared<ZKPEstimate>();
     SummaryRow<ZKPEstimate> row{.object = estimate, .unresolved = customerUnresolved(rs, 1, 2)};
     estimate->setInternalId(rs.stringForColumnIndex(0));
@@ -417,7 +428,8 @@ Provider::SummaryRow<ZKPEstimate> ZKPFinancialDataProvider::newEstimateFromResul
         if (!terms) row.unresolved = true;
         estimate->setTerms(std::move(terms));
     }
-    if (!rs.columnIsNull(15)) estimate->setSalesTax(getSalesTax(rs.stringForColumnIndex(15)));
+    if (!rs.columnIsNull(15))
+        estimate->setSalesTax(call.salesTax(rs.stringForColumnIndex(15), [&](const auto& id) { return getSalesTax(id); }));
     estimate->setAcceptedBy(rs.stringForColumn("acceptedBy"));
     estimate->setAcceptedDate(timeStampForColumn(rs, "acceptedDate"));
     return row;
