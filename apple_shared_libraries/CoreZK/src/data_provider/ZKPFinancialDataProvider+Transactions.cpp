@@ -423,11 +423,7 @@ Provider::SummaryRow<ZKPEstimate> ZKPFinancialDataProvider::newEstimateFromResul
     estimate->setStatus(rs.stringForColumnIndex(17));
     estimate->setDiscountRate(decimalNumberForColumnIndex(rs, 18));
     readSalesSummaryNamedColumns(*estimate, rs);
-    if (!rs.columnIsNull(11)) {
-        auto terms = getTerms(rs.stringForColumnIndex(11));
-        if (!terms) row.unresolved = true;
-        estimate->setTerms(std::move(terms));
-    }
+    if (!rs.columnIsNull(11)) estimate->setTerms(getTerms(rs.stringForColumnIndex(11)));  // none when not cached
     if (!rs.columnIsNull(15))
         estimate->setSalesTax(call.salesTax(rs.stringForColumnIndex(15), [&](const auto& id) { return getSalesTax(id); }));
     estimate->setAcceptedBy(rs.stringForColumn("acceptedBy"));
