@@ -66,7 +66,8 @@ std::shared_ptr<ZKPTerms> termsFromRow(const sql::ResultSet& rs) {
     terms->setDueDays(integerAt(rs, 5));
     terms->setDiscountDays(integerAt(rs, 6));
     terms->setDiscountPercent(decimalNumberForColumnIndex(rs, 7));
-    terms->setDateDiscountPercent(decimalNumberForColumnIndex(rs, 8));
+    // One field: a NULL second column does not erase the first.
+    if (auto datePercent = decimalNumberForColumnIndex(rs, 8)) terms->setDateDiscountPercent(std::move(datePercent));
     terms->setDiscountDayOfMonth(integerAt(rs, 9));
     terms->setDayOfMonthDue(integerAt(rs, 10));
     terms->setDueNextMonthDays(integerAt(rs, 11));
