@@ -46,6 +46,19 @@ TEST_F(TransactionSummariesTest, AnInvoiceWithUncachedTermsHasPlaceholderTermsAn
     EXPECT_FALSE(resolved.error);
 }
 
+TEST_F(TransactionSummariesTest, OnlySortKeysNamingAColumnOrAnAliasReachTheOrder) {
+    customer("C1", "Bravo");
+    customer("C2", "Alpha");
+    invoice("I1", "C1", {{"balance", d("5")}});
+    invoice("I2", "C2", {{"balance", d("9")}});
+    invoice("I3", "C1", {{"balance", d("7")}});
+    const std::vector<ZKPSortDescriptor> byBalance{{"balance) DESC; DROP TABLE invoice_table; --", true},
+                                                   {"balance", false}};
+    EXPECT_EQ(ids(provider()->getAllOpenInvoices(byBalance)), (std::vector<std::string>{"I2", "I3", "I1"}));
+    const std::vector<ZKPSortDescriptor> byName{{"customerName", true}, {"invoice_table.balance", true}};
+    EXPECT_EQ(ids(provider()->getAllOpenInvoices(byName)), (std::vector<std::string>{"I2", "I1", "I3"}));
+}
+
 TEST_F(TransactionSummariesTest, APendingInvoiceIsInNoListAndItsReadGives500000) {
     customer("C1", "Acme");
     insert("invoice_table", {{"internalId", t("P1")}, {"externalId", t("X1")}, {"customerId", t("C1")},

@@ -91,8 +91,46 @@ std::string notPending(std::string_view table) {
     return base::format("(%@.status IS NULL OR %@.status NOT LIKE 'Pending')", std::string(table), std::string(table));
 }
 
-std::string orderBy(const Provider::Sort& sort) {
-    return sort ? ZKPQueryDescriptor::getOrderByString(*sort) : std::string();
+// The columns of the four header tables, in table order.
+const std::vector<std::string>& headerColumns(std::string_view table) {
+    static const std::vector<std::string> invoice = {
+        "internalId", "externalId", "createTime", "lastUpdateTime", "customerId", "termsId", "invoiceNumber",
+        "currency", "txnDate", "dueDate", "discount", "subTotal", "taxRate", "taxAmount", "totalAmount", "balance",
+        "status", "note", "msg", "templateId", "salesTaxId", "discountRate", "syncToken", "customerTaxable",
+        "taxBeforeDiscount", "shippingAddressFromCustomer", "shippingAddressId", "billingAddressFromCustomer",
+        "billingAddressId", "deleted"};
+    static const std::vector<std::string> receipt = {
+        "internalId", "externalId", "createTime", "lastUpdateTime", "customerId", "checkNumber", "paymentMethodId",
+        "salesReceiptNumber", "currency", "txnDate", "discount", "subTotal", "taxRate", "taxAmount", "totalAmount",
+        "status", "note", "msg", "templateId", "salesTaxId", "discountRate", "syncToken", "customerTaxable",
+        "taxBeforeDiscount", "shippingAddressFromCustomer", "shippingAddressId", "billingAddressFromCustomer",
+        "billingAddressId", "deleted"};
+    static const std::vector<std::string> payment = {
+        "internalId", "externalId", "createTime", "lastUpdateTime", "customerId", "paymentNumber", "creditMemoAmount",
+        "currency", "txnDate", "paymentMethodId", "depositToAccountId", "totalAmount", "note", "syncToken", "deleted"};
+    static const std::vector<std::string> estimate = {
+        "internalId", "externalId", "createTime", "lastUpdateTime", "customerId", "termsId", "estimateNumber",
+        "currency", "txnDate", "discount", "subTotal", "taxRate", "taxAmount", "totalAmount", "active", "note", "msg",
+        "templateId", "salesTaxId", "status", "discountRate", "dueDate", "syncToken", "customerTaxable",
+        "taxBeforeDiscount", "shippingAddressFromCustomer", "shippingAddressId", "billingAddressFromCustomer",
+        "billingAddressId", "acceptedBy", "expirationDate", "acceptedDate", "deleted"};
+    if (table == "invoice_table") return invoice;
+    if (table == "sales_receipt_table") return receipt;
+    if (table == "receive_payment_table") return payment;
+    return estimate;
+}
+
+// The ORDER BY of the descriptors that name a column of the header table (written qualified) or one of
+// the queries' customer aliases; any other key is logged and left out, so that no caller's text reaches
+// the statement.
+std::string orderBy(const Provider::Sort& sort, std::string_view table) {
+    if (!sort) return {};
+    return ZKPQueryDescriptor::getOrderByString(ZKPQueryDescriptor::columnSortDescriptors(
+        *sort, {.table = table,
+                .columns = headerColumns(table),
+                .noun = "transaction",
+                .passThrough = {"customerInternalId", "customerExternalId", "customerName", "customerCompanyName",
+                                "customerOpenBalance", "firstName", "lastName", "paymentId"}}));
 }
 
 base::Value text(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }
@@ -176,7 +214,7 @@ std::vector<Provider::SummaryRow<ZKPInvoice>> ZKPFinancialDataProvider::getInvoi
         "WHERE %@ AND %@ AND %@ AND customer_table.active=1 %@",
         salesNamedColumns("invoice_table"), std::string(kCustomerColumns), customerJoin("invoice_table"),
         termsJoin("invoice_table"), bracketed(condition), notDeleted("invoice_table"), notPending("invoice_table"),
-        orderBy(sort));
+        orderBy(sort, "invoice_table"));
     auto rs = dbManager_->executeSQLQuery(sql, std::move(values));
     if (!rs) return rows;
     SummaryCall call{.now = base::Clock::now()};
@@ -245,7 +283,7 @@ std::vector<Provider::SummaryRow<ZKPSalesReceipt>> ZKPFinancialDataProvider::get
         "sales_receipt_table.paymentMethodId=payment_method_table.internalId) "
         "WHERE %@ AND %@ AND %@ AND (customer_table.active=1 OR customer_table.active IS NULL) %@",
         salesNamedColumns("sales_receipt_table"), std::string(kCustomerColumns), customerJoin("sales_receipt_table"),
-        bracketed(condition), notDeleted("sales_receipt_table"), notPending("sales_receipt_table"), orderBy(sort));
+        bracketed(condition), notDeleted("sales_receipt_table"), notPending("sales_receipt_table"), orderBy(sort, "sales_receipt_table"));
     auto rs = dbManager_->executeSQLQuery(sql, std::move(values));
     if (!rs) return rows;
     SummaryCall call{.now = base::Clock::now()};
@@ -302,7 +340,7 @@ std::vector<Provider::SummaryRow<ZKPReceivePayment>> ZKPFinancialDataProvider::g
         "customer_table.deleted AS customerDeleted "
         "FROM receive_payment_table INNER JOIN %@ WHERE %@ AND %@ AND customer_table.active=1 %@",
         customerJoin("receive_payment_table"), bracketed(condition), notDeleted("receive_payment_table"),
-        orderBy(sort));
+        orderBy(sort, "receive_payment_table"));
     auto rs = dbManager_->executeSQLQuery(sql, std::move(values));
     if (!rs) return rows;
     SummaryCall call{.now = base::Clock::now()};
@@ -352,7 +390,7 @@ std::vector<Provider::SummaryRow<ZKPEstimate>> ZKPFinancialDataProvider::getEsti
         "FROM estimate_table INNER JOIN %@ %@ WHERE %@ AND %@ AND customer_table.active=1%@ %@",
         salesNamedColumns("estimate_table"), std::string(kCustomerColumns), customerJoin("estimate_table"),
         termsJoin("estimate_table"), bracketed(condition), notDeleted("estimate_table"),
-        std::string(includeInactive ? "" : " AND estimate_table.active=1"), orderBy(sort));
+        std::string(includeInactive ? "" : " AND estimate_table.active=1"), orderBy(sort, "estimate_table"));
     auto rs = dbManager_->executeSQLQuery(sql, std::move(values));
     if (!rs) return rows;
     SummaryCall call{.now = base::Clock::now()};
@@ -389,7 +427,7 @@ std::vector<Provider::SummaryRow<ZKPEstimate>> ZKPFinancialDataProvider::getEsti
             "estimate_table.expirationDate AS expirationDate "
             "FROM temp_estimate_table AS estimate_table INNER JOIN %@ %@ %@",
             salesNamedColumns("estimate_table"), std::string(kCustomerColumns), customerJoin("estimate_table"),
-            termsJoin("estimate_table"), orderBy(sort));
+            termsJoin("estimate_table"), orderBy(sort, "estimate_table"));
         if (auto rs = dbManager_->executeSQLQuery(sql)) {
             SummaryCall call{.now = base::Clock::now()};
             while (rs->next()) rows.push_back(newEstimateFromResultSet(*rs, call));
