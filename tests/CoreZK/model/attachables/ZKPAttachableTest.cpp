@@ -16,6 +16,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/TimeZone.h"
 #include "base/Unarchiver.h"
 #include "data_provider/ZKPDataManager.h"
 #include "data_provider/data_accessor/ZKPAttachableDA.h"
@@ -122,7 +123,7 @@ TEST(ZKPAttachableTest, SignedPDFByNamePrefixAndContentTypeInAnyCase) {
 
 TEST(ZKPAttachableTest, FileBytesNameTheFileFromTheLocalTimeWithThePatternAsWritten) {
     base::Clock::VirtualScope clock(base::Date(1700000000.25));  // 2023-11-14 22:13:20.25 UTC
-    setenv("TZ", "UTC", 1);
+    base::TimeZone::setSystemTimeZoneForTesting(base::TimeZone::utc());
     auto receipt = attachable(std::nullopt, "Receipt", "image/png");
     receipt->setTempDownloadUri("https://x/f");
     receipt->setFileData(base::Data::fromString("12345"));
@@ -134,7 +135,7 @@ TEST(ZKPAttachableTest, FileBytesNameTheFileFromTheLocalTimeWithThePatternAsWrit
     receipt->setFileData(std::nullopt);
     EXPECT_FALSE(receipt->fileName());
     EXPECT_FALSE(receipt->size());
-    unsetenv("TZ");
+    base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
 
     EXPECT_TRUE(std::regex_match(ZKPAttachable::generateFilename(std::nullopt, std::nullopt), std::regex("note_[0-9]{14}\\.jpg")));
     const std::string unique = ZKPAttachable::generateUniqueFilename(std::nullopt);
@@ -665,6 +666,10 @@ TEST_F(AttachableServiceTest, TheDemoSaveFillsInTheServicesLinksAndStoresTheByte
     one->setInternalId("77");
     one->setFileData(base::Data::fromString("12345"));
     one->setFileName("doc.pdf");
+    base::Dictionary outsideDemo;
+    one->fudgeServerJSONData(outsideDemo);
+    EXPECT_FALSE(outsideDemo.contains("TempDownloadUri"));
+    ZKPAppContext::sharedInstance()->setIsRunningDemo(true);
     base::Dictionary body;
     one->fudgeServerJSONData(body);
     const std::string temp =

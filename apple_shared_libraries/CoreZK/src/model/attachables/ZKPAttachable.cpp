@@ -539,7 +539,8 @@ std::string ZKPAttachable::description() const {
 
 void ZKPAttachable::fudgeServerJSONData(base::Dictionary& body) const {
     ZKPEntityBase::fudgeServerJSONData(body);
-    if (!hasAttachment()) return;
+    // The made-up links and the cache writes stand in for the service of the demo company only.
+    if (!hasAttachment() || !ZKPAppContext::sharedInstance()->isRunningDemo()) return;
     // A save in demo mode stands in for the service; the demo's own record is changed, as the service would.
     auto& self = const_cast<ZKPAttachable&>(*this);
     const std::string realm = ZKPAppContext::sharedInstance()->currentRealmId().value_or("");

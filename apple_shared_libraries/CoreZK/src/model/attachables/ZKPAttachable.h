@@ -215,7 +215,8 @@ public:
     // The file bytes first through setFileData, then every other field.
     bool initWithCoder(base::Coder& coder) override;
     std::string description() const override;
-    // Demo mode: the service's links and size made up, the bytes stored in the image cache.
+    // In demo mode, for an attachment with a file: the service's links and size made up, the bytes stored in
+    // the image cache.
     void fudgeServerJSONData(base::Dictionary& body) const override;
 
     // ---- Temporary links
