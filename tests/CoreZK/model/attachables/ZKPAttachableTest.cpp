@@ -317,6 +317,7 @@ TEST(ZKPAttachableTest, TheXMLFormHasTheChildrenTheNamespaceAndTheAssociations) 
     EXPECT_EQ(read->longitude(), 6);
     ASSERT_TRUE(read->associations() && read->associations()->size() == 1);
     EXPECT_EQ(read->associations()->front()->linkedEntityId(), "2");
+    EXPECT_EQ(read->associations()->front()->linkedEntityType(), "Customer");
 }
 
 TEST(ZKPAttachableTest, UnarchivingSetsTheBytesFirstSoTheArchivedFieldsWin) {
@@ -503,6 +504,15 @@ TEST_F(AttachableServiceTest, ALinkRequestAnswersFromTheCacheOrAsksTheDataManage
     unsaved->fetchTemporaryDownloadUriWithDelegate(requester, "large");
     EXPECT_EQ(requester->events, std::vector<std::string>{"no valid"});
     EXPECT_FALSE(unsaved->isFetchingTempDownloadUri());
+
+    // An attachable without a shared owner cannot wait for an answer: no link, at once.
+    requester->events.clear();
+    ZKPAttachable unowned;
+    unowned.setInternalId("5");
+    unowned.setFileName("a.jpg");
+    unowned.fetchTemporaryDownloadUriWithDelegate(requester, "large");
+    EXPECT_EQ(requester->events, std::vector<std::string>{"no valid"});
+    EXPECT_TRUE(requests.empty());
 
     // A valid cached link: at once.
     requester->events.clear();

@@ -622,8 +622,8 @@ void ZKPAttachable::setUriFetcherDelegate(std::weak_ptr<ZKPAttachableTemporaryDo
 
 void ZKPAttachable::tellLinkRequester(bool valid, bool isNewValue) {
     auto delegate = uriFetcherDelegate_.lock();
-    auto self = shared_from_this();
-    if (delegate) {
+    auto self = weak_from_this().lock();
+    if (delegate) {  // self is null for an attachable without a shared owner
         if (valid)
             delegate->validTemporaryDownloadUriAvailableForAttachable(self, isNewValue);
         else
@@ -636,7 +636,8 @@ void ZKPAttachable::fetchTemporaryDownloadUriWithDelegate(
     std::weak_ptr<ZKPAttachableTemporaryDownloadUriFetcherDelegate> delegate, const std::string& imageType) {
     isFetchingTempDownloadUri_ = true;
     uriFetcherDelegate_ = std::move(delegate);
-    if (isEmpty(fileName_) || isEmpty(ZKPEntityBase::internalId())) {
+    // Without a shared owner the attachable cannot wait for the data manager's answer.
+    if (isEmpty(fileName_) || isEmpty(ZKPEntityBase::internalId()) || weak_from_this().expired()) {
         tellLinkRequester(false, false);
         return;
     }

@@ -3,9 +3,9 @@
 #include "base/ClassBuilder.h"
 #include "base/Coder.h"
 #include "base/Format.h"
+#include "dto/zkw/v3/V3XMLElementMetaData.h"
 #include "json/ZKPJSONWrapper.h"
 #include "xml/XMLComplexElementMetaData.h"
-#include "xml/XMLSimpleElementMetaData.h"
 #include "xml/ZKPObjectXMLMapping.h"
 
 const base::Class& ZKPAttachableAssociation::runtimeClass =
@@ -32,11 +32,9 @@ namespace {
     {.getXMLElementName = [](const base::Class&) { return std::string("AttachableRef"); },
      .fillXMLMetaData = [](XMLComplexElementMetaData& node) {
          node.removeAttribute("deleted");
-         // The reference by hand: its id as the element's text, its type as the attribute.
-         auto ref = std::make_shared<XMLSimpleElementMetaData>("EntityRef", std::string("linkedEntityId"),
-                                                               &ZKPAttachableAssociation::runtimeClass);
-         ref->addAttribute("type", "linkedEntityType", &ZKPAttachableAssociation::runtimeClass);
-         node.addChildElementMetaData(ref);
+         // "EntityRef" made from the reference's own element: the id as its text, the type as its
+         // attribute, so that reading fills both.
+         addV3ChildElement(node, "EntityRef", "linkedEntity", V3ReferenceTypeDTO::runtimeClass);
      }});
 
 base::Value textValue(const std::optional<std::string>& text) { return text ? base::Value(*text) : base::Value(); }
