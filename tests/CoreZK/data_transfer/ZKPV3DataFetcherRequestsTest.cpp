@@ -413,9 +413,9 @@ TEST_F(V3FetcherRequestsTest, AttachableWritesByFileData) {
             updated.push_back(object ? object->fileName().value_or("") : "?");
         });
     auto photo = std::make_shared<ZKPAttachable>();
-    photo->setFileName("shelf.jpg");
     photo->setContentType("image/jpeg");
-    photo->setFileData(base::Data::fromString("large-bytes"));
+    photo->setFileData(base::Data::fromString("large-bytes"));  // names the file; the name set next wins
+    photo->setFileName("shelf.jpg");
     photo->setThumbnailData(base::Data::fromString("thumb-bytes"));
     reply = TestService::Reply::text(R"({"AttachableResponse":[]})", 200, "application/json");
     delegate = std::make_shared<Delegate>();

@@ -9,6 +9,7 @@
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "Stalwick/utilities/LogCapture.h"
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "data_provider/data_accessor/ZKPAttachableAssociationDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
@@ -18,36 +19,26 @@
 #include "model/accounting/ZKPPurchase.h"
 #include "model/accounting/ZKPSalesTransaction.h"
 #include "model/attachables/ZKPAttachable.h"
-#include "model/attachables/ZKPAttachableHooks.h"
+#include "net/WQImageCache.h"
+#include "utilities/ZKPUtilities.h"
 
 namespace {
 
 using accessortest::batch;
 using accessortest::json;
 
-// Records what the cache asks of the attachment model.
-class RecordingHooks : public ZKPAttachableHooks {
-public:
-    void setClockDeltaWithTemporaryDownloadUri(const std::string& uri) override { clockLinks.push_back(uri); }
-    void recacheFileDataForId(const std::string& id, std::int64_t size, const std::string& fileName) override {
-        recached.push_back(base::format("%@ %ld %@", id, size, fileName));
-    }
-    std::vector<std::string> clockLinks;
-    std::vector<std::string> recached;
-};
-
 class AttachableDATest : public accessortest::AccessorTest {
 protected:
     void SetUp() override {
         AccessorTest::SetUp();
-        hooks = std::make_shared<RecordingHooks>();
-        ZKPAttachableHooks::install(hooks);
+        ZKPAttachable::resetLastSeenExpirationTime();
         da = ZKPDataAccessor::accessor<ZKPAttachableDA>();
         customers = ZKPCustomerDataAccessor::accessor();
         ASSERT_TRUE(da && customers);
     }
     void TearDown() override {
-        ZKPAttachableHooks::install(nullptr);
+        WQImageCache::cleanup();
+        ZKPAttachable::resetLastSeenExpirationTime();
         AccessorTest::TearDown();
     }
     // An attachment updated at `minute` past ten, of `category` (none: no "Category"), linked to `links`
@@ -85,7 +76,6 @@ protected:
         for (const auto& a : *list) out.push_back(a->internalId().value_or("?"));
         return out;
     }
-    std::shared_ptr<RecordingHooks> hooks;
     std::shared_ptr<ZKPAttachableDA> da;
     std::shared_ptr<ZKPCustomerDataAccessor> customers;
 };
@@ -212,7 +202,8 @@ TEST_F(AttachableDATest, ALinkRefreshSetsOnlyTheDownloadLinks) {
     // The rest of the row and the links stay.
     EXPECT_EQ(rows("SELECT fileName, category, syncToken FROM attachable_table_v3").at(0), "a.jpg|Image|1");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM attachable_association_table_v3").at(0), "1");
-    EXPECT_EQ(hooks->clockLinks, (std::vector<std::string>{"old", "https://x/f?Expires=5"}));
+    // The link with an expiry set the clock delta: now + 900 - 5.
+    EXPECT_NEAR(ZKPAttachable::storedClockDelta(), base::Clock::now().timeIntervalSince1970() + 900 - 5, 5);
     EXPECT_EQ(da->getTempDownloadURIById("a"), "https://x/f?Expires=5");
     EXPECT_EQ(da->getThumbnailTempDownloadURIById("a"), "thumb2");
     EXPECT_TRUE(da->areEntitiesUpdatesForTemporaryURIs(batch(R"([{"Id":"a"}])")));
@@ -220,10 +211,20 @@ TEST_F(AttachableDATest, ALinkRefreshSetsOnlyTheDownloadLinks) {
 }
 
 TEST_F(AttachableDATest, AFirstVersionWithAFileNameRecachesItsImages) {
+    auto cache = WQImageCache::sharedInstance();
+    ASSERT_TRUE(cache);
+    for (const char* name : {"new.jpg", "later.jpg"}) {
+        cache->storeSyncCachedResponseForIdentifier(std::string("thumbnail_") + name, base::Data::fromString("t"), 2);
+        cache->storeSyncCachedResponseForIdentifier(std::string("large_") + name, base::Data::fromString("l"), 2);
+    }
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"n","SyncToken":"0","FileName":"new.jpg","Size":42})")));
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"m","SyncToken":"1","FileName":"later.jpg","Size":42})")));
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"o","SyncToken":"0","Size":42})")));
-    EXPECT_EQ(hooks->recached, (std::vector<std::string>{"n 42 new.jpg"}));
+    EXPECT_EQ(cache->cachedResponseForIdentifier("thumbnail_n_42_new.jpg"), base::Data::fromString("t"));
+    EXPECT_EQ(cache->cachedResponseForIdentifier("large_n_42_new.jpg"), base::Data::fromString("l"));
+    EXPECT_FALSE(cache->cachedResponseForIdentifier("large_new.jpg"));
+    EXPECT_TRUE(cache->cachedResponseForIdentifier("large_later.jpg"));
+    EXPECT_FALSE(cache->cachedResponseForIdentifier("large_m_42_later.jpg"));
 }
 
 TEST_F(AttachableDATest, ADeletedAttachmentLosesItsRowAndLinksAndCountsAsDeleted) {

@@ -16,20 +16,24 @@
 #include "base/OperationQueue.h"
 #include "model/accounting/ZKPPurchase.h"
 #include "model/attachables/ZKPAttachable.h"
-#include "model/attachables/ZKPAttachableHooks.h"
 #include "net/TrustSettings.h"
 #include "net/WQHTTPRequestOperation.h"
 #include "net/WQImageCache.h"
 #include "support/TestService.h"
+#include "utilities/ZKPUtilities.h"
 
 namespace {
 
 using zktest::TestService;
 
-// Links whose text says "expired" have expired.
-class ExpiryHooks : public ZKPAttachableHooks {
+// An attachable whose links are its own fields (not the company cache's); links whose text says
+// "expired" have expired.
+class LinkedAttachable : public ZKPAttachable {
 public:
-    bool temporaryDownloadUriHasExpired(const std::optional<std::string>& uri) override {
+    std::optional<std::string> getTempDownloadURIFromCacheForImageType(const std::string& type) const override {
+        return type == "thumbnail" ? thumbnailTempDownloadUri() : tempDownloadUri();
+    }
+    bool temporaryDownloadUriHasExpired(const std::optional<std::string>& uri) const override {
         return !uri || uri->empty() || uri->find("expired") != std::string::npos;
     }
 };
@@ -78,7 +82,6 @@ protected:
     void SetUp() override {
         DataManagerTest::SetUp();
         net::TrustSettings::shared().setExtraCAFile(service.caFile());
-        ZKPAttachableHooks::install(std::make_shared<ExpiryHooks>());
         service.on("GET", "/img/*", [this](const TestService::Request&) { return gate.enter(); });
         token = base::NotificationCenter::defaultCenter().addObserver(
             ZKPN_ATTACHMENTS_DOWNLOADED, nullptr, [this](const base::Notification& n) {
@@ -91,13 +94,12 @@ protected:
         ZKPAttachmentsFetcher::sharedAttachableDataRequestOperationQueue()->waitUntilAllOperationsAreFinished();
         zktest::pumpPending(0.1);
         WQImageCache::cleanup();
-        ZKPAttachableHooks::install(nullptr);
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
         DataManagerTest::TearDown();
     }
     std::shared_ptr<ZKPAttachable> attachable(const std::string& id, std::optional<std::string> largeUri,
                                               std::optional<std::string> thumbnailUri = std::nullopt) {
-        auto made = std::make_shared<ZKPAttachable>();
+        auto made = std::make_shared<LinkedAttachable>();
         made->setInternalId(id);
         made->setFileName("f" + id + ".png");
         made->setTempDownloadUri(std::move(largeUri));
@@ -264,20 +266,18 @@ TEST_F(AttachmentsFetcherTest, ACancelledDownloadLeavesTheMapSoItsBatchCompletes
     EXPECT_EQ(posted.size(), 1u);
 }
 
-// The link answers re-read the attachable from the company cache.
+// The link answers re-read the attachable and its links from the company cache.
 class AttachmentsFetcherCacheTest : public accessortest::AccessorTest {
 protected:
     void SetUp() override {
         AccessorTest::SetUp();
         net::TrustSettings::shared().setExtraCAFile(service.caFile());
-        ZKPAttachableHooks::install(std::make_shared<ExpiryHooks>());
         service.reply("GET", "/img/9", TestService::Reply::text("large-image", 200, "image/jpeg"));
     }
     void TearDown() override {
         ZKPAttachmentsFetcher::sharedAttachableDataRequestOperationQueue()->waitUntilAllOperationsAreFinished();
         zktest::pumpPending(0.1);
         WQImageCache::cleanup();
-        ZKPAttachableHooks::install(nullptr);
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
         AccessorTest::TearDown();
     }
@@ -298,9 +298,11 @@ TEST_F(AttachmentsFetcherCacheTest, AValidStoredLinkIsDownloadedAndAnExpiredOneL
         std::string link;
         bool downloaded;
     };
-    for (const Case& c : {Case{"valid", service.url("/img/9"), true}, Case{"expired", service.url("/img/9?expired"), false}}) {
+    for (const Case& c : {Case{"valid", service.url("/img/9"), true}, Case{"expired", service.url("/img/9?Expires=1000"), false}}) {
         SCOPED_TRACE(c.name);
         store(c.link);
+        // Storing a link takes the device's clock delta from it; without one the expired link reads as such.
+        ZKPUtilities::removePersistentDataWithKey(ZKP_KEY_DEVICE_VS_SERVER_CLOCK_DELTA);
         delegate->completions = 0;
         auto loader = std::make_shared<ZKPAttachmentsFetcher>(nullptr, "Receipt", delegate);
         auto given = std::make_shared<ZKPAttachable>();

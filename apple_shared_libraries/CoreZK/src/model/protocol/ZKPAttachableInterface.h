@@ -26,6 +26,12 @@ public:
     virtual ~ZKPAttachableDataFetcherDelegate() = default;
     virtual void attachableDataDownloaded(const std::shared_ptr<ZKPAttachableInterface>& attachable,
                                           const std::optional<base::Data>& attachableData) = 0;
+    // Optional: after the data, whether any was found.
+    virtual void attachableDataDownloadedSuccessful(const std::shared_ptr<ZKPAttachableInterface>& attachable,
+                                                    bool successful) {
+        (void)attachable;
+        (void)successful;
+    }
 };
 
 // A file or photo attached to an entity, as the interface kit uses it; the business model's attachable
