@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "CoreZK/reports/ClassicReportTestSupport.h"
+#include "CoreZK/support/FakeFinancialDataProvider.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "reports/ZKPRecentCustomersAndTxnReport.h"
 
@@ -58,6 +60,34 @@ TEST_P(ZKPRecentCustomersAndTxnReportTest, ChangedAndActiveCustomersMergeNewestF
     EXPECT_EQ(idsOf(report.recentCustomers()), (Strings{"inactive", "r1", "both"}));
     EXPECT_EQ(report.getDateConditional(),
               "lastUpdateTime >= " + ZKPReport::secondsText(startOfDay(base::Date(kNow))));
+}
+
+TEST_P(ZKPRecentCustomersAndTxnReportTest, AnActivityCustomerWithoutActivityTimeEndsTheMergeWithItsLogLine) {
+    if (!v3()) GTEST_SKIP() << "the older tables list only activity customers with a time";
+    customer({"r1", "Recent", nullptr, 1, kNow - 100});
+    invoice({"1", "act", day(-1), std::nullopt, "1", "0", 0, nullptr, kNow - 50});
+    ZKPRecentCustomersAndTxnReport report(false);
+    report.generate();
+    ASSERT_EQ(idsOf(report.allCustomersWithRecentActivity()), (Strings{"r1"}));
+    const auto merged = report.allCustomersWithRecentActivity().front();
+
+    // A provider that answers the activity id with a customer of another id.
+    auto installed = accountingtest::FakeFinancialDataProvider::install();
+    auto recent = std::make_shared<ZKPCustomer>();
+    recent->setExternalId(std::string("r1"));
+    recent->setLastUpdateTime(base::Date(kNow - 100));
+    auto elsewhere = std::make_shared<ZKPCustomer>();
+    elsewhere->setExternalId(std::string("elsewhere"));
+    installed->customersById = {{"r1", recent}, {"act", elsewhere}};
+    zktest::LogCapture log;
+    report.generate();
+    EXPECT_NE(log.text().find(std::string(ZKPRecentCustomersAndTxnReport::kMissingActivityDateMessage)),
+              std::string::npos);
+    EXPECT_EQ(report.recentCustomers().front(), recent);
+    EXPECT_EQ(idsOf(report.customersWithRecentTxnActivity()), (Strings{"elsewhere"}));
+    EXPECT_TRUE(report.txnTimestampMap().empty());
+    ASSERT_EQ(report.allCustomersWithRecentActivity().size(), 1u);
+    EXPECT_EQ(report.allCustomersWithRecentActivity().front(), merged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ZKPRecentCustomersAndTxnReportTest, ::testing::Bool(), reporttest::tables);

@@ -165,7 +165,7 @@ TEST_P(ZKPTransactionSummaryReportTest, TheParentMapIsReadFromTheV3CustomersWhat
     EXPECT_EQ(map, (ZKPTransactionSummaryReport::ParentMap{{"job", "top"}, {"sub", "job"}}));
 }
 
-TEST_P(ZKPTransactionSummaryReportTest, ARollUpCreditsEachAncestorOnceAndEndsAtACycle) {
+TEST(ZKPTransactionSummaryReportRollUpTest, CreditsEachAncestorOnceAndEndsAtACycle) {
     const ZKPTransactionSummaryReport::ParentMap map{
         {"sub", "job"}, {"job", "top"}, {"a", "b"}, {"b", "c"}, {"c", "a"}, {"self", "self"}, {"blank", ""}};
     struct Case {
