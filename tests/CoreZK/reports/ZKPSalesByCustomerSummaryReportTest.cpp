@@ -84,6 +84,14 @@ TEST_P(ZKPSalesByCustomerSummaryReportTest, ACycleInTheJobLinksEndsTheRollUp) {
     ZKPSalesByCustomerSummaryReport report(false);
     report.generate();
     EXPECT_EQ(sorted(report.totalSalesWithJobsMap()), (Totals{{"a", dec("3")}, {"b", dec("3")}}));
+    if (!v3()) {
+        // The older provider links the two cached jobs to each other as parents: unlinked here so that they
+        // can go.
+        for (const char* id : {"a", "b"}) {
+            if (auto job = ZKPFinancialDataProvider::_sharedInstance()->getCustomerDetailById(std::string(id)))
+                job->setParent(nullptr);
+        }
+    }
 }
 
 TEST_P(ZKPSalesByCustomerSummaryReportTest, OlderTablesCountACustomerFoundUnderBothItsIdsOnce) {
