@@ -54,12 +54,13 @@ TEST_P(ZKPRecentCustomersAndTxnReportTest, ChangedAndActiveCustomersMergeNewestF
     EXPECT_EQ(report.customerTimestampMap().at("inactive"), base::Date(kNow - 10));
     EXPECT_EQ(report.customerTimestampMap().at("both"), base::Date(kNow - 200));
 
-    // A shorter window leaves out what is older than its local start of day.
-    report.setRecentDaysPast(0);
+    // The window starts at a local start of day (change times are moments).
+    report.setRecentDaysPast(1);
+    EXPECT_EQ(report.getDateConditional(),
+              "lastUpdateTime >= " + ZKPReport::secondsText(dateFromPastDays(base::Date(kNow), 1)));
     report.generate();
     EXPECT_EQ(idsOf(report.recentCustomers()), (Strings{"inactive", "r1", "both"}));
-    EXPECT_EQ(report.getDateConditional(),
-              "lastUpdateTime >= " + ZKPReport::secondsText(startOfDay(base::Date(kNow))));
+    EXPECT_EQ(report.txnTimestampMap().at("act"), base::Date(kNow - 50));
 }
 
 TEST_P(ZKPRecentCustomersAndTxnReportTest, AnActivityCustomerWithoutActivityTimeEndsTheMergeWithItsLogLine) {
