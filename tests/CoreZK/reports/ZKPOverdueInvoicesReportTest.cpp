@@ -47,6 +47,17 @@ TEST_P(ZKPOverdueInvoicesReportTest, TotalsTheMostOverdueInvoiceAndTheCustomersM
     }
 }
 
+TEST_P(ZKPOverdueInvoicesReportTest, OverdueTotalsAreExactDecimals) {
+    customer({"a", "A"});
+    invoice({"1", "a", day(-30), day(-1), "9", "5000000000000.01"});
+    invoice({"2", "a", day(-30), day(-2), "9", "5000000000000.02"});
+    ZKPOverdueInvoicesReport report(false);
+    report.generate();
+    auto a = std::make_shared<ZKPCustomer>();
+    a->setExternalId(std::string("a"));
+    EXPECT_EQ(report.totalAmountOverdueForCustomer(a).value_or(base::Decimal()).toString(), "10000000000000.03");
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, ZKPOverdueInvoicesReportTest, ::testing::Bool(), reporttest::tables);
 
 }  // namespace

@@ -55,6 +55,17 @@ TEST_P(ZKPSalesByCustomerSummaryReportTest, SalesRollUpThroughJobsAndSalesWithou
     EXPECT_EQ(report.salesForCustomerWithJobsWithId(std::string("nobody")), base::Decimal());
 }
 
+TEST_P(ZKPSalesByCustomerSummaryReportTest, SumsAreExactDecimals) {
+    // Summed as doubles and read back as text, the total keeps 15 digits: 10000000000000.0.
+    customer({"c", "C"});
+    invoice({"1", "c", day(-3), day(10), "5000000000000.01"});
+    receipt("r", "c", "5000000000000.02", day(-2));
+    ZKPSalesByCustomerSummaryReport report(false);
+    report.generate();
+    EXPECT_EQ(report.salesForCustomerWithId(std::string("c")).toString(), "10000000000000.03");
+    EXPECT_EQ(report.getGrandTotal().toString(), "10000000000000.03");
+}
+
 TEST_P(ZKPSalesByCustomerSummaryReportTest, TheDateFilterBoundsBothSourcesInclusively) {
     customer({"c", "C"});
     invoice({"1", "c", day(-10), std::nullopt, "1"});

@@ -38,7 +38,7 @@ void ZKPOverdueInvoicesReport::generate() {
     const std::string where =
         base::format("WHERE %@ AND balance > 0.0 AND %@", kNotDeleted, getDateConditional());
 
-    if (auto rs = query(base::format("SELECT customerId, SUM(balance) AS totalOverdue FROM %@ %@ GROUP BY customerId",
+    if (auto rs = query(base::format("SELECT customerId, ZKP_financial_sum(balance) AS totalOverdue FROM %@ %@ GROUP BY customerId",
                                      table, where))) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(0);

@@ -15,7 +15,8 @@ void ZKPProjectAmountOverdueReport::entitiesCacheUpdated(const std::shared_ptr<Z
 
 void ZKPProjectAmountOverdueReport::generateForProject(const ZKPProject& project) {
     totalAmountOverdue_.reset();
-    auto rs = query(base::format("SELECT SUM(i.balance) AS totalAmountOverdue FROM invoice_table_v3 i "
+    auto rs = query(base::format("SELECT CASE WHEN COUNT(*) > 0 THEN ZKP_financial_sum(i.balance) END AS totalAmountOverdue "
+                                 "FROM invoice_table_v3 i "
                                  "JOIN project_entity_table p ON p.entityId = i.id "
                                  "WHERE p.projectId = ? AND p.entityType = ? AND %@ AND i.balance > 0.0 "
                                  "AND (i.status IS NULL OR i.status NOT LIKE 'Pending') AND i.dueDate < %@",

@@ -43,7 +43,7 @@ void ZKPSalesByCustomerSummaryReport::generate() {
     const std::string condition = getDateConditional();
     const std::string extra = condition.empty() ? std::string() : " AND " + condition;
     const std::string sql = base::format(
-        "SELECT customerId, SUM(totalAmount) AS totalSales FROM ("
+        "SELECT customerId, ZKP_financial_sum(totalAmount) AS totalSales FROM ("
         "SELECT customerId, totalAmount FROM %@ WHERE %@%@ "
         "UNION ALL SELECT customerId, totalAmount FROM %@ WHERE %@%@) GROUP BY customerId",
         v3 ? "invoice_table_v3" : "invoice_table", kNotDeleted, extra,
