@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -298,7 +299,9 @@ void comparePlain() {
     sqlite3* db = freshPlainCache();
     plainOnce(db);
     std::string differences;
+    long long rows = 0;
     for (const auto& [table, n] : world().rows) {
+        rows += n;
         const long long plain = count(db, table);
         if (plain != n) differences += " " + table + " " + std::to_string(n) + "/" + std::to_string(plain);
         // The columns ours fills and the plain side leaves empty.
@@ -326,6 +329,8 @@ void comparePlain() {
         std::fprintf(stderr, "demo_books: the plain side writes otherwise (ours/plain rows or filled cells):%s\n", differences.c_str());
         std::exit(1);
     }
+    std::fprintf(stderr, "N = %lld: %zu batch documents; both sides write the same %lld rows of %zu tables, the same cells filled\n",
+                 static_cast<long long>(world().booksSize), world().documents.size(), rows, world().rows.size());
 }
 
 // ---- Figures
