@@ -28,6 +28,7 @@
 #include "AdvancedReports/ZKPCustomersReport.h"
 #include "AdvancedReports/ZKPCustomersReportAlphabeticalCustomersDataSource.h"
 #include "CompanyCache.h"
+#include "CustomerFlatListBare.h"
 #include "Ratio.h"
 #include "app/ZKPAppContext.h"
 #include "base/BlockOperation.h"
@@ -93,108 +94,12 @@ std::vector<std::string> oursOnce() {
     return ids;
 }
 
-struct PlainCustomer {
-    std::string id;
-    std::string parentId;
-    std::string name;
-    std::int64_t depth = 0;
-};
-
-bool letterNamed(std::string_view name) { return name.empty() || ZKPCustomersReport::isLetterNamed(name); }
-
-struct Bare {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* count = nullptr;
-    sqlite3_stmt* rows = nullptr;
-};
-
-Bare& bare() {
-    static Bare made = [] {
-        Bare b;
-        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &b.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
-              "open");
-        check(sqlite3_prepare_v2(b.db, "select count(*) from customer_table_v3 where active=1;", -1, &b.count,
-                                 nullptr) == SQLITE_OK,
-              "prepare");
-        check(sqlite3_prepare_v2(b.db, "select id, parentId, name from customer_table_v3 WHERE active=1 ORDER BY name;",
-                                 -1, &b.rows, nullptr) == SQLITE_OK,
-              "prepare");
-        return b;
-    }();
+bench::CustomerFlatListBare& bare() {
+    static bench::CustomerFlatListBare made(*manager()->getDBFileName());
     return made;
 }
 
-std::string text(sqlite3_stmt* statement, int column) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
-}
-
-std::vector<std::string> bareOnce() {
-    Bare& b = bare();
-    check(sqlite3_step(b.count) == SQLITE_ROW, "count");
-    const auto count = static_cast<std::size_t>(sqlite3_column_int64(b.count, 0));
-    sqlite3_reset(b.count);
-    std::vector<PlainCustomer> customers;
-    customers.reserve(count);
-    while (sqlite3_step(b.rows) == SQLITE_ROW) customers.push_back({text(b.rows, 0), text(b.rows, 1), text(b.rows, 2), 0});
-    sqlite3_reset(b.rows);
-    // Node i < n is customer i; later nodes are parents not read yet.
-    const std::size_t none = SIZE_MAX;
-    std::vector<std::size_t> nodeCustomer;
-    std::vector<std::vector<std::size_t>> letter, other;
-    nodeCustomer.reserve(count);
-    std::unordered_map<std::string_view, std::size_t> byId;
-    byId.reserve(count * 2);
-    std::vector<std::size_t> letterRoots, otherRoots;
-    for (std::size_t i = 0; i < customers.size(); ++i) {
-        const PlainCustomer& c = customers[i];
-        std::size_t self;
-        if (auto found = byId.find(c.id); found != byId.end() && nodeCustomer[found->second] == none) {
-            self = found->second;
-            nodeCustomer[self] = i;
-        } else {
-            self = nodeCustomer.size();
-            nodeCustomer.push_back(i);
-            letter.emplace_back();
-            other.emplace_back();
-            byId[c.id] = self;
-        }
-        const bool isLetter = letterNamed(c.name);
-        if (c.parentId.empty()) {
-            (isLetter ? letterRoots : otherRoots).push_back(self);
-            continue;
-        }
-        std::size_t parent;
-        if (auto found = byId.find(c.parentId); found != byId.end()) {
-            parent = found->second;
-        } else {
-            parent = nodeCustomer.size();
-            nodeCustomer.push_back(none);
-            letter.emplace_back();
-            other.emplace_back();
-            byId.emplace(std::string_view(c.parentId), parent);
-        }
-        (isLetter ? letter : other)[parent].push_back(self);
-    }
-    std::vector<std::string> ids;
-    ids.reserve(customers.size());
-    std::vector<std::pair<std::size_t, std::int64_t>> stack;
-    for (const auto* roots : {&letterRoots, &otherRoots}) {
-        for (const std::size_t root : *roots) {
-            stack.emplace_back(root, 0);
-            while (!stack.empty()) {
-                const auto [node, depth] = stack.back();
-                stack.pop_back();
-                PlainCustomer& c = customers[nodeCustomer[node]];
-                c.depth = depth;
-                ids.push_back(c.id);
-                for (auto it = other[node].rbegin(); it != other[node].rend(); ++it) stack.emplace_back(*it, depth + 1);
-                for (auto it = letter[node].rbegin(); it != letter[node].rend(); ++it) stack.emplace_back(*it, depth + 1);
-            }
-        }
-    }
-    return ids;
-}
+std::vector<std::string> bareOnce() { return bare().list(); }
 
 void BM_FlatListInTurns(benchmark::State& state) {
     double ours = 0, plain = 0;

@@ -26,12 +26,12 @@
 #include "AdvancedReports/ZKPInvoiceReportListResultDataSource.h"
 #include "AdvancedReports/ZKPInvoicesReport.h"
 #include "CompanyCache.h"
+#include "InvoiceListBare.h"
 #include "Ratio.h"
 #include "base/BlockOperation.h"
 #include "base/Clock.h"
 #include "base/Thread.h"
 #include "data_provider/ZKPDBManager.h"
-#include "db/ZKPCustomSQLiteFunctions.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 
 namespace {
@@ -89,8 +89,7 @@ std::shared_ptr<const ZKPHierarchy>& customers() {
     return made;
 }
 
-// paid, 60+, 31-60, 1-30, within 7, within 30, after 30.
-using Counts = std::array<std::int64_t, 7>;
+using Counts = bench::InvoiceListBare::Counts;
 
 Counts countsOf(const ZKPInvoiceReportListResultDataSource& s) {
     return {s.paidCount(),        s.sixtyPlusCount(),   s.thirtyOneToSixtyCount(), s.oneToThirtyCount(),
@@ -110,72 +109,12 @@ void dropOurs(const std::shared_ptr<ZKPInvoiceReportListResultDataSource>& dataS
     (void)manager()->dropTableIfExistsWithName(dataSource->paidTableName());
 }
 
-constexpr const char* kNotDeleted = "(invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted != 1)";
-
-sqlite3*& bare() {
-    static sqlite3* db = [] {
-        sqlite3* made = nullptr;
-        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &made, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
-              "open");
-        check(ZKPCreateCustomSQLiteFunctions(made), "functions");
-        return made;
-    }();
-    return db;
+bench::InvoiceListBare& bare() {
+    static bench::InvoiceListBare made(*manager()->getDBFileName());
+    return made;
 }
 
-void exec(sqlite3* db, const std::string& sql) {
-    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, "exec");
-}
-
-// Steps the statement with its doubles bound; each row's three columns go to `row`.
-template <class Row>
-void query(sqlite3* db, const std::string& sql, std::vector<double> args, Row row) {
-    sqlite3_stmt* statement = nullptr;
-    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK, "prepare");
-    for (std::size_t i = 0; i < args.size(); ++i)
-        check(sqlite3_bind_double(statement, static_cast<int>(i + 1), args[i]) == SQLITE_OK, "bind");
-    while (sqlite3_step(statement) == SQLITE_ROW) row(statement);
-    sqlite3_finalize(statement);
-}
-
-Counts bareOnce() {
-    sqlite3* db = bare();
-    const double now = today();
-    const std::string open = std::string("invoice_table_v3.balance > 0 AND ") + kNotDeleted;
-    exec(db, "DROP TABLE IF EXISTS bare_open");
-    exec(db, "CREATE TABLE bare_open AS SELECT invoice_table_v3.id AS txnId FROM invoice_table_v3 WHERE " + open +
-                 " ORDER BY invoice_table_v3.dueDate IS NULL, invoice_table_v3.dueDate ASC, invoice_table_v3.txnDate "
-                 "DESC, invoice_table_v3.balance DESC");
-    exec(db, "DROP TABLE IF EXISTS bare_paid");
-    exec(db, std::string("CREATE TABLE bare_paid AS SELECT invoice_table_v3.id AS txnId FROM invoice_table_v3 INNER JOIN "
-                         "customer_table_v3 ON invoice_table_v3.customerId = customer_table_v3.id WHERE "
-                         "invoice_table_v3.balance <= 0 AND ") +
-                 kNotDeleted + " AND customer_table_v3.active = 1 ORDER BY invoice_table_v3.txnDate DESC, "
-                 "invoice_table_v3.totalAmount DESC");
-    Counts counts{};
-    query(db, "SELECT count(*) FROM bare_paid", {}, [&](sqlite3_stmt* s) { counts[0] = sqlite3_column_int64(s, 0); });
-    // Each row: bucket, count, sum (read as text, as the report reads decimals).
-    const auto buckets = [&](std::size_t first) {
-        return [&counts, first](sqlite3_stmt* s) {
-            const auto bucket = sqlite3_column_int64(s, 0);
-            benchmark::DoNotOptimize(sqlite3_column_text(s, 2));
-            if (bucket >= 1 && bucket <= 3) counts[first + static_cast<std::size_t>(bucket) - 1] = sqlite3_column_int64(s, 1);
-        };
-    };
-    query(db,
-          "SELECT CASE WHEN invoice_table_v3.dueDate IS NULL THEN 3 ELSE "
-          "ZKP_partition_value_into_three_buckets(invoice_table_v3.dueDate, ?1, ?2, ?3) END AS bucket, count(*), "
-          "ZKP_financial_sum(invoice_table_v3.balance) FROM invoice_table_v3 WHERE " + open +
-              " AND (invoice_table_v3.dueDate >= ?1 OR invoice_table_v3.dueDate IS NULL) GROUP BY bucket ORDER BY bucket",
-          {now, now + 691200, now + 2678400}, buckets(4));
-    // The overdue buckets come oldest first: 60+, 31-60, 1-30.
-    query(db,
-          "SELECT ZKP_partition_value_into_three_buckets(invoice_table_v3.dueDate, 0, ?2, ?3) AS bucket, count(*), "
-          "ZKP_financial_sum(invoice_table_v3.balance) FROM invoice_table_v3 WHERE " + open +
-              " AND invoice_table_v3.dueDate < ?1 GROUP BY bucket ORDER BY bucket",
-          {now, now - 5184000, now - 2592000}, buckets(1));
-    return counts;
-}
+Counts bareOnce() { return bare().list(today()); }
 
 void BM_AllInvoicesInTurns(benchmark::State& state) {
     double ours = 0, plain = 0;
@@ -216,7 +155,6 @@ int main(int argc, char** argv) {
     std::printf("\nall invoices list / the same statements through bare sqlite3, %d invoices of %d customers:\n",
                 kInvoices, kCustomers);
     const bool ok = bench::printRatio(stdout, "invoice_lists", reporter.ratio("BM_AllInvoicesInTurns"), kTarget);
-    sqlite3_close(bare());
     ZKPDBManager::cleanup();
     return ok ? 0 : 1;
 }

@@ -96,6 +96,32 @@ TEST(V3ResponseProcessorEntitiesTest, EntitiesComeFromQueryChangeAndWriteItems) 
     EXPECT_EQ(ZKPV3ResponseProcessor::getCountFromCountQueryResponse(*json(R"({"bId":"c"})").asDictionary()), 0);
 }
 
+// What a response is taken for: a key or dotted path reaching a value that is not null, through dictionaries
+// or, as a key path reads, through the elements of an array.
+TEST(V3ResponseProcessorKindsTest, AResponseIsTakenForWhatItsKeysHold) {
+    struct Case {
+        const char* json;
+        bool batch;
+        bool report;
+    } cases[] = {
+        {R"({"BatchItemResponse":[{"bId":"a"}]})", true, false},
+        {R"({"BatchItemResponse":[]})", true, false},
+        {R"({"BatchItemResponse":null})", false, false},
+        {R"({"time":"x"})", false, false},
+        {R"({"Header":{"ReportName":"ProfitAndLoss"}})", false, true},
+        {R"({"Header":{"ReportName":null}})", false, false},
+        {R"({"Header":{}})", false, false},
+        {R"({"Header":"ProfitAndLoss"})", false, false},
+        {R"({"Header":[{"ReportName":"ProfitAndLoss"}]})", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto response = json(c.json);
+        EXPECT_EQ(ZKPV3ResponseProcessor::isV3EntitiesResponse(*response.asDictionary()), c.batch);
+        EXPECT_EQ(ZKPV3ResponseProcessor::isFinancialReportResponse(*response.asDictionary()), c.report);
+    }
+}
+
 class V3ResponseProcessorTest : public accessortest::AccessorTest {};
 
 TEST_F(V3ResponseProcessorTest, ALogoReplyWithAnAttachableListIsTakenAsALogoReplyOnly) {

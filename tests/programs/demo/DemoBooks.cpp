@@ -496,6 +496,7 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
         }
     for (auto& p : paid) add(std::move(p));
     const std::size_t bills = 2 * customers;
+    const std::size_t firstBill = out.size();  // bill n is out[firstBill + n - 1]
     for (std::size_t n = 1; n <= bills; ++n) {
         Record r{.kind = "Bill", .id = std::to_string(n), .party = std::to_string(1 + next(vendors))};
         r.account = next(2) ? "5" : "6";
@@ -506,13 +507,9 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
         add(std::move(r));
     }
     for (std::size_t n = 1; n <= bills / 2; ++n) {
-        const std::size_t bill = 2 * n;
-        const Record* paidBill = nullptr;
-        for (const auto& r : out)
-            if (r.kind == "Bill" && r.id == std::to_string(bill)) paidBill = &r;
-        if (!paidBill) continue;
-        add({.kind = "BillPayment", .id = std::to_string(n), .party = paidBill->party, .account = "1",
-             .linked = paidBill->id, .date = day(-next(20)), .amount = paidBill->amount});
+        const Record& paidBill = out[firstBill + 2 * n - 1];
+        add({.kind = "BillPayment", .id = std::to_string(n), .party = paidBill.party, .account = "1",
+             .linked = paidBill.id, .date = day(-next(20)), .amount = paidBill.amount});
     }
     for (std::size_t n = 1; n <= customers; ++n)
         add({.kind = "Purchase", .id = std::to_string(n), .party = std::to_string(1 + next(vendors)), .account = "1",

@@ -23,7 +23,21 @@ namespace {
 std::mutex gRegisterStoreMutex;
 std::shared_ptr<ZKPV3ResponseProcessor::RegisterStore> gRegisterStore;
 
+// Whether the key path reaches a value that is not null. Read in place while the path goes through
+// dictionaries (a batch response is not copied to be looked at); through anything else as a key path reads.
 bool has(const base::Dictionary& dictionary, std::string_view keyPath) {
+    if (keyPath.find('[') == std::string_view::npos) {
+        const base::Dictionary* current = &dictionary;
+        for (std::size_t from = 0; current;) {
+            const std::size_t dot = keyPath.find('.', from);
+            const base::Value* value =
+                current->find(keyPath.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
+            if (!value) return false;
+            if (dot == std::string_view::npos) return !value->isNull();
+            from = dot + 1;
+            current = value->asDictionary();
+        }
+    }
     auto value = jsonValueForKeyPath(dictionary, keyPath);
     return value && !value->isNull();
 }

@@ -537,8 +537,10 @@ void ZKPV3DataFetcher::consume(const SharedResponse& shared) {
     addToPersistenceQueueCount(1);
     std::weak_ptr<ZKPV3DataFetcher> weak = weakSelf();
     dbManager_->executeAsync(
-        [weak, shared, group](base::Operation&) {
+        [weak, shared, group](base::Operation&) mutable {
             if (auto me = weak.lock()) me->saveProcessedData(*shared, group);
+            // The parsed batch is freed off this queue, where the next batch's writes wait.
+            base::DispatchQueue::global()->async([spent = std::move(shared)] {});
             return base::Value();
         },
         persistenceQueue(),

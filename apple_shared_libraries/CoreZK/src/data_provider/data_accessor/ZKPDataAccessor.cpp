@@ -579,6 +579,7 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
     const ZKPReferenceMap references = entitiesAlreadyAvailable(entities);
     base::Date latest = epoch;
     const base::Dictionary empty;
+    bool multiCurrencyNoted = false;  // the mark is set once a batch
     for (const auto& value : entities) {
         const auto* entity = value.asDictionary();
         const base::Dictionary& e = entity ? *entity : empty;
@@ -597,7 +598,8 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
                 else updateInfo->addNewEntity(e);
             }
         } else {
-            if (!homeCurrency && prefs && prefs->multiCurrencyEnabled()) {
+            if (!homeCurrency && !multiCurrencyNoted && prefs && prefs->multiCurrencyEnabled()) {
+                multiCurrencyNoted = true;
                 base::UserDefaults::standard().setBool(
                     true, base::format("%@-%@", ZKPAppContext::sharedInstance()->realmOfferingHash(),
                                        std::string(kZKPMultiCurrencyDetected)));
