@@ -4,6 +4,7 @@
 #include <expected>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,16 @@
 
 #include "data_provider/ZKPFinancialDataProtocol.h"
 
+class ZKPAddress;
 class ZKPDBManager;
+class ZKPEmailAddress;
 class ZKPEntitiesMemCache;
+class ZKPGroupItem;
+class ZKPPhoneNumber;
+class ZKPTerms;
+namespace sql {
+class ResultSet;
+}
 
 // The financial data protocol over the v2 tables of the company cache, and the choice between it and the
 // V3 facade. Callers ask sharedInstance() and talk to what it answers through the protocol. The provider
@@ -132,55 +141,55 @@ public:
     OptionalList<ZKPInvoice> getInvoicesForPayment(const ZKPReceivePayment& payment) const override;
 
     // ---- Reads and writes of the v2 tables
-    std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override { return {}; }
+    std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override;
     bool updateEntitiesCache(const ZKPEntityList&, ZKPEntityList*) const override { return false; }
-    std::shared_ptr<ZKPContact> findContactById(const OptionalString&, const base::Class&) const override { return {}; }
-    ZKPOptionalEntityList getAllTerms() const override { return {}; }
-    ZKPOptionalEntityList getAllCustomerMessages() const override { return {}; }
-    std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const override { return {}; }
-    std::shared_ptr<ZKPSalesTax> getDefaultSalesTax() const override { return {}; }
-    std::shared_ptr<ZKPSalesTaxCode> getDefaultTaxCode(bool) const override { return {}; }
-    ZKPOptionalEntityList getAllSalesTaxes() const override { return {}; }
-    ZKPOptionalEntityList getAllSalesTaxCodes() const override { return {}; }
-    ZKPEntityPtr getItemGroup(const OptionalString&) const override { return {}; }
-    std::int64_t getNumberOfItemsInCategory(const OptionalString&) const override { return {}; }
-    OptionalList<ZKPItem> getItemsWithTypes(const std::vector<std::string>&) const override { return {}; }
-    std::shared_ptr<ZKPTemplate> getTemplate(const OptionalString&) const override { return {}; }
-    std::shared_ptr<ZKPTemplate> getTemplateByName(const OptionalString&) const override { return {}; }
-    OptionalList<ZKPTemplate> getAllTemplatesOfType(std::string_view) const override { return {}; }
-    std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view) const override { return {}; }
-    void saveLastUsedTemplateId(const OptionalString&, std::string_view) const override {}
-    std::optional<ZKPError> isDuplicateContactName(const ZKPContact&) const override { return {}; }
-    std::shared_ptr<ZKPCustomer> getCustomerDetailById(const OptionalString&) const override { return {}; }
-    ZKPEntityList getCustomerSummariesWithIds(const std::vector<std::string>&) const override { return {}; }
-    ZKPEntityList getCustomerDetailsWithIds(const std::vector<std::string>&) const override { return {}; }
-    std::shared_ptr<ZKPCustomer> getCustomerDetailFromName(const OptionalString&) const override { return {}; }
-    std::shared_ptr<ZKPCustomer> getCustomerDetailFromFullPathName(const OptionalString&) const override { return {}; }
-    std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(const std::vector<std::string>&, const SortList&) const override { return {}; }
-    List<ZKPCustomer> getAllCustomersAndAddressesSortedBy(const SortList&) const override { return {}; }
-    void fillCustomerPhoneNumbers() const override {}
-    List<ZKPCustomer> getAllCustomersWithUpcomingInvoices(const SortList&) const override { return {}; }
-    List<ZKPCustomer> getAllCustomersWithOverdueInvoices(const SortList&) const override { return {}; }
+    std::shared_ptr<ZKPContact> findContactById(const OptionalString&, const base::Class&) const override;
+    ZKPOptionalEntityList getAllTerms() const override;
+    ZKPOptionalEntityList getAllCustomerMessages() const override;
+    std::vector<std::shared_ptr<ZKPPaymentMethod>> getAllPaymentMethods() const override;
+    std::shared_ptr<ZKPSalesTax> getDefaultSalesTax() const override;
+    std::shared_ptr<ZKPSalesTaxCode> getDefaultTaxCode(bool) const override;
+    ZKPOptionalEntityList getAllSalesTaxes() const override;
+    ZKPOptionalEntityList getAllSalesTaxCodes() const override;
+    ZKPEntityPtr getItemGroup(const OptionalString&) const override;
+    std::int64_t getNumberOfItemsInCategory(const OptionalString&) const override;
+    OptionalList<ZKPItem> getItemsWithTypes(const std::vector<std::string>&) const override;
+    std::shared_ptr<ZKPTemplate> getTemplate(const OptionalString&) const override;
+    std::shared_ptr<ZKPTemplate> getTemplateByName(const OptionalString&) const override;
+    OptionalList<ZKPTemplate> getAllTemplatesOfType(std::string_view) const override;
+    std::shared_ptr<ZKPTemplate> getLastUsedTemplateForTransactionType(std::string_view) const override;
+    void saveLastUsedTemplateId(const OptionalString&, std::string_view) const override;
+    std::optional<ZKPError> isDuplicateContactName(const ZKPContact&) const override;
+    std::shared_ptr<ZKPCustomer> getCustomerDetailById(const OptionalString&) const override;
+    ZKPEntityList getCustomerSummariesWithIds(const std::vector<std::string>&) const override;
+    ZKPEntityList getCustomerDetailsWithIds(const std::vector<std::string>&) const override;
+    std::shared_ptr<ZKPCustomer> getCustomerDetailFromName(const OptionalString&) const override;
+    std::shared_ptr<ZKPCustomer> getCustomerDetailFromFullPathName(const OptionalString&) const override;
+    std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(const std::vector<std::string>&, const SortList&) const override;
+    List<ZKPCustomer> getAllCustomersAndAddressesSortedBy(const SortList&) const override;
+    void fillCustomerPhoneNumbers() const override;
+    List<ZKPCustomer> getAllCustomersWithUpcomingInvoices(const SortList&) const override;
+    List<ZKPCustomer> getAllCustomersWithOverdueInvoices(const SortList&) const override;
     bool updateCustomers(const List<ZKPCustomer>&, List<ZKPCustomer>*) const override { return false; }
     bool setCustomerEstimateListFetchedStatus(const std::string&) const override { return false; }
     bool setCustomerPaidInvoiceListFetchedStatus(const std::string&) const override { return false; }
     bool setCustomerSalesReceiptListFetchedStatus(const std::string&) const override { return false; }
     bool setCustomerReceivePaymentListFetchedStatus(const std::string&) const override { return false; }
-    bool isCustomerDeleted(const std::string&) const override { return false; }
-    std::int64_t getNumberOfCustomers() const override { return {}; }
-    OptionalList<ZKPCustomer> getJobsForCustomerById(const OptionalString&) const override { return {}; }
-    std::vector<std::string> getAllJobIdsForCustomerById(const OptionalString&) const override { return {}; }
-    std::vector<std::string> getAllBillableJobIdsForCustomerById(const OptionalString&) const override { return {}; }
-    List<ZKPCustomer> getAllJobsForCustomer(const std::shared_ptr<ZKPCustomer>&) const override { return {}; }
-    List<ZKPCustomer> getParentsForJob(const ZKPCustomer&) const override { return {}; }
+    bool isCustomerDeleted(const std::string&) const override;
+    std::int64_t getNumberOfCustomers() const override;
+    OptionalList<ZKPCustomer> getJobsForCustomerById(const OptionalString&) const override;
+    std::vector<std::string> getAllJobIdsForCustomerById(const OptionalString&) const override;
+    std::vector<std::string> getAllBillableJobIdsForCustomerById(const OptionalString&) const override;
+    List<ZKPCustomer> getAllJobsForCustomer(const std::shared_ptr<ZKPCustomer>&) const override;
+    List<ZKPCustomer> getParentsForJob(const ZKPCustomer&) const override;
     std::vector<std::string> getParentNamesForJob(const ZKPJob& job) const override { return parentNamesOfJob(job); }
     std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const OptionalString&, std::string_view) const override { return {}; }
     std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const ZKPTransaction&) const override { return {}; }
     Read<ZKPTransaction> getSalesTransactionSummary(const OptionalString&, std::string_view) const override { return {}; }
     Read<ZKPTransaction> getSalesTransactionDetail(const OptionalString&, std::string_view) const override { return {}; }
     bool deleteCustomAddressesForSalesTransactionId(const OptionalString&, std::string_view) const override { return false; }
-    void saveLastUsedTransactionNumber(const OptionalString&, std::string_view) const override {}
-    OptionalString getLastUsedTransactionNumberForTransactionType(std::string_view) const override { return {}; }
+    void saveLastUsedTransactionNumber(const OptionalString&, std::string_view) const override;
+    OptionalString getLastUsedTransactionNumberForTransactionType(std::string_view) const override;
     std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(const OptionalString&) const override {
         return std::unexpected(ZKPError(kErrorNoSuchInvoice));
     }
@@ -222,8 +231,53 @@ public:
     List<ZKPEstimate> getActiveEstimatesInPastDaysForCustomerAndJobs(const OptionalString&, std::int64_t, const Sort&) const override { return {}; }
     OptionalList<ZKPEstimate> getAllEstimatesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
     List<ZKPEstimate> getAllEstimatesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
-    bool isSalesTaxEnabled() const override { return false; }
-    bool isSalesTaxSetUp() const override { return false; }
+    bool isSalesTaxEnabled() const override;
+    bool isSalesTaxSetUp() const override;
+
+    // ---- Rows, lookups and writers of the v2 tables that the provider's reads share
+    // The customer or job of a row carrying the customer columns (customerInternalId, customerExternalId,
+    // customerName, firstName, lastName, customerCompanyName, customerOpenBalance, note, customerDeleted,
+    // parentCustomerId, parentCustomerName, billWithParent, topLevelCustomerId, topLevelCustomerName): the
+    // cached object of customerInternalId unchanged, else a new one, cached. None without customerInternalId.
+    std::shared_ptr<ZKPCustomer> customerFromResultSet(const sql::ResultSet& rs) const;
+    // The row's object with its details read once (terms, taxes, flags, contact details).
+    std::shared_ptr<ZKPCustomer> readCustomerDetailFromResultSet(const sql::ResultSet& rs) const;
+    // Own open balance (none counts as zero) plus the roll-up of every job below.
+    void setCustomerOpenBalanceWithJobs(const std::shared_ptr<ZKPCustomer>& customer) const;
+    // The descendants of the customer under `mapping` (parent external id -> jobs), depth first; links
+    // each to its parent and sets the balances with jobs.
+    List<ZKPCustomer> getJobsForCustomer(const std::shared_ptr<ZKPCustomer>& customer,
+                                         const std::map<std::string, List<ZKPCustomer>>& mapping) const;
+    // The addresses of address_table given to the cached customers they belong to.
+    void fillCustomerAddresses() const;
+    OptionalList<ZKPAddress> getContactAddresses(const OptionalString& ownerId) const;
+    OptionalList<ZKPPhoneNumber> getContactPhoneNumbers(const OptionalString& ownerId) const;
+    OptionalList<ZKPEmailAddress> getContactEmailAddresses(const OptionalString& ownerId) const;
+    // A transaction's own address by its row key; none for an empty key.
+    std::shared_ptr<ZKPAddress> getCustomAddress(const OptionalString& key) const;
+    // By either id, whatever the active and deleted flags; none for none.
+    std::shared_ptr<ZKPTerms> getTerms(const OptionalString& termsId) const;
+    std::shared_ptr<ZKPTerms> getTermsFromName(const OptionalString& name) const;
+    std::shared_ptr<ZKPPaymentMethod> getPaymentMethod(const OptionalString& paymentMethodId) const;
+    std::shared_ptr<ZKPSalesTaxCode> getSalesTaxCode(const OptionalString& taxCodeId) const;
+    std::shared_ptr<ZKPSalesTax> getSalesTax(const OptionalString& salesTaxId) const;
+    // The active discounts by name; none when there is none.
+    ZKPOptionalEntityList getAllDiscounts() const;
+    // A group member (an item or a discount, by `klass`) from an item-columns row.
+    std::shared_ptr<ZKPItem> newItemInGroupFromResultSet(const sql::ResultSet& rs, const base::Class& klass) const;
+    // Replaces item_groups_table with the groups' members, all or nothing: false (the previous members kept)
+    // when a row cannot be written.
+    bool updateGroupItems(const std::vector<std::shared_ptr<ZKPGroupItem>>& groups) const;
+    // The template of a transaction row of `tableName` ("invoice_table", "sales_receipt_table",
+    // "estimate_table"); none for another table.
+    std::shared_ptr<ZKPTemplate> getTemplateByTransactionId(const OptionalString& transactionId,
+                                                            std::string_view tableName) const;
+    // The first template of the type, else a blank one (with a warning).
+    std::shared_ptr<ZKPTemplate> getZKWTemplateForTransactionType(std::string_view type) const;
+
+private:
+    // Held by the reads that change cached customers in place (details, parents, balances, addresses).
+    mutable std::recursive_mutex customersLock_;
 
 protected:
     // A form that reads elsewhere: bound to no DB manager.
