@@ -12,11 +12,15 @@
 #include "app/ZKPAppContext.h"
 #include "base/PropertyList.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "data_provider/ZKPSalesTransaction+DataAccessor.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
 #include "model/accounting/ZKPDiscount.h"
+#include "model/accounting/ZKPEstimate.h"
 #include "model/accounting/ZKPGroupItem.h"
+#include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPItem.h"
 #include "model/accounting/ZKPPaymentMethod.h"
+#include "model/accounting/ZKPSalesReceipt.h"
 #include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTemplate.h"
@@ -348,6 +352,35 @@ TEST_F(ZKPFinancialDataProviderListsTest, TemplatesByNameAndByTransaction) {
         EXPECT_EQ(found ? found->internalId() : std::nullopt, k.templateId);
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM template_table"), 2);
+}
+
+TEST_F(ZKPFinancialDataProviderListsTest, ASalesTransactionsDefaultTemplateIsFoundByItsName) {
+    exec("INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
+         "('t1', 't1', 'Tavrik Product Invoice', 'invoice', 1), ('t2', 't2', 'Custom Estimate', 'estimate', 1);");
+    const struct {
+        const char* what;
+        std::shared_ptr<ZKPSalesTransaction> transaction;
+        std::optional<std::string> templateId;
+    } cases[] = {
+        {"invoice", std::make_shared<ZKPInvoice>(), "t1"},
+        {"estimate", std::make_shared<ZKPEstimate>(), "t2"},
+        {"sales receipt without its template", std::make_shared<ZKPSalesReceipt>(), std::nullopt},
+        {"another sales transaction", std::make_shared<ZKPSalesTransaction>(), std::nullopt},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto found = getDefaultTemplate(*k.transaction);
+        EXPECT_EQ(found ? found->internalId() : std::nullopt, k.templateId);
+    }
+}
+
+TEST_F(ZKPFinancialDataProviderListsTest, TransactionNumbersAreKeptWhenTheyHoldADigit) {
+    const auto v2 = provider();
+    EXPECT_FALSE(v2->getLastUsedTransactionNumberForTransactionType("invoice"));
+    v2->saveLastUsedTransactionNumber(std::string("INV-12"), "invoice");
+    v2->saveLastUsedTransactionNumber(std::string("none"), "estimate");
+    EXPECT_EQ(v2->getLastUsedTransactionNumberForTransactionType("invoice"), "INV-12");
+    EXPECT_FALSE(v2->getLastUsedTransactionNumberForTransactionType("estimate"));
 }
 
 }  // namespace

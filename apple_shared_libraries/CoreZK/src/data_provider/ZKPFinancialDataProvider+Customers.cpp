@@ -1,6 +1,6 @@
 // Customers and jobs of customer_table, their hierarchy and balances, and the contact details.
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -135,36 +135,61 @@ std::optional<std::vector<std::shared_ptr<T>>> rowsOf(ZKPDBManager* db, std::str
 
 // ---- Rows
 
+struct ZKPFinancialDataProvider::CustomerColumns {
+    explicit CustomerColumns(const sql::ResultSet& rs)
+        : internalId(rs.columnIndexForName("customerInternalId")),
+          externalId(rs.columnIndexForName("customerExternalId")),
+          name(rs.columnIndexForName("customerName")),
+          firstName(rs.columnIndexForName("firstName")),
+          lastName(rs.columnIndexForName("lastName")),
+          companyName(rs.columnIndexForName("customerCompanyName")),
+          openBalance(rs.columnIndexForName("customerOpenBalance")),
+          note(rs.columnIndexForName("note")),
+          deleted(rs.columnIndexForName("customerDeleted")),
+          parentId(rs.columnIndexForName("parentCustomerId")),
+          parentName(rs.columnIndexForName("parentCustomerName")),
+          billWithParent(rs.columnIndexForName("billWithParent")),
+          topId(rs.columnIndexForName("topLevelCustomerId")),
+          topName(rs.columnIndexForName("topLevelCustomerName")) {}
+    int internalId, externalId, name, firstName, lastName, companyName, openBalance, note, deleted;
+    int parentId, parentName, billWithParent, topId, topName;
+};
+
 std::shared_ptr<ZKPCustomer> Provider::customerFromResultSet(const sql::ResultSet& rs) const {
-    auto id = rs.stringForColumn("customerInternalId");
+    return customerFromResultSet(rs, CustomerColumns(rs));
+}
+
+std::shared_ptr<ZKPCustomer> Provider::customerFromResultSet(const sql::ResultSet& rs,
+                                                             const CustomerColumns& columns) const {
+    auto id = rs.stringForColumnIndex(columns.internalId);
     if (!id) return nullptr;
     const std::lock_guard lock(customersLock_);
     if (auto cached = std::dynamic_pointer_cast<ZKPCustomer>(customersCache_->getEntity(id))) return cached;
     CustomerPtr customer;
-    if (auto parentId = rs.stringForColumn("parentCustomerId")) {
+    if (auto parentId = rs.stringForColumnIndex(columns.parentId)) {
         auto job = std::make_shared<ZKPJob>();
         auto parent = std::make_shared<ZKPJobRef>();
         parent->setExternalId(std::move(parentId));
-        parent->setName(rs.stringForColumn("parentCustomerName"));
+        parent->setName(rs.stringForColumnIndex(columns.parentName));
         job->setParentCustomer(std::move(parent));
-        job->setBillWithParent(rs.boolForColumn("billWithParent"));
+        job->setBillWithParent(rs.boolForColumnIndex(columns.billWithParent));
         auto top = std::make_shared<ZKPCustomerRef>();
-        top->setExternalId(rs.stringForColumn("topLevelCustomerId"));
-        top->setName(rs.stringForColumn("topLevelCustomerName"));
+        top->setExternalId(rs.stringForColumnIndex(columns.topId));
+        top->setName(rs.stringForColumnIndex(columns.topName));
         job->setTopLevelCustomer(std::move(top));
         customer = std::move(job);
     } else {
         customer = std::make_shared<ZKPCustomer>();
     }
     customer->setInternalId(std::move(id));
-    customer->setExternalId(rs.stringForColumn("customerExternalId"));
-    customer->setName(rs.stringForColumn("customerName"));
-    customer->setFirstName(rs.stringForColumn("firstName"));
-    customer->setLastName(rs.stringForColumn("lastName"));
-    customer->setCompanyName(rs.stringForColumn("customerCompanyName"));
-    customer->setOpenBalance(decimalNumberForColumn(rs, "customerOpenBalance"));
-    customer->setNote(rs.stringForColumn("note"));
-    customer->setIsDeleted(rs.boolForColumn("customerDeleted"));
+    customer->setExternalId(rs.stringForColumnIndex(columns.externalId));
+    customer->setName(rs.stringForColumnIndex(columns.name));
+    customer->setFirstName(rs.stringForColumnIndex(columns.firstName));
+    customer->setLastName(rs.stringForColumnIndex(columns.lastName));
+    customer->setCompanyName(rs.stringForColumnIndex(columns.companyName));
+    customer->setOpenBalance(decimalNumberForColumnIndex(rs, columns.openBalance));
+    customer->setNote(rs.stringForColumnIndex(columns.note));
+    customer->setIsDeleted(rs.boolForColumnIndex(columns.deleted));
     customersCache_->addEntity(customer);
     return customer;
 }
@@ -320,8 +345,9 @@ ZKPFinancialDataProvider::OptionalList<ZKPCustomer> Provider::getJobsForCustomer
         base::format("SELECT %@ FROM customer_table WHERE parentCustomerId=?", std::string(kDetailColumns)),
         {bound(customerId)});
     if (!rs) return jobs;
+    const CustomerColumns columns(*rs);
     while (rs->next()) {
-        if (auto job = customerFromResultSet(*rs)) jobs.push_back(std::move(job));
+        if (auto job = customerFromResultSet(*rs, columns)) jobs.push_back(std::move(job));
     }
     rs->close();
     return jobs;
@@ -412,8 +438,9 @@ std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> Provider::getAllCustome
     if (!rs) return out;
 
     CustomerList letterCustomers, otherCustomers, letterJobs, otherJobs;
+    const CustomerColumns columns(*rs);
     while (rs->next()) {
-        auto customer = customerFromResultSet(*rs);
+        auto customer = customerFromResultSet(*rs, columns);
         if (!customer) continue;
         const auto& name = customer->name();
         if (!name || name->empty()) {
@@ -429,7 +456,8 @@ std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> Provider::getAllCustome
     rs->close();
     timer->logLapWithDescription(std::string("Filtering and bucketing customers"), true);
 
-    std::map<std::string, CustomerList> mapping;
+    std::unordered_map<std::string, CustomerList> mapping;
+    mapping.reserve(letterCustomers.size() + otherCustomers.size() + letterJobs.size() + otherJobs.size());
     for (const auto* jobs : {&letterJobs, &otherJobs}) {
         for (const auto& job : *jobs) {
             if (auto parentId = parentExternalIdOf(*job)) mapping[*parentId].push_back(job);
@@ -450,26 +478,26 @@ std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> Provider::getAllCustome
 }
 
 ZKPFinancialDataProvider::List<ZKPCustomer> Provider::getJobsForCustomer(
-    const std::shared_ptr<ZKPCustomer>& customer, const std::map<std::string, List<ZKPCustomer>>& mapping) const {
+    const std::shared_ptr<ZKPCustomer>& customer,
+    const std::unordered_map<std::string, List<ZKPCustomer>>& mapping) const {
     CustomerList out;
     if (!customer) return out;
     const std::lock_guard lock(customersLock_);
-    const auto id = customer->externalId();
-    // The ids on the way down: a job under itself (cached data with a loop) is not walked again.
-    thread_local std::unordered_set<std::string> onPath;
+    const auto& id = customer->externalId();
+    base::Decimal total = balanceOf(customer->openBalance());
+    // The objects on the way down: a job under itself (cached data with a loop) is not walked again.
+    thread_local std::unordered_set<const ZKPCustomer*> onPath;
     const auto children = id ? mapping.find(*id) : mapping.end();
-    if (children != mapping.end() && onPath.insert(*id).second) {
+    if (children != mapping.end() && onPath.insert(customer.get()).second) {
         for (const auto& job : children->second) job->setParent(customer);
         for (const auto& job : children->second) {
             out.push_back(job);
             auto below = getJobsForCustomer(job, mapping);
             out.insert(out.end(), below.begin(), below.end());
+            // The direct jobs' roll-ups (each set by the walk below it).
+            total += balanceOf(job->openBalanceWithJobs());
         }
-        onPath.erase(*id);
-    }
-    base::Decimal total = balanceOf(customer->openBalance());
-    for (const auto& job : out) {
-        if (id && parentExternalIdOf(*job) == *id) total += balanceOf(job->openBalanceWithJobs());
+        onPath.erase(customer.get());
     }
     customer->setOpenBalanceWithJobs(total);
     return out;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Date.h"
@@ -247,7 +248,7 @@ public:
     // The descendants of the customer under `mapping` (parent external id -> jobs), depth first; links
     // each to its parent and sets the balances with jobs.
     List<ZKPCustomer> getJobsForCustomer(const std::shared_ptr<ZKPCustomer>& customer,
-                                         const std::map<std::string, List<ZKPCustomer>>& mapping) const;
+                                         const std::unordered_map<std::string, List<ZKPCustomer>>& mapping) const;
     // The addresses of address_table given to the cached customers they belong to.
     void fillCustomerAddresses() const;
     OptionalList<ZKPAddress> getContactAddresses(const OptionalString& ownerId) const;
@@ -276,6 +277,9 @@ public:
     std::shared_ptr<ZKPTemplate> getZKWTemplateForTransactionType(std::string_view type) const;
 
 private:
+    // The positions of the customer columns in one result set.
+    struct CustomerColumns;
+    std::shared_ptr<ZKPCustomer> customerFromResultSet(const sql::ResultSet& rs, const CustomerColumns& columns) const;
     // Held by the reads that change cached customers in place (details, parents, balances, addresses).
     mutable std::recursive_mutex customersLock_;
 
