@@ -266,3 +266,14 @@ TEST_F(CustomerFeedReportTest, TheFacadeKeepsTheReportsResults) {
     facade.loadFeedForCustomer(customerObject("2"), true, true, true, true, std::make_shared<CancellingOperation>(1));
     EXPECT_EQ(facade.feed(), kept);
 }
+
+TEST_F(CustomerFeedReportTest, TheCompanyWideNotesAreTheNewestOfCustomersAndOfNothingEachOnce) {
+    customer("1");
+    customer("2");
+    note("two", kNow - 100, "Image", {"Customer:1", "Customer:2"});
+    note("free", kNow - 200, "Other", {});
+    note("txn", kNow - 50, "Other", {"Invoice:7"});
+    note("sig", kNow - 10, "Signature", {});
+    report.generateForCustomer(nullptr);
+    EXPECT_EQ(feed(report), (std::vector<std::string>{"Note:two", "Note:free"}));
+}
