@@ -127,16 +127,23 @@ void fill(bench::CompanyCacheManager& m) {
     check(m.commit(), "commit");
 }
 
+std::string& cacheFile() {
+    static std::string path;
+    return path;
+}
+
 std::shared_ptr<bench::CompanyCacheManager>& manager() {
     static auto made = [] {
         auto m = bench::openCompanyCache("customer_feed");
         fill(*m);
+        cacheFile() = *m->getDBFileName();
         // A configuration naming the informant that enables purchases, in resources of the bench's own.
         const std::string resources = std::string(std::getenv("HOME")) + "/resources";
         check(mkdir(resources.c_str(), 0700) == 0, "resources folder");
         check(base::PropertyList::writeFile(resources + "/customerfeed.PlatformConfiguration.plist",
                                             base::Value(base::Dictionary{{"enablingInformant", "ZKWEnablingInformant"}}),
-                                            base::PropertyList::Format::XML),
+                                            base::PropertyList::Format::XML)
+                  .has_value(),
               "configuration");
         setenv("ZK_RESOURCES_DIR", resources.c_str(), 1);
         base::Bundle::resetMain();
@@ -182,7 +189,7 @@ struct Entry {
 sqlite3*& bare() {
     static sqlite3* db = [] {
         sqlite3* made = nullptr;
-        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &made, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
+        check(sqlite3_open_v2((manager(), cacheFile()).c_str(), &made, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
               "open");
         return made;
     }();

@@ -271,10 +271,12 @@ ZKPCustomerFeedReport::Statement ZKPCustomerFeedReport::transactionQuery(
         sql += base::format(" UNION ALL %@ WHERE %@ AND %@", kPaymentColumns, notDeletedRow,
                             customerCondition("customerId", *ids, args));
         const std::string payee = customerCondition("p.entityRef", *ids, args);
+        // The line test is one uncorrelated set of purchase ids (a correlated test per purchase walks the
+        // customer's lines once per purchase).
         const std::string line = customerCondition("x.customerId", *ids, args);
         sql += base::format(
-            " UNION ALL %@ WHERE %@ AND ((p.entityType = 'Customer' AND %@) OR EXISTS (SELECT 1 FROM "
-            "purchase_lineitemtable_v3 x WHERE x.transactionId = p.id AND %@)) GROUP BY p.id",
+            " UNION ALL %@ WHERE %@ AND ((p.entityType = 'Customer' AND %@) OR p.id IN (SELECT x.transactionId "
+            "FROM purchase_lineitemtable_v3 x WHERE %@)) GROUP BY p.id",
             purchaseColumns("p.deleted"), notDeleted("p"), payee, line);
         statement.sql = std::move(sql);
         return statement;
@@ -331,6 +333,7 @@ std::optional<ZKPCustomerFeedReport::NodeList> ZKPCustomerFeedReport::fetchTxnFe
     NodeList nodes;
     if (rs) {
         auto accounts = ZKPAccountDA::accessor();
+        std::unordered_map<std::string, std::optional<std::string>> categories;
         while (rs->next()) {
             if (cancelled(operation)) return std::nullopt;
             auto node = std::make_shared<ZKPTxnFeedNode>();
@@ -362,8 +365,17 @@ std::optional<ZKPCustomerFeedReport::NodeList> ZKPCustomerFeedReport::fetchTxnFe
                     if (found != receipts.end()) node->setAttachableId(found->second);
                 }
                 if (rs->intForColumnIndex(kNumSplits) == 1) {
-                    const auto account = accounts ? accounts->getAccountById(rs->stringForColumnIndex(kAccountId)) : nullptr;
-                    if (account) node->setCategory(ZKPAccount::displayNameWithParent(*account, true));
+                    // One lookup per account in a run.
+                    const std::string accountId = rs->stringForColumnIndex(kAccountId).value_or("");
+                    auto found = categories.find(accountId);
+                    if (found == categories.end()) {
+                        const auto account = accounts ? accounts->getAccountById(accountId) : nullptr;
+                        found = categories
+                                    .emplace(accountId, account ? ZKPAccount::displayNameWithParent(*account, true)
+                                                                : std::nullopt)
+                                    .first;
+                    }
+                    node->setCategory(found->second);
                 } else {
                     node->setCategory(ZKPAppConfig::sharedInstance()
                                           ->localizedStringForKey(std::string("PURCHASES.MULTIPLE.CATEGORIES"),
