@@ -3,7 +3,6 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
-#include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPInvoice.h"
 #include "reports/ZKPReportTransactionRow.h"
 
@@ -44,8 +43,8 @@ void ZKPInvoicesByDateReport::queryDBForInvoices(base::Date startDate, base::Dat
     const base::Decimal zero;
     while (rs->next()) {
         auto invoice = ZKPReportTransactionRow::invoiceFromRow(*rs, defaults);
-        const auto customer = invoice->customer();
-        const std::string cust = customer && customer->internalId() ? *customer->internalId() : std::string();
+        // The customer's internal id column (the customer object holds one id, the external one).
+        const std::string cust = rs->stringForColumnIndex(11).value_or(std::string());
         const base::Decimal total = invoice->totalAmount();
         // A missing balance reads as zero.
         const base::Decimal balance = invoice->balance().value_or(zero);
