@@ -184,54 +184,101 @@ public:
     List<ZKPCustomer> getAllJobsForCustomer(const std::shared_ptr<ZKPCustomer>&) const override;
     List<ZKPCustomer> getParentsForJob(const ZKPCustomer&) const override;
     std::vector<std::string> getParentNamesForJob(const ZKPJob& job) const override { return parentNamesOfJob(job); }
-    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const OptionalString&, std::string_view) const override { return {}; }
-    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const ZKPTransaction&) const override { return {}; }
-    Read<ZKPTransaction> getSalesTransactionSummary(const OptionalString&, std::string_view) const override { return {}; }
-    Read<ZKPTransaction> getSalesTransactionDetail(const OptionalString&, std::string_view) const override { return {}; }
+    // ---- Sales transactions: summaries, lists and details
+    // What a read by identifier answers: the object (null for none) together with the 500000 error of an
+    // unresolved transaction or reference; the object is answered even when the error is set.
+    template <class T>
+    struct [[nodiscard]] WithError {
+        T value{};
+        std::optional<ZKPError> error;
+    };
+    using SalesLineList = std::vector<std::shared_ptr<class ZKPTransactionLineItemBase>>;
+    using PaymentLineList = std::vector<std::shared_ptr<class ZKPReceivePaymentInfo>>;
+    static constexpr std::int64_t kErrorUnresolved = kErrorNoSuchInvoice;
+
+    // The protocol's forms answer the object when there is one, else the error when one was set, else
+    // null; the ...Error forms below answer both.
+    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const OptionalString& entityId, std::string_view type) const override;
+    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const ZKPTransaction& transaction) const override;
+    Read<ZKPTransaction> getSalesTransactionSummary(const OptionalString& entityId, std::string_view type) const override;
+    Read<ZKPTransaction> getSalesTransactionDetail(const OptionalString& entityId, std::string_view type) const override;
     bool deleteCustomAddressesForSalesTransactionId(const OptionalString&, std::string_view) const override { return false; }
     void saveLastUsedTransactionNumber(const OptionalString&, std::string_view) const override;
     OptionalString getLastUsedTransactionNumberForTransactionType(std::string_view) const override;
-    std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(const OptionalString&) const override {
-        return std::unexpected(ZKPError(kErrorNoSuchInvoice));
-    }
-    bool hasInvoiceDetail(const OptionalString&) const override { return false; }
-    Read<ZKPInvoice> getInvoiceDetail(const OptionalString&) const override { return {}; }
-    std::int64_t getNumOverdueInvoices() const override { return {}; }
-    OptionalList<ZKPInvoice> getAllOverdueInvoices(const Sort&) const override { return {}; }
-    OptionalList<ZKPInvoice> getAllOpenInvoices(const Sort&) const override { return {}; }
-    OptionalList<ZKPInvoice> getAllPaidInvoices(const Sort&) const override { return {}; }
-    OptionalList<ZKPInvoice> getAllOverdueInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
-    List<ZKPInvoice> getAllOverdueInvoicesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
-    OptionalList<ZKPInvoice> getAllOpenInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
-    List<ZKPInvoice> getAllOpenInvoicesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
-    OptionalList<ZKPInvoice> getAllPaidInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
-    List<ZKPInvoice> getAllPaidInvoicesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
-    OptionalList<ZKPInvoice> getAllInvoicesSince(base::Date, const Sort&) const override { return {}; }
-    OptionalList<ZKPInvoice> getAllUnpaidInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
-    std::vector<std::shared_ptr<ZKPInvoice>> getAllUnpaidInvoicesForCustomerAndJobs(const std::optional<std::string>&, const std::vector<ZKPSortDescriptor>&) const override { return {}; }
-    OptionalList<ZKPInvoice> getAllInvoicesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
-    List<ZKPInvoice> getAllInvoicesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
-    Read<ZKPSalesReceipt> getSalesReceiptSummary(const OptionalString&) const override { return {}; }
-    Read<ZKPSalesReceipt> getSalesReceiptDetail(const OptionalString&) const override { return {}; }
-    List<ZKPSalesReceipt> getAllSalesReceipts(const Sort&) const override { return {}; }
-    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomer(const OptionalString&, const Sort&) const override { return {}; }
-    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
-    Read<ZKPReceivePayment> getReceivePaymentSummary(const OptionalString&) const override { return {}; }
-    Read<ZKPReceivePayment> getReceivePaymentDetail(const OptionalString&) const override { return {}; }
-    OptionalList<ZKPReceivePayment> getAllReceivePayments(const Sort&) const override { return {}; }
-    OptionalList<ZKPReceivePayment> getAllReceivePaymentsForCustomer(const OptionalString&, const Sort&) const override { return {}; }
-    List<ZKPReceivePayment> getAllReceivePaymentsForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
-    Read<ZKPEstimate> getEstimateSummary(const OptionalString&) const override { return {}; }
-    Read<ZKPEstimate> getEstimateDetail(const OptionalString&) const override { return {}; }
-    OptionalList<ZKPEstimate> getRecentActiveEstimates(const Sort&, std::uint64_t) const override { return {}; }
-    OptionalList<ZKPEstimate> getActiveEstimatesInPastDays(const Sort&, std::int64_t) const override { return {}; }
-    OptionalList<ZKPEstimate> getAllActiveEstimates(const Sort&) const override { return {}; }
-    List<ZKPEstimate> getRecentActiveEstimatesForCustomer(const OptionalString&, const Sort&, std::uint64_t) const override { return {}; }
-    List<ZKPEstimate> getRecentActiveEstimatesForCustomerAndJobs(const OptionalString&, const Sort&, std::uint64_t) const override { return {}; }
-    OptionalList<ZKPEstimate> getActiveEstimatesInPastDaysForCustomer(const OptionalString&, std::int64_t, const Sort&) const override { return {}; }
-    List<ZKPEstimate> getActiveEstimatesInPastDaysForCustomerAndJobs(const OptionalString&, std::int64_t, const Sort&) const override { return {}; }
-    OptionalList<ZKPEstimate> getAllEstimatesForCustomer(const OptionalString&, const Sort&) const override { return {}; }
-    List<ZKPEstimate> getAllEstimatesForCustomerAndJobs(const OptionalString&, const Sort&) const override { return {}; }
+    std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(const OptionalString& invoiceId) const override;
+    bool hasInvoiceDetail(const OptionalString& invoiceId) const override;
+    Read<ZKPInvoice> getInvoiceDetail(const OptionalString& invoiceId) const override;
+    std::int64_t getNumOverdueInvoices() const override;
+    OptionalList<ZKPInvoice> getAllOverdueInvoices(const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllOpenInvoices(const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllPaidInvoices(const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllOverdueInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPInvoice> getAllOverdueInvoicesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllOpenInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPInvoice> getAllOpenInvoicesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllPaidInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPInvoice> getAllPaidInvoicesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllInvoicesSince(base::Date date, const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllUnpaidInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
+    std::vector<std::shared_ptr<ZKPInvoice>> getAllUnpaidInvoicesForCustomerAndJobs(const std::optional<std::string>& customerId, const std::vector<ZKPSortDescriptor>& sortDescriptors) const override;
+    OptionalList<ZKPInvoice> getAllInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPInvoice> getAllInvoicesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    Read<ZKPSalesReceipt> getSalesReceiptSummary(const OptionalString& entityId) const override;
+    Read<ZKPSalesReceipt> getSalesReceiptDetail(const OptionalString& entityId) const override;
+    List<ZKPSalesReceipt> getAllSalesReceipts(const Sort& sort) const override;
+    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomer(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    Read<ZKPReceivePayment> getReceivePaymentSummary(const OptionalString& entityId) const override;
+    Read<ZKPReceivePayment> getReceivePaymentDetail(const OptionalString& entityId) const override;
+    OptionalList<ZKPReceivePayment> getAllReceivePayments(const Sort& sort) const override;
+    OptionalList<ZKPReceivePayment> getAllReceivePaymentsForCustomer(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPReceivePayment> getAllReceivePaymentsForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    Read<ZKPEstimate> getEstimateSummary(const OptionalString& entityId) const override;
+    Read<ZKPEstimate> getEstimateDetail(const OptionalString& entityId) const override;
+    OptionalList<ZKPEstimate> getRecentActiveEstimates(const Sort& sort, std::uint64_t limit) const override;
+    OptionalList<ZKPEstimate> getActiveEstimatesInPastDays(const Sort& sort, std::int64_t days) const override;
+    OptionalList<ZKPEstimate> getAllActiveEstimates(const Sort& sort) const override;
+    List<ZKPEstimate> getRecentActiveEstimatesForCustomer(const OptionalString& customerId, const Sort& sort, std::uint64_t limit) const override;
+    List<ZKPEstimate> getRecentActiveEstimatesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort, std::uint64_t limit) const override;
+    OptionalList<ZKPEstimate> getActiveEstimatesInPastDaysForCustomer(const OptionalString& customerId, std::int64_t days, const Sort& sort) const override;
+    List<ZKPEstimate> getActiveEstimatesInPastDaysForCustomerAndJobs(const OptionalString& customerId, std::int64_t days, const Sort& sort) const override;
+    OptionalList<ZKPEstimate> getAllEstimatesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPEstimate> getAllEstimatesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+
+    // Reads by identifier (internal or external id) with their error. A summary whose row exists is
+    // answered even when a reference of it is unresolved.
+    WithError<std::shared_ptr<ZKPInvoice>> getInvoiceSummaryError(const OptionalString& invoiceId) const;
+    WithError<std::shared_ptr<ZKPSalesReceipt>> getSalesReceiptSummaryError(const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPEstimate>> getEstimateSummaryError(const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPReceivePayment>> getReceivePaymentSummaryError(const OptionalString& entityId) const;
+    // "estimate", "invoice" or "sales_receipt"; another type throws "Unknown entity type passed to
+    // getSalesTransactionDetail.".
+    WithError<std::shared_ptr<ZKPTransaction>> getSalesTransactionSummaryError(const OptionalString& entityId, std::string_view type) const;
+    // The summary completed with lines, customer details and template; 500000 with null for a missing one.
+    WithError<std::shared_ptr<ZKPInvoice>> getInvoiceDetailError(const OptionalString& invoiceId) const;
+    WithError<std::shared_ptr<ZKPSalesReceipt>> getSalesReceiptDetailError(const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPEstimate>> getEstimateDetailError(const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPReceivePayment>> getReceivePaymentDetailError(const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPTransaction>> getSalesTransactionDetailError(const OptionalString& entityId, std::string_view type) const;
+    // "payment" reads a received payment, any other type a sales transaction.
+    WithError<std::shared_ptr<ZKPTransaction>> getTransactionDetailError(const OptionalString& entityId, std::string_view type) const;
+    // By the object's exact class; another class answers null without an error.
+    WithError<std::shared_ptr<ZKPTransaction>> getTransactionDetailError(const ZKPTransaction& transaction) const;
+    // The lines of a sales transaction in stored order; none without a row. `lineTable` and `ownerColumn`
+    // must be one of the three line tables with its owner column, else none.
+    WithError<std::optional<SalesLineList>> getSalesTransactionLineItems(const OptionalString& txnId, std::string_view lineTable, std::string_view ownerColumn) const;
+    // The payment's lines by their invoice's due day, lines without an invoice last in stored order.
+    WithError<std::optional<PaymentLineList>> getPaymentLineItems(const OptionalString& paymentId) const;
+    // Complete the summary in place; false with 500000 when its customer (or an invoice's or estimate's
+    // terms) cannot be resolved. An error of a line stays without changing the answer.
+    WithError<bool> readSalesTransactionDetails(class ZKPSalesTransaction& summary) const;
+    WithError<bool> readReceivePaymentsDetails(ZKPReceivePayment& summary) const;
+    // Whether an "estimate" or "invoice" row of the id exists, in any state; another type throws
+    // "Unexpected transaction type".
+    bool transactionExists(const OptionalString& entityId, std::string_view type) const;
+    // Whether the receipt's row names a customer.
+    bool salesReceiptHasCustomerId(const OptionalString& receiptId) const;
+
     bool isSalesTaxEnabled() const override;
     bool isSalesTaxSetUp() const override;
 
@@ -291,4 +338,29 @@ private:
     std::shared_ptr<ZKPDBManager> dbManager_;
     std::vector<std::shared_ptr<ZKPEntitiesMemCache>> entityCaches_;
     std::shared_ptr<ZKPEntitiesMemCache> customersCache_;
+
+    // ---- Sales transaction reads: the four summary queries and their row readers
+    // One query call's state: the moment taken once and the references resolved once per call.
+    struct SummaryCall;
+    template <class T>
+    struct SummaryRow {
+        std::shared_ptr<T> object;
+        bool unresolved = false;  // a customer or terms reference that no cached row answers
+    };
+    std::vector<SummaryRow<ZKPInvoice>> getInvoiceSummaryArguments(const Sort& sort, std::string_view condition, std::vector<base::Value> values) const;
+    std::vector<SummaryRow<ZKPSalesReceipt>> getSalesReceiptSummaryArguments(const Sort& sort, std::string_view condition, std::vector<base::Value> values) const;
+    std::vector<SummaryRow<ZKPReceivePayment>> getReceivePaymentSummaryArguments(const Sort& sort, std::string_view condition, std::vector<base::Value> values) const;
+    // The active estimates, or with `includeInactive` every present estimate.
+    std::vector<SummaryRow<ZKPEstimate>> getEstimateSummaryArguments(const Sort& sort, std::string_view condition, std::vector<base::Value> values, bool includeInactive = false) const;
+    // The `limit` newest active estimates through temp_estimate_table, in the sort's order.
+    std::vector<SummaryRow<ZKPEstimate>> getEstimateSummaryLimitToFirst(const Sort& sort, std::uint64_t limit, std::string_view condition, std::vector<base::Value> values) const;
+    SummaryRow<ZKPInvoice> newInvoiceFromResultSet(const sql::ResultSet& rs, SummaryCall& call) const;
+    SummaryRow<ZKPSalesReceipt> newSalesReceiptFromResultSet(const sql::ResultSet& rs, SummaryCall& call) const;
+    SummaryRow<ZKPReceivePayment> newReceivePaymentFromResultSet(const sql::ResultSet& rs, SummaryCall& call) const;
+    SummaryRow<ZKPEstimate> newEstimateFromResultSet(const sql::ResultSet& rs, SummaryCall& call) const;
+    // The header fields every sales summary reads by name: flags, custom addresses, customer.
+    void readSalesSummaryNamedColumns(class ZKPSalesTransaction& sales, const sql::ResultSet& rs) const;
+    std::shared_ptr<class ZKPPaymentMethod> paymentMethodOfCall(const OptionalString& id, SummaryCall& call) const;
+    // The lines of a sales transaction, errors of unresolved references added to `error`.
+    std::optional<SalesLineList> readSalesLines(const OptionalString& txnId, std::string_view lineTable, std::string_view ownerColumn, std::optional<ZKPError>& error) const;
 };
