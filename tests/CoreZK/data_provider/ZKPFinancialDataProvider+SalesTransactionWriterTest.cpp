@@ -67,15 +67,20 @@ protected:
         return provider()->updateEntitiesCache(batch, conflicting);
     }
     int count(const std::string& sql) const { return manager->intForSQLQuery(sql); }
-    std::string text(const std::string& sql) const { return manager->stringForSQLQuery(sql).value_or("(none)"); }
+    std::string text(const std::string& sql) const {
+        return manager->stringForSQLQuery(sql).value_or("(none)");
+    }
     void exec(const std::string& statements) const {
         ASSERT_TRUE(manager->dbConnection()->executeBatchStatements(statements)) << statements;
     }
     // A cached invoice with the given number of line rows.
     void cachedInvoice(const char* id, double time, const char* token, int lines) {
-        invoice(id, "c1", {{"lastUpdateTime", base::Value(time)}, {"syncToken", t(token)}, {"invoiceNumber", t("cached")}});
+        invoice(
+            id, "c1",
+            {{"lastUpdateTime", base::Value(time)}, {"syncToken", t(token)}, {"invoiceNumber", t("cached")}});
         for (int i = 0; i < lines; ++i)
-            insert("invoice_lineitem_table", {{"internalId", t("old")}, {"invoiceId", t(id)}, {"amount", d("1")}});
+            insert("invoice_lineitem_table",
+                   {{"internalId", t("old")}, {"invoiceId", t(id)}, {"amount", d("1")}});
     }
 };
 
@@ -106,13 +111,17 @@ TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, ChangedInvoiceFilter)
         EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_lineitem_table WHERE invoiceId='i1'"),
                   c.written ? 2 : c.cachedLines);
     }
-    EXPECT_EQ(text("SELECT group_concat(internalId) FROM (SELECT internalId FROM invoice_lineitem_table ORDER BY rowid)"),
+    EXPECT_EQ(text("SELECT group_concat(internalId) FROM (SELECT internalId FROM invoice_lineitem_table "
+                   "ORDER BY rowid)"),
               "l1,l2");
 }
 
 TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, EstimatesAreWrittenWholeEvenWhenOlder) {
-    insert("estimate_table", {{"internalId", t("e1")}, {"externalId", t("e1")}, {"lastUpdateTime", base::Value(5000.0)},
-                              {"syncToken", t("1")}, {"estimateNumber", t("cached")}});
+    insert("estimate_table", {{"internalId", t("e1")},
+                              {"externalId", t("e1")},
+                              {"lastUpdateTime", base::Value(5000.0)},
+                              {"syncToken", t("1")},
+                              {"estimateNumber", t("cached")}});
     auto estimate = transaction<ZKPEstimate>("e1", 1000, "1", {line("l1", "5")});
     estimate->setEstimateNumber(std::string("new"));
     ASSERT_TRUE(write({estimate}));
@@ -120,7 +129,8 @@ TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, EstimatesAreWrittenWh
     EXPECT_EQ(count("SELECT COUNT(*) FROM estimate_lineitem_table WHERE txnId='e1'"), 1);
 }
 
-TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, PaymentAppliedToTwoInvoicesLeavesTwoLineRowsThatARewriteReplaces) {
+TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest,
+       PaymentAppliedToTwoInvoicesLeavesTwoLineRowsThatARewriteReplaces) {
     auto payment = std::make_shared<ZKPReceivePayment>();
     payment->setInternalId(std::string("p1"));
     payment->setContact(customerNamed("Acme", "c1"));
@@ -130,9 +140,11 @@ TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, PaymentAppliedToTwoIn
         info->setAmount(base::Decimal::fromString(amount));
         return std::static_pointer_cast<ZKPPaymentInfo>(info);
     };
-    payment->setTxnLineItems(ZKPPaymentTransaction::PaymentInfoList{applied("i1", "10"), applied("i2", "20")});
+    payment->setTxnLineItems(
+        ZKPPaymentTransaction::PaymentInfoList{applied("i1", "10"), applied("i2", "20")});
     ASSERT_TRUE(write({payment}));
-    payment->setTxnLineItems(ZKPPaymentTransaction::PaymentInfoList{applied("i1", "11"), applied("i2", "21")});
+    payment->setTxnLineItems(
+        ZKPPaymentTransaction::PaymentInfoList{applied("i1", "11"), applied("i2", "21")});
     ASSERT_TRUE(write({payment}));
     EXPECT_EQ(text("SELECT group_concat(txnId || ':' || paymentId || ':' || amount) FROM "
                    "(SELECT * FROM receive_payment_lineitem_table ORDER BY rowid)"),
@@ -140,7 +152,8 @@ TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, PaymentAppliedToTwoIn
     EXPECT_EQ(text("SELECT customerId FROM receive_payment_table WHERE internalId='p1'"), "c1");
 }
 
-TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, ReceiptWithOnlyACustomShippingAddressReplacesThatRowOnEachWrite) {
+TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest,
+       ReceiptWithOnlyACustomShippingAddressReplacesThatRowOnEachWrite) {
     std::vector<std::string> shippingIds;
     for (double time : {1000.0, 2000.0}) {
         auto receipt = transaction<ZKPSalesReceipt>("r1", time, "1", {line("l1", "5")});
@@ -150,7 +163,8 @@ TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, ReceiptWithOnlyACusto
         ASSERT_EQ(count("SELECT COUNT(*) FROM address_table WHERE listElementId=''"), 1);
         EXPECT_EQ(text("SELECT billingAddressId FROM sales_receipt_table"), "");
         const auto shippingId = text("SELECT shippingAddressId FROM sales_receipt_table");
-        EXPECT_EQ(text("SELECT line1 || '|' || type || '|' || listElementId FROM address_table WHERE pk=" + shippingId),
+        EXPECT_EQ(text("SELECT line1 || '|' || type || '|' || listElementId FROM address_table WHERE pk=" +
+                       shippingId),
                   time < 1500 ? "1 Dock Rd|Shipping|" : "2 Dock Rd|Shipping|");
         shippingIds.push_back(shippingId);
         // A customer's address after it: the next custom row cannot take the freed row id again.
@@ -160,7 +174,9 @@ TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, ReceiptWithOnlyACusto
 }
 
 TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, FailedCustomAddressInsertFailsTheBatch) {
-    exec("CREATE TRIGGER fail_address BEFORE INSERT ON address_table BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    exec(
+        "CREATE TRIGGER fail_address BEFORE INSERT ON address_table BEGIN SELECT RAISE(ABORT, 'refused'); "
+        "END;");
     auto plain = transaction<ZKPInvoice>("i0", 1000, "1", {line("l0", "1")});
     auto invoice = transaction<ZKPInvoice>("i1", 1000, "1", {line("l1", "5")});
     invoice->setCustomBillingAddress(address("1 Main St"));
@@ -169,7 +185,8 @@ TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, FailedCustomAddressIn
     EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_lineitem_table"), 0);
 }
 
-TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, DeletedInvoiceWithoutLinesLosesItsLineRowsAndKeepsItsHeader) {
+TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest,
+       DeletedInvoiceWithoutLinesLosesItsLineRowsAndKeepsItsHeader) {
     cachedInvoice("i1", 1000, "1", 2);
     auto deleted = transaction<ZKPInvoice>("i1", 2000, "2");
     deleted->setIsDeleted(true);
@@ -179,14 +196,16 @@ TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, DeletedInvoiceWithout
     Entities conflicting;
     ASSERT_TRUE(write({deleted}, &conflicting));
     EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_lineitem_table"), 0);
-    EXPECT_EQ(text("SELECT invoiceNumber || '|' || deleted FROM invoice_table WHERE internalId='i1'"), "cached|1");
+    EXPECT_EQ(text("SELECT invoiceNumber || '|' || deleted FROM invoice_table WHERE internalId='i1'"),
+              "cached|1");
     ASSERT_EQ(conflicting.size(), 1u);
     EXPECT_EQ(conflicting[0], deleted);
 }
 
 TEST_F(ZKPFinancialDataProviderSalesTransactionWriterTest, CustomerAndTermsWithoutIdAreLookedUpByName) {
     customer("c1", "Acme");
-    insert("terms_table", {{"internalId", t("t1")}, {"externalId", t("t1")}, {"name", t("Net 30")}, {"active", n(1)}});
+    insert("terms_table",
+           {{"internalId", t("t1")}, {"externalId", t("t1")}, {"name", t("Net 30")}, {"active", n(1)}});
     auto known = transaction<ZKPInvoice>("i1", 1000, "1", {line("l1", "5")});
     known->setCustomer(customerNamed("Acme"));
     auto terms = std::make_shared<ZKPTerms>();

@@ -67,7 +67,9 @@ protected:
         exec("CREATE TRIGGER fail_" + table + " BEFORE INSERT ON " + table + " WHEN NEW.internalId='" + id +
              "' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     }
-    std::string text(const std::string& sql) const { return manager->stringForSQLQuery(sql).value_or("(none)"); }
+    std::string text(const std::string& sql) const {
+        return manager->stringForSQLQuery(sql).value_or("(none)");
+    }
 };
 
 TEST_F(ZKPFinancialDataProviderWritersTest, BatchesOfOtherClassesAnswerTrueAndWriteNothing) {
@@ -82,8 +84,9 @@ TEST_F(ZKPFinancialDataProviderWritersTest, BatchesOfOtherClassesAnswerTrueAndWr
 }
 
 TEST_F(ZKPFinancialDataProviderWritersTest, BatchStartingWithJobGoesToCustomerWriterAndJobIsAlwaysRewritten) {
-    exec("INSERT INTO customer_table (internalId, externalId, name, lastUpdateTime, syncToken) "
-         "VALUES ('j1', 'j1', 'Old job', 1000, '1')");
+    exec(
+        "INSERT INTO customer_table (internalId, externalId, name, lastUpdateTime, syncToken) "
+        "VALUES ('j1', 'j1', 'Old job', 1000, '1')");
     auto job = entity<ZKPJob>("j1", "Kitchen");
     auto parent = std::make_shared<ZKPJobRef>();
     parent->setName(std::string("Parent by name"));  // no id: the top-level customer stands in
@@ -95,16 +98,20 @@ TEST_F(ZKPFinancialDataProviderWritersTest, BatchStartingWithJobGoesToCustomerWr
     job->setTopLevelCustomer(top);
     auto customer = entity<ZKPCustomer>("c2", "Beta");
     ASSERT_TRUE(write({job, customer}));
-    EXPECT_EQ(text("SELECT name || '|' || parentCustomerId || '|' || parentCustomerName || '|' || topLevelCustomerId "
+    EXPECT_EQ(text("SELECT name || '|' || parentCustomerId || '|' || parentCustomerName || '|' || "
+                   "topLevelCustomerId "
                    "FROM customer_table WHERE internalId='j1'"),
               "Kitchen|c1|Acme|c1");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM customer_table WHERE internalId='c2' AND parentCustomerId IS NULL AND "
-                    "billWithParent IS NULL"),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM customer_table WHERE internalId='c2' AND parentCustomerId IS NULL AND "
+              "billWithParent IS NULL"),
+        1);
 }
 
 TEST_F(ZKPFinancialDataProviderWritersTest, DeletedCustomersWithAnErrorStateAreTheConflictingList) {
-    exec("INSERT INTO customer_table (internalId, externalId, name) VALUES ('c1', 'c1', 'A'), ('c2', 'c2', 'B')");
+    exec(
+        "INSERT INTO customer_table (internalId, externalId, name) VALUES ('c1', 'c1', 'A'), ('c2', 'c2', "
+        "'B')");
     auto refused = entity<ZKPCustomer>("c1", "A");
     refused->setIsDeleted(true);
     refused->setState(errorState());
@@ -118,9 +125,10 @@ TEST_F(ZKPFinancialDataProviderWritersTest, DeletedCustomersWithAnErrorStateAreT
 }
 
 TEST_F(ZKPFinancialDataProviderWritersTest, UnchangedPlainCustomerIsSkippedButItsContactDetailsAreReplaced) {
-    exec("INSERT INTO customer_table (internalId, externalId, name, lastUpdateTime, syncToken) "
-         "VALUES ('c1', 'c1', 'Cached name', 1000, '1');"
-         "INSERT INTO phonenumber_table (listElementId, number, type) VALUES ('c1', 'old', 'Phone')");
+    exec(
+        "INSERT INTO customer_table (internalId, externalId, name, lastUpdateTime, syncToken) "
+        "VALUES ('c1', 'c1', 'Cached name', 1000, '1');"
+        "INSERT INTO phonenumber_table (listElementId, number, type) VALUES ('c1', 'old', 'Phone')");
     auto cached = entity<ZKPCustomer>("c1", "Cached name");
     provider()->customersCache()->addEntity(cached);
     ASSERT_TRUE(write({customerWithDetails("c1", "New name")}));
@@ -147,7 +155,8 @@ TEST_F(ZKPFinancialDataProviderWritersTest, FailingCustomerInsertLeavesNoTraceAn
     exec("INSERT INTO address_table (listElementId, line1) VALUES ('c1', 'kept')");
     failInserts("customer_table", "c2");
     zktest::LogCapture log;
-    EXPECT_FALSE(write({customerWithDetails("c1", "Alice Example"), customerWithDetails("c2", "Bob Secretname")}));
+    EXPECT_FALSE(
+        write({customerWithDetails("c1", "Alice Example"), customerWithDetails("c2", "Bob Secretname")}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM customer_table"), 0);
     EXPECT_EQ(text("SELECT group_concat(line1) FROM address_table"), "kept");
     EXPECT_EQ(count("SELECT COUNT(*) FROM phonenumber_table"), 0);
@@ -160,7 +169,8 @@ TEST_F(ZKPFinancialDataProviderWritersTest, FailedTemplateWriteKeepsTheOldTempla
     ASSERT_TRUE(write({entity<ZKPTemplate>("old1", "Old"), entity<ZKPTemplate>("old2", "Older")}));
     failInserts("template_table", "new2");
     EXPECT_FALSE(write({entity<ZKPTemplate>("new1", "New"), entity<ZKPTemplate>("new2", "Newer")}));
-    EXPECT_EQ(text("SELECT group_concat(internalId) FROM (SELECT internalId FROM template_table ORDER BY internalId)"),
+    EXPECT_EQ(text("SELECT group_concat(internalId) FROM (SELECT internalId FROM template_table ORDER BY "
+                   "internalId)"),
               "old1,old2");
     ASSERT_TRUE(write({entity<ZKPTemplate>("new1", "New")}));
     EXPECT_EQ(text("SELECT group_concat(internalId) FROM template_table"), "new1");
@@ -174,9 +184,10 @@ TEST_F(ZKPFinancialDataProviderWritersTest, FetchedFlagsSetTheirColumnAndDropThe
     EXPECT_TRUE(p->setCustomerEstimateListFetchedStatus("c1"));
     EXPECT_TRUE(p->setCustomerReceivePaymentListFetchedStatus("c1"));
     EXPECT_TRUE(p->setCustomerPaidInvoiceListFetchedStatus("none"));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM customer_table WHERE fetchedEstimates=1 AND fetchedReceivePayments=1 AND "
-                    "fetchedPaidInvoices IS NULL"),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM customer_table WHERE fetchedEstimates=1 AND fetchedReceivePayments=1 AND "
+              "fetchedPaidInvoices IS NULL"),
+        1);
     EXPECT_EQ(p->customersCache()->count(), 0u);
     // A customer written again loses its flags.
     ASSERT_TRUE(write({entity<ZKPCustomer>("c1", "A")}));
@@ -200,9 +211,10 @@ TEST_F(ZKPFinancialDataProviderWritersTest, CompanyPreferencesAreRowOne) {
     preferences->setDiscountEnabled(true);
     ASSERT_TRUE(write({preferences}));
     ASSERT_TRUE(write({preferences}));
-    EXPECT_EQ(text("SELECT pk || '|' || daysBillsAreDue || '|' || discountEnabled || '|' || estimateEnabled FROM "
-                   "companypreferences_table"),
-              "1|14|1|0");
+    EXPECT_EQ(
+        text("SELECT pk || '|' || daysBillsAreDue || '|' || discountEnabled || '|' || estimateEnabled FROM "
+             "companypreferences_table"),
+        "1|14|1|0");
 }
 
 }  // namespace

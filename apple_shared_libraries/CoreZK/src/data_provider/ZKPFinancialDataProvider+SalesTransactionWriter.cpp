@@ -5,8 +5,8 @@
 
 #include "base/Format.h"
 #include "data_provider/ZKPDBManager.h"
-#include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/ZKPFinancialDataProvider+WriterSupport.h"
+#include "data_provider/ZKPFinancialDataProvider.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPAddress.h"
 #include "model/accounting/ZKPCustomer.h"
@@ -38,22 +38,27 @@ constexpr std::string_view kBilling = "Billing";
 constexpr std::string_view kShipping = "Shipping";
 
 constexpr std::string_view kInvoiceColumns =
-    "internalId, externalId, createTime, lastUpdateTime, customerId, termsId, invoiceNumber, currency, txnDate, "
+    "internalId, externalId, createTime, lastUpdateTime, customerId, termsId, invoiceNumber, currency, "
+    "txnDate, "
     "dueDate, discount, subTotal, taxRate, taxAmount, totalAmount, balance, status, note, msg, templateId, "
     "salesTaxId, discountRate, syncToken, customerTaxable, taxBeforeDiscount, shippingAddressFromCustomer, "
     "shippingAddressId, billingAddressFromCustomer, billingAddressId";
 constexpr std::string_view kSalesReceiptColumns =
     "internalId, externalId, createTime, lastUpdateTime, customerId, checkNumber, paymentMethodId, "
-    "salesReceiptNumber, currency, txnDate, discount, subTotal, taxRate, taxAmount, totalAmount, status, note, "
+    "salesReceiptNumber, currency, txnDate, discount, subTotal, taxRate, taxAmount, totalAmount, status, "
+    "note, "
     "msg, templateId, salesTaxId, discountRate, syncToken, customerTaxable, taxBeforeDiscount, "
     "shippingAddressFromCustomer, shippingAddressId, billingAddressFromCustomer, billingAddressId";
 constexpr std::string_view kEstimateColumns =
-    "internalId, externalId, createTime, lastUpdateTime, customerId, termsId, estimateNumber, currency, txnDate, "
+    "internalId, externalId, createTime, lastUpdateTime, customerId, termsId, estimateNumber, currency, "
+    "txnDate, "
     "discount, subTotal, taxRate, taxAmount, totalAmount, active, note, msg, templateId, salesTaxId, status, "
     "discountRate, dueDate, syncToken, customerTaxable, taxBeforeDiscount, shippingAddressFromCustomer, "
-    "shippingAddressId, billingAddressFromCustomer, billingAddressId, acceptedBy, expirationDate, acceptedDate";
+    "shippingAddressId, billingAddressFromCustomer, billingAddressId, acceptedBy, expirationDate, "
+    "acceptedDate";
 constexpr std::string_view kPaymentColumns =
-    "internalId, externalId, createTime, lastUpdateTime, customerId, paymentNumber, creditMemoAmount, currency, "
+    "internalId, externalId, createTime, lastUpdateTime, customerId, paymentNumber, creditMemoAmount, "
+    "currency, "
     "txnDate, paymentMethodId, depositToAccountId, totalAmount, note, syncToken";
 constexpr std::string_view kSalesLineColumns =
     "itemId, discountId, descriptionText, quantity, unitPrice, ratePercent, amount, taxable, isGroupMember, "
@@ -68,7 +73,8 @@ struct SalesTables {
 std::optional<SalesTables> salesTablesFor(std::string_view type) {
     if (type == "invoice") return SalesTables{"invoice_table", "invoice_lineitem_table", "invoiceId"};
     if (type == "estimate") return SalesTables{"estimate_table", "estimate_lineitem_table", "txnId"};
-    if (type == "sales_receipt") return SalesTables{"sales_receipt_table", "sales_receipt_lineitem_table", "txnId"};
+    if (type == "sales_receipt")
+        return SalesTables{"sales_receipt_table", "sales_receipt_lineitem_table", "txnId"};
     return std::nullopt;
 }
 
@@ -82,12 +88,12 @@ struct Writer {
 };
 constexpr Writer kInvoiceWriter{"invoice", "invoice_table", "invoice_lineitem_table", "invoiceId",
                                 "Unable to update DB with invoice: %@"};
-constexpr Writer kSalesReceiptWriter{"sales_receipt", "sales_receipt_table", "sales_receipt_lineitem_table", "txnId",
-                                     "Unable to update DB with: %@"};
+constexpr Writer kSalesReceiptWriter{"sales_receipt", "sales_receipt_table", "sales_receipt_lineitem_table",
+                                     "txnId", "Unable to update DB with: %@"};
 constexpr Writer kEstimateWriter{"estimate", "estimate_table", "estimate_lineitem_table", "txnId",
                                  "Unable to update DB with estimate: %@"};
-constexpr Writer kPaymentWriter{"payment", "receive_payment_table", "receive_payment_lineitem_table", "paymentId",
-                                "Unable to update DB with payment: %@"};
+constexpr Writer kPaymentWriter{"payment", "receive_payment_table", "receive_payment_lineitem_table",
+                                "paymentId", "Unable to update DB with payment: %@"};
 
 template <class T>
 std::vector<std::shared_ptr<T>> ofKind(const EntityList& batch) {
@@ -102,8 +108,8 @@ std::vector<std::shared_ptr<T>> ofKind(const EntityList& batch) {
 
 // ---- Changed-transaction filter
 
-std::optional<base::Dictionary> Provider::getFilteringInfoForSalesTransaction(const OptionalString& transactionId,
-                                                                              std::string_view type) const {
+std::optional<base::Dictionary> Provider::getFilteringInfoForSalesTransaction(
+    const OptionalString& transactionId, std::string_view type) const {
     const auto tables = salesTablesFor(type);
     if (!tables || !dbManager_) return std::nullopt;
     auto rs = dbManager_->executeSQLQuery(
@@ -169,19 +175,21 @@ std::vector<std::shared_ptr<ZKPPaymentInfo>> Provider::collectPaymentLineItems(c
     return lines;
 }
 
-bool Provider::updateSalesLineItems(const SalesLineList& lines, std::string_view lineTable, std::string_view idField,
+bool Provider::updateSalesLineItems(const SalesLineList& lines, std::string_view lineTable,
+                                    std::string_view idField,
                                     const std::vector<std::string>& onTransactions) const {
     if (!dbManager_) return false;
     if (!deleteRowsOwnedBy(*dbManager_, lineTable, idField, onTransactions)) return false;
-    const std::string sql = insertStatement(
-        "INSERT INTO", lineTable, "internalId, " + std::string(idField) + ", " + std::string(kSalesLineColumns));
+    const std::string sql =
+        insertStatement("INSERT INTO", lineTable,
+                        "internalId, " + std::string(idField) + ", " + std::string(kSalesLineColumns));
     for (const auto& line : lines) {
         if (!line) continue;
         if (!dbManager_->executeSQLUpdate(
-                sql, {text(line->internalId()), text(line->txnId()), reference(line->item()), reference(line->discount()),
-                      text(line->descriptionText()), decimal(line->quantity()), decimal(line->unitPrice()),
-                      decimal(line->ratePercent()), decimal(line->amount()), flag(line->isTaxable()),
-                      flag(line->isGroupMember()), reference(line->salesTaxCode()),
+                sql, {text(line->internalId()), text(line->txnId()), reference(line->item()),
+                      reference(line->discount()), text(line->descriptionText()), decimal(line->quantity()),
+                      decimal(line->unitPrice()), decimal(line->ratePercent()), decimal(line->amount()),
+                      flag(line->isTaxable()), flag(line->isGroupMember()), reference(line->salesTaxCode()),
                       reference(line->overrideItemAccount())})) {
             ZKP_LOG_ERROR(base::format("Unable to update DB table %@ with: %@", std::string(lineTable),
                                        "line " + line->internalId().value_or("(no id)") + " of " +
@@ -197,10 +205,12 @@ bool Provider::updatePaymentLineItems(const std::vector<std::shared_ptr<ZKPPayme
                                       const std::vector<std::string>& onTransactions) const {
     if (!dbManager_) return false;
     if (!deleteRowsOwnedBy(*dbManager_, lineTable, idField, onTransactions)) return false;
-    const std::string sql = insertStatement("INSERT INTO", lineTable, "txnId, " + std::string(idField) + ", amount");
+    const std::string sql =
+        insertStatement("INSERT INTO", lineTable, "txnId, " + std::string(idField) + ", amount");
     for (const auto& line : lines) {
         if (!line) continue;
-        if (!dbManager_->executeSQLUpdate(sql, {text(line->txnId()), text(line->paymentId()), decimal(line->amount())})) {
+        if (!dbManager_->executeSQLUpdate(
+                sql, {text(line->txnId()), text(line->paymentId()), decimal(line->amount())})) {
             ZKP_LOG_ERROR(base::format("Unable to update DB table %@ with: %@", std::string(lineTable),
                                        "payment line of " + line->paymentId().value_or("(no id)") + " for " +
                                            line->txnId().value_or("(no id)")));
@@ -212,17 +222,18 @@ bool Provider::updatePaymentLineItems(const std::vector<std::shared_ptr<ZKPPayme
 
 // ---- Custom addresses
 
-std::expected<std::string, base::Error> Provider::updateCustomAddresses(const ZKPSalesTransaction& transaction,
-                                                                        std::string_view type) const {
-    const auto& address = type == kBilling ? transaction.customBillingAddress() : transaction.customShippingAddress();
+std::expected<std::string, base::Error> Provider::updateCustomAddresses(
+    const ZKPSalesTransaction& transaction, std::string_view type) const {
+    const auto& address =
+        type == kBilling ? transaction.customBillingAddress() : transaction.customShippingAddress();
     if (!address) return std::string();
     auto values = addressValues(*address, std::string(type));
     values.insert(values.begin(), base::Value(std::string()));
-    if (!dbManager_ ||
-        !dbManager_->executeSQLUpdate(insertStatement("INSERT INTO", "address_table",
-                                                      "listElementId, line1, line2, line3, line4, line5, city, state, "
-                                                      "zip, country, type, geoCode"),
-                                      std::move(values))) {
+    if (!dbManager_ || !dbManager_->executeSQLUpdate(
+                           insertStatement("INSERT INTO", "address_table",
+                                           "listElementId, line1, line2, line3, line4, line5, city, state, "
+                                           "zip, country, type, geoCode"),
+                           std::move(values))) {
         logFailedWrite(transaction, "Unable to update DB with custom address: %@");
         return std::unexpected(base::Error("ZKPFinancialDataProvider", 1, {}));
     }
@@ -235,19 +246,22 @@ bool Provider::deleteCustomAddressForId(const std::string& addressId) const {
     return dbManager_->executeSQLUpdate("DELETE FROM address_table WHERE pk=?", {base::Value(addressId)});
 }
 
-bool Provider::deleteCustomAddressesForSalesTransactionId(const OptionalString& entityId, std::string_view type) const {
+bool Provider::deleteCustomAddressesForSalesTransactionId(const OptionalString& entityId,
+                                                          std::string_view type) const {
     if (!entityId || entityId->empty() || !dbManager_) return false;
     const auto tables = salesTablesFor(type);
     if (!tables) return false;
     auto rs = dbManager_->executeSQLQuery(
-        base::format("SELECT billingAddressId, shippingAddressId FROM %@ WHERE internalId=?", std::string(tables->header)),
+        base::format("SELECT billingAddressId, shippingAddressId FROM %@ WHERE internalId=?",
+                     std::string(tables->header)),
         {text(entityId)});
     if (!rs) return false;
     std::vector<std::string> addressIds;
     const bool found = rs->next();
     if (found)
         for (int column = 0; column < 2; ++column)
-            if (auto id = rs->stringForColumnIndex(column); id && !id->empty()) addressIds.push_back(std::move(*id));
+            if (auto id = rs->stringForColumnIndex(column); id && !id->empty())
+                addressIds.push_back(std::move(*id));
     rs->close();
     if (addressIds.empty()) return false;
     bool ok = true;
@@ -288,9 +302,11 @@ struct AddressIds {
 // The batch's frame: filter (when asked), begin, the line rows of the whole list, one header step per
 // transaction, commit or roll back, the conflicting list handed out.
 template <class T, class Lines, class Header>
-bool writeTransactions(const Provider& provider, ZKPDBManager& db, const EntityList& batch, const Writer& writer,
-                       bool filter, EntityList* conflictingOut, Lines writeLines, Header writeHeader) {
-    const EntityList list = filter ? provider.changedSalesTransactionsSinceLastRefresh(batch, writer.type) : batch;
+bool writeTransactions(const Provider& provider, ZKPDBManager& db, const EntityList& batch,
+                       const Writer& writer, bool filter, EntityList* conflictingOut, Lines writeLines,
+                       Header writeHeader) {
+    const EntityList list =
+        filter ? provider.changedSalesTransactionsSinceLastRefresh(batch, writer.type) : batch;
     if (list.empty()) return true;
     BatchTransaction transaction(db);
     if (!transaction.begin()) return false;
@@ -316,9 +332,10 @@ bool writeTransactions(const Provider& provider, ZKPDBManager& db, const EntityL
 }
 
 // The custom address rows of a sales transaction: the cached ones removed, the current ones stored.
-std::optional<AddressIds> replaceCustomAddresses(const Provider& provider, const ZKPSalesTransaction& transaction) {
-    (void)provider.deleteCustomAddressesForSalesTransactionId(transaction.internalId(), transaction.getType());  // no
-    // row or no address id is the usual case
+std::optional<AddressIds> replaceCustomAddresses(const Provider& provider,
+                                                 const ZKPSalesTransaction& transaction) {
+    // False also for a new transaction or one without custom addresses, the usual case: not a failure.
+    (void)provider.deleteCustomAddressesForSalesTransactionId(transaction.internalId(), transaction.getType());
     auto billing = provider.updateCustomAddresses(transaction, kBilling);
     if (!billing) return std::nullopt;
     auto shipping = provider.updateCustomAddresses(transaction, kShipping);
@@ -326,7 +343,7 @@ std::optional<AddressIds> replaceCustomAddresses(const Provider& provider, const
     return AddressIds{std::move(*billing), std::move(*shipping)};
 }
 
-// The sales header columns every type shares after its own: discount ... as the tables order them.
+// The entity columns that open every header row.
 std::vector<base::Value> headerStart(const ZKPEntityBase& entity) {
     return {text(entity.internalId()), text(entity.externalId()), date(entity.createTime()),
             date(entity.lastUpdateTime())};
@@ -336,7 +353,8 @@ std::vector<base::Value> headerStart(const ZKPEntityBase& entity) {
 
 bool Provider::updateInvoices(const EntityList& invoices, EntityList* conflictingInvoices) const {
     if (!dbManager_) return false;
-    static const std::string sql = insertStatement("INSERT OR REPLACE INTO", "invoice_table", kInvoiceColumns);
+    static const std::string sql =
+        insertStatement("INSERT OR REPLACE INTO", "invoice_table", kInvoiceColumns);
     const auto& w = kInvoiceWriter;
     return writeTransactions<ZKPInvoice>(
         *this, *dbManager_, invoices, w, true, conflictingInvoices,
@@ -347,24 +365,40 @@ bool Provider::updateInvoices(const EntityList& invoices, EntityList* conflictin
             const auto addresses = replaceCustomAddresses(*this, invoice);
             if (!addresses) return false;
             auto v = headerStart(invoice);
-            v.insert(v.end(),
-                     {customerIdOf(*this, invoice.customer()), termsIdOf(*this, invoice.terms()),
-                      text(invoice.invoiceNumber()), text(invoice.currency()), date(invoice.txnDate()),
-                      date(invoice.dueDate()), decimal(invoice.ZKPBillableTransaction::discount()),
-                      decimal(invoice.subTotal()), decimal(invoice.taxRate()), decimal(invoice.taxAmount()),
-                      decimal(invoice.storedTotalAmount()), decimal(invoice.balance()), text(invoice.status()),
-                      text(invoice.note()), text(invoice.msg()), reference(invoice.getTemplate()),
-                      reference(invoice.salesTax()), decimal(invoice.discountRate()), text(invoice.syncToken()),
-                      flag(invoice.isTaxable()), flag(invoice.taxBeforeDiscount()),
-                      flag(invoice.isCustomerShippingAddress()), base::Value(addresses->shipping),
-                      flag(invoice.isCustomerBillingAddress()), base::Value(addresses->billing)});
+            v.insert(v.end(), {customerIdOf(*this, invoice.customer()),
+                               termsIdOf(*this, invoice.terms()),
+                               text(invoice.invoiceNumber()),
+                               text(invoice.currency()),
+                               date(invoice.txnDate()),
+                               date(invoice.dueDate()),
+                               decimal(invoice.ZKPBillableTransaction::discount()),
+                               decimal(invoice.subTotal()),
+                               decimal(invoice.taxRate()),
+                               decimal(invoice.taxAmount()),
+                               decimal(invoice.storedTotalAmount()),
+                               decimal(invoice.balance()),
+                               text(invoice.status()),
+                               text(invoice.note()),
+                               text(invoice.msg()),
+                               reference(invoice.getTemplate()),
+                               reference(invoice.salesTax()),
+                               decimal(invoice.discountRate()),
+                               text(invoice.syncToken()),
+                               flag(invoice.isTaxable()),
+                               flag(invoice.taxBeforeDiscount()),
+                               flag(invoice.isCustomerShippingAddress()),
+                               base::Value(addresses->shipping),
+                               flag(invoice.isCustomerBillingAddress()),
+                               base::Value(addresses->billing)});
             return dbManager_->executeSQLUpdate(sql, std::move(v));
         });
 }
 
-bool Provider::updateSalesReceipts(const EntityList& salesReceipts, EntityList* conflictingSalesReceipts) const {
+bool Provider::updateSalesReceipts(const EntityList& salesReceipts,
+                                   EntityList* conflictingSalesReceipts) const {
     if (!dbManager_) return false;
-    static const std::string sql = insertStatement("INSERT OR REPLACE INTO", "sales_receipt_table", kSalesReceiptColumns);
+    static const std::string sql =
+        insertStatement("INSERT OR REPLACE INTO", "sales_receipt_table", kSalesReceiptColumns);
     const auto& w = kSalesReceiptWriter;
     return writeTransactions<ZKPSalesReceipt>(
         *this, *dbManager_, salesReceipts, w, true, conflictingSalesReceipts,
@@ -375,24 +409,38 @@ bool Provider::updateSalesReceipts(const EntityList& salesReceipts, EntityList* 
             const auto addresses = replaceCustomAddresses(*this, receipt);
             if (!addresses) return false;
             auto v = headerStart(receipt);
-            v.insert(v.end(),
-                     {customerIdOf(*this, receipt.customer()), text(receipt.checkNumber()),
-                      reference(receipt.paymentMethod()), text(receipt.salesReceiptNumber()), text(receipt.currency()),
-                      date(receipt.txnDate()), decimal(receipt.ZKPBillableTransaction::discount()),
-                      decimal(receipt.subTotal()), decimal(receipt.taxRate()), decimal(receipt.taxAmount()),
-                      decimal(receipt.storedTotalAmount()), text(receipt.status()), text(receipt.note()),
-                      text(receipt.msg()), reference(receipt.getTemplate()), reference(receipt.salesTax()),
-                      decimal(receipt.discountRate()), text(receipt.syncToken()), flag(receipt.isTaxable()),
-                      flag(receipt.taxBeforeDiscount()), flag(receipt.isCustomerShippingAddress()),
-                      base::Value(addresses->shipping), flag(receipt.isCustomerBillingAddress()),
-                      base::Value(addresses->billing)});
+            v.insert(v.end(), {customerIdOf(*this, receipt.customer()),
+                               text(receipt.checkNumber()),
+                               reference(receipt.paymentMethod()),
+                               text(receipt.salesReceiptNumber()),
+                               text(receipt.currency()),
+                               date(receipt.txnDate()),
+                               decimal(receipt.ZKPBillableTransaction::discount()),
+                               decimal(receipt.subTotal()),
+                               decimal(receipt.taxRate()),
+                               decimal(receipt.taxAmount()),
+                               decimal(receipt.storedTotalAmount()),
+                               text(receipt.status()),
+                               text(receipt.note()),
+                               text(receipt.msg()),
+                               reference(receipt.getTemplate()),
+                               reference(receipt.salesTax()),
+                               decimal(receipt.discountRate()),
+                               text(receipt.syncToken()),
+                               flag(receipt.isTaxable()),
+                               flag(receipt.taxBeforeDiscount()),
+                               flag(receipt.isCustomerShippingAddress()),
+                               base::Value(addresses->shipping),
+                               flag(receipt.isCustomerBillingAddress()),
+                               base::Value(addresses->billing)});
             return dbManager_->executeSQLUpdate(sql, std::move(v));
         });
 }
 
 bool Provider::updateEstimates(const EntityList& estimates, EntityList* conflictingEstimates) const {
     if (!dbManager_) return false;
-    static const std::string sql = insertStatement("INSERT OR REPLACE INTO", "estimate_table", kEstimateColumns);
+    static const std::string sql =
+        insertStatement("INSERT OR REPLACE INTO", "estimate_table", kEstimateColumns);
     const auto& w = kEstimateWriter;
     return writeTransactions<ZKPEstimate>(
         *this, *dbManager_, estimates, w, false, conflictingEstimates,
@@ -403,25 +451,42 @@ bool Provider::updateEstimates(const EntityList& estimates, EntityList* conflict
             const auto addresses = replaceCustomAddresses(*this, estimate);
             if (!addresses) return false;
             auto v = headerStart(estimate);
-            v.insert(v.end(),
-                     {customerIdOf(*this, estimate.customer()), termsIdOf(*this, estimate.terms()),
-                      text(estimate.estimateNumber()), text(estimate.currency()), date(estimate.txnDate()),
-                      decimal(estimate.ZKPBillableTransaction::discount()), decimal(estimate.subTotal()),
-                      decimal(estimate.taxRate()), decimal(estimate.taxAmount()), decimal(estimate.storedTotalAmount()),
-                      flag(estimate.isActive()), text(estimate.note()), text(estimate.msg()),
-                      reference(estimate.getTemplate()), reference(estimate.salesTax()), text(estimate.status()),
-                      decimal(estimate.discountRate()), date(estimate.dueDate()), text(estimate.syncToken()),
-                      flag(estimate.isTaxable()), flag(estimate.taxBeforeDiscount()),
-                      flag(estimate.isCustomerShippingAddress()), base::Value(addresses->shipping),
-                      flag(estimate.isCustomerBillingAddress()), base::Value(addresses->billing),
-                      text(estimate.acceptedBy()), date(estimate.expirationDate()), date(estimate.acceptedDate())});
+            v.insert(v.end(), {customerIdOf(*this, estimate.customer()),
+                               termsIdOf(*this, estimate.terms()),
+                               text(estimate.estimateNumber()),
+                               text(estimate.currency()),
+                               date(estimate.txnDate()),
+                               decimal(estimate.ZKPBillableTransaction::discount()),
+                               decimal(estimate.subTotal()),
+                               decimal(estimate.taxRate()),
+                               decimal(estimate.taxAmount()),
+                               decimal(estimate.storedTotalAmount()),
+                               flag(estimate.isActive()),
+                               text(estimate.note()),
+                               text(estimate.msg()),
+                               reference(estimate.getTemplate()),
+                               reference(estimate.salesTax()),
+                               text(estimate.status()),
+                               decimal(estimate.discountRate()),
+                               date(estimate.dueDate()),
+                               text(estimate.syncToken()),
+                               flag(estimate.isTaxable()),
+                               flag(estimate.taxBeforeDiscount()),
+                               flag(estimate.isCustomerShippingAddress()),
+                               base::Value(addresses->shipping),
+                               flag(estimate.isCustomerBillingAddress()),
+                               base::Value(addresses->billing),
+                               text(estimate.acceptedBy()),
+                               date(estimate.expirationDate()),
+                               date(estimate.acceptedDate())});
             return dbManager_->executeSQLUpdate(sql, std::move(v));
         });
 }
 
 bool Provider::updateReceivePayments(const EntityList& payments) const {
     if (!dbManager_) return false;
-    static const std::string sql = insertStatement("INSERT OR REPLACE INTO", "receive_payment_table", kPaymentColumns);
+    static const std::string sql =
+        insertStatement("INSERT OR REPLACE INTO", "receive_payment_table", kPaymentColumns);
     const auto& w = kPaymentWriter;
     return writeTransactions<ZKPReceivePayment>(
         *this, *dbManager_, payments, w, false, nullptr,
@@ -430,10 +495,11 @@ bool Provider::updateReceivePayments(const EntityList& payments) const {
         },
         [&](const ZKPReceivePayment& payment) {
             auto v = headerStart(payment);
-            v.insert(v.end(), {contactIdOf(*this, payment.contact()), text(payment.paymentNumber()),
-                               text(payment.creditMemoAmount()), text(payment.currency()), date(payment.txnDate()),
-                               reference(payment.paymentMethod()), reference(payment.depositToAccount()),
-                               decimal(payment.storedTotalAmount()), text(payment.note()), text(payment.syncToken())});
+            v.insert(v.end(),
+                     {contactIdOf(*this, payment.contact()), text(payment.paymentNumber()),
+                      text(payment.creditMemoAmount()), text(payment.currency()), date(payment.txnDate()),
+                      reference(payment.paymentMethod()), reference(payment.depositToAccount()),
+                      decimal(payment.storedTotalAmount()), text(payment.note()), text(payment.syncToken())});
             return dbManager_->executeSQLUpdate(sql, std::move(v));
         });
 }

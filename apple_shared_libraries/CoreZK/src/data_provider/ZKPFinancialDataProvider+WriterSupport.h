@@ -21,11 +21,15 @@
 
 namespace v2write {
 
-inline base::Value text(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }
+inline base::Value text(const std::optional<std::string>& value) {
+    return value ? base::Value(*value) : base::Value();
+}
 inline base::Value decimal(const std::optional<base::Decimal>& value) {
     return value ? base::Value(*value) : base::Value();
 }
-inline base::Value date(const std::optional<base::Date>& value) { return value ? base::Value(*value) : base::Value(); }
+inline base::Value date(const std::optional<base::Date>& value) {
+    return value ? base::Value(*value) : base::Value();
+}
 inline base::Value integer(const std::optional<std::int64_t>& value) {
     return value ? base::Value(*value) : base::Value();
 }
@@ -41,16 +45,19 @@ inline std::string insertStatement(std::string_view verb, std::string_view table
     std::string marks = "?";
     for (char c : columns)
         if (c == ',') marks += ", ?";
-    return std::string(verb) + " " + std::string(table) + " (" + std::string(columns) + ") VALUES (" + marks + ")";
+    return std::string(verb) + " " + std::string(table) + " (" + std::string(columns) + ") VALUES (" + marks +
+           ")";
 }
 
 // "Unable to update DB with: %@" naming the entity by class and id only: its description carries names,
 // addresses and amounts.
 inline std::string entityLabel(const base::Object& object) {
     const auto* entity = dynamic_cast<const ZKPEntityBase*>(&object);
-    return object.className() + " " + (entity && entity->internalId() ? *entity->internalId() : std::string("(no id)"));
+    return object.className() + " " +
+           (entity && entity->internalId() ? *entity->internalId() : std::string("(no id)"));
 }
-inline void logFailedWrite(const base::Object& object, std::string_view format = "Unable to update DB with: %@") {
+inline void logFailedWrite(const base::Object& object,
+                           std::string_view format = "Unable to update DB with: %@") {
     ZKP_LOG_ERROR(base::format(format, entityLabel(object)));
 }
 
@@ -71,10 +78,14 @@ inline bool deleteRowsOwnedBy(ZKPDBManager& db, std::string_view table, std::str
 }
 
 // An address row's columns after listElementId: line1 to line5, city, state, zip, country, type, geoCode.
-inline std::vector<base::Value> addressValues(const ZKPAddress& address, const std::optional<std::string>& type) {
-    return {text(address.line1()), text(address.line2()), text(address.line3()), text(address.line4()),
-            text(address.line5()), text(address.city()),  text(address.state()), text(address.zip()),
-            text(address.country()), text(type), text(address.geoCode())};
+inline std::vector<base::Value> addressValues(const ZKPAddress& address,
+                                              const std::optional<std::string>& type) {
+    return {text(address.line1()),   text(address.line2()),
+            text(address.line3()),   text(address.line4()),
+            text(address.line5()),   text(address.city()),
+            text(address.state()),   text(address.zip()),
+            text(address.country()), text(type),
+            text(address.geoCode())};
 }
 
 // The batch's transaction on the calling thread's connection; joins one the caller holds open (which then

@@ -7,8 +7,8 @@
 
 #include "base/Format.h"
 #include "data_provider/ZKPDBManager.h"
-#include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/ZKPFinancialDataProvider+WriterSupport.h"
+#include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
 #include "model/accounting/ZKPAddress.h"
 #include "model/accounting/ZKPCompanyPreferences.h"
@@ -44,7 +44,8 @@ using EntityList = ZKPFinancialDataProvider::EntityList;
 
 constexpr std::string_view kEntityColumns = "internalId, externalId, createTime, lastUpdateTime";
 constexpr std::string_view kCustomerColumns =
-    "internalId, externalId, createTime, lastUpdateTime, syncToken, openBalance, creditLimit, name, lastName, "
+    "internalId, externalId, createTime, lastUpdateTime, syncToken, openBalance, creditLimit, name, "
+    "lastName, "
     "contactName, firstName, currencyCode, companyName, salesTaxCodeId, salesTaxId, termsId, active, note, "
     "parentCustomerId, parentCustomerName, topLevelCustomerId, topLevelCustomerName, billWithParent";
 
@@ -53,7 +54,9 @@ std::vector<base::Value> entityValues(const ZKPEntityBase& entity) {
             date(entity.lastUpdateTime())};
 }
 
-std::string entityColumns(std::string_view more) { return std::string(kEntityColumns) + ", " + std::string(more); }
+std::string entityColumns(std::string_view more) {
+    return std::string(kEntityColumns) + ", " + std::string(more);
+}
 
 // One list table: its name, the columns after the entity columns and a row maker for its entities
 // (none for an element of another kind, which is passed over).
@@ -72,9 +75,10 @@ ListTable<T, Row> listTable(std::string_view table, std::string_view columns, Ro
 // The shared rule of the list writers: deleted entities flagged, the others written whole, the first
 // failure ending the batch.
 template <class T, class Row>
-bool writeList(const Provider& provider, ZKPDBManager& db, const EntityList& batch, const ListTable<T, Row>& table,
-               EntityList* conflicting) {
-    const std::string sql = insertStatement("INSERT OR REPLACE INTO", table.table, entityColumns(table.columns));
+bool writeList(const Provider& provider, ZKPDBManager& db, const EntityList& batch,
+               const ListTable<T, Row>& table, EntityList* conflicting) {
+    const std::string sql =
+        insertStatement("INSERT OR REPLACE INTO", table.table, entityColumns(table.columns));
     for (const auto& element : batch) {
         auto entity = std::dynamic_pointer_cast<T>(element);
         if (!entity) continue;
@@ -141,7 +145,8 @@ bool Provider::updateEntitiesCache(const ZKPEntityList& entities, ZKPEntityList*
         List<ZKPCustomer> customers;
         customers.reserve(entities.size());
         for (const auto& entity : entities)
-            if (auto customer = std::dynamic_pointer_cast<ZKPCustomer>(entity)) customers.push_back(std::move(customer));
+            if (auto customer = std::dynamic_pointer_cast<ZKPCustomer>(entity))
+                customers.push_back(std::move(customer));
         List<ZKPCustomer> conflicting;
         ok = updateCustomers(customers, conflictingEntities ? &conflicting : nullptr);
         if (ok && conflictingEntities && !conflicting.empty()) *conflictingEntities = asEntities(conflicting);
@@ -166,7 +171,8 @@ bool Provider::updateEntitiesCache(const ZKPEntityList& entities, ZKPEntityList*
     } else if (kind == typeid(ZKPGroupItem)) {
         std::vector<std::shared_ptr<ZKPGroupItem>> groups;
         for (const auto& entity : entities)
-            if (auto group = std::dynamic_pointer_cast<ZKPGroupItem>(entity)) groups.push_back(std::move(group));
+            if (auto group = std::dynamic_pointer_cast<ZKPGroupItem>(entity))
+                groups.push_back(std::move(group));
         ok = updateGroupItems(groups);
     } else {
         return true;
@@ -184,8 +190,8 @@ bool Provider::updateItems(const EntityList& items) const {
         "item_table", "name, type, unitPrice, ratePercent, taxable, descriptionText, active",
         [](const ZKPItem& item, std::vector<base::Value>& v) {
             v.insert(v.end(), {text(item.name()), text(item.type()), decimal(item.unitPrice()),
-                               decimal(item.ratePercent()), flag(item.isTaxable()), text(item.descriptionText()),
-                               flag(item.isActive())});
+                               decimal(item.ratePercent()), flag(item.isTaxable()),
+                               text(item.descriptionText()), flag(item.isActive())});
         });
     return writeListHandingOut(*this, *dbManager_, items, table, nullptr, true);
 }
@@ -195,9 +201,9 @@ bool Provider::updateDiscounts(const EntityList& discounts) const {
     const auto table = listTable<ZKPDiscount>(
         "discountitem_table", "name, discountPercent, discountAmount, descriptionText, isTaxable, active",
         [](const ZKPDiscount& discount, std::vector<base::Value>& v) {
-            v.insert(v.end(), {text(discount.name()), decimal(discount.ratePercent()), decimal(discount.unitPrice()),
-                               text(discount.descriptionText()), flag(discount.isTaxable()),
-                               flag(discount.isActive())});
+            v.insert(v.end(), {text(discount.name()), decimal(discount.ratePercent()),
+                               decimal(discount.unitPrice()), text(discount.descriptionText()),
+                               flag(discount.isTaxable()), flag(discount.isActive())});
         });
     return writeListHandingOut(*this, *dbManager_, discounts, table, nullptr, false);
 }
@@ -206,7 +212,8 @@ bool Provider::updateTerms(const EntityList& terms, EntityList* conflictingTerms
     if (!dbManager_) return false;
     const auto table = listTable<ZKPTerms>(
         "terms_table",
-        "name, dueDays, discountDays, discountPercent, dateDiscountPercent, discountDayOfMonth, dayOfMonthDue, "
+        "name, dueDays, discountDays, discountPercent, dateDiscountPercent, discountDayOfMonth, "
+        "dayOfMonthDue, "
         "dueNextMonthDays, active",
         [](const ZKPTerms& t, std::vector<base::Value>& v) {
             v.insert(v.end(), {text(t.name()), integer(t.dueDays()), integer(t.discountDays()),
@@ -219,15 +226,17 @@ bool Provider::updateTerms(const EntityList& terms, EntityList* conflictingTerms
 
 bool Provider::updateSalesTaxes(const EntityList& salesTaxes, EntityList* conflictingSalesTaxes) const {
     if (!dbManager_) return false;
-    const auto table = listTable<ZKPSalesTax>(
-        "salestax_table", "name, taxRate, descriptionText, active", [](const ZKPSalesTax& tax, std::vector<base::Value>& v) {
-            v.insert(v.end(), {text(tax.name()), decimal(tax.taxRate()), text(tax.descriptionText()),
-                               flag(tax.isActive())});
-        });
+    const auto table =
+        listTable<ZKPSalesTax>("salestax_table", "name, taxRate, descriptionText, active",
+                               [](const ZKPSalesTax& tax, std::vector<base::Value>& v) {
+                                   v.insert(v.end(), {text(tax.name()), decimal(tax.taxRate()),
+                                                      text(tax.descriptionText()), flag(tax.isActive())});
+                               });
     return writeListHandingOut(*this, *dbManager_, salesTaxes, table, conflictingSalesTaxes, false);
 }
 
-bool Provider::updateSalesTaxCodes(const EntityList& salesTaxCodes, EntityList* conflictingSalesTaxCodes) const {
+bool Provider::updateSalesTaxCodes(const EntityList& salesTaxCodes,
+                                   EntityList* conflictingSalesTaxCodes) const {
     if (!dbManager_) return false;
     const auto table = listTable<ZKPSalesTaxCode>(
         "salestaxcode_table", "name, isTaxable, descriptionText, active",
@@ -274,9 +283,9 @@ bool Provider::updateCompanyPreferences(const std::shared_ptr<ZKPCompanyPreferen
     if (!dbManager_->executeSQLUpdate(
             "INSERT OR REPLACE INTO companypreferences_table (pk, daysBillsAreDue, defaultSalesTaxId, "
             "discountEnabled, estimateEnabled, defaultCustomerMessage) VALUES (1, ?, ?, ?, ?, ?)",
-            {base::Value(std::int64_t{preferences->daysBillsAreDue()}), reference(preferences->defaultSalesTax()),
-             flag(preferences->discountEnabled()), flag(preferences->estimateEnabled()),
-             text(preferences->defaultCustomerMessage())})) {
+            {base::Value(std::int64_t{preferences->daysBillsAreDue()}),
+             reference(preferences->defaultSalesTax()), flag(preferences->discountEnabled()),
+             flag(preferences->estimateEnabled()), text(preferences->defaultCustomerMessage())})) {
         logFailedWrite(*preferences);
         return false;
     }
@@ -285,13 +294,15 @@ bool Provider::updateCompanyPreferences(const std::shared_ptr<ZKPCompanyPreferen
 
 // ---- Customers and their contact details
 
-bool Provider::updateCustomers(const List<ZKPCustomer>& customers, List<ZKPCustomer>* conflictingCustomers) const {
+bool Provider::updateCustomers(const List<ZKPCustomer>& customers,
+                               List<ZKPCustomer>* conflictingCustomers) const {
     if (customers.empty()) return true;
     if (!dbManager_) return false;
     auto& db = *dbManager_;
     BatchTransaction transaction(db);
     if (!transaction.begin()) return false;
-    static const std::string sql = insertStatement("INSERT OR REPLACE INTO", "customer_table", kCustomerColumns);
+    static const std::string sql =
+        insertStatement("INSERT OR REPLACE INTO", "customer_table", kCustomerColumns);
     List<ZKPCustomer> conflicting;
     bool ok = updateContactInfo(customers);
     for (std::size_t i = 0; ok && i < customers.size(); ++i) {
@@ -306,19 +317,23 @@ bool Provider::updateCustomers(const List<ZKPCustomer>& customers, List<ZKPCusto
         }
         const bool isJob = typeid(*customer) == typeid(ZKPJob);
         if (typeid(*customer) == typeid(ZKPCustomer)) {
-            const auto cachedTime = getLastUpdateTimeForEntity(customer->internalId(), "customer_table", "internalId");
+            const auto cachedTime =
+                getLastUpdateTimeForEntity(customer->internalId(), "customer_table", "internalId");
             if (cachedTime) {
-                const auto cachedToken = getSyncTokenForEntity(customer->internalId(), "customer_table", "internalId");
-                if (customer->lastUpdateTime() == cachedTime && customer->syncToken() == cachedToken) continue;
+                const auto cachedToken =
+                    getSyncTokenForEntity(customer->internalId(), "customer_table", "internalId");
+                if (customer->lastUpdateTime() == cachedTime && customer->syncToken() == cachedToken)
+                    continue;
             }
         }
         auto values = entityValues(*customer);
-        values.insert(values.end(),
-                      {text(customer->syncToken()), decimal(customer->openBalance()), decimal(customer->creditLimit()),
-                       text(customer->name()), text(customer->lastName()), text(customer->contactName()),
-                       text(customer->firstName()), text(customer->currencyCode()), text(customer->companyName()),
-                       reference(customer->salesTaxCode()), reference(customer->salesTax()), reference(customer->terms()),
-                       flag(customer->isActive()), text(customer->note())});
+        values.insert(
+            values.end(),
+            {text(customer->syncToken()), decimal(customer->openBalance()), decimal(customer->creditLimit()),
+             text(customer->name()), text(customer->lastName()), text(customer->contactName()),
+             text(customer->firstName()), text(customer->currencyCode()), text(customer->companyName()),
+             reference(customer->salesTaxCode()), reference(customer->salesTax()),
+             reference(customer->terms()), flag(customer->isActive()), text(customer->note())});
         if (isJob) {
             const auto& job = static_cast<const ZKPJob&>(*customer);
             const auto& parent = job.parentCustomer();
@@ -333,7 +348,8 @@ bool Provider::updateCustomers(const List<ZKPCustomer>& customers, List<ZKPCusto
             values.insert(values.end(), {text(parentId), text(parentName), text(topId),
                                          text(top ? top->name() : std::nullopt), flag(job.billWithParent())});
         } else {
-            values.insert(values.end(), {base::Value(), base::Value(), base::Value(), base::Value(), base::Value()});
+            values.insert(values.end(),
+                          {base::Value(), base::Value(), base::Value(), base::Value(), base::Value()});
         }
         ok = db.executeSQLUpdate(sql, std::move(values));
         if (!ok) logFailedWrite(*customer);
@@ -346,7 +362,8 @@ bool Provider::updateCustomers(const List<ZKPCustomer>& customers, List<ZKPCusto
 bool Provider::updateContactInfo(const List<ZKPCustomer>& contacts) const {
     if (contacts.empty()) return true;
     const auto ids = getPropertyValuesList(asEntities(contacts));
-    return updateAddresses(contacts, ids) && updatePhoneNumbers(contacts, ids) && updateEmailAddresses(contacts, ids);
+    return updateAddresses(contacts, ids) && updatePhoneNumbers(contacts, ids) &&
+           updateEmailAddresses(contacts, ids);
 }
 
 namespace {
@@ -355,8 +372,8 @@ namespace {
 // detail of each contact, in order.
 template <class Details>
 bool replaceContactDetails(ZKPDBManager* db, std::string_view table, std::string_view columns,
-                           const std::vector<std::shared_ptr<ZKPCustomer>>& contacts, const std::vector<std::string>& ids,
-                           Details details) {
+                           const std::vector<std::shared_ptr<ZKPCustomer>>& contacts,
+                           const std::vector<std::string>& ids, Details details) {
     if (!db) return false;
     if (!deleteRowsOwnedBy(*db, table, "listElementId", ids)) return false;
     const std::string sql = insertStatement("INSERT INTO", table, "listElementId, " + std::string(columns));
@@ -375,10 +392,12 @@ bool replaceContactDetails(ZKPDBManager* db, std::string_view table, std::string
 
 }  // namespace
 
-bool Provider::updateAddresses(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const {
+bool Provider::updateAddresses(const List<ZKPCustomer>& contacts,
+                               const std::vector<std::string>& idsList) const {
     return replaceContactDetails(
-        dbManager_.get(), "address_table", "line1, line2, line3, line4, line5, city, state, zip, country, type, geoCode",
-        contacts, idsList, [](const ZKPCustomer& contact, const auto& insert) {
+        dbManager_.get(), "address_table",
+        "line1, line2, line3, line4, line5, city, state, zip, country, type, geoCode", contacts, idsList,
+        [](const ZKPCustomer& contact, const auto& insert) {
             if (!contact.physicalAddresses()) return true;
             for (const auto& address : *contact.physicalAddresses()) {
                 if (!address) continue;
@@ -388,40 +407,48 @@ bool Provider::updateAddresses(const List<ZKPCustomer>& contacts, const std::vec
         });
 }
 
-bool Provider::updatePhoneNumbers(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const {
-    return replaceContactDetails(dbManager_.get(), "phonenumber_table", "number, type", contacts, idsList,
-                                 [](const ZKPCustomer& contact, const auto& insert) {
-                                     if (!contact.phoneNumbers()) return true;
+bool Provider::updatePhoneNumbers(const List<ZKPCustomer>& contacts,
+                                  const std::vector<std::string>& idsList) const {
+    return replaceContactDetails(
+        dbManager_.get(), "phonenumber_table", "number, type", contacts, idsList,
+        [](const ZKPCustomer& contact, const auto& insert) {
+            if (!contact.phoneNumbers()) return true;
             for (const auto& phone : *contact.phoneNumbers()) {
-                                         if (!phone) continue;
-                                         if (!insert(std::vector<base::Value>{text(phone->number()), text(phone->type())})) return false;
-                                     }
-                                     return true;
-                                 });
+                if (!phone) continue;
+                if (!insert(std::vector<base::Value>{text(phone->number()), text(phone->type())}))
+                    return false;
+            }
+            return true;
+        });
 }
 
-bool Provider::updateEmailAddresses(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const {
-    return replaceContactDetails(dbManager_.get(), "emailaddress_table", "address, type", contacts, idsList,
-                                 [](const ZKPCustomer& contact, const auto& insert) {
-                                     if (!contact.emailAddresses()) return true;
+bool Provider::updateEmailAddresses(const List<ZKPCustomer>& contacts,
+                                    const std::vector<std::string>& idsList) const {
+    return replaceContactDetails(
+        dbManager_.get(), "emailaddress_table", "address, type", contacts, idsList,
+        [](const ZKPCustomer& contact, const auto& insert) {
+            if (!contact.emailAddresses()) return true;
             for (const auto& email : *contact.emailAddresses()) {
-                                         if (!email) continue;
-                                         if (!insert(std::vector<base::Value>{text(email->address()), text(email->type())})) return false;
-                                     }
-                                     return true;
-                                 });
+                if (!email) continue;
+                if (!insert(std::vector<base::Value>{text(email->address()), text(email->type())}))
+                    return false;
+            }
+            return true;
+        });
 }
 
 // ---- Fetched flags
 
-bool Provider::setCustomerTxnListFetchedStatus(const std::string& customerId, std::string_view listColumnName) const {
+bool Provider::setCustomerTxnListFetchedStatus(const std::string& customerId,
+                                               std::string_view listColumnName) const {
     // The column is one of the four fixed flag names of the setters below.
-    const bool ok = dbManager_ &&
-                    dbManager_->executeSQLUpdate(
-                        base::format("UPDATE customer_table SET %@=1 WHERE externalId=?", std::string(listColumnName)),
-                        {base::Value(customerId)});
+    const bool ok = dbManager_ && dbManager_->executeSQLUpdate(
+                                      base::format("UPDATE customer_table SET %@=1 WHERE externalId=?",
+                                                   std::string(listColumnName)),
+                                      {base::Value(customerId)});
     if (!ok)
-        ZKP_LOG_ERROR(base::format("Unable to set %@ to true for customer %@", std::string(listColumnName), customerId));
+        ZKP_LOG_ERROR(base::format("Unable to set %@ to true for customer %@", std::string(listColumnName),
+                                   customerId));
     customersCache_->removeEntityById(customerId);
     return ok;
 }
@@ -443,20 +470,23 @@ bool Provider::setCustomerReceivePaymentListFetchedStatus(const std::string& cus
 
 bool Provider::setEntityAsDeleted(const OptionalString& entityId, std::string_view tableName,
                                   std::string_view idColumnName) const {
-    const bool ok = dbManager_ && dbManager_->executeSQLUpdate(base::format("UPDATE %@ SET deleted=1 WHERE %@=?",
-                                                                            std::string(tableName), std::string(idColumnName)),
-                                                               {text(entityId)});
+    const bool ok = dbManager_ && dbManager_->executeSQLUpdate(
+                                      base::format("UPDATE %@ SET deleted=1 WHERE %@=?",
+                                                   std::string(tableName), std::string(idColumnName)),
+                                      {text(entityId)});
     if (!ok)
-        ZKP_LOG_ERROR(base::format("Unable to set %@ as deleted in table %@", entityId.value_or(""), std::string(tableName)));
+        ZKP_LOG_ERROR(base::format("Unable to set %@ as deleted in table %@", entityId.value_or(""),
+                                   std::string(tableName)));
     return ok;
 }
 
-std::optional<base::Date> Provider::getLastUpdateTimeForEntity(const OptionalString& entityId, std::string_view tableName,
+std::optional<base::Date> Provider::getLastUpdateTimeForEntity(const OptionalString& entityId,
+                                                               std::string_view tableName,
                                                                std::string_view idColumnName) const {
     if (!dbManager_) return std::nullopt;
-    auto rs = dbManager_->executeSQLQuery(
-        base::format("SELECT lastUpdateTime FROM %@ WHERE %@=?", std::string(tableName), std::string(idColumnName)),
-        {text(entityId)});
+    auto rs = dbManager_->executeSQLQuery(base::format("SELECT lastUpdateTime FROM %@ WHERE %@=?",
+                                                       std::string(tableName), std::string(idColumnName)),
+                                          {text(entityId)});
     if (!rs) return std::nullopt;
     std::optional<base::Date> found;
     if (rs->next()) found = rs->dateForColumnIndex(0);
@@ -464,13 +494,12 @@ std::optional<base::Date> Provider::getLastUpdateTimeForEntity(const OptionalStr
     return found;
 }
 
-ZKPFinancialDataProvider::OptionalString Provider::getSyncTokenForEntity(const OptionalString& entityId,
-                                                                         std::string_view tableName,
-                                                                         std::string_view idColumnName) const {
+ZKPFinancialDataProvider::OptionalString Provider::getSyncTokenForEntity(
+    const OptionalString& entityId, std::string_view tableName, std::string_view idColumnName) const {
     if (!dbManager_) return std::nullopt;
-    auto rs = dbManager_->executeSQLQuery(
-        base::format("SELECT syncToken FROM %@ WHERE %@=?", std::string(tableName), std::string(idColumnName)),
-        {text(entityId)});
+    auto rs = dbManager_->executeSQLQuery(base::format("SELECT syncToken FROM %@ WHERE %@=?",
+                                                       std::string(tableName), std::string(idColumnName)),
+                                          {text(entityId)});
     if (!rs) return std::nullopt;
     OptionalString found;
     if (rs->next()) found = rs->stringForColumnIndex(0);
