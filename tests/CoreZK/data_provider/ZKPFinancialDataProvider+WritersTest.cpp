@@ -194,6 +194,17 @@ TEST_F(ZKPFinancialDataProviderWritersTest, FetchedFlagsSetTheirColumnAndDropThe
     EXPECT_EQ(count("SELECT COUNT(*) FROM customer_table WHERE fetchedEstimates IS NULL"), 1);
 }
 
+TEST_F(ZKPFinancialDataProviderWritersTest, NamesOutsideTheWritersOwnAreRefusedBeforeTheyReachSQL) {
+    exec("INSERT INTO customer_table (internalId, externalId, name) VALUES ('c1', 'c1', 'A')");
+    auto p = provider();
+    EXPECT_FALSE(p->setEntityAsDeleted(std::string("c1"), "customer_table SET name='x'; --", "internalId"));
+    EXPECT_FALSE(p->setEntityAsDeleted(std::string("c1"), "customer_table", "name='x' OR internalId"));
+    EXPECT_FALSE(p->setCustomerTxnListFetchedStatus("c1", "name"));
+    EXPECT_FALSE(p->getLastUpdateTimeForEntity(std::string("c1"), "sqlite_master", "name"));
+    EXPECT_FALSE(p->updateSalesLineItems({}, "terms_table", "internalId", {"t1"}));
+    EXPECT_EQ(text("SELECT name || '|' || ifnull(deleted, 'null') FROM customer_table"), "A|null");
+}
+
 TEST_F(ZKPFinancialDataProviderWritersTest, DeletedThenWrittenAgainIsPresentAgain) {
     auto terms = entity<ZKPTerms>("t1", "Net 30");
     ASSERT_TRUE(write({terms}));

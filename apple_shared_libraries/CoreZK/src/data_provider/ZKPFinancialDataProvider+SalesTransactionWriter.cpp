@@ -95,6 +95,11 @@ constexpr Writer kEstimateWriter{"estimate", "estimate_table", "estimate_lineite
 constexpr Writer kPaymentWriter{"payment", "receive_payment_table", "receive_payment_lineitem_table",
                                 "paymentId", "Unable to update DB with payment: %@"};
 
+bool isLineTable(std::string_view table) {
+    return table == "invoice_lineitem_table" || table == "sales_receipt_lineitem_table" ||
+           table == "estimate_lineitem_table" || table == "receive_payment_lineitem_table";
+}
+
 template <class T>
 std::vector<std::shared_ptr<T>> ofKind(const EntityList& batch) {
     std::vector<std::shared_ptr<T>> out;
@@ -178,7 +183,7 @@ std::vector<std::shared_ptr<ZKPPaymentInfo>> Provider::collectPaymentLineItems(c
 bool Provider::updateSalesLineItems(const SalesLineList& lines, std::string_view lineTable,
                                     std::string_view idField,
                                     const std::vector<std::string>& onTransactions) const {
-    if (!dbManager_) return false;
+    if (!dbManager_ || !isLineTable(lineTable) || !isWriterColumn(idField)) return false;
     if (!deleteRowsOwnedBy(*dbManager_, lineTable, idField, onTransactions)) return false;
     const std::string sql =
         insertStatement("INSERT INTO", lineTable,
@@ -203,7 +208,7 @@ bool Provider::updateSalesLineItems(const SalesLineList& lines, std::string_view
 bool Provider::updatePaymentLineItems(const std::vector<std::shared_ptr<ZKPPaymentInfo>>& lines,
                                       std::string_view lineTable, std::string_view idField,
                                       const std::vector<std::string>& onTransactions) const {
-    if (!dbManager_) return false;
+    if (!dbManager_ || !isLineTable(lineTable) || !isWriterColumn(idField)) return false;
     if (!deleteRowsOwnedBy(*dbManager_, lineTable, idField, onTransactions)) return false;
     const std::string sql =
         insertStatement("INSERT INTO", lineTable, "txnId, " + std::string(idField) + ", amount");
@@ -335,7 +340,8 @@ bool writeTransactions(const Provider& provider, ZKPDBManager& db, const EntityL
 std::optional<AddressIds> replaceCustomAddresses(const Provider& provider,
                                                  const ZKPSalesTransaction& transaction) {
     // False also for a new transaction or one without custom addresses, the usual case: not a failure.
-    (void)provider.deleteCustomAddressesForSalesTransactionId(transaction.internalId(), transaction.getType());
+    (void)provider.deleteCustomAddressesForSalesTransactionId(transaction.internalId(),
+                                                              transaction.getType());
     auto billing = provider.updateCustomAddresses(transaction, kBilling);
     if (!billing) return std::nullopt;
     auto shipping = provider.updateCustomAddresses(transaction, kShipping);

@@ -3,6 +3,8 @@
 // What the writers of the v2 tables share: values bound as the tables hold them, statement texts made from
 // the writers' fixed table and column names, the transaction of a batch, the owner-list delete and the
 // failure line of an entity.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +42,45 @@ base::Value reference(const std::shared_ptr<T>& referenced) {
     return referenced ? text(referenced->externalId()) : base::Value();
 }
 
+// The only table and column names the writers' statements may carry in their text: a name from anywhere
+// else is refused before it reaches SQL.
+inline constexpr std::array<std::string_view, 20> kWriterTables = {"customer_table",
+                                                                   "invoice_table",
+                                                                   "invoice_lineitem_table",
+                                                                   "sales_receipt_table",
+                                                                   "sales_receipt_lineitem_table",
+                                                                   "estimate_table",
+                                                                   "estimate_lineitem_table",
+                                                                   "receive_payment_table",
+                                                                   "receive_payment_lineitem_table",
+                                                                   "item_table",
+                                                                   "discountitem_table",
+                                                                   "terms_table",
+                                                                   "salestax_table",
+                                                                   "salestaxcode_table",
+                                                                   "template_table",
+                                                                   "payment_method_table",
+                                                                   "customer_msg_table",
+                                                                   "address_table",
+                                                                   "phonenumber_table",
+                                                                   "emailaddress_table"};
+inline constexpr std::array<std::string_view, 10> kWriterColumns = {"internalId",
+                                                                    "externalId",
+                                                                    "invoiceId",
+                                                                    "txnId",
+                                                                    "paymentId",
+                                                                    "listElementId",
+                                                                    "fetchedEstimates",
+                                                                    "fetchedPaidInvoices",
+                                                                    "fetchedSalesReceipts",
+                                                                    "fetchedReceivePayments"};
+inline bool isWriterTable(std::string_view name) {
+    return std::find(kWriterTables.begin(), kWriterTables.end(), name) != kWriterTables.end();
+}
+inline bool isWriterColumn(std::string_view name) {
+    return std::find(kWriterColumns.begin(), kWriterColumns.end(), name) != kWriterColumns.end();
+}
+
 // "<verb> table (columns) VALUES (?, ...)", one mark per column.
 inline std::string insertStatement(std::string_view verb, std::string_view table, std::string_view columns) {
     std::string marks = "?";
@@ -65,6 +106,7 @@ inline void logFailedWrite(const base::Object& object,
 // kept out of the statement cache (its text changes with the count). No ids deletes nothing.
 inline bool deleteRowsOwnedBy(ZKPDBManager& db, std::string_view table, std::string_view column,
                               const std::vector<std::string>& ids) {
+    if (!isWriterTable(table) || !isWriterColumn(column)) return false;
     if (ids.empty()) return true;
     std::string sql = "DELETE FROM " + std::string(table) + " WHERE " + std::string(column) + " IN (";
     std::vector<base::Value> values;

@@ -441,11 +441,13 @@ bool Provider::updateEmailAddresses(const List<ZKPCustomer>& contacts,
 
 bool Provider::setCustomerTxnListFetchedStatus(const std::string& customerId,
                                                std::string_view listColumnName) const {
-    // The column is one of the four fixed flag names of the setters below.
-    const bool ok = dbManager_ && dbManager_->executeSQLUpdate(
-                                      base::format("UPDATE customer_table SET %@=1 WHERE externalId=?",
-                                                   std::string(listColumnName)),
-                                      {base::Value(customerId)});
+    // The column must be one of the four flag names of the setters below.
+    const bool fixedName = isWriterColumn(listColumnName) && listColumnName.starts_with("fetched");
+    const bool ok =
+        dbManager_ && fixedName &&
+        dbManager_->executeSQLUpdate(
+            base::format("UPDATE customer_table SET %@=1 WHERE externalId=?", std::string(listColumnName)),
+            {base::Value(customerId)});
     if (!ok)
         ZKP_LOG_ERROR(base::format("Unable to set %@ to true for customer %@", std::string(listColumnName),
                                    customerId));
@@ -470,10 +472,12 @@ bool Provider::setCustomerReceivePaymentListFetchedStatus(const std::string& cus
 
 bool Provider::setEntityAsDeleted(const OptionalString& entityId, std::string_view tableName,
                                   std::string_view idColumnName) const {
-    const bool ok = dbManager_ && dbManager_->executeSQLUpdate(
-                                      base::format("UPDATE %@ SET deleted=1 WHERE %@=?",
-                                                   std::string(tableName), std::string(idColumnName)),
-                                      {text(entityId)});
+    const bool fixedNames = isWriterTable(tableName) && isWriterColumn(idColumnName);
+    const bool ok =
+        dbManager_ && fixedNames &&
+        dbManager_->executeSQLUpdate(base::format("UPDATE %@ SET deleted=1 WHERE %@=?",
+                                                  std::string(tableName), std::string(idColumnName)),
+                                     {text(entityId)});
     if (!ok)
         ZKP_LOG_ERROR(base::format("Unable to set %@ as deleted in table %@", entityId.value_or(""),
                                    std::string(tableName)));
@@ -483,7 +487,7 @@ bool Provider::setEntityAsDeleted(const OptionalString& entityId, std::string_vi
 std::optional<base::Date> Provider::getLastUpdateTimeForEntity(const OptionalString& entityId,
                                                                std::string_view tableName,
                                                                std::string_view idColumnName) const {
-    if (!dbManager_) return std::nullopt;
+    if (!dbManager_ || !isWriterTable(tableName) || !isWriterColumn(idColumnName)) return std::nullopt;
     auto rs = dbManager_->executeSQLQuery(base::format("SELECT lastUpdateTime FROM %@ WHERE %@=?",
                                                        std::string(tableName), std::string(idColumnName)),
                                           {text(entityId)});
@@ -496,7 +500,7 @@ std::optional<base::Date> Provider::getLastUpdateTimeForEntity(const OptionalStr
 
 ZKPFinancialDataProvider::OptionalString Provider::getSyncTokenForEntity(
     const OptionalString& entityId, std::string_view tableName, std::string_view idColumnName) const {
-    if (!dbManager_) return std::nullopt;
+    if (!dbManager_ || !isWriterTable(tableName) || !isWriterColumn(idColumnName)) return std::nullopt;
     auto rs = dbManager_->executeSQLQuery(base::format("SELECT syncToken FROM %@ WHERE %@=?",
                                                        std::string(tableName), std::string(idColumnName)),
                                           {text(entityId)});
