@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "base/Date.h"
+#include "base/Error.h"
 #include "base/Object.h"
+#include "base/Value.h"
 
 #include "data_provider/ZKPFinancialDataProtocol.h"
 
@@ -143,7 +145,7 @@ public:
 
     // ---- Reads and writes of the v2 tables
     std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override;
-    bool updateEntitiesCache(const ZKPEntityList&, ZKPEntityList*) const override { return false; }
+    bool updateEntitiesCache(const ZKPEntityList& entities, ZKPEntityList* conflictingEntities) const override;
     std::shared_ptr<ZKPContact> findContactById(const OptionalString&, const base::Class&) const override;
     ZKPOptionalEntityList getAllTerms() const override;
     ZKPOptionalEntityList getAllCustomerMessages() const override;
@@ -171,11 +173,11 @@ public:
     void fillCustomerPhoneNumbers() const override;
     List<ZKPCustomer> getAllCustomersWithUpcomingInvoices(const SortList&) const override;
     List<ZKPCustomer> getAllCustomersWithOverdueInvoices(const SortList&) const override;
-    bool updateCustomers(const List<ZKPCustomer>&, List<ZKPCustomer>*) const override { return false; }
-    bool setCustomerEstimateListFetchedStatus(const std::string&) const override { return false; }
-    bool setCustomerPaidInvoiceListFetchedStatus(const std::string&) const override { return false; }
-    bool setCustomerSalesReceiptListFetchedStatus(const std::string&) const override { return false; }
-    bool setCustomerReceivePaymentListFetchedStatus(const std::string&) const override { return false; }
+    bool updateCustomers(const List<ZKPCustomer>& customers, List<ZKPCustomer>* conflictingCustomers) const override;
+    bool setCustomerEstimateListFetchedStatus(const std::string& customerId) const override;
+    bool setCustomerPaidInvoiceListFetchedStatus(const std::string& customerId) const override;
+    bool setCustomerSalesReceiptListFetchedStatus(const std::string& customerId) const override;
+    bool setCustomerReceivePaymentListFetchedStatus(const std::string& customerId) const override;
     bool isCustomerDeleted(const std::string&) const override;
     std::int64_t getNumberOfCustomers() const override;
     OptionalList<ZKPCustomer> getJobsForCustomerById(const OptionalString&) const override;
@@ -202,7 +204,7 @@ public:
     std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const ZKPTransaction& transaction) const override;
     Read<ZKPTransaction> getSalesTransactionSummary(const OptionalString& entityId, std::string_view type) const override;
     Read<ZKPTransaction> getSalesTransactionDetail(const OptionalString& entityId, std::string_view type) const override;
-    bool deleteCustomAddressesForSalesTransactionId(const OptionalString&, std::string_view) const override { return false; }
+    bool deleteCustomAddressesForSalesTransactionId(const OptionalString& entityId, std::string_view type) const override;
     void saveLastUsedTransactionNumber(const OptionalString&, std::string_view) const override;
     OptionalString getLastUsedTransactionNumberForTransactionType(std::string_view) const override;
     std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(const OptionalString& invoiceId) const override;
@@ -322,6 +324,62 @@ public:
                                                             std::string_view tableName) const;
     // The first template of the type, else a blank one (with a warning).
     std::shared_ptr<ZKPTemplate> getZKWTemplateForTransactionType(std::string_view type) const;
+
+
+    // ---- Writers of the v2 tables
+    // Each answers success. A writer with a transaction writes its batch whole or not at all; one without
+    // keeps the rows written before its first failed statement. Conflicting lists get the deleted entities
+    // whose state is an error, and are handed out only after a batch written without a failure.
+    using EntityList = ZKPEntityList;
+    bool updateItems(const EntityList& items) const;
+    bool updateDiscounts(const EntityList& discounts) const;
+    bool updateTerms(const EntityList& terms, EntityList* conflictingTerms) const;
+    bool updateSalesTaxes(const EntityList& salesTaxes, EntityList* conflictingSalesTaxes) const;
+    bool updateSalesTaxCodes(const EntityList& salesTaxCodes, EntityList* conflictingSalesTaxCodes) const;
+    bool updatePaymentMethods(const EntityList& paymentMethods) const;
+    // The previous templates stay when the new ones cannot all be written.
+    bool updateTemplates(const EntityList& templates) const;
+    bool updateCustomerMessages(const EntityList& messages) const;
+    bool updateCompanyPreferences(const std::shared_ptr<ZKPCompanyPreferences>& preferences) const;
+    // Addresses, phone numbers and e-mail addresses of the contacts, replaced for all of them at once.
+    bool updateContactInfo(const List<ZKPCustomer>& contacts) const;
+    bool updateAddresses(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const;
+    bool updatePhoneNumbers(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const;
+    bool updateEmailAddresses(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const;
+    // Sets the flag column (one of the four fetched* columns) of the customer's row; the customer leaves the
+    // memory cache in either case.
+    bool setCustomerTxnListFetchedStatus(const std::string& customerId, std::string_view listColumnName) const;
+    // Table and column names are the writers' own fixed names, never entity data.
+    bool setEntityAsDeleted(const OptionalString& entityId, std::string_view tableName, std::string_view idColumnName) const;
+    std::optional<base::Date> getLastUpdateTimeForEntity(const OptionalString& entityId, std::string_view tableName,
+                                                         std::string_view idColumnName) const;
+    OptionalString getSyncTokenForEntity(const OptionalString& entityId, std::string_view tableName,
+                                         std::string_view idColumnName) const;
+    // The internal ids of the entities, in order (an entity without one is left out).
+    static std::vector<std::string> getPropertyValuesList(const EntityList& entities);
+
+    // ---- Sales transaction writers
+    bool updateInvoices(const EntityList& invoices, EntityList* conflictingInvoices) const;
+    bool updateSalesReceipts(const EntityList& salesReceipts, EntityList* conflictingSalesReceipts) const;
+    bool updateEstimates(const EntityList& estimates, EntityList* conflictingEstimates) const;
+    bool updateReceivePayments(const EntityList& payments) const;
+    // The transactions that differ from their cached copies ("invoice" or "sales_receipt"), in order.
+    EntityList changedSalesTransactionsSinceLastRefresh(const EntityList& transactions, std::string_view entityType) const;
+    // {"lastUpdateTime", "lineItemCount", "syncToken"} of the cached copy with line rows; none otherwise.
+    std::optional<base::Dictionary> getFilteringInfoForSalesTransaction(const OptionalString& transactionId,
+                                                                        std::string_view type) const;
+    // Replace the line rows of the owners; `lineTable` and `idField` are one of the writers' fixed pairs.
+    bool updateSalesLineItems(const SalesLineList& lines, std::string_view lineTable, std::string_view idField,
+                              const std::vector<std::string>& onTransactions) const;
+    bool updatePaymentLineItems(const std::vector<std::shared_ptr<class ZKPPaymentInfo>>& lines, std::string_view lineTable,
+                                std::string_view idField, const std::vector<std::string>& onTransactions) const;
+    static SalesLineList collectLineItems(const EntityList& transactions);
+    // Each line first gets its payment's external id as paymentId.
+    static std::vector<std::shared_ptr<class ZKPPaymentInfo>> collectPaymentLineItems(const EntityList& payments);
+    // The new address row's id as text; the empty text without an address. A failed insert is an error.
+    std::expected<std::string, base::Error> updateCustomAddresses(const class ZKPSalesTransaction& transaction,
+                                                                  std::string_view type) const;
+    bool deleteCustomAddressForId(const std::string& addressId) const;
 
 private:
     // The positions of the customer columns in one result set.
