@@ -499,9 +499,9 @@ std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> ZKPCustomersReport::com
             while (!stack.empty()) {
                 const auto [node, depth] = stack.back();
                 stack.pop_back();
-                nodes[node].customer->setDepth(depth);
-                list.push_back(nodes[node].customer);
-                const auto& n = nodes[node];
+                auto& n = nodes[node];
+                n.customer->setDepth(depth);
+                list.push_back(std::move(n.customer));  // each node is reached once
                 for (auto it = n.nonLetter.rbegin(); it != n.nonLetter.rend(); ++it) stack.emplace_back(*it, depth + 1);
                 for (auto it = n.letter.rbegin(); it != n.letter.rend(); ++it) stack.emplace_back(*it, depth + 1);
             }
@@ -639,7 +639,8 @@ std::shared_ptr<ZKPCustomersReportDataSource> ZKPCustomersReport::asyncGenerateR
                 base::Array objects;
                 objects.reserve(list->size());
                 for (auto& customer : *list) objects.emplace_back(std::move(customer));
-                grouped->addObjectsFromArray(objects, base::Value(std::static_pointer_cast<base::Object>(section)));
+                grouped->addObjectsFromArray(std::move(objects),
+                                             base::Value(std::static_pointer_cast<base::Object>(section)));
             }
             alphabetical.setIsFilterApplied(false);
             alphabetical.setGroupedCustomerList(grouped);

@@ -93,6 +93,11 @@ void TAVRMutableGroupedArray::addObjectsFromArray(const base::Array& objects, co
     for (std::size_t i = 0; i < count; ++i) addObject(base::Value(objects[i]), section, hint);
 }
 
+void TAVRMutableGroupedArray::addObjectsFromArray(base::Array&& objects, const base::Value& section) {
+    const std::uint64_t hint = indexOfSection(section);
+    for (auto& object : objects) addObject(std::move(object), section, hint);
+}
+
 void TAVRMutableGroupedArray::insertObject(base::Value object, std::uint64_t row, const base::Value& section) {
     if (object.isNull()) fail(kObjectNil);
     if (section.isNull()) fail(kSectionNil);

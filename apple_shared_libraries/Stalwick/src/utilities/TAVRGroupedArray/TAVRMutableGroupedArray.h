@@ -38,6 +38,8 @@ public:
     virtual void addObject(base::Value object, const base::Value& section, std::uint64_t sectionIndexHint);
     virtual void addObjectToSectionAtIndex(base::Value object, std::uint64_t sectionIndex);
     void addObjectsFromArray(const base::Array& objects, const base::Value& section);
+    // The same, taking the objects over.
+    void addObjectsFromArray(base::Array&& objects, const base::Value& section);
     virtual void insertObject(base::Value object, std::uint64_t row, const base::Value& section);
     virtual void insertObject(base::Value object, const std::optional<base::IndexPath>& indexPath);
 
