@@ -1,6 +1,7 @@
 #pragma once
 
-// Small helpers of the bare sqlite3 C API sides of the benchmarks: a failure ends the program, with what failed.
+// Small helpers of the bare sqlite3 C API sides of the benchmarks: a failure ends the program, with what
+// failed.
 
 #include <sqlite3.h>
 
@@ -24,7 +25,8 @@ inline void bareExec(sqlite3* db, const std::string& sql) {
 // The column's text; empty for NULL.
 inline std::string bareText(sqlite3_stmt* statement, int column) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+             : std::string();
 }
 
 }  // namespace bench

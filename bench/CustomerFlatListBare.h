@@ -7,8 +7,8 @@
 
 #include <sqlite3.h>
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,11 +25,12 @@ public:
     // Opens the cache file read-only.
     explicit CustomerFlatListBare(const std::string& file) {
         bareCheck(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, "open");
-        bareCheck(sqlite3_prepare_v2(db_, "select count(*) from customer_table_v3 where active=1;", -1, &count_,
-                                     nullptr) == SQLITE_OK,
+        bareCheck(sqlite3_prepare_v2(db_, "select count(*) from customer_table_v3 where active=1;", -1,
+                                     &count_, nullptr) == SQLITE_OK,
                   "prepare");
-        bareCheck(sqlite3_prepare_v2(db_, "select id, parentId, name from customer_table_v3 WHERE active=1 ORDER BY name;",
-                                     -1, &rows_, nullptr) == SQLITE_OK,
+        bareCheck(sqlite3_prepare_v2(
+                      db_, "select id, parentId, name from customer_table_v3 WHERE active=1 ORDER BY name;",
+                      -1, &rows_, nullptr) == SQLITE_OK,
                   "prepare");
     }
     ~CustomerFlatListBare() {
@@ -47,7 +48,8 @@ public:
         sqlite3_reset(count_);
         std::vector<PlainCustomer> customers;
         customers.reserve(n);
-        while (sqlite3_step(rows_) == SQLITE_ROW) customers.push_back({bareText(rows_, 0), bareText(rows_, 1), bareText(rows_, 2), 0});
+        while (sqlite3_step(rows_) == SQLITE_ROW)
+            customers.push_back({bareText(rows_, 0), bareText(rows_, 1), bareText(rows_, 2), 0});
         sqlite3_reset(rows_);
         // Node i < n is customer i; later nodes are parents not read yet.
         const std::size_t none = SIZE_MAX;
@@ -99,8 +101,10 @@ public:
                     PlainCustomer& c = customers[nodeCustomer[node]];
                     c.depth = depth;
                     ids.push_back(c.id);
-                    for (auto it = other[node].rbegin(); it != other[node].rend(); ++it) stack.emplace_back(*it, depth + 1);
-                    for (auto it = letter[node].rbegin(); it != letter[node].rend(); ++it) stack.emplace_back(*it, depth + 1);
+                    for (auto it = other[node].rbegin(); it != other[node].rend(); ++it)
+                        stack.emplace_back(*it, depth + 1);
+                    for (auto it = letter[node].rbegin(); it != letter[node].rend(); ++it)
+                        stack.emplace_back(*it, depth + 1);
                 }
             }
         }
@@ -115,7 +119,9 @@ private:
         std::int64_t depth = 0;
     };
 
-    static bool letterNamed(std::string_view name) { return name.empty() || ZKPCustomersReport::isLetterNamed(name); }
+    static bool letterNamed(std::string_view name) {
+        return name.empty() || ZKPCustomersReport::isLetterNamed(name);
+    }
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* count_ = nullptr;

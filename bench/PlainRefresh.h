@@ -10,10 +10,10 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <initializer_list>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,10 +30,11 @@ public:
     // The cache file of the refresh's schema, open; the statements are prepared here (timed with the run).
     explicit PlainRefresh(sqlite3* db) : db_(db) {
         for (const auto& def : definitions()) tables_[def.name] = std::make_unique<Table>(db, def);
-        for (const char* sql : {"DELETE FROM emailaddress_table_v3 WHERE entityId = ?1 AND entityType = ?2",
-                                "DELETE FROM physicaladdress_table_v3 WHERE entityId = ?1 AND entityType = ?2",
-                                "DELETE FROM bill_payment_lineitemtable_v3 WHERE transactionId = ?1 AND ?2 IS NOT NULL",
-                                "DELETE FROM sales_tax_taxcode_association_table_v3 WHERE taxCodeId = ?1 AND ?2 IS NOT NULL"}) {
+        for (const char* sql :
+             {"DELETE FROM emailaddress_table_v3 WHERE entityId = ?1 AND entityType = ?2",
+              "DELETE FROM physicaladdress_table_v3 WHERE entityId = ?1 AND entityType = ?2",
+              "DELETE FROM bill_payment_lineitemtable_v3 WHERE transactionId = ?1 AND ?2 IS NOT NULL",
+              "DELETE FROM sales_tax_taxcode_association_table_v3 WHERE taxCodeId = ?1 AND ?2 IS NOT NULL"}) {
             sqlite3_stmt* statement = nullptr;
             bareCheck(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK, sql);
             deletes_.push_back(statement);
@@ -84,8 +85,10 @@ private:
                 names += std::string(c ? "," : "") + def.columns[c];
                 marks += c ? ",?" : "?";
             }
-            const std::string sql = std::string("INSERT OR REPLACE INTO ") + def.name + " (" + names + ") VALUES (" + marks + ")";
-            bareCheck(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) == SQLITE_OK, sql.c_str());
+            const std::string sql =
+                std::string("INSERT OR REPLACE INTO ") + def.name + " (" + names + ") VALUES (" + marks + ")";
+            bareCheck(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) == SQLITE_OK,
+                      sql.c_str());
         }
         ~Table() { sqlite3_finalize(statement_); }
         Table(const Table&) = delete;
@@ -103,12 +106,19 @@ private:
                 const int at = static_cast<int>(c + 1);
                 int rc = SQLITE_OK;
                 switch (cell.kind) {
-                case Cell::Null: rc = sqlite3_bind_null(statement_, at); break;
-                case Cell::Text:
-                    rc = sqlite3_bind_text(statement_, at, cell.text.data(), static_cast<int>(cell.text.size()), SQLITE_STATIC);
-                    break;
-                case Cell::Integer: rc = sqlite3_bind_int64(statement_, at, cell.integer); break;
-                case Cell::Real: rc = sqlite3_bind_double(statement_, at, cell.real); break;
+                    case Cell::Null:
+                        rc = sqlite3_bind_null(statement_, at);
+                        break;
+                    case Cell::Text:
+                        rc = sqlite3_bind_text(statement_, at, cell.text.data(),
+                                               static_cast<int>(cell.text.size()), SQLITE_STATIC);
+                        break;
+                    case Cell::Integer:
+                        rc = sqlite3_bind_int64(statement_, at, cell.integer);
+                        break;
+                    case Cell::Real:
+                        rc = sqlite3_bind_double(statement_, at, cell.real);
+                        break;
                 }
                 bareCheck(rc == SQLITE_OK, "bind");
             }
@@ -130,31 +140,74 @@ private:
 
     static const std::vector<Definition>& definitions() {
         static const std::vector<Definition> defs = {
-            {"account_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "name", "active", "accountType", "accountSubType", "currentBalance"}},
-            {"salestax_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "name", "taxRate", "specialTaxType", "displayType", "active"}},
-            {"salestaxcode_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "name", "isTaxable", "active"}},
+            {"account_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "name", "active", "accountType",
+              "accountSubType", "currentBalance"}},
+            {"salestax_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "name", "taxRate", "specialTaxType",
+              "displayType", "active"}},
+            {"salestaxcode_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "name", "isTaxable", "active"}},
             {"sales_tax_taxcode_association_table_v3", {"taxCodeId", "taxId", "applicability"}},
-            {"customer_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "openBalance", "name", "companyName", "currencyCode", "level", "parentId", "active", "openBalanceWithJobs", "fetchedEstimates", "fetchedPaidInvoices", "fetchedSalesReceipts", "fetchedReceivePayments"}},
-            {"vendor_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "name", "openBalance", "companyName", "currencyCode", "active"}},
+            {"customer_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "openBalance", "name", "companyName",
+              "currencyCode", "level", "parentId", "active", "openBalanceWithJobs", "fetchedEstimates",
+              "fetchedPaidInvoices", "fetchedSalesReceipts", "fetchedReceivePayments"}},
+            {"vendor_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "name", "openBalance", "companyName",
+              "currencyCode", "active"}},
             {"emailaddress_table_v3", {"entityId", "entityType", "type", "address"}},
-            {"physicaladdress_table_v3", {"id", "entityId", "entityType", "type", "city", "latitude", "longitude"}},
-            {"item_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "name", "type", "unitPrice", "active", "incomeAccountRef"}},
-            {"invoice_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "invoiceNumber", "customerId", "currencyCode", "txnDate", "dueDate", "subTotal", "globalTaxCalculation", "taxAmount", "totalAmount", "balance"}},
-            {"estimate_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "estimateNumber", "customerId", "currencyCode", "txnDate", "balance", "subTotal", "globalTaxCalculation", "taxAmount", "totalAmount", "status"}},
-            {"salesreceipt_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "salesReceiptNumber", "customerId", "currencyCode", "txnDate", "depositAmount", "subTotal", "globalTaxCalculation", "taxAmount", "totalAmount"}},
-            {"invoice_lineitemtable_v3", {"transactionId", "lineId", "lineNumber", "itemId", "quantity", "unitPrice", "amount", "salesTaxCodeId"}},
-            {"estimate_lineitemtable_v3", {"transactionId", "lineId", "lineNumber", "itemId", "quantity", "unitPrice", "amount", "salesTaxCodeId"}},
-            {"salesreceipt_lineitemtable_v3", {"transactionId", "lineId", "lineNumber", "itemId", "quantity", "unitPrice", "amount", "salesTaxCodeId"}},
-            {"received_payment_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "customerId", "txnDate", "totalAmount", "unappliedAmount"}},
-            {"received_payment_lineitem_table_v3", {"paymentTransactionId", "paymentLineNumber", "invoiceId", "amount"}},
-            {"bill_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "vendorRef", "totalAmount", "dueDate", "balance", "globalTaxCalculation"}},
-            {"bill_lineitemtable_v3", {"transactionId", "lineNumber", "lineItemType", "accountId", "billableStatus", "amount", "lineId"}},
-            {"bill_payment_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "vendorId", "payType", "paymentAccountId", "totalAmount"}},
+            {"physicaladdress_table_v3",
+             {"id", "entityId", "entityType", "type", "city", "latitude", "longitude"}},
+            {"item_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "name", "type", "unitPrice", "active",
+              "incomeAccountRef"}},
+            {"invoice_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "invoiceNumber", "customerId",
+              "currencyCode", "txnDate", "dueDate", "subTotal", "globalTaxCalculation", "taxAmount",
+              "totalAmount", "balance"}},
+            {"estimate_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "estimateNumber", "customerId",
+              "currencyCode", "txnDate", "balance", "subTotal", "globalTaxCalculation", "taxAmount",
+              "totalAmount", "status"}},
+            {"salesreceipt_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "salesReceiptNumber", "customerId",
+              "currencyCode", "txnDate", "depositAmount", "subTotal", "globalTaxCalculation", "taxAmount",
+              "totalAmount"}},
+            {"invoice_lineitemtable_v3",
+             {"transactionId", "lineId", "lineNumber", "itemId", "quantity", "unitPrice", "amount",
+              "salesTaxCodeId"}},
+            {"estimate_lineitemtable_v3",
+             {"transactionId", "lineId", "lineNumber", "itemId", "quantity", "unitPrice", "amount",
+              "salesTaxCodeId"}},
+            {"salesreceipt_lineitemtable_v3",
+             {"transactionId", "lineId", "lineNumber", "itemId", "quantity", "unitPrice", "amount",
+              "salesTaxCodeId"}},
+            {"received_payment_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "customerId", "txnDate", "totalAmount",
+              "unappliedAmount"}},
+            {"received_payment_lineitem_table_v3",
+             {"paymentTransactionId", "paymentLineNumber", "invoiceId", "amount"}},
+            {"bill_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "vendorRef", "totalAmount",
+              "dueDate", "balance", "globalTaxCalculation"}},
+            {"bill_lineitemtable_v3",
+             {"transactionId", "lineNumber", "lineItemType", "accountId", "billableStatus", "amount",
+              "lineId"}},
+            {"bill_payment_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "vendorId", "payType",
+              "paymentAccountId", "totalAmount"}},
             {"bill_payment_lineitemtable_v3", {"transactionId", "lineTxnType", "lineTxnId", "amount"}},
-            {"purchase_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "accountRef", "paymentType", "entityType", "entityRef", "totalAmount", "globalTaxCalculation"}},
-            {"purchase_lineitemtable_v3", {"transactionId", "lineNumber", "lineItemType", "accountId", "billableStatus", "amount", "lineId"}},
-            {"journal_entry_table_v3", {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "deleted"}},
-            {"journal_entry_lineitemtable_v3", {"transactionId", "lineNumber", "amount", "detailType", "accountRef", "postingType"}},
+            {"purchase_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "accountRef", "paymentType",
+              "entityType", "entityRef", "totalAmount", "globalTaxCalculation"}},
+            {"purchase_lineitemtable_v3",
+             {"transactionId", "lineNumber", "lineItemType", "accountId", "billableStatus", "amount",
+              "lineId"}},
+            {"journal_entry_table_v3",
+             {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "deleted"}},
+            {"journal_entry_lineitemtable_v3",
+             {"transactionId", "lineNumber", "amount", "detailType", "accountRef", "postingType"}},
             {"company_information_table_v3", {"id", "syncToken", "companyName", "legalName", "countryCode"}},
             {"preferences_table_v3", {"id", "syncToken", "jsonData"}},
             {"dataupdateinfo_table_v3", {"entityType", "lastUpdateTime", "lastFetchTime"}},
@@ -172,8 +225,11 @@ private:
         if (seen_.insert(std::string(entity).append(1, ':').append(id)).second) return;
         for (const Keyless which : tables) {
             sqlite3_stmt* statement = deletes_[which];
-            bareCheck(sqlite3_bind_text(statement, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC) == SQLITE_OK, "bind");
-            bareCheck(sqlite3_bind_text(statement, 2, entity.data(), static_cast<int>(entity.size()), SQLITE_STATIC) == SQLITE_OK,
+            bareCheck(sqlite3_bind_text(statement, 1, id.data(), static_cast<int>(id.size()),
+                                        SQLITE_STATIC) == SQLITE_OK,
+                      "bind");
+            bareCheck(sqlite3_bind_text(statement, 2, entity.data(), static_cast<int>(entity.size()),
+                                        SQLITE_STATIC) == SQLITE_OK,
                       "bind");
             bareCheck(sqlite3_step(statement) == SQLITE_DONE, "delete");
             bareCheck(sqlite3_reset(statement) == SQLITE_OK, "reset");
@@ -186,7 +242,8 @@ private:
 
     static std::string_view token(Value value) {
         std::string_view raw = value.raw_json_token();
-        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
+        while (!raw.empty() &&
+               (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
             raw.remove_suffix(1);
         return raw;
     }
@@ -209,19 +266,22 @@ private:
     }
     static unsigned digits(std::string_view s, std::size_t at, std::size_t n) {
         unsigned v = 0;
-        for (std::size_t i = at; i < at + n && i < s.size(); ++i) v = v * 10 + static_cast<unsigned>(s[i] - '0');
+        for (std::size_t i = at; i < at + n && i < s.size(); ++i)
+            v = v * 10 + static_cast<unsigned>(s[i] - '0');
         return v;
     }
     // "yyyy-MM-dd": that day at 12:00 UTC, as the cache keeps days.
     static double day(std::string_view s) {
         if (s.size() < 10) return 0;
-        return static_cast<double>(daysFromCivil(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2))) * 86400 + 43200;
+        return static_cast<double>(daysFromCivil(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2))) * 86400 +
+               43200;
     }
     // "yyyy-MM-ddTHH:mm:ss.SSSZ".
     static double moment(std::string_view s) {
         if (s.size() < 19) return 0;
-        double t = static_cast<double>(daysFromCivil(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2))) * 86400 +
-                   digits(s, 11, 2) * 3600.0 + digits(s, 14, 2) * 60.0 + digits(s, 17, 2);
+        double t =
+            static_cast<double>(daysFromCivil(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2))) * 86400 +
+            digits(s, 11, 2) * 3600.0 + digits(s, 14, 2) * 60.0 + digits(s, 17, 2);
         if (s.size() >= 23 && s[19] == '.') t += digits(s, 20, 3) / 1000.0;
         return t;
     }
@@ -265,7 +325,8 @@ private:
         } else if (key == "MetaData") {
             for (auto m : value.get_object()) {
                 const std::string_view k = m.unescaped_key();
-                if (k == "CreateTime") header.real(kCreate, moment(text(m.value())));
+                if (k == "CreateTime")
+                    header.real(kCreate, moment(text(m.value())));
                 else if (k == "LastUpdatedTime") {
                     const double t = moment(text(m.value()));
                     header.real(kUpdate, t);
@@ -279,33 +340,52 @@ private:
     }
 
     void writeEntity(std::string_view entity, Value object) {
-        if (entity == "Account") return writeList(object, table("account_table_v3"), [&](Table& t, std::string_view k, Value v) {
-            if (k == "Name") t.text(4, text(v));
-            else if (k == "Active") t.integer(5, flag(v));
-            else if (k == "AccountType") t.text(6, text(v));
-            else if (k == "AccountSubType") t.text(7, text(v));
-            else if (k == "CurrentBalance") t.text(8, token(v));
-        });
-        if (entity == "TaxRate") return writeList(object, table("salestax_table_v3"), [&](Table& t, std::string_view k, Value v) {
-            t.integer(6, 0);
-            t.integer(7, 0);
-            if (k == "Name") t.text(4, text(v));
-            else if (k == "RateValue") t.text(5, token(v));
-            else if (k == "Active") t.integer(8, flag(v));
-        });
+        if (entity == "Account")
+            return writeList(object, table("account_table_v3"), [&](Table& t, std::string_view k, Value v) {
+                if (k == "Name")
+                    t.text(4, text(v));
+                else if (k == "Active")
+                    t.integer(5, flag(v));
+                else if (k == "AccountType")
+                    t.text(6, text(v));
+                else if (k == "AccountSubType")
+                    t.text(7, text(v));
+                else if (k == "CurrentBalance")
+                    t.text(8, token(v));
+            });
+        if (entity == "TaxRate")
+            return writeList(object, table("salestax_table_v3"), [&](Table& t, std::string_view k, Value v) {
+                t.integer(6, 0);
+                t.integer(7, 0);
+                if (k == "Name")
+                    t.text(4, text(v));
+                else if (k == "RateValue")
+                    t.text(5, token(v));
+                else if (k == "Active")
+                    t.integer(8, flag(v));
+            });
         if (entity == "TaxCode") return writeTaxCode(object);
         if (entity == "Customer" || entity == "Vendor") return writeContact(entity, object);
-        if (entity == "Item") return writeList(object, table("item_table_v3"), [&](Table& t, std::string_view k, Value v) {
-            if (k == "Name") t.text(4, text(v));
-            else if (k == "Type") t.text(5, text(v));
-            else if (k == "UnitPrice") t.text(6, token(v));
-            else if (k == "Active") t.integer(7, flag(v));
-            else if (k == "IncomeAccountRef") t.text(8, ref(v));
-        });
-        if (entity == "Invoice") return writeSale(object, table("invoice_table_v3"), table("invoice_lineitemtable_v3"), true);
-        if (entity == "Estimate") return writeSale(object, table("estimate_table_v3"), table("estimate_lineitemtable_v3"), false);
+        if (entity == "Item")
+            return writeList(object, table("item_table_v3"), [&](Table& t, std::string_view k, Value v) {
+                if (k == "Name")
+                    t.text(4, text(v));
+                else if (k == "Type")
+                    t.text(5, text(v));
+                else if (k == "UnitPrice")
+                    t.text(6, token(v));
+                else if (k == "Active")
+                    t.integer(7, flag(v));
+                else if (k == "IncomeAccountRef")
+                    t.text(8, ref(v));
+            });
+        if (entity == "Invoice")
+            return writeSale(object, table("invoice_table_v3"), table("invoice_lineitemtable_v3"), true);
+        if (entity == "Estimate")
+            return writeSale(object, table("estimate_table_v3"), table("estimate_lineitemtable_v3"), false);
         if (entity == "SalesReceipt")
-            return writeSale(object, table("salesreceipt_table_v3"), table("salesreceipt_lineitemtable_v3"), false);
+            return writeSale(object, table("salesreceipt_table_v3"), table("salesreceipt_lineitemtable_v3"),
+                             false);
         if (entity == "Payment") return writePayment(object);
         if (entity == "Bill" || entity == "Purchase") return writeExpense(entity, object);
         if (entity == "BillPayment") return writeBillPayment(object);
@@ -315,11 +395,16 @@ private:
             for (auto field : object.get_object()) {
                 const std::string_view k = field.unescaped_key();
                 Value v = field.value();
-                if (k == "Id") t.text(0, text(v));
-                else if (k == "SyncToken") t.text(1, text(v));
-                else if (k == "CompanyName") t.text(2, text(v));
-                else if (k == "LegalName") t.text(3, text(v));
-                else if (k == "Country") t.text(4, text(v));
+                if (k == "Id")
+                    t.text(0, text(v));
+                else if (k == "SyncToken")
+                    t.text(1, text(v));
+                else if (k == "CompanyName")
+                    t.text(2, text(v));
+                else if (k == "LegalName")
+                    t.text(3, text(v));
+                else if (k == "Country")
+                    t.text(4, text(v));
             }
             return t.insert();
         }
@@ -333,11 +418,14 @@ private:
             auto preferences = preferencesParser_.iterate(own);
             for (auto field : preferences.get_object()) {
                 const std::string_view k = field.unescaped_key();
-                if (k == "Id") idCopy_ = std::string(text(field.value()));
-                else if (k == "SyncToken") syncCopy_ = std::string(text(field.value()));
+                if (k == "Id")
+                    idCopy_ = std::string(text(field.value()));
+                else if (k == "SyncToken")
+                    syncCopy_ = std::string(text(field.value()));
                 else if (k == "CurrencyPrefs")
                     for (auto c : field.value().get_object())
-                        if (std::string_view(c.unescaped_key()) == "HomeCurrency") home_ = std::string(ref(c.value()));
+                        if (std::string_view(c.unescaped_key()) == "HomeCurrency")
+                            home_ = std::string(ref(c.value()));
             }
             t.text(0, idCopy_);
             t.text(1, syncCopy_);
@@ -365,15 +453,19 @@ private:
             const std::string_view k = field.unescaped_key();
             Value v = field.value();
             if (common(t, k, v)) continue;
-            if (k == "Name") t.text(4, text(v));
-            else if (k == "Taxable") t.integer(5, flag(v));
-            else if (k == "Active") t.integer(6, flag(v));
+            if (k == "Name")
+                t.text(4, text(v));
+            else if (k == "Taxable")
+                t.integer(5, flag(v));
+            else if (k == "Active")
+                t.integer(6, flag(v));
             else if (k == "SalesTaxRateList")
                 for (auto list : v.get_object())
                     if (std::string_view(list.unescaped_key()) == "TaxRateDetail")
                         for (auto detail : list.value().get_array())
                             for (auto d : detail.get_object())
-                                if (std::string_view(d.unescaped_key()) == "TaxRateRef") rates_.push_back(ref(d.value()));
+                                if (std::string_view(d.unescaped_key()) == "TaxRateRef")
+                                    rates_.push_back(ref(d.value()));
         }
         const std::string_view id = t.textOf(kId);
         forgetRepeated("TaxCode", id, {kTaxCodeRates});
@@ -395,20 +487,33 @@ private:
             Value v = field.value();
             if (common(t, k, v)) continue;
             if (customer) {
-                if (k == "Balance") t.text(4, token(v));
-                else if (k == "DisplayName") t.text(5, text(v));
-                else if (k == "CompanyName") t.text(6, text(v));
-                else if (k == "CurrencyRef") t.text(7, ref(v));
-                else if (k == "Level") t.text(8, token(v));
-                else if (k == "ParentRef") t.text(9, ref(v));
-                else if (k == "Active") t.integer(10, flag(v));
-                else if (k == "BalanceWithJobs") t.text(11, token(v));
+                if (k == "Balance")
+                    t.text(4, token(v));
+                else if (k == "DisplayName")
+                    t.text(5, text(v));
+                else if (k == "CompanyName")
+                    t.text(6, text(v));
+                else if (k == "CurrencyRef")
+                    t.text(7, ref(v));
+                else if (k == "Level")
+                    t.text(8, token(v));
+                else if (k == "ParentRef")
+                    t.text(9, ref(v));
+                else if (k == "Active")
+                    t.integer(10, flag(v));
+                else if (k == "BalanceWithJobs")
+                    t.text(11, token(v));
             } else {
-                if (k == "DisplayName") t.text(4, text(v));
-                else if (k == "Balance") t.text(5, token(v));
-                else if (k == "CompanyName") t.text(6, text(v));
-                else if (k == "CurrencyRef") t.text(7, ref(v));
-                else if (k == "Active") t.integer(8, flag(v));
+                if (k == "DisplayName")
+                    t.text(4, text(v));
+                else if (k == "Balance")
+                    t.text(5, token(v));
+                else if (k == "CompanyName")
+                    t.text(6, text(v));
+                else if (k == "CurrencyRef")
+                    t.text(7, ref(v));
+                else if (k == "Active")
+                    t.integer(8, flag(v));
             }
             if (k == "PrimaryEmailAddr") {
                 for (auto e : v.get_object())
@@ -416,8 +521,10 @@ private:
             } else if (k == "BillAddr") {
                 for (auto a : v.get_object()) {
                     const std::string_view ak = a.unescaped_key();
-                    if (ak == "Id") addressId = text(a.value());
-                    else if (ak == "City") city = text(a.value());
+                    if (ak == "Id")
+                        addressId = text(a.value());
+                    else if (ak == "City")
+                        city = text(a.value());
                 }
             }
         }
@@ -444,8 +551,10 @@ private:
         }
         if (customer)
             for (std::size_t c = 12; c <= 15; ++c) t.integer(c, 0);
-        if (kept(t.textOf(7))) t.insert();
-        else t.clear();
+        if (kept(t.textOf(7)))
+            t.insert();
+        else
+            t.clear();
     }
 
     struct SaleLine {
@@ -460,14 +569,22 @@ private:
             const std::string_view k = field.unescaped_key();
             Value v = field.value();
             if (common(t, k, v)) continue;
-            if (k == "DocNumber") t.text(4, text(v));
-            else if (k == "CustomerRef") t.text(5, ref(v));
-            else if (k == "CurrencyRef") t.text(6, ref(v));
-            else if (k == "TxnDate") t.real(7, day(text(v)));
-            else if (k == "DueDate" && invoice) t.real(8, day(text(v)));
-            else if (k == "TotalAmt") t.text(12, token(v));
-            else if (k == "Balance" && invoice) t.text(13, token(v));
-            else if (k == "TxnStatus" && !invoice) t.text(13, text(v));
+            if (k == "DocNumber")
+                t.text(4, text(v));
+            else if (k == "CustomerRef")
+                t.text(5, ref(v));
+            else if (k == "CurrencyRef")
+                t.text(6, ref(v));
+            else if (k == "TxnDate")
+                t.real(7, day(text(v)));
+            else if (k == "DueDate" && invoice)
+                t.real(8, day(text(v)));
+            else if (k == "TotalAmt")
+                t.text(12, token(v));
+            else if (k == "Balance" && invoice)
+                t.text(13, token(v));
+            else if (k == "TxnStatus" && !invoice)
+                t.text(13, text(v));
             else if (k == "TxnTaxDetail") {
                 for (auto d : v.get_object())
                     if (std::string_view(d.unescaped_key()) == "TotalTax") t.text(11, token(d.value()));
@@ -478,9 +595,12 @@ private:
                     for (auto l : element.get_object()) {
                         const std::string_view lk = l.unescaped_key();
                         Value lv = l.value();
-                        if (lk == "Id") line.id = text(lv);
-                        else if (lk == "LineNum") line.number = std::int64_t(lv.get_int64());
-                        else if (lk == "Amount") line.amount = token(lv);
+                        if (lk == "Id")
+                            line.id = text(lv);
+                        else if (lk == "LineNum")
+                            line.number = std::int64_t(lv.get_int64());
+                        else if (lk == "Amount")
+                            line.amount = token(lv);
                         else if (lk == "DetailType") {
                             const std::string_view type = text(lv);
                             sale = type == "SalesItemLineDetail";
@@ -488,15 +608,21 @@ private:
                         } else if (lk == "SalesItemLineDetail") {
                             for (auto d : lv.get_object()) {
                                 const std::string_view dk = d.unescaped_key();
-                                if (dk == "ItemRef") line.item = ref(d.value());
-                                else if (dk == "Qty") line.qty = token(d.value());
-                                else if (dk == "UnitPrice") line.price = token(d.value());
-                                else if (dk == "TaxCodeRef") line.taxCode = ref(d.value());
+                                if (dk == "ItemRef")
+                                    line.item = ref(d.value());
+                                else if (dk == "Qty")
+                                    line.qty = token(d.value());
+                                else if (dk == "UnitPrice")
+                                    line.price = token(d.value());
+                                else if (dk == "TaxCodeRef")
+                                    line.taxCode = ref(d.value());
                             }
                         }
                     }
-                    if (sale) saleLines_.push_back(line);
-                    else if (sub) subTotal = line.amount;
+                    if (sale)
+                        saleLines_.push_back(line);
+                    else if (sub)
+                        subTotal = line.amount;
                 }
             }
         }
@@ -514,8 +640,10 @@ private:
             if (!line.taxCode.empty()) lines.text(7, line.taxCode);
             lines.insert();
         }
-        if (kept(t.textOf(6))) t.insert();
-        else t.clear();
+        if (kept(t.textOf(6)))
+            t.insert();
+        else
+            t.clear();
     }
 
     void writePayment(Value object) {
@@ -526,11 +654,16 @@ private:
             const std::string_view k = field.unescaped_key();
             Value v = field.value();
             if (common(t, k, v)) continue;
-            if (k == "CustomerRef") t.text(4, ref(v));
-            else if (k == "TxnDate") t.real(5, day(text(v)));
-            else if (k == "TotalAmt") t.text(6, token(v));
-            else if (k == "UnappliedAmt") t.text(7, token(v));
-            else if (k == "Line") readLinks(v);
+            if (k == "CustomerRef")
+                t.text(4, ref(v));
+            else if (k == "TxnDate")
+                t.real(5, day(text(v)));
+            else if (k == "TotalAmt")
+                t.text(6, token(v));
+            else if (k == "UnappliedAmt")
+                t.text(7, token(v));
+            else if (k == "Line")
+                readLinks(v);
         }
         const std::string_view id = t.textOf(kId);
         std::int64_t number = 0;
@@ -553,13 +686,16 @@ private:
             Link link;
             for (auto l : element.get_object()) {
                 const std::string_view lk = l.unescaped_key();
-                if (lk == "Amount") link.amount = token(l.value());
+                if (lk == "Amount")
+                    link.amount = token(l.value());
                 else if (lk == "LinkedTxn")
                     for (auto linked : l.value().get_array())
                         for (auto f : linked.get_object()) {
                             const std::string_view fk = f.unescaped_key();
-                            if (fk == "TxnId" && link.txn.empty()) link.txn = text(f.value());
-                            else if (fk == "TxnType" && link.type.empty()) link.type = text(f.value());
+                            if (fk == "TxnId" && link.txn.empty())
+                                link.txn = text(f.value());
+                            else if (fk == "TxnType" && link.type.empty())
+                                link.type = text(f.value());
                         }
             }
             links_.push_back(link);
@@ -575,14 +711,19 @@ private:
             for (auto l : element.get_object()) {
                 const std::string_view lk = l.unescaped_key();
                 Value lv = l.value();
-                if (lk == "Id") line.id = text(lv);
-                else if (lk == "Amount") line.amount = token(lv);
-                else if (lk == "DetailType") line.type = text(lv);
+                if (lk == "Id")
+                    line.id = text(lv);
+                else if (lk == "Amount")
+                    line.amount = token(lv);
+                else if (lk == "DetailType")
+                    line.type = text(lv);
                 else if (lk == "AccountBasedExpenseLineDetail" || lk == "JournalEntryLineDetail")
                     for (auto d : lv.get_object()) {
                         const std::string_view dk = d.unescaped_key();
-                        if (dk == "AccountRef") line.account = ref(d.value());
-                        else if (dk == "PostingType") line.posting = text(d.value());
+                        if (dk == "AccountRef")
+                            line.account = ref(d.value());
+                        else if (dk == "PostingType")
+                            line.posting = text(d.value());
                     }
             }
             expenseLines_.push_back(line);
@@ -598,23 +739,34 @@ private:
             const std::string_view k = field.unescaped_key();
             Value v = field.value();
             if (common(t, k, v)) continue;
-            if (k == "TxnDate") t.real(4, day(text(v)));
-            else if (k == "Line") readExpenseLines(v);
+            if (k == "TxnDate")
+                t.real(4, day(text(v)));
+            else if (k == "Line")
+                readExpenseLines(v);
             else if (bill) {
-                if (k == "VendorRef") t.text(5, ref(v));
-                else if (k == "TotalAmt") t.text(6, token(v));
-                else if (k == "DueDate") t.real(7, day(text(v)));
-                else if (k == "Balance") t.text(8, token(v));
+                if (k == "VendorRef")
+                    t.text(5, ref(v));
+                else if (k == "TotalAmt")
+                    t.text(6, token(v));
+                else if (k == "DueDate")
+                    t.real(7, day(text(v)));
+                else if (k == "Balance")
+                    t.text(8, token(v));
             } else {
-                if (k == "AccountRef") t.text(5, ref(v));
-                else if (k == "PaymentType") t.text(6, text(v));
+                if (k == "AccountRef")
+                    t.text(5, ref(v));
+                else if (k == "PaymentType")
+                    t.text(6, text(v));
                 else if (k == "EntityRef") {
                     for (auto e : v.get_object()) {
                         const std::string_view ek = e.unescaped_key();
-                        if (ek == "value") t.text(8, text(e.value()));
-                        else if (ek == "type") t.text(7, text(e.value()));
+                        if (ek == "value")
+                            t.text(8, text(e.value()));
+                        else if (ek == "type")
+                            t.text(7, text(e.value()));
                     }
-                } else if (k == "TotalAmt") t.text(9, token(v));
+                } else if (k == "TotalAmt")
+                    t.text(9, token(v));
             }
         }
         t.integer(bill ? 9 : 10, 0);
@@ -641,14 +793,19 @@ private:
             const std::string_view k = field.unescaped_key();
             Value v = field.value();
             if (common(t, k, v)) continue;
-            if (k == "TxnDate") t.real(4, day(text(v)));
-            else if (k == "VendorRef") t.text(5, ref(v));
-            else if (k == "PayType") t.integer(6, text(v) == "Check" ? 0 : 1);
+            if (k == "TxnDate")
+                t.real(4, day(text(v)));
+            else if (k == "VendorRef")
+                t.text(5, ref(v));
+            else if (k == "PayType")
+                t.integer(6, text(v) == "Check" ? 0 : 1);
             else if (k == "CheckPayment") {
                 for (auto c : v.get_object())
                     if (std::string_view(c.unescaped_key()) == "BankAccountRef") t.text(7, ref(c.value()));
-            } else if (k == "TotalAmt") t.text(8, token(v));
-            else if (k == "Line") readLinks(v);
+            } else if (k == "TotalAmt")
+                t.text(8, token(v));
+            else if (k == "Line")
+                readLinks(v);
         }
         const std::string_view id = t.textOf(kId);
         forgetRepeated("BillPayment", id, {kBillPaymentLines});
@@ -670,8 +827,10 @@ private:
             const std::string_view k = field.unescaped_key();
             Value v = field.value();
             if (common(t, k, v)) continue;
-            if (k == "TxnDate") t.real(4, day(text(v)));
-            else if (k == "Line") readExpenseLines(v);
+            if (k == "TxnDate")
+                t.real(4, day(text(v)));
+            else if (k == "Line")
+                readExpenseLines(v);
         }
         t.integer(5, 0);
         const std::string_view id = t.textOf(kId);

@@ -135,6 +135,25 @@ inline double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Runs `ours` and then `plain` once an iteration on this thread's CPU time, and sets the counters that
+// PairRecorder reads: ours_ms and bare_ms (per iteration) and ratio.
+template <class Ours, class Plain>
+void runInTurns(benchmark::State& state, Ours&& ours, Plain&& plain) {
+    double oursSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        double start = threadSeconds();
+        benchmark::DoNotOptimize(ours());
+        oursSeconds += threadSeconds() - start;
+        start = threadSeconds();
+        benchmark::DoNotOptimize(plain());
+        plainSeconds += threadSeconds() - start;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursSeconds / n * 1e3;
+    state.counters["bare_ms"] = plainSeconds / n * 1e3;
+    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+}
+
 // For benchmarks that run both sides in turns within each iteration, so that both see the same state of
 // the machine (on a loaded machine both slow down together by up to 2x for seconds at a time, and sides
 // measured one after the other each catch a different state): each repetition sets the counter "ratio",

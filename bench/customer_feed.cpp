@@ -56,11 +56,13 @@ std::string customerOf(int i) { return i % 4 == 0 ? "c1" : "o" + std::to_string(
 
 void fill(bench::CompanyCacheManager& m) {
     check(m.beginTransaction(), "begin");
-    check(m.executeSQLUpdate("INSERT INTO customer_table_v3 (id, name, active) VALUES ('c1', 'Customer 1', 1)"),
-          "customer");
+    check(
+        m.executeSQLUpdate("INSERT INTO customer_table_v3 (id, name, active) VALUES ('c1', 'Customer 1', 1)"),
+        "customer");
     for (int c = 0; c < kOthers; ++c)
-        check(m.executeSQLUpdate("INSERT INTO customer_table_v3 (id, name, active) VALUES (?, ?, 1)",
-                                 {base::Value("o" + std::to_string(c)), base::Value("Other " + std::to_string(c))}),
+        check(m.executeSQLUpdate(
+                  "INSERT INTO customer_table_v3 (id, name, active) VALUES (?, ?, 1)",
+                  {base::Value("o" + std::to_string(c)), base::Value("Other " + std::to_string(c))}),
               "other customer");
     // Of every four rows one is the customer's: 5,000 of 20,000.
     const int rows = (kPerKind * 5 + kOtherTransactions) / 5;
@@ -70,43 +72,53 @@ void fill(bench::CompanyCacheManager& m) {
         const double updated = kStart - i * 613.0;
         const std::string total = std::to_string(20 + i % 700) + ".25";
         check(m.executeSQLUpdate(
-                  "INSERT INTO invoice_table_v3 (id, createTime, lastUpdateTime, syncToken, invoiceNumber, customerId, "
+                  "INSERT INTO invoice_table_v3 (id, createTime, lastUpdateTime, syncToken, invoiceNumber, "
+                  "customerId, "
                   "txnDate, dueDate, totalAmount, balance, deleted, emailAddress, deliveryTime) VALUES "
                   "(?, ?, ?, '0', ?, ?, ?, ?, ?, ?, 0, ?, ?)",
-                  {base::Value("i" + n), base::Value(updated - 3600), base::Value(updated), base::Value("INV-" + n),
-                   base::Value(who), base::Value(updated - 86400), base::Value(updated + 30 * 86400.0),
-                   base::Value(total), base::Value(i % 3 ? total : std::string("0")),
+                  {base::Value("i" + n), base::Value(updated - 3600), base::Value(updated),
+                   base::Value("INV-" + n), base::Value(who), base::Value(updated - 86400),
+                   base::Value(updated + 30 * 86400.0), base::Value(total),
+                   base::Value(i % 3 ? total : std::string("0")),
                    base::Value(std::string(i % 2 ? "a@example.com" : "")), base::Value(updated)}),
               "invoice");
+        check(
+            m.executeSQLUpdate("INSERT INTO estimate_table_v3 (id, createTime, lastUpdateTime, syncToken, "
+                               "estimateNumber, customerId, "
+                               "txnDate, totalAmount, status, expirationDate, deleted) VALUES (?, ?, ?, '0', "
+                               "?, ?, ?, ?, 'Pending', ?, 0)",
+                               {base::Value("e" + n), base::Value(updated - 100), base::Value(updated - 100),
+                                base::Value("EST-" + n), base::Value(who), base::Value(updated - 86400),
+                                base::Value(total), base::Value(updated + 10 * 86400.0)}),
+            "estimate");
+        check(
+            m.executeSQLUpdate(
+                "INSERT INTO salesreceipt_table_v3 (id, createTime, lastUpdateTime, syncToken, "
+                "salesReceiptNumber, "
+                "customerId, txnDate, totalAmount, deleted) VALUES (?, ?, ?, '0', ?, ?, ?, ?, 0)",
+                {base::Value("s" + n), base::Value(updated - 200), base::Value(updated - 200),
+                 base::Value("SR-" + n), base::Value(who), base::Value(updated - 86400), base::Value(total)}),
+            "sales receipt");
         check(m.executeSQLUpdate(
-                  "INSERT INTO estimate_table_v3 (id, createTime, lastUpdateTime, syncToken, estimateNumber, customerId, "
-                  "txnDate, totalAmount, status, expirationDate, deleted) VALUES (?, ?, ?, '0', ?, ?, ?, ?, 'Pending', ?, 0)",
-                  {base::Value("e" + n), base::Value(updated - 100), base::Value(updated - 100), base::Value("EST-" + n),
-                   base::Value(who), base::Value(updated - 86400), base::Value(total),
-                   base::Value(updated + 10 * 86400.0)}),
-              "estimate");
-        check(m.executeSQLUpdate(
-                  "INSERT INTO salesreceipt_table_v3 (id, createTime, lastUpdateTime, syncToken, salesReceiptNumber, "
-                  "customerId, txnDate, totalAmount, deleted) VALUES (?, ?, ?, '0', ?, ?, ?, ?, 0)",
-                  {base::Value("s" + n), base::Value(updated - 200), base::Value(updated - 200),
-                   base::Value("SR-" + n), base::Value(who), base::Value(updated - 86400), base::Value(total)}),
-              "sales receipt");
-        check(m.executeSQLUpdate(
-                  "INSERT INTO received_payment_table_v3 (id, createTime, lastUpdateTime, syncToken, paymentNumber, "
+                  "INSERT INTO received_payment_table_v3 (id, createTime, lastUpdateTime, syncToken, "
+                  "paymentNumber, "
                   "customerId, txnDate, totalAmount, deleted) VALUES (?, ?, ?, '0', ?, ?, ?, ?, 0)",
                   {base::Value("r" + n), base::Value(updated - 300), base::Value(updated - 300),
-                   base::Value("PAY-" + n), base::Value(who), base::Value(updated - 86400), base::Value(total)}),
+                   base::Value("PAY-" + n), base::Value(who), base::Value(updated - 86400),
+                   base::Value(total)}),
               "payment");
-        check(m.executeSQLUpdate(
-                  "INSERT INTO purchase_table_v3 (id, createTime, lastUpdateTime, txnDate, syncToken, purchaseNumber, "
-                  "accountRef, paymentType, entityType, entityRef, totalAmount, deleted) VALUES "
-                  "(?, ?, ?, ?, '0', ?, '90', 'Cash', 'Vendor', 'v1', ?, 0)",
-                  {base::Value("p" + n), base::Value(updated - 400), base::Value(updated - 400),
-                   base::Value(updated - 86400), base::Value("P-" + n), base::Value(total)}),
-              "purchase");
+        check(
+            m.executeSQLUpdate("INSERT INTO purchase_table_v3 (id, createTime, lastUpdateTime, txnDate, "
+                               "syncToken, purchaseNumber, "
+                               "accountRef, paymentType, entityType, entityRef, totalAmount, deleted) VALUES "
+                               "(?, ?, ?, ?, '0', ?, '90', 'Cash', 'Vendor', 'v1', ?, 0)",
+                               {base::Value("p" + n), base::Value(updated - 400), base::Value(updated - 400),
+                                base::Value(updated - 86400), base::Value("P-" + n), base::Value(total)}),
+            "purchase");
         for (int line = 1; line <= 1 + i % 2; ++line)
             check(m.executeSQLUpdate(
-                      "INSERT INTO purchase_lineitemtable_v3 (transactionId, lineNumber, lineItemType, accountId, "
+                      "INSERT INTO purchase_lineitemtable_v3 (transactionId, lineNumber, lineItemType, "
+                      "accountId, "
                       "customerId, amount) VALUES (?, ?, 'AccountBasedExpenseLineDetail', 'none', ?, '5')",
                       {base::Value("p" + n), base::Value(static_cast<std::int64_t>(line)), base::Value(who)}),
                   "purchase line");
@@ -114,11 +126,12 @@ void fill(bench::CompanyCacheManager& m) {
     for (int i = 0; i < kNotes; ++i) {
         const std::string n = std::to_string(i);
         const double updated = kStart - i * 5000.0 - 7;
-        check(m.executeSQLUpdate("INSERT INTO attachable_table_v3 (id, createTime, lastUpdateTime, syncToken, note, "
-                                 "category) VALUES (?, ?, ?, '0', ?, 'Other')",
-                                 {base::Value("n" + n), base::Value(updated), base::Value(updated),
-                                  base::Value("Note " + n)}),
-              "note");
+        check(
+            m.executeSQLUpdate(
+                "INSERT INTO attachable_table_v3 (id, createTime, lastUpdateTime, syncToken, note, "
+                "category) VALUES (?, ?, ?, '0', ?, 'Other')",
+                {base::Value("n" + n), base::Value(updated), base::Value(updated), base::Value("Note " + n)}),
+            "note");
         check(m.executeSQLUpdate("INSERT INTO attachable_association_table_v3 (attachableId, linkedEntityId, "
                                  "linkedEntityType) VALUES (?, 'c1', 'Customer')",
                                  {base::Value("n" + n)}),
@@ -140,9 +153,10 @@ std::shared_ptr<bench::CompanyCacheManager>& manager() {
         // A configuration naming the informant that enables purchases, in resources of the bench's own.
         const std::string resources = std::string(std::getenv("HOME")) + "/resources";
         check(mkdir(resources.c_str(), 0700) == 0, "resources folder");
-        check(base::PropertyList::writeFile(resources + "/customerfeed.PlatformConfiguration.plist",
-                                            base::Value(base::Dictionary{{"enablingInformant", "ZKWEnablingInformant"}}),
-                                            base::PropertyList::Format::XML)
+        check(base::PropertyList::writeFile(
+                  resources + "/customerfeed.PlatformConfiguration.plist",
+                  base::Value(base::Dictionary{{"enablingInformant", "ZKWEnablingInformant"}}),
+                  base::PropertyList::Format::XML)
                   .has_value(),
               "configuration");
         setenv("ZK_RESOURCES_DIR", resources.c_str(), 1);
@@ -189,7 +203,8 @@ struct Entry {
 sqlite3*& bare() {
     static sqlite3* db = [] {
         sqlite3* made = nullptr;
-        check(sqlite3_open_v2((manager(), cacheFile()).c_str(), &made, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
+        check(sqlite3_open_v2((manager(), cacheFile()).c_str(), &made, SQLITE_OPEN_READWRITE, nullptr) ==
+                  SQLITE_OK,
               "open");
         return made;
     }();
@@ -227,17 +242,20 @@ std::size_t bareOnce() {
     }
     sqlite3_finalize(s);
     std::vector<Note> notes;
-    check(sqlite3_prepare_v2(db,
-                             "SELECT t.id, t.note, t.lastUpdateTime FROM attachable_table_v3 t JOIN "
-                             "attachable_association_table_v3 a ON a.attachableId = t.id WHERE a.linkedEntityId = ? "
-                             "AND a.linkedEntityType = 'Customer' AND IFNULL(t.category, '') IN ('Image', 'Receipt', "
-                             "'Document', 'Sound', 'Other', '') ORDER BY t.lastUpdateTime DESC",
-                             -1, &s, nullptr) == SQLITE_OK,
+    check(sqlite3_prepare_v2(
+              db,
+              "SELECT t.id, t.note, t.lastUpdateTime FROM attachable_table_v3 t JOIN "
+              "attachable_association_table_v3 a ON a.attachableId = t.id WHERE a.linkedEntityId = ? "
+              "AND a.linkedEntityType = 'Customer' AND IFNULL(t.category, '') IN ('Image', 'Receipt', "
+              "'Document', 'Sound', 'Other', '') ORDER BY t.lastUpdateTime DESC",
+              -1, &s, nullptr) == SQLITE_OK,
           "prepare notes");
     check(sqlite3_bind_text(s, 1, "c1", -1, SQLITE_STATIC) == SQLITE_OK, "bind notes");
-    while (sqlite3_step(s) == SQLITE_ROW) notes.push_back({text(s, 0), text(s, 1), sqlite3_column_double(s, 2)});
+    while (sqlite3_step(s) == SQLITE_ROW)
+        notes.push_back({text(s, 0), text(s, 1), sqlite3_column_double(s, 2)});
     sqlite3_finalize(s);
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.modified > b.modified; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.modified > b.modified; });
     std::vector<Entry> merged;
     merged.reserve(rows.size() + notes.size());
     std::size_t t = 0, n = 0;
@@ -256,19 +274,7 @@ std::size_t bareOnce() {
 
 void BM_CustomerFeedInTurns(benchmark::State& state) {
     ZKPCustomerFeedReport report;
-    double ours = 0, plain = 0;
-    for (auto _ : state) {
-        double start = bench::threadSeconds();
-        benchmark::DoNotOptimize(oursOnce(report));
-        ours += bench::threadSeconds() - start;
-        start = bench::threadSeconds();
-        benchmark::DoNotOptimize(bareOnce());
-        plain += bench::threadSeconds() - start;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["bare_ms"] = plain / n * 1e3;
-    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    bench::runInTurns(state, [&] { return oursOnce(report); }, [&] { return bareOnce(); });
 }
 
 }  // namespace
@@ -285,13 +291,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the two sides differ: %zu and %zu entries\n", ours, theirs);
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_CustomerFeedInTurns", BM_CustomerFeedInTurns)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_CustomerFeedInTurns", BM_CustomerFeedInTurns)
+        ->Unit(benchmark::kMillisecond);
     bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\ncustomer feed / the same union and notes through bare sqlite3, %d transactions and %d notes:\n",
-                kPerKind * 5, kNotes);
-    const bool ok = bench::printRatio(stdout, "customer_feed", reporter.ratio("BM_CustomerFeedInTurns"), kTarget);
+    std::printf(
+        "\ncustomer feed / the same union and notes through bare sqlite3, %d transactions and %d notes:\n",
+        kPerKind * 5, kNotes);
+    const bool ok =
+        bench::printRatio(stdout, "customer_feed", reporter.ratio("BM_CustomerFeedInTurns"), kTarget);
     sqlite3_close(bare());
     ZKPDBManager::cleanup();
     return ok ? 0 : 1;

@@ -102,19 +102,7 @@ bench::CustomerFlatListBare& bare() {
 std::vector<std::string> bareOnce() { return bare().list(); }
 
 void BM_FlatListInTurns(benchmark::State& state) {
-    double ours = 0, plain = 0;
-    for (auto _ : state) {
-        double start = bench::threadSeconds();
-        benchmark::DoNotOptimize(oursOnce());
-        ours += bench::threadSeconds() - start;
-        start = bench::threadSeconds();
-        benchmark::DoNotOptimize(bareOnce());
-        plain += bench::threadSeconds() - start;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["bare_ms"] = plain / n * 1e3;
-    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    bench::runInTurns(state, [&] { return oursOnce(); }, [&] { return bareOnce(); });
 }
 
 }  // namespace

@@ -133,10 +133,13 @@ private:
 class Done : public ZKPDataFetcherDelegate {
 public:
     bool fetcherCanStartDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { return true; }
-    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>&) override {}
-    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { done = true; }
-    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::optional<base::Error>&,
-                                   bool) override {
+    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&,
+                             const std::shared_ptr<base::Object>&) override {}
+    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override {
+        done = true;
+    }
+    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&,
+                                   const std::optional<base::Error>&, bool) override {
         failed = done = true;
     }
     void fetcherDataTransferHadConflicts(const std::shared_ptr<ZKPDataFetcherProtocol>&,
@@ -153,8 +156,8 @@ struct World {
     std::shared_ptr<bench::CompanyCacheManager> manager = bench::openCompanyCache("demo_books");
     zktest::TestService service;
     std::unique_ptr<V3BatchService> batch;
-    std::string folder;        // beside the cache file
-    std::string emptyCache;    // the cache as opened, before any refresh: the plain side's fresh files
+    std::string folder;      // beside the cache file
+    std::string emptyCache;  // the cache as opened, before any refresh: the plain side's fresh files
     std::string plainCache;
     std::mutex mutex;
     std::unique_ptr<DemoBooks> books;
@@ -162,8 +165,8 @@ struct World {
     std::int64_t cachedSize = 0;  // the size of the books in the cache
     bool capturing = false;
     std::vector<simdjson::padded_string> documents;  // of the first refresh of the books
-    std::vector<std::string> written;                 // the tables a refresh fills
-    std::map<std::string, long long> rows;            // their rows after it
+    std::vector<std::string> written;                // the tables a refresh fills
+    std::map<std::string, long long> rows;           // their rows after it
 };
 
 World& world() {
@@ -183,7 +186,8 @@ World& world() {
         w->folder = std::filesystem::path(*w->manager->getDBFileName()).parent_path().string();
         w->emptyCache = w->folder + "/empty-cache.sqlite";
         w->plainCache = w->folder + "/plain-cache.sqlite";
-        check(w->manager->executeSQLUpdate("VACUUM INTO ?", {base::Value(w->emptyCache)}), "the empty cache's copy");
+        check(w->manager->executeSQLUpdate("VACUUM INTO ?", {base::Value(w->emptyCache)}),
+              "the empty cache's copy");
         return w;
     }();
     return *made;
@@ -193,7 +197,9 @@ sqlite3* handle() { return world().manager->dbConnection()->sqliteHandle(); }
 
 long long count(sqlite3* db, const std::string& table) {
     sqlite3_stmt* s = nullptr;
-    check(sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM \"" + table + "\"").c_str(), -1, &s, nullptr) == SQLITE_OK, "count");
+    check(sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM \"" + table + "\"").c_str(), -1, &s, nullptr) ==
+              SQLITE_OK,
+          "count");
     check(sqlite3_step(s) == SQLITE_ROW, "count");
     const long long n = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
@@ -203,22 +209,28 @@ long long count(sqlite3* db, const std::string& table) {
 std::vector<std::string> tables(sqlite3* db) {
     std::vector<std::string> out;
     sqlite3_stmt* s = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' AND sql NOT LIKE '%VIRTUAL%'",
+    check(sqlite3_prepare_v2(db,
+                             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
+                             "AND sql NOT LIKE '%VIRTUAL%'",
                              -1, &s, nullptr) == SQLITE_OK,
           "tables");
-    while (sqlite3_step(s) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     return out;
 }
 
 void emptyOurs() {
     for (const auto& table : world().written)
-        check(sqlite3_exec(handle(), ("DELETE FROM \"" + table + "\"").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, "empty");
+        check(sqlite3_exec(handle(), ("DELETE FROM \"" + table + "\"").c_str(), nullptr, nullptr, nullptr) ==
+                  SQLITE_OK,
+              "empty");
     // A refresh from scratch: no stored marks, no completed sync.
-    check(sqlite3_exec(handle(),
-                       "DELETE FROM dataupdateinfo_table_v3; DELETE FROM zkmobile_database_properties_table_v3 WHERE "
-                       "qualifiedPropertyName = 'zkp.data.lastSyncCompletionTimestamp'",
-                       nullptr, nullptr, nullptr) == SQLITE_OK,
+    check(sqlite3_exec(
+              handle(),
+              "DELETE FROM dataupdateinfo_table_v3; DELETE FROM zkmobile_database_properties_table_v3 WHERE "
+              "qualifiedPropertyName = 'zkp.data.lastSyncCompletionTimestamp'",
+              nullptr, nullptr, nullptr) == SQLITE_OK,
           "marks");
     ZKPDataAccessor::cleanUpAccessors();
     world().cachedSize = 0;
@@ -241,8 +253,8 @@ void useBooks(std::int64_t size) {
     if (w.booksSize == size) return;
     {
         std::lock_guard lock(w.mutex);
-        w.books = std::make_unique<DemoBooks>(DemoBooks::generated(static_cast<std::size_t>(size), "Harbor Lane Landscaping",
-                                                                   sameDayNoonUTC(base::Clock::now())));
+        w.books = std::make_unique<DemoBooks>(DemoBooks::generated(
+            static_cast<std::size_t>(size), "Harbor Lane Landscaping", sameDayNoonUTC(base::Clock::now())));
         w.documents.clear();
         w.capturing = true;
     }
@@ -264,14 +276,15 @@ void useBooks(std::int64_t size) {
                 w.written.push_back(table);
     w.rows.clear();
     for (const auto& table : w.written) w.rows[table] = count(handle(), table);
-    check(w.rows["invoice_table_v3"] == static_cast<long long>(w.books->totals("Invoice").count), "every kept invoice written");
+    check(w.rows["invoice_table_v3"] == static_cast<long long>(w.books->totals("Invoice").count),
+          "every kept invoice written");
 }
 
 void checkOurRows() {
     for (const auto& [table, n] : world().rows)
         if (count(handle(), table) != n) {
-            std::fprintf(stderr, "demo_books: %s holds %lld rows after a refresh, %lld after the first\n", table.c_str(),
-                         count(handle(), table), n);
+            std::fprintf(stderr, "demo_books: %s holds %lld rows after a refresh, %lld after the first\n",
+                         table.c_str(), count(handle(), table), n);
             std::exit(1);
         }
 }
@@ -284,7 +297,8 @@ sqlite3* freshPlainCache() {
     std::filesystem::copy_file(w.emptyCache, w.plainCache, ec);
     check(!ec, "the plain cache's copy");
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(w.plainCache.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK, "open plain");
+    check(sqlite3_open_v2(w.plainCache.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
+          "open plain");
     bench::bareExec(db, "PRAGMA journal_mode=WAL");
     return db;
 }
@@ -306,9 +320,12 @@ void comparePlain() {
         if (plain != n) differences += " " + table + " " + std::to_string(n) + "/" + std::to_string(plain);
         // The columns ours fills and the plain side leaves empty.
         sqlite3_stmt* s = nullptr;
-        check(sqlite3_prepare_v2(handle(), ("PRAGMA table_info(\"" + table + "\")").c_str(), -1, &s, nullptr) == SQLITE_OK, "columns");
+        check(sqlite3_prepare_v2(handle(), ("PRAGMA table_info(\"" + table + "\")").c_str(), -1, &s,
+                                 nullptr) == SQLITE_OK,
+              "columns");
         std::vector<std::string> columns;
-        while (sqlite3_step(s) == SQLITE_ROW) columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        while (sqlite3_step(s) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
         sqlite3_finalize(s);
         for (const auto& column : columns) {
             const std::string filled = "SELECT COUNT(\"" + column + "\") FROM \"" + table + "\"";
@@ -326,11 +343,16 @@ void comparePlain() {
     }
     sqlite3_close(db);
     if (!differences.empty()) {
-        std::fprintf(stderr, "demo_books: the plain side writes otherwise (ours/plain rows or filled cells):%s\n", differences.c_str());
+        std::fprintf(stderr,
+                     "demo_books: the plain side writes otherwise (ours/plain rows or filled cells):%s\n",
+                     differences.c_str());
         std::exit(1);
     }
-    std::fprintf(stderr, "N = %lld: %zu batch documents; both sides write the same %lld rows of %zu tables, the same cells filled\n",
-                 static_cast<long long>(world().booksSize), world().documents.size(), rows, world().rows.size());
+    std::fprintf(stderr,
+                 "N = %lld: %zu batch documents; both sides write the same %lld rows of %zu tables, the same "
+                 "cells filled\n",
+                 static_cast<long long>(world().booksSize), world().documents.size(), rows,
+                 world().rows.size());
 }
 
 // ---- Figures
@@ -340,7 +362,9 @@ struct Figure {
 };
 std::map<std::string, Figure> gFigures;  // by "refresh/1000", ...
 
-std::string figureKey(const char* name, std::int64_t size) { return std::string(name) + "/" + std::to_string(size); }
+std::string figureKey(const char* name, std::int64_t size) {
+    return std::string(name) + "/" + std::to_string(size);
+}
 
 void setCounters(benchmark::State& state, double ours, double plain) {
     const double n = static_cast<double>(state.iterations());
@@ -407,12 +431,14 @@ std::shared_ptr<const ZKPHierarchy> accountHierarchy() {
     return hierarchy;
 }
 
-// Runs both sides in turns, on the thread's CPU time; `ours` and `plain` answer what they found, which must agree.
+// Runs both sides in turns, on the thread's CPU time; `ours` and `plain` answer what they found, which must
+// agree.
 template <class Ours, class Plain>
 void reportInTurns(benchmark::State& state, const char* name, Ours ours, Plain plain) {
     const std::int64_t size = state.range(0);
     if (ours() != plain()) {
-        std::fprintf(stderr, "demo_books: the two sides of %s differ at %lld\n", name, static_cast<long long>(size));
+        std::fprintf(stderr, "demo_books: the two sides of %s differ at %lld\n", name,
+                     static_cast<long long>(size));
         std::exit(1);
     }
     double oursTotal = 0, plainTotal = 0;
@@ -442,11 +468,13 @@ void BM_InvoiceList(benchmark::State& state) {
         [&] {
             auto operation = base::BlockOperation::make();
             auto s = std::dynamic_pointer_cast<ZKPInvoiceReportListResultDataSource>(
-                ZKPInvoicesReport::asyncGenerateResult(std::string(kAllInvoicesListKey), customers, {}, *operation));
+                ZKPInvoicesReport::asyncGenerateResult(std::string(kAllInvoicesListKey), customers, {},
+                                                       *operation));
             check(s != nullptr, "all invoices");
-            const bench::InvoiceListBare::Counts counts{s->paidCount(),        s->sixtyPlusCount(),   s->thirtyOneToSixtyCount(),
-                                                        s->oneToThirtyCount(), s->withinSevenCount(), s->withinThirtyCount(),
-                                                        s->afterThirtyCount()};
+            const bench::InvoiceListBare::Counts counts{
+                s->paidCount(),        s->sixtyPlusCount(),   s->thirtyOneToSixtyCount(),
+                s->oneToThirtyCount(), s->withinSevenCount(), s->withinThirtyCount(),
+                s->afterThirtyCount()};
             (void)world().manager->dropTableIfExistsWithName(s->openTableName());
             (void)world().manager->dropTableIfExistsWithName(s->paidTableName());
             return counts;
@@ -462,8 +490,8 @@ void BM_CustomerList(benchmark::State& state) {
         [] {
             auto operation = base::BlockOperation::make();
             auto s = std::dynamic_pointer_cast<ZKPCustomersReportAlphabeticalCustomersDataSource>(
-                ZKPCustomersReport::asyncGenerateResult(kCustomerAlphabeticalListKey, "", nullptr, *operation, 0, 0,
-                                                        base::Clock::now()));
+                ZKPCustomersReport::asyncGenerateResult(kCustomerAlphabeticalListKey, "", nullptr, *operation,
+                                                        0, 0, base::Clock::now()));
             check(s && s->groupedCustomerList(), "customer list");
             std::vector<std::string> ids;
             ids.reserve(static_cast<std::size_t>(s->rowCount()));
@@ -479,14 +507,16 @@ void BM_Purchases(benchmark::State& state) {
     const auto customers = customerHierarchy();
     const auto accounts = accountHierarchy();
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(world().manager->getDBFileName()->c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
+    check(sqlite3_open_v2(world().manager->getDBFileName()->c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+              SQLITE_OK,
           "open");
     reportInTurns(
         state, "purchases",
         [&] {
             auto operation = base::BlockOperation::make();
-            auto s = std::dynamic_pointer_cast<ZKPPurchasesReportAllPurchasesDataSource>(ZKPPurchasesReport::asyncGenerateResult(
-                kPurchasesReportAllPurchasesKey, customers, accounts, ZKPPurchasesReport::Query{}, *operation));
+            auto s = std::dynamic_pointer_cast<ZKPPurchasesReportAllPurchasesDataSource>(
+                ZKPPurchasesReport::asyncGenerateResult(kPurchasesReportAllPurchasesKey, customers, accounts,
+                                                        ZKPPurchasesReport::Query{}, *operation));
             check(s != nullptr, "all purchases");
             const std::int64_t rows = s->rowCount();
             (void)world().manager->dropTableIfExistsWithName(s->indexTableName());
@@ -494,9 +524,11 @@ void BM_Purchases(benchmark::State& state) {
         },
         [&] {
             bench::bareExec(db, "DROP TABLE IF EXISTS bare_purchases");
-            bench::bareExec(db, "CREATE TABLE bare_purchases AS SELECT purchase_table_v3.id AS txnId FROM purchase_table_v3 "
-                                "WHERE (purchase_table_v3.deleted IS NULL OR purchase_table_v3.deleted != 1) ORDER BY "
-                                "purchase_table_v3.txnDate DESC, purchase_table_v3.totalAmount DESC");
+            bench::bareExec(
+                db,
+                "CREATE TABLE bare_purchases AS SELECT purchase_table_v3.id AS txnId FROM purchase_table_v3 "
+                "WHERE (purchase_table_v3.deleted IS NULL OR purchase_table_v3.deleted != 1) ORDER BY "
+                "purchase_table_v3.txnDate DESC, purchase_table_v3.totalAmount DESC");
             return static_cast<std::int64_t>(count(db, "bare_purchases"));
         });
     bench::bareExec(db, "DROP TABLE IF EXISTS bare_purchases");
@@ -507,7 +539,9 @@ void BM_Purchases(benchmark::State& state) {
 std::string growth(double first, double second) {
     if (!(first > 0)) return "-";
     const double factor = second / first;
-    const char* word = factor < 7 ? "below linear (fixed costs)" : factor <= 12.5 ? "linear" : "worse than linear";
+    const char* word = factor < 7       ? "below linear (fixed costs)"
+                       : factor <= 12.5 ? "linear"
+                                        : "worse than linear";
     char text[64];
     std::snprintf(text, sizeof text, "x%.1f %s", factor, word);
     return text;
@@ -520,9 +554,16 @@ int main(int argc, char** argv) {
     base::Thread::claimMain();
     (void)world();
     for (const std::int64_t size : kSizes) {
-        benchmark::RegisterBenchmark("BM_Refresh", BM_Refresh)->Arg(size)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark("BM_InvoiceList", BM_InvoiceList)->Arg(size)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_CustomerList", BM_CustomerList)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_Refresh", BM_Refresh)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_InvoiceList", BM_InvoiceList)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_CustomerList", BM_CustomerList)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_Purchases", BM_Purchases)->Arg(size)->Unit(benchmark::kMillisecond);
     }
     bench::PairRecorder reporter;
@@ -544,29 +585,35 @@ int main(int argc, char** argv) {
     for (const auto& line : lines)
         for (const std::int64_t size : kSizes)
             ok = bench::printRatio(stdout, std::string(line.ratio) + "_" + std::to_string(size),
-                                   reporter.ratio(std::string(line.benchmark) + "/" + std::to_string(size)), line.target) &&
+                                   reporter.ratio(std::string(line.benchmark) + "/" + std::to_string(size)),
+                                   line.target) &&
                  ok;
-    std::printf("\n%-14s %7s %12s %12s %8s %10s %10s\n", "figure", "N", "ours ms", "plain ms", "ratio", "ours MiB", "plain MiB");
+    std::printf("\n%-14s %7s %12s %12s %8s %10s %10s\n", "figure", "N", "ours ms", "plain ms", "ratio",
+                "ours MiB", "plain MiB");
     for (const auto& line : lines)
         for (const std::int64_t size : kSizes) {
             const Figure& f = gFigures[figureKey(line.figure, size)];
             const double ratio = reporter.ratio(std::string(line.benchmark) + "/" + std::to_string(size));
             if (!f.oursMiB.empty())
-                std::printf("%-14s %7lld %12.2f %12.2f %8.3f %10.1f %10.1f\n", line.figure, static_cast<long long>(size),
-                            bench::median(f.ours) * 1e3, bench::median(f.plain) * 1e3, ratio, bench::median(f.oursMiB),
+                std::printf("%-14s %7lld %12.2f %12.2f %8.3f %10.1f %10.1f\n", line.figure,
+                            static_cast<long long>(size), bench::median(f.ours) * 1e3,
+                            bench::median(f.plain) * 1e3, ratio, bench::median(f.oursMiB),
                             bench::median(f.plainMiB));
             else
-                std::printf("%-14s %7lld %12.2f %12.2f %8.3f %10s %10s\n", line.figure, static_cast<long long>(size),
-                            bench::median(f.ours) * 1e3, bench::median(f.plain) * 1e3, ratio, "-", "-");
+                std::printf("%-14s %7lld %12.2f %12.2f %8.3f %10s %10s\n", line.figure,
+                            static_cast<long long>(size), bench::median(f.ours) * 1e3,
+                            bench::median(f.plain) * 1e3, ratio, "-", "-");
         }
     std::printf("\ngrowth from N = 1,000 to N = 10,000 (10x the data), medians:\n");
     for (const auto& line : lines) {
         const Figure& a = gFigures[figureKey(line.figure, kSizes[0])];
         const Figure& b = gFigures[figureKey(line.figure, kSizes[1])];
-        std::printf("   %-14s time ours %s, plain %s", line.figure, growth(bench::median(a.ours), bench::median(b.ours)).c_str(),
+        std::printf("   %-14s time ours %s, plain %s", line.figure,
+                    growth(bench::median(a.ours), bench::median(b.ours)).c_str(),
                     growth(bench::median(a.plain), bench::median(b.plain)).c_str());
         if (!a.oursMiB.empty())
-            std::printf("; peak memory ours %s, plain %s", growth(bench::median(a.oursMiB), bench::median(b.oursMiB)).c_str(),
+            std::printf("; peak memory ours %s, plain %s",
+                        growth(bench::median(a.oursMiB), bench::median(b.oursMiB)).c_str(),
                         growth(bench::median(a.plainMiB), bench::median(b.plainMiB)).c_str());
         std::printf("\n");
     }

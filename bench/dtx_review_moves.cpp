@@ -2,8 +2,8 @@
 //
 //   ratio dtx_review_moves MEASURED target 2 ok|over   1,000 of 10,000 for-review transactions (the screen's
 //       own records for them, as a screen sends them) moved to pending by
-//       ZKPDTXAccountReconciliationState::moveTransactionsFromUnacceptedToPending, its date-sorted view built /
-//       the same records split between two vectors through a plain std::unordered_set of the requested ids
+//       ZKPDTXAccountReconciliationState::moveTransactionsFromUnacceptedToPending, its date-sorted view built
+//       / the same records split between two vectors through a plain std::unordered_set of the requested ids
 //
 // Both sides run in turns within each iteration (bench::PairRecorder) on the benchmark thread's CPU time,
 // each on a fresh list made before its turn, and must leave the same numbers behind.
@@ -68,7 +68,8 @@ const TransactionList& requested() {
 }
 
 std::shared_ptr<State> freshState() {
-    auto state = std::make_shared<State>(std::make_shared<ZKPDTXAccount>(), TransactionList{}, TransactionList{});
+    auto state =
+        std::make_shared<State>(std::make_shared<ZKPDTXAccount>(), TransactionList{}, TransactionList{});
     state->setUnacceptedTransactions(records());
     state->applyUnacceptedTransactionsSortingMethod(State::kSortByDate);
     return state;
@@ -84,7 +85,8 @@ void plainMove(Plain& lists, const TransactionList& moving) {
     for (const auto& t : moving) ids.insert(*t->entityId());
     TransactionList kept;
     kept.reserve(lists.unaccepted.size());
-    for (auto& t : lists.unaccepted) (ids.contains(*t->entityId()) ? lists.pending : kept).push_back(std::move(t));
+    for (auto& t : lists.unaccepted)
+        (ids.contains(*t->entityId()) ? lists.pending : kept).push_back(std::move(t));
     lists.unaccepted = std::move(kept);
 }
 

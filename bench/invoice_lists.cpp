@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\nall invoices list / the same statements through bare sqlite3, %d invoices of %d customers:\n",
                 kInvoices, kCustomers);
-    const bool ok = bench::printRatio(stdout, "invoice_lists", reporter.ratio("BM_AllInvoicesInTurns"), kTarget);
+    const bool ok =
+        bench::printRatio(stdout, "invoice_lists", reporter.ratio("BM_AllInvoicesInTurns"), kTarget);
     ZKPDBManager::cleanup();
     return ok ? 0 : 1;
 }

@@ -51,36 +51,40 @@ std::shared_ptr<bench::CompanyCacheManager>& manager() {
         check(m->beginTransaction(), "begin");
         for (int c = 0; c < kChains; ++c) {
             for (int level = 0; level < 4; ++level) {
-                check(m->executeSQLUpdate(
-                          "INSERT INTO customer_table_v3 (id, name, parentId, level, active, deleted) VALUES (?, ?, ?, ?, 1, 0)",
-                          {base::Value(customerId(c, level)), base::Value(base::format("Customer %d level %d", c, level)),
-                           level ? base::Value(customerId(c, level - 1)) : base::Value(),
-                           base::Value(std::int64_t{level})}),
+                check(m->executeSQLUpdate("INSERT INTO customer_table_v3 (id, name, parentId, level, active, "
+                                          "deleted) VALUES (?, ?, ?, ?, 1, 0)",
+                                          {base::Value(customerId(c, level)),
+                                           base::Value(base::format("Customer %d level %d", c, level)),
+                                           level ? base::Value(customerId(c, level - 1)) : base::Value(),
+                                           base::Value(std::int64_t{level})}),
                       "customer");
             }
         }
         std::mt19937_64 rng(7);
         const double day0 = 1767268800.0;  // 2026-01-01 12:00 UTC
-        auto amount = [&] { return base::Decimal::fromString(base::format("%d.%02d", int(rng() % 5000), int(rng() % 100))); };
+        auto amount = [&] {
+            return base::Decimal::fromString(base::format("%d.%02d", int(rng() % 5000), int(rng() % 100)));
+        };
         auto customer = [&]() -> base::Value {
             if (rng() % 200 == 0) return base::Value();  // a few sales without customer
             return base::Value(customerId(static_cast<int>(rng() % kChains), static_cast<int>(rng() % 4)));
         };
         for (int i = 0; i < kInvoices; ++i) {
-            check(m->executeSQLUpdate("INSERT INTO invoice_table_v3 (id, customerId, txnDate, totalAmount, balance, "
-                                      "deleted) VALUES (?, ?, ?, ?, ?, ?)",
-                                      {base::Value(base::format("i%d", i)), customer(),
-                                       base::Value(day0 + 86400.0 * static_cast<double>(rng() % 365)),
-                                       base::Value(amount()), base::Value(amount()),
-                                       base::Value(std::int64_t{rng() % 50 == 0 ? 1 : 0})}),
+            check(m->executeSQLUpdate(
+                      "INSERT INTO invoice_table_v3 (id, customerId, txnDate, totalAmount, balance, "
+                      "deleted) VALUES (?, ?, ?, ?, ?, ?)",
+                      {base::Value(base::format("i%d", i)), customer(),
+                       base::Value(day0 + 86400.0 * static_cast<double>(rng() % 365)), base::Value(amount()),
+                       base::Value(amount()), base::Value(std::int64_t{rng() % 50 == 0 ? 1 : 0})}),
                   "invoice");
         }
         for (int i = 0; i < kReceipts; ++i) {
-            check(m->executeSQLUpdate("INSERT INTO salesreceipt_table_v3 (id, customerId, txnDate, totalAmount, "
-                                      "deleted) VALUES (?, ?, ?, ?, ?)",
-                                      {base::Value(base::format("r%d", i)), customer(),
-                                       base::Value(day0 + 86400.0 * static_cast<double>(rng() % 365)),
-                                       base::Value(amount()), base::Value(std::int64_t{rng() % 50 == 0 ? 1 : 0})}),
+            check(m->executeSQLUpdate(
+                      "INSERT INTO salesreceipt_table_v3 (id, customerId, txnDate, totalAmount, "
+                      "deleted) VALUES (?, ?, ?, ?, ?)",
+                      {base::Value(base::format("r%d", i)), customer(),
+                       base::Value(day0 + 86400.0 * static_cast<double>(rng() % 365)), base::Value(amount()),
+                       base::Value(std::int64_t{rng() % 50 == 0 ? 1 : 0})}),
                   "receipt");
         }
         check(m->commit(), "commit");
@@ -111,18 +115,22 @@ struct Bare {
 Bare& bare() {
     static Bare made = [] {
         Bare b;
-        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &b.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &b.db, SQLITE_OPEN_READONLY, nullptr) ==
+                  SQLITE_OK,
               "open");
-        check(sqlite3_prepare_v2(b.db,
-                                 "SELECT customerId, SUM(totalAmount) AS totalSales FROM ("
-                                 "SELECT customerId, totalAmount FROM invoice_table_v3 WHERE (deleted IS NULL OR deleted != 1) "
-                                 "UNION ALL SELECT customerId, totalAmount FROM salesreceipt_table_v3 WHERE (deleted IS "
-                                 "NULL OR deleted != 1)) GROUP BY customerId",
-                                 -1, &b.sales, nullptr) == SQLITE_OK,
+        check(sqlite3_prepare_v2(
+                  b.db,
+                  "SELECT customerId, SUM(totalAmount) AS totalSales FROM ("
+                  "SELECT customerId, totalAmount FROM invoice_table_v3 WHERE (deleted IS NULL OR deleted != "
+                  "1) "
+                  "UNION ALL SELECT customerId, totalAmount FROM salesreceipt_table_v3 WHERE (deleted IS "
+                  "NULL OR deleted != 1)) GROUP BY customerId",
+                  -1, &b.sales, nullptr) == SQLITE_OK,
               "prepare sales");
-        check(sqlite3_prepare_v2(b.db, "SELECT id, parentId from customer_table_v3 where parentID is not NULL;", -1,
-                                 &b.parents, nullptr) == SQLITE_OK,
-              "prepare parents");
+        check(
+            sqlite3_prepare_v2(b.db, "SELECT id, parentId from customer_table_v3 where parentID is not NULL;",
+                               -1, &b.parents, nullptr) == SQLITE_OK,
+            "prepare parents");
         return b;
     }();
     return made;
@@ -130,7 +138,8 @@ Bare& bare() {
 
 std::string text(sqlite3_stmt* statement, int column) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+             : std::string();
 }
 
 std::size_t bareOnce() {
@@ -142,7 +151,8 @@ std::size_t bareOnce() {
     }
     sqlite3_reset(b.sales);
     std::unordered_map<std::string, std::string> parents;
-    while (sqlite3_step(b.parents) == SQLITE_ROW) parents.insert_or_assign(text(b.parents, 0), text(b.parents, 1));
+    while (sqlite3_step(b.parents) == SQLITE_ROW)
+        parents.insert_or_assign(text(b.parents, 0), text(b.parents, 1));
     sqlite3_reset(b.parents);
     Totals withJobs;
     withJobs.reserve(sales.size() * 105 / 100);
@@ -162,19 +172,7 @@ std::size_t bareOnce() {
 }
 
 void BM_SalesByCustomerInTurns(benchmark::State& state) {
-    double ours = 0, plain = 0;
-    for (auto _ : state) {
-        double start = bench::threadSeconds();
-        benchmark::DoNotOptimize(oursOnce());
-        ours += bench::threadSeconds() - start;
-        start = bench::threadSeconds();
-        benchmark::DoNotOptimize(bareOnce());
-        plain += bench::threadSeconds() - start;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["bare_ms"] = plain / n * 1e3;
-    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    bench::runInTurns(state, [&] { return oursOnce(); }, [&] { return bareOnce(); });
 }
 
 }  // namespace
@@ -191,11 +189,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the two sides total differently (%zu and %zu customers)\n", ours, theirs);
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_SalesByCustomerInTurns", BM_SalesByCustomerInTurns)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SalesByCustomerInTurns", BM_SalesByCustomerInTurns)
+        ->Unit(benchmark::kMillisecond);
     bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nsales by customer with jobs / bare sqlite3 and a plain roll-up, %zu customers of 5,000:\n", ours);
+    std::printf("\nsales by customer with jobs / bare sqlite3 and a plain roll-up, %zu customers of 5,000:\n",
+                ours);
     const bool ok =
         bench::printRatio(stdout, "sales_by_customer", reporter.ratio("BM_SalesByCustomerInTurns"), kTarget);
     ZKPDBManager::cleanup();

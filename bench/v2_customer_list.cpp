@@ -54,9 +54,11 @@ std::shared_ptr<bench::CompanyCacheManager>& manager() {
         const auto insert = [&](const std::string& id, const std::string& name, const std::string& parent,
                                 const std::string& top, const char* balance) {
             check(m->executeSQLUpdate(
-                      "INSERT INTO customer_table (internalId, externalId, name, firstName, lastName, companyName, "
+                      "INSERT INTO customer_table (internalId, externalId, name, firstName, lastName, "
+                      "companyName, "
                       "openBalance, note, parentCustomerId, parentCustomerName, topLevelCustomerId, "
-                      "topLevelCustomerName, billWithParent, active) VALUES (?, ?, ?, 'Pat', 'Lee', 'Lee Ltd', ?, "
+                      "topLevelCustomerName, billWithParent, active) VALUES (?, ?, ?, 'Pat', 'Lee', 'Lee "
+                      "Ltd', ?, "
                       "'note', ?, 'parent', ?, 'top', 1, 1)",
                       {base::Value(id), base::Value(id), base::Value(name), base::Value(balance),
                        parent.empty() ? base::Value() : base::Value(parent),
@@ -67,11 +69,13 @@ std::shared_ptr<bench::CompanyCacheManager>& manager() {
         for (int i = 0; i < kCustomers; ++i) {
             const int key = (i * 7919) % kCustomers;
             const std::string id = "c" + std::to_string(i);
-            const std::string name = (key % 10 == 3 ? std::to_string(key) + " Shop " : "Customer ") + std::to_string(key);
+            const std::string name =
+                (key % 10 == 3 ? std::to_string(key) + " Shop " : "Customer ") + std::to_string(key);
             insert(id, name, "", "", "125.40");
             for (int j = 0; j < 2; ++j) {
                 const std::string job = id + "j" + std::to_string(j);
-                insert(job, (j == 1 ? "2nd job " : "Job ") + std::to_string((key * 31 + j) % 9973), id, id, "10.05");
+                insert(job, (j == 1 ? "2nd job " : "Job ") + std::to_string((key * 31 + j) % 9973), id, id,
+                       "10.05");
                 if (j == 0) insert(job + "s", "Aa sub " + std::to_string(key), job, id, "2");
             }
         }
@@ -115,13 +119,16 @@ struct Bare {
 Bare& bare() {
     static Bare made = [] {
         Bare b;
-        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &b.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &b.db, SQLITE_OPEN_READONLY, nullptr) ==
+                  SQLITE_OK,
               "open");
         check(sqlite3_prepare_v2(
                   b.db,
                   "SELECT internalId, externalId, name, firstName, lastName, openBalance, companyName, note, "
-                  "parentCustomerId, parentCustomerName, topLevelCustomerId, topLevelCustomerName, billWithParent, "
-                  "deleted FROM customer_table WHERE active=1 AND (deleted IS NULL OR deleted!=1) ORDER BY name ASC",
+                  "parentCustomerId, parentCustomerName, topLevelCustomerId, topLevelCustomerName, "
+                  "billWithParent, "
+                  "deleted FROM customer_table WHERE active=1 AND (deleted IS NULL OR deleted!=1) ORDER BY "
+                  "name ASC",
                   -1, &b.rows, nullptr) == SQLITE_OK,
               "prepare");
         return b;
@@ -131,7 +138,8 @@ Bare& bare() {
 
 std::string text(sqlite3_stmt* statement, int column) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+             : std::string();
 }
 
 bool beginsWithLetter(std::string_view name) {
@@ -197,7 +205,8 @@ Listed bareOnce() {
                 }
                 node.openBalanceWithJobs = node.openBalance;
                 if (jobs != jobsOf.end())
-                    for (const std::size_t job : jobs->second) node.openBalanceWithJobs += customers[job].openBalanceWithJobs;
+                    for (const std::size_t job : jobs->second)
+                        node.openBalanceWithJobs += customers[job].openBalanceWithJobs;
                 stack.pop_back();
             }
             out.total += customers[root].openBalanceWithJobs;
@@ -235,16 +244,20 @@ int main(int argc, char** argv) {
     const auto ours = oursOnce(*provider);
     const auto theirs = bareOnce();
     if (ours.ids != theirs.ids || ours.ids.size() != 20'000 || ours.total != theirs.total) {
-        std::fprintf(stderr, "the two sides list differently (%zu and %zu rows, totals %s and %s)\n", ours.ids.size(),
-                     theirs.ids.size(), ours.total.toString().c_str(), theirs.total.toString().c_str());
+        std::fprintf(stderr, "the two sides list differently (%zu and %zu rows, totals %s and %s)\n",
+                     ours.ids.size(), theirs.ids.size(), ours.total.toString().c_str(),
+                     theirs.total.toString().c_str());
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_V2CustomerListInTurns", BM_V2CustomerListInTurns)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_V2CustomerListInTurns", BM_V2CustomerListInTurns)
+        ->Unit(benchmark::kMillisecond);
     bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nv2 hierarchical customer list / bare sqlite3 structs and walk, 20,000 customers and jobs:\n");
-    const bool ok = bench::printRatio(stdout, "v2_customer_list", reporter.ratio("BM_V2CustomerListInTurns"), kTarget);
+    std::printf(
+        "\nv2 hierarchical customer list / bare sqlite3 structs and walk, 20,000 customers and jobs:\n");
+    const bool ok =
+        bench::printRatio(stdout, "v2_customer_list", reporter.ratio("BM_V2CustomerListInTurns"), kTarget);
     provider.reset();
     ZKPFinancialDataProvider::cleanupSharedInstances();
     return ok ? 0 : 1;

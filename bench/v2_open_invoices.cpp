@@ -50,44 +50,64 @@ std::shared_ptr<bench::CompanyCacheManager>& manager() {
         auto m = bench::openCompanyCache("v2_open_invoices");
         check(m->beginTransaction(), "begin");
         for (int i = 0; i < 4; ++i)
-            check(m->executeSQLUpdate("INSERT INTO terms_table (internalId, externalId, name, dueDays, active) "
-                                      "VALUES (?, ?, ?, ?, 1)",
-                                      {text("t" + std::to_string(i)), text("T" + std::to_string(i)),
-                                       text("Net " + std::to_string(15 * (i + 1))),
-                                       base::Value(static_cast<std::int64_t>(15 * (i + 1)))}),
-                  "terms");
+            check(
+                m->executeSQLUpdate("INSERT INTO terms_table (internalId, externalId, name, dueDays, active) "
+                                    "VALUES (?, ?, ?, ?, 1)",
+                                    {text("t" + std::to_string(i)), text("T" + std::to_string(i)),
+                                     text("Net " + std::to_string(15 * (i + 1))),
+                                     base::Value(static_cast<std::int64_t>(15 * (i + 1)))}),
+                "terms");
         for (int i = 0; i < 2; ++i)
-            check(m->executeSQLUpdate("INSERT INTO salestax_table (internalId, externalId, name, taxRate, active) "
-                                      "VALUES (?, ?, ?, ?, 1)",
-                                      {text("s" + std::to_string(i)), text("S" + std::to_string(i)),
-                                       text("Tax " + std::to_string(i)), decimal(i == 0 ? "8.25" : "5")}),
+            check(m->executeSQLUpdate(
+                      "INSERT INTO salestax_table (internalId, externalId, name, taxRate, active) "
+                      "VALUES (?, ?, ?, ?, 1)",
+                      {text("s" + std::to_string(i)), text("S" + std::to_string(i)),
+                       text("Tax " + std::to_string(i)), decimal(i == 0 ? "8.25" : "5")}),
                   "sales tax");
         for (int i = 0; i < kCustomers; ++i)
             check(m->executeSQLUpdate(
-                      "INSERT INTO customer_table (internalId, externalId, name, companyName, openBalance, note, active) "
+                      "INSERT INTO customer_table (internalId, externalId, name, companyName, openBalance, "
+                      "note, active) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                      {text("c" + std::to_string(i)), text("C" + std::to_string(i)), text("Customer " + std::to_string(i)),
-                       text("Company " + std::to_string(i)), decimal("1250.75"), text("Customer note"),
+                      {text("c" + std::to_string(i)), text("C" + std::to_string(i)),
+                       text("Customer " + std::to_string(i)), text("Company " + std::to_string(i)),
+                       decimal("1250.75"), text("Customer note"),
                        base::Value(static_cast<std::int64_t>(i % 20 == 7 ? 0 : 1))}),
                   "customer");
         for (int i = 0; i < kInvoices; ++i) {
             const double day = 1700049600.0 + 86400.0 * (i % 400);
             const bool open = i % 2 == 0;
-            check(m->executeSQLUpdate(
-                      "INSERT INTO invoice_table (internalId, externalId, customerId, termsId, salesTaxId, invoiceNumber, "
-                      "currency, txnDate, dueDate, totalAmount, balance, taxAmount, taxRate, subTotal, discount, "
-                      "discountRate, note, msg, syncToken, lastUpdateTime, customerTaxable, taxBeforeDiscount, "
-                      "shippingAddressFromCustomer, billingAddressFromCustomer, status, deleted) "
-                      "VALUES (?, ?, ?, ?, ?, ?, 'USD', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, 1, 0, 1, 1, ?, ?)",
-                      {text("i" + std::to_string(i)), text("I" + std::to_string(i)),
-                       text("C" + std::to_string((i * 7) % kCustomers)), text("T" + std::to_string(i % 4)),
-                       text("S" + std::to_string(i % 2)), text(std::to_string(5000 + i)), base::Value(day),
-                       base::Value(day + 30 * 86400.0), decimal("120.50"), decimal(open ? "60.25" : "0"),
-                       decimal("10.50"), decimal("8.25"), decimal("110"), decimal("0"), decimal("0"),
-                       text("Invoice note"), text("Thank you for your business"), base::Value(day),
-                       i % 97 == 5 ? text("Pending") : text("Payable"),
-                       i % 101 == 3 ? base::Value(static_cast<std::int64_t>(1)) : base::Value()}),
-                  "invoice");
+            check(
+                m->executeSQLUpdate(
+                    "INSERT INTO invoice_table (internalId, externalId, customerId, termsId, salesTaxId, "
+                    "invoiceNumber, "
+                    "currency, txnDate, dueDate, totalAmount, balance, taxAmount, taxRate, subTotal, "
+                    "discount, "
+                    "discountRate, note, msg, syncToken, lastUpdateTime, customerTaxable, taxBeforeDiscount, "
+                    "shippingAddressFromCustomer, billingAddressFromCustomer, status, deleted) "
+                    "VALUES (?, ?, ?, ?, ?, ?, 'USD', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, 1, 0, 1, 1, "
+                    "?, ?)",
+                    {text("i" + std::to_string(i)),
+                     text("I" + std::to_string(i)),
+                     text("C" + std::to_string((i * 7) % kCustomers)),
+                     text("T" + std::to_string(i % 4)),
+                     text("S" + std::to_string(i % 2)),
+                     text(std::to_string(5000 + i)),
+                     base::Value(day),
+                     base::Value(day + 30 * 86400.0),
+                     decimal("120.50"),
+                     decimal(open ? "60.25" : "0"),
+                     decimal("10.50"),
+                     decimal("8.25"),
+                     decimal("110"),
+                     decimal("0"),
+                     decimal("0"),
+                     text("Invoice note"),
+                     text("Thank you for your business"),
+                     base::Value(day),
+                     i % 97 == 5 ? text("Pending") : text("Payable"),
+                     i % 101 == 3 ? base::Value(static_cast<std::int64_t>(1)) : base::Value()}),
+                "invoice");
         }
         check(m->commit(), "commit");
         return m;
@@ -114,35 +134,42 @@ struct PlainInvoice {
         salesTaxId, companyName, syncToken, customerExternalId, customerNote;
     double balance = 0, taxAmount = 0, taxRate = 0, subTotal = 0, totalAmount = 0, dueDate = 0, txnDate = 0,
            discount = 0, discountRate = 0, lastUpdateTime = 0, openBalance = 0;
-    std::int64_t customerTaxable = 0, taxBeforeDiscount = 0, shippingFromCustomer = 0, billingFromCustomer = 0;
+    std::int64_t customerTaxable = 0, taxBeforeDiscount = 0, shippingFromCustomer = 0,
+                 billingFromCustomer = 0;
 };
 
 sqlite3_stmt* bareStatement() {
     static sqlite3_stmt* statement = [] {
         sqlite3* db = nullptr;
-        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+        check(sqlite3_open_v2(manager()->getDBFileName()->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+                  SQLITE_OK,
               "open");
         sqlite3_stmt* s = nullptr;
-        check(sqlite3_prepare_v2(
-                  db,
-                  "SELECT invoice_table.internalId, invoice_table.customerId, customer_table.internalId, "
-                  "invoice_table.balance, invoice_table.taxAmount, invoice_table.taxRate, invoice_table.subTotal, "
-                  "invoice_table.totalAmount, invoice_table.dueDate, invoice_table.txnDate, invoice_table.invoiceNumber, "
-                  "customer_table.name, invoice_table.currency, invoice_table.termsId, invoice_table.note, "
-                  "invoice_table.msg, invoice_table.discount, invoice_table.salesTaxId, invoice_table.discountRate, "
-                  "customer_table.companyName, invoice_table.lastUpdateTime, invoice_table.syncToken, "
-                  "customer_table.openBalance, invoice_table.customerTaxable, invoice_table.taxBeforeDiscount, "
-                  "invoice_table.shippingAddressFromCustomer, invoice_table.billingAddressFromCustomer, "
-                  "customer_table.externalId, customer_table.note "
-                  "FROM invoice_table INNER JOIN customer_table ON (invoice_table.customerId=customer_table.externalId "
-                  "OR invoice_table.customerId=customer_table.internalId) "
-                  "LEFT JOIN terms_table ON (invoice_table.termsId=terms_table.externalId OR "
-                  "invoice_table.termsId=terms_table.internalId) "
-                  "WHERE (balance > 0.0) AND (invoice_table.deleted IS NULL OR invoice_table.deleted!=1) "
-                  "AND (invoice_table.status IS NULL OR invoice_table.status NOT LIKE 'Pending') "
-                  "AND customer_table.active=1",
-                  -1, &s, nullptr) == SQLITE_OK,
-              "prepare");
+        check(
+            sqlite3_prepare_v2(
+                db,
+                "SELECT invoice_table.internalId, invoice_table.customerId, customer_table.internalId, "
+                "invoice_table.balance, invoice_table.taxAmount, invoice_table.taxRate, "
+                "invoice_table.subTotal, "
+                "invoice_table.totalAmount, invoice_table.dueDate, invoice_table.txnDate, "
+                "invoice_table.invoiceNumber, "
+                "customer_table.name, invoice_table.currency, invoice_table.termsId, invoice_table.note, "
+                "invoice_table.msg, invoice_table.discount, invoice_table.salesTaxId, "
+                "invoice_table.discountRate, "
+                "customer_table.companyName, invoice_table.lastUpdateTime, invoice_table.syncToken, "
+                "customer_table.openBalance, invoice_table.customerTaxable, invoice_table.taxBeforeDiscount, "
+                "invoice_table.shippingAddressFromCustomer, invoice_table.billingAddressFromCustomer, "
+                "customer_table.externalId, customer_table.note "
+                "FROM invoice_table INNER JOIN customer_table ON "
+                "(invoice_table.customerId=customer_table.externalId "
+                "OR invoice_table.customerId=customer_table.internalId) "
+                "LEFT JOIN terms_table ON (invoice_table.termsId=terms_table.externalId OR "
+                "invoice_table.termsId=terms_table.internalId) "
+                "WHERE (balance > 0.0) AND (invoice_table.deleted IS NULL OR invoice_table.deleted!=1) "
+                "AND (invoice_table.status IS NULL OR invoice_table.status NOT LIKE 'Pending') "
+                "AND customer_table.active=1",
+                -1, &s, nullptr) == SQLITE_OK,
+            "prepare");
         return s;
     }();
     return statement;
@@ -150,7 +177,8 @@ sqlite3_stmt* bareStatement() {
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+             : std::string();
 }
 
 std::size_t bareOnce() {
@@ -195,19 +223,7 @@ std::size_t bareOnce() {
 }
 
 void BM_V2OpenInvoicesInTurns(benchmark::State& state) {
-    double ours = 0, plain = 0;
-    for (auto _ : state) {
-        double start = bench::threadSeconds();
-        benchmark::DoNotOptimize(oursOnce());
-        ours += bench::threadSeconds() - start;
-        start = bench::threadSeconds();
-        benchmark::DoNotOptimize(bareOnce());
-        plain += bench::threadSeconds() - start;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["bare_ms"] = plain / n * 1e3;
-    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    bench::runInTurns(state, [&] { return oursOnce(); }, [&] { return bareOnce(); });
 }
 
 }  // namespace
@@ -216,19 +232,22 @@ int main(int argc, char** argv) {
     if (!bench::initializeWithRepetitions(argc, argv)) return 1;
     base::Thread::claimMain();
     ZKPAppConfig::sharedInstance()->setDefaultCDMVersion(std::string("V2"));
-    (void)manager();  // filled before anything is timed
+    (void)manager();               // filled before anything is timed
     const auto ours = oursOnce();  // the customers cache filled, as after the first list
     const auto theirs = bareOnce();
     if (ours != theirs || ours == 0) {
         std::fprintf(stderr, "the two sides list differently (%zu and %zu invoices)\n", ours, theirs);
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_V2OpenInvoicesInTurns", BM_V2OpenInvoicesInTurns)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_V2OpenInvoicesInTurns", BM_V2OpenInvoicesInTurns)
+        ->Unit(benchmark::kMillisecond);
     bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nv2 open invoices / bare sqlite3 into plain structs, %zu listed of 20,000 invoices:\n", ours);
-    const bool ok = bench::printRatio(stdout, "v2_open_invoices", reporter.ratio("BM_V2OpenInvoicesInTurns"), kTarget);
+    std::printf("\nv2 open invoices / bare sqlite3 into plain structs, %zu listed of 20,000 invoices:\n",
+                ours);
+    const bool ok =
+        bench::printRatio(stdout, "v2_open_invoices", reporter.ratio("BM_V2OpenInvoicesInTurns"), kTarget);
     ZKPFinancialDataProvider::cleanupSharedInstances();
     ZKPDBManager::cleanup();
     return ok ? 0 : 1;

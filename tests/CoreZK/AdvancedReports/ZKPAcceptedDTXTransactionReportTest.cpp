@@ -1,11 +1,10 @@
-#include "AdvancedReports/ZKPAcceptedDTXTransactionReport.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AdvancedReports/ZKPAcceptedDTXTransactionReport.h"
 #include "AdvancedReports/ZKPAcceptedDTXTransactionReportRow.h"
 #include "AdvancedReports/ZKPAcceptedDTXTransactionReportSection.h"
 #include "AdvancedReports/ZKPAcceptedDTXTransactionsDataSource.h"
@@ -44,7 +43,8 @@ protected:
         ZKPAdvancedReportFactory::cleanup();
         BankFeedTest::TearDown();
     }
-    static std::shared_ptr<ZKPAcceptedDTXTransactionsReportFilter> filterFor(std::shared_ptr<ZKPDTXAccount> account) {
+    static std::shared_ptr<ZKPAcceptedDTXTransactionsReportFilter> filterFor(
+        std::shared_ptr<ZKPDTXAccount> account) {
         auto filter = std::make_shared<ZKPAcceptedDTXTransactionsReportFilter>();
         filter->setForAccount(std::move(account));
         return filter;

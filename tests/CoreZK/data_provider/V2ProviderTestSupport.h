@@ -29,7 +29,9 @@ protected:
         ZKPFinancialDataProvider::resetSharedInstance();
         cachetest::DBManagerTest::TearDown();
     }
-    std::shared_ptr<ZKPFinancialDataProvider> provider() const { return ZKPFinancialDataProvider::_sharedInstance(); }
+    std::shared_ptr<ZKPFinancialDataProvider> provider() const {
+        return ZKPFinancialDataProvider::_sharedInstance();
+    }
     void exec(const std::string& statements) const {
         ASSERT_TRUE(manager->dbConnection()->executeBatchStatements(statements)) << statements;
     }

@@ -49,7 +49,9 @@ protected:
         cachetest::DBManagerTest::TearDown();
         clock_.reset();
     }
-    std::shared_ptr<ZKPFinancialDataProvider> provider() const { return ZKPFinancialDataProvider::_sharedInstance(); }
+    std::shared_ptr<ZKPFinancialDataProvider> provider() const {
+        return ZKPFinancialDataProvider::_sharedInstance();
+    }
 
     void insert(const std::string& table, const Row& row) {
         std::string columns, marks;
@@ -59,14 +61,15 @@ protected:
             marks += marks.empty() ? "?" : ", ?";
             values.push_back(value);
         }
-        ASSERT_TRUE(manager->executeSQLUpdate("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")",
-                                              std::move(values)))
+        ASSERT_TRUE(manager->executeSQLUpdate(
+            "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", std::move(values)))
             << table;
     }
     // The row's columns, those of `more` replacing or added.
     static Row merged(Row row, const Row& more) {
         for (const auto& [column, value] : more) {
-            auto at = std::find_if(row.begin(), row.end(), [&](const auto& held) { return held.first == column; });
+            auto at =
+                std::find_if(row.begin(), row.end(), [&](const auto& held) { return held.first == column; });
             if (at != row.end())
                 at->second = value;
             else
@@ -76,11 +79,16 @@ protected:
     }
     void customer(const char* id, const char* name, const Row& more = {}) {
         insert("customer_table",
-               merged({{"internalId", t(id)}, {"externalId", t(id)}, {"name", t(name)}, {"active", n(1)}}, more));
+               merged({{"internalId", t(id)}, {"externalId", t(id)}, {"name", t(name)}, {"active", n(1)}},
+                      more));
     }
     void invoice(const char* id, const char* customerId, const Row& more = {}) {
-        insert("invoice_table", merged({{"internalId", t(id)}, {"externalId", t(id)}, {"customerId", t(customerId)},
-                                        {"balance", d("10")}, {"totalAmount", d("10")}, {"status", t("Open")}},
+        insert("invoice_table", merged({{"internalId", t(id)},
+                                        {"externalId", t(id)},
+                                        {"customerId", t(customerId)},
+                                        {"balance", d("10")},
+                                        {"totalAmount", d("10")},
+                                        {"status", t("Open")}},
                                        more));
     }
     // Today's day value and the noon-UTC day `days` from it.

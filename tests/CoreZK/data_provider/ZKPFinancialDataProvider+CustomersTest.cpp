@@ -48,7 +48,8 @@ protected:
     void customers(const std::vector<Row>& rows) {
         for (const auto& row : rows) {
             ASSERT_TRUE(manager->executeSQLUpdate(
-                "INSERT INTO customer_table (internalId, externalId, name, parentCustomerId, parentCustomerName, "
+                "INSERT INTO customer_table (internalId, externalId, name, parentCustomerId, "
+                "parentCustomerName, "
                 "topLevelCustomerId, topLevelCustomerName, openBalance, billWithParent, active, deleted, "
                 "lastUpdateTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1000)",
                 {base::Value(row.id), base::Value(row.id), base::Value(row.name),
@@ -64,9 +65,12 @@ protected:
 };
 
 constexpr const char* kRowColumns =
-    "SELECT internalId AS customerInternalId, externalId AS customerExternalId, name AS customerName, firstName, "
-    "lastName, companyName AS customerCompanyName, openBalance AS customerOpenBalance, note, parentCustomerId, "
-    "parentCustomerName, topLevelCustomerId, topLevelCustomerName, billWithParent, deleted AS customerDeleted "
+    "SELECT internalId AS customerInternalId, externalId AS customerExternalId, name AS customerName, "
+    "firstName, "
+    "lastName, companyName AS customerCompanyName, openBalance AS customerOpenBalance, note, "
+    "parentCustomerId, "
+    "parentCustomerName, topLevelCustomerId, topLevelCustomerName, billWithParent, deleted AS "
+    "customerDeleted "
     "FROM customer_table WHERE internalId=?";
 
 TEST_F(ZKPFinancialDataProviderCustomersTest, ACachedCustomerIsAnsweredUnchangedFromARowWhoseValuesDiffer) {
@@ -81,7 +85,8 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, ACachedCustomerIsAnsweredUnchanged
     ASSERT_TRUE(smith);
     EXPECT_EQ(smith->className(), "ZKPCustomer");
     EXPECT_EQ(smith->openBalance(), base::Decimal::fromString("12.50"));
-    ASSERT_TRUE(manager->executeSQLUpdate("UPDATE customer_table SET name='Jones', openBalance=99 WHERE internalId='c1'"));
+    ASSERT_TRUE(manager->executeSQLUpdate(
+        "UPDATE customer_table SET name='Jones', openBalance=99 WHERE internalId='c1'"));
     const auto again = read("c1");
     EXPECT_EQ(again, smith);
     EXPECT_EQ(again->name(), "Smith");
@@ -106,12 +111,16 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, ACachedCustomerIsAnsweredUnchanged
 
 TEST_F(ZKPFinancialDataProviderCustomersTest, DetailsAreReadOnceAndAJobIsLinkedToItsParent) {
     customers({{"c1", "Smith"}, {"j1", "Kitchen", "c1"}});
-    exec("UPDATE customer_table SET termsId='t1', creditLimit='500', currencyCode='USD' WHERE internalId='c1';"
-         "INSERT INTO terms_table (internalId, externalId, name, dueDays, active) VALUES ('t1', 't1', 'Net 30', 30, 1);"
-         "INSERT INTO phonenumber_table (listElementId, number, type) VALUES ('c1', '555-0100', 'Business');"
-         "INSERT INTO emailaddress_table (listElementId, address, type) VALUES ('c1', 'a@example.com', 'Business');"
-         "INSERT INTO address_table (listElementId, line1, city, type) VALUES ('c1', '1 Main St', 'Springfield', "
-         "'Billing');");
+    exec(
+        "UPDATE customer_table SET termsId='t1', creditLimit='500', currencyCode='USD' WHERE internalId='c1';"
+        "INSERT INTO terms_table (internalId, externalId, name, dueDays, active) VALUES ('t1', 't1', 'Net "
+        "30', 30, 1);"
+        "INSERT INTO phonenumber_table (listElementId, number, type) VALUES ('c1', '555-0100', 'Business');"
+        "INSERT INTO emailaddress_table (listElementId, address, type) VALUES ('c1', 'a@example.com', "
+        "'Business');"
+        "INSERT INTO address_table (listElementId, line1, city, type) VALUES ('c1', '1 Main St', "
+        "'Springfield', "
+        "'Billing');");
     const auto smith = byId("c1");
     ASSERT_TRUE(smith);
     EXPECT_TRUE(smith->hasDetails());
@@ -227,7 +236,9 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, TheListPutsLetterNamesFirstWhateve
                   logged.rfind("Encountered a customer without a name!"));
     }
     // A key that names no column does not reach the statement.
-    EXPECT_EQ(provider()->getAllCustomersWithProperties({}, {{"name; DROP TABLE customer_table", true}})->size(), 6u);
+    EXPECT_EQ(
+        provider()->getAllCustomersWithProperties({}, {{"name; DROP TABLE customer_table", true}})->size(),
+        6u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customer_table"), 9);
 }
 
@@ -240,8 +251,9 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, APathNamesAJobOnlyOnceItsParentLin
         std::optional<std::string> path;
         std::optional<std::string> id;
     } cases[] = {
-        {"Smith:Kitchen", "j1"}, {"jones:Kitchen", "j2"}, {"Smith", "c1"}, {"Kitchen", std::nullopt},
-        {"Brown:Kitchen", std::nullopt}, {"", std::nullopt}, {std::nullopt, std::nullopt},
+        {"Smith:Kitchen", "j1"},      {"jones:Kitchen", "j2"},         {"Smith", "c1"},
+        {"Kitchen", std::nullopt},    {"Brown:Kitchen", std::nullopt}, {"", std::nullopt},
+        {std::nullopt, std::nullopt},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.path.value_or("(none)"));
@@ -297,17 +309,21 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, OpenInvoicesAreCountedByTodaysDay)
         const char* balance;
         const char* status;
     } invoices[] = {
-        {"c1", today - day, "10.10", "Open"}, {"c1", today - 40 * day, "5.05", "Open"},
-        {"c1", today, "3", "Open"},           {"c2", today + day, "7", "Open"},
-        {"c2", today - day, "100", "Pending"}, {"c3", today - day, "0", "Paid"},
+        {"c1", today - day, "10.10", "Open"},
+        {"c1", today - 40 * day, "5.05", "Open"},
+        {"c1", today, "3", "Open"},
+        {"c2", today + day, "7", "Open"},
+        {"c2", today - day, "100", "Pending"},
+        {"c3", today - day, "0", "Paid"},
     };
     int n = 0;
     for (const auto& invoice : invoices) {
         ASSERT_TRUE(manager->executeSQLUpdate(
             "INSERT INTO invoice_table (internalId, externalId, customerId, dueDate, balance, status) "
             "VALUES (?, ?, ?, ?, ?, ?)",
-            {base::Value(base::format("i%d", ++n)), base::Value(base::format("i%d", n)), base::Value(invoice.customer),
-             base::Value(invoice.due), base::Value(invoice.balance), base::Value(invoice.status)}));
+            {base::Value(base::format("i%d", ++n)), base::Value(base::format("i%d", n)),
+             base::Value(invoice.customer), base::Value(invoice.due), base::Value(invoice.balance),
+             base::Value(invoice.status)}));
     }
     const auto v2 = provider();
     const auto overdue = v2->getAllCustomersWithOverdueInvoices(byName(true));
@@ -319,11 +335,12 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, OpenInvoicesAreCountedByTodaysDay)
 
 TEST_F(ZKPFinancialDataProviderCustomersTest, AddressesGoToTheCachedCustomersTheyBelongTo) {
     customers({{"c1", "Smith"}, {"c2", "Jones"}});
-    exec("INSERT INTO address_table (pk, listElementId, line1, type, geoCode) VALUES "
-         "(1, 'c1', '1 Main St', 'Billing', NULL), (2, '', 'Custom St', 'Billing', NULL), "
-         "(3, 'c1', '2 Side St', 'Shipping', NULL), (4, 'c9', 'Elsewhere', 'Billing', NULL);"
-         "INSERT INTO phonenumber_table (listElementId, number, type) VALUES ('c2', '555-0101', 'Mobile'), "
-         "('c9', '555-0199', 'Mobile');");
+    exec(
+        "INSERT INTO address_table (pk, listElementId, line1, type, geoCode) VALUES "
+        "(1, 'c1', '1 Main St', 'Billing', NULL), (2, '', 'Custom St', 'Billing', NULL), "
+        "(3, 'c1', '2 Side St', 'Shipping', NULL), (4, 'c9', 'Elsewhere', 'Billing', NULL);"
+        "INSERT INTO phonenumber_table (listElementId, number, type) VALUES ('c2', '555-0101', 'Mobile'), "
+        "('c9', '555-0199', 'Mobile');");
     const auto v2 = provider();
     const auto list = v2->getAllCustomersAndAddressesSortedBy(byName(true));
     ASSERT_EQ(namesOf(list), (Strings{"Jones", "Smith"}));
@@ -349,7 +366,9 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, AddressesGoToTheCachedCustomersThe
 }
 
 TEST_F(ZKPFinancialDataProviderCustomersTest, CountsFlagsAndLookupsByIds) {
-    customers({{"c1", "Smith"}, {"c2", "Gone", nullptr, "0", 1, 1, 1}, {"c3", "Idle", nullptr, "0", 1, 0},
+    customers({{"c1", "Smith"},
+               {"c2", "Gone", nullptr, "0", 1, 1, 1},
+               {"c3", "Idle", nullptr, "0", 1, 0},
                {"j1", "Kitchen", "c1"}});
     const auto v2 = provider();
     EXPECT_EQ(v2->getNumberOfCustomers(), 2);
@@ -372,10 +391,11 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, ConcurrentReadersGetWholeCustomers
     for (int i = 0; i < 40; ++i) ids.push_back(base::format("c%d", i));
     for (const auto& id : ids) rows.push_back({id.c_str(), id.c_str()});
     customers(rows);
-    exec("UPDATE customer_table SET termsId='t1';"
-         "INSERT INTO terms_table (internalId, externalId, name, active) VALUES ('t1', 't1', 'Net 30', 1);"
-         "INSERT INTO phonenumber_table (listElementId, number, type) SELECT internalId, '555', 'Mobile' FROM "
-         "customer_table;");
+    exec(
+        "UPDATE customer_table SET termsId='t1';"
+        "INSERT INTO terms_table (internalId, externalId, name, active) VALUES ('t1', 't1', 'Net 30', 1);"
+        "INSERT INTO phonenumber_table (listElementId, number, type) SELECT internalId, '555', 'Mobile' FROM "
+        "customer_table;");
     const auto v2 = provider();
     std::atomic<int> partial{0};
     auto readAll = [&] {

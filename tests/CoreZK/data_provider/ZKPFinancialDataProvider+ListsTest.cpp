@@ -59,7 +59,8 @@ protected:
     }
     Strings groupRows() {
         Strings rows;
-        auto rs = manager->executeSQLQuery("SELECT groupItemId || ':' || itemId FROM item_groups_table ORDER BY rowid");
+        auto rs = manager->executeSQLQuery(
+            "SELECT groupItemId || ':' || itemId FROM item_groups_table ORDER BY rowid");
         while (rs && rs->next()) rows.push_back(rs->stringForColumnIndex(0).value_or(""));
         return rows;
     }
@@ -80,30 +81,34 @@ TEST_F(ZKPFinancialDataProviderListsTest, ListsWithoutRowsAreNullButItemsAnEmpty
         EXPECT_TRUE(items->empty());
     }
     // An inactive or deleted row does not make a list.
-    exec("INSERT INTO terms_table (internalId, externalId, name, active) VALUES ('t1', 't1', 'Old', 0);"
-         "INSERT INTO terms_table (internalId, externalId, name, active, deleted) VALUES ('t2', 't2', 'Gone', 1, 1);");
+    exec(
+        "INSERT INTO terms_table (internalId, externalId, name, active) VALUES ('t1', 't1', 'Old', 0);"
+        "INSERT INTO terms_table (internalId, externalId, name, active, deleted) VALUES ('t2', 't2', 'Gone', "
+        "1, 1);");
     EXPECT_FALSE(v2->getAllTerms());
 }
 
 TEST_F(ZKPFinancialDataProviderListsTest, LookupsFindEitherIdWhateverTheFlagsAndHoldTheExternalId) {
-    exec("INSERT INTO terms_table (internalId, externalId, name, dueDays, discountPercent, active, deleted) "
-         "VALUES ('i1', 'e1', 'Net 30', 30, '1.5', 0, 1);"
-         "INSERT INTO payment_method_table (internalId, externalId, name, paymentType, active, deleted) "
-         "VALUES ('i1', 'e1', 'Visa', 'CreditCard', 0, 1);"
-         "INSERT INTO salestaxcode_table (internalId, externalId, name, isTaxable, active, deleted) "
-         "VALUES ('i1', 'e1', 'TAX', 1, 0, 1);"
-         "INSERT INTO salestax_table (internalId, externalId, name, taxRate, active, deleted) "
-         "VALUES ('i1', 'e1', 'State', '8.25', 0, 1);"
-         "INSERT INTO template_table (internalId, externalId, name, type, active, deleted) "
-         "VALUES ('i1', 'e1', 'Plain', 'invoice', 0, 1);");
+    exec(
+        "INSERT INTO terms_table (internalId, externalId, name, dueDays, discountPercent, active, deleted) "
+        "VALUES ('i1', 'e1', 'Net 30', 30, '1.5', 0, 1);"
+        "INSERT INTO payment_method_table (internalId, externalId, name, paymentType, active, deleted) "
+        "VALUES ('i1', 'e1', 'Visa', 'CreditCard', 0, 1);"
+        "INSERT INTO salestaxcode_table (internalId, externalId, name, isTaxable, active, deleted) "
+        "VALUES ('i1', 'e1', 'TAX', 1, 0, 1);"
+        "INSERT INTO salestax_table (internalId, externalId, name, taxRate, active, deleted) "
+        "VALUES ('i1', 'e1', 'State', '8.25', 0, 1);"
+        "INSERT INTO template_table (internalId, externalId, name, type, active, deleted) "
+        "VALUES ('i1', 'e1', 'Plain', 'invoice', 0, 1);");
     const auto v2 = provider();
-    const std::pair<const char*, std::function<std::shared_ptr<ZKPEntityBase>(const std::string&)>> lookups[] = {
-        {"terms", [&](const std::string& id) { return v2->getTerms(id); }},
-        {"payment method", [&](const std::string& id) { return v2->getPaymentMethod(id); }},
-        {"tax code", [&](const std::string& id) { return v2->getSalesTaxCode(id); }},
-        {"sales tax", [&](const std::string& id) { return v2->getSalesTax(id); }},
-        {"template", [&](const std::string& id) { return v2->getTemplate(id); }},
-    };
+    const std::pair<const char*, std::function<std::shared_ptr<ZKPEntityBase>(const std::string&)>>
+        lookups[] = {
+            {"terms", [&](const std::string& id) { return v2->getTerms(id); }},
+            {"payment method", [&](const std::string& id) { return v2->getPaymentMethod(id); }},
+            {"tax code", [&](const std::string& id) { return v2->getSalesTaxCode(id); }},
+            {"sales tax", [&](const std::string& id) { return v2->getSalesTax(id); }},
+            {"template", [&](const std::string& id) { return v2->getTemplate(id); }},
+        };
     for (const auto& [name, lookup] : lookups) {
         SCOPED_TRACE(name);
         for (const std::string id : {"i1", "e1"}) {
@@ -123,12 +128,13 @@ TEST_F(ZKPFinancialDataProviderListsTest, LookupsFindEitherIdWhateverTheFlagsAnd
 }
 
 TEST_F(ZKPFinancialDataProviderListsTest, ActiveListsComeInTheirOrderAndNullIntegersReadZero) {
-    exec("INSERT INTO terms_table (internalId, externalId, name, dueDays, active) VALUES "
-         "('t1', 't1', 'Net 30', 30, 1), ('t2', 't2', 'Due on receipt', NULL, 1), ('t3', 't3', 'Old', 10, 0);"
-         "INSERT INTO payment_method_table (internalId, externalId, name, paymentType, active) VALUES "
-         "('p1', 'p1', 'Visa', 'CreditCard', 1), ('p2', 'p2', 'Cash', 'Cash', 1);"
-         "INSERT INTO customer_msg_table (internalId, externalId, name, active) VALUES "
-         "('m1', 'm1', 'Thanks', 1), ('m2', 'm2', 'Hello', 1);");
+    exec(
+        "INSERT INTO terms_table (internalId, externalId, name, dueDays, active) VALUES "
+        "('t1', 't1', 'Net 30', 30, 1), ('t2', 't2', 'Due on receipt', NULL, 1), ('t3', 't3', 'Old', 10, 0);"
+        "INSERT INTO payment_method_table (internalId, externalId, name, paymentType, active) VALUES "
+        "('p1', 'p1', 'Visa', 'CreditCard', 1), ('p2', 'p2', 'Cash', 'Cash', 1);"
+        "INSERT INTO customer_msg_table (internalId, externalId, name, active) VALUES "
+        "('m1', 'm1', 'Thanks', 1), ('m2', 'm2', 'Hello', 1);");
     const auto v2 = provider();
     const auto terms = v2->getAllTerms();
     ASSERT_TRUE(terms);
@@ -140,20 +146,23 @@ TEST_F(ZKPFinancialDataProviderListsTest, ActiveListsComeInTheirOrderAndNullInte
 }
 
 TEST_F(ZKPFinancialDataProviderListsTest, ItemsComeByTypeAndNameThenTheDiscounts) {
-    exec("INSERT INTO item_table (internalId, externalId, name, type, unitPrice, taxable, active, deleted) VALUES "
-         "('i1', 'i1', 'Design', 'Service', '75.00', 1, 1, NULL), ('i2', 'i2', 'Chair', 'Product', '40', 0, 1, 0), "
-         "('i3', 'i3', 'Assembly', 'Service', '1', 0, 0, NULL), ('i4', 'i4', 'Gone', 'Service', '1', 0, 1, 1);"
-         "INSERT INTO discountitem_table (internalId, externalId, name, discountPercent, discountAmount, isTaxable, "
-         "active) VALUES ('d1', 'd1', 'Ten off', '10', NULL, 1, 1), ('d2', 'd2', 'Old off', '5', NULL, 0, 0);");
+    exec(
+        "INSERT INTO item_table (internalId, externalId, name, type, unitPrice, taxable, active, deleted) "
+        "VALUES "
+        "('i1', 'i1', 'Design', 'Service', '75.00', 1, 1, NULL), ('i2', 'i2', 'Chair', 'Product', '40', 0, "
+        "1, 0), "
+        "('i3', 'i3', 'Assembly', 'Service', '1', 0, 0, NULL), ('i4', 'i4', 'Gone', 'Service', '1', 0, 1, 1);"
+        "INSERT INTO discountitem_table (internalId, externalId, name, discountPercent, discountAmount, "
+        "isTaxable, "
+        "active) VALUES ('d1', 'd1', 'Ten off', '10', NULL, 1, 1), ('d2', 'd2', 'Old off', '5', NULL, 0, "
+        "0);");
     const auto v2 = provider();
     const struct {
         Strings types;
         Strings names;
     } cases[] = {
-        {{}, {"Chair", "Design"}},
-        {{"Service"}, {"Design"}},
-        {{"Discount"}, {"Ten off"}},
-        {{"Service", "Discount"}, {"Design", "Ten off"}},
+        {{}, {"Chair", "Design"}},    {{"Service"}, {"Design"}},
+        {{"Discount"}, {"Ten off"}},  {{"Service", "Discount"}, {"Design", "Ten off"}},
         {{"Service' OR '1'='1"}, {}},
     };
     for (const auto& k : cases) {
@@ -164,7 +173,8 @@ TEST_F(ZKPFinancialDataProviderListsTest, ItemsComeByTypeAndNameThenTheDiscounts
     ASSERT_EQ(withDiscount.size(), 1u);
     EXPECT_EQ(withDiscount[0]->className(), "ZKPDiscount");
     EXPECT_EQ(withDiscount[0]->type(), "Discount");
-    EXPECT_EQ(withDiscount[0]->ratePercent(), base::Decimal::fromInt64(-10));  // a discount's rate is negative
+    EXPECT_EQ(withDiscount[0]->ratePercent(),
+              base::Decimal::fromInt64(-10));  // a discount's rate is negative
     EXPECT_EQ(v2->getItemsWithTypes({"Service"})->front()->unitPrice(), base::Decimal::fromString("75.00"));
     EXPECT_EQ(v2->getNumberOfItemsInCategory(std::string("Service")), 1);
     EXPECT_EQ(v2->getNumberOfItemsInCategory(std::string("Discount")), 1);
@@ -172,13 +182,16 @@ TEST_F(ZKPFinancialDataProviderListsTest, ItemsComeByTypeAndNameThenTheDiscounts
 }
 
 TEST_F(ZKPFinancialDataProviderListsTest, AGroupHoldsItsLiveItemsAndDiscountsAndWithoutMembersIsNull) {
-    exec("INSERT INTO item_table (internalId, externalId, name, type, unitPrice, active, deleted) VALUES "
-         "('i1', 'i1', 'Design', 'Service', '75', 1, NULL), ('i2', 'i2', 'Gone', 'Service', '1', 1, 1), "
-         "('i3', 'i3', 'Kit', 'Group', '1', 1, NULL);"
-         "INSERT INTO discountitem_table (internalId, externalId, name, discountPercent, discountAmount, isTaxable, "
-         "active) VALUES ('d1', 'd1', 'Five off', NULL, '5', 1, 1);"
-         "INSERT INTO item_groups_table (itemId, groupItemId, quantity) VALUES "
-         "('i1', 'g1', '2'), ('i2', 'g1', '1'), ('i3', 'g1', '1'), ('d1', 'g1', '1'), ('nowhere', 'g1', '1');");
+    exec(
+        "INSERT INTO item_table (internalId, externalId, name, type, unitPrice, active, deleted) VALUES "
+        "('i1', 'i1', 'Design', 'Service', '75', 1, NULL), ('i2', 'i2', 'Gone', 'Service', '1', 1, 1), "
+        "('i3', 'i3', 'Kit', 'Group', '1', 1, NULL);"
+        "INSERT INTO discountitem_table (internalId, externalId, name, discountPercent, discountAmount, "
+        "isTaxable, "
+        "active) VALUES ('d1', 'd1', 'Five off', NULL, '5', 1, 1);"
+        "INSERT INTO item_groups_table (itemId, groupItemId, quantity) VALUES "
+        "('i1', 'g1', '2'), ('i2', 'g1', '1'), ('i3', 'g1', '1'), ('d1', 'g1', '1'), ('nowhere', 'g1', "
+        "'1');");
     const auto v2 = provider();
     const auto group = std::dynamic_pointer_cast<ZKPGroupItem>(v2->getItemGroup(std::string("g1")));
     ASSERT_TRUE(group);
@@ -215,11 +228,13 @@ TEST_F(ZKPFinancialDataProviderListsTest, GroupMembersAreReplacedWholeOrNotAtAll
     EXPECT_EQ(count("SELECT COUNT(*) FROM item_groups_table WHERE quantity=2"), 3);
 
     // A row that cannot be written: the answer is false and the previous members stay.
-    exec("CREATE TRIGGER refuse BEFORE INSERT ON item_groups_table WHEN NEW.itemId='bad' "
-         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON item_groups_table WHEN NEW.itemId='bad' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     zktest::LogCapture log;
     EXPECT_FALSE(v2->updateGroupItems({group("g3", {"x", "bad"}), group("g4", {"y"})}));
-    EXPECT_NE(log.text().find("Unable to update item_groups_table with: bad"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("Unable to update item_groups_table with: bad"), std::string::npos)
+        << log.text();
     EXPECT_EQ(groupRows(), (Strings{"g1:a", "g1:b", "g2:c"}));
     EXPECT_FALSE(manager->inTransaction());
 
@@ -235,12 +250,14 @@ TEST_F(ZKPFinancialDataProviderListsTest, TheDefaultTaxCodeIsTheFirstByNameWithT
     const auto v2 = provider();
     EXPECT_FALSE(v2->getDefaultTaxCode(true));
     EXPECT_FALSE(v2->getDefaultTaxCode(false));
-    exec("INSERT INTO salestaxcode_table (internalId, externalId, name, isTaxable, active) VALUES "
-         "('c1', 'c1', 'B Taxable', 1, 1), ('c2', 'c2', 'A Taxable', 1, 1), ('c3', 'c3', 'Z Exempt', 0, 1), "
-         "('c4', 'c4', 'N Exempt', 0, 1), ('c5', 'c5', 'C Exempt', 0, 0);");
+    exec(
+        "INSERT INTO salestaxcode_table (internalId, externalId, name, isTaxable, active) VALUES "
+        "('c1', 'c1', 'B Taxable', 1, 1), ('c2', 'c2', 'A Taxable', 1, 1), ('c3', 'c3', 'Z Exempt', 0, 1), "
+        "('c4', 'c4', 'N Exempt', 0, 1), ('c5', 'c5', 'C Exempt', 0, 0);");
     EXPECT_EQ(v2->getDefaultTaxCode(true)->name(), "A Taxable");
     EXPECT_EQ(v2->getDefaultTaxCode(false)->name(), "N Exempt");
-    EXPECT_EQ(namesOf(*v2->getAllSalesTaxCodes()), (Strings{"A Taxable", "B Taxable", "N Exempt", "Z Exempt"}));
+    EXPECT_EQ(namesOf(*v2->getAllSalesTaxCodes()),
+              (Strings{"A Taxable", "B Taxable", "N Exempt", "Z Exempt"}));
 }
 
 TEST_F(ZKPFinancialDataProviderListsTest, PreferencesGiveTheDefaultSalesTaxAndTheTaxSwitches) {
@@ -249,9 +266,12 @@ TEST_F(ZKPFinancialDataProviderListsTest, PreferencesGiveTheDefaultSalesTaxAndTh
     EXPECT_FALSE(v2->getDefaultSalesTax());
     EXPECT_FALSE(v2->isSalesTaxEnabled());
     EXPECT_FALSE(v2->isSalesTaxSetUp());
-    exec("INSERT INTO salestax_table (internalId, externalId, name, taxRate, active) VALUES ('s1', 's1', 'State', '6', 1);"
-         "INSERT INTO companypreferences_table (pk, daysBillsAreDue, defaultSalesTaxId, discountEnabled, "
-         "estimateEnabled, defaultCustomerMessage, eTransactionAttachPDF) VALUES (1, 14, 'missing', 1, 0, 'Thanks', 1);");
+    exec(
+        "INSERT INTO salestax_table (internalId, externalId, name, taxRate, active) VALUES ('s1', 's1', "
+        "'State', '6', 1);"
+        "INSERT INTO companypreferences_table (pk, daysBillsAreDue, defaultSalesTaxId, discountEnabled, "
+        "estimateEnabled, defaultCustomerMessage, eTransactionAttachPDF) VALUES (1, 14, 'missing', 1, 0, "
+        "'Thanks', 1);");
     auto preferences = v2->getCompanyPreferences();
     ASSERT_TRUE(preferences);
     EXPECT_EQ(preferences->daysBillsAreDue(), 14);
@@ -272,9 +292,10 @@ TEST_F(ZKPFinancialDataProviderListsTest, PreferencesGiveTheDefaultSalesTaxAndTh
 TEST_F(ZKPFinancialDataProviderListsTest, TwoCompaniesKeepTheirLastUsedTemplatesSideBySide) {
     accountingtest::TestPlatformConfiguration configuration(base::Dictionary{{"useDummyTemplate", false}});
     ZKPAppConfig::sharedInstance()->setDefaultCDMVersion(std::string("V2"));
-    exec("INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
-         "('ta', 'ta', 'A invoice', 'invoice', 1), ('tb', 'tb', 'B invoice', 'invoice', 1), "
-         "('tbe', 'tbe', 'B estimate', 'estimate', 1);");
+    exec(
+        "INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
+        "('ta', 'ta', 'A invoice', 'invoice', 1), ('tb', 'tb', 'B invoice', 'invoice', 1), "
+        "('tbe', 'tbe', 'B estimate', 'estimate', 1);");
     const auto v2 = provider();
     auto context = ZKPAppContext::sharedInstance();
     EXPECT_FALSE(v2->getLastUsedTemplateForTransactionType("invoice"));  // no file yet
@@ -296,9 +317,8 @@ TEST_F(ZKPFinancialDataProviderListsTest, TwoCompaniesKeepTheirLastUsedTemplates
         const char* type;
         std::optional<std::string> name;
     } cases[] = {
-        {"123", "invoice", "A invoice"}, {"123", "estimate", std::nullopt},
-        {"456", "invoice", "B invoice"}, {"456", "estimate", "B estimate"},
-        {"789", "invoice", std::nullopt},
+        {"123", "invoice", "A invoice"},   {"123", "estimate", std::nullopt}, {"456", "invoice", "B invoice"},
+        {"456", "estimate", "B estimate"}, {"789", "invoice", std::nullopt},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.realm) + "/" + k.type);
@@ -322,16 +342,19 @@ TEST_F(ZKPFinancialDataProviderListsTest, TheDummyTemplateIsTheFirstOfTheTypeOrA
                   std::string::npos)
             << log.text();
     }
-    exec("INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
-         "('t2', 't2', 'Zed', 'invoice', 1), ('t1', 't1', 'Alpha', 'invoice', 1), ('t3', 't3', 'Est', 'estimate', 1);");
+    exec(
+        "INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
+        "('t2', 't2', 'Zed', 'invoice', 1), ('t1', 't1', 'Alpha', 'invoice', 1), ('t3', 't3', 'Est', "
+        "'estimate', 1);");
     EXPECT_EQ(v2->getLastUsedTemplateForTransactionType("invoice")->name(), "Alpha");
 }
 
 TEST_F(ZKPFinancialDataProviderListsTest, TemplatesByNameAndByTransaction) {
-    exec("INSERT INTO template_table (internalId, externalId, name, type, active, deleted) VALUES "
-         "('t1', 't1', 'Shared', 'invoice', 0, 1), ('t2', 't2', 'Shared', 'estimate', 1, NULL);"
-         "INSERT INTO invoice_table (internalId, externalId, templateId) VALUES ('inv1', 'inv1', 't2');"
-         "INSERT INTO estimate_table (internalId, externalId, templateId) VALUES ('est1', 'est1', 't1');");
+    exec(
+        "INSERT INTO template_table (internalId, externalId, name, type, active, deleted) VALUES "
+        "('t1', 't1', 'Shared', 'invoice', 0, 1), ('t2', 't2', 'Shared', 'estimate', 1, NULL);"
+        "INSERT INTO invoice_table (internalId, externalId, templateId) VALUES ('inv1', 'inv1', 't2');"
+        "INSERT INTO estimate_table (internalId, externalId, templateId) VALUES ('est1', 'est1', 't1');");
     const auto v2 = provider();
     EXPECT_EQ(v2->getTemplateByName(std::string("Shared"))->internalId(), "t1");
     EXPECT_FALSE(v2->getTemplateByName(std::string("Other")));
@@ -355,8 +378,10 @@ TEST_F(ZKPFinancialDataProviderListsTest, TemplatesByNameAndByTransaction) {
 }
 
 TEST_F(ZKPFinancialDataProviderListsTest, ASalesTransactionsDefaultTemplateIsFoundByItsName) {
-    exec("INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
-         "('t1', 't1', 'Tavrik Product Invoice', 'invoice', 1), ('t2', 't2', 'Custom Estimate', 'estimate', 1);");
+    exec(
+        "INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
+        "('t1', 't1', 'Tavrik Product Invoice', 'invoice', 1), ('t2', 't2', 'Custom Estimate', 'estimate', "
+        "1);");
     const struct {
         const char* what;
         std::shared_ptr<ZKPSalesTransaction> transaction;

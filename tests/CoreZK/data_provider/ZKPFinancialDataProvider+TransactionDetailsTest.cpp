@@ -31,12 +31,18 @@ protected:
         V2SalesTest::SetUp();
         customer("C1", "Acme");
         invoice("I1", "C1");
-        insert("item_table", {{"internalId", t("IT1")}, {"externalId", t("IT1")}, {"name", t("Widget")},
-                              {"type", t("Service")}, {"taxable", n(1)}});
-        insert("salestaxcode_table", {{"internalId", t("TAX")}, {"externalId", t("TAX")}, {"name", t("Tax")},
-                                      {"isTaxable", n(1)}});
-        insert("discountitem_table", {{"internalId", t("D1")}, {"externalId", t("D1")}, {"name", t("Ten off")},
-                                      {"discountPercent", d("99")}, {"discountAmount", d("99")}});
+        insert("item_table", {{"internalId", t("IT1")},
+                              {"externalId", t("IT1")},
+                              {"name", t("Widget")},
+                              {"type", t("Service")},
+                              {"taxable", n(1)}});
+        insert("salestaxcode_table",
+               {{"internalId", t("TAX")}, {"externalId", t("TAX")}, {"name", t("Tax")}, {"isTaxable", n(1)}});
+        insert("discountitem_table", {{"internalId", t("D1")},
+                                      {"externalId", t("D1")},
+                                      {"name", t("Ten off")},
+                                      {"discountPercent", d("99")},
+                                      {"discountAmount", d("99")}});
     }
     void line(const char* id, const Row& more) {
         insert("invoice_lineitem_table", merged({{"internalId", t(id)}, {"invoiceId", t("I1")}}, more));
@@ -49,9 +55,15 @@ protected:
 };
 
 TEST_F(TransactionDetailsTest, ALineWhoseItemIsNotCachedKeepsNoItemAndGives500000) {
-    line("L1", {{"itemId", t("IT1")}, {"quantity", d("2")}, {"unitPrice", d("3")}, {"amount", d("6")},
+    line("L1", {{"itemId", t("IT1")},
+                {"quantity", d("2")},
+                {"unitPrice", d("3")},
+                {"amount", d("6")},
                 {"salesTaxCodeId", t("TAX")}});
-    line("L2", {{"itemId", t("Missing")}, {"quantity", d("1")}, {"unitPrice", d("4")}, {"amount", d("4")},
+    line("L2", {{"itemId", t("Missing")},
+                {"quantity", d("1")},
+                {"unitPrice", d("4")},
+                {"amount", d("4")},
                 {"salesTaxCodeId", t("TAX")}});
     const auto read = provider()->getInvoiceDetailError(std::string("I1"));
     ASSERT_TRUE(read.value);
@@ -71,13 +83,16 @@ TEST_F(TransactionDetailsTest, ALineWhoseItemIsNotCachedKeepsNoItemAndGives50000
 
 TEST_F(TransactionDetailsTest, CommentLinesAreClearedUnlessAGroupMemberCarriesAnAmount) {
     line("Comment", {{"descriptionText", t("Thanks")}, {"quantity", d("1")}, {"amount", d("5")}});
-    line("MemberWithAmount", {{"isGroupMember", n(1)}, {"quantity", d("2")}, {"unitPrice", d("3")}, {"amount", d("6")}});
+    line("MemberWithAmount",
+         {{"isGroupMember", n(1)}, {"quantity", d("2")}, {"unitPrice", d("3")}, {"amount", d("6")}});
     line("MemberWithoutAmount", {{"isGroupMember", n(1)}, {"quantity", d("2")}});
     line("Shipping", {{"itemId", t("ZKW!SHIPPING_LINE_ID")}, {"amount", d("8")}});
-    const auto lines = provider()->getSalesTransactionLineItems(std::string("I1"), "invoice_lineitem_table", "invoiceId");
+    const auto lines =
+        provider()->getSalesTransactionLineItems(std::string("I1"), "invoice_lineitem_table", "invoiceId");
     EXPECT_FALSE(lines.error);
     ASSERT_TRUE(lines.value);
-    ASSERT_EQ(ids(*lines.value), (std::vector<std::string>{"Comment", "MemberWithAmount", "MemberWithoutAmount", "Shipping"}));
+    ASSERT_EQ(ids(*lines.value),
+              (std::vector<std::string>{"Comment", "MemberWithAmount", "MemberWithoutAmount", "Shipping"}));
     const struct {
         std::optional<std::string> quantity, amount;
     } expected[] = {{std::nullopt, std::nullopt}, {"2", "6"}, {std::nullopt, std::nullopt}};
@@ -95,13 +110,16 @@ TEST_F(TransactionDetailsTest, CommentLinesAreClearedUnlessAGroupMemberCarriesAn
     EXPECT_FALSE(shipping->item()->name());
     EXPECT_EQ(text(shipping->rawUnitPrice()), "8");
     // Only the line tables with their owner columns are read.
-    EXPECT_FALSE(provider()->getSalesTransactionLineItems(std::string("I1"), "invoice_table", "internalId").value);
+    EXPECT_FALSE(
+        provider()->getSalesTransactionLineItems(std::string("I1"), "invoice_table", "internalId").value);
 }
 
 TEST_F(TransactionDetailsTest, ADiscountObjectCarriesTheLinesPriceAndPercent) {
-    line("L1", {{"discountId", t("D1")}, {"unitPrice", d("-10")}, {"ratePercent", d("-5")}, {"amount", d("-10")}});
+    line("L1",
+         {{"discountId", t("D1")}, {"unitPrice", d("-10")}, {"ratePercent", d("-5")}, {"amount", d("-10")}});
     line("L2", {{"discountId", t("GoneDiscount")}, {"salesTaxCodeId", t("GoneCode")}});
-    const auto lines = provider()->getSalesTransactionLineItems(std::string("I1"), "invoice_lineitem_table", "invoiceId");
+    const auto lines =
+        provider()->getSalesTransactionLineItems(std::string("I1"), "invoice_lineitem_table", "invoiceId");
     ASSERT_TRUE(lines.value);
     const auto discount = std::dynamic_pointer_cast<ZKPDiscount>((*lines.value)[0]->discount());
     ASSERT_TRUE(discount);
@@ -118,9 +136,11 @@ TEST_F(TransactionDetailsTest, ADiscountObjectCarriesTheLinesPriceAndPercent) {
 TEST_F(TransactionDetailsTest, PaymentLinesComeByTheirInvoicesDueDay) {
     invoice("Due10", "C1", {{"dueDate", day(10)}});
     invoice("Due3", "C1", {{"dueDate", day(3)}});
-    insert("receive_payment_table", {{"internalId", t("P1")}, {"customerId", t("C1")}, {"totalAmount", d("9")}});
+    insert("receive_payment_table",
+           {{"internalId", t("P1")}, {"customerId", t("C1")}, {"totalAmount", d("9")}});
     for (const char* paid : {"Due10", "Nowhere", "Due3"})
-        insert("receive_payment_lineitem_table", {{"txnId", t(paid)}, {"paymentId", t("P1")}, {"amount", d("3")}});
+        insert("receive_payment_lineitem_table",
+               {{"txnId", t(paid)}, {"paymentId", t("P1")}, {"amount", d("3")}});
     const auto lines = provider()->getPaymentLineItems(std::string("P1"));
     ASSERT_TRUE(lines.value);
     std::vector<std::string> order;
@@ -134,7 +154,8 @@ TEST_F(TransactionDetailsTest, PaymentLinesComeByTheirInvoicesDueDay) {
 }
 
 TEST_F(TransactionDetailsTest, TheDetailReadsDispatchByTypeAndByExactClass) {
-    insert("receive_payment_table", {{"internalId", t("P1")}, {"customerId", t("C1")}, {"totalAmount", d("9")}});
+    insert("receive_payment_table",
+           {{"internalId", t("P1")}, {"customerId", t("C1")}, {"totalAmount", d("9")}});
     insert("estimate_table", {{"internalId", t("E1")}, {"customerId", t("C1")}, {"active", n(0)}});
     const auto payment = provider()->getTransactionDetailError(std::string("P1"), "payment");
     EXPECT_TRUE(std::dynamic_pointer_cast<ZKPReceivePayment>(payment.value));
@@ -159,7 +180,8 @@ TEST_F(TransactionDetailsTest, TheDetailReadsDispatchByTypeAndByExactClass) {
     ASSERT_TRUE(missing.error);
     EXPECT_EQ(missing.error->code(), 500000);
     try {
-        (void)provider()->getSalesTransactionDetailError(std::string("I1"), "bill");  // the throw is the result
+        (void)provider()->getSalesTransactionDetailError(std::string("I1"),
+                                                         "bill");  // the throw is the result
         ADD_FAILURE() << "no throw";
     } catch (const base::InternalInconsistency& e) {
         EXPECT_STREQ(e.what(), "Unknown entity type passed to getSalesTransactionDetail.");

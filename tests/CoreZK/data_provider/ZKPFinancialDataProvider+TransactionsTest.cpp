@@ -61,8 +61,12 @@ TEST_F(TransactionSummariesTest, OnlySortKeysNamingAColumnOrAnAliasReachTheOrder
 
 TEST_F(TransactionSummariesTest, APendingInvoiceIsInNoListAndItsReadGives500000) {
     customer("C1", "Acme");
-    insert("invoice_table", {{"internalId", t("P1")}, {"externalId", t("X1")}, {"customerId", t("C1")},
-                             {"balance", d("5")}, {"dueDate", day(-3)}, {"status", t("Pending")}});
+    insert("invoice_table", {{"internalId", t("P1")},
+                             {"externalId", t("X1")},
+                             {"customerId", t("C1")},
+                             {"balance", d("5")},
+                             {"dueDate", day(-3)},
+                             {"status", t("Pending")}});
     invoice("I1", "C1", {{"status", base::Value()}});  // no status: not pending
     EXPECT_EQ(ids(provider()->getAllOpenInvoices(std::nullopt)), (std::vector<std::string>{"I1"}));
     EXPECT_EQ(ids(provider()->getAllOverdueInvoices(std::nullopt)), std::vector<std::string>{});
@@ -82,10 +86,14 @@ TEST_F(TransactionSummariesTest, APendingInvoiceIsInNoListAndItsReadGives500000)
 
 TEST_F(TransactionSummariesTest, ReceiptsWithoutCustomerAreValidAndAGoneCustomerGives500000) {
     customer("C1", "Acme");
-    insert("sales_receipt_table", {{"internalId", t("R1")}, {"externalId", t("R1")}, {"totalAmount", d("4")}});
-    insert("sales_receipt_table", {{"internalId", t("R2")}, {"externalId", t("R2")}, {"customerId", t("Gone")}});
-    insert("sales_receipt_table", {{"internalId", t("R3")}, {"externalId", t("R3")}, {"customerId", t("C1")}});
-    EXPECT_EQ(ids(provider()->getAllSalesReceipts(std::vector<ZKPSortDescriptor>{{"sales_receipt_table.internalId", true}})),
+    insert("sales_receipt_table",
+           {{"internalId", t("R1")}, {"externalId", t("R1")}, {"totalAmount", d("4")}});
+    insert("sales_receipt_table",
+           {{"internalId", t("R2")}, {"externalId", t("R2")}, {"customerId", t("Gone")}});
+    insert("sales_receipt_table",
+           {{"internalId", t("R3")}, {"externalId", t("R3")}, {"customerId", t("C1")}});
+    EXPECT_EQ(ids(provider()->getAllSalesReceipts(
+                  std::vector<ZKPSortDescriptor>{{"sales_receipt_table.internalId", true}})),
               (std::vector<std::string>{"R1", "R2", "R3"}));
     struct Case {
         const char* id;
@@ -106,10 +114,16 @@ TEST_F(TransactionSummariesTest, ReceiptsWithoutCustomerAreValidAndAGoneCustomer
 
 TEST_F(TransactionSummariesTest, VoidedPaymentsAreLeftOutOfTheCompanyListOnly) {
     customer("C1", "Acme");
-    insert("receive_payment_table", {{"internalId", t("P1")}, {"customerId", t("C1")}, {"totalAmount", d("0")}});
-    insert("receive_payment_table", {{"internalId", t("P2")}, {"customerId", t("C1")}, {"totalAmount", d("7")},
-                                     {"note", t("own note")}, {"depositToAccountId", t("A1")}});
-    insert("receive_payment_table", {{"internalId", t("P3")}, {"customerId", t("C1")}, {"totalAmount", d("0")},
+    insert("receive_payment_table",
+           {{"internalId", t("P1")}, {"customerId", t("C1")}, {"totalAmount", d("0")}});
+    insert("receive_payment_table", {{"internalId", t("P2")},
+                                     {"customerId", t("C1")},
+                                     {"totalAmount", d("7")},
+                                     {"note", t("own note")},
+                                     {"depositToAccountId", t("A1")}});
+    insert("receive_payment_table", {{"internalId", t("P3")},
+                                     {"customerId", t("C1")},
+                                     {"totalAmount", d("0")},
                                      {"creditMemoAmount", t("3")}});
     const std::vector<ZKPSortDescriptor> byId{{"paymentId", true}};
     const auto company = provider()->getAllReceivePayments(byId);
@@ -132,16 +146,24 @@ TEST_F(TransactionSummariesTest, TheNewestEstimatesOfALimitAreOrderedByTheSort) 
         const char* total;
     } rows[] = {{"E1", 1, "50"}, {"E2", 2, "20"}, {"E3", 3, "10"}, {"E4", 0, "90"}};
     for (const auto& r : rows)
-        insert("estimate_table", {{"internalId", t(r.id)}, {"customerId", t("C1")}, {"txnDate", day(-r.daysAgo)},
-                                  {"totalAmount", d(r.total)}, {"active", n(1)}});
-    insert("estimate_table", {{"internalId", t("E5")}, {"customerId", t("C1")}, {"txnDate", day(0)},
-                              {"totalAmount", d("1")}, {"active", n(0)}});
+        insert("estimate_table", {{"internalId", t(r.id)},
+                                  {"customerId", t("C1")},
+                                  {"txnDate", day(-r.daysAgo)},
+                                  {"totalAmount", d(r.total)},
+                                  {"active", n(1)}});
+    insert("estimate_table", {{"internalId", t("E5")},
+                              {"customerId", t("C1")},
+                              {"txnDate", day(0)},
+                              {"totalAmount", d("1")},
+                              {"active", n(0)}});
     const std::vector<ZKPSortDescriptor> byTotal{{"totalAmount", true}};
     EXPECT_EQ(ids(provider()->getRecentActiveEstimates(byTotal, 2)), (std::vector<std::string>{"E1", "E4"}));
     EXPECT_EQ(ids(provider()->getRecentActiveEstimatesForCustomer(std::string("C1"), byTotal, 3)),
               (std::vector<std::string>{"E2", "E1", "E4"}));
     // The temporary table is gone after the read.
-    EXPECT_EQ(manager->intForSQLQuery("SELECT COUNT(*) FROM sqlite_temp_master WHERE name='temp_estimate_table'"), 0);
+    EXPECT_EQ(
+        manager->intForSQLQuery("SELECT COUNT(*) FROM sqlite_temp_master WHERE name='temp_estimate_table'"),
+        0);
 }
 
 TEST_F(TransactionSummariesTest, PastDaysZeroGivesTheEstimatesDatedTodayInEveryZone) {
@@ -150,11 +172,16 @@ TEST_F(TransactionSummariesTest, PastDaysZeroGivesTheEstimatesDatedTodayInEveryZ
         SCOPED_TRACE(zone);
         useZone(zone);
         ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM estimate_table"));
-        insert("estimate_table", {{"internalId", t("Today")}, {"customerId", t("C1")}, {"txnDate", day(0)}, {"active", n(1)}});
-        insert("estimate_table", {{"internalId", t("Yesterday")}, {"customerId", t("C1")}, {"txnDate", day(-1)}, {"active", n(1)}});
-        EXPECT_EQ(ids(provider()->getActiveEstimatesInPastDays(std::nullopt, 0)), (std::vector<std::string>{"Today"}));
-        EXPECT_EQ(ids(provider()->getActiveEstimatesInPastDaysForCustomer(std::string("C1"), 1,
-                                                                           std::vector<ZKPSortDescriptor>{{"txnDate", true}})),
+        insert("estimate_table",
+               {{"internalId", t("Today")}, {"customerId", t("C1")}, {"txnDate", day(0)}, {"active", n(1)}});
+        insert("estimate_table", {{"internalId", t("Yesterday")},
+                                  {"customerId", t("C1")},
+                                  {"txnDate", day(-1)},
+                                  {"active", n(1)}});
+        EXPECT_EQ(ids(provider()->getActiveEstimatesInPastDays(std::nullopt, 0)),
+                  (std::vector<std::string>{"Today"}));
+        EXPECT_EQ(ids(provider()->getActiveEstimatesInPastDaysForCustomer(
+                      std::string("C1"), 1, std::vector<ZKPSortDescriptor>{{"txnDate", true}})),
                   (std::vector<std::string>{"Yesterday", "Today"}));
     }
 }
@@ -171,13 +198,15 @@ TEST_F(TransactionSummariesTest, DaysDueCountFromTodaysDayValue) {
         useZone(zone);
         ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM invoice_table"));
         for (const auto& r : rows)
-            invoice(r.id, "C1", {{"dueDate", std::string_view(r.id) == "NoDueDate" ? base::Value() : day(r.offset)}});
+            invoice(r.id, "C1",
+                    {{"dueDate", std::string_view(r.id) == "NoDueDate" ? base::Value() : day(r.offset)}});
         for (const auto& r : rows) {
             const auto read = provider()->getInvoiceSummaryError(std::string(r.id));
             ASSERT_TRUE(read.value) << r.id;
             EXPECT_EQ(read.value->numDaysDue(), r.days) << r.id;
         }
-        EXPECT_EQ(ids(provider()->getAllOverdueInvoices(std::nullopt)), (std::vector<std::string>{"Yesterday"}));
+        EXPECT_EQ(ids(provider()->getAllOverdueInvoices(std::nullopt)),
+                  (std::vector<std::string>{"Yesterday"}));
     }
 }
 

@@ -1,5 +1,3 @@
-#include "data_provider/ZKPOpenInvoicesList.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 
 #include "base/Clock.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "data_provider/ZKPOpenInvoicesList.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPInvoice.h"
@@ -22,7 +21,9 @@ public:
         asked.push_back(sort.value_or(std::vector<ZKPSortDescriptor>{}));
         return answer;
     }
-    OptionalList<ZKPInvoice> getAllOverdueInvoices(const Sort& sort) const override { return getAllOpenInvoices(sort); }
+    OptionalList<ZKPInvoice> getAllOverdueInvoices(const Sort& sort) const override {
+        return getAllOpenInvoices(sort);
+    }
     mutable std::vector<std::vector<ZKPSortDescriptor>> asked;
     std::vector<std::shared_ptr<ZKPInvoice>> answer;
 };
@@ -77,8 +78,9 @@ TEST_F(OpenInvoicesListTest, AnEmptyListAnswersZerosAndNoPartition) {
     EXPECT_EQ(list.averageDaysDue(), 0.0);
     EXPECT_EQ(list.numUniqueCustomers(), 0);
     EXPECT_FALSE(list.partitionByDueDate({30, 60, 90}));
-    EXPECT_EQ(keys(list.querySortDescriptors()),
-              (std::vector<std::string>{"dueDate asc", "balance desc", "customerName asc", "invoiceNumber asc"}));
+    EXPECT_EQ(
+        keys(list.querySortDescriptors()),
+        (std::vector<std::string>{"dueDate asc", "balance desc", "customerName asc", "invoiceNumber asc"}));
 }
 
 TEST_F(OpenInvoicesListTest, TotalsAreExactAndCustomersCountOnce) {
@@ -113,16 +115,18 @@ TEST_F(OpenInvoicesListTest, BucketsTakeTheAbsoluteDaysUpToEachInclusiveBound) {
 
 TEST_F(OpenInvoicesListTest, SortsReorderInMemoryAndSetTheNextQueryOrder) {
     ZKPOpenInvoicesList list;
-    list.setInvoices({invoice("A", "5", 3, customer("C2", "beta")), invoice("B", "9", 1, customer("C1", "Alpha")),
+    list.setInvoices({invoice("A", "5", 3, customer("C2", "beta")),
+                      invoice("B", "9", 1, customer("C1", "Alpha")),
                       invoice("C", "5", 3, customer("C3", "Alpha"))});
     list.sortByBalance();
     EXPECT_EQ(numbers(list), (std::vector<std::string>{"B", "C", "A"}));  // ties by due date, then name
     EXPECT_TRUE(list.queryForOpenInvoices());
     ASSERT_EQ(provider->asked.size(), 1u);
-    EXPECT_EQ(keys(provider->asked[0]),
-              (std::vector<std::string>{"balance desc", "dueDate asc", "customerName asc", "invoiceNumber asc"}));
+    EXPECT_EQ(keys(provider->asked[0]), (std::vector<std::string>{"balance desc", "dueDate asc",
+                                                                  "customerName asc", "invoiceNumber asc"}));
 
-    list.setInvoices({invoice("A", "5", 3, customer("C2", "beta")), invoice("B", "9", 1, customer("C1", "Alpha")),
+    list.setInvoices({invoice("A", "5", 3, customer("C2", "beta")),
+                      invoice("B", "9", 1, customer("C1", "Alpha")),
                       invoice("C", "5", 3, customer("C3", "Alpha"))});
     list.sortByName();  // case-sensitive: "Alpha" before "beta"
     EXPECT_EQ(numbers(list), (std::vector<std::string>{"C", "B", "A"}));

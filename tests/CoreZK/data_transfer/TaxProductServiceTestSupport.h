@@ -60,7 +60,7 @@ protected:
         configuration.reset();
         configuration = std::make_unique<accountingtest::TestPlatformConfiguration>(
             profile == TransactionModelHarness::Profile::US ? TransactionModelHarness::usKeys()
-                                                             : TransactionModelHarness::globalKeys());
+                                                            : TransactionModelHarness::globalKeys());
         ZKPAppConfig::sharedInstance()->configurationPath()->setCountry(
             std::string(profile == TransactionModelHarness::Profile::US ? "US" : "GB"));
         ZKPAppConfig::sharedInstance()->setServerUrl(service.url("/"));
@@ -91,14 +91,15 @@ protected:
     void cacheRates(std::initializer_list<const char*> ids) {
         auto rates = ZKPSalesTaxDA::accessor();
         for (const char* id : ids)
-            ASSERT_TRUE(rates->updateOneEntity(json(std::string(R"({"Id":")") + id + R"(","Name":"rate )" + id +
-                                                    R"(","RateValue":5,"Active":true,"AgencyRef":{"value":"ag-)" + id +
-                                                    R"("}})")));
+            ASSERT_TRUE(rates->updateOneEntity(
+                json(std::string(R"({"Id":")") + id + R"(","Name":"rate )" + id +
+                     R"(","RateValue":5,"Active":true,"AgencyRef":{"value":"ag-)" + id + R"("}})")));
     }
     // A code "10" whose sales usages are the rates A, B, C in that order and whose purchase usage is A.
     void cacheCode() {
         cacheRates({"A", "B", "C"});
-        ASSERT_TRUE(ZKPSalesTaxCodeDataAccessor::accessor()->updateOneEntity(json(R"({"Id":"10","Name":"Group",
+        ASSERT_TRUE(
+            ZKPSalesTaxCodeDataAccessor::accessor()->updateOneEntity(json(R"({"Id":"10","Name":"Group",
             "Active":true,"Taxable":true,"TaxGroup":true,"SyncToken":"1",
             "SalesTaxRateList":{"TaxRateDetail":[{"TaxRateRef":{"value":"A"},"TaxOrder":0,"TaxOnTaxOrder":0},
               {"TaxRateRef":{"value":"B"},"TaxOrder":1,"TaxOnTaxOrder":0},

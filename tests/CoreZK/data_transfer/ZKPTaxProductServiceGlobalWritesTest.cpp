@@ -257,8 +257,8 @@ TEST_F(GlobalTaxCodeWritesTest, GroupSaveOrdersTheCombinedUsagesFirst) {
     tax->setResult("globaltax/taxcode", R"({"result":"success","savedTaxCode":{"taxCodeId":"9"}})");
     auto code = ZKPSalesTaxCode::emptyTaxCode();
     code->setName(std::string("Group"));
-    code->setCombinedTaxUsages(ZKPSalesTaxCode::UsageList{usage(rate("A", "5"), 0), usage(rate("B", "7"), 1),
-                                                          usage(nullptr, 0)});
+    code->setCombinedTaxUsages(
+        ZKPSalesTaxCode::UsageList{usage(rate("A", "5"), 0), usage(rate("B", "7"), 1), usage(nullptr, 0)});
     ZKPTaxProductService::saveNewTaxCodeGroup(code, collect());
     waitForResults();
     ASSERT_FALSE(results.at(0).error);
@@ -297,7 +297,8 @@ TEST_F(GlobalTaxCodeWritesTest, SavedTaxCodeReplies) {
     const ZKPTaxProductService client;
     for (const Case& c : cases) {
         LogCapture log;
-        const base::Value reply(base::Dictionary{{"success", base::Value(1)}, {"message", base::Value(c.result)}});
+        const base::Value reply(
+            base::Dictionary{{"success", base::Value(1)}, {"message", base::Value(c.result)}});
         const auto id = client.processSavedTaxCodeResponse(reply);
         EXPECT_EQ(id, c.id) << c.result;
         EXPECT_EQ(log.text().find("Tax Product Service Error: Unable to save tax code:") != std::string::npos,
@@ -320,7 +321,8 @@ TEST_F(GlobalTaxCodeWritesTest, ASaveAnsweredWithoutSuccessIsAnError) {
 TEST_F(GlobalTaxCodeWritesTest, EditStatusRuleAndBody) {
     cacheCode();
     const auto accessor = ZKPSalesTaxCodeDataAccessor::accessor();
-    const auto cached = std::dynamic_pointer_cast<ZKPSalesTaxCode>(*accessor->getDetailById(std::string("10")));
+    const auto cached =
+        std::dynamic_pointer_cast<ZKPSalesTaxCode>(*accessor->getDetailById(std::string("10")));
     ASSERT_TRUE(cached);
     auto code = ZKPSalesTaxCode::emptyTaxCode();
     code->setInternalId(std::string("10"));
@@ -349,11 +351,13 @@ TEST_F(GlobalTaxCodeWritesTest, EditStatusRuleAndBody) {
         } else {
             ASSERT_TRUE(results[0].error);
             EXPECT_EQ(results[0].error->code(), 8);
-            EXPECT_NE(log.text().find("Tax Product Service Error: Unable to edit global tax code:"), std::string::npos);
+            EXPECT_NE(log.text().find("Tax Product Service Error: Unable to edit global tax code:"),
+                      std::string::npos);
         }
     }
     // The memory cache no longer holds the code: the next read builds it anew.
-    const auto reread = std::dynamic_pointer_cast<ZKPSalesTaxCode>(*accessor->getDetailById(std::string("10")));
+    const auto reread =
+        std::dynamic_pointer_cast<ZKPSalesTaxCode>(*accessor->getDetailById(std::string("10")));
     EXPECT_NE(reread, cached);
 
     const auto request = service.lastRequest(tax->pathOf("globaltax/taxcoderatehistory"));

@@ -1,5 +1,3 @@
-#include "data_transfer/ZKPTaxProductService.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +17,7 @@
 #include "config/ZKPPlatformConfigurationPath.h"
 #include "data_provider/data_accessor/ZKPSalesTaxCodeDataAccessor.h"
 #include "data_provider/data_accessor/ZKPSalesTaxDA.h"
+#include "data_transfer/ZKPTaxProductService.h"
 #include "dto/zkw/tps/ZKPTPSTaxSettings.h"
 #include "model/accounting/ZKPSalesTax.h"
 #include "model/accounting/ZKPSalesTaxCode.h"

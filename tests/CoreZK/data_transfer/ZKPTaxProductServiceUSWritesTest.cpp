@@ -48,8 +48,8 @@ std::shared_ptr<ZKPSalesTaxCode> cityCode() {
     return code;
 }
 
-std::shared_ptr<ZKPSalesTaxUsage> combinedUsage(const OptionalString& rateId, const char* name, const char* value,
-                                                std::shared_ptr<ZKPTaxAgency> of) {
+std::shared_ptr<ZKPSalesTaxUsage> combinedUsage(const OptionalString& rateId, const char* name,
+                                                const char* value, std::shared_ptr<ZKPTaxAgency> of) {
     auto rate = std::make_shared<ZKPSalesTax>();
     rate->setInternalId(rateId);
     rate->setName(std::string(name));
@@ -167,7 +167,8 @@ TEST_F(USTaxCodeWritesTest, CreationErrors) {
     cacheCode();
     {
         LogCapture log;
-        tax->setResult("tax/taxcode", R"({"result":"error","m":"Another tax rate is already using this name"})");
+        tax->setResult("tax/taxcode",
+                       R"({"result":"error","m":"Another tax rate is already using this name"})");
         ZKPTaxProductService::createUSCombinedTaxCode(combinedCode(), collect());
         waitForResults();
         ASSERT_TRUE(results.at(0).error);
@@ -194,7 +195,8 @@ TEST_F(USTaxCodeWritesTest, AmountsGoOutInTheUSFormatWhateverTheCompanyPrefers) 
     installed->preferences = preferences;
     const base::Value single = parsed(ZKPTaxProductService::preparePayloadForUSSingleTaxCode(*cityCode()));
     EXPECT_EQ(textAt(at(single, "salesTaxRates")->asArray()->at(0), "taxRateValue"), "8.25");
-    const base::Value combined = parsed(ZKPTaxProductService::preparePayloadForUSCombinedTaxCode(*combinedCode()));
+    const base::Value combined =
+        parsed(ZKPTaxProductService::preparePayloadForUSCombinedTaxCode(*combinedCode()));
     EXPECT_EQ(textAt(at(combined, "salesTaxRates")->asArray()->at(0), "taxRateValue"), "6.25");
     EXPECT_EQ(ZKPTaxProductService::outboundTPSNumberString(base::Decimal::fromString("8.25")), "8,25");
 }
@@ -225,7 +227,8 @@ TEST_F(USTaxCodeWritesTest, AnEditThatCannotBeWrittenAsTextIsRefusedWithoutARequ
     auto separated = cityCode();
     separated->setName(std::string("City##Value-String-Separator##0"));
     auto pseudo = cityCode();
-    pseudo->setSalesTaxUsages(ZKPSalesTaxCode::UsageList{ZKPSalesTaxUsage::salesTaxUsageWithTaxRate(std::nullopt, 600)});
+    pseudo->setSalesTaxUsages(
+        ZKPSalesTaxCode::UsageList{ZKPSalesTaxUsage::salesTaxUsageWithTaxRate(std::nullopt, 600)});
     pseudo->setInternalId(std::string(ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_CODE_ID));
     for (const auto& code : {separated, pseudo}) {
         results.clear();
@@ -260,7 +263,8 @@ TEST_F(USTaxCodeWritesTest, DeactivationSendsTheIdInQueryAndBody) {
     ZKPTaxProductService::deactivateUSTaxCode(odd, collect());
     waitForResults();
     ASSERT_TRUE(results.at(0).error);
-    EXPECT_NE(log.text().find("Tax Product Service Error: Unable to deactivate US tax code:"), std::string::npos);
+    EXPECT_NE(log.text().find("Tax Product Service Error: Unable to deactivate US tax code:"),
+              std::string::npos);
     const auto oddSent = request("tax/deactivatetaxcode");
     ASSERT_TRUE(oddSent);
     EXPECT_EQ(oddSent->body, "taxCodeId=7%26active%3Dfalse");

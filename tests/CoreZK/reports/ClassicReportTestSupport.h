@@ -63,14 +63,17 @@ protected:
     };
     void customer(const Customer& c, std::optional<bool> tables = std::nullopt) {
         if (tables.value_or(v3())) {
-            run("INSERT INTO customer_table_v3 (id, name, parentId, active, lastUpdateTime, deleted) VALUES (?, ?, ?, ?, ?, ?)",
+            run("INSERT INTO customer_table_v3 (id, name, parentId, active, lastUpdateTime, deleted) VALUES "
+                "(?, ?, ?, ?, ?, ?)",
                 {text(c.id), text(c.name), text(c.parent), base::Value(std::int64_t{c.active}),
                  base::Value(c.lastUpdateTime), base::Value(std::int64_t{c.deleted})});
         } else {
-            run("INSERT INTO customer_table (internalId, externalId, name, parentCustomerId, active, lastUpdateTime, "
+            run("INSERT INTO customer_table (internalId, externalId, name, parentCustomerId, active, "
+                "lastUpdateTime, "
                 "deleted) VALUES (?, ?, ?, ?, ?, ?, ?)",
                 {text(c.internalId ? c.internalId : c.id), text(c.id), text(c.name), text(c.parent),
-                 base::Value(std::int64_t{c.active}), base::Value(c.lastUpdateTime), base::Value(std::int64_t{c.deleted})});
+                 base::Value(std::int64_t{c.active}), base::Value(c.lastUpdateTime),
+                 base::Value(std::int64_t{c.deleted})});
         }
     }
 
@@ -87,48 +90,56 @@ protected:
     };
     void invoice(const Invoice& i, std::optional<bool> tables = std::nullopt) {
         const bool v3Tables = tables.value_or(v3());
-        run(base::format("INSERT INTO %@ (%@, invoiceNumber, customerId, txnDate, dueDate, totalAmount, balance, "
-                         "deleted, status, lastUpdateTime, createTime) VALUES (%@?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         v3Tables ? "invoice_table_v3" : "invoice_table", v3Tables ? "id" : "internalId, externalId",
-                         v3Tables ? "" : "?, "),
-            v3Tables ? std::vector<base::Value>{text(i.id), base::Value(std::string("N") + i.id), text(i.customerId),
-                                                when(i.txnDate), when(i.dueDate), text(i.total), text(i.balance),
-                                                i.deleted ? base::Value(std::int64_t{*i.deleted}) : base::Value(),
-                                                text(i.status), base::Value(i.lastUpdateTime), base::Value(kNow - 1e6)}
-                     : std::vector<base::Value>{text(i.id), text(i.id), base::Value(std::string("N") + i.id),
-                                                text(i.customerId), when(i.txnDate), when(i.dueDate), text(i.total),
-                                                text(i.balance),
-                                                i.deleted ? base::Value(std::int64_t{*i.deleted}) : base::Value(),
-                                                text(i.status), base::Value(i.lastUpdateTime), base::Value(kNow - 1e6)});
+        run(base::format(
+                "INSERT INTO %@ (%@, invoiceNumber, customerId, txnDate, dueDate, totalAmount, balance, "
+                "deleted, status, lastUpdateTime, createTime) VALUES (%@?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                v3Tables ? "invoice_table_v3" : "invoice_table", v3Tables ? "id" : "internalId, externalId",
+                v3Tables ? "" : "?, "),
+            v3Tables
+                ? std::vector<base::Value>{text(i.id), base::Value(std::string("N") + i.id),
+                                           text(i.customerId), when(i.txnDate), when(i.dueDate),
+                                           text(i.total), text(i.balance),
+                                           i.deleted ? base::Value(std::int64_t{*i.deleted}) : base::Value(),
+                                           text(i.status), base::Value(i.lastUpdateTime),
+                                           base::Value(kNow - 1e6)}
+                : std::vector<base::Value>{
+                      text(i.id), text(i.id), base::Value(std::string("N") + i.id), text(i.customerId),
+                      when(i.txnDate), when(i.dueDate), text(i.total), text(i.balance),
+                      i.deleted ? base::Value(std::int64_t{*i.deleted}) : base::Value(), text(i.status),
+                      base::Value(i.lastUpdateTime), base::Value(kNow - 1e6)});
     }
 
     void receipt(const char* id, const char* customerId, const char* total, std::optional<base::Date> txnDate,
                  int deleted = 0, double lastUpdateTime = kNow - 86400 * 40) {
         if (v3()) {
-            run("INSERT INTO salesreceipt_table_v3 (id, customerId, totalAmount, txnDate, deleted, lastUpdateTime) "
+            run("INSERT INTO salesreceipt_table_v3 (id, customerId, totalAmount, txnDate, deleted, "
+                "lastUpdateTime) "
                 "VALUES (?, ?, ?, ?, ?, ?)",
                 {text(id), text(customerId), text(total), when(txnDate), base::Value(std::int64_t{deleted}),
                  base::Value(lastUpdateTime)});
         } else {
-            run("INSERT INTO sales_receipt_table (internalId, externalId, customerId, totalAmount, txnDate, deleted, "
+            run("INSERT INTO sales_receipt_table (internalId, externalId, customerId, totalAmount, txnDate, "
+                "deleted, "
                 "lastUpdateTime) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {text(id), text(id), text(customerId), text(total), when(txnDate), base::Value(std::int64_t{deleted}),
-                 base::Value(lastUpdateTime)});
+                {text(id), text(id), text(customerId), text(total), when(txnDate),
+                 base::Value(std::int64_t{deleted}), base::Value(lastUpdateTime)});
         }
     }
 
-    void estimate(const char* id, const char* customerId, std::optional<base::Date> txnDate, const char* status,
-                  const char* total, int deleted = 0) {
+    void estimate(const char* id, const char* customerId, std::optional<base::Date> txnDate,
+                  const char* status, const char* total, int deleted = 0) {
         if (v3()) {
-            run("INSERT INTO estimate_table_v3 (id, estimateNumber, customerId, txnDate, status, totalAmount, deleted) "
+            run("INSERT INTO estimate_table_v3 (id, estimateNumber, customerId, txnDate, status, "
+                "totalAmount, deleted) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {text(id), base::Value(std::string("E") + id), text(customerId), when(txnDate), text(status), text(total),
-                 base::Value(std::int64_t{deleted})});
-        } else {
-            run("INSERT INTO estimate_table (internalId, externalId, estimateNumber, customerId, txnDate, status, "
-                "totalAmount, deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {text(id), text(id), base::Value(std::string("E") + id), text(customerId), when(txnDate), text(status),
+                {text(id), base::Value(std::string("E") + id), text(customerId), when(txnDate), text(status),
                  text(total), base::Value(std::int64_t{deleted})});
+        } else {
+            run("INSERT INTO estimate_table (internalId, externalId, estimateNumber, customerId, txnDate, "
+                "status, "
+                "totalAmount, deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                {text(id), text(id), base::Value(std::string("E") + id), text(customerId), when(txnDate),
+                 text(status), text(total), base::Value(std::int64_t{deleted})});
         }
     }
 

@@ -15,16 +15,16 @@
 #include "base/Locale.h"
 #include "base/Operation.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
-#include "model/accounting/ZKPAccount.h"
 #include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "data_provider/data_accessor/ZKPCompanyInfoDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/attachables/ZKPAttachable.h"
 #include "model/feed/ZKPFeedNode.h"
 #include "model/feed/ZKPNoteFeedNode.h"
 #include "model/feed/ZKPTxnFeedNode.h"
-#include "model/attachables/ZKPAttachable.h"
 #include "utilities/ZKPFormatterFactory.h"
 
 namespace feedreporttest {
@@ -83,7 +83,8 @@ protected:
     }
     void account(const std::string& id, const std::string& name) {
         ASSERT_TRUE(ZKPAccountDA::accessor()->updateOneEntity(accessortest::json(base::format(
-            R"({"Id":"%@","Name":"%@","Active":true,"SubAccount":false,"AccountType":"Expense"})", id, name))));
+            R"({"Id":"%@","Name":"%@","Active":true,"SubAccount":false,"AccountType":"Expense"})", id,
+            name))));
     }
     void companyInfo(const std::string& created, const std::string& updated) {
         std::string meta = base::format(R"("CreateTime":"%@")", created);
@@ -103,47 +104,56 @@ protected:
         double created = 0;
     };
     void invoice(const Invoice& i) {
-        exec("INSERT INTO invoice_table_v3 (id, createTime, lastUpdateTime, syncToken, invoiceNumber, customerId, "
-             "txnDate, dueDate, totalAmount, balance, deleted, deliveryTime, emailAddress) "
-             "VALUES (?, ?, ?, '0', ?, ?, ?, ?, '100', ?, ?, ?, ?)",
-             {base::Value(i.id), base::Value(i.created ? i.created : i.updated), base::Value(i.updated),
-              base::Value("INV-" + i.id), base::Value(i.customer), base::Value(day(-10)),
-              i.due ? base::Value(*i.due) : base::Value(), base::Value(i.balance),
-              base::Value(static_cast<std::int64_t>(i.deleted)),
-              i.delivered ? base::Value(*i.delivered) : base::Value(),
-              i.email.empty() ? base::Value() : base::Value(i.email)});
+        exec(
+            "INSERT INTO invoice_table_v3 (id, createTime, lastUpdateTime, syncToken, invoiceNumber, "
+            "customerId, "
+            "txnDate, dueDate, totalAmount, balance, deleted, deliveryTime, emailAddress) "
+            "VALUES (?, ?, ?, '0', ?, ?, ?, ?, '100', ?, ?, ?, ?)",
+            {base::Value(i.id), base::Value(i.created ? i.created : i.updated), base::Value(i.updated),
+             base::Value("INV-" + i.id), base::Value(i.customer), base::Value(day(-10)),
+             i.due ? base::Value(*i.due) : base::Value(), base::Value(i.balance),
+             base::Value(static_cast<std::int64_t>(i.deleted)),
+             i.delivered ? base::Value(*i.delivered) : base::Value(),
+             i.email.empty() ? base::Value() : base::Value(i.email)});
     }
     void estimate(const std::string& id, const std::string& customer, double updated, double expires) {
-        exec("INSERT INTO estimate_table_v3 (id, createTime, lastUpdateTime, syncToken, estimateNumber, customerId, "
-             "txnDate, totalAmount, status, expirationDate, deleted) VALUES (?, ?, ?, '0', ?, ?, ?, '50', 'Pending', ?, 0)",
-             {base::Value(id), base::Value(updated), base::Value(updated), base::Value("EST-" + id),
-              base::Value(customer), base::Value(day(-3)), base::Value(expires)});
+        exec(
+            "INSERT INTO estimate_table_v3 (id, createTime, lastUpdateTime, syncToken, estimateNumber, "
+            "customerId, "
+            "txnDate, totalAmount, status, expirationDate, deleted) VALUES (?, ?, ?, '0', ?, ?, ?, '50', "
+            "'Pending', ?, 0)",
+            {base::Value(id), base::Value(updated), base::Value(updated), base::Value("EST-" + id),
+             base::Value(customer), base::Value(day(-3)), base::Value(expires)});
     }
     // A purchase with its lines, each "account:customer".
-    void purchase(const std::string& id, const std::string& payeeType, const std::string& payee, double updated,
-                  const std::vector<std::pair<std::string, std::string>>& lines) {
-        exec("INSERT INTO purchase_table_v3 (id, createTime, lastUpdateTime, txnDate, syncToken, purchaseNumber, "
-             "accountRef, paymentType, entityType, entityRef, totalAmount, deleted) "
-             "VALUES (?, ?, ?, ?, '0', ?, '90', 'Cash', ?, ?, '25', 0)",
-             {base::Value(id), base::Value(updated), base::Value(updated), base::Value(day(-2)),
-              base::Value("P-" + id), base::Value(payeeType), base::Value(payee)});
+    void purchase(const std::string& id, const std::string& payeeType, const std::string& payee,
+                  double updated, const std::vector<std::pair<std::string, std::string>>& lines) {
+        exec(
+            "INSERT INTO purchase_table_v3 (id, createTime, lastUpdateTime, txnDate, syncToken, "
+            "purchaseNumber, "
+            "accountRef, paymentType, entityType, entityRef, totalAmount, deleted) "
+            "VALUES (?, ?, ?, ?, '0', ?, '90', 'Cash', ?, ?, '25', 0)",
+            {base::Value(id), base::Value(updated), base::Value(updated), base::Value(day(-2)),
+             base::Value("P-" + id), base::Value(payeeType), base::Value(payee)});
         std::int64_t number = 0;
         for (const auto& [accountId, customerId] : lines) {
-            exec("INSERT INTO purchase_lineitemtable_v3 (transactionId, lineNumber, lineItemType, accountId, "
-                 "customerId, amount) VALUES (?, ?, 'AccountBasedExpenseLineDetail', ?, ?, '5')",
-                 {base::Value(id), base::Value(++number), base::Value(accountId),
-                  customerId.empty() ? base::Value() : base::Value(customerId)});
+            exec(
+                "INSERT INTO purchase_lineitemtable_v3 (transactionId, lineNumber, lineItemType, accountId, "
+                "customerId, amount) VALUES (?, ?, 'AccountBasedExpenseLineDetail', ?, ?, '5')",
+                {base::Value(id), base::Value(++number), base::Value(accountId),
+                 customerId.empty() ? base::Value() : base::Value(customerId)});
         }
     }
     // An attachment updated at `seconds`, of `category` (none: no "Category"), linked to `links`
     // ("Customer:1", ...).
-    void note(const std::string& id, double seconds, const char* category, const std::vector<std::string>& links,
-              const std::string& extra = "") {
+    void note(const std::string& id, double seconds, const char* category,
+              const std::vector<std::string>& links, const std::string& extra = "") {
         std::string refs;
         for (const auto& link : links) {
             const auto colon = link.find(':');
-            refs += base::format(R"(%@{"EntityRef":{"type":"%@","value":"%@"}})", std::string(refs.empty() ? "" : ","),
-                                 link.substr(0, colon), link.substr(colon + 1));
+            refs += base::format(R"(%@{"EntityRef":{"type":"%@","value":"%@"}})",
+                                 std::string(refs.empty() ? "" : ","), link.substr(0, colon),
+                                 link.substr(colon + 1));
         }
         std::string text = base::format(
             R"({"Id":"%@","SyncToken":"1","Note":"note %@","MetaData":{"CreateTime":"%@","LastUpdatedTime":"%@"},"AttachableRef":[%@])",

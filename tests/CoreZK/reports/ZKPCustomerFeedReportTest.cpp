@@ -1,5 +1,3 @@
-#include "reports/ZKPCustomerFeedReport.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "model/feed/ZKPInvoicesFeed.h"
 #include "model/feed/ZKPNeedsAttentionFeed.h"
 #include "model/feed/ZKPNotesFeed.h"
+#include "reports/ZKPCustomerFeedReport.h"
 
 namespace {
 
@@ -48,15 +47,18 @@ TEST_F(CustomerFeedReportTest, ACustomerWithoutJobsAskedWithJobsIsOneIdAndAnEqua
     customer("2");
     customer("3", "2");
     EXPECT_EQ(ZKPCustomerFeedReport::customerIds(customerObject("1"), true), (std::vector<std::string>{"1"}));
-    EXPECT_EQ(ZKPCustomerFeedReport::customerIds(customerObject("2"), true), (std::vector<std::string>{"2", "3"}));
-    EXPECT_EQ(ZKPCustomerFeedReport::customerIds(customerObject("2"), false), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(ZKPCustomerFeedReport::customerIds(customerObject("2"), true),
+              (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(ZKPCustomerFeedReport::customerIds(customerObject("2"), false),
+              (std::vector<std::string>{"2"}));
 
     invoice({.id = "7", .customer = "1", .updated = kNow - 100});
     auto& statements = trace();
     report.generateForCustomer(customerObject("1"), true);
     EXPECT_EQ(feed(report), (std::vector<std::string>{"Invoice:7"}));
-    const auto union_ = std::find_if(statements.begin(), statements.end(),
-                                     [](const auto& s) { return s.find("FROM invoice_table_v3") != std::string::npos; });
+    const auto union_ = std::find_if(statements.begin(), statements.end(), [](const auto& s) {
+        return s.find("FROM invoice_table_v3") != std::string::npos;
+    });
     ASSERT_NE(union_, statements.end());
     EXPECT_NE(union_->find("customerId = ?"), std::string::npos) << *union_;
     EXPECT_EQ(union_->find(" IN (?"), std::string::npos) << *union_;
@@ -65,7 +67,8 @@ TEST_F(CustomerFeedReportTest, ACustomerWithoutJobsAskedWithJobsIsOneIdAndAnEqua
     const auto many = ZKPCustomerFeedReport::transactionQuery(std::vector<std::string>{"2", "3"});
     EXPECT_EQ(many.args.size(), 12u);
     std::size_t conditions = 0;
-    for (auto at = many.sql.find("IN (?, ?)"); at != std::string::npos; at = many.sql.find("IN (?, ?)", at + 1))
+    for (auto at = many.sql.find("IN (?, ?)"); at != std::string::npos;
+         at = many.sql.find("IN (?, ?)", at + 1))
         ++conditions;
     EXPECT_EQ(conditions, 6u);
 }
@@ -127,8 +130,8 @@ TEST_F(CustomerFeedReportTest, AnInvoiceDueYesterdaySortsByItsDueDateWhenThatIsL
     invoice({.id = "recent", .customer = "1", .updated = day(-2) + 3600});
     invoice({.id = "future", .customer = "1", .updated = longAgo + 2, .due = day(3), .balance = "40"});
     report.generateForCustomer(customerObject("1"));
-    EXPECT_EQ(feed(report), (std::vector<std::string>{"Invoice:late", "Invoice:recent", "Invoice:paid",
-                                                      "Invoice:future"}));
+    EXPECT_EQ(feed(report),
+              (std::vector<std::string>{"Invoice:late", "Invoice:recent", "Invoice:paid", "Invoice:future"}));
     EXPECT_EQ(txn(report, "Invoice:late")->dateModified()->timeIntervalSince1970(), day(-1));
     EXPECT_TRUE(txn(report, "Invoice:late")->isOverdue());
     EXPECT_EQ(report.invoicesFeedForCustomer()->overdueInvoices()->size(), 1u);
@@ -172,7 +175,8 @@ TEST_F(CustomerFeedReportTest, CompanyMilestonesOneWhenNeverChangedElseTwo) {
         report.generateForCustomer(nullptr);
         std::vector<int> statuses;
         for (const auto& node : *report.overallFeedForCustomer()) {
-            if (auto company = std::dynamic_pointer_cast<ZKPCompanyFeedNode>(node)) statuses.push_back(company->status());
+            if (auto company = std::dynamic_pointer_cast<ZKPCompanyFeedNode>(node))
+                statuses.push_back(company->status());
         }
         EXPECT_EQ(statuses, c.statuses) << c.updated;
     }
@@ -263,7 +267,8 @@ TEST_F(CustomerFeedReportTest, TheFacadeKeepsTheReportsResults) {
     EXPECT_EQ(labels(*facade.feed()), (std::vector<std::string>{"Invoice:b", "Invoice:a"}));
 
     const auto kept = facade.feed();
-    facade.loadFeedForCustomer(customerObject("2"), true, true, true, true, std::make_shared<CancellingOperation>(1));
+    facade.loadFeedForCustomer(customerObject("2"), true, true, true, true,
+                               std::make_shared<CancellingOperation>(1));
     EXPECT_EQ(facade.feed(), kept);
 }
 

@@ -34,7 +34,8 @@ TEST_P(ZKPInvoicesByDateReportTest, InvoicesFromTheFirstDayToBeforeTheEndDaySort
 
         ZKPInvoicesByDateReport report(false);
         report.generateReportBetweenDates(day(-10), end);
-        EXPECT_EQ(idsOf(report.listOfAllInvoices()), (Strings{"open", "second", "atEnd", "noDue", "paid", "credit"}))
+        EXPECT_EQ(idsOf(report.listOfAllInvoices()),
+                  (Strings{"open", "second", "atEnd", "noDue", "paid", "credit"}))
             << zone;
         EXPECT_EQ(idsOf(report.listOfOpenInvoices()), (Strings{"open", "second"})) << zone;
         EXPECT_EQ(idsOf(report.listOfOverdueInvoices()), (Strings{"atEnd", "noDue"})) << zone;

@@ -1,5 +1,3 @@
-#include "reports/ZKPNotesFeedReport.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +11,7 @@
 #include "model/accounting/ZKPVendor.h"
 #include "model/feed/ZKPExpenseNoteFeedNode.h"
 #include "reports/ZKPExpenseFeedReport.h"
+#include "reports/ZKPNotesFeedReport.h"
 #include "reports/ZKPReportDelegate.h"
 #include "reports/ZKPUnassignedNotesFeedReport.h"
 
@@ -69,7 +68,8 @@ TEST_F(NotesFeedReportTest, ANoteOfTheCustomerAndTheEditedTransactionStandsUnder
 
     EXPECT_EQ(ids(ZKPNotesFeedReport::notesForCustomer(customerObject("1"))),
               (std::vector<std::string>{"Note:both", "Note:own"}));
-    EXPECT_EQ(ids(ZKPNotesFeedReport::notesForTransaction(invoice7())), (std::vector<std::string>{"Note:both"}));
+    EXPECT_EQ(ids(ZKPNotesFeedReport::notesForTransaction(invoice7())),
+              (std::vector<std::string>{"Note:both"}));
 }
 
 TEST_F(NotesFeedReportTest, ANoteOfNothingIsSharedByAllAndUnattachedAndSignaturesAreInNoFeed) {
@@ -86,7 +86,8 @@ TEST_F(NotesFeedReportTest, ANoteOfNothingIsSharedByAllAndUnattachedAndSignature
     EXPECT_EQ(ids(report.unattachedNotesFilteredBy("")), (std::vector<std::string>{"Note:free"}));
     EXPECT_EQ(report.allNotes()->simpleNotes()->front(), report.unattachedNotes()->simpleNotes()->front());
     EXPECT_EQ(ids(report.customerNotesFilteredBy("")), (std::vector<std::string>{"Note:linked"}));
-    EXPECT_EQ(ids(ZKPNotesFeedReport::notesForTransaction(invoice7())), (std::vector<std::string>{"Note:linked"}));
+    EXPECT_EQ(ids(ZKPNotesFeedReport::notesForTransaction(invoice7())),
+              (std::vector<std::string>{"Note:linked"}));
 
     ZKPUnassignedNotesFeedReport unassigned;
     unassigned.generate();

@@ -30,7 +30,7 @@ TEST_P(ZKPOpenCustomersReportTest, DueTodayIsOpenWithZeroDaysAndDueYesterdayOver
         invoice({"3", "later", day(-9), day(2), "5", "5"});
         invoice({"4", "yesterday", day(-9), day(-1), "5", "5"});
         invoice({"5", "old", day(-20), day(-12), "5", "5"});
-        invoice({"6", "old", day(-20), day(4), "5", "0"});  // paid: neither
+        invoice({"6", "old", day(-20), day(4), "5", "0"});     // paid: neither
         invoice({"7", "old", day(-20), day(5), "5", "5", 1});  // deleted
 
         ZKPOpenCustomersReport open(false);

@@ -30,7 +30,8 @@ TEST_P(ZKPOverdueInvoicesReportTest, TotalsTheMostOverdueInvoiceAndTheCustomersM
         invoice({"7", nullptr, day(-30), day(-3), "9", "3"});  // no customer: skipped
         ZKPOverdueInvoicesReport report(false);
         report.generate();
-        EXPECT_EQ(report.totalOverdueDict(), (ZKPOverdueInvoicesReport::Amounts{{"a", dec("6.75")}, {"b", dec("1")}}))
+        EXPECT_EQ(report.totalOverdueDict(),
+                  (ZKPOverdueInvoicesReport::Amounts{{"a", dec("6.75")}, {"b", dec("1")}}))
             << zone;
         EXPECT_EQ(report.mostOverdueAmountsDict(),
                   (ZKPOverdueInvoicesReport::Amounts{{"a", dec("2.25")}, {"b", dec("1")}}));
@@ -55,7 +56,8 @@ TEST_P(ZKPOverdueInvoicesReportTest, OverdueTotalsAreExactDecimals) {
     report.generate();
     auto a = std::make_shared<ZKPCustomer>();
     a->setExternalId(std::string("a"));
-    EXPECT_EQ(report.totalAmountOverdueForCustomer(a).value_or(base::Decimal()).toString(), "10000000000000.03");
+    EXPECT_EQ(report.totalAmountOverdueForCustomer(a).value_or(base::Decimal()).toString(),
+              "10000000000000.03");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ZKPOverdueInvoicesReportTest, ::testing::Bool(), reporttest::tables);

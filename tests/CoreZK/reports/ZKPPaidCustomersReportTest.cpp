@@ -24,7 +24,7 @@ TEST_P(ZKPPaidCustomersReportTest, CustomersWithPaidInvoicesMostRecentlyPaidFirs
     invoice({"1", "a", day(-9), day(1), "5", "0", 0, nullptr, t - 50}, true);
     invoice({"2", "a", day(-9), day(1), "5", "0", 0, nullptr, t - 500}, true);
     invoice({"3", "b", day(-9), day(1), "5", "0", 0, nullptr, t}, true);
-    invoice({"4", "a", day(-9), day(1), "5", "2", 0, nullptr, t + 10}, true);  // unpaid
+    invoice({"4", "a", day(-9), day(1), "5", "2", 0, nullptr, t + 10}, true);   // unpaid
     invoice({"5", "missing", day(-9), day(1), "5", "0", 0, nullptr, t}, true);  // no such customer
     ZKPPaidCustomersReport report(false);
     report.generate();

@@ -25,16 +25,21 @@ TEST_P(ZKPRecentCustomersAndTxnReportTest, ChangedAndActiveCustomersMergeNewestF
     customer({"old", "Old", nullptr, 1, kNow - 86400 * 40});
     customer({"gone", "Gone", nullptr, 1, kNow - 5, 1});
     invoice({"1", "both", day(-1), std::nullopt, "1", "0", 0, nullptr, kNow - 200});
-    invoice({"2", "act", day(-1), std::nullopt, "1", "0", 0, nullptr, kNow - 86400 * 35});  // before the cut-off
+    invoice(
+        {"2", "act", day(-1), std::nullopt, "1", "0", 0, nullptr, kNow - 86400 * 35});  // before the cut-off
     receipt("r", "act", "1", day(-1), 0, kNow - 50);
     invoice({"3", "old", day(-1), std::nullopt, "1", "0", 1, nullptr, kNow - 20});  // deleted
     Strings expected{"act", "r1", "both"};
     if (v3()) {
         customer({"p", "Purchaser"});
         customer({"att", "Attached"});
-        run("INSERT INTO purchase_table_v3 (id, lastUpdateTime, deleted) VALUES ('pu', ?, 0)", {base::Value(kNow - 30)});
-        run("INSERT INTO purchase_lineitemtable_v3 (transactionId, lineNumber, customerId) VALUES ('pu', 1, 'p')", {});
-        run("INSERT INTO attachable_table_v3 (id, lastUpdateTime) VALUES ('at', ?)", {base::Value(kNow - 300)});
+        run("INSERT INTO purchase_table_v3 (id, lastUpdateTime, deleted) VALUES ('pu', ?, 0)",
+            {base::Value(kNow - 30)});
+        run("INSERT INTO purchase_lineitemtable_v3 (transactionId, lineNumber, customerId) VALUES ('pu', 1, "
+            "'p')",
+            {});
+        run("INSERT INTO attachable_table_v3 (id, lastUpdateTime) VALUES ('at', ?)",
+            {base::Value(kNow - 300)});
         run("INSERT INTO attachable_association_table_v3 (attachableId, linkedEntityId, linkedEntityType) "
             "VALUES ('at', 'att', 'Customer'), ('at', 'old', 'Vendor')",
             {});

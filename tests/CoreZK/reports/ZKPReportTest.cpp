@@ -16,11 +16,11 @@
 #include "reports/ZKPPaidCustomersReport.h"
 #include "reports/ZKPProjectAmountOverdueReport.h"
 #include "reports/ZKPRecentCustomersAndTxnReport.h"
-#include "reports/ZKPUnpaidInvoicesCountReport.h"
 #include "reports/ZKPReport.h"
 #include "reports/ZKPSalesByCustomerSummaryReport.h"
 #include "reports/ZKPTransactionReport.h"
 #include "reports/ZKPTransactionSummaryReport.h"
+#include "reports/ZKPUnpaidInvoicesCountReport.h"
 
 namespace {
 
@@ -44,8 +44,11 @@ public:
 };
 
 void postReload(std::shared_ptr<ZKPUpdatedEntitiesList> list) {
-    if (list) base::NotificationCenter::defaultCenter().post(base::Notification(std::string(ZKPN_DATA_RELOAD_REQUIRED), list));
-    else base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED);
+    if (list)
+        base::NotificationCenter::defaultCenter().post(
+            base::Notification(std::string(ZKPN_DATA_RELOAD_REQUIRED), list));
+    else
+        base::NotificationCenter::defaultCenter().post(ZKPN_DATA_RELOAD_REQUIRED);
 }
 
 std::shared_ptr<ZKPUpdatedEntitiesList> listOf(std::initializer_list<const char*> types) {
@@ -131,7 +134,8 @@ TEST_P(ZKPReportReloadTest, EachReportRegeneratesForItsWatchedTypesOnly) {
     } cases[] = {
         {"sales", [&] { return sales->generated; }, " customer invoice sales_receipt "},
         {"overdue", [&] { return overdue->generated; }, " customer invoice "},
-        {"recent", [&] { return recent->generated; }, " customer invoice estimate payment Purchase sales_receipt "},
+        {"recent", [&] { return recent->generated; },
+         " customer invoice estimate payment Purchase sales_receipt "},
         {"unpaid", [&] { return unpaid->generated; }, " customer invoice "},
         {"project", [&] { return project->generated; }, " invoice "},
         {"open", [&] { return open->generated; }, "*"},
@@ -139,7 +143,8 @@ TEST_P(ZKPReportReloadTest, EachReportRegeneratesForItsWatchedTypesOnly) {
         {"by date", [&] { return byDate->generated; }, "*"},
     };
     int posted = 0;
-    for (const char* type : {"customer", "invoice", "sales_receipt", "estimate", "payment", "Purchase", "vendor"}) {
+    for (const char* type :
+         {"customer", "invoice", "sales_receipt", "estimate", "payment", "Purchase", "vendor"}) {
         std::vector<int> before;
         for (const auto& c : cases) before.push_back(c.generated());
         postReload(listOf({type}));
@@ -172,15 +177,13 @@ TEST(ZKPTransactionSummaryReportRollUpTest, CreditsEachAncestorOnceAndEndsAtACyc
         const char* id;
         std::vector<std::string> credited;
     } cases[] = {
-        {"sub", {"sub", "job", "top"}},
-        {"top", {"top"}},
-        {"a", {"a", "b", "c"}},
-        {"self", {"self"}},
+        {"sub", {"sub", "job", "top"}}, {"top", {"top"}}, {"a", {"a", "b", "c"}}, {"self", {"self"}},
         {"blank", {"blank"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> credited;
-        ZKPTransactionSummaryReport::rollUp(map, c.id, [&](const std::string& id) { credited.push_back(id); });
+        ZKPTransactionSummaryReport::rollUp(map, c.id,
+                                            [&](const std::string& id) { credited.push_back(id); });
         EXPECT_EQ(credited, c.credited) << c.id;
     }
 }

@@ -21,7 +21,8 @@ protected:
     }
 };
 
-TEST_P(ZKPSalesByCustomerSummaryReportTest, SalesRollUpThroughJobsAndSalesWithoutCustomerStandOnceUnderEmpty) {
+TEST_P(ZKPSalesByCustomerSummaryReportTest,
+       SalesRollUpThroughJobsAndSalesWithoutCustomerStandOnceUnderEmpty) {
     customer({"top", "Top"});
     customer({"job", "Top:Job", "top"});
     customer({"sub", "Top:Job:Sub", "job"});
@@ -37,10 +38,16 @@ TEST_P(ZKPSalesByCustomerSummaryReportTest, SalesRollUpThroughJobsAndSalesWithou
 
     ZKPSalesByCustomerSummaryReport report(false);
     report.generate();
-    EXPECT_EQ(sorted(report.totalSalesMap()),
-              (Totals{{"", dec("7.25")}, {"c2", dec("5")}, {"job", dec("10")}, {"sub", dec("101")}, {"top", dec("1")}}));
-    EXPECT_EQ(sorted(report.totalSalesWithJobsMap()),
-              (Totals{{"", dec("7.25")}, {"c2", dec("5")}, {"job", dec("111")}, {"sub", dec("101")}, {"top", dec("112")}}));
+    EXPECT_EQ(sorted(report.totalSalesMap()), (Totals{{"", dec("7.25")},
+                                                      {"c2", dec("5")},
+                                                      {"job", dec("10")},
+                                                      {"sub", dec("101")},
+                                                      {"top", dec("1")}}));
+    EXPECT_EQ(sorted(report.totalSalesWithJobsMap()), (Totals{{"", dec("7.25")},
+                                                              {"c2", dec("5")},
+                                                              {"job", dec("111")},
+                                                              {"sub", dec("101")},
+                                                              {"top", dec("112")}}));
     EXPECT_EQ(report.getGrandTotal(), dec("124.25"));
     EXPECT_EQ(report.salesForCustomerWithId(std::string("")), dec("7.25"));
     EXPECT_EQ(report.salesForCustomerWithJobsWithId(std::string("")), dec("7.25"));
@@ -80,7 +87,8 @@ TEST_P(ZKPSalesByCustomerSummaryReportTest, TheDateFilterBoundsBothSourcesInclus
     report.generate();
     EXPECT_EQ(sorted(report.totalSalesMap()), (Totals{{"c", dec("3")}}));
     // Each generation replaces the previous results.
-    ASSERT_TRUE(manager->executeSQLUpdate(v3() ? "DELETE FROM invoice_table_v3" : "DELETE FROM invoice_table"));
+    ASSERT_TRUE(
+        manager->executeSQLUpdate(v3() ? "DELETE FROM invoice_table_v3" : "DELETE FROM invoice_table"));
     report.generate();
     EXPECT_TRUE(report.totalSalesMap().empty());
     EXPECT_TRUE(report.totalSalesWithJobsMap().empty());
@@ -99,7 +107,8 @@ TEST_P(ZKPSalesByCustomerSummaryReportTest, ACycleInTheJobLinksEndsTheRollUp) {
         // The older provider links the two cached jobs to each other as parents: unlinked here so that they
         // can go.
         for (const char* id : {"a", "b"}) {
-            if (auto job = ZKPFinancialDataProvider::_sharedInstance()->getCustomerDetailById(std::string(id)))
+            if (auto job =
+                    ZKPFinancialDataProvider::_sharedInstance()->getCustomerDetailById(std::string(id)))
                 job->setParent(nullptr);
         }
     }

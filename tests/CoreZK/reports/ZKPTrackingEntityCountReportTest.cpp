@@ -22,9 +22,11 @@ TEST_P(ZKPTrackingEntityCountReportTest, CountsTheRowsNotDeletedOfEachNamedType)
     struct Case {
         const char* type;
         std::optional<std::int32_t> count;
-    } cases[] = {{"Invoice", 3}, {"Customer", 1}, {"Estimate", 0}, {"Expense", 1},
-                 {"invoice", std::nullopt}, {"Bill", std::nullopt}, {"", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(ZKPTrackingEntityCountReport::getTotalNumberofEntities(c.type), c.count) << c.type;
+    } cases[] = {{"Invoice", 3},    {"Customer", 1},           {"Estimate", 0},
+                 {"Expense", 1},    {"invoice", std::nullopt}, {"Bill", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZKPTrackingEntityCountReport::getTotalNumberofEntities(c.type), c.count) << c.type;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ZKPTrackingEntityCountReportTest, ::testing::Bool(), reporttest::tables);

@@ -1,5 +1,3 @@
-#include "reports/ZKPTransactionFeedReport.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +10,7 @@
 #include "model/accounting/ZKPJournalEntry.h"
 #include "model/accounting/ZKPRefundReceipt.h"
 #include "reports/ZKPReportDateFilter.h"
+#include "reports/ZKPTransactionFeedReport.h"
 
 namespace {
 
@@ -26,15 +25,17 @@ std::shared_ptr<T> txn(const std::string& id) {
 
 class TransactionFeedReportTest : public feedreporttest::FeedReportTest {
 protected:
-    // "<type>@<seconds from now>" for a transaction node ("mail" for the e-mail node), "Note:<id>" for a note.
+    // "<type>@<seconds from now>" for a transaction node ("mail" for the e-mail node), "Note:<id>" for a
+    // note.
     std::vector<std::string> history(ZKPTransactionFeedReport& report) {
         report.generate();
         std::vector<std::string> out;
         for (const auto& node : *report.feedForTransaction()) {
             if (const auto* t = dynamic_cast<const ZKPTxnFeedNode*>(node.get())) {
-                out.push_back(base::format("%@%@@%ld", t->txnType().value_or("?"),
-                                           std::string(t->isEmailStatusNode() ? "/mail" : ""),
-                                           static_cast<long>(t->dateModified()->timeIntervalSince1970() - kNow)));
+                out.push_back(
+                    base::format("%@%@@%ld", t->txnType().value_or("?"),
+                                 std::string(t->isEmailStatusNode() ? "/mail" : ""),
+                                 static_cast<long>(t->dateModified()->timeIntervalSince1970() - kNow)));
             } else {
                 out.push_back(label(*node));
             }
@@ -46,9 +47,14 @@ protected:
 }  // namespace
 
 TEST_F(TransactionFeedReportTest, ASentInvoicesMailNodeIsPlacedByDeliveryTimeAndNoneWithoutAddress) {
-    invoice({.id = "7", .customer = "1", .updated = kNow - 100, .delivered = kNow - 200, .email = "a@example.com",
+    invoice({.id = "7",
+             .customer = "1",
+             .updated = kNow - 100,
+             .delivered = kNow - 200,
+             .email = "a@example.com",
              .created = kNow - 300});
-    invoice({.id = "8", .customer = "1", .updated = kNow - 100, .delivered = kNow - 200, .created = kNow - 300});
+    invoice(
+        {.id = "8", .customer = "1", .updated = kNow - 100, .delivered = kNow - 200, .created = kNow - 300});
     ZKPTransactionFeedReport sent(txn<ZKPInvoice>("7"), false);
     EXPECT_EQ(history(sent), (std::vector<std::string>{"Invoice@-100", "Invoice/mail@-200", "Invoice@-300"}));
     const auto current = std::dynamic_pointer_cast<ZKPTxnFeedNode>(sent.feedForTransaction()->front());
@@ -78,9 +84,11 @@ TEST_F(TransactionFeedReportTest, ANeverChangedTransactionGivesOneNodeAndANoteOf
 }
 
 TEST_F(TransactionFeedReportTest, ADeletedJournalEntryIsKeptADeletedInvoiceIsNot) {
-    exec("INSERT INTO journal_entry_table_v3 (id, createTime, lastUpdateTime, syncToken, docNumber, txnDate, deleted) "
-         "VALUES ('j1', ?, ?, '0', 'JE-1', ?, 1)",
-         {base::Value(kNow - 100), base::Value(kNow - 100), base::Value(day(-1))});
+    exec(
+        "INSERT INTO journal_entry_table_v3 (id, createTime, lastUpdateTime, syncToken, docNumber, txnDate, "
+        "deleted) "
+        "VALUES ('j1', ?, ?, '0', 'JE-1', ?, 1)",
+        {base::Value(kNow - 100), base::Value(kNow - 100), base::Value(day(-1))});
     invoice({.id = "7", .customer = "1", .updated = kNow - 100, .deleted = 1});
     ZKPTransactionFeedReport journal(txn<ZKPJournalEntry>("j1"), false);
     EXPECT_EQ(history(journal), (std::vector<std::string>{"JournalEntry@-100"}));
@@ -101,12 +109,15 @@ TEST_F(TransactionFeedReportTest, ARefundReceiptGivesAnEmptyFeed) {
 
 TEST_F(TransactionFeedReportTest, TheOlderTablesMatchTheExternalId) {
     ZKPAppConfig::sharedInstance()->setDefaultCDMVersion(std::string("V2"));
-    exec("INSERT INTO invoice_table (internalId, externalId, createTime, lastUpdateTime, customerId, invoiceNumber, "
-         "txnDate, totalAmount, balance, deleted) VALUES ('i-1', '77', ?, ?, '1', 'OLD-1', ?, '10', '10', 0)",
-         {base::Value(kNow - 100), base::Value(kNow - 100), base::Value(day(-1))});
+    exec(
+        "INSERT INTO invoice_table (internalId, externalId, createTime, lastUpdateTime, customerId, "
+        "invoiceNumber, "
+        "txnDate, totalAmount, balance, deleted) VALUES ('i-1', '77', ?, ?, '1', 'OLD-1', ?, '10', '10', 0)",
+        {base::Value(kNow - 100), base::Value(kNow - 100), base::Value(day(-1))});
     ZKPTransactionFeedReport report(txn<ZKPInvoice>("77"), false);
-    EXPECT_NE(report.sqlForTransaction(*report.transaction())->find("FROM invoice_table WHERE externalId = ?"),
-              std::string::npos);
+    EXPECT_NE(
+        report.sqlForTransaction(*report.transaction())->find("FROM invoice_table WHERE externalId = ?"),
+        std::string::npos);
     EXPECT_EQ(history(report), (std::vector<std::string>{"Invoice@-100"}));
     auto entity = std::dynamic_pointer_cast<ZKPInvoice>(
         std::dynamic_pointer_cast<ZKPTxnFeedNode>(report.feedForTransaction()->front())->transaction());

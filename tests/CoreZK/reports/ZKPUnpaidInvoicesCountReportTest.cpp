@@ -56,7 +56,8 @@ TEST_P(ZKPUnpaidInvoicesCountReportTest, OverdueCountsRollUpToEveryAncestorAndAC
     ZKPUnpaidInvoicesCountReport report(false);
     report.generate();
     EXPECT_EQ(report.numOverdueInvoicesMap(), (Counts{{"sub", 2}, {"job", 1}, {"a", 1}}));
-    EXPECT_EQ(report.numOverdueInvoicesWithJobsMap(), (Counts{{"sub", 2}, {"job", 3}, {"top", 3}, {"a", 1}, {"b", 1}}));
+    EXPECT_EQ(report.numOverdueInvoicesWithJobsMap(),
+              (Counts{{"sub", 2}, {"job", 3}, {"top", 3}, {"a", 1}, {"b", 1}}));
 
     auto top = std::make_shared<ZKPCustomer>();
     top->setExternalId(std::string("top"));

@@ -508,8 +508,13 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
     }
     for (std::size_t n = 1; n <= bills / 2; ++n) {
         const Record& paidBill = out[firstBill + 2 * n - 1];
-        add({.kind = "BillPayment", .id = std::to_string(n), .party = paidBill.party, .account = "1",
-             .linked = paidBill.id, .date = day(-next(20)), .amount = paidBill.amount});
+        add({.kind = "BillPayment",
+             .id = std::to_string(n),
+             .party = paidBill.party,
+             .account = "1",
+             .linked = paidBill.id,
+             .date = day(-next(20)),
+             .amount = paidBill.amount});
     }
     for (std::size_t n = 1; n <= customers; ++n)
         add({.kind = "Purchase", .id = std::to_string(n), .party = std::to_string(1 + next(vendors)), .account = "1",

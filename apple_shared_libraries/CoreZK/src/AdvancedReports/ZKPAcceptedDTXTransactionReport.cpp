@@ -100,15 +100,18 @@ private:
             std::lock_guard lock(mutex_);
             dataSource = dataSource_;
         }
-        report->reportProcessingDidFinishForKey(key_, [dataSource](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
-            const auto result = std::dynamic_pointer_cast<ZKPAcceptedDTXTransactionsResult>(value);
-            if (!result) return;
-            result->setGroupedArray(dataSource ? TAVRSparseGroupedArray::groupedArrayWithDataSource(dataSource) : nullptr);
-            if (dataSource && dataSource->reconciliationState())
-                result->setAcceptedTransactions(dataSource->reconciliationState()->acceptedTransactions());
-            else
-                result->setAcceptedTransactions(std::nullopt);
-        });
+        report->reportProcessingDidFinishForKey(
+            key_, [dataSource](const std::shared_ptr<ZKPAdvancedReportResult>& value) {
+                const auto result = std::dynamic_pointer_cast<ZKPAcceptedDTXTransactionsResult>(value);
+                if (!result) return;
+                result->setGroupedArray(
+                    dataSource ? TAVRSparseGroupedArray::groupedArrayWithDataSource(dataSource) : nullptr);
+                if (dataSource && dataSource->reconciliationState())
+                    result->setAcceptedTransactions(
+                        dataSource->reconciliationState()->acceptedTransactions());
+                else
+                    result->setAcceptedTransactions(std::nullopt);
+            });
     }
 
     const std::string key_;
@@ -130,7 +133,8 @@ ZKPAdvancedReportResultKlass Report::reportResultKlass() const {
     return [] { return std::make_shared<ZKPAcceptedDTXTransactionsResult>(); };
 }
 
-std::shared_ptr<ZKPAdvancedReportResult> Report::newResultValueForKey(std::optional<std::string_view> key) const {
+std::shared_ptr<ZKPAdvancedReportResult> Report::newResultValueForKey(
+    std::optional<std::string_view> key) const {
     if (!key || *key != kAcceptedDTXTransactionsListKey) return nullptr;
     return std::make_shared<ZKPAcceptedDTXTransactionsResult>();
 }
@@ -141,8 +145,8 @@ void Report::beginCalculationForResultWithKey(const std::string& key) {
     const std::string requesterId = ZKPUtilities::generateGuid();
     const auto filter = std::dynamic_pointer_cast<ZKPAcceptedDTXTransactionsReportFilter>(currentFilter());
     const auto account = filter ? filter->forAccount() : nullptr;
-    auto wait = std::make_shared<AcceptedTransactionsWait>(
-        key, std::static_pointer_cast<Report>(shared_from_this()));
+    auto wait =
+        std::make_shared<AcceptedTransactionsWait>(key, std::static_pointer_cast<Report>(shared_from_this()));
     storeOperation(key, wait);
     if (!account) {
         wait->answer(std::make_shared<DataSource>());
@@ -163,17 +167,20 @@ void Report::filterChangedFrom(const std::shared_ptr<ZKPAdvancedReportFilter>& p
 void Report::memoryCacheMayBeStale(const base::Notification& notification) { (void)notification; }
 
 std::shared_ptr<DataSource> Report::getAcceptedTransactionsFromReconciliationNotification(
-    const std::shared_ptr<ZKPDTXDataManagerNotification>& notification, const std::shared_ptr<ZKPDTXAccount>& account) {
+    const std::shared_ptr<ZKPDTXDataManagerNotification>& notification,
+    const std::shared_ptr<ZKPDTXAccount>& account) {
     auto dataSource = std::make_shared<DataSource>();
     if (!notification || notification->error() || !notification->states() || !account) return dataSource;
     for (const auto& state : *notification->states()) {
-        if (!state || !state->account() || state->account()->zkwAccountId() != account->zkwAccountId()) continue;
+        if (!state || !state->account() || state->account()->zkwAccountId() != account->zkwAccountId())
+            continue;
         ZKPNameEntityDA::TxnRefList matched;
         for (const auto& accepted : state->acceptedTransactions())
             if (accepted)
                 for (const auto& ref : accepted->matchedTransactions())
                     if (ref) matched.push_back(ref);
-        // The background connection belongs to the database's queue: off the main thread the lookup runs there.
+        // The background connection belongs to the database's queue: off the main thread the lookup runs
+        // there.
         if (base::Thread::isMainThread()) {
             ZKPNameEntityDA::getNameEntitiesFromTransactions(matched);
         } else if (const auto db = ZKPDBManager::sharedInstance()) {
@@ -188,8 +195,9 @@ std::shared_ptr<DataSource> Report::getAcceptedTransactionsFromReconciliationNot
     return dataSource;
 }
 
-void Report::fetchAcceptedDTXTransactions(const std::shared_ptr<ZKPDTXAccount>& account,
-                                          const std::shared_ptr<ZKPAcceptedDTXTransactionsFetchContext>& context) {
+void Report::fetchAcceptedDTXTransactions(
+    const std::shared_ptr<ZKPDTXAccount>& account,
+    const std::shared_ptr<ZKPAcceptedDTXTransactionsFetchContext>& context) {
     if (!context) return;
     const std::string requesterId = ZKPUtilities::generateGuid();
     context->setUniqueRequestorId(requesterId);

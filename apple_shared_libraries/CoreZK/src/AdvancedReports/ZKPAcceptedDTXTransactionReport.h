@@ -26,7 +26,8 @@ public:
 
     const ResultKeySet& allResultKeys() const override;
     ZKPAdvancedReportResultKlass reportResultKlass() const override;
-    std::shared_ptr<ZKPAdvancedReportResult> newResultValueForKey(std::optional<std::string_view> key) const override;
+    std::shared_ptr<ZKPAdvancedReportResult> newResultValueForKey(
+        std::optional<std::string_view> key) const override;
     void beginCalculationForResultWithKey(const std::string& key) override;
     // Reports the key (none: every key with a calculation waiting) Canceled and ends its wait.
     void cancelCalculationForResultWithKey(std::optional<std::string> key) override;
@@ -38,11 +39,13 @@ public:
     // The data source of the notification's first state for the account (by ledger account id), its
     // matched ledger transactions given their payees from the cache; an empty one for an error or no
     // such state.
-    static std::shared_ptr<ZKPAcceptedDTXTransactionsDataSource> getAcceptedTransactionsFromReconciliationNotification(
+    static std::shared_ptr<ZKPAcceptedDTXTransactionsDataSource>
+    getAcceptedTransactionsFromReconciliationNotification(
         const std::shared_ptr<ZKPDTXDataManagerNotification>& notification,
         const std::shared_ptr<ZKPDTXAccount>& account);
     // The same request through a context: a new requester id, an observer kept in the context until the
     // answer (or the context's cancel), the answer stored in it. Without an account it is done at once.
-    static void fetchAcceptedDTXTransactions(const std::shared_ptr<ZKPDTXAccount>& account,
-                                             const std::shared_ptr<ZKPAcceptedDTXTransactionsFetchContext>& context);
+    static void fetchAcceptedDTXTransactions(
+        const std::shared_ptr<ZKPDTXAccount>& account,
+        const std::shared_ptr<ZKPAcceptedDTXTransactionsFetchContext>& context);
 };

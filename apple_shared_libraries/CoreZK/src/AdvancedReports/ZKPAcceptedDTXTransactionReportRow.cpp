@@ -12,7 +12,9 @@ bool ZKPAcceptedDTXTransactionReportRow::isEqual(const base::Object& other) cons
     return dtxTransaction_ && row->dtxTransaction_ && dtxTransaction_->isEqual(*row->dtxTransaction_);
 }
 
-std::size_t ZKPAcceptedDTXTransactionReportRow::hash() const { return dtxTransaction_ ? dtxTransaction_->hash() : 0; }
+std::size_t ZKPAcceptedDTXTransactionReportRow::hash() const {
+    return dtxTransaction_ ? dtxTransaction_->hash() : 0;
+}
 
 std::string ZKPAcceptedDTXTransactionReportRow::description() const {
     return base::format("<%@: dtxTransaction=%@>", className(),

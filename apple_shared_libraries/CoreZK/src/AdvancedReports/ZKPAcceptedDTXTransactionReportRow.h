@@ -17,8 +17,12 @@ public:
 
     const std::shared_ptr<ZKPDTXTransaction>& dtxTransaction() const { return dtxTransaction_; }
     void setDtxTransaction(std::shared_ptr<ZKPDTXTransaction> v) { dtxTransaction_ = std::move(v); }
-    const std::shared_ptr<ZKPDTXLinkedTransactionRef>& matchedTransaction() const { return matchedTransaction_; }
-    void setMatchedTransaction(std::shared_ptr<ZKPDTXLinkedTransactionRef> v) { matchedTransaction_ = std::move(v); }
+    const std::shared_ptr<ZKPDTXLinkedTransactionRef>& matchedTransaction() const {
+        return matchedTransaction_;
+    }
+    void setMatchedTransaction(std::shared_ptr<ZKPDTXLinkedTransactionRef> v) {
+        matchedTransaction_ = std::move(v);
+    }
 
     // The same object, or a row of this class (or a subclass) with an equal accepted transaction.
     bool isEqual(const base::Object& other) const override;

@@ -17,14 +17,17 @@ public:
     std::string className() const override { return "ZKPAcceptedDTXTransactionsDataSource"; }
 
     const std::shared_ptr<ZKPDTXAccountReconciliationState>& reconciliationState() const { return state_; }
-    void setReconciliationState(std::shared_ptr<ZKPDTXAccountReconciliationState> state) { state_ = std::move(state); }
+    void setReconciliationState(std::shared_ptr<ZKPDTXAccountReconciliationState> state) {
+        state_ = std::move(state);
+    }
 
     std::uint64_t countAllSections() override;
     std::uint64_t countObjectsInSectionAtIndex(std::uint64_t sectionIndex) override;
     // A ZKPAcceptedDTXTransactionReportSection; null past the end.
     base::Value fetchSectionAtIndex(std::uint64_t sectionIndex) override;
     // A ZKPAcceptedDTXTransactionReportRow; null past the end. The cache is not used.
-    base::Value fetchObjectAtIndexPath(const base::IndexPath& indexPath, TAVRObjectFetchCache& cache) override;
+    base::Value fetchObjectAtIndexPath(const base::IndexPath& indexPath,
+                                       TAVRObjectFetchCache& cache) override;
 
 private:
     std::shared_ptr<ZKPDTXAccountReconciliationState> state_;

@@ -12,12 +12,14 @@ void ZKPAcceptedDTXTransactionsFetchContext::setUniqueRequestorId(std::string id
     uniqueRequestorId_ = std::move(id);
 }
 
-std::shared_ptr<ZKPAcceptedDTXTransactionsDataSource> ZKPAcceptedDTXTransactionsFetchContext::dataSource() const {
+std::shared_ptr<ZKPAcceptedDTXTransactionsDataSource> ZKPAcceptedDTXTransactionsFetchContext::dataSource()
+    const {
     std::lock_guard lock(mutex_);
     return dataSource_;
 }
 
-void ZKPAcceptedDTXTransactionsFetchContext::setDataSource(std::shared_ptr<ZKPAcceptedDTXTransactionsDataSource> dataSource) {
+void ZKPAcceptedDTXTransactionsFetchContext::setDataSource(
+    std::shared_ptr<ZKPAcceptedDTXTransactionsDataSource> dataSource) {
     std::lock_guard lock(mutex_);
     dataSource_ = std::move(dataSource);
 }

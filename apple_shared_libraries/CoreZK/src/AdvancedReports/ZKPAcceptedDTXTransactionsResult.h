@@ -19,7 +19,9 @@ public:
 
     // None without a review state.
     const std::optional<TransactionList>& acceptedTransactions() const { return acceptedTransactions_; }
-    void setAcceptedTransactions(std::optional<TransactionList> list) { acceptedTransactions_ = std::move(list); }
+    void setAcceptedTransactions(std::optional<TransactionList> list) {
+        acceptedTransactions_ = std::move(list);
+    }
 
     // The grouped array and the accepted transactions, both shared.
     void shallowImmutableCopyValueFrom(const ZKPAdvancedReportResult& other) override;

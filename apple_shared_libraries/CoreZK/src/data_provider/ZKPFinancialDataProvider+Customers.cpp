@@ -1,7 +1,7 @@
 // Customers and jobs of customer_table, their hierarchy and balances, and the contact details.
 #include <functional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -37,14 +37,17 @@ using CustomerList = std::vector<CustomerPtr>;
 constexpr std::string_view kNamelessCustomer = "Encountered a customer without a name!";
 
 // Positions 0 to 24 of the detail column list; the detail reader reads 3 to 19 by position.
-#define ZKP_CUSTOMER_DETAIL_HEAD                                                                            \
-    "internalId AS customerInternalId, externalId AS customerExternalId, openBalance AS customerOpenBalance, " \
-    "creditLimit, name AS customerName, firstName, lastName, companyName AS customerCompanyName, contactName, " \
-    "currencyCode, salesTaxCodeId, salesTaxId, termsId, active, fetchedEstimates, fetchedPaidInvoices, "       \
-    "fetchedSalesReceipts, fetchedReceivePayments, syncToken, lastUpdateTime, note, parentCustomerId, "        \
+#define ZKP_CUSTOMER_DETAIL_HEAD                                                                         \
+    "internalId AS customerInternalId, externalId AS customerExternalId, openBalance AS "                \
+    "customerOpenBalance, "                                                                              \
+    "creditLimit, name AS customerName, firstName, lastName, companyName AS customerCompanyName, "       \
+    "contactName, "                                                                                      \
+    "currencyCode, salesTaxCodeId, salesTaxId, termsId, active, fetchedEstimates, fetchedPaidInvoices, " \
+    "fetchedSalesReceipts, fetchedReceivePayments, syncToken, lastUpdateTime, note, parentCustomerId, "  \
     "parentCustomerName, topLevelCustomerId, topLevelCustomerName"
 
-constexpr std::string_view kDetailColumns = ZKP_CUSTOMER_DETAIL_HEAD ", billWithParent, deleted AS customerDeleted";
+constexpr std::string_view kDetailColumns =
+    ZKP_CUSTOMER_DETAIL_HEAD ", billWithParent, deleted AS customerDeleted";
 // The lookup by name reads top-level customers only, which have no billWithParent.
 constexpr std::string_view kDetailColumnsByName = ZKP_CUSTOMER_DETAIL_HEAD ", deleted AS customerDeleted";
 #undef ZKP_CUSTOMER_DETAIL_HEAD
@@ -55,11 +58,30 @@ constexpr std::string_view kContactAddressColumns =
     "line1, line2, line3, line4, line5, city, state, zip, country, type, geoCode";
 
 const std::vector<std::string>& customerColumns() {
-    static const std::vector<std::string> columns = {
-        "internalId", "externalId", "createTime", "lastUpdateTime", "syncToken", "openBalance", "creditLimit",
-        "name", "lastName", "contactName", "firstName", "currencyCode", "companyName", "salesTaxCodeId",
-        "salesTaxId", "termsId", "active", "note", "parentCustomerId", "parentCustomerName", "topLevelCustomerId",
-        "topLevelCustomerName", "billWithParent", "deleted"};
+    static const std::vector<std::string> columns = {"internalId",
+                                                     "externalId",
+                                                     "createTime",
+                                                     "lastUpdateTime",
+                                                     "syncToken",
+                                                     "openBalance",
+                                                     "creditLimit",
+                                                     "name",
+                                                     "lastName",
+                                                     "contactName",
+                                                     "firstName",
+                                                     "currencyCode",
+                                                     "companyName",
+                                                     "salesTaxCodeId",
+                                                     "salesTaxId",
+                                                     "termsId",
+                                                     "active",
+                                                     "note",
+                                                     "parentCustomerId",
+                                                     "parentCustomerName",
+                                                     "topLevelCustomerId",
+                                                     "topLevelCustomerName",
+                                                     "billWithParent",
+                                                     "deleted"};
     return columns;
 }
 
@@ -76,9 +98,13 @@ std::string customerOrderBy(const std::vector<ZKPSortDescriptor>& sortDescriptor
                          "customerCompanyName", "customerDeleted", "totalOverdueBalance"}}));
 }
 
-base::Value bound(const std::optional<std::string>& text) { return text ? base::Value(*text) : base::Value(); }
+base::Value bound(const std::optional<std::string>& text) {
+    return text ? base::Value(*text) : base::Value();
+}
 
-base::Decimal balanceOf(const std::optional<base::Decimal>& balance) { return balance.value_or(base::Decimal()); }
+base::Decimal balanceOf(const std::optional<base::Decimal>& balance) {
+    return balance.value_or(base::Decimal());
+}
 
 // The parent's external id of a job; none for a customer.
 std::optional<std::string> parentExternalIdOf(const ZKPCustomer& customer) {
@@ -226,7 +252,8 @@ std::shared_ptr<ZKPCustomer> Provider::getCustomerDetailById(const OptionalStrin
     if (customer && customer->hasDetails()) return customer;
     if (entityId && dbManager_) {
         auto rs = dbManager_->executeSQLQuery(
-            base::format("SELECT %@ FROM customer_table WHERE externalId=? OR internalId=?", std::string(kDetailColumns)),
+            base::format("SELECT %@ FROM customer_table WHERE externalId=? OR internalId=?",
+                         std::string(kDetailColumns)),
             {base::Value(*entityId), base::Value(*entityId)});
         if (rs && rs->next()) customer = readCustomerDetailFromResultSet(*rs);
         if (rs) rs->close();
@@ -235,7 +262,8 @@ std::shared_ptr<ZKPCustomer> Provider::getCustomerDetailById(const OptionalStrin
         const auto parentId = parentExternalIdOf(*customer);
         auto parent = std::dynamic_pointer_cast<ZKPCustomer>(customersCache_->getEntity(parentId));
         // A parent chain that returns to the job (cached data with a loop) ends at the cache.
-        if (!parent && parentId && *parentId != customer->internalId()) parent = getCustomerDetailById(parentId);
+        if (!parent && parentId && *parentId != customer->internalId())
+            parent = getCustomerDetailById(parentId);
         customer->setParent(std::move(parent));
     }
     setCustomerOpenBalanceWithJobs(customer);
@@ -270,7 +298,8 @@ std::shared_ptr<ZKPCustomer> Provider::getCustomerDetailFromName(const OptionalS
     return customer;
 }
 
-std::shared_ptr<ZKPCustomer> Provider::getCustomerDetailFromFullPathName(const OptionalString& fullPathName) const {
+std::shared_ptr<ZKPCustomer> Provider::getCustomerDetailFromFullPathName(
+    const OptionalString& fullPathName) const {
     if (!fullPathName || fullPathName->empty()) return nullptr;
     const auto names = base::split(*fullPathName, ':');
     if (names.size() < 2) return getCustomerDetailFromName(fullPathName);
@@ -300,8 +329,9 @@ std::shared_ptr<ZKPContact> Provider::findContactById(const OptionalString& enti
 
 bool Provider::isCustomerDeleted(const std::string& customerId) const {
     if (!dbManager_) return false;
-    auto rs = dbManager_->executeSQLQuery("SELECT deleted FROM customer_table WHERE externalId=? OR internalId=?",
-                                          {base::Value(customerId), base::Value(customerId)});
+    auto rs =
+        dbManager_->executeSQLQuery("SELECT deleted FROM customer_table WHERE externalId=? OR internalId=?",
+                                    {base::Value(customerId), base::Value(customerId)});
     if (!rs) return false;
     const bool deleted = rs->next() && rs->boolForColumnIndex(0);
     rs->close();
@@ -381,7 +411,8 @@ std::vector<std::string> Provider::getAllJobIdsForCustomerById(const OptionalStr
     return jobIdsBelow(*this, customerId, false);
 }
 
-std::vector<std::string> Provider::getAllBillableJobIdsForCustomerById(const OptionalString& customerId) const {
+std::vector<std::string> Provider::getAllBillableJobIdsForCustomerById(
+    const OptionalString& customerId) const {
     return jobIdsBelow(*this, customerId, true);
 }
 
@@ -424,16 +455,20 @@ ZKPFinancialDataProvider::List<ZKPCustomer> Provider::getParentsForJob(const ZKP
 
 std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> Provider::getAllCustomersWithProperties(
     const std::vector<std::string>&, const SortList& sortDescriptors) const {
-    auto timer = std::make_shared<ZKPPerformanceTimer>(std::string("getAllCustomersWithProperties:sortDescriptors:"), true);
+    auto timer = std::make_shared<ZKPPerformanceTimer>(
+        std::string("getAllCustomersWithProperties:sortDescriptors:"), true);
     CustomerList out;
     if (!dbManager_) return out;
     const std::lock_guard lock(customersLock_);
-    auto rs = dbManager_->executeSQLQuery(base::format(
-        "SELECT internalId AS customerInternalId, externalId AS customerExternalId, name AS customerName, firstName, "
-        "lastName, openBalance AS customerOpenBalance, companyName AS customerCompanyName, note, parentCustomerId, "
-        "parentCustomerName, topLevelCustomerId, topLevelCustomerName, billWithParent, deleted AS customerDeleted "
-        "FROM customer_table WHERE active=1 AND %@ %@",
-        std::string(kNotDeleted), customerOrderBy(sortDescriptors, false)));
+    auto rs = dbManager_->executeSQLQuery(
+        base::format("SELECT internalId AS customerInternalId, externalId AS customerExternalId, name AS "
+                     "customerName, firstName, "
+                     "lastName, openBalance AS customerOpenBalance, companyName AS customerCompanyName, "
+                     "note, parentCustomerId, "
+                     "parentCustomerName, topLevelCustomerId, topLevelCustomerName, billWithParent, deleted "
+                     "AS customerDeleted "
+                     "FROM customer_table WHERE active=1 AND %@ %@",
+                     std::string(kNotDeleted), customerOrderBy(sortDescriptors, false)));
     timer->logLapWithDescription(std::string("Querying customers from DB"), true);
     if (!rs) return out;
 
@@ -520,15 +555,21 @@ CustomerList customersWithInvoices(const Provider& provider, ZKPDBManager* db, b
     CustomerList out;
     if (!db) return out;
     const std::string sql = base::format(
-        "SELECT customer_table.internalId AS customerInternalId, customer_table.externalId AS customerExternalId, "
+        "SELECT customer_table.internalId AS customerInternalId, customer_table.externalId AS "
+        "customerExternalId, "
         "customer_table.name AS customerName, customer_table.openBalance AS customerOpenBalance, "
-        "customer_table.companyName AS customerCompanyName, customer_table.firstName, customer_table.lastName, "
-        "customer_table.parentCustomerId, customer_table.parentCustomerName, customer_table.topLevelCustomerId, "
-        "customer_table.topLevelCustomerName, customer_table.billWithParent, customer_table.deleted AS customerDeleted"
-        "%@ FROM customer_table INNER JOIN invoice_table ON (customer_table.externalId = invoice_table.customerId OR "
+        "customer_table.companyName AS customerCompanyName, customer_table.firstName, "
+        "customer_table.lastName, "
+        "customer_table.parentCustomerId, customer_table.parentCustomerName, "
+        "customer_table.topLevelCustomerId, "
+        "customer_table.topLevelCustomerName, customer_table.billWithParent, customer_table.deleted AS "
+        "customerDeleted"
+        "%@ FROM customer_table INNER JOIN invoice_table ON (customer_table.externalId = "
+        "invoice_table.customerId OR "
         "customer_table.internalId = invoice_table.customerId) "
         "WHERE (invoice_table.deleted IS NULL OR invoice_table.deleted!=1) AND invoice_table.balance > 0.0 "
-        "AND invoice_table.status NOT LIKE 'Pending' AND customer_table.active=1 AND invoice_table.dueDate %@ ? "
+        "AND invoice_table.status NOT LIKE 'Pending' AND customer_table.active=1 AND invoice_table.dueDate "
+        "%@ ? "
         "GROUP BY customer_table.internalId %@",
         std::string(overdue ? ", ZKP_financial_sum(invoice_table.balance) AS totalOverdueBalance" : ""),
         std::string(overdue ? "<" : ">="), customerOrderBy(sortDescriptors, true));
@@ -589,16 +630,18 @@ std::optional<ZKPError> Provider::isDuplicateContactName(const ZKPContact& conta
 
 // ---- Contact details
 
-ZKPFinancialDataProvider::OptionalList<ZKPAddress> Provider::getContactAddresses(const OptionalString& ownerId) const {
-    return rowsOf<ZKPAddress>(
-        dbManager_.get(),
-        base::format("SELECT %@ FROM address_table WHERE listElementId=?", std::string(kContactAddressColumns)),
-        {bound(ownerId)}, addressFromRow);
+ZKPFinancialDataProvider::OptionalList<ZKPAddress> Provider::getContactAddresses(
+    const OptionalString& ownerId) const {
+    return rowsOf<ZKPAddress>(dbManager_.get(),
+                              base::format("SELECT %@ FROM address_table WHERE listElementId=?",
+                                           std::string(kContactAddressColumns)),
+                              {bound(ownerId)}, addressFromRow);
 }
 
 ZKPFinancialDataProvider::OptionalList<ZKPPhoneNumber> Provider::getContactPhoneNumbers(
     const OptionalString& ownerId) const {
-    return rowsOf<ZKPPhoneNumber>(dbManager_.get(), "SELECT number, type FROM phonenumber_table WHERE listElementId=?",
+    return rowsOf<ZKPPhoneNumber>(dbManager_.get(),
+                                  "SELECT number, type FROM phonenumber_table WHERE listElementId=?",
                                   {bound(ownerId)}, phoneFromRow);
 }
 
@@ -612,7 +655,8 @@ ZKPFinancialDataProvider::OptionalList<ZKPEmailAddress> Provider::getContactEmai
 std::shared_ptr<ZKPAddress> Provider::getCustomAddress(const OptionalString& key) const {
     if (!key || key->empty()) return nullptr;
     auto found = rowsOf<ZKPAddress>(
-        dbManager_.get(), base::format("SELECT %@ FROM address_table WHERE pk=?", std::string(kContactAddressColumns)),
+        dbManager_.get(),
+        base::format("SELECT %@ FROM address_table WHERE pk=?", std::string(kContactAddressColumns)),
         {base::Value(*key)}, addressFromRow);
     return found ? found->front() : nullptr;
 }

@@ -43,15 +43,20 @@ constexpr std::string_view kPaymentMethodColumns =
     "internalId, externalId, createTime, lastUpdateTime, name, paymentType, active";
 constexpr std::string_view kTemplateColumns = "internalId, externalId, name, type, active";
 constexpr std::string_view kItemColumns =
-    "internalId, externalId, createTime, lastUpdateTime, name, type, unitPrice, ratePercent, taxable, descriptionText";
-constexpr std::array<std::string_view, 7> kGroupMemberTypes = {"Inventory", "Product",  "Service", "Other Charge",
-                                                               "Subtotal",  "Assembly", "Payment"};
+    "internalId, externalId, createTime, lastUpdateTime, name, type, unitPrice, ratePercent, taxable, "
+    "descriptionText";
+constexpr std::array<std::string_view, 7> kGroupMemberTypes = {
+    "Inventory", "Product", "Service", "Other Charge", "Subtotal", "Assembly", "Payment"};
 constexpr std::array<std::string_view, 3> kTransactionTables = {"invoice_table", "sales_receipt_table",
                                                                 "estimate_table"};
 
-base::Value bound(const std::optional<std::string>& text) { return text ? base::Value(*text) : base::Value(); }
+base::Value bound(const std::optional<std::string>& text) {
+    return text ? base::Value(*text) : base::Value();
+}
 
-std::string statement(std::string_view format, auto... parts) { return base::format(format, std::string(parts)...); }
+std::string statement(std::string_view format, auto... parts) {
+    return base::format(format, std::string(parts)...);
+}
 
 // The column as an integer number (NULL reads 0).
 std::int64_t integerAt(const sql::ResultSet& rs, int index) { return rs.longLongIntForColumnIndex(index); }
@@ -67,7 +72,8 @@ std::shared_ptr<ZKPTerms> termsFromRow(const sql::ResultSet& rs) {
     terms->setDiscountDays(integerAt(rs, 6));
     terms->setDiscountPercent(decimalNumberForColumnIndex(rs, 7));
     // One field: a NULL second column does not erase the first.
-    if (auto datePercent = decimalNumberForColumnIndex(rs, 8)) terms->setDateDiscountPercent(std::move(datePercent));
+    if (auto datePercent = decimalNumberForColumnIndex(rs, 8))
+        terms->setDateDiscountPercent(std::move(datePercent));
     terms->setDiscountDayOfMonth(integerAt(rs, 9));
     terms->setDayOfMonthDue(integerAt(rs, 10));
     terms->setDueNextMonthDays(integerAt(rs, 11));
@@ -213,69 +219,76 @@ bool usesDummyTemplate() {
 
 std::shared_ptr<ZKPTerms> Provider::getTerms(const OptionalString& termsId) const {
     if (!termsId) return nullptr;
-    return firstRow(dbManager_.get(), statement("SELECT %@ FROM terms_table WHERE %@", kTermsColumns, kById), twice(termsId),
-                    termsFromRow);
+    return firstRow(dbManager_.get(), statement("SELECT %@ FROM terms_table WHERE %@", kTermsColumns, kById),
+                    twice(termsId), termsFromRow);
 }
 
 std::shared_ptr<ZKPTerms> Provider::getTermsFromName(const OptionalString& name) const {
     if (!name) return nullptr;
     return firstRow(dbManager_.get(),
-                    statement("SELECT %@ FROM terms_table WHERE name=? AND (deleted IS NULL OR deleted!=1)", kTermsColumns),
+                    statement("SELECT %@ FROM terms_table WHERE name=? AND (deleted IS NULL OR deleted!=1)",
+                              kTermsColumns),
                     {bound(name)}, termsFromRow);
 }
 
 std::shared_ptr<ZKPPaymentMethod> Provider::getPaymentMethod(const OptionalString& paymentMethodId) const {
     if (!paymentMethodId) return nullptr;
-    return firstRow(dbManager_.get(), statement("SELECT %@ FROM payment_method_table WHERE %@", kPaymentMethodColumns, kById),
+    return firstRow(dbManager_.get(),
+                    statement("SELECT %@ FROM payment_method_table WHERE %@", kPaymentMethodColumns, kById),
                     twice(paymentMethodId), paymentMethodFromRow);
 }
 
 std::shared_ptr<ZKPSalesTaxCode> Provider::getSalesTaxCode(const OptionalString& taxCodeId) const {
     if (!taxCodeId) return nullptr;
-    return firstRow(dbManager_.get(),
-                    statement("SELECT internalId, externalId, name, isTaxable, descriptionText, active FROM salestaxcode_table "
-                        "WHERE %@",
-                        kById),
-                    twice(taxCodeId), [](const sql::ResultSet& rs) {
-                        auto code = std::make_shared<ZKPSalesTaxCode>();
-                        code->setInternalId(rs.stringForColumnIndex(0));
-                        code->setExternalId(rs.stringForColumnIndex(1));
-                        code->setName(rs.stringForColumnIndex(2));
-                        code->setIsTaxable(rs.boolForColumnIndex(3));
-                        code->setDescriptionText(rs.stringForColumnIndex(4));
-                        code->setIsActive(rs.boolForColumnIndex(5));
-                        return code;
-                    });
+    return firstRow(
+        dbManager_.get(),
+        statement(
+            "SELECT internalId, externalId, name, isTaxable, descriptionText, active FROM salestaxcode_table "
+            "WHERE %@",
+            kById),
+        twice(taxCodeId), [](const sql::ResultSet& rs) {
+            auto code = std::make_shared<ZKPSalesTaxCode>();
+            code->setInternalId(rs.stringForColumnIndex(0));
+            code->setExternalId(rs.stringForColumnIndex(1));
+            code->setName(rs.stringForColumnIndex(2));
+            code->setIsTaxable(rs.boolForColumnIndex(3));
+            code->setDescriptionText(rs.stringForColumnIndex(4));
+            code->setIsActive(rs.boolForColumnIndex(5));
+            return code;
+        });
 }
 
 std::shared_ptr<ZKPSalesTax> Provider::getSalesTax(const OptionalString& salesTaxId) const {
     if (!salesTaxId) return nullptr;
-    return firstRow(dbManager_.get(),
-                    statement("SELECT internalId, externalId, name, taxRate, descriptionText, active FROM salestax_table "
-                        "WHERE %@",
-                        kById),
-                    twice(salesTaxId), [](const sql::ResultSet& rs) {
-                        auto tax = std::make_shared<ZKPSalesTax>();
-                        tax->setInternalId(rs.stringForColumnIndex(0));
-                        tax->setExternalId(rs.stringForColumnIndex(1));
-                        tax->setName(rs.stringForColumnIndex(2));
-                        tax->setTaxRate(decimalNumberForColumnIndex(rs, 3));
-                        tax->setDescriptionText(rs.stringForColumnIndex(4));
-                        tax->setIsActive(rs.boolForColumnIndex(5));
-                        return tax;
-                    });
+    return firstRow(
+        dbManager_.get(),
+        statement("SELECT internalId, externalId, name, taxRate, descriptionText, active FROM salestax_table "
+                  "WHERE %@",
+                  kById),
+        twice(salesTaxId), [](const sql::ResultSet& rs) {
+            auto tax = std::make_shared<ZKPSalesTax>();
+            tax->setInternalId(rs.stringForColumnIndex(0));
+            tax->setExternalId(rs.stringForColumnIndex(1));
+            tax->setName(rs.stringForColumnIndex(2));
+            tax->setTaxRate(decimalNumberForColumnIndex(rs, 3));
+            tax->setDescriptionText(rs.stringForColumnIndex(4));
+            tax->setIsActive(rs.boolForColumnIndex(5));
+            return tax;
+        });
 }
 
 std::shared_ptr<ZKPTemplate> Provider::getTemplate(const OptionalString& templateId) const {
     if (!templateId) return nullptr;
-    return firstRow(dbManager_.get(), statement("SELECT %@ FROM template_table WHERE %@", kTemplateColumns, kById),
+    return firstRow(dbManager_.get(),
+                    statement("SELECT %@ FROM template_table WHERE %@", kTemplateColumns, kById),
                     twice(templateId), templateFromRow);
 }
 
 std::shared_ptr<ZKPTemplate> Provider::getTemplateByName(const OptionalString& name) const {
     if (!name) return nullptr;
-    return firstRow(dbManager_.get(), statement("SELECT %@ FROM template_table WHERE name=?", kTemplateColumns),
-                    {bound(name)}, templateFromRow);
+    return firstRow(dbManager_.get(),
+                    statement("SELECT %@ FROM template_table WHERE name=?", kTemplateColumns), {bound(name)},
+                    templateFromRow);
 }
 
 std::shared_ptr<ZKPTemplate> Provider::getTemplateByTransactionId(const OptionalString& transactionId,
@@ -284,76 +297,86 @@ std::shared_ptr<ZKPTemplate> Provider::getTemplateByTransactionId(const Optional
     if (!transactionId || std::find(kTransactionTables.begin(), kTransactionTables.end(), tableName) ==
                               kTransactionTables.end())
         return nullptr;
-    return firstRow(
-        dbManager_.get(),
-        statement("SELECT template_table.internalId, template_table.externalId, template_table.name, template_table.type, "
-            "template_table.active FROM template_table INNER JOIN %@ ON (%@.templateId = template_table.externalId OR "
-            "%@.templateId = template_table.internalId) WHERE %@.internalId=?",
-            tableName, tableName, tableName, tableName),
-        {bound(transactionId)}, templateFromRow);
+    return firstRow(dbManager_.get(),
+                    statement("SELECT template_table.internalId, template_table.externalId, "
+                              "template_table.name, template_table.type, "
+                              "template_table.active FROM template_table INNER JOIN %@ ON (%@.templateId = "
+                              "template_table.externalId OR "
+                              "%@.templateId = template_table.internalId) WHERE %@.internalId=?",
+                              tableName, tableName, tableName, tableName),
+                    {bound(transactionId)}, templateFromRow);
 }
 
 // ---- Active lists
 
 ZKPOptionalEntityList Provider::getAllTerms() const {
-    return entities(everyRow<ZKPTerms>(dbManager_.get(),
-                                       statement("SELECT %@ FROM terms_table WHERE %@ ORDER BY name", kTermsColumns, kActive),
-                                       {}, termsFromRow));
+    return entities(everyRow<ZKPTerms>(
+        dbManager_.get(),
+        statement("SELECT %@ FROM terms_table WHERE %@ ORDER BY name", kTermsColumns, kActive), {},
+        termsFromRow));
 }
 
 std::vector<std::shared_ptr<ZKPPaymentMethod>> Provider::getAllPaymentMethods() const {
     return everyRow<ZKPPaymentMethod>(
                dbManager_.get(),
-               statement("SELECT %@ FROM payment_method_table WHERE %@ ORDER BY paymentType", kPaymentMethodColumns, kActive),
+               statement("SELECT %@ FROM payment_method_table WHERE %@ ORDER BY paymentType",
+                         kPaymentMethodColumns, kActive),
                {}, paymentMethodFromRow)
         .value_or(std::vector<std::shared_ptr<ZKPPaymentMethod>>{});
 }
 
 ZKPOptionalEntityList Provider::getAllCustomerMessages() const {
-    return entities(everyRow<ZKPCustomerMsg>(
-        dbManager_.get(),
-        statement("SELECT internalId, externalId, createTime, lastUpdateTime, name, active FROM customer_msg_table WHERE %@ "
-            "ORDER BY name",
-            kActive),
-        {}, customerMessageFromRow));
+    return entities(
+        everyRow<ZKPCustomerMsg>(dbManager_.get(),
+                                 statement("SELECT internalId, externalId, createTime, lastUpdateTime, name, "
+                                           "active FROM customer_msg_table WHERE %@ "
+                                           "ORDER BY name",
+                                           kActive),
+                                 {}, customerMessageFromRow));
 }
 
 ZKPOptionalEntityList Provider::getAllSalesTaxes() const {
-    return entities(everyRow<ZKPSalesTax>(
-        dbManager_.get(),
-        statement("SELECT internalId, externalId, createTime, lastUpdateTime, name, taxRate, descriptionText, active FROM "
-            "salestax_table WHERE %@ ORDER BY name",
-            kActive),
-        {}, salesTaxFromListRow));
+    return entities(
+        everyRow<ZKPSalesTax>(dbManager_.get(),
+                              statement("SELECT internalId, externalId, createTime, lastUpdateTime, name, "
+                                        "taxRate, descriptionText, active FROM "
+                                        "salestax_table WHERE %@ ORDER BY name",
+                                        kActive),
+                              {}, salesTaxFromListRow));
 }
 
 ZKPOptionalEntityList Provider::getAllSalesTaxCodes() const {
-    return entities(everyRow<ZKPSalesTaxCode>(
-        dbManager_.get(),
-        statement("SELECT internalId, externalId, createTime, lastUpdateTime, name, isTaxable, descriptionText, active FROM "
-            "salestaxcode_table WHERE %@ ORDER BY name",
-            kActive),
-        {}, taxCodeFromListRow));
+    return entities(
+        everyRow<ZKPSalesTaxCode>(dbManager_.get(),
+                                  statement("SELECT internalId, externalId, createTime, lastUpdateTime, "
+                                            "name, isTaxable, descriptionText, active FROM "
+                                            "salestaxcode_table WHERE %@ ORDER BY name",
+                                            kActive),
+                                  {}, taxCodeFromListRow));
 }
 
 ZKPOptionalEntityList Provider::getAllDiscounts() const {
     return entities(everyRow<ZKPDiscount>(
         dbManager_.get(),
-        statement("SELECT internalId, externalId, createTime, lastUpdateTime, name, discountPercent, discountAmount, "
-            "descriptionText, isTaxable, active FROM discountitem_table WHERE %@ ORDER BY name",
-            kActive),
+        statement("SELECT internalId, externalId, createTime, lastUpdateTime, name, discountPercent, "
+                  "discountAmount, "
+                  "descriptionText, isTaxable, active FROM discountitem_table WHERE %@ ORDER BY name",
+                  kActive),
         {}, discountFromRow));
 }
 
-ZKPFinancialDataProvider::OptionalList<ZKPTemplate> Provider::getAllTemplatesOfType(std::string_view type) const {
-    return everyRow<ZKPTemplate>(
-        dbManager_.get(), statement("SELECT %@ FROM template_table WHERE %@ AND type=? ORDER BY name", kTemplateColumns, kActive),
-        {base::Value(std::string(type))}, templateFromRow);
+ZKPFinancialDataProvider::OptionalList<ZKPTemplate> Provider::getAllTemplatesOfType(
+    std::string_view type) const {
+    return everyRow<ZKPTemplate>(dbManager_.get(),
+                                 statement("SELECT %@ FROM template_table WHERE %@ AND type=? ORDER BY name",
+                                           kTemplateColumns, kActive),
+                                 {base::Value(std::string(type))}, templateFromRow);
 }
 
 // ---- Items
 
-ZKPFinancialDataProvider::OptionalList<ZKPItem> Provider::getItemsWithTypes(const std::vector<std::string>& types) const {
+ZKPFinancialDataProvider::OptionalList<ZKPItem> Provider::getItemsWithTypes(
+    const std::vector<std::string>& types) const {
     std::vector<std::shared_ptr<ZKPItem>> items;
     std::string typeCondition;
     std::vector<base::Value> args;
@@ -365,15 +388,16 @@ ZKPFinancialDataProvider::OptionalList<ZKPItem> Provider::getItemsWithTypes(cons
         }
         typeCondition += ")";
     }
-    if (auto found = everyRow<ZKPItem>(
-            dbManager_.get(),
-            statement("SELECT %@ FROM item_table WHERE %@%@ ORDER BY type, name", kItemColumns, kActive, typeCondition),
-            std::move(args), itemFromRow))
+    if (auto found = everyRow<ZKPItem>(dbManager_.get(),
+                                       statement("SELECT %@ FROM item_table WHERE %@%@ ORDER BY type, name",
+                                                 kItemColumns, kActive, typeCondition),
+                                       std::move(args), itemFromRow))
         items = std::move(*found);
     if (std::find(types.begin(), types.end(), "Discount") != types.end()) {
         if (auto discounts = getAllDiscounts()) {
             for (const auto& discount : *discounts) {
-                if (auto item = std::dynamic_pointer_cast<ZKPItem>(discount)) items.push_back(std::move(item));
+                if (auto item = std::dynamic_pointer_cast<ZKPItem>(discount))
+                    items.push_back(std::move(item));
             }
         }
     }
@@ -383,18 +407,22 @@ ZKPFinancialDataProvider::OptionalList<ZKPItem> Provider::getItemsWithTypes(cons
 std::int64_t Provider::getNumberOfItemsInCategory(const OptionalString& type) const {
     if (!dbManager_) return 0;
     if (type == "Discount")
-        return dbManager_->intForSQLQuery(statement("SELECT COUNT(*) FROM discountitem_table WHERE %@", kActive));
-    return dbManager_->intForSQLQuery(statement("SELECT COUNT(*) FROM item_table WHERE %@ AND type=?", kActive), {bound(type)});
+        return dbManager_->intForSQLQuery(
+            statement("SELECT COUNT(*) FROM discountitem_table WHERE %@", kActive));
+    return dbManager_->intForSQLQuery(
+        statement("SELECT COUNT(*) FROM item_table WHERE %@ AND type=?", kActive), {bound(type)});
 }
 
-std::shared_ptr<ZKPItem> Provider::newItemInGroupFromResultSet(const sql::ResultSet& rs, const base::Class& klass) const {
+std::shared_ptr<ZKPItem> Provider::newItemInGroupFromResultSet(const sql::ResultSet& rs,
+                                                               const base::Class& klass) const {
     std::shared_ptr<ZKPItem> member;
     if (klass.name() == "ZKPItem")
         member = std::make_shared<ZKPItem>();
     else if (klass.name() == "ZKPDiscount")
         member = std::make_shared<ZKPDiscount>();
     else
-        throw base::InternalInconsistency("getItemInGroupFromResultSet:withKlass: must be called with a ZKPItem class!");
+        throw base::InternalInconsistency(
+            "getItemInGroupFromResultSet:withKlass: must be called with a ZKPItem class!");
     member->setInternalId(rs.stringForColumnIndex(0));
     member->setExternalId(rs.stringForColumnIndex(1));
     member->setCreateTime(timeStampForColumnIndex(rs, 2));
@@ -412,9 +440,10 @@ std::shared_ptr<ZKPItem> Provider::newItemInGroupFromResultSet(const sql::Result
 ZKPEntityPtr Provider::getItemGroup(const OptionalString& groupId) const {
     if (!dbManager_ || !groupId) return nullptr;
     std::vector<std::pair<std::optional<std::string>, std::optional<base::Decimal>>> rows;
-    if (auto rs = dbManager_->executeSQLQuery("SELECT itemId, quantity FROM item_groups_table WHERE groupItemId=?",
-                                              {base::Value(*groupId)})) {
-        while (rs->next()) rows.emplace_back(rs->stringForColumnIndex(0), decimalNumberForColumnIndex(*rs, 1));
+    if (auto rs = dbManager_->executeSQLQuery(
+            "SELECT itemId, quantity FROM item_groups_table WHERE groupItemId=?", {base::Value(*groupId)})) {
+        while (rs->next())
+            rows.emplace_back(rs->stringForColumnIndex(0), decimalNumberForColumnIndex(*rs, 1));
         rs->close();
     }
     if (rows.empty()) return nullptr;
@@ -428,22 +457,25 @@ ZKPEntityPtr Provider::getItemGroup(const OptionalString& groupId) const {
         typeArgs.emplace_back(std::string(type));
     }
     const std::string itemQuery =
-        statement("SELECT %@ FROM item_table WHERE %@ AND externalId=? AND type IN (%@)", kItemColumns, kActive, typeList);
-    const std::string discountQuery =
-        statement("SELECT internalId, externalId, createTime, lastUpdateTime, name, 'Discount' AS type, discountAmount, "
-            "discountPercent, isTaxable, descriptionText FROM discountitem_table WHERE %@ AND externalId=?",
-            kActive);
+        statement("SELECT %@ FROM item_table WHERE %@ AND externalId=? AND type IN (%@)", kItemColumns,
+                  kActive, typeList);
+    const std::string discountQuery = statement(
+        "SELECT internalId, externalId, createTime, lastUpdateTime, name, 'Discount' AS type, "
+        "discountAmount, "
+        "discountPercent, isTaxable, descriptionText FROM discountitem_table WHERE %@ AND externalId=?",
+        kActive);
     ZKPGroupItem::ItemList members;
     for (const auto& [itemId, quantity] : rows) {
         auto itemArgs = std::vector<base::Value>{bound(itemId)};
         itemArgs.insert(itemArgs.end(), typeArgs.begin(), typeArgs.end());
-        auto member = firstRow(dbManager_.get(), itemQuery, std::move(itemArgs), [&](const sql::ResultSet& rs) {
-            return newItemInGroupFromResultSet(rs, ZKPItem::runtimeClass);
-        });
+        auto member = firstRow(
+            dbManager_.get(), itemQuery, std::move(itemArgs),
+            [&](const sql::ResultSet& rs) { return newItemInGroupFromResultSet(rs, ZKPItem::runtimeClass); });
         if (!member) {
-            member = firstRow(dbManager_.get(), discountQuery, {bound(itemId)}, [&](const sql::ResultSet& rs) {
-                return newItemInGroupFromResultSet(rs, ZKPDiscount::runtimeClass);
-            });
+            member =
+                firstRow(dbManager_.get(), discountQuery, {bound(itemId)}, [&](const sql::ResultSet& rs) {
+                    return newItemInGroupFromResultSet(rs, ZKPDiscount::runtimeClass);
+                });
         }
         if (!member) continue;
         member->setQuantity(quantity);
@@ -487,20 +519,20 @@ bool Provider::updateGroupItems(const std::vector<std::shared_ptr<ZKPGroupItem>>
 
 std::shared_ptr<ZKPCompanyPreferences> Provider::getCompanyPreferences() const {
     OptionalString defaultSalesTaxId;
-    auto preferences = firstRow(
-        dbManager_.get(),
-        "SELECT daysBillsAreDue, defaultSalesTaxId, discountEnabled, estimateEnabled, defaultCustomerMessage, "
-        "eTransactionAttachPDF FROM companypreferences_table",
-        {}, [&](const sql::ResultSet& rs) {
-            auto made = std::make_shared<ZKPCompanyPreferences>();
-            made->setDaysBillsAreDue(rs.intForColumnIndex(0));
-            defaultSalesTaxId = rs.stringForColumnIndex(1);
-            made->setDiscountEnabled(rs.boolForColumnIndex(2));
-            made->setEstimateEnabled(rs.boolForColumnIndex(3));
-            made->setDefaultCustomerMessage(rs.stringForColumnIndex(4));
-            made->setETransactionAttachPDF(rs.boolForColumnIndex(5));
-            return made;
-        });
+    auto preferences = firstRow(dbManager_.get(),
+                                "SELECT daysBillsAreDue, defaultSalesTaxId, discountEnabled, "
+                                "estimateEnabled, defaultCustomerMessage, "
+                                "eTransactionAttachPDF FROM companypreferences_table",
+                                {}, [&](const sql::ResultSet& rs) {
+                                    auto made = std::make_shared<ZKPCompanyPreferences>();
+                                    made->setDaysBillsAreDue(rs.intForColumnIndex(0));
+                                    defaultSalesTaxId = rs.stringForColumnIndex(1);
+                                    made->setDiscountEnabled(rs.boolForColumnIndex(2));
+                                    made->setEstimateEnabled(rs.boolForColumnIndex(3));
+                                    made->setDefaultCustomerMessage(rs.stringForColumnIndex(4));
+                                    made->setETransactionAttachPDF(rs.boolForColumnIndex(5));
+                                    return made;
+                                });
     if (preferences && defaultSalesTaxId) preferences->setDefaultSalesTax(getSalesTax(defaultSalesTaxId));
     return preferences;
 }
@@ -537,7 +569,8 @@ std::shared_ptr<ZKPTemplate> Provider::getLastUsedTemplateForTransactionType(std
     if (usesDummyTemplate()) return getZKWTemplateForTransactionType(type);
     auto root = base::PropertyList::readFile(ZKPUtilities::getDocumentsAbsolutePath(kTemplateFile));
     const auto* companies = root ? root->asDictionary() : nullptr;
-    const auto* company = companies ? companies->find(ZKPAppContext::sharedInstance()->realmOfferingHash()) : nullptr;
+    const auto* company =
+        companies ? companies->find(ZKPAppContext::sharedInstance()->realmOfferingHash()) : nullptr;
     const auto* types = company ? company->asDictionary() : nullptr;
     const auto* id = types ? types->find(type) : nullptr;
     const auto* text = id ? id->asString() : nullptr;

@@ -57,7 +57,9 @@ bool knownLineTable(std::string_view table, std::string_view column) {
 constexpr std::string_view kShippingLineId = "ZKW!SHIPPING_LINE_ID";
 constexpr std::string_view kDepositLineId = "ZKW!DEPOSIT_LINE_ID";
 
-base::Value text(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }
+base::Value text(const std::optional<std::string>& value) {
+    return value ? base::Value(*value) : base::Value();
+}
 
 void setUnresolved(std::optional<ZKPError>& error) { error = ZKPError(Provider::kErrorUnresolved); }
 
@@ -79,7 +81,8 @@ std::expected<std::shared_ptr<U>, ZKPError> protocolForm(Provider::WithError<std
 
 // The detail read of a summary read: completed when the summary came without an error, else 500000.
 template <class T, class Complete>
-Provider::WithError<std::shared_ptr<T>> detailOf(Provider::WithError<std::shared_ptr<T>> read, Complete complete) {
+Provider::WithError<std::shared_ptr<T>> detailOf(Provider::WithError<std::shared_ptr<T>> read,
+                                                 Complete complete) {
     if (read.value && !read.error) {
         auto completed = complete(*read.value);
         read.error = std::move(completed.error);
@@ -95,18 +98,20 @@ constexpr std::string_view kUnknownSalesType = "Unknown entity type passed to ge
 
 // ---- Lines
 
-std::optional<Provider::SalesLineList> ZKPFinancialDataProvider::readSalesLines(const OptionalString& txnId,
-                                                                                 std::string_view lineTable,
-                                                                                 std::string_view ownerColumn,
-                                                                                 std::optional<ZKPError>& error) const {
+std::optional<Provider::SalesLineList> ZKPFinancialDataProvider::readSalesLines(
+    const OptionalString& txnId, std::string_view lineTable, std::string_view ownerColumn,
+    std::optional<ZKPError>& error) const {
     if (!dbManager_ || !knownLineTable(lineTable, ownerColumn)) return std::nullopt;
     const std::string t(lineTable);
     const std::string sql = base::format(
-        "SELECT %@.internalId, %@.descriptionText, %@.quantity, %@.unitPrice, %@.ratePercent, %@.amount, %@.taxable, "
-        "item_table.internalId, %@.itemId, item_table.createTime, item_table.lastUpdateTime, item_table.name, "
+        "SELECT %@.internalId, %@.descriptionText, %@.quantity, %@.unitPrice, %@.ratePercent, %@.amount, "
+        "%@.taxable, "
+        "item_table.internalId, %@.itemId, item_table.createTime, item_table.lastUpdateTime, "
+        "item_table.name, "
         "item_table.type, %@.isGroupMember, discountitem_table.internalId, %@.discountId, "
         "discountitem_table.createTime, discountitem_table.lastUpdateTime, discountitem_table.name, "
-        "discountitem_table.discountPercent, discountitem_table.discountAmount, salestaxcode_table.internalId, "
+        "discountitem_table.discountPercent, discountitem_table.discountAmount, "
+        "salestaxcode_table.internalId, "
         "%@.salesTaxCodeId, salestaxcode_table.createTime, salestaxcode_table.lastUpdateTime, "
         "salestaxcode_table.name, salestaxcode_table.isTaxable, salestaxcode_table.descriptionText, "
         "%@.overrideAccountId AS overrideAccountId, item_table.taxable AS itemIsTaxable "
@@ -191,8 +196,10 @@ std::optional<Provider::SalesLineList> ZKPFinancialDataProvider::readSalesLines(
     return lines;
 }
 
-Provider::WithError<std::optional<Provider::SalesLineList>> ZKPFinancialDataProvider::getSalesTransactionLineItems(
-    const OptionalString& txnId, std::string_view lineTable, std::string_view ownerColumn) const {
+Provider::WithError<std::optional<Provider::SalesLineList>>
+ZKPFinancialDataProvider::getSalesTransactionLineItems(const OptionalString& txnId,
+                                                       std::string_view lineTable,
+                                                       std::string_view ownerColumn) const {
     WithError<std::optional<SalesLineList>> read;
     read.value = readSalesLines(txnId, lineTable, ownerColumn, read.error);
     return read;
@@ -203,7 +210,8 @@ Provider::WithError<std::optional<Provider::PaymentLineList>> ZKPFinancialDataPr
     WithError<std::optional<PaymentLineList>> read;
     if (!dbManager_) return read;
     auto rs = dbManager_->executeSQLQuery(
-        "SELECT txnId, amount FROM receive_payment_lineitem_table WHERE paymentId=? ORDER BY rowid", {text(paymentId)});
+        "SELECT txnId, amount FROM receive_payment_lineitem_table WHERE paymentId=? ORDER BY rowid",
+        {text(paymentId)});
     if (!rs) return read;
     std::vector<std::pair<OptionalString, std::optional<base::Decimal>>> rows;
     while (rs->next()) rows.emplace_back(rs->stringForColumnIndex(0), decimalNumberForColumnIndex(*rs, 1));
@@ -241,7 +249,8 @@ Provider::WithError<std::optional<Provider::PaymentLineList>> ZKPFinancialDataPr
 
 // ---- Completing summaries
 
-Provider::WithError<bool> ZKPFinancialDataProvider::readSalesTransactionDetails(ZKPSalesTransaction& summary) const {
+Provider::WithError<bool> ZKPFinancialDataProvider::readSalesTransactionDetails(
+    ZKPSalesTransaction& summary) const {
     WithError<bool> read;
     const SalesTables* tables = tablesOf(summary);
     if (tables) {
@@ -268,7 +277,8 @@ Provider::WithError<bool> ZKPFinancialDataProvider::readSalesTransactionDetails(
     return read;
 }
 
-Provider::WithError<bool> ZKPFinancialDataProvider::readReceivePaymentsDetails(ZKPReceivePayment& summary) const {
+Provider::WithError<bool> ZKPFinancialDataProvider::readReceivePaymentsDetails(
+    ZKPReceivePayment& summary) const {
     WithError<bool> read;
     auto lines = getPaymentLineItems(summary.internalId());
     read.error = std::move(lines.error);
@@ -286,7 +296,8 @@ Provider::WithError<bool> ZKPFinancialDataProvider::readReceivePaymentsDetails(Z
 
 Provider::WithError<std::shared_ptr<ZKPInvoice>> ZKPFinancialDataProvider::getInvoiceDetailError(
     const OptionalString& invoiceId) const {
-    return detailOf(getInvoiceSummaryError(invoiceId), [&](ZKPInvoice& found) { return readSalesTransactionDetails(found); });
+    return detailOf(getInvoiceSummaryError(invoiceId),
+                    [&](ZKPInvoice& found) { return readSalesTransactionDetails(found); });
 }
 
 Provider::WithError<std::shared_ptr<ZKPSalesReceipt>> ZKPFinancialDataProvider::getSalesReceiptDetailError(
@@ -297,11 +308,12 @@ Provider::WithError<std::shared_ptr<ZKPSalesReceipt>> ZKPFinancialDataProvider::
 
 Provider::WithError<std::shared_ptr<ZKPEstimate>> ZKPFinancialDataProvider::getEstimateDetailError(
     const OptionalString& entityId) const {
-    return detailOf(getEstimateSummaryError(entityId), [&](ZKPEstimate& found) { return readSalesTransactionDetails(found); });
+    return detailOf(getEstimateSummaryError(entityId),
+                    [&](ZKPEstimate& found) { return readSalesTransactionDetails(found); });
 }
 
-Provider::WithError<std::shared_ptr<ZKPReceivePayment>> ZKPFinancialDataProvider::getReceivePaymentDetailError(
-    const OptionalString& entityId) const {
+Provider::WithError<std::shared_ptr<ZKPReceivePayment>>
+ZKPFinancialDataProvider::getReceivePaymentDetailError(const OptionalString& entityId) const {
     return detailOf(getReceivePaymentSummaryError(entityId),
                     [&](ZKPReceivePayment& found) { return readReceivePaymentsDetails(found); });
 }
@@ -347,7 +359,8 @@ ZKPFinancialDataProvider::Read<ZKPTransaction> ZKPFinancialDataProvider::getSale
     return protocolForm(getSalesTransactionDetailError(entityId, type));
 }
 
-ZKPFinancialDataProvider::Read<ZKPInvoice> ZKPFinancialDataProvider::getInvoiceDetail(const OptionalString& invoiceId) const {
+ZKPFinancialDataProvider::Read<ZKPInvoice> ZKPFinancialDataProvider::getInvoiceDetail(
+    const OptionalString& invoiceId) const {
     return protocolForm(getInvoiceDetailError(invoiceId));
 }
 
@@ -356,7 +369,8 @@ ZKPFinancialDataProvider::Read<ZKPSalesReceipt> ZKPFinancialDataProvider::getSal
     return protocolForm(getSalesReceiptDetailError(entityId));
 }
 
-ZKPFinancialDataProvider::Read<ZKPEstimate> ZKPFinancialDataProvider::getEstimateDetail(const OptionalString& entityId) const {
+ZKPFinancialDataProvider::Read<ZKPEstimate> ZKPFinancialDataProvider::getEstimateDetail(
+    const OptionalString& entityId) const {
     return protocolForm(getEstimateDetailError(entityId));
 }
 

@@ -54,29 +54,36 @@ constexpr std::string_view kCustomerColumns =
     "customer_table.name AS customerName, customer_table.firstName AS firstName, "
     "customer_table.lastName AS lastName, customer_table.companyName AS customerCompanyName, "
     "customer_table.openBalance AS customerOpenBalance, customer_table.note AS note, "
-    "customer_table.parentCustomerId AS parentCustomerId, customer_table.parentCustomerName AS parentCustomerName, "
+    "customer_table.parentCustomerId AS parentCustomerId, customer_table.parentCustomerName AS "
+    "parentCustomerName, "
     "customer_table.topLevelCustomerId AS topLevelCustomerId, "
-    "customer_table.topLevelCustomerName AS topLevelCustomerName, customer_table.billWithParent AS billWithParent, "
+    "customer_table.topLevelCustomerName AS topLevelCustomerName, customer_table.billWithParent AS "
+    "billWithParent, "
     "customer_table.deleted AS customerDeleted";
 
 // The header columns named alike in the three sales tables.
 std::string salesNamedColumns(std::string_view table) {
     return base::format(
         "%@.customerTaxable AS customerTaxable, %@.taxBeforeDiscount AS taxBeforeDiscount, "
-        "%@.shippingAddressFromCustomer AS shippingAddressFromCustomer, %@.shippingAddressId AS shippingAddressId, "
-        "%@.billingAddressFromCustomer AS billingAddressFromCustomer, %@.billingAddressId AS billingAddressId, ",
+        "%@.shippingAddressFromCustomer AS shippingAddressFromCustomer, %@.shippingAddressId AS "
+        "shippingAddressId, "
+        "%@.billingAddressFromCustomer AS billingAddressFromCustomer, %@.billingAddressId AS "
+        "billingAddressId, ",
         std::string(table), std::string(table), std::string(table), std::string(table), std::string(table),
         std::string(table));
 }
 
 std::string customerJoin(std::string_view table) {
-    return base::format("customer_table ON (%@.customerId=customer_table.externalId OR %@.customerId=customer_table.internalId)",
-                        std::string(table), std::string(table));
+    return base::format(
+        "customer_table ON (%@.customerId=customer_table.externalId OR "
+        "%@.customerId=customer_table.internalId)",
+        std::string(table), std::string(table));
 }
 
 std::string termsJoin(std::string_view table) {
-    return base::format("LEFT JOIN terms_table ON (%@.termsId=terms_table.externalId OR %@.termsId=terms_table.internalId)",
-                        std::string(table), std::string(table));
+    return base::format(
+        "LEFT JOIN terms_table ON (%@.termsId=terms_table.externalId OR %@.termsId=terms_table.internalId)",
+        std::string(table), std::string(table));
 }
 
 // The caller's condition is bracketed, so that an OR inside it cannot reach past the filters after it.
@@ -88,32 +95,108 @@ std::string notDeleted(std::string_view table) {
 
 // A transaction without a status is not pending (a bare NOT LIKE would leave it out).
 std::string notPending(std::string_view table) {
-    return base::format("(%@.status IS NULL OR %@.status NOT LIKE 'Pending')", std::string(table), std::string(table));
+    return base::format("(%@.status IS NULL OR %@.status NOT LIKE 'Pending')", std::string(table),
+                        std::string(table));
 }
 
 // The columns of the four header tables, in table order.
 const std::vector<std::string>& headerColumns(std::string_view table) {
-    static const std::vector<std::string> invoice = {
-        "internalId", "externalId", "createTime", "lastUpdateTime", "customerId", "termsId", "invoiceNumber",
-        "currency", "txnDate", "dueDate", "discount", "subTotal", "taxRate", "taxAmount", "totalAmount", "balance",
-        "status", "note", "msg", "templateId", "salesTaxId", "discountRate", "syncToken", "customerTaxable",
-        "taxBeforeDiscount", "shippingAddressFromCustomer", "shippingAddressId", "billingAddressFromCustomer",
-        "billingAddressId", "deleted"};
-    static const std::vector<std::string> receipt = {
-        "internalId", "externalId", "createTime", "lastUpdateTime", "customerId", "checkNumber", "paymentMethodId",
-        "salesReceiptNumber", "currency", "txnDate", "discount", "subTotal", "taxRate", "taxAmount", "totalAmount",
-        "status", "note", "msg", "templateId", "salesTaxId", "discountRate", "syncToken", "customerTaxable",
-        "taxBeforeDiscount", "shippingAddressFromCustomer", "shippingAddressId", "billingAddressFromCustomer",
-        "billingAddressId", "deleted"};
+    static const std::vector<std::string> invoice = {"internalId",
+                                                     "externalId",
+                                                     "createTime",
+                                                     "lastUpdateTime",
+                                                     "customerId",
+                                                     "termsId",
+                                                     "invoiceNumber",
+                                                     "currency",
+                                                     "txnDate",
+                                                     "dueDate",
+                                                     "discount",
+                                                     "subTotal",
+                                                     "taxRate",
+                                                     "taxAmount",
+                                                     "totalAmount",
+                                                     "balance",
+                                                     "status",
+                                                     "note",
+                                                     "msg",
+                                                     "templateId",
+                                                     "salesTaxId",
+                                                     "discountRate",
+                                                     "syncToken",
+                                                     "customerTaxable",
+                                                     "taxBeforeDiscount",
+                                                     "shippingAddressFromCustomer",
+                                                     "shippingAddressId",
+                                                     "billingAddressFromCustomer",
+                                                     "billingAddressId",
+                                                     "deleted"};
+    static const std::vector<std::string> receipt = {"internalId",
+                                                     "externalId",
+                                                     "createTime",
+                                                     "lastUpdateTime",
+                                                     "customerId",
+                                                     "checkNumber",
+                                                     "paymentMethodId",
+                                                     "salesReceiptNumber",
+                                                     "currency",
+                                                     "txnDate",
+                                                     "discount",
+                                                     "subTotal",
+                                                     "taxRate",
+                                                     "taxAmount",
+                                                     "totalAmount",
+                                                     "status",
+                                                     "note",
+                                                     "msg",
+                                                     "templateId",
+                                                     "salesTaxId",
+                                                     "discountRate",
+                                                     "syncToken",
+                                                     "customerTaxable",
+                                                     "taxBeforeDiscount",
+                                                     "shippingAddressFromCustomer",
+                                                     "shippingAddressId",
+                                                     "billingAddressFromCustomer",
+                                                     "billingAddressId",
+                                                     "deleted"};
     static const std::vector<std::string> payment = {
-        "internalId", "externalId", "createTime", "lastUpdateTime", "customerId", "paymentNumber", "creditMemoAmount",
-        "currency", "txnDate", "paymentMethodId", "depositToAccountId", "totalAmount", "note", "syncToken", "deleted"};
-    static const std::vector<std::string> estimate = {
-        "internalId", "externalId", "createTime", "lastUpdateTime", "customerId", "termsId", "estimateNumber",
-        "currency", "txnDate", "discount", "subTotal", "taxRate", "taxAmount", "totalAmount", "active", "note", "msg",
-        "templateId", "salesTaxId", "status", "discountRate", "dueDate", "syncToken", "customerTaxable",
-        "taxBeforeDiscount", "shippingAddressFromCustomer", "shippingAddressId", "billingAddressFromCustomer",
-        "billingAddressId", "acceptedBy", "expirationDate", "acceptedDate", "deleted"};
+        "internalId",         "externalId",       "createTime", "lastUpdateTime", "customerId",
+        "paymentNumber",      "creditMemoAmount", "currency",   "txnDate",        "paymentMethodId",
+        "depositToAccountId", "totalAmount",      "note",       "syncToken",      "deleted"};
+    static const std::vector<std::string> estimate = {"internalId",
+                                                      "externalId",
+                                                      "createTime",
+                                                      "lastUpdateTime",
+                                                      "customerId",
+                                                      "termsId",
+                                                      "estimateNumber",
+                                                      "currency",
+                                                      "txnDate",
+                                                      "discount",
+                                                      "subTotal",
+                                                      "taxRate",
+                                                      "taxAmount",
+                                                      "totalAmount",
+                                                      "active",
+                                                      "note",
+                                                      "msg",
+                                                      "templateId",
+                                                      "salesTaxId",
+                                                      "status",
+                                                      "discountRate",
+                                                      "dueDate",
+                                                      "syncToken",
+                                                      "customerTaxable",
+                                                      "taxBeforeDiscount",
+                                                      "shippingAddressFromCustomer",
+                                                      "shippingAddressId",
+                                                      "billingAddressFromCustomer",
+                                                      "billingAddressId",
+                                                      "acceptedBy",
+                                                      "expirationDate",
+                                                      "acceptedDate",
+                                                      "deleted"};
     if (table == "invoice_table") return invoice;
     if (table == "sales_receipt_table") return receipt;
     if (table == "receive_payment_table") return payment;
@@ -126,14 +209,17 @@ const std::vector<std::string>& headerColumns(std::string_view table) {
 std::string orderBy(const Provider::Sort& sort, std::string_view table) {
     if (!sort) return {};
     return ZKPQueryDescriptor::getOrderByString(ZKPQueryDescriptor::columnSortDescriptors(
-        *sort, {.table = table,
-                .columns = headerColumns(table),
-                .noun = "transaction",
-                .passThrough = {"customerInternalId", "customerExternalId", "customerName", "customerCompanyName",
-                                "customerOpenBalance", "firstName", "lastName", "paymentId"}}));
+        *sort,
+        {.table = table,
+         .columns = headerColumns(table),
+         .noun = "transaction",
+         .passThrough = {"customerInternalId", "customerExternalId", "customerName", "customerCompanyName",
+                         "customerOpenBalance", "firstName", "lastName", "paymentId"}}));
 }
 
-base::Value text(const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); }
+base::Value text(const std::optional<std::string>& value) {
+    return value ? base::Value(*value) : base::Value();
+}
 
 // Today's day value: due days before it are past.
 base::Date todaysDay() { return sameDayNoonUTC(base::Clock::now()); }
@@ -193,7 +279,8 @@ std::mutex& temporaryTableLock(const void* connection) {
     return (*locks)[connection];
 }
 
-constexpr std::string_view kCustomerIdCondition = "(customer_table.externalId=? OR customer_table.internalId=?)";
+constexpr std::string_view kCustomerIdCondition =
+    "(customer_table.externalId=? OR customer_table.internalId=?)";
 
 }  // namespace
 
@@ -204,17 +291,20 @@ std::vector<Provider::SummaryRow<ZKPInvoice>> ZKPFinancialDataProvider::getInvoi
     std::vector<SummaryRow<ZKPInvoice>> rows;
     if (!dbManager_) return rows;
     const std::string sql = base::format(
-        "SELECT invoice_table.internalId, invoice_table.customerId, customer_table.internalId, invoice_table.balance, "
+        "SELECT invoice_table.internalId, invoice_table.customerId, customer_table.internalId, "
+        "invoice_table.balance, "
         "invoice_table.taxAmount, invoice_table.taxRate, invoice_table.subTotal, invoice_table.totalAmount, "
         "invoice_table.dueDate, invoice_table.txnDate, invoice_table.invoiceNumber, customer_table.name, "
-        "invoice_table.currency, invoice_table.termsId, invoice_table.note AS invoiceNote, invoice_table.msg, "
-        "invoice_table.discount, invoice_table.salesTaxId, invoice_table.discountRate, customer_table.companyName, "
+        "invoice_table.currency, invoice_table.termsId, invoice_table.note AS invoiceNote, "
+        "invoice_table.msg, "
+        "invoice_table.discount, invoice_table.salesTaxId, invoice_table.discountRate, "
+        "customer_table.companyName, "
         "invoice_table.lastUpdateTime, invoice_table.syncToken, customer_table.openBalance, %@%@ "
         "FROM invoice_table INNER JOIN %@ %@ "
         "WHERE %@ AND %@ AND %@ AND customer_table.active=1 %@",
         salesNamedColumns("invoice_table"), std::string(kCustomerColumns), customerJoin("invoice_table"),
-        termsJoin("invoice_table"), bracketed(condition), notDeleted("invoice_table"), notPending("invoice_table"),
-        orderBy(sort, "invoice_table"));
+        termsJoin("invoice_table"), bracketed(condition), notDeleted("invoice_table"),
+        notPending("invoice_table"), orderBy(sort, "invoice_table"));
     auto rs = dbManager_->executeSQLQuery(sql, std::move(values));
     if (!rs) return rows;
     SummaryCall call{.now = base::Clock::now()};
@@ -224,7 +314,7 @@ std::vector<Provider::SummaryRow<ZKPInvoice>> ZKPFinancialDataProvider::getInvoi
 }
 
 Provider::SummaryRow<ZKPInvoice> ZKPFinancialDataProvider::newInvoiceFromResultSet(const sql::ResultSet& rs,
-                                                                                  SummaryCall& call) const {
+                                                                                   SummaryCall& call) const {
     auto invoice = std::make_shared<ZKPInvoice>();
     SummaryRow<ZKPInvoice> row{.object = invoice, .unresolved = customerUnresolved(rs, 1, 2)};
     invoice->setInternalId(rs.stringForColumnIndex(0));
@@ -253,14 +343,16 @@ Provider::SummaryRow<ZKPInvoice> ZKPFinancialDataProvider::newInvoiceFromResultS
             call.terms.emplace(*termsId, terms);
             invoice->setTerms(std::move(terms));
         } else {
-            ZKP_LOG_ERROR(std::string("Terms id referenced in invoice not found in terms table. Need to fetch from server."));
+            ZKP_LOG_ERROR(std::string(
+                "Terms id referenced in invoice not found in terms table. Need to fetch from server."));
             auto placeholder = std::make_shared<ZKPTerms>();
             placeholder->setExternalId(termsId);
             invoice->setTerms(std::move(placeholder));
             row.unresolved = true;
         }
     }
-    if (auto salesTax = call.salesTax(rs.stringForColumnIndex(17), [&](const auto& id) { return getSalesTax(id); }))
+    if (auto salesTax =
+            call.salesTax(rs.stringForColumnIndex(17), [&](const auto& id) { return getSalesTax(id); }))
         invoice->setSalesTax(std::move(salesTax));
     return row;
 }
@@ -272,7 +364,8 @@ std::vector<Provider::SummaryRow<ZKPSalesReceipt>> ZKPFinancialDataProvider::get
     const std::string sql = base::format(
         "SELECT sales_receipt_table.internalId, sales_receipt_table.customerId, customer_table.internalId, "
         "sales_receipt_table.taxAmount, sales_receipt_table.taxRate, sales_receipt_table.subTotal, "
-        "sales_receipt_table.totalAmount, sales_receipt_table.txnDate, sales_receipt_table.salesReceiptNumber, "
+        "sales_receipt_table.totalAmount, sales_receipt_table.txnDate, "
+        "sales_receipt_table.salesReceiptNumber, "
         "customer_table.name, sales_receipt_table.currency, sales_receipt_table.note AS receiptNote, "
         "sales_receipt_table.msg, sales_receipt_table.checkNumber, sales_receipt_table.paymentMethodId, "
         "sales_receipt_table.discount, sales_receipt_table.salesTaxId, sales_receipt_table.discountRate, "
@@ -282,8 +375,9 @@ std::vector<Provider::SummaryRow<ZKPSalesReceipt>> ZKPFinancialDataProvider::get
         "(sales_receipt_table.paymentMethodId=payment_method_table.externalId OR "
         "sales_receipt_table.paymentMethodId=payment_method_table.internalId) "
         "WHERE %@ AND %@ AND %@ AND (customer_table.active=1 OR customer_table.active IS NULL) %@",
-        salesNamedColumns("sales_receipt_table"), std::string(kCustomerColumns), customerJoin("sales_receipt_table"),
-        bracketed(condition), notDeleted("sales_receipt_table"), notPending("sales_receipt_table"), orderBy(sort, "sales_receipt_table"));
+        salesNamedColumns("sales_receipt_table"), std::string(kCustomerColumns),
+        customerJoin("sales_receipt_table"), bracketed(condition), notDeleted("sales_receipt_table"),
+        notPending("sales_receipt_table"), orderBy(sort, "sales_receipt_table"));
     auto rs = dbManager_->executeSQLQuery(sql, std::move(values));
     if (!rs) return rows;
     SummaryCall call{.now = base::Clock::now()};
@@ -292,8 +386,8 @@ std::vector<Provider::SummaryRow<ZKPSalesReceipt>> ZKPFinancialDataProvider::get
     return rows;
 }
 
-Provider::SummaryRow<ZKPSalesReceipt> ZKPFinancialDataProvider::newSalesReceiptFromResultSet(const sql::ResultSet& rs,
-                                                                                            SummaryCall& call) const {
+Provider::SummaryRow<ZKPSalesReceipt> ZKPFinancialDataProvider::newSalesReceiptFromResultSet(
+    const sql::ResultSet& rs, SummaryCall& call) const {
     auto receipt = std::make_shared<ZKPSalesReceipt>();
     SummaryRow<ZKPSalesReceipt> row{.object = receipt, .unresolved = customerUnresolved(rs, 1, 2)};
     receipt->setInternalId(rs.stringForColumnIndex(0));
@@ -311,32 +405,40 @@ Provider::SummaryRow<ZKPSalesReceipt> ZKPFinancialDataProvider::newSalesReceiptF
     receipt->setLastUpdateTime(timeStampForColumnIndex(rs, 19));
     receipt->setSyncToken(rs.stringForColumnIndex(18));
     readSalesSummaryNamedColumns(*receipt, rs);
-    if (!rs.columnIsNull(14)) receipt->setPaymentMethod(paymentMethodOfCall(rs.stringForColumnIndex(14), call));
-    if (auto salesTax = call.salesTax(rs.stringForColumnIndex(16), [&](const auto& id) { return getSalesTax(id); }))
+    if (!rs.columnIsNull(14))
+        receipt->setPaymentMethod(paymentMethodOfCall(rs.stringForColumnIndex(14), call));
+    if (auto salesTax =
+            call.salesTax(rs.stringForColumnIndex(16), [&](const auto& id) { return getSalesTax(id); }))
         receipt->setSalesTax(std::move(salesTax));
     receipt->setDiscount(decimalNumberForColumnIndex(rs, 15));
     return row;
 }
 
-std::vector<Provider::SummaryRow<ZKPReceivePayment>> ZKPFinancialDataProvider::getReceivePaymentSummaryArguments(
-    const Sort& sort, std::string_view condition, std::vector<base::Value> values) const {
+std::vector<Provider::SummaryRow<ZKPReceivePayment>>
+ZKPFinancialDataProvider::getReceivePaymentSummaryArguments(const Sort& sort, std::string_view condition,
+                                                            std::vector<base::Value> values) const {
     std::vector<SummaryRow<ZKPReceivePayment>> rows;
     if (!dbManager_) return rows;
     // The customer reference is read as customerExternalId, so that the customer columns list it once.
     const std::string sql = base::format(
-        "SELECT receive_payment_table.internalId AS paymentId, receive_payment_table.customerId AS customerExternalId, "
+        "SELECT receive_payment_table.internalId AS paymentId, receive_payment_table.customerId AS "
+        "customerExternalId, "
         "customer_table.internalId AS customerInternalId, receive_payment_table.totalAmount AS totalAmount, "
         "receive_payment_table.txnDate AS txnDate, receive_payment_table.paymentNumber AS paymentNumber, "
         "receive_payment_table.creditMemoAmount AS creditMemoAmount, customer_table.name AS customerName, "
         "receive_payment_table.currency AS currency, receive_payment_table.note AS paymentNote, "
         "receive_payment_table.paymentMethodId AS paymentMethodId, "
         "receive_payment_table.depositToAccountId AS depositToAccountId, "
-        "customer_table.companyName AS customerCompanyName, receive_payment_table.lastUpdateTime AS lastUpdateTime, "
+        "customer_table.companyName AS customerCompanyName, receive_payment_table.lastUpdateTime AS "
+        "lastUpdateTime, "
         "receive_payment_table.syncToken AS syncToken, customer_table.openBalance AS customerOpenBalance, "
-        "customer_table.firstName AS firstName, customer_table.lastName AS lastName, customer_table.note AS note, "
-        "customer_table.parentCustomerId AS parentCustomerId, customer_table.parentCustomerName AS parentCustomerName, "
+        "customer_table.firstName AS firstName, customer_table.lastName AS lastName, customer_table.note AS "
+        "note, "
+        "customer_table.parentCustomerId AS parentCustomerId, customer_table.parentCustomerName AS "
+        "parentCustomerName, "
         "customer_table.topLevelCustomerId AS topLevelCustomerId, "
-        "customer_table.topLevelCustomerName AS topLevelCustomerName, customer_table.billWithParent AS billWithParent, "
+        "customer_table.topLevelCustomerName AS topLevelCustomerName, customer_table.billWithParent AS "
+        "billWithParent, "
         "customer_table.deleted AS customerDeleted "
         "FROM receive_payment_table INNER JOIN %@ WHERE %@ AND %@ AND customer_table.active=1 %@",
         customerJoin("receive_payment_table"), bracketed(condition), notDeleted("receive_payment_table"),
@@ -375,15 +477,20 @@ Provider::SummaryRow<ZKPReceivePayment> ZKPFinancialDataProvider::newReceivePaym
 }
 
 std::vector<Provider::SummaryRow<ZKPEstimate>> ZKPFinancialDataProvider::getEstimateSummaryArguments(
-    const Sort& sort, std::string_view condition, std::vector<base::Value> values, bool includeInactive) const {
+    const Sort& sort, std::string_view condition, std::vector<base::Value> values,
+    bool includeInactive) const {
     std::vector<SummaryRow<ZKPEstimate>> rows;
     if (!dbManager_) return rows;
     const std::string sql = base::format(
         "SELECT estimate_table.internalId, estimate_table.customerId, customer_table.internalId, "
-        "estimate_table.taxAmount, estimate_table.taxRate, estimate_table.subTotal, estimate_table.totalAmount, "
-        "estimate_table.txnDate, estimate_table.estimateNumber, customer_table.name, estimate_table.currency, "
-        "estimate_table.termsId, estimate_table.note AS estimateNote, estimate_table.msg, estimate_table.active, "
-        "estimate_table.salesTaxId, estimate_table.discount, estimate_table.status, estimate_table.discountRate, "
+        "estimate_table.taxAmount, estimate_table.taxRate, estimate_table.subTotal, "
+        "estimate_table.totalAmount, "
+        "estimate_table.txnDate, estimate_table.estimateNumber, customer_table.name, "
+        "estimate_table.currency, "
+        "estimate_table.termsId, estimate_table.note AS estimateNote, estimate_table.msg, "
+        "estimate_table.active, "
+        "estimate_table.salesTaxId, estimate_table.discount, estimate_table.status, "
+        "estimate_table.discountRate, "
         "estimate_table.dueDate, estimate_table.syncToken, estimate_table.lastUpdateTime, %@%@, "
         "estimate_table.acceptedBy AS acceptedBy, estimate_table.acceptedDate AS acceptedDate, "
         "estimate_table.expirationDate AS expirationDate "
@@ -400,15 +507,17 @@ std::vector<Provider::SummaryRow<ZKPEstimate>> ZKPFinancialDataProvider::getEsti
 }
 
 std::vector<Provider::SummaryRow<ZKPEstimate>> ZKPFinancialDataProvider::getEstimateSummaryLimitToFirst(
-    const Sort& sort, std::uint64_t limit, std::string_view condition, std::vector<base::Value> values) const {
+    const Sort& sort, std::uint64_t limit, std::string_view condition,
+    std::vector<base::Value> values) const {
     std::vector<SummaryRow<ZKPEstimate>> rows;
     if (!dbManager_) return rows;
     const auto connection = dbManager_->dbConnection();
     const std::lock_guard turn(temporaryTableLock(connection.get()));
     constexpr std::string_view kDrop = "DROP TABLE IF EXISTS temp_estimate_table";
-    (void)dbManager_->executeUncachedSQLUpdate(kDrop);  // absent is the usual case; the CREATE reports the rest
-    values.emplace_back(static_cast<std::int64_t>(
-        std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))));
+    (void)dbManager_->executeUncachedSQLUpdate(
+        kDrop);  // absent is the usual case; the CREATE reports the rest
+    values.emplace_back(static_cast<std::int64_t>(std::min<std::uint64_t>(
+        limit, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))));
     const std::string create = base::format(
         "CREATE TEMP TABLE temp_estimate_table AS SELECT estimate_table.* FROM estimate_table INNER JOIN %@ "
         "WHERE %@ AND estimate_table.active=1 AND %@ AND customer_table.active=1 "
@@ -418,16 +527,20 @@ std::vector<Provider::SummaryRow<ZKPEstimate>> ZKPFinancialDataProvider::getEsti
         // The selection read as estimate_table, so that the summary columns and the caller's order apply.
         const std::string sql = base::format(
             "SELECT estimate_table.internalId, estimate_table.customerId, customer_table.internalId, "
-            "estimate_table.taxAmount, estimate_table.taxRate, estimate_table.subTotal, estimate_table.totalAmount, "
-            "estimate_table.txnDate, estimate_table.estimateNumber, customer_table.name, estimate_table.currency, "
-            "estimate_table.termsId, estimate_table.note AS estimateNote, estimate_table.msg, estimate_table.active, "
-            "estimate_table.salesTaxId, estimate_table.discount, estimate_table.status, estimate_table.discountRate, "
+            "estimate_table.taxAmount, estimate_table.taxRate, estimate_table.subTotal, "
+            "estimate_table.totalAmount, "
+            "estimate_table.txnDate, estimate_table.estimateNumber, customer_table.name, "
+            "estimate_table.currency, "
+            "estimate_table.termsId, estimate_table.note AS estimateNote, estimate_table.msg, "
+            "estimate_table.active, "
+            "estimate_table.salesTaxId, estimate_table.discount, estimate_table.status, "
+            "estimate_table.discountRate, "
             "estimate_table.dueDate, estimate_table.syncToken, estimate_table.lastUpdateTime, %@%@, "
             "estimate_table.acceptedBy AS acceptedBy, estimate_table.acceptedDate AS acceptedDate, "
             "estimate_table.expirationDate AS expirationDate "
             "FROM temp_estimate_table AS estimate_table INNER JOIN %@ %@ %@",
-            salesNamedColumns("estimate_table"), std::string(kCustomerColumns), customerJoin("estimate_table"),
-            termsJoin("estimate_table"), orderBy(sort, "estimate_table"));
+            salesNamedColumns("estimate_table"), std::string(kCustomerColumns),
+            customerJoin("estimate_table"), termsJoin("estimate_table"), orderBy(sort, "estimate_table"));
         if (auto rs = dbManager_->executeSQLQuery(sql)) {
             SummaryCall call{.now = base::Clock::now()};
             while (rs->next()) rows.push_back(newEstimateFromResultSet(*rs, call));
@@ -438,8 +551,8 @@ std::vector<Provider::SummaryRow<ZKPEstimate>> ZKPFinancialDataProvider::getEsti
     return rows;
 }
 
-Provider::SummaryRow<ZKPEstimate> ZKPFinancialDataProvider::newEstimateFromResultSet(const sql::ResultSet& rs,
-                                                                                    SummaryCall& call) const {
+Provider::SummaryRow<ZKPEstimate> ZKPFinancialDataProvider::newEstimateFromResultSet(
+    const sql::ResultSet& rs, SummaryCall& call) const {
     auto estimate = std::make_shared<ZKPEstimate>();
     SummaryRow<ZKPEstimate> row{.object = estimate, .unresolved = customerUnresolved(rs, 1, 2)};
     estimate->setInternalId(rs.stringForColumnIndex(0));
@@ -461,15 +574,18 @@ Provider::SummaryRow<ZKPEstimate> ZKPFinancialDataProvider::newEstimateFromResul
     estimate->setStatus(rs.stringForColumnIndex(17));
     estimate->setDiscountRate(decimalNumberForColumnIndex(rs, 18));
     readSalesSummaryNamedColumns(*estimate, rs);
-    if (!rs.columnIsNull(11)) estimate->setTerms(getTerms(rs.stringForColumnIndex(11)));  // none when not cached
+    if (!rs.columnIsNull(11))
+        estimate->setTerms(getTerms(rs.stringForColumnIndex(11)));  // none when not cached
     if (!rs.columnIsNull(15))
-        estimate->setSalesTax(call.salesTax(rs.stringForColumnIndex(15), [&](const auto& id) { return getSalesTax(id); }));
+        estimate->setSalesTax(
+            call.salesTax(rs.stringForColumnIndex(15), [&](const auto& id) { return getSalesTax(id); }));
     estimate->setAcceptedBy(rs.stringForColumn("acceptedBy"));
     estimate->setAcceptedDate(timeStampForColumn(rs, "acceptedDate"));
     return row;
 }
 
-void ZKPFinancialDataProvider::readSalesSummaryNamedColumns(ZKPSalesTransaction& sales, const sql::ResultSet& rs) const {
+void ZKPFinancialDataProvider::readSalesSummaryNamedColumns(ZKPSalesTransaction& sales,
+                                                            const sql::ResultSet& rs) const {
     sales.setTaxBeforeDiscount(rs.boolForColumn("taxBeforeDiscount"));
     sales.setIsCustomerBillingAddress(rs.boolForColumn("billingAddressFromCustomer"));
     sales.setIsCustomerShippingAddress(rs.boolForColumn("shippingAddressFromCustomer"));
@@ -480,7 +596,7 @@ void ZKPFinancialDataProvider::readSalesSummaryNamedColumns(ZKPSalesTransaction&
 }
 
 std::shared_ptr<ZKPPaymentMethod> ZKPFinancialDataProvider::paymentMethodOfCall(const OptionalString& id,
-                                                                               SummaryCall& call) const {
+                                                                                SummaryCall& call) const {
     if (!id) return nullptr;
     if (auto held = call.paymentMethods.find(*id); held != call.paymentMethods.end()) return held->second;
     auto method = getPaymentMethod(id);
@@ -490,31 +606,38 @@ std::shared_ptr<ZKPPaymentMethod> ZKPFinancialDataProvider::paymentMethodOfCall(
 
 // ---- Lists
 
-ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllOverdueInvoices(const Sort& sort) const {
+ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllOverdueInvoices(
+    const Sort& sort) const {
     return timed<ZKPInvoice>("Reading overdue invoices", [&] {
         return getInvoiceSummaryArguments(sort, "balance > 0.0 AND dueDate < ?", {base::Value(todaysDay())});
     });
 }
 
-ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllOpenInvoices(const Sort& sort) const {
-    return timed<ZKPInvoice>("Reading open invoices", [&] { return getInvoiceSummaryArguments(sort, "balance > 0.0", {}); });
+ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllOpenInvoices(
+    const Sort& sort) const {
+    return timed<ZKPInvoice>("Reading open invoices",
+                             [&] { return getInvoiceSummaryArguments(sort, "balance > 0.0", {}); });
 }
 
-ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllPaidInvoices(const Sort& sort) const {
-    return timed<ZKPInvoice>("Reading paid invoices", [&] { return getInvoiceSummaryArguments(sort, "balance = 0.0", {}); });
+ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllPaidInvoices(
+    const Sort& sort) const {
+    return timed<ZKPInvoice>("Reading paid invoices",
+                             [&] { return getInvoiceSummaryArguments(sort, "balance = 0.0", {}); });
 }
 
-ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllInvoicesSince(base::Date date,
-                                                                                                const Sort& sort) const {
-    return timed<ZKPInvoice>("Reading all invoices since date",
-                             [&] { return getInvoiceSummaryArguments(sort, "txnDate > ?", {base::Value(date)}); });
+ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllInvoicesSince(
+    base::Date date, const Sort& sort) const {
+    return timed<ZKPInvoice>("Reading all invoices since date", [&] {
+        return getInvoiceSummaryArguments(sort, "txnDate > ?", {base::Value(date)});
+    });
 }
 
 ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllOverdueInvoicesForCustomer(
     const OptionalString& customerId, const Sort& sort) const {
     return timed<ZKPInvoice>(base::format("Reading overdue invoices for customer %@", customerId), [&] {
         return getInvoiceSummaryArguments(
-            sort, "balance > 0.0 AND dueDate < ? AND (customer_table.externalId=? OR customer_table.internalId=?)",
+            sort,
+            "balance > 0.0 AND dueDate < ? AND (customer_table.externalId=? OR customer_table.internalId=?)",
             {base::Value(todaysDay()), text(customerId), text(customerId)});
     });
 }
@@ -539,9 +662,11 @@ ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::get
 
 ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllUnpaidInvoicesForCustomer(
     const OptionalString& customerId, const Sort& sort) const {
-    return timed<ZKPInvoice>(base::format("Reading all unpaid invoices for customer id: %@", customerId), [&] {
-        return getInvoiceSummaryArguments(sort, "balance > 0.0 AND invoice_table.customerId=?", {text(customerId)});
-    });
+    return timed<ZKPInvoice>(
+        base::format("Reading all unpaid invoices for customer id: %@", customerId), [&] {
+            return getInvoiceSummaryArguments(sort, "balance > 0.0 AND invoice_table.customerId=?",
+                                              {text(customerId)});
+        });
 }
 
 ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::getAllInvoicesForCustomer(
@@ -551,41 +676,51 @@ ZKPFinancialDataProvider::OptionalList<ZKPInvoice> ZKPFinancialDataProvider::get
     });
 }
 
-ZKPFinancialDataProvider::List<ZKPSalesReceipt> ZKPFinancialDataProvider::getAllSalesReceipts(const Sort& sort) const {
-    return timed<ZKPSalesReceipt>("Reading sales receipts", [&] { return getSalesReceiptSummaryArguments(sort, "1=1", {}); });
+ZKPFinancialDataProvider::List<ZKPSalesReceipt> ZKPFinancialDataProvider::getAllSalesReceipts(
+    const Sort& sort) const {
+    return timed<ZKPSalesReceipt>("Reading sales receipts",
+                                  [&] { return getSalesReceiptSummaryArguments(sort, "1=1", {}); });
 }
 
 ZKPFinancialDataProvider::List<ZKPSalesReceipt> ZKPFinancialDataProvider::getAllSalesReceiptsForCustomer(
     const OptionalString& customerId, const Sort& sort) const {
     return timed<ZKPSalesReceipt>(base::format("Reading sales receipts for customer %@", customerId), [&] {
-        return getSalesReceiptSummaryArguments(sort, kCustomerIdCondition, {text(customerId), text(customerId)});
+        return getSalesReceiptSummaryArguments(sort, kCustomerIdCondition,
+                                               {text(customerId), text(customerId)});
     });
 }
 
 ZKPFinancialDataProvider::OptionalList<ZKPReceivePayment> ZKPFinancialDataProvider::getAllReceivePayments(
     const Sort& sort) const {
-    auto payments = timed<ZKPReceivePayment>("Reading receive payments",
-                                             [&] { return getReceivePaymentSummaryArguments(sort, "1=1", {}); });
+    auto payments = timed<ZKPReceivePayment>(
+        "Reading receive payments", [&] { return getReceivePaymentSummaryArguments(sort, "1=1", {}); });
     std::erase_if(payments, [](const auto& payment) { return payment->isVoid(); });
     return payments;
 }
 
-ZKPFinancialDataProvider::OptionalList<ZKPReceivePayment> ZKPFinancialDataProvider::getAllReceivePaymentsForCustomer(
-    const OptionalString& customerId, const Sort& sort) const {
-    return timed<ZKPReceivePayment>(base::format("Reading receive payments for customer %@", customerId), [&] {
-        return getReceivePaymentSummaryArguments(sort, kCustomerIdCondition, {text(customerId), text(customerId)});
-    });
+ZKPFinancialDataProvider::OptionalList<ZKPReceivePayment>
+ZKPFinancialDataProvider::getAllReceivePaymentsForCustomer(const OptionalString& customerId,
+                                                           const Sort& sort) const {
+    return timed<ZKPReceivePayment>(base::format("Reading receive payments for customer %@", customerId),
+                                    [&] {
+                                        return getReceivePaymentSummaryArguments(
+                                            sort, kCustomerIdCondition, {text(customerId), text(customerId)});
+                                    });
 }
 
-ZKPFinancialDataProvider::OptionalList<ZKPEstimate> ZKPFinancialDataProvider::getAllActiveEstimates(const Sort& sort) const {
-    return timed<ZKPEstimate>("Reading all active Estimates", [&] { return getEstimateSummaryArguments(sort, "1=1", {}); });
+ZKPFinancialDataProvider::OptionalList<ZKPEstimate> ZKPFinancialDataProvider::getAllActiveEstimates(
+    const Sort& sort) const {
+    return timed<ZKPEstimate>("Reading all active Estimates",
+                              [&] { return getEstimateSummaryArguments(sort, "1=1", {}); });
 }
 
 ZKPFinancialDataProvider::OptionalList<ZKPEstimate> ZKPFinancialDataProvider::getActiveEstimatesInPastDays(
     const Sort& sort, std::int64_t days) const {
-    return timed<ZKPEstimate>(base::format("Reading active Estimates in past %ld days", static_cast<long>(days)), [&] {
-        return getEstimateSummaryArguments(sort, "estimate_table.txnDate >= ?", {base::Value(pastDays(days))});
-    });
+    return timed<ZKPEstimate>(
+        base::format("Reading active Estimates in past %ld days", static_cast<long>(days)), [&] {
+            return getEstimateSummaryArguments(sort, "estimate_table.txnDate >= ?",
+                                               {base::Value(pastDays(days))});
+        });
 }
 
 ZKPFinancialDataProvider::OptionalList<ZKPEstimate> ZKPFinancialDataProvider::getRecentActiveEstimates(
@@ -597,23 +732,26 @@ ZKPFinancialDataProvider::OptionalList<ZKPEstimate> ZKPFinancialDataProvider::ge
 
 ZKPFinancialDataProvider::List<ZKPEstimate> ZKPFinancialDataProvider::getRecentActiveEstimatesForCustomer(
     const OptionalString& customerId, const Sort& sort, std::uint64_t limit) const {
-    return timed<ZKPEstimate>(
-        base::format("Reading the %ld most recent active Estimates for customer %@", static_cast<long>(limit),
-                     customerId),
-        [&] {
-            return getEstimateSummaryLimitToFirst(sort, limit, kCustomerIdCondition,
-                                                  {text(customerId), text(customerId)});
-        });
+    return timed<ZKPEstimate>(base::format("Reading the %ld most recent active Estimates for customer %@",
+                                           static_cast<long>(limit), customerId),
+                              [&] {
+                                  return getEstimateSummaryLimitToFirst(sort, limit, kCustomerIdCondition,
+                                                                        {text(customerId), text(customerId)});
+                              });
 }
 
-ZKPFinancialDataProvider::OptionalList<ZKPEstimate> ZKPFinancialDataProvider::getActiveEstimatesInPastDaysForCustomer(
-    const OptionalString& customerId, std::int64_t days, const Sort& sort) const {
-    return timed<ZKPEstimate>(
-        base::format("Reading Estimates in past %ld days for customer %@", static_cast<long>(days), customerId), [&] {
-            return getEstimateSummaryArguments(
-                sort, "(customer_table.externalId=? OR customer_table.internalId=?) AND estimate_table.txnDate >= ?",
-                {text(customerId), text(customerId), base::Value(pastDays(days))});
-        });
+ZKPFinancialDataProvider::OptionalList<ZKPEstimate>
+ZKPFinancialDataProvider::getActiveEstimatesInPastDaysForCustomer(const OptionalString& customerId,
+                                                                  std::int64_t days, const Sort& sort) const {
+    return timed<ZKPEstimate>(base::format("Reading Estimates in past %ld days for customer %@",
+                                           static_cast<long>(days), customerId),
+                              [&] {
+                                  return getEstimateSummaryArguments(
+                                      sort,
+                                      "(customer_table.externalId=? OR customer_table.internalId=?) AND "
+                                      "estimate_table.txnDate >= ?",
+                                      {text(customerId), text(customerId), base::Value(pastDays(days))});
+                              });
 }
 
 ZKPFinancialDataProvider::OptionalList<ZKPEstimate> ZKPFinancialDataProvider::getAllEstimatesForCustomer(
@@ -627,8 +765,9 @@ ZKPFinancialDataProvider::OptionalList<ZKPEstimate> ZKPFinancialDataProvider::ge
 
 ZKPFinancialDataProvider::List<ZKPInvoice> ZKPFinancialDataProvider::getAllOverdueInvoicesForCustomerAndJobs(
     const OptionalString& customerId, const Sort& sort) const {
-    return concatenated<ZKPInvoice>(getAllJobIdsForCustomerById(customerId),
-                                    [&](const auto& id) { return getAllOverdueInvoicesForCustomer(id, sort); });
+    return concatenated<ZKPInvoice>(getAllJobIdsForCustomerById(customerId), [&](const auto& id) {
+        return getAllOverdueInvoicesForCustomer(id, sort);
+    });
 }
 
 ZKPFinancialDataProvider::List<ZKPInvoice> ZKPFinancialDataProvider::getAllOpenInvoicesForCustomerAndJobs(
@@ -644,10 +783,12 @@ ZKPFinancialDataProvider::List<ZKPInvoice> ZKPFinancialDataProvider::getAllPaidI
 }
 
 std::vector<std::shared_ptr<ZKPInvoice>> ZKPFinancialDataProvider::getAllUnpaidInvoicesForCustomerAndJobs(
-    const std::optional<std::string>& customerId, const std::vector<ZKPSortDescriptor>& sortDescriptors) const {
+    const std::optional<std::string>& customerId,
+    const std::vector<ZKPSortDescriptor>& sortDescriptors) const {
     const Sort sort = sortDescriptors;
-    return concatenated<ZKPInvoice>(getAllBillableJobIdsForCustomerById(customerId),
-                                    [&](const auto& id) { return getAllUnpaidInvoicesForCustomer(id, sort); });
+    return concatenated<ZKPInvoice>(getAllBillableJobIdsForCustomerById(customerId), [&](const auto& id) {
+        return getAllUnpaidInvoicesForCustomer(id, sort);
+    });
 }
 
 ZKPFinancialDataProvider::List<ZKPInvoice> ZKPFinancialDataProvider::getAllInvoicesForCustomerAndJobs(
@@ -656,28 +797,35 @@ ZKPFinancialDataProvider::List<ZKPInvoice> ZKPFinancialDataProvider::getAllInvoi
                                     [&](const auto& id) { return getAllInvoicesForCustomer(id, sort); });
 }
 
-ZKPFinancialDataProvider::List<ZKPSalesReceipt> ZKPFinancialDataProvider::getAllSalesReceiptsForCustomerAndJobs(
-    const OptionalString& customerId, const Sort& sort) const {
-    return concatenated<ZKPSalesReceipt>(getAllJobIdsForCustomerById(customerId),
-                                         [&](const auto& id) { return getAllSalesReceiptsForCustomer(id, sort); });
+ZKPFinancialDataProvider::List<ZKPSalesReceipt>
+ZKPFinancialDataProvider::getAllSalesReceiptsForCustomerAndJobs(const OptionalString& customerId,
+                                                                const Sort& sort) const {
+    return concatenated<ZKPSalesReceipt>(getAllJobIdsForCustomerById(customerId), [&](const auto& id) {
+        return getAllSalesReceiptsForCustomer(id, sort);
+    });
 }
 
-ZKPFinancialDataProvider::List<ZKPReceivePayment> ZKPFinancialDataProvider::getAllReceivePaymentsForCustomerAndJobs(
-    const OptionalString& customerId, const Sort& sort) const {
+ZKPFinancialDataProvider::List<ZKPReceivePayment>
+ZKPFinancialDataProvider::getAllReceivePaymentsForCustomerAndJobs(const OptionalString& customerId,
+                                                                  const Sort& sort) const {
     return concatenated<ZKPReceivePayment>(getAllJobIdsForCustomerById(customerId), [&](const auto& id) {
         return getAllReceivePaymentsForCustomer(id, sort);
     });
 }
 
-ZKPFinancialDataProvider::List<ZKPEstimate> ZKPFinancialDataProvider::getRecentActiveEstimatesForCustomerAndJobs(
-    const OptionalString& customerId, const Sort& sort, std::uint64_t limit) const {
+ZKPFinancialDataProvider::List<ZKPEstimate>
+ZKPFinancialDataProvider::getRecentActiveEstimatesForCustomerAndJobs(const OptionalString& customerId,
+                                                                     const Sort& sort,
+                                                                     std::uint64_t limit) const {
     return concatenated<ZKPEstimate>(getAllJobIdsForCustomerById(customerId), [&](const auto& id) {
         return getRecentActiveEstimatesForCustomer(id, sort, limit);
     });
 }
 
-ZKPFinancialDataProvider::List<ZKPEstimate> ZKPFinancialDataProvider::getActiveEstimatesInPastDaysForCustomerAndJobs(
-    const OptionalString& customerId, std::int64_t days, const Sort& sort) const {
+ZKPFinancialDataProvider::List<ZKPEstimate>
+ZKPFinancialDataProvider::getActiveEstimatesInPastDaysForCustomerAndJobs(const OptionalString& customerId,
+                                                                         std::int64_t days,
+                                                                         const Sort& sort) const {
     return concatenated<ZKPEstimate>(getAllJobIdsForCustomerById(customerId), [&](const auto& id) {
         return getActiveEstimatesInPastDaysForCustomer(id, days, sort);
     });
@@ -716,17 +864,18 @@ constexpr std::string_view kUnknownSalesType = "Unknown entity type passed to ge
 
 Provider::WithError<std::shared_ptr<ZKPInvoice>> ZKPFinancialDataProvider::getInvoiceSummaryError(
     const OptionalString& invoiceId) const {
-    auto read = firstRow(getInvoiceSummaryArguments(std::nullopt, "invoice_table.externalId=? OR invoice_table.internalId=?",
-                                                    {text(invoiceId), text(invoiceId)}));
+    auto read = firstRow(
+        getInvoiceSummaryArguments(std::nullopt, "invoice_table.externalId=? OR invoice_table.internalId=?",
+                                   {text(invoiceId), text(invoiceId)}));
     if (!read.value && transactionExists(invoiceId, "invoice")) read.error = ZKPError(kErrorUnresolved);
     return read;
 }
 
 Provider::WithError<std::shared_ptr<ZKPEstimate>> ZKPFinancialDataProvider::getEstimateSummaryError(
     const OptionalString& entityId) const {
-    auto read = firstRow(getEstimateSummaryArguments(std::nullopt,
-                                                     "estimate_table.externalId=? OR estimate_table.internalId=?",
-                                                     {text(entityId), text(entityId)}, true));
+    auto read = firstRow(getEstimateSummaryArguments(
+        std::nullopt, "estimate_table.externalId=? OR estimate_table.internalId=?",
+        {text(entityId), text(entityId)}, true));
     if (!read.value && transactionExists(entityId, "estimate")) read.error = ZKPError(kErrorUnresolved);
     return read;
 }
@@ -743,13 +892,14 @@ Provider::WithError<std::shared_ptr<ZKPSalesReceipt>> ZKPFinancialDataProvider::
     }
     read.value = rows.front().object;
     // A receipt without any customer is valid; one whose row names a customer that is not cached is not.
-    if (rows.front().unresolved || (!read.value->customer() && salesReceiptHasCustomerId(read.value->internalId())))
+    if (rows.front().unresolved ||
+        (!read.value->customer() && salesReceiptHasCustomerId(read.value->internalId())))
         read.error = ZKPError(kErrorUnresolved);
     return read;
 }
 
-Provider::WithError<std::shared_ptr<ZKPReceivePayment>> ZKPFinancialDataProvider::getReceivePaymentSummaryError(
-    const OptionalString& entityId) const {
+Provider::WithError<std::shared_ptr<ZKPReceivePayment>>
+ZKPFinancialDataProvider::getReceivePaymentSummaryError(const OptionalString& entityId) const {
     auto read = firstRow(getReceivePaymentSummaryArguments(
         std::nullopt, "receive_payment_table.externalId=? OR receive_payment_table.internalId=?",
         {text(entityId), text(entityId)}));
@@ -757,10 +907,12 @@ Provider::WithError<std::shared_ptr<ZKPReceivePayment>> ZKPFinancialDataProvider
     return read;
 }
 
-Provider::WithError<std::shared_ptr<ZKPTransaction>> ZKPFinancialDataProvider::getSalesTransactionSummaryError(
-    const OptionalString& entityId, std::string_view type) const {
+Provider::WithError<std::shared_ptr<ZKPTransaction>>
+ZKPFinancialDataProvider::getSalesTransactionSummaryError(const OptionalString& entityId,
+                                                          std::string_view type) const {
     const auto widened = [](auto read) {
-        return WithError<std::shared_ptr<ZKPTransaction>>{.value = std::move(read.value), .error = std::move(read.error)};
+        return WithError<std::shared_ptr<ZKPTransaction>>{.value = std::move(read.value),
+                                                          .error = std::move(read.error)};
     };
     if (type == "estimate") return widened(getEstimateSummaryError(entityId));
     if (type == "invoice") return widened(getInvoiceSummaryError(entityId));
@@ -768,11 +920,13 @@ Provider::WithError<std::shared_ptr<ZKPTransaction>> ZKPFinancialDataProvider::g
     throw base::InternalInconsistency(std::string(kUnknownSalesType));
 }
 
-bool ZKPFinancialDataProvider::transactionExists(const OptionalString& entityId, std::string_view type) const {
-    if (type != "estimate" && type != "invoice") throw base::InternalInconsistency("Unexpected transaction type");
+bool ZKPFinancialDataProvider::transactionExists(const OptionalString& entityId,
+                                                 std::string_view type) const {
+    if (type != "estimate" && type != "invoice")
+        throw base::InternalInconsistency("Unexpected transaction type");
     if (!dbManager_) return false;
-    const std::string sql = base::format("SELECT internalId FROM %@_table WHERE externalId=? OR internalId=?",
-                                         std::string(type));
+    const std::string sql =
+        base::format("SELECT internalId FROM %@_table WHERE externalId=? OR internalId=?", std::string(type));
     auto rs = dbManager_->executeSQLQuery(sql, {text(entityId), text(entityId)});
     if (!rs) return false;
     const bool found = rs->next() && !rs->columnIsNull(0);
@@ -782,7 +936,8 @@ bool ZKPFinancialDataProvider::transactionExists(const OptionalString& entityId,
 
 bool ZKPFinancialDataProvider::salesReceiptHasCustomerId(const OptionalString& receiptId) const {
     if (!dbManager_) return false;
-    auto rs = dbManager_->executeSQLQuery("SELECT customerId FROM sales_receipt_table WHERE internalId=?", {text(receiptId)});
+    auto rs = dbManager_->executeSQLQuery("SELECT customerId FROM sales_receipt_table WHERE internalId=?",
+                                          {text(receiptId)});
     if (!rs) return false;
     const bool named = rs->next() && !rs->columnIsNull(0);
     rs->close();
@@ -798,7 +953,8 @@ bool ZKPFinancialDataProvider::hasInvoiceDetail(const OptionalString& invoiceId)
 std::int64_t ZKPFinancialDataProvider::getNumOverdueInvoices() const {
     if (!dbManager_) return 0;
     return dbManager_->intForSQLQuery(
-        "SELECT COUNT(*) FROM invoice_table WHERE balance > 0.0 AND dueDate < ? AND (deleted IS NULL OR deleted!=1)",
+        "SELECT COUNT(*) FROM invoice_table WHERE balance > 0.0 AND dueDate < ? AND (deleted IS NULL OR "
+        "deleted!=1)",
         {base::Value(todaysDay())});
 }
 
@@ -817,7 +973,8 @@ ZKPFinancialDataProvider::Read<ZKPReceivePayment> ZKPFinancialDataProvider::getR
     return protocolForm(getReceivePaymentSummaryError(entityId));
 }
 
-ZKPFinancialDataProvider::Read<ZKPEstimate> ZKPFinancialDataProvider::getEstimateSummary(const OptionalString& entityId) const {
+ZKPFinancialDataProvider::Read<ZKPEstimate> ZKPFinancialDataProvider::getEstimateSummary(
+    const OptionalString& entityId) const {
     return protocolForm(getEstimateSummaryError(entityId));
 }
 

@@ -15,7 +15,6 @@
 #include "base/Error.h"
 #include "base/Object.h"
 #include "base/Value.h"
-
 #include "data_provider/ZKPFinancialDataProtocol.h"
 
 class ZKPAddress;
@@ -145,7 +144,8 @@ public:
 
     // ---- Reads and writes of the v2 tables
     std::shared_ptr<ZKPCompanyPreferences> getCompanyPreferences() const override;
-    bool updateEntitiesCache(const ZKPEntityList& entities, ZKPEntityList* conflictingEntities) const override;
+    bool updateEntitiesCache(const ZKPEntityList& entities,
+                             ZKPEntityList* conflictingEntities) const override;
     std::shared_ptr<ZKPContact> findContactById(const OptionalString&, const base::Class&) const override;
     ZKPOptionalEntityList getAllTerms() const override;
     ZKPOptionalEntityList getAllCustomerMessages() const override;
@@ -168,12 +168,14 @@ public:
     ZKPEntityList getCustomerDetailsWithIds(const std::vector<std::string>&) const override;
     std::shared_ptr<ZKPCustomer> getCustomerDetailFromName(const OptionalString&) const override;
     std::shared_ptr<ZKPCustomer> getCustomerDetailFromFullPathName(const OptionalString&) const override;
-    std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(const std::vector<std::string>&, const SortList&) const override;
+    std::optional<std::vector<std::shared_ptr<ZKPCustomer>>> getAllCustomersWithProperties(
+        const std::vector<std::string>&, const SortList&) const override;
     List<ZKPCustomer> getAllCustomersAndAddressesSortedBy(const SortList&) const override;
     void fillCustomerPhoneNumbers() const override;
     List<ZKPCustomer> getAllCustomersWithUpcomingInvoices(const SortList&) const override;
     List<ZKPCustomer> getAllCustomersWithOverdueInvoices(const SortList&) const override;
-    bool updateCustomers(const List<ZKPCustomer>& customers, List<ZKPCustomer>* conflictingCustomers) const override;
+    bool updateCustomers(const List<ZKPCustomer>& customers,
+                         List<ZKPCustomer>* conflictingCustomers) const override;
     bool setCustomerEstimateListFetchedStatus(const std::string& customerId) const override;
     bool setCustomerPaidInvoiceListFetchedStatus(const std::string& customerId) const override;
     bool setCustomerSalesReceiptListFetchedStatus(const std::string& customerId) const override;
@@ -200,75 +202,116 @@ public:
 
     // The protocol's forms answer the object when there is one, else the error when one was set, else
     // null; the ...Error forms below answer both.
-    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const OptionalString& entityId, std::string_view type) const override;
-    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(const ZKPTransaction& transaction) const override;
-    Read<ZKPTransaction> getSalesTransactionSummary(const OptionalString& entityId, std::string_view type) const override;
-    Read<ZKPTransaction> getSalesTransactionDetail(const OptionalString& entityId, std::string_view type) const override;
-    bool deleteCustomAddressesForSalesTransactionId(const OptionalString& entityId, std::string_view type) const override;
+    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(
+        const OptionalString& entityId, std::string_view type) const override;
+    std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> getTransactionDetail(
+        const ZKPTransaction& transaction) const override;
+    Read<ZKPTransaction> getSalesTransactionSummary(const OptionalString& entityId,
+                                                    std::string_view type) const override;
+    Read<ZKPTransaction> getSalesTransactionDetail(const OptionalString& entityId,
+                                                   std::string_view type) const override;
+    bool deleteCustomAddressesForSalesTransactionId(const OptionalString& entityId,
+                                                    std::string_view type) const override;
     void saveLastUsedTransactionNumber(const OptionalString&, std::string_view) const override;
     OptionalString getLastUsedTransactionNumberForTransactionType(std::string_view) const override;
-    std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(const OptionalString& invoiceId) const override;
+    std::expected<std::shared_ptr<ZKPInvoice>, ZKPError> getInvoiceSummary(
+        const OptionalString& invoiceId) const override;
     bool hasInvoiceDetail(const OptionalString& invoiceId) const override;
     Read<ZKPInvoice> getInvoiceDetail(const OptionalString& invoiceId) const override;
     std::int64_t getNumOverdueInvoices() const override;
     OptionalList<ZKPInvoice> getAllOverdueInvoices(const Sort& sort) const override;
     OptionalList<ZKPInvoice> getAllOpenInvoices(const Sort& sort) const override;
     OptionalList<ZKPInvoice> getAllPaidInvoices(const Sort& sort) const override;
-    OptionalList<ZKPInvoice> getAllOverdueInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
-    List<ZKPInvoice> getAllOverdueInvoicesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
-    OptionalList<ZKPInvoice> getAllOpenInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
-    List<ZKPInvoice> getAllOpenInvoicesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
-    OptionalList<ZKPInvoice> getAllPaidInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
-    List<ZKPInvoice> getAllPaidInvoicesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllOverdueInvoicesForCustomer(const OptionalString& customerId,
+                                                              const Sort& sort) const override;
+    List<ZKPInvoice> getAllOverdueInvoicesForCustomerAndJobs(const OptionalString& customerId,
+                                                             const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllOpenInvoicesForCustomer(const OptionalString& customerId,
+                                                           const Sort& sort) const override;
+    List<ZKPInvoice> getAllOpenInvoicesForCustomerAndJobs(const OptionalString& customerId,
+                                                          const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllPaidInvoicesForCustomer(const OptionalString& customerId,
+                                                           const Sort& sort) const override;
+    List<ZKPInvoice> getAllPaidInvoicesForCustomerAndJobs(const OptionalString& customerId,
+                                                          const Sort& sort) const override;
     OptionalList<ZKPInvoice> getAllInvoicesSince(base::Date date, const Sort& sort) const override;
-    OptionalList<ZKPInvoice> getAllUnpaidInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
-    std::vector<std::shared_ptr<ZKPInvoice>> getAllUnpaidInvoicesForCustomerAndJobs(const std::optional<std::string>& customerId, const std::vector<ZKPSortDescriptor>& sortDescriptors) const override;
-    OptionalList<ZKPInvoice> getAllInvoicesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
-    List<ZKPInvoice> getAllInvoicesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    OptionalList<ZKPInvoice> getAllUnpaidInvoicesForCustomer(const OptionalString& customerId,
+                                                             const Sort& sort) const override;
+    std::vector<std::shared_ptr<ZKPInvoice>> getAllUnpaidInvoicesForCustomerAndJobs(
+        const std::optional<std::string>& customerId,
+        const std::vector<ZKPSortDescriptor>& sortDescriptors) const override;
+    OptionalList<ZKPInvoice> getAllInvoicesForCustomer(const OptionalString& customerId,
+                                                       const Sort& sort) const override;
+    List<ZKPInvoice> getAllInvoicesForCustomerAndJobs(const OptionalString& customerId,
+                                                      const Sort& sort) const override;
     Read<ZKPSalesReceipt> getSalesReceiptSummary(const OptionalString& entityId) const override;
     Read<ZKPSalesReceipt> getSalesReceiptDetail(const OptionalString& entityId) const override;
     List<ZKPSalesReceipt> getAllSalesReceipts(const Sort& sort) const override;
-    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomer(const OptionalString& customerId, const Sort& sort) const override;
-    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomer(const OptionalString& customerId,
+                                                         const Sort& sort) const override;
+    List<ZKPSalesReceipt> getAllSalesReceiptsForCustomerAndJobs(const OptionalString& customerId,
+                                                                const Sort& sort) const override;
     Read<ZKPReceivePayment> getReceivePaymentSummary(const OptionalString& entityId) const override;
     Read<ZKPReceivePayment> getReceivePaymentDetail(const OptionalString& entityId) const override;
     OptionalList<ZKPReceivePayment> getAllReceivePayments(const Sort& sort) const override;
-    OptionalList<ZKPReceivePayment> getAllReceivePaymentsForCustomer(const OptionalString& customerId, const Sort& sort) const override;
-    List<ZKPReceivePayment> getAllReceivePaymentsForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    OptionalList<ZKPReceivePayment> getAllReceivePaymentsForCustomer(const OptionalString& customerId,
+                                                                     const Sort& sort) const override;
+    List<ZKPReceivePayment> getAllReceivePaymentsForCustomerAndJobs(const OptionalString& customerId,
+                                                                    const Sort& sort) const override;
     Read<ZKPEstimate> getEstimateSummary(const OptionalString& entityId) const override;
     Read<ZKPEstimate> getEstimateDetail(const OptionalString& entityId) const override;
     OptionalList<ZKPEstimate> getRecentActiveEstimates(const Sort& sort, std::uint64_t limit) const override;
-    OptionalList<ZKPEstimate> getActiveEstimatesInPastDays(const Sort& sort, std::int64_t days) const override;
+    OptionalList<ZKPEstimate> getActiveEstimatesInPastDays(const Sort& sort,
+                                                           std::int64_t days) const override;
     OptionalList<ZKPEstimate> getAllActiveEstimates(const Sort& sort) const override;
-    List<ZKPEstimate> getRecentActiveEstimatesForCustomer(const OptionalString& customerId, const Sort& sort, std::uint64_t limit) const override;
-    List<ZKPEstimate> getRecentActiveEstimatesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort, std::uint64_t limit) const override;
-    OptionalList<ZKPEstimate> getActiveEstimatesInPastDaysForCustomer(const OptionalString& customerId, std::int64_t days, const Sort& sort) const override;
-    List<ZKPEstimate> getActiveEstimatesInPastDaysForCustomerAndJobs(const OptionalString& customerId, std::int64_t days, const Sort& sort) const override;
-    OptionalList<ZKPEstimate> getAllEstimatesForCustomer(const OptionalString& customerId, const Sort& sort) const override;
-    List<ZKPEstimate> getAllEstimatesForCustomerAndJobs(const OptionalString& customerId, const Sort& sort) const override;
+    List<ZKPEstimate> getRecentActiveEstimatesForCustomer(const OptionalString& customerId, const Sort& sort,
+                                                          std::uint64_t limit) const override;
+    List<ZKPEstimate> getRecentActiveEstimatesForCustomerAndJobs(const OptionalString& customerId,
+                                                                 const Sort& sort,
+                                                                 std::uint64_t limit) const override;
+    OptionalList<ZKPEstimate> getActiveEstimatesInPastDaysForCustomer(const OptionalString& customerId,
+                                                                      std::int64_t days,
+                                                                      const Sort& sort) const override;
+    List<ZKPEstimate> getActiveEstimatesInPastDaysForCustomerAndJobs(const OptionalString& customerId,
+                                                                     std::int64_t days,
+                                                                     const Sort& sort) const override;
+    OptionalList<ZKPEstimate> getAllEstimatesForCustomer(const OptionalString& customerId,
+                                                         const Sort& sort) const override;
+    List<ZKPEstimate> getAllEstimatesForCustomerAndJobs(const OptionalString& customerId,
+                                                        const Sort& sort) const override;
 
     // Reads by identifier (internal or external id) with their error. A summary whose row exists is
     // answered even when a reference of it is unresolved.
     WithError<std::shared_ptr<ZKPInvoice>> getInvoiceSummaryError(const OptionalString& invoiceId) const;
-    WithError<std::shared_ptr<ZKPSalesReceipt>> getSalesReceiptSummaryError(const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPSalesReceipt>> getSalesReceiptSummaryError(
+        const OptionalString& entityId) const;
     WithError<std::shared_ptr<ZKPEstimate>> getEstimateSummaryError(const OptionalString& entityId) const;
-    WithError<std::shared_ptr<ZKPReceivePayment>> getReceivePaymentSummaryError(const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPReceivePayment>> getReceivePaymentSummaryError(
+        const OptionalString& entityId) const;
     // "estimate", "invoice" or "sales_receipt"; another type throws "Unknown entity type passed to
     // getSalesTransactionDetail.".
-    WithError<std::shared_ptr<ZKPTransaction>> getSalesTransactionSummaryError(const OptionalString& entityId, std::string_view type) const;
+    WithError<std::shared_ptr<ZKPTransaction>> getSalesTransactionSummaryError(const OptionalString& entityId,
+                                                                               std::string_view type) const;
     // The summary completed with lines, customer details and template; 500000 with null for a missing one.
     WithError<std::shared_ptr<ZKPInvoice>> getInvoiceDetailError(const OptionalString& invoiceId) const;
-    WithError<std::shared_ptr<ZKPSalesReceipt>> getSalesReceiptDetailError(const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPSalesReceipt>> getSalesReceiptDetailError(
+        const OptionalString& entityId) const;
     WithError<std::shared_ptr<ZKPEstimate>> getEstimateDetailError(const OptionalString& entityId) const;
-    WithError<std::shared_ptr<ZKPReceivePayment>> getReceivePaymentDetailError(const OptionalString& entityId) const;
-    WithError<std::shared_ptr<ZKPTransaction>> getSalesTransactionDetailError(const OptionalString& entityId, std::string_view type) const;
+    WithError<std::shared_ptr<ZKPReceivePayment>> getReceivePaymentDetailError(
+        const OptionalString& entityId) const;
+    WithError<std::shared_ptr<ZKPTransaction>> getSalesTransactionDetailError(const OptionalString& entityId,
+                                                                              std::string_view type) const;
     // "payment" reads a received payment, any other type a sales transaction.
-    WithError<std::shared_ptr<ZKPTransaction>> getTransactionDetailError(const OptionalString& entityId, std::string_view type) const;
+    WithError<std::shared_ptr<ZKPTransaction>> getTransactionDetailError(const OptionalString& entityId,
+                                                                         std::string_view type) const;
     // By the object's exact class; another class answers null without an error.
-    WithError<std::shared_ptr<ZKPTransaction>> getTransactionDetailError(const ZKPTransaction& transaction) const;
+    WithError<std::shared_ptr<ZKPTransaction>> getTransactionDetailError(
+        const ZKPTransaction& transaction) const;
     // The lines of a sales transaction in stored order; none without a row. `lineTable` and `ownerColumn`
     // must be one of the three line tables with its owner column, else none.
-    WithError<std::optional<SalesLineList>> getSalesTransactionLineItems(const OptionalString& txnId, std::string_view lineTable, std::string_view ownerColumn) const;
+    WithError<std::optional<SalesLineList>> getSalesTransactionLineItems(const OptionalString& txnId,
+                                                                         std::string_view lineTable,
+                                                                         std::string_view ownerColumn) const;
     // The payment's lines by their invoice's due day, lines without an invoice last in stored order.
     WithError<std::optional<PaymentLineList>> getPaymentLineItems(const OptionalString& paymentId) const;
     // Complete the summary in place; false with 500000 when its customer (or an invoice's or estimate's
@@ -296,8 +339,9 @@ public:
     void setCustomerOpenBalanceWithJobs(const std::shared_ptr<ZKPCustomer>& customer) const;
     // The descendants of the customer under `mapping` (parent external id -> jobs), depth first; links
     // each to its parent and sets the balances with jobs.
-    List<ZKPCustomer> getJobsForCustomer(const std::shared_ptr<ZKPCustomer>& customer,
-                                         const std::unordered_map<std::string, List<ZKPCustomer>>& mapping) const;
+    List<ZKPCustomer> getJobsForCustomer(
+        const std::shared_ptr<ZKPCustomer>& customer,
+        const std::unordered_map<std::string, List<ZKPCustomer>>& mapping) const;
     // The addresses of address_table given to the cached customers they belong to.
     void fillCustomerAddresses() const;
     OptionalList<ZKPAddress> getContactAddresses(const OptionalString& ownerId) const;
@@ -314,7 +358,8 @@ public:
     // The active discounts by name; none when there is none.
     ZKPOptionalEntityList getAllDiscounts() const;
     // A group member (an item or a discount, by `klass`) from an item-columns row.
-    std::shared_ptr<ZKPItem> newItemInGroupFromResultSet(const sql::ResultSet& rs, const base::Class& klass) const;
+    std::shared_ptr<ZKPItem> newItemInGroupFromResultSet(const sql::ResultSet& rs,
+                                                         const base::Class& klass) const;
     // Replaces item_groups_table with the groups' members, all or nothing: false (the previous members kept)
     // when a row cannot be written.
     bool updateGroupItems(const std::vector<std::shared_ptr<ZKPGroupItem>>& groups) const;
@@ -324,7 +369,6 @@ public:
                                                             std::string_view tableName) const;
     // The first template of the type, else a blank one (with a warning).
     std::shared_ptr<ZKPTemplate> getZKWTemplateForTransactionType(std::string_view type) const;
-
 
     // ---- Writers of the v2 tables
     // Each answers success. A writer with a transaction writes its batch whole or not at all; one without
@@ -345,13 +389,17 @@ public:
     bool updateContactInfo(const List<ZKPCustomer>& contacts) const;
     bool updateAddresses(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const;
     bool updatePhoneNumbers(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const;
-    bool updateEmailAddresses(const List<ZKPCustomer>& contacts, const std::vector<std::string>& idsList) const;
+    bool updateEmailAddresses(const List<ZKPCustomer>& contacts,
+                              const std::vector<std::string>& idsList) const;
     // Sets the flag column (one of the four fetched* columns) of the customer's row; the customer leaves the
     // memory cache in either case.
-    bool setCustomerTxnListFetchedStatus(const std::string& customerId, std::string_view listColumnName) const;
+    bool setCustomerTxnListFetchedStatus(const std::string& customerId,
+                                         std::string_view listColumnName) const;
     // Table and column names are the writers' own fixed names, never entity data.
-    bool setEntityAsDeleted(const OptionalString& entityId, std::string_view tableName, std::string_view idColumnName) const;
-    std::optional<base::Date> getLastUpdateTimeForEntity(const OptionalString& entityId, std::string_view tableName,
+    bool setEntityAsDeleted(const OptionalString& entityId, std::string_view tableName,
+                            std::string_view idColumnName) const;
+    std::optional<base::Date> getLastUpdateTimeForEntity(const OptionalString& entityId,
+                                                         std::string_view tableName,
                                                          std::string_view idColumnName) const;
     OptionalString getSyncTokenForEntity(const OptionalString& entityId, std::string_view tableName,
                                          std::string_view idColumnName) const;
@@ -364,27 +412,31 @@ public:
     bool updateEstimates(const EntityList& estimates, EntityList* conflictingEstimates) const;
     bool updateReceivePayments(const EntityList& payments) const;
     // The transactions that differ from their cached copies ("invoice" or "sales_receipt"), in order.
-    EntityList changedSalesTransactionsSinceLastRefresh(const EntityList& transactions, std::string_view entityType) const;
+    EntityList changedSalesTransactionsSinceLastRefresh(const EntityList& transactions,
+                                                        std::string_view entityType) const;
     // {"lastUpdateTime", "lineItemCount", "syncToken"} of the cached copy with line rows; none otherwise.
     std::optional<base::Dictionary> getFilteringInfoForSalesTransaction(const OptionalString& transactionId,
                                                                         std::string_view type) const;
     // Replace the line rows of the owners; `lineTable` and `idField` are one of the writers' fixed pairs.
-    bool updateSalesLineItems(const SalesLineList& lines, std::string_view lineTable, std::string_view idField,
-                              const std::vector<std::string>& onTransactions) const;
-    bool updatePaymentLineItems(const std::vector<std::shared_ptr<class ZKPPaymentInfo>>& lines, std::string_view lineTable,
-                                std::string_view idField, const std::vector<std::string>& onTransactions) const;
+    bool updateSalesLineItems(const SalesLineList& lines, std::string_view lineTable,
+                              std::string_view idField, const std::vector<std::string>& onTransactions) const;
+    bool updatePaymentLineItems(const std::vector<std::shared_ptr<class ZKPPaymentInfo>>& lines,
+                                std::string_view lineTable, std::string_view idField,
+                                const std::vector<std::string>& onTransactions) const;
     static SalesLineList collectLineItems(const EntityList& transactions);
     // Each line first gets its payment's external id as paymentId.
-    static std::vector<std::shared_ptr<class ZKPPaymentInfo>> collectPaymentLineItems(const EntityList& payments);
+    static std::vector<std::shared_ptr<class ZKPPaymentInfo>> collectPaymentLineItems(
+        const EntityList& payments);
     // The new address row's id as text; the empty text without an address. A failed insert is an error.
-    std::expected<std::string, base::Error> updateCustomAddresses(const class ZKPSalesTransaction& transaction,
-                                                                  std::string_view type) const;
+    std::expected<std::string, base::Error> updateCustomAddresses(
+        const class ZKPSalesTransaction& transaction, std::string_view type) const;
     bool deleteCustomAddressForId(const std::string& addressId) const;
 
 private:
     // The positions of the customer columns in one result set.
     struct CustomerColumns;
-    std::shared_ptr<ZKPCustomer> customerFromResultSet(const sql::ResultSet& rs, const CustomerColumns& columns) const;
+    std::shared_ptr<ZKPCustomer> customerFromResultSet(const sql::ResultSet& rs,
+                                                       const CustomerColumns& columns) const;
     // Held by the reads that change cached customers in place (details, parents, balances, addresses).
     mutable std::recursive_mutex customersLock_;
 
@@ -405,20 +457,34 @@ private:
         std::shared_ptr<T> object;
         bool unresolved = false;  // a customer or terms reference that no cached row answers
     };
-    std::vector<SummaryRow<ZKPInvoice>> getInvoiceSummaryArguments(const Sort& sort, std::string_view condition, std::vector<base::Value> values) const;
-    std::vector<SummaryRow<ZKPSalesReceipt>> getSalesReceiptSummaryArguments(const Sort& sort, std::string_view condition, std::vector<base::Value> values) const;
-    std::vector<SummaryRow<ZKPReceivePayment>> getReceivePaymentSummaryArguments(const Sort& sort, std::string_view condition, std::vector<base::Value> values) const;
+    std::vector<SummaryRow<ZKPInvoice>> getInvoiceSummaryArguments(const Sort& sort,
+                                                                   std::string_view condition,
+                                                                   std::vector<base::Value> values) const;
+    std::vector<SummaryRow<ZKPSalesReceipt>> getSalesReceiptSummaryArguments(
+        const Sort& sort, std::string_view condition, std::vector<base::Value> values) const;
+    std::vector<SummaryRow<ZKPReceivePayment>> getReceivePaymentSummaryArguments(
+        const Sort& sort, std::string_view condition, std::vector<base::Value> values) const;
     // The active estimates, or with `includeInactive` every present estimate.
-    std::vector<SummaryRow<ZKPEstimate>> getEstimateSummaryArguments(const Sort& sort, std::string_view condition, std::vector<base::Value> values, bool includeInactive = false) const;
+    std::vector<SummaryRow<ZKPEstimate>> getEstimateSummaryArguments(const Sort& sort,
+                                                                     std::string_view condition,
+                                                                     std::vector<base::Value> values,
+                                                                     bool includeInactive = false) const;
     // The `limit` newest active estimates through temp_estimate_table, in the sort's order.
-    std::vector<SummaryRow<ZKPEstimate>> getEstimateSummaryLimitToFirst(const Sort& sort, std::uint64_t limit, std::string_view condition, std::vector<base::Value> values) const;
+    std::vector<SummaryRow<ZKPEstimate>> getEstimateSummaryLimitToFirst(
+        const Sort& sort, std::uint64_t limit, std::string_view condition,
+        std::vector<base::Value> values) const;
     SummaryRow<ZKPInvoice> newInvoiceFromResultSet(const sql::ResultSet& rs, SummaryCall& call) const;
-    SummaryRow<ZKPSalesReceipt> newSalesReceiptFromResultSet(const sql::ResultSet& rs, SummaryCall& call) const;
-    SummaryRow<ZKPReceivePayment> newReceivePaymentFromResultSet(const sql::ResultSet& rs, SummaryCall& call) const;
+    SummaryRow<ZKPSalesReceipt> newSalesReceiptFromResultSet(const sql::ResultSet& rs,
+                                                             SummaryCall& call) const;
+    SummaryRow<ZKPReceivePayment> newReceivePaymentFromResultSet(const sql::ResultSet& rs,
+                                                                 SummaryCall& call) const;
     SummaryRow<ZKPEstimate> newEstimateFromResultSet(const sql::ResultSet& rs, SummaryCall& call) const;
     // The header fields every sales summary reads by name: flags, custom addresses, customer.
     void readSalesSummaryNamedColumns(class ZKPSalesTransaction& sales, const sql::ResultSet& rs) const;
-    std::shared_ptr<class ZKPPaymentMethod> paymentMethodOfCall(const OptionalString& id, SummaryCall& call) const;
+    std::shared_ptr<class ZKPPaymentMethod> paymentMethodOfCall(const OptionalString& id,
+                                                                SummaryCall& call) const;
     // The lines of a sales transaction, errors of unresolved references added to `error`.
-    std::optional<SalesLineList> readSalesLines(const OptionalString& txnId, std::string_view lineTable, std::string_view ownerColumn, std::optional<ZKPError>& error) const;
+    std::optional<SalesLineList> readSalesLines(const OptionalString& txnId, std::string_view lineTable,
+                                                std::string_view ownerColumn,
+                                                std::optional<ZKPError>& error) const;
 };

@@ -47,7 +47,8 @@ const auto registration = [] {
 ZKPOpenInvoicesList::ZKPOpenInvoicesList() : querySortDescriptors_(getDataQuerySortDescriptors()) {}
 
 ZKPOpenInvoicesList::SortDescriptors ZKPOpenInvoicesList::getDataQuerySortDescriptors() {
-    return {getDueDateDescriptor(), getBalanceDescriptor(), getCustomerNameDescriptor(), getInvoiceNumberDescriptor()};
+    return {getDueDateDescriptor(), getBalanceDescriptor(), getCustomerNameDescriptor(),
+            getInvoiceNumberDescriptor()};
 }
 
 base::Decimal ZKPOpenInvoicesList::totalOpenAmount() const {
@@ -80,13 +81,16 @@ std::int64_t ZKPOpenInvoicesList::numUniqueCustomers() const {
 }
 
 bool ZKPOpenInvoicesList::queryForOpenInvoices() {
-    invoices_ = ZKPFinancialDataProvider::sharedInstance()->getAllOpenInvoices(querySortDescriptors_).value_or(InvoiceList{});
+    invoices_ = ZKPFinancialDataProvider::sharedInstance()
+                    ->getAllOpenInvoices(querySortDescriptors_)
+                    .value_or(InvoiceList{});
     return true;
 }
 
 bool ZKPOpenInvoicesList::queryForOverdueInvoices() {
-    invoices_ =
-        ZKPFinancialDataProvider::sharedInstance()->getAllOverdueInvoices(querySortDescriptors_).value_or(InvoiceList{});
+    invoices_ = ZKPFinancialDataProvider::sharedInstance()
+                    ->getAllOverdueInvoices(querySortDescriptors_)
+                    .value_or(InvoiceList{});
     return true;
 }
 
@@ -102,19 +106,22 @@ void ZKPOpenInvoicesList::sortInMemory(const SortDescriptors& order) {
 }
 
 void ZKPOpenInvoicesList::sortByDueDate() {
-    sortInMemory({getDueDateDescriptor(), getBalanceDescriptor(), getNameKVCPathDescriptor(), getInvoiceNumberDescriptor()});
+    sortInMemory({getDueDateDescriptor(), getBalanceDescriptor(), getNameKVCPathDescriptor(),
+                  getInvoiceNumberDescriptor()});
     querySortDescriptors_ = {getDueDateDescriptor(), getBalanceDescriptor(), getCustomerNameDescriptor(),
                              getInvoiceNumberDescriptor()};
 }
 
 void ZKPOpenInvoicesList::sortByBalance() {
-    sortInMemory({getBalanceDescriptor(), getDueDateDescriptor(), getNameKVCPathDescriptor(), getInvoiceNumberDescriptor()});
+    sortInMemory({getBalanceDescriptor(), getDueDateDescriptor(), getNameKVCPathDescriptor(),
+                  getInvoiceNumberDescriptor()});
     querySortDescriptors_ = {getBalanceDescriptor(), getDueDateDescriptor(), getCustomerNameDescriptor(),
                              getInvoiceNumberDescriptor()};
 }
 
 void ZKPOpenInvoicesList::sortByName() {
-    sortInMemory({getNameKVCPathDescriptor(), getDueDateDescriptor(), getBalanceDescriptor(), getInvoiceNumberDescriptor()});
+    sortInMemory({getNameKVCPathDescriptor(), getDueDateDescriptor(), getBalanceDescriptor(),
+                  getInvoiceNumberDescriptor()});
     querySortDescriptors_ = {getCustomerNameDescriptor(), getDueDateDescriptor(), getBalanceDescriptor(),
                              getInvoiceNumberDescriptor()};
 }
@@ -123,7 +130,8 @@ std::vector<std::shared_ptr<ZKPOpenInvoicesList>> ZKPOpenInvoicesList::getPartit
     const std::vector<std::int64_t>& bounds) const {
     std::vector<std::shared_ptr<ZKPOpenInvoicesList>> buckets;
     buckets.reserve(bounds.size());
-    for (std::size_t i = 0; i < bounds.size(); ++i) buckets.push_back(std::make_shared<ZKPOpenInvoicesList>());
+    for (std::size_t i = 0; i < bounds.size(); ++i)
+        buckets.push_back(std::make_shared<ZKPOpenInvoicesList>());
     return buckets;
 }
 
@@ -154,7 +162,8 @@ std::string ZKPOpenInvoicesList::description() const {
     }
     listed += ")";
     return base::format(
-        "<#ZKPOpenInvoicesList name=%@; totalOpenBalance=%@; averageOpenAmount=%@; averageDaysDue=%g; numInvoices=%ld; "
+        "<#ZKPOpenInvoicesList name=%@; totalOpenBalance=%@; averageOpenAmount=%@; averageDaysDue=%g; "
+        "numInvoices=%ld; "
         "invoices=\n%@>",
         collectionName_, totalOpenAmount().toString(), averageOpenAmount().toString(), averageDaysDue(),
         static_cast<long>(invoices_.size()), listed);

@@ -41,7 +41,9 @@ public:
     const InvoiceList& invoices() const { return invoices_; }
     void setInvoices(InvoiceList invoices) { invoices_ = std::move(invoices); }
     const SortDescriptors& querySortDescriptors() const { return querySortDescriptors_; }
-    void setQuerySortDescriptors(SortDescriptors descriptors) { querySortDescriptors_ = std::move(descriptors); }
+    void setQuerySortDescriptors(SortDescriptors descriptors) {
+        querySortDescriptors_ = std::move(descriptors);
+    }
 
     // The balances summed exactly; 0 for an empty list.
     base::Decimal totalOpenAmount() const;
@@ -67,7 +69,8 @@ public:
     std::optional<std::vector<std::shared_ptr<ZKPOpenInvoicesList>>> partitionByDueDate(
         const std::vector<std::int64_t>& bounds) const;
     // One new empty list per bound.
-    std::vector<std::shared_ptr<ZKPOpenInvoicesList>> getPartitionBuckets(const std::vector<std::int64_t>& bounds) const;
+    std::vector<std::shared_ptr<ZKPOpenInvoicesList>> getPartitionBuckets(
+        const std::vector<std::int64_t>& bounds) const;
 
     std::string description() const override;
 

@@ -1,9 +1,8 @@
-#include "data_provider/ZKPSalesTransaction+DataAccessor.h"
-
 #include <optional>
 #include <string>
 
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "data_provider/ZKPSalesTransaction+DataAccessor.h"
 #include "model/accounting/ZKPEstimate.h"
 #include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPSalesReceipt.h"

@@ -30,8 +30,8 @@ bool has(const base::Dictionary& dictionary, std::string_view keyPath) {
         const base::Dictionary* current = &dictionary;
         for (std::size_t from = 0; current;) {
             const std::size_t dot = keyPath.find('.', from);
-            const base::Value* value =
-                current->find(keyPath.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
+            const base::Value* value = current->find(
+                keyPath.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
             if (!value) return false;
             if (dot == std::string_view::npos) return !value->isNull();
             from = dot + 1;

@@ -34,7 +34,8 @@ OptionalValue text(const std::optional<std::string>& value) {
 }
 
 OptionalValue outboundNumber(const std::optional<base::Decimal>& value) {
-    return value ? OptionalValue(base::Value(ZKPTaxProductService::outboundTPSNumberString(*value))) : std::nullopt;
+    return value ? OptionalValue(base::Value(ZKPTaxProductService::outboundTPSNumberString(*value)))
+                 : std::nullopt;
 }
 
 std::string withoutLineFeeds(const std::string& value) { return stringByReplacingNewlineCharacters(value); }
@@ -74,20 +75,23 @@ void answer(const ZKPTaxProductService::Block& block, ZKPServiceResult result) {
 // ---- Entries
 
 base::Dictionary ZKPTaxProductService::taxRateMapFromUsageForTaxCode(const ZKPSalesTaxUsage& usage,
-                                                                     const ZKPSalesTaxCode&, std::int64_t appliesTo) {
+                                                                     const ZKPSalesTaxCode&,
+                                                                     std::int64_t appliesTo) {
     const auto& rate = usage.salesTax();
     base::Dictionary entry;
     setJSONKeyValuePairs(
-        entry, {
-                   {ZKP_TAXPS_V1_TAX_RATE_APPLICABLE_ON, base::Value(std::to_string(appliesTo + 1))},
-                   {ZKP_TAXPS_V1_TAX_RATE_VALUE, outboundNumber(rate ? rate->taxRate() : std::nullopt)},
-                   {ZKP_TAXPS_V1_TAX_RATE_ACCOUNT_TYPE_ID,
-                    base::Value(rate && rate->accountType() == ZKPSalesTaxCode::kAccountTypeLiability ? "1" : "2")},
-                   {ZKP_TAXPS_V1_TAX_RETURN_LINE_ID, base::Value(returnLineId(rate ? rate->taxReturnLine() : nullptr))},
-                   {ZKP_TAXPS_V1_NET_TXN_AMT_RETURN_LINE_ID,
-                    base::Value(returnLineId(rate ? rate->netReturnLine() : nullptr))},
-                   {ZKP_TAXPS_V1_TAX_RATE_NAME, text(rate ? rate->name() : std::nullopt)},
-               });
+        entry,
+        {
+            {ZKP_TAXPS_V1_TAX_RATE_APPLICABLE_ON, base::Value(std::to_string(appliesTo + 1))},
+            {ZKP_TAXPS_V1_TAX_RATE_VALUE, outboundNumber(rate ? rate->taxRate() : std::nullopt)},
+            {ZKP_TAXPS_V1_TAX_RATE_ACCOUNT_TYPE_ID,
+             base::Value(rate && rate->accountType() == ZKPSalesTaxCode::kAccountTypeLiability ? "1" : "2")},
+            {ZKP_TAXPS_V1_TAX_RETURN_LINE_ID,
+             base::Value(returnLineId(rate ? rate->taxReturnLine() : nullptr))},
+            {ZKP_TAXPS_V1_NET_TXN_AMT_RETURN_LINE_ID,
+             base::Value(returnLineId(rate ? rate->netReturnLine() : nullptr))},
+            {ZKP_TAXPS_V1_TAX_RATE_NAME, text(rate ? rate->name() : std::nullopt)},
+        });
     return entry;
 }
 
@@ -95,17 +99,20 @@ base::Dictionary ZKPTaxProductService::taxRateMapFromUsageForNewTaxCode(const ZK
                                                                         const ZKPSalesTaxCode& code,
                                                                         std::int64_t appliesTo) {
     const auto& rate = usage.salesTax();
-    const std::string name = appliesTo != 0 ? ZKPSalesTaxCode::inheritedPurchaseTaxNameFromName(code.taxRateName())
-                                            : ZKPSalesTaxCode::inheritedSalesTaxNameFromName(code.taxRateName());
+    const std::string name = appliesTo != 0
+                                 ? ZKPSalesTaxCode::inheritedPurchaseTaxNameFromName(code.taxRateName())
+                                 : ZKPSalesTaxCode::inheritedSalesTaxNameFromName(code.taxRateName());
     base::Dictionary entry;
-    setJSONKeyValuePairs(entry, {
-                                    {ZKP_TAXPS_V1_TAX_AGENCY_ID, base::Value(-1)},
-                                    {ZKP_TAXPS_V1_AGENCY_NAME, text(code.taxAgency() ? code.taxAgency()->name() : std::nullopt)},
-                                    {ZKP_TAXPS_V1_TAX_RATE_APPLICABLE_ON, base::Value(std::to_string(appliesTo + 1))},
-                                    {ZKP_TAXPS_V1_TAX_RATE_ID, base::Value(-1)},
-                                    {ZKP_TAXPS_V1_TAX_RATE_NAME, base::Value(name)},
-                                    {ZKP_TAXPS_V1_TAX_RATE_VALUE, outboundNumber(rate ? rate->taxRate() : std::nullopt)},
-                                });
+    setJSONKeyValuePairs(
+        entry,
+        {
+            {ZKP_TAXPS_V1_TAX_AGENCY_ID, base::Value(-1)},
+            {ZKP_TAXPS_V1_AGENCY_NAME, text(code.taxAgency() ? code.taxAgency()->name() : std::nullopt)},
+            {ZKP_TAXPS_V1_TAX_RATE_APPLICABLE_ON, base::Value(std::to_string(appliesTo + 1))},
+            {ZKP_TAXPS_V1_TAX_RATE_ID, base::Value(-1)},
+            {ZKP_TAXPS_V1_TAX_RATE_NAME, base::Value(name)},
+            {ZKP_TAXPS_V1_TAX_RATE_VALUE, outboundNumber(rate ? rate->taxRate() : std::nullopt)},
+        });
     return entry;
 }
 
@@ -116,27 +123,33 @@ base::Dictionary ZKPTaxProductService::jsonObjForNewTaxAgency(const ZKPSalesTaxC
         object,
         {
             {ZKP_TAXPS_V1_FILING_FREQUENCY,
-             agency ? OptionalValue(base::Value(ZKPTaxAgency::filingFrequencyToFrequencyId(agency->filingFrequency())))
+             agency ? OptionalValue(
+                          base::Value(ZKPTaxAgency::filingFrequencyToFrequencyId(agency->filingFrequency())))
                     : std::nullopt},
-            {ZKP_TAXPS_V1_IS_RECLAIM_TAX_ON_PURCHASE, base::Value(agency && agency->isPurchaseTaxReclaimable())},
+            {ZKP_TAXPS_V1_IS_RECLAIM_TAX_ON_PURCHASE,
+             base::Value(agency && agency->isPurchaseTaxReclaimable())},
             {ZKP_TAXPS_V1_IS_TAX_ON_PURCHASE, base::Value(code.appliesToOption() != 0)},
             {ZKP_TAXPS_V1_IS_TAX_ON_SALES, base::Value(code.appliesToOption() != 1)},
             {ZKP_TAXPS_V1_REPORT_BASIS_TYPE,
-             base::Value(agency && agency->reportingMethod() == ZKPTaxAgency::kReportingMethodAccrual ? "1" : "2")},
+             base::Value(agency && agency->reportingMethod() == ZKPTaxAgency::kReportingMethodAccrual ? "1"
+                                                                                                      : "2")},
             {ZKP_TAXPS_V1_AGENCY_CODE, text(agency ? agency->name() : std::nullopt)},
             {ZKP_TAXPS_V1_TAX_AGENCY_DESCRIPTION,
-             code.taxRateDescription() ? OptionalValue(base::Value(withoutLineFeeds(*code.taxRateDescription())))
-                                       : std::nullopt},
+             code.taxRateDescription()
+                 ? OptionalValue(base::Value(withoutLineFeeds(*code.taxRateDescription())))
+                 : std::nullopt},
             {ZKP_TAXPS_V1_TAX_AGENCY_ID, base::Value(-1)},
             {ZKP_TAXPS_V1_AGENCY_NAME, text(agency ? agency->name() : std::nullopt)},
             {ZKP_TAXPS_V1_TAX_NAME, text(code.name())},
-            {ZKP_TAXPS_V1_TAX_REGISTRATION_NUMBER, text(agency ? agency->taxRegistrationNumber() : std::nullopt)},
+            {ZKP_TAXPS_V1_TAX_REGISTRATION_NUMBER,
+             text(agency ? agency->taxRegistrationNumber() : std::nullopt)},
         });
     return object;
 }
 
 base::Dictionary ZKPTaxProductService::taxRateJSONForTaxUsage(const ZKPSalesTaxUsage& usage,
-                                                              const ZKPSalesTaxCode& code, bool isSalesTaxRate) {
+                                                              const ZKPSalesTaxCode& code,
+                                                              bool isSalesTaxRate) {
     if (const auto& rate = usage.salesTax())
         rate->setName(isSalesTaxRate ? ZKPSalesTaxCode::inheritedSalesTaxNameFromName(code.name())
                                      : ZKPSalesTaxCode::inheritedPurchaseTaxNameFromName(code.name()));
@@ -149,15 +162,16 @@ std::string ZKPTaxProductService::prepareTaxCodePayloadForExistingAgency(const Z
     base::Array elements;
     base::Dictionary first;
     // An agency without an id that reads as a decimal number sends no "agencyId"; the service refuses it.
-    setJSONKeyValuePairs(first, {
-                                    {ZKP_TAXPS_V1_AGENCY_ID, idNumber(code.taxAgency() ? code.taxAgency()->internalId()
-                                                                                       : std::nullopt)},
-                                    {ZKP_TAXPS_V1_TAX_CODE_NAME, text(code.name())},
-                                    {ZKP_TAXPS_V1_TAX_RATE_DESCRIPTION,
-                                     code.taxRateDescription()
-                                         ? OptionalValue(base::Value(withoutLineFeeds(*code.taxRateDescription())))
-                                         : text(code.name())},
-                                });
+    setJSONKeyValuePairs(first,
+                         {
+                             {ZKP_TAXPS_V1_AGENCY_ID,
+                              idNumber(code.taxAgency() ? code.taxAgency()->internalId() : std::nullopt)},
+                             {ZKP_TAXPS_V1_TAX_CODE_NAME, text(code.name())},
+                             {ZKP_TAXPS_V1_TAX_RATE_DESCRIPTION,
+                              code.taxRateDescription()
+                                  ? OptionalValue(base::Value(withoutLineFeeds(*code.taxRateDescription())))
+                                  : text(code.name())},
+                         });
     elements.push_back(base::Value(std::move(first)));
     if (const auto sales = firstUsage(code.salesTaxUsages()))
         elements.push_back(base::Value(taxRateJSONForTaxUsage(*sales, code, true)));
@@ -173,15 +187,16 @@ std::string ZKPTaxProductService::prepareTaxCodePayloadForNewAgency(const ZKPSal
     if (const auto purchase = firstUsage(code.purchaseTaxUsages()))
         rates.push_back(base::Value(taxRateMapFromUsageForNewTaxCode(*purchase, code, 1)));
     base::Dictionary body;
-    setJSONKeyValuePairs(body, {
-                                   {ZKP_TAXPS_V1_TAX_AGENCY, base::Value(jsonObjForNewTaxAgency(code))},
-                                   {ZKP_TAXPS_V1_TAX_CODE_DESCRIPTION,
-                                    code.taxRateDescription()
-                                        ? OptionalValue(base::Value(withoutLineFeeds(*code.taxRateDescription())))
-                                        : std::nullopt},
-                                   {ZKP_TAXPS_V1_TAX_CODE_NAME, text(code.taxRateName())},
-                                   {ZKP_TAXPS_V1_TAX_RATES, base::Value(std::move(rates))},
-                               });
+    setJSONKeyValuePairs(body,
+                         {
+                             {ZKP_TAXPS_V1_TAX_AGENCY, base::Value(jsonObjForNewTaxAgency(code))},
+                             {ZKP_TAXPS_V1_TAX_CODE_DESCRIPTION,
+                              code.taxRateDescription()
+                                  ? OptionalValue(base::Value(withoutLineFeeds(*code.taxRateDescription())))
+                                  : std::nullopt},
+                             {ZKP_TAXPS_V1_TAX_CODE_NAME, text(code.taxRateName())},
+                             {ZKP_TAXPS_V1_TAX_RATES, base::Value(std::move(rates))},
+                         });
     return literalOf(base::Value(std::move(body)));
 }
 
@@ -204,7 +219,8 @@ std::string ZKPTaxProductService::preparePayloadForNewTaxCodeGroup(const ZKPSale
         setJSONKeyValuePairs(element,
                              {
                                  {ZKP_TAXPS_V1_TAX_ON_TAX_ORDER, base::Value(usage->taxOnTaxOrder())},
-                                 {ZKP_TAXPS_V1_TAX_RATE_APPLICABLE_ON, base::Value(std::to_string(usage->applicability() + 1))},
+                                 {ZKP_TAXPS_V1_TAX_RATE_APPLICABLE_ON,
+                                  base::Value(std::to_string(usage->applicability() + 1))},
                                  {ZKP_TAXPS_V1_TAX_RATE_ID, text(rate ? rate->internalId() : std::nullopt)},
                                  {ZKP_TAXPS_V1_TAX_RATE_ORDER, base::Value(usage->taxOrder())},
                              });
@@ -218,13 +234,15 @@ std::string ZKPTaxProductService::preparePayloadForTaxCodeEdit(const ZKPSalesTax
     base::Dictionary body;
     setJSONKeyValuePairs(
         body, {
-                  {ZKP_TAXPS_V1_FROM_DATE, day ? OptionalValue(base::Value(outboundTPSDateString(*day))) : std::nullopt},
+                  {ZKP_TAXPS_V1_FROM_DATE,
+                   day ? OptionalValue(base::Value(outboundTPSDateString(*day))) : std::nullopt},
                   {ZKP_TAXPS_V1_PURCHASE_RATE_VALUE,
                    base::Value(outboundTPSNumberString(code.purchaseTaxRate().value_or(base::Decimal())))},
                   {ZKP_TAXPS_V1_SALES_RATE_VALUE,
                    base::Value(outboundTPSNumberString(code.salesTaxRate().value_or(base::Decimal())))},
                   {ZKP_TAXPS_V1_TAX_CODE_ID, text(code.internalId())},
-                  {ZKP_TAXPS_V1_TAX_RATE_DESCRIPTION, base::Value(withoutLineFeeds(code.descriptionText().value_or("")))},
+                  {ZKP_TAXPS_V1_TAX_RATE_DESCRIPTION,
+                   base::Value(withoutLineFeeds(code.descriptionText().value_or("")))},
                   {ZKP_TAXPS_V1_TAX_RATE_NAME, text(code.name())},
               });
     return literalOf(base::Value(std::move(body)));
@@ -241,7 +259,8 @@ std::optional<base::Value> ZKPTaxProductService::processSavedTaxCodeResponse(con
         return std::nullopt;
     }
     const base::Value* saved = member(resultValue, ZKP_TAXPS_V1_SAVED_TAX_CODE);
-    const base::Value* id = saved ? member(saved, ZKP_TAXPS_V1_TAX_CODE_ID) : member(resultValue, ZKP_TAXPS_V1_TAX_CODE_ID);
+    const base::Value* id =
+        saved ? member(saved, ZKP_TAXPS_V1_TAX_CODE_ID) : member(resultValue, ZKP_TAXPS_V1_TAX_CODE_ID);
     return id && !id->isNull() ? *id : base::Value(std::string());
 }
 
@@ -267,10 +286,11 @@ void ZKPTaxProductService::saveTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& c
           prepareTaxCodePayloadForExistingAgency(*code), jsonHeaders());
 }
 
-void ZKPTaxProductService::saveTaxCodeForNewTaxAgency(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block) {
+void ZKPTaxProductService::saveTaxCodeForNewTaxAgency(const std::shared_ptr<ZKPSalesTaxCode>& code,
+                                                      Block block) {
     if (!code) return failWithoutRequest(std::move(block));
-    start(std::move(block), handleSavedTaxCodeReply, globalTaxProductServiceURL() + "/customtax", std::nullopt,
-          prepareTaxCodePayloadForNewAgency(*code), jsonHeaders());
+    start(std::move(block), handleSavedTaxCodeReply, globalTaxProductServiceURL() + "/customtax",
+          std::nullopt, prepareTaxCodePayloadForNewAgency(*code), jsonHeaders());
 }
 
 void ZKPTaxProductService::saveNewTaxCodeGroup(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block) {
@@ -288,18 +308,21 @@ void ZKPTaxProductService::saveNewTaxCodeGroup(const std::shared_ptr<ZKPSalesTax
 void ZKPTaxProductService::editGlobalTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block) {
     if (!code) return failWithoutRequest(std::move(block));
     if (const auto accessor = ZKPSalesTaxCodeDataAccessor::accessor()) accessor->aboutToUploadEntity(*code);
-    start(std::move(block), [code](ZKPTaxProductService& self, const base::Value& reply) {
-              const auto result = parseMessageResponse(reply);
-              const base::Value* status = result ? member(&*result, ZKP_TAXPS_V1_STATUS) : nullptr;
-              if (isText(status, ZKP_TAXPS_V1_SUCCESS) || isText(status, ZKP_TAXPS_V1_UNCHANGED)) {
-                  answer(self.clientBlock(), ZKPServiceResult::withData(
-                                                 code->internalId() ? base::Value(*code->internalId()) : base::Value()));
-                  return;
-              }
-              ZKP_LOG_ERROR(base::format("Tax Product Service Error: Unable to edit global tax code:\n%@",
-                                         ZKPUtilities::shapeDescription(result.value_or(base::Value()))));
-              answer(self.clientBlock(), ZKPServiceResult::withError(clientErrorFromTPSResponse(reply)));
-          },
-          globalTaxProductServiceURL() + "/taxcoderatehistory", std::nullopt, preparePayloadForTaxCodeEdit(*code),
-          jsonHeaders());
+    start(
+        std::move(block),
+        [code](ZKPTaxProductService& self, const base::Value& reply) {
+            const auto result = parseMessageResponse(reply);
+            const base::Value* status = result ? member(&*result, ZKP_TAXPS_V1_STATUS) : nullptr;
+            if (isText(status, ZKP_TAXPS_V1_SUCCESS) || isText(status, ZKP_TAXPS_V1_UNCHANGED)) {
+                answer(self.clientBlock(),
+                       ZKPServiceResult::withData(code->internalId() ? base::Value(*code->internalId())
+                                                                     : base::Value()));
+                return;
+            }
+            ZKP_LOG_ERROR(base::format("Tax Product Service Error: Unable to edit global tax code:\n%@",
+                                       ZKPUtilities::shapeDescription(result.value_or(base::Value()))));
+            answer(self.clientBlock(), ZKPServiceResult::withError(clientErrorFromTPSResponse(reply)));
+        },
+        globalTaxProductServiceURL() + "/taxcoderatehistory", std::nullopt,
+        preparePayloadForTaxCodeEdit(*code), jsonHeaders());
 }

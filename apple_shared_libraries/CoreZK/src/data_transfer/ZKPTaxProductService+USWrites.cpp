@@ -44,16 +44,17 @@ OptionalValue usNumber(const std::optional<base::Decimal>& value) {
     return value ? OptionalValue(base::Value(ZKPTaxProductService::usNumberString(*value))) : std::nullopt;
 }
 
-base::Dictionary rateEntry(const std::shared_ptr<ZKPTaxAgency>& agency, OptionalValue rateId, OptionalValue rateName,
-                           OptionalValue rateValue) {
+base::Dictionary rateEntry(const std::shared_ptr<ZKPTaxAgency>& agency, OptionalValue rateId,
+                           OptionalValue rateName, OptionalValue rateValue) {
     base::Dictionary entry;
-    setJSONKeyValuePairs(entry, {
-                                    {ZKP_TAXPS_V1_TAX_AGENCY_ID, idNumber(agency ? agency->internalId() : std::nullopt)},
-                                    {ZKP_TAXPS_V1_AGENCY_NAME, text(agency ? agency->name() : std::nullopt)},
-                                    {ZKP_TAXPS_V1_TAX_RATE_ID, std::move(rateId)},
-                                    {ZKP_TAXPS_V1_TAX_RATE_NAME, std::move(rateName)},
-                                    {ZKP_TAXPS_V1_TAX_RATE_VALUE, std::move(rateValue)},
-                                });
+    setJSONKeyValuePairs(
+        entry, {
+                   {ZKP_TAXPS_V1_TAX_AGENCY_ID, idNumber(agency ? agency->internalId() : std::nullopt)},
+                   {ZKP_TAXPS_V1_AGENCY_NAME, text(agency ? agency->name() : std::nullopt)},
+                   {ZKP_TAXPS_V1_TAX_RATE_ID, std::move(rateId)},
+                   {ZKP_TAXPS_V1_TAX_RATE_NAME, std::move(rateName)},
+                   {ZKP_TAXPS_V1_TAX_RATE_VALUE, std::move(rateValue)},
+               });
     return entry;
 }
 
@@ -63,7 +64,8 @@ std::string codeBody(const ZKPSalesTaxCode& code, base::Array rates) {
                                    {ZKP_TAXPS_V1_TAX_CODE_NAME, text(code.name())},
                                    {ZKP_TAXPS_V1_SALES_TAX_RATES, base::Value(std::move(rates))},
                                });
-    return ZKPTaxProductService::wrapUSTaxCodePayload(ZKPTaxProductService::jsonStringForObj(base::Value(std::move(body))));
+    return ZKPTaxProductService::wrapUSTaxCodePayload(
+        ZKPTaxProductService::jsonStringForObj(base::Value(std::move(body))));
 }
 
 const base::Dictionary& headers(std::string_view contentType) {
@@ -102,8 +104,8 @@ std::string ZKPTaxProductService::preparePayloadForUSSingleTaxCode(const ZKPSale
     base::Array rates;
     const std::size_t count = code.salesTaxUsages() ? code.salesTaxUsages()->size() : 0;
     for (std::size_t i = 0; i < count; ++i)
-        rates.push_back(base::Value(rateEntry(code.taxAgency(), base::Value(-1), text(code.name()),
-                                              usNumber(code.salesTaxRate()))));
+        rates.push_back(base::Value(
+            rateEntry(code.taxAgency(), base::Value(-1), text(code.name()), usNumber(code.salesTaxRate()))));
     return codeBody(code, std::move(rates));
 }
 
@@ -111,10 +113,9 @@ std::string ZKPTaxProductService::preparePayloadForUSCombinedTaxCode(const ZKPSa
     base::Array rates;
     for (const auto& usage : code.combinedTaxUsages().value_or(Usages())) {
         const auto rate = usage ? usage->salesTax() : nullptr;
-        rates.push_back(base::Value(rateEntry(rate ? rate->taxAgency() : nullptr,
-                                              idNumber(rate ? rate->internalId() : std::nullopt),
-                                              text(rate ? rate->name() : std::nullopt),
-                                              usNumber(rate ? rate->taxRate() : std::nullopt))));
+        rates.push_back(base::Value(rateEntry(
+            rate ? rate->taxAgency() : nullptr, idNumber(rate ? rate->internalId() : std::nullopt),
+            text(rate ? rate->name() : std::nullopt), usNumber(rate ? rate->taxRate() : std::nullopt))));
     }
     return codeBody(code, std::move(rates));
 }
@@ -122,14 +123,16 @@ std::string ZKPTaxProductService::preparePayloadForUSCombinedTaxCode(const ZKPSa
 void ZKPTaxProductService::createUSSingleTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block) {
     if (!code) return failWithoutRequest(std::move(block));
     const std::string body = preparePayloadForUSSingleTaxCode(*code);
-    start(std::move(block), handleSavedTaxCodeReply, taxCodeURLForUS(), std::nullopt, body, headers("application/json"));
+    start(std::move(block), handleSavedTaxCodeReply, taxCodeURLForUS(), std::nullopt, body,
+          headers("application/json"));
 }
 
-void ZKPTaxProductService::createUSCombinedTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block) {
+void ZKPTaxProductService::createUSCombinedTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code,
+                                                   Block block) {
     if (!code) return failWithoutRequest(std::move(block));
     const std::string body = preparePayloadForUSCombinedTaxCode(*code);
-    start(std::move(block), handleSavedTaxCodeReply, taxCodeURLForUS(), std::nullopt, body, headers("application/json"),
-          "Received error when creating US combined tax code:\n%@");
+    start(std::move(block), handleSavedTaxCodeReply, taxCodeURLForUS(), std::nullopt, body,
+          headers("application/json"), "Received error when creating US combined tax code:\n%@");
 }
 
 void ZKPTaxProductService::editUSTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block) {
@@ -143,24 +146,28 @@ void ZKPTaxProductService::editUSTaxCode(const std::shared_ptr<ZKPSalesTaxCode>&
         return field.find(ZKP_TAXPS_V1_VALUE_STRING_SEPARATOR) != std::string::npos;
     };
     if (!rate || holdsSeparator(id) || holdsSeparator(name)) {
-        ZKP_LOG_ERROR("Tax Product Service Error: Unable to edit US tax code: the code has no rate for today or a "
-                      "field holds the separator");
+        ZKP_LOG_ERROR(
+            "Tax Product Service Error: Unable to edit US tax code: the code has no rate for today or a "
+            "field holds the separator");
         return failWithoutRequest(std::move(block));
     }
     const std::string body = base::format("%@%@%@%@%@", id, ZKP_TAXPS_V1_VALUE_STRING_SEPARATOR, name,
                                           ZKP_TAXPS_V1_VALUE_STRING_SEPARATOR, usNumberString(*rate));
-    start(std::move(block), [code](ZKPTaxProductService& self, const base::Value& reply) {
-              const auto result = parseMessageResponse(reply);
-              if (isSuccess(result)) {
-                  answer(self.clientBlock(), ZKPServiceResult::withData(
-                                                 code->internalId() ? base::Value(*code->internalId()) : base::Value()));
-                  return;
-              }
-              ZKP_LOG_ERROR(base::format("Tax Product Service Error: Unable to edit US tax code:\n%@",
-                                         ZKPUtilities::shapeDescription(result.value_or(base::Value()))));
-              answer(self.clientBlock(), ZKPServiceResult::withError(clientErrorFromTPSResponse(reply)));
-          },
-          taxProductServiceURL() + "/edittaxcode", std::nullopt, body, headers("text/plain"));
+    start(
+        std::move(block),
+        [code](ZKPTaxProductService& self, const base::Value& reply) {
+            const auto result = parseMessageResponse(reply);
+            if (isSuccess(result)) {
+                answer(self.clientBlock(),
+                       ZKPServiceResult::withData(code->internalId() ? base::Value(*code->internalId())
+                                                                     : base::Value()));
+                return;
+            }
+            ZKP_LOG_ERROR(base::format("Tax Product Service Error: Unable to edit US tax code:\n%@",
+                                       ZKPUtilities::shapeDescription(result.value_or(base::Value()))));
+            answer(self.clientBlock(), ZKPServiceResult::withError(clientErrorFromTPSResponse(reply)));
+        },
+        taxProductServiceURL() + "/edittaxcode", std::nullopt, body, headers("text/plain"));
 }
 
 void ZKPTaxProductService::deactivateUSTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block) {
@@ -168,17 +175,22 @@ void ZKPTaxProductService::deactivateUSTaxCode(const std::shared_ptr<ZKPSalesTax
     aboutToUpload(*code);
     const std::string id = code->internalId().value_or("");
     // The id is a form value of the body: encoded, so that it cannot add fields of its own.
-    const std::string body = base::format("taxCodeId=%@", base::percentEncode(id, base::AllowedCharacters::unreserved()));
-    start(std::move(block), [](ZKPTaxProductService& self, const base::Value& reply) {
-              const auto result = parseMessageResponse(reply);
-              if (isSuccess(result)) {
-                  answer(self.clientBlock(), ZKPServiceResult::withData(base::Value(std::string(ZKP_TAXPS_V1_SUCCESS))));
-                  return;
-              }
-              ZKP_LOG_ERROR(base::format("Tax Product Service Error: Unable to deactivate US tax code:\n%@",
-                                         ZKPUtilities::shapeDescription(result.value_or(base::Value()))));
-              answer(self.clientBlock(), ZKPServiceResult::withError(clientErrorFromTPSResponse(reply)));
-          },
-          taxProductServiceURL() + "/deactivatetaxcode",
-          base::Dictionary{{std::string(ZKP_TAXPS_V1_TAX_CODE_ID), base::Value(id)}}, body, headers("text/plain"));
+    const std::string body =
+        base::format("taxCodeId=%@", base::percentEncode(id, base::AllowedCharacters::unreserved()));
+    start(
+        std::move(block),
+        [](ZKPTaxProductService& self, const base::Value& reply) {
+            const auto result = parseMessageResponse(reply);
+            if (isSuccess(result)) {
+                answer(self.clientBlock(),
+                       ZKPServiceResult::withData(base::Value(std::string(ZKP_TAXPS_V1_SUCCESS))));
+                return;
+            }
+            ZKP_LOG_ERROR(base::format("Tax Product Service Error: Unable to deactivate US tax code:\n%@",
+                                       ZKPUtilities::shapeDescription(result.value_or(base::Value()))));
+            answer(self.clientBlock(), ZKPServiceResult::withError(clientErrorFromTPSResponse(reply)));
+        },
+        taxProductServiceURL() + "/deactivatetaxcode",
+        base::Dictionary{{std::string(ZKP_TAXPS_V1_TAX_CODE_ID), base::Value(id)}}, body,
+        headers("text/plain"));
 }

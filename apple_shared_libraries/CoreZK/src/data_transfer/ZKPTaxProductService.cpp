@@ -149,8 +149,10 @@ void answer(const ZKPTaxProductService::Block& block, ZKPServiceResult result) {
 // ---- Requests
 
 void ZKPTaxProductService::start(Block block, Reader reader, const std::string& url,
-                                 const std::optional<base::Dictionary>& query, const std::optional<std::string>& payload,
-                                 const std::optional<base::Dictionary>& headers, std::string_view errorReplyLog) {
+                                 const std::optional<base::Dictionary>& query,
+                                 const std::optional<std::string>& payload,
+                                 const std::optional<base::Dictionary>& headers,
+                                 std::string_view errorReplyLog) {
     auto service = std::make_shared<ZKPTaxProductService>();
     service->setClientBlock(std::move(block));
     // The handler reaches its instance weakly: the instance's own block never keeps it alive.

@@ -21,10 +21,10 @@ class ZKPTaxReturnLine;
 class ZKPTPSTaxSettings;
 
 // The client of the tax product service (a company's tax settings, agencies, rates, return lines, the
-// rate history of its tax codes and the writes of tax codes) behind the API pass-through gateway. Each call is one instance that the
-// request map keeps alive until its block has run, once, on the main queue with "data", "error" (8, or
-// 9500 to 9505) or "cancelled". Replies are an envelope {"success", "message"} whose message is the JSON
-// text of the result object. Days go out and come in as their UTC dates.
+// rate history of its tax codes and the writes of tax codes) behind the API pass-through gateway. Each call
+// is one instance that the request map keeps alive until its block has run, once, on the main queue with
+// "data", "error" (8, or 9500 to 9505) or "cancelled". Replies are an envelope {"success", "message"} whose
+// message is the JSON text of the result object. Days go out and come in as their UTC dates.
 class ZKPTaxProductService : public ZKPServiceProxy {
 public:
     using Block = ZKPServiceProxy::ClientBlock;
@@ -65,7 +65,8 @@ public:
     static void saveTaxCodeForNewTaxAgency(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
     static void saveNewTaxCodeGroup(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
     // With the flag, the combined usages get their orders first.
-    static void saveNewTaxCodeGroup(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block, bool assignTaxOnTaxOrder);
+    static void saveNewTaxCodeGroup(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block,
+                                    bool assignTaxOnTaxOrder);
     // Drops the code from the tax-code accessor's memory cache first.
     static void editGlobalTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code, Block block);
 
@@ -74,10 +75,12 @@ public:
     static std::string preparePayloadForNewTaxCodeGroup(const ZKPSalesTaxCode& code);
     static std::string preparePayloadForTaxCodeEdit(const ZKPSalesTaxCode& code);
     // appliesTo: 0 sales, 1 purchases.
-    static base::Dictionary taxRateMapFromUsageForTaxCode(const ZKPSalesTaxUsage& usage, const ZKPSalesTaxCode& code,
+    static base::Dictionary taxRateMapFromUsageForTaxCode(const ZKPSalesTaxUsage& usage,
+                                                          const ZKPSalesTaxCode& code,
                                                           std::int64_t appliesTo);
     static base::Dictionary taxRateMapFromUsageForNewTaxCode(const ZKPSalesTaxUsage& usage,
-                                                             const ZKPSalesTaxCode& code, std::int64_t appliesTo);
+                                                             const ZKPSalesTaxCode& code,
+                                                             std::int64_t appliesTo);
     static base::Dictionary jsonObjForNewTaxAgency(const ZKPSalesTaxCode& code);
     // Renames the usage's rate after the code, then its existing-rate entry.
     static base::Dictionary taxRateJSONForTaxUsage(const ZKPSalesTaxUsage& usage, const ZKPSalesTaxCode& code,
@@ -158,7 +161,7 @@ private:
     static void handleSavedTaxCodeReply(ZKPTaxProductService& self, const base::Value& reply);
     // Starts one request whose reply handler is `reader` (it runs for a reply that is not an error reply).
     // An error reply is first logged with `errorReplyLog` (a "%@" format for the reply) when one is given.
-    static void start(Block block, Reader reader, const std::string& url, const std::optional<base::Dictionary>& query,
-                      const std::optional<std::string>& payload, const std::optional<base::Dictionary>& headers,
-                      std::string_view errorReplyLog = {});
+    static void start(Block block, Reader reader, const std::string& url,
+                      const std::optional<base::Dictionary>& query, const std::optional<std::string>& payload,
+                      const std::optional<base::Dictionary>& headers, std::string_view errorReplyLog = {});
 };

@@ -19,7 +19,9 @@ public:
 
     // `day` is a held day (12:00 UTC); invoices due on it are left out.
     void generateBeforeDueDate(base::Date day);
-    const std::vector<std::shared_ptr<ZKPInvoice>>& listOfActionableInvoices() const { return listOfActionableInvoices_; }
+    const std::vector<std::shared_ptr<ZKPInvoice>>& listOfActionableInvoices() const {
+        return listOfActionableInvoices_;
+    }
 
 private:
     std::vector<std::shared_ptr<ZKPInvoice>> listOfActionableInvoices_;

@@ -4,10 +4,10 @@
 #include <limits>
 #include <unordered_set>
 
+#include "base/Ascii.h"
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "base/Operation.h"
-#include "base/Ascii.h"
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/data_accessor/ZKPAccountDA.h"
@@ -59,12 +59,14 @@ std::string customerCondition(std::string_view column, const std::vector<std::st
 }
 
 constexpr std::string_view kSentTest =
-    "(CASE WHEN deliveryTime IS NOT NULL AND emailAddress IS NOT NULL AND emailAddress != '' THEN 1 ELSE 0 END)";
+    "(CASE WHEN deliveryTime IS NOT NULL AND emailAddress IS NOT NULL AND emailAddress != '' THEN 1 ELSE 0 "
+    "END)";
 
 // The twenty columns of each kind; `%@` of the purchase branch is its deleted column.
 std::string invoiceColumns() {
     return base::format(
-        "SELECT 'Invoice' AS txnType, invoiceNumber AS txnNumber, id, createTime, lastUpdateTime, customerId, "
+        "SELECT 'Invoice' AS txnType, invoiceNumber AS txnNumber, id, createTime, lastUpdateTime, "
+        "customerId, "
         "txnDate, dueDate, totalAmount, balance, deleted, syncToken, status, NULL AS expirationDate, "
         "'' AS entityType, '' AS entityRef, '' AS accountId, eInvoiceStatus, 0 AS numSplits, %@ AS wasSent "
         "FROM invoice_table_v3",
@@ -79,12 +81,14 @@ std::string estimateColumns() {
 }
 std::string salesReceiptColumns() {
     return base::format(
-        "SELECT 'SalesReceipt', salesReceiptNumber, id, createTime, lastUpdateTime, customerId, txnDate, NULL, "
+        "SELECT 'SalesReceipt', salesReceiptNumber, id, createTime, lastUpdateTime, customerId, txnDate, "
+        "NULL, "
         "totalAmount, 0, deleted, syncToken, status, NULL, '', '', '', '', 0, %@ FROM salesreceipt_table_v3",
         kSentTest);
 }
 constexpr std::string_view kPaymentColumns =
-    "SELECT 'Payment', paymentNumber, id, createTime, lastUpdateTime, customerId, txnDate, NULL, totalAmount, 0, "
+    "SELECT 'Payment', paymentNumber, id, createTime, lastUpdateTime, customerId, txnDate, NULL, "
+    "totalAmount, 0, "
     "deleted, syncToken, '', NULL, '', '', '', '', 0, 0 FROM received_payment_table_v3";
 std::string purchaseColumns(std::string_view deleted) {
     return base::format(
@@ -150,9 +154,10 @@ void ZKPCustomerFeedReport::generateForCustomer(const std::shared_ptr<ZKPCustome
 }
 
 void ZKPCustomerFeedReport::generateForCustomer(const std::shared_ptr<ZKPCustomer>& customer, bool withJobs,
-                                                bool includeNotes, bool includeNoteCounts, bool includeReceipts,
-                                                const OperationPtr& operation) {
-    auto timer = std::make_shared<ZKPPerformanceTimer>(std::string("ZKPCustomerFeedReport/GenerateForCustomer"), true);
+                                                bool includeNotes, bool includeNoteCounts,
+                                                bool includeReceipts, const OperationPtr& operation) {
+    auto timer =
+        std::make_shared<ZKPPerformanceTimer>(std::string("ZKPCustomerFeedReport/GenerateForCustomer"), true);
     estimates_->clearData();
     expenses_->clearData();
     invoices_->clearData();
@@ -161,7 +166,8 @@ void ZKPCustomerFeedReport::generateForCustomer(const std::shared_ptr<ZKPCustome
     payments_->clearData();
     salesReceipts_->clearData();
 
-    auto transactions = fetchTxnFeedForCustomer(customer, withJobs, includeNoteCounts, includeReceipts, operation);
+    auto transactions =
+        fetchTxnFeedForCustomer(customer, withJobs, includeNoteCounts, includeReceipts, operation);
     timer->logLapWithDescription(std::string("fetchTxnFeedForCustomer"));
     if (!transactions || cancelled(operation)) return;
 
@@ -185,9 +191,8 @@ void ZKPCustomerFeedReport::generateForCustomer(const std::shared_ptr<ZKPCustome
     timer->logLapWithDescription(std::string("finished"));
 }
 
-std::optional<ZKPCustomerFeedReport::NodeList> ZKPCustomerFeedReport::mergeFeeds(const NodeList& transactions,
-                                                                                  const NoteNodeList& notes,
-                                                                                  const OperationPtr& operation) {
+std::optional<ZKPCustomerFeedReport::NodeList> ZKPCustomerFeedReport::mergeFeeds(
+    const NodeList& transactions, const NoteNodeList& notes, const OperationPtr& operation) {
     NodeList merged;
     merged.reserve(transactions.size() + notes.size());
     std::size_t t = 0;
@@ -220,7 +225,8 @@ ZKPCustomerFeedReport::ListPtr ZKPCustomerFeedReport::feedFilteredBy(std::string
     return feed_.filteredBy(filter);
 }
 
-void ZKPCustomerFeedReport::insertIntoOverallFeedForCustomerFeedNode(const std::shared_ptr<ZKPFeedNode>& node) {
+void ZKPCustomerFeedReport::insertIntoOverallFeedForCustomerFeedNode(
+    const std::shared_ptr<ZKPFeedNode>& node) {
     NodeList nodes{node};
     if (hasFeed_) nodes.insert(nodes.end(), feed_.list()->begin(), feed_.list()->end());
     setOverallFeedForCustomer(std::move(nodes));
@@ -237,7 +243,7 @@ void ZKPCustomerFeedReport::removeFeedNode(const std::shared_ptr<ZKPFeedNode>& n
 }
 
 std::vector<std::string> ZKPCustomerFeedReport::customerIds(const std::shared_ptr<ZKPCustomer>& customer,
-                                                             bool withJobs) {
+                                                            bool withJobs) {
     std::vector<std::string> ids;
     if (!customer) return ids;
     if (!withJobs) {
@@ -249,7 +255,8 @@ std::vector<std::string> ZKPCustomerFeedReport::customerIds(const std::shared_pt
     if (provider) all = provider->getAllJobsForCustomer(customer);
     std::unordered_set<std::string> seen;
     for (const auto& each : all) {
-        if (each && each->externalId() && seen.insert(*each->externalId()).second) ids.push_back(*each->externalId());
+        if (each && each->externalId() && seen.insert(*each->externalId()).second)
+            ids.push_back(*each->externalId());
     }
     // A provider that does not answer the customer itself still gives the customer's own rows.
     if (ids.empty() && customer->externalId()) ids.push_back(*customer->externalId());
@@ -263,7 +270,8 @@ ZKPCustomerFeedReport::Statement ZKPCustomerFeedReport::transactionQuery(
     if (ids && !ids->empty()) {
         auto& args = statement.args;
         std::string sql;
-        sql += base::format("%@ WHERE %@ AND %@", invoiceColumns(), notDeletedRow, customerCondition("customerId", *ids, args));
+        sql += base::format("%@ WHERE %@ AND %@", invoiceColumns(), notDeletedRow,
+                            customerCondition("customerId", *ids, args));
         sql += base::format(" UNION ALL %@ WHERE %@ AND %@", estimateColumns(), notDeletedRow,
                             customerCondition("customerId", *ids, args));
         sql += base::format(" UNION ALL %@ WHERE %@ AND %@", salesReceiptColumns(), notDeletedRow,
@@ -275,29 +283,32 @@ ZKPCustomerFeedReport::Statement ZKPCustomerFeedReport::transactionQuery(
         // customer's lines once per purchase).
         const std::string line = customerCondition("x.customerId", *ids, args);
         sql += base::format(
-            " UNION ALL %@ WHERE %@ AND ((p.entityType = 'Customer' AND %@) OR p.id IN (SELECT x.transactionId "
+            " UNION ALL %@ WHERE %@ AND ((p.entityType = 'Customer' AND %@) OR p.id IN (SELECT "
+            "x.transactionId "
             "FROM purchase_lineitemtable_v3 x WHERE %@)) GROUP BY p.id",
             purchaseColumns("p.deleted"), notDeleted("p"), payee, line);
         statement.sql = std::move(sql);
         return statement;
     }
     const auto newest = [](const std::string& select, std::string_view where, std::string_view tail) {
-        return base::format("SELECT * FROM (%@ WHERE %@%@ ORDER BY lastUpdateTime DESC LIMIT 100)", select, where, tail);
+        return base::format("SELECT * FROM (%@ WHERE %@%@ ORDER BY lastUpdateTime DESC LIMIT 100)", select,
+                            where, tail);
     };
-    statement.sql = newest(invoiceColumns(), notDeletedRow, "") + " UNION ALL " +
-                    newest(estimateColumns(), notDeletedRow, "") + " UNION ALL " +
-                    newest(salesReceiptColumns(), notDeletedRow, "") + " UNION ALL " +
-                    newest(std::string(kPaymentColumns), notDeletedRow, "") + " UNION ALL " +
-                    base::format("SELECT * FROM (%@ WHERE %@ GROUP BY p.id ORDER BY p.lastUpdateTime DESC LIMIT 100)",
-                                 purchaseColumns("0"), notDeleted("p"));
+    statement.sql =
+        newest(invoiceColumns(), notDeletedRow, "") + " UNION ALL " +
+        newest(estimateColumns(), notDeletedRow, "") + " UNION ALL " +
+        newest(salesReceiptColumns(), notDeletedRow, "") + " UNION ALL " +
+        newest(std::string(kPaymentColumns), notDeletedRow, "") + " UNION ALL " +
+        base::format("SELECT * FROM (%@ WHERE %@ GROUP BY p.id ORDER BY p.lastUpdateTime DESC LIMIT 100)",
+                     purchaseColumns("0"), notDeleted("p"));
     return statement;
 }
 
 std::optional<ZKPCustomerFeedReport::NodeList> ZKPCustomerFeedReport::fetchTxnFeedForCustomer(
     const std::shared_ptr<ZKPCustomer>& customer, bool withJobs, bool includeNoteCounts, bool includeReceipts,
     const OperationPtr& operation) {
-    auto timer =
-        std::make_shared<ZKPPerformanceTimer>(std::string("ZKPCustomerFeedReport/fetchTxnFeedForCustomer"), true);
+    auto timer = std::make_shared<ZKPPerformanceTimer>(
+        std::string("ZKPCustomerFeedReport/fetchTxnFeedForCustomer"), true);
     const bool companyWide = !customer;
 
     if (includeNoteCounts) {
@@ -371,16 +382,18 @@ std::optional<ZKPCustomerFeedReport::NodeList> ZKPCustomerFeedReport::fetchTxnFe
                     if (found == categories.end()) {
                         const auto account = accounts ? accounts->getAccountById(accountId) : nullptr;
                         found = categories
-                                    .emplace(accountId, account ? ZKPAccount::displayNameWithParent(*account, true)
-                                                                : std::nullopt)
+                                    .emplace(accountId,
+                                             account ? ZKPAccount::displayNameWithParent(*account, true)
+                                                     : std::nullopt)
                                     .first;
                     }
                     node->setCategory(found->second);
                 } else {
-                    node->setCategory(ZKPAppConfig::sharedInstance()
-                                          ->localizedStringForKey(std::string("PURCHASES.MULTIPLE.CATEGORIES"),
-                                                                  std::string("Multiple Categories"), std::nullopt)
-                                          .value_or("Multiple Categories"));
+                    node->setCategory(
+                        ZKPAppConfig::sharedInstance()
+                            ->localizedStringForKey(std::string("PURCHASES.MULTIPLE.CATEGORIES"),
+                                                    std::string("Multiple Categories"), std::nullopt)
+                            .value_or("Multiple Categories"));
                 }
             } else if (base::asciiEqualsIgnoringCase(type, "Invoice")) {
                 const auto due = rs->dateForColumnIndex(kDueDate);
@@ -539,7 +552,8 @@ ZKPCustomerFeedReport::ReceiptMap ZKPCustomerFeedReport::fetchReceiptsForExpense
     auto rs = query(
         "SELECT a.linkedEntityId, t.id FROM attachable_table_v3 t "
         "JOIN attachable_association_table_v3 a ON a.attachableId = t.id "
-        "WHERE a.linkedEntityType = 'Purchase' AND t.contentType IN ('jpg', 'png', 'image/jpeg', 'image/png') "
+        "WHERE a.linkedEntityType = 'Purchase' AND t.contentType IN ('jpg', 'png', 'image/jpeg', "
+        "'image/png') "
         "ORDER BY t.lastUpdateTime ASC");
     if (!rs) return receipts;
     while (rs->next()) {

@@ -58,7 +58,8 @@ public:
     void generate() override {}
     void generateForCustomer(const std::shared_ptr<ZKPCustomer>& customer, bool withJobs = false);
     void generateForCustomer(const std::shared_ptr<ZKPCustomer>& customer, bool withJobs, bool includeNotes,
-                             bool includeNoteCounts, bool includeReceipts, const OperationPtr& operation = nullptr);
+                             bool includeNoteCounts, bool includeReceipts,
+                             const OperationPtr& operation = nullptr);
 
     // The merged feed narrowed by the text, with the cached incremental search.
     ListPtr feedFilteredBy(std::string_view filter);
@@ -69,12 +70,14 @@ public:
     void removeFeedNode(const std::shared_ptr<ZKPFeedNode>& node);
 
     // The transaction nodes, sorted and filed; none when cancelled.
-    std::optional<NodeList> fetchTxnFeedForCustomer(const std::shared_ptr<ZKPCustomer>& customer, bool withJobs,
-                                                    bool includeNoteCounts, bool includeReceipts,
+    std::optional<NodeList> fetchTxnFeedForCustomer(const std::shared_ptr<ZKPCustomer>& customer,
+                                                    bool withJobs, bool includeNoteCounts,
+                                                    bool includeReceipts,
                                                     const OperationPtr& operation = nullptr);
     // The note nodes, newest first, filed into the notes sub-feed; none when cancelled.
     std::optional<NoteNodeList> fetchNotesFeedForCustomer(const std::shared_ptr<ZKPCustomer>& customer,
-                                                          bool withJobs, const OperationPtr& operation = nullptr);
+                                                          bool withJobs,
+                                                          const OperationPtr& operation = nullptr);
     // A note node per feed attachment of the transaction, newest first; no sub-feed is touched.
     static NoteNodeList fetchNotesFeedForTransaction(const std::shared_ptr<ZKPTransaction>& transaction);
     // Replaces feedToNoteCountsDictionary with the counts of every transaction of the company.
@@ -105,13 +108,19 @@ public:
     const std::shared_ptr<ZKPInvoicesFeed>& invoicesFeedForCustomer() const { return invoices_; }
     void setInvoicesFeedForCustomer(std::shared_ptr<ZKPInvoicesFeed> v) { invoices_ = std::move(v); }
     const std::shared_ptr<ZKPNeedsAttentionFeed>& needsAttentionFeedForCustomer() const { return attention_; }
-    void setNeedsAttentionFeedForCustomer(std::shared_ptr<ZKPNeedsAttentionFeed> v) { attention_ = std::move(v); }
+    void setNeedsAttentionFeedForCustomer(std::shared_ptr<ZKPNeedsAttentionFeed> v) {
+        attention_ = std::move(v);
+    }
     const std::shared_ptr<ZKPNotesFeed>& notesFeedForCustomer() const { return notes_; }
     void setNotesFeedForCustomer(std::shared_ptr<ZKPNotesFeed> v) { notes_ = std::move(v); }
     const std::shared_ptr<ZKPPaymentsFeed>& paymentsFeedForCustomer() const { return payments_; }
     void setPaymentsFeedForCustomer(std::shared_ptr<ZKPPaymentsFeed> v) { payments_ = std::move(v); }
-    const std::shared_ptr<ZKPSalesReceiptsFeed>& salesReceiptsFeedForCustomer() const { return salesReceipts_; }
-    void setSalesReceiptsFeedForCustomer(std::shared_ptr<ZKPSalesReceiptsFeed> v) { salesReceipts_ = std::move(v); }
+    const std::shared_ptr<ZKPSalesReceiptsFeed>& salesReceiptsFeedForCustomer() const {
+        return salesReceipts_;
+    }
+    void setSalesReceiptsFeedForCustomer(std::shared_ptr<ZKPSalesReceiptsFeed> v) {
+        salesReceipts_ = std::move(v);
+    }
     const ListPtr& lastFilteredResults() const { return feed_.lastFilteredResults(); }
     void setLastFilteredResults(ListPtr v) { feed_.setLastFilteredResults(std::move(v)); }
     const std::optional<std::string>& lastFilterString() const { return feed_.lastFilterString(); }

@@ -34,10 +34,11 @@ void ZKPInvoicesByDateReport::generateReportBetweenDates(base::Date startDate, b
 
 void ZKPInvoicesByDateReport::queryDBForInvoices(base::Date startDate, base::Date endDate) {
     // Held days: from the first day up to, not including, the end day.
-    auto rs = query(base::format("%@ WHERE t.txnDate >= %@ AND t.txnDate < %@ AND %@ ORDER BY t.txnDate ASC",
-                                 ZKPReportTransactionRow::select(ZKPReportTransactionRow::Kind::Invoice, usesV3Tables()),
-                                 secondsText(sameDayNoonUTCWithUTC(startDate)),
-                                 secondsText(sameDayNoonUTCWithUTC(endDate)), notDeleted("t")));
+    auto rs = query(
+        base::format("%@ WHERE t.txnDate >= %@ AND t.txnDate < %@ AND %@ ORDER BY t.txnDate ASC",
+                     ZKPReportTransactionRow::select(ZKPReportTransactionRow::Kind::Invoice, usesV3Tables()),
+                     secondsText(sameDayNoonUTCWithUTC(startDate)),
+                     secondsText(sameDayNoonUTCWithUTC(endDate)), notDeleted("t")));
     if (!rs) return;
     const auto defaults = ZKPInvoice::CompanyDefaults::current();
     const base::Decimal zero;

@@ -38,7 +38,9 @@ public:
     const base::Decimal& totalBalanceForPaidInvoices() const { return totalBalanceForPaidInvoices_; }
     const Balances& customerBalanceDictForAllInvoices() const { return customerBalanceDictForAllInvoices_; }
     const Balances& customerBalanceDictForOpenInvoices() const { return customerBalanceDictForOpenInvoices_; }
-    const Balances& customerBalanceDictForOverdueInvoices() const { return customerBalanceDictForOverdueInvoices_; }
+    const Balances& customerBalanceDictForOverdueInvoices() const {
+        return customerBalanceDictForOverdueInvoices_;
+    }
     const Balances& customerBalanceDictForPaidInvoices() const { return customerBalanceDictForPaidInvoices_; }
 
 private:

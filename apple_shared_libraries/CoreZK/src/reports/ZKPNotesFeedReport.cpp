@@ -37,13 +37,15 @@ std::shared_ptr<ZKPNoteFeedNode> nodeFor(const std::shared_ptr<ZKPAttachable>& a
 
 }  // namespace
 
-ZKPNotesFeedReport::ListPtr ZKPNotesFeedReport::notesForCustomer(const std::shared_ptr<ZKPCustomer>& customer) {
+ZKPNotesFeedReport::ListPtr ZKPNotesFeedReport::notesForCustomer(
+    const std::shared_ptr<ZKPCustomer>& customer) {
     ZKPNotesFeedReport report;
     report.generateForCustomer(customer, nullptr);
     return report.customerNotesFilteredBy("");
 }
 
-ZKPNotesFeedReport::ListPtr ZKPNotesFeedReport::notesForTransaction(const std::shared_ptr<ZKPTransaction>& transaction) {
+ZKPNotesFeedReport::ListPtr ZKPNotesFeedReport::notesForTransaction(
+    const std::shared_ptr<ZKPTransaction>& transaction) {
     ZKPNotesFeedReport report;
     report.generateForTransaction(transaction, nullptr);
     return report.transactionNotesFilteredBy("");
@@ -65,7 +67,8 @@ void ZKPNotesFeedReport::generateWithDelegate(const DelegatePtr& delegate) {
         for (const auto& attachable : *all) {
             auto node = nodeFor(attachable);
             allNotes_->addNoteNode(node);
-            if (!attachable->associations() || attachable->associations()->empty()) unattachedNotes_->addNoteNode(node);
+            if (!attachable->associations() || attachable->associations()->empty())
+                unattachedNotes_->addNoteNode(node);
         }
     }
     generateForCustomer(customer_, delegate);
@@ -82,8 +85,8 @@ void ZKPNotesFeedReport::generateForCustomer(const std::shared_ptr<ZKPCustomer>&
     customerNotes_ = std::make_shared<ZKPNotesFeed>();
     for (const auto& attachable : feedAttachablesOf(customer)) {
         if (transaction_) {
-            const bool ofTransaction =
-                delegate ? delegate->isAttachedToTransactionAttachable(attachable) : linkedTo(*attachable, *transaction_);
+            const bool ofTransaction = delegate ? delegate->isAttachedToTransactionAttachable(attachable)
+                                                : linkedTo(*attachable, *transaction_);
             if (ofTransaction) continue;
         }
         customerNotes_->addNoteNode(nodeFor(attachable));
@@ -98,7 +101,8 @@ void ZKPNotesFeedReport::generateForTransaction(const std::shared_ptr<ZKPTransac
         return;
     }
     transactionNotes_ = std::make_shared<ZKPNotesFeed>();
-    for (const auto& attachable : feedAttachablesOf(transaction)) transactionNotes_->addNoteNode(nodeFor(attachable));
+    for (const auto& attachable : feedAttachablesOf(transaction))
+        transactionNotes_->addNoteNode(nodeFor(attachable));
 }
 
 void ZKPNotesFeedReport::entitiesCacheUpdated(const std::shared_ptr<ZKPUpdatedEntitiesList>& list) {

@@ -39,17 +39,24 @@ public:
     void generate() override { generateWithDelegate(nullptr); }
     void generateWithDelegate(const DelegatePtr& delegate);
     void generateForCustomer(const std::shared_ptr<ZKPCustomer>& customer, const DelegatePtr& delegate);
-    void generateForTransaction(const std::shared_ptr<ZKPTransaction>& transaction, const DelegatePtr& delegate);
+    void generateForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
+                                const DelegatePtr& delegate);
 
     // Each answers none when its feed is none, the whole list for an empty text.
     ListPtr allNotesFilteredBy(std::string_view filter) { return filtered(allNotes_, filter, false); }
-    ListPtr customerNotesFilteredBy(std::string_view filter) { return filtered(customerNotes_, filter, false); }
+    ListPtr customerNotesFilteredBy(std::string_view filter) {
+        return filtered(customerNotes_, filter, false);
+    }
     ListPtr photosNotesFilteredBy(std::string_view filter) { return filtered(allNotes_, filter, true); }
-    ListPtr transactionNotesFilteredBy(std::string_view filter) { return filtered(transactionNotes_, filter, false); }
+    ListPtr transactionNotesFilteredBy(std::string_view filter) {
+        return filtered(transactionNotes_, filter, false);
+    }
     ListPtr transactionNotesWithAttachmentsFilteredBy(std::string_view filter) {
         return filtered(transactionNotes_, filter, true);
     }
-    ListPtr unattachedNotesFilteredBy(std::string_view filter) { return filtered(unattachedNotes_, filter, false); }
+    ListPtr unattachedNotesFilteredBy(std::string_view filter) {
+        return filtered(unattachedNotes_, filter, false);
+    }
 
     // Nothing for a list that names neither customers nor attachables; else generate and tell the delegate.
     void entitiesCacheUpdated(const std::shared_ptr<ZKPUpdatedEntitiesList>& list) override;

@@ -10,9 +10,10 @@
 
 const base::Class& ZKPOpenCustomersReport::runtimeClass =
     base::ClassBuilder<ZKPOpenCustomersReport, ZKPTransactionSummaryReport>::lazy("ZKPOpenCustomersReport",
-                                                                                 [](auto&) {});
+                                                                                  [](auto&) {});
 
-ZKPOpenCustomersReport::ZKPOpenCustomersReport(bool autoGenerate) : ZKPTransactionSummaryReport(autoGenerate) {
+ZKPOpenCustomersReport::ZKPOpenCustomersReport(bool autoGenerate)
+    : ZKPTransactionSummaryReport(autoGenerate) {
     daysDueInDict_.reserve(100);
 }
 
@@ -21,10 +22,10 @@ void ZKPOpenCustomersReport::generate() {
     allOpenCustomers_.clear();
     std::vector<std::string> ids;
     std::unordered_map<std::string, base::Date> closest;
-    auto rs = query(base::format("SELECT MIN(dueDate) AS closestDueDate, customerId FROM %@ WHERE %@ AND "
-                                 "balance > 0.0 AND dueDate >= %@ GROUP BY customerId ORDER BY closestDueDate ASC",
-                                 usesV3Tables() ? "invoice_table_v3" : "invoice_table", kNotDeleted,
-                                 secondsText(todayDay())));
+    auto rs = query(base::format(
+        "SELECT MIN(dueDate) AS closestDueDate, customerId FROM %@ WHERE %@ AND "
+        "balance > 0.0 AND dueDate >= %@ GROUP BY customerId ORDER BY closestDueDate ASC",
+        usesV3Tables() ? "invoice_table_v3" : "invoice_table", kNotDeleted, secondsText(todayDay())));
     if (rs) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(1);
@@ -35,7 +36,8 @@ void ZKPOpenCustomersReport::generate() {
     }
     allOpenCustomers_ = customersWithIds(ids, false);
     const base::Date now = base::Clock::now();
-    const auto internalIds = usesV3Tables() ? std::unordered_map<std::string, std::string>() : olderInternalIds();
+    const auto internalIds =
+        usesV3Tables() ? std::unordered_map<std::string, std::string>() : olderInternalIds();
     for (const auto& customer : allOpenCustomers_) {
         const std::string* id = externalIdOf(customer);
         if (!id) continue;
@@ -43,11 +45,13 @@ void ZKPOpenCustomersReport::generate() {
         if (const auto due = closest.find(*id); due != closest.end()) date = due->second;
         // Older tables: the earlier of the dates under the two ids.
         if (const auto internal = internalIds.find(*id); internal != internalIds.end()) {
-            if (const auto due = closest.find(internal->second); due != closest.end() && (!date || due->second < *date))
+            if (const auto due = closest.find(internal->second);
+                due != closest.end() && (!date || due->second < *date))
                 date = due->second;
         }
         if (date)
-            daysDueInDict_.insert_or_assign(*id, static_cast<std::int32_t>(-daysFromLocalDateToUTCNoonDate(now, *date)));
+            daysDueInDict_.insert_or_assign(
+                *id, static_cast<std::int32_t>(-daysFromLocalDateToUTCNoonDate(now, *date)));
     }
 }
 

@@ -8,10 +8,11 @@
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 
 const base::Class& ZKPOverdueCustomersReport::runtimeClass =
-    base::ClassBuilder<ZKPOverdueCustomersReport, ZKPTransactionSummaryReport>::lazy("ZKPOverdueCustomersReport",
-                                                                                    [](auto&) {});
+    base::ClassBuilder<ZKPOverdueCustomersReport, ZKPTransactionSummaryReport>::lazy(
+        "ZKPOverdueCustomersReport", [](auto&) {});
 
-ZKPOverdueCustomersReport::ZKPOverdueCustomersReport(bool autoGenerate) : ZKPTransactionSummaryReport(autoGenerate) {
+ZKPOverdueCustomersReport::ZKPOverdueCustomersReport(bool autoGenerate)
+    : ZKPTransactionSummaryReport(autoGenerate) {
     daysOverdueDict_.reserve(100);
 }
 
@@ -20,24 +21,25 @@ void ZKPOverdueCustomersReport::generate() {
     allOverdueCustomers_.clear();
     const base::Date now = base::Clock::now();
     std::vector<std::string> ids;
-    auto rs = query(base::format("SELECT MIN(dueDate) AS mostOverdueDate, customerId FROM %@ WHERE %@ AND "
-                                 "balance > 0.0 AND dueDate < %@ GROUP BY customerId ORDER BY mostOverdueDate ASC",
-                                 usesV3Tables() ? "invoice_table_v3" : "invoice_table", kNotDeleted,
-                                 secondsText(todayDay())));
+    auto rs = query(base::format(
+        "SELECT MIN(dueDate) AS mostOverdueDate, customerId FROM %@ WHERE %@ AND "
+        "balance > 0.0 AND dueDate < %@ GROUP BY customerId ORDER BY mostOverdueDate ASC",
+        usesV3Tables() ? "invoice_table_v3" : "invoice_table", kNotDeleted, secondsText(todayDay())));
     if (rs) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(1);
             if (!id) continue;
             if (auto due = rs->dateForColumnIndex(0))
-                daysOverdueDict_.insert_or_assign(*id,
-                                                  static_cast<std::int32_t>(daysFromLocalDateToUTCNoonDate(now, *due)));
+                daysOverdueDict_.insert_or_assign(
+                    *id, static_cast<std::int32_t>(daysFromLocalDateToUTCNoonDate(now, *due)));
             ids.push_back(std::move(*id));
         }
     }
     allOverdueCustomers_ = customersWithIds(ids, false);
 }
 
-std::int32_t ZKPOverdueCustomersReport::numberOfDaysOverdue(const std::shared_ptr<ZKPCustomer>& customer) const {
+std::int32_t ZKPOverdueCustomersReport::numberOfDaysOverdue(
+    const std::shared_ptr<ZKPCustomer>& customer) const {
     const auto* found = entryForCustomer(daysOverdueDict_, customer);
     return found ? *found : 0;
 }

@@ -12,10 +12,11 @@
 #include "model/accounting/ZKPCustomer.h"
 
 const base::Class& ZKPOverdueInvoicesReport::runtimeClass =
-    base::ClassBuilder<ZKPOverdueInvoicesReport, ZKPTransactionSummaryReport>::lazy("ZKPOverdueInvoicesReport",
-                                                                                   [](auto&) {});
+    base::ClassBuilder<ZKPOverdueInvoicesReport, ZKPTransactionSummaryReport>::lazy(
+        "ZKPOverdueInvoicesReport", [](auto&) {});
 
-ZKPOverdueInvoicesReport::ZKPOverdueInvoicesReport(bool autoGenerate) : ZKPTransactionSummaryReport(autoGenerate) {
+ZKPOverdueInvoicesReport::ZKPOverdueInvoicesReport(bool autoGenerate)
+    : ZKPTransactionSummaryReport(autoGenerate) {
     totalOverdueDict_.reserve(100);
     mostOverdueAmountsDict_.reserve(100);
     daysOverdueDict_.reserve(100);
@@ -38,8 +39,9 @@ void ZKPOverdueInvoicesReport::generate() {
     const std::string where =
         base::format("WHERE %@ AND balance > 0.0 AND %@", kNotDeleted, getDateConditional());
 
-    if (auto rs = query(base::format("SELECT customerId, ZKP_financial_sum(balance) AS totalOverdue FROM %@ %@ GROUP BY customerId",
-                                     table, where))) {
+    if (auto rs = query(base::format(
+            "SELECT customerId, ZKP_financial_sum(balance) AS totalOverdue FROM %@ %@ GROUP BY customerId",
+            table, where))) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(0);
             if (!id) continue;
@@ -51,18 +53,20 @@ void ZKPOverdueInvoicesReport::generate() {
 
     const base::Date now = base::Clock::now();
     std::vector<std::string> order;  // first-seen order of the customers, for equal day counts
-    if (auto rs = query(base::format("SELECT customerId, dueDate, balance FROM %@ %@ GROUP BY customerId, dueDate "
-                                     "ORDER BY customerId ASC, dueDate ASC",
-                                     table, where))) {
+    if (auto rs =
+            query(base::format("SELECT customerId, dueDate, balance FROM %@ %@ GROUP BY customerId, dueDate "
+                               "ORDER BY customerId ASC, dueDate ASC",
+                               table, where))) {
         std::string previous;
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(0);
             if (!id || *id == previous) continue;
             previous = *id;
-            mostOverdueAmountsDict_.insert_or_assign(*id, decimalNumberForColumnIndex(*rs, 2).value_or(base::Decimal()));
+            mostOverdueAmountsDict_.insert_or_assign(
+                *id, decimalNumberForColumnIndex(*rs, 2).value_or(base::Decimal()));
             if (auto due = rs->dateForColumnIndex(1)) {
-                daysOverdueDict_.insert_or_assign(*id,
-                                                  static_cast<std::int32_t>(daysFromLocalDateToUTCNoonDate(now, *due)));
+                daysOverdueDict_.insert_or_assign(
+                    *id, static_cast<std::int32_t>(daysFromLocalDateToUTCNoonDate(now, *due)));
                 order.push_back(*id);
             }
         }

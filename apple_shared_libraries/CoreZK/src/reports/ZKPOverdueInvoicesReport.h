@@ -34,8 +34,10 @@ public:
     const base::Decimal& grandTotal() const { return grandTotal_; }
 
     // None when absent; customers are looked up by their external id.
-    std::optional<base::Decimal> totalAmountOverdueForCustomer(const std::shared_ptr<ZKPCustomer>& customer) const;
-    std::optional<base::Decimal> amountMostOverdueForCustomer(const std::shared_ptr<ZKPCustomer>& customer) const;
+    std::optional<base::Decimal> totalAmountOverdueForCustomer(
+        const std::shared_ptr<ZKPCustomer>& customer) const;
+    std::optional<base::Decimal> amountMostOverdueForCustomer(
+        const std::shared_ptr<ZKPCustomer>& customer) const;
     // 0 when absent.
     std::int32_t mostDaysOverdue(const std::shared_ptr<ZKPCustomer>& customer) const;
 

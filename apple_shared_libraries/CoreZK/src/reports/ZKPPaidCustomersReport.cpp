@@ -6,9 +6,10 @@
 
 const base::Class& ZKPPaidCustomersReport::runtimeClass =
     base::ClassBuilder<ZKPPaidCustomersReport, ZKPTransactionSummaryReport>::lazy("ZKPPaidCustomersReport",
-                                                                                 [](auto&) {});
+                                                                                  [](auto&) {});
 
-ZKPPaidCustomersReport::ZKPPaidCustomersReport(bool autoGenerate) : ZKPTransactionSummaryReport(autoGenerate) {
+ZKPPaidCustomersReport::ZKPPaidCustomersReport(bool autoGenerate)
+    : ZKPTransactionSummaryReport(autoGenerate) {
     paidDateDict_.reserve(100);
 }
 
@@ -17,8 +18,9 @@ void ZKPPaidCustomersReport::generate() {
     allPaidCustomers_.clear();
     std::vector<std::string> ids;
     Dates latest;
-    auto rs = query("SELECT MAX(lastUpdateTime) AS latestPaidDate, customerId FROM invoice_table_v3 "
-                    "WHERE balance = 0.0 GROUP BY customerId ORDER BY latestPaidDate DESC");
+    auto rs = query(
+        "SELECT MAX(lastUpdateTime) AS latestPaidDate, customerId FROM invoice_table_v3 "
+        "WHERE balance = 0.0 GROUP BY customerId ORDER BY latestPaidDate DESC");
     if (rs) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(1);
@@ -28,7 +30,8 @@ void ZKPPaidCustomersReport::generate() {
         }
     }
     allPaidCustomers_ = customersWithIds(ids, true);
-    const auto internalIds = usesV3Tables() ? std::unordered_map<std::string, std::string>() : olderInternalIds();
+    const auto internalIds =
+        usesV3Tables() ? std::unordered_map<std::string, std::string>() : olderInternalIds();
     for (const auto& customer : allPaidCustomers_) {
         const std::string* id = externalIdOf(customer);
         if (!id) continue;
@@ -36,14 +39,16 @@ void ZKPPaidCustomersReport::generate() {
         if (const auto found = latest.find(*id); found != latest.end()) date = found->second;
         // Older tables: the later of the dates under the two ids.
         if (const auto internal = internalIds.find(*id); internal != internalIds.end()) {
-            if (const auto found = latest.find(internal->second); found != latest.end() && (!date || *date < found->second))
+            if (const auto found = latest.find(internal->second);
+                found != latest.end() && (!date || *date < found->second))
                 date = found->second;
         }
         if (date) paidDateDict_.insert_or_assign(*id, *date);
     }
 }
 
-std::optional<base::Date> ZKPPaidCustomersReport::paidDate(const std::shared_ptr<ZKPCustomer>& customer) const {
+std::optional<base::Date> ZKPPaidCustomersReport::paidDate(
+    const std::shared_ptr<ZKPCustomer>& customer) const {
     const auto* found = entryForCustomer(paidDateDict_, customer);
     return found ? std::optional(*found) : std::nullopt;
 }

@@ -12,11 +12,12 @@
 
 const base::Class& ZKPRecentCustomersAndTxnReport::runtimeClass =
     base::ClassBuilder<ZKPRecentCustomersAndTxnReport, ZKPReport>::lazy("ZKPRecentCustomersAndTxnReport",
-                                                                       [](auto&) {});
+                                                                        [](auto&) {});
 
 ZKPRecentCustomersAndTxnReport::ZKPRecentCustomersAndTxnReport(bool autoGenerate) : ZKPReport(autoGenerate) {}
 
-void ZKPRecentCustomersAndTxnReport::entitiesCacheUpdated(const std::shared_ptr<ZKPUpdatedEntitiesList>& list) {
+void ZKPRecentCustomersAndTxnReport::entitiesCacheUpdated(
+    const std::shared_ptr<ZKPUpdatedEntitiesList>& list) {
     if (touchesTypes(list, {"customer", "invoice", "estimate", "payment", "Purchase", "sales_receipt"}))
         ZKPReport::entitiesCacheUpdated(list);
 }
@@ -34,8 +35,8 @@ void ZKPRecentCustomersAndTxnReport::fetchRecentCustomers() {
     const bool v3 = usesV3Tables();
     std::vector<std::string> ids;
     auto rs = query(base::format("SELECT %@ FROM %@ WHERE %@ AND %@ ORDER BY lastUpdateTime DESC",
-                                 v3 ? "id" : "internalId", v3 ? "customer_table_v3" : "customer_table", kNotDeleted,
-                                 getDateConditional()));
+                                 v3 ? "id" : "internalId", v3 ? "customer_table_v3" : "customer_table",
+                                 kNotDeleted, getDateConditional()));
     if (rs) {
         while (rs->next()) {
             if (auto id = rs->stringForColumnIndex(0)) ids.push_back(std::move(*id));
@@ -53,14 +54,18 @@ void ZKPRecentCustomersAndTxnReport::fetchCustomersWithRecentTxnActivity() {
     std::string sources;
     if (v3) {
         sources = base::format(
-            "SELECT customerId, MAX(lastUpdateTime) AS latest FROM invoice_table_v3 WHERE %@ AND %@ GROUP BY customerId "
-            "UNION ALL SELECT customerId, MAX(lastUpdateTime) FROM salesreceipt_table_v3 WHERE %@ AND %@ GROUP BY customerId "
+            "SELECT customerId, MAX(lastUpdateTime) AS latest FROM invoice_table_v3 WHERE %@ AND %@ GROUP BY "
+            "customerId "
+            "UNION ALL SELECT customerId, MAX(lastUpdateTime) FROM salesreceipt_table_v3 WHERE %@ AND %@ "
+            "GROUP BY customerId "
             "UNION ALL SELECT customerId, MAX(lastUpdateTime) FROM received_payment_table_v3 WHERE %@ AND %@ "
             "GROUP BY customerId "
-            "UNION ALL SELECT customerId, MAX(lastUpdateTime) FROM estimate_table_v3 WHERE customerId IS NOT NULL AND %@ "
+            "UNION ALL SELECT customerId, MAX(lastUpdateTime) FROM estimate_table_v3 WHERE customerId IS NOT "
+            "NULL AND %@ "
             "AND %@ GROUP BY customerId "
             "UNION ALL SELECT l.customerId, MAX(p.lastUpdateTime) FROM purchase_lineitemtable_v3 l "
-            "JOIN purchase_table_v3 p ON l.transactionId = p.id WHERE l.customerId IS NOT NULL AND p.lastUpdateTime > %@ "
+            "JOIN purchase_table_v3 p ON l.transactionId = p.id WHERE l.customerId IS NOT NULL AND "
+            "p.lastUpdateTime > %@ "
             "AND %@ GROUP BY l.customerId "
             "UNION ALL SELECT a.linkedEntityId, MAX(t.lastUpdateTime) FROM attachable_association_table_v3 a "
             "JOIN attachable_table_v3 t ON a.attachableId = t.id WHERE a.linkedEntityType = 'Customer' "
@@ -68,15 +73,18 @@ void ZKPRecentCustomersAndTxnReport::fetchCustomersWithRecentTxnActivity() {
             nd, condition, nd, condition, nd, condition, nd, condition, cutoff, notDeleted("p"), cutoff);
     } else {
         sources = base::format(
-            "SELECT customerId, MAX(lastUpdateTime) AS latest FROM invoice_table WHERE %@ AND %@ GROUP BY customerId "
-            "UNION ALL SELECT customerId, MAX(lastUpdateTime) FROM sales_receipt_table WHERE %@ AND %@ GROUP BY customerId",
+            "SELECT customerId, MAX(lastUpdateTime) AS latest FROM invoice_table WHERE %@ AND %@ GROUP BY "
+            "customerId "
+            "UNION ALL SELECT customerId, MAX(lastUpdateTime) FROM sales_receipt_table WHERE %@ AND %@ GROUP "
+            "BY customerId",
             nd, condition, nd, condition);
     }
     std::vector<std::string> ids;
     Dates times;
-    auto rs = query(base::format("SELECT customerId, MAX(latest) AS latestActivity FROM (%@) WHERE customerId IS NOT "
-                                 "NULL GROUP BY customerId ORDER BY latestActivity DESC",
-                                 sources));
+    auto rs = query(
+        base::format("SELECT customerId, MAX(latest) AS latestActivity FROM (%@) WHERE customerId IS NOT "
+                     "NULL GROUP BY customerId ORDER BY latestActivity DESC",
+                     sources));
     if (rs) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(0);
@@ -101,8 +109,10 @@ void ZKPRecentCustomersAndTxnReport::fetchCustomersWithRecentTxnActivity() {
         }
         // Older tables: the later of the times under the two ids; the provider may answer a customer once
         // per id form, and it enters the list once.
-        if (const auto internal = id ? internalIds.find(*id) : internalIds.end(); internal != internalIds.end()) {
-            if (const auto found = times.find(internal->second); found != times.end() && (!time || *time < found->second))
+        if (const auto internal = id ? internalIds.find(*id) : internalIds.end();
+            internal != internalIds.end()) {
+            if (const auto found = times.find(internal->second);
+                found != times.end() && (!time || *time < found->second))
                 time = found->second;
         }
         if (time && listed.insert(*id).second) {
@@ -143,7 +153,8 @@ void ZKPRecentCustomersAndTxnReport::generate() {
             }
             const auto& own = r < recent.size() ? recent[r]->lastUpdateTime() : std::nullopt;
             // A customer changed at or after the activity's time is taken from the recent list first.
-            if (r < recent.size() && (!own || own->timeIntervalSince1970() >= time->timeIntervalSince1970())) {
+            if (r < recent.size() &&
+                (!own || own->timeIntervalSince1970() >= time->timeIntervalSince1970())) {
                 take(recent[r], own);
                 ++r;
             } else {

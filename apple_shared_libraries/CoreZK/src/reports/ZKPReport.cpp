@@ -19,8 +19,9 @@ ZKPReport::ZKPReport(bool autoGenerate) : dateFilter_(std::make_shared<ZKPReport
     if (autoGenerate) {
         // The token goes with the report: destroying the report ends the observation.
         reloadToken_ = base::NotificationCenter::defaultCenter().addObserver(
-            ZKPN_DATA_RELOAD_REQUIRED, nullptr,
-            [this](const base::Notification& notification) { entitiesCacheUpdatedNotification(notification); });
+            ZKPN_DATA_RELOAD_REQUIRED, nullptr, [this](const base::Notification& notification) {
+                entitiesCacheUpdatedNotification(notification);
+            });
     }
 }
 
@@ -60,7 +61,8 @@ bool ZKPReport::touchesTypes(const std::shared_ptr<ZKPUpdatedEntitiesList>& list
     return false;
 }
 
-std::expected<sql::ResultSet, base::Error> ZKPReport::query(std::string_view sql, std::vector<base::Value> args) {
+std::expected<sql::ResultSet, base::Error> ZKPReport::query(std::string_view sql,
+                                                            std::vector<base::Value> args) {
     return ZKPDBManager::sharedInstance()->executeSQLQuery(sql, std::move(args));
 }
 
@@ -69,10 +71,12 @@ ZKPReport::CustomerList ZKPReport::customersWithIds(const std::vector<std::strin
     if (ids.empty()) return out;
     auto provider = ZKPFinancialDataProvider::sharedInstance();
     if (!provider) return out;
-    const auto found = details ? provider->getCustomerDetailsWithIds(ids) : provider->getCustomerSummariesWithIds(ids);
+    const auto found =
+        details ? provider->getCustomerDetailsWithIds(ids) : provider->getCustomerSummariesWithIds(ids);
     out.reserve(found.size());
     for (const auto& entity : found) {
-        if (auto customer = std::dynamic_pointer_cast<ZKPCustomer>(entity)) out.push_back(std::move(customer));
+        if (auto customer = std::dynamic_pointer_cast<ZKPCustomer>(entity))
+            out.push_back(std::move(customer));
     }
     return out;
 }

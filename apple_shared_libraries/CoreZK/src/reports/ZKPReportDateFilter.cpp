@@ -4,5 +4,6 @@
 
 const base::Class& ZKPReportDateFilter::runtimeClass =
     base::ClassBuilder<ZKPReportDateFilter>::lazy("ZKPReportDateFilter", [](auto& c) {
-        c.property("fromDate", &ZKPReportDateFilter::fromDate_).property("toDate", &ZKPReportDateFilter::toDate_);
+        c.property("fromDate", &ZKPReportDateFilter::fromDate_)
+            .property("toDate", &ZKPReportDateFilter::toDate_);
     });

@@ -32,7 +32,8 @@ void readCommon(const sql::ResultSet& rs, ZKPSalesTransaction& txn) {
 std::string ZKPReportTransactionRow::select(Kind kind, bool v3) {
     const bool invoice = kind == Kind::Invoice;
     return base::format(
-        "SELECT t.%@ AS txnNumber, t.%@, t.%@, t.createTime, t.lastUpdateTime, t.customerId, t.txnDate, %@, %@, %@, "
+        "SELECT t.%@ AS txnNumber, t.%@, t.%@, t.createTime, t.lastUpdateTime, t.customerId, t.txnDate, %@, "
+        "%@, %@, "
         "t.deleted, c.%@, c.%@, c.openBalance, c.creditLimit, c.name, c.lastName, c.firstName, c.companyName "
         "FROM %@ t JOIN %@ c ON t.customerId = c.%@",
         invoice ? "invoiceNumber" : "estimateNumber", v3 ? "id" : "internalId", v3 ? "id" : "externalId",
@@ -42,8 +43,8 @@ std::string ZKPReportTransactionRow::select(Kind kind, bool v3) {
         v3 ? "customer_table_v3" : "customer_table", v3 ? "id" : "externalId");
 }
 
-std::shared_ptr<ZKPInvoice> ZKPReportTransactionRow::invoiceFromRow(const sql::ResultSet& rs,
-                                                                    const ZKPInvoice::CompanyDefaults& defaults) {
+std::shared_ptr<ZKPInvoice> ZKPReportTransactionRow::invoiceFromRow(
+    const sql::ResultSet& rs, const ZKPInvoice::CompanyDefaults& defaults) {
     auto invoice = std::make_shared<ZKPInvoice>(defaults);
     invoice->setInvoiceNumber(rs.stringForColumnIndex(0));
     invoice->setDueDate(rs.dateForColumnIndex(7));

@@ -22,6 +22,7 @@ public:
     // its WHERE and ORDER BY, naming the transaction's columns with "t.".
     static std::string select(Kind kind, bool v3Tables);
     // A new invoice or estimate with a new customer from the current row.
-    static std::shared_ptr<ZKPInvoice> invoiceFromRow(const sql::ResultSet& rs, const ZKPInvoice::CompanyDefaults& defaults);
+    static std::shared_ptr<ZKPInvoice> invoiceFromRow(const sql::ResultSet& rs,
+                                                      const ZKPInvoice::CompanyDefaults& defaults);
     static std::shared_ptr<ZKPEstimate> estimateFromRow(const sql::ResultSet& rs);
 };

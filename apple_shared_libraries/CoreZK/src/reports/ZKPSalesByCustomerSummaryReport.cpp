@@ -16,13 +16,15 @@ const base::Class& ZKPSalesByCustomerSummaryReport::runtimeClass =
 
 namespace {
 
-base::Decimal lookUp(const ZKPSalesByCustomerSummaryReport::Totals& totals, const std::optional<std::string>& id) {
+base::Decimal lookUp(const ZKPSalesByCustomerSummaryReport::Totals& totals,
+                     const std::optional<std::string>& id) {
     if (!id) return base::Decimal();
     const auto found = totals.find(*id);
     return found == totals.end() ? base::Decimal() : found->second;
 }
 
-void add(ZKPSalesByCustomerSummaryReport::Totals& totals, const std::string& id, const base::Decimal& amount) {
+void add(ZKPSalesByCustomerSummaryReport::Totals& totals, const std::string& id,
+         const base::Decimal& amount) {
     auto [entry, inserted] = totals.try_emplace(id, amount);
     if (!inserted) entry->second = entry->second + amount;
 }
@@ -34,7 +36,8 @@ ZKPSalesByCustomerSummaryReport::ZKPSalesByCustomerSummaryReport(bool autoGenera
     totalSalesMap_.reserve(100);
 }
 
-void ZKPSalesByCustomerSummaryReport::entitiesCacheUpdated(const std::shared_ptr<ZKPUpdatedEntitiesList>& list) {
+void ZKPSalesByCustomerSummaryReport::entitiesCacheUpdated(
+    const std::shared_ptr<ZKPUpdatedEntitiesList>& list) {
     if (touchesTypes(list, {"customer", "invoice", "sales_receipt"})) ZKPReport::entitiesCacheUpdated(list);
 }
 
@@ -60,8 +63,10 @@ void ZKPSalesByCustomerSummaryReport::generate() {
 
     totalSalesWithJobsMap_ = Totals();
     totalSalesWithJobsMap_.reserve(totalSalesMap_.size() * 105 / 100);
-    if (v3) rollUpWithV3Parents();
-    else rollUpWithProvider();
+    if (v3)
+        rollUpWithV3Parents();
+    else
+        rollUpWithProvider();
     // The sales without customer stand once, whatever a walk did.
     if (const auto none = totalSalesMap_.find(std::string()); none != totalSalesMap_.end())
         totalSalesWithJobsMap_.insert_or_assign(std::string(), none->second);
@@ -71,7 +76,8 @@ void ZKPSalesByCustomerSummaryReport::rollUpWithV3Parents() {
     const auto parents = buildV3CustomerRelationshipMap();
     for (const auto& [id, amount] : totalSalesMap_) {
         if (id.empty()) continue;
-        rollUp(parents, id, [&](const std::string& credited) { add(totalSalesWithJobsMap_, credited, amount); });
+        rollUp(parents, id,
+               [&](const std::string& credited) { add(totalSalesWithJobsMap_, credited, amount); });
     }
 }
 
@@ -109,11 +115,13 @@ void ZKPSalesByCustomerSummaryReport::rollUpWithProvider() {
     }
 }
 
-base::Decimal ZKPSalesByCustomerSummaryReport::salesForCustomer(const std::shared_ptr<ZKPCustomer>& customer) const {
+base::Decimal ZKPSalesByCustomerSummaryReport::salesForCustomer(
+    const std::shared_ptr<ZKPCustomer>& customer) const {
     return customer ? lookUp(totalSalesMap_, customer->externalId()) : base::Decimal();
 }
 
-base::Decimal ZKPSalesByCustomerSummaryReport::salesForCustomerWithId(const std::optional<std::string>& id) const {
+base::Decimal ZKPSalesByCustomerSummaryReport::salesForCustomerWithId(
+    const std::optional<std::string>& id) const {
     return lookUp(totalSalesMap_, id);
 }
 

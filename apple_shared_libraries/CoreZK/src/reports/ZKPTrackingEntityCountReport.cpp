@@ -10,7 +10,8 @@
 const base::Class& ZKPTrackingEntityCountReport::runtimeClass =
     base::ClassBuilder<ZKPTrackingEntityCountReport>::lazy("ZKPTrackingEntityCountReport", [](auto&) {});
 
-std::optional<std::int32_t> ZKPTrackingEntityCountReport::getTotalNumberofEntities(std::string_view typeName) {
+std::optional<std::int32_t> ZKPTrackingEntityCountReport::getTotalNumberofEntities(
+    std::string_view typeName) {
     struct Counted {
         std::string_view type, table, column;
     };

@@ -29,7 +29,7 @@
 
 const base::Class& ZKPTransactionFeedReport::runtimeClass =
     base::ClassBuilder<ZKPTransactionFeedReport, ZKPTransactionReport>::lazy("ZKPTransactionFeedReport",
-                                                                              [](auto&) {});
+                                                                             [](auto&) {});
 
 namespace {
 
@@ -68,7 +68,8 @@ std::shared_ptr<ZKPTransaction> entityFromRow(const sql::ResultSet& rs, std::str
         }
         payment->setPaymentNumber(rs.stringForColumn("txnNumber"));
         readIdentity(rs, *payment);
-        if (const auto* source = dynamic_cast<const ZKPPaymentTransaction*>(&given)) payment->setContact(source->contact());
+        if (const auto* source = dynamic_cast<const ZKPPaymentTransaction*>(&given))
+            payment->setContact(source->contact());
         payment->setIsDeleted(deleted);
         return payment;
     }
@@ -76,7 +77,8 @@ std::shared_ptr<ZKPTransaction> entityFromRow(const sql::ResultSet& rs, std::str
         auto purchase = std::make_shared<ZKPPurchase>();
         purchase->setPurchaseNumber(rs.stringForColumn("txnNumber"));
         readIdentity(rs, *purchase);
-        purchase->setPurchaseType(ZKPPurchase::stringToPurchaseType(rs.stringForColumn("paymentType").value_or("")));
+        purchase->setPurchaseType(
+            ZKPPurchase::stringToPurchaseType(rs.stringForColumn("paymentType").value_or("")));
         purchase->setIsDeleted(deleted);
         purchase->setAccountRef(accountFor(rs, "accountRef"));
         const auto payeeType = rs.stringForColumn("entityType");
@@ -85,7 +87,8 @@ std::shared_ptr<ZKPTransaction> entityFromRow(const sql::ResultSet& rs, std::str
             if (auto customers = ZKPCustomerDataAccessor::accessor())
                 purchase->setPurchasedFrom(customers->getCustomerDetailById(payee));
         } else if (payeeType == "Vendor") {
-            if (auto vendors = ZKPVendorDA::accessor()) purchase->setPurchasedFrom(vendors->getVendorDetailById(payee));
+            if (auto vendors = ZKPVendorDA::accessor())
+                purchase->setPurchasedFrom(vendors->getVendorDetailById(payee));
         }
         return purchase;
     }
@@ -141,7 +144,8 @@ std::shared_ptr<ZKPTransaction> entityFromRow(const sql::ResultSet& rs, std::str
         return nullptr;
     }
     readIdentity(rs, *sales);
-    if (const auto* source = dynamic_cast<const ZKPSalesTransaction*>(&given)) sales->setCustomer(source->customer());
+    if (const auto* source = dynamic_cast<const ZKPSalesTransaction*>(&given))
+        sales->setCustomer(source->customer());
     sales->setDueDate(rs.dateForColumn("dueDate"));
     sales->setBalance(decimalNumberForColumnIndex(rs, rs.columnIndexForName("balance")));
     sales->setDeliveryTime(rs.dateForColumn("deliveryTime"));
@@ -152,10 +156,9 @@ std::shared_ptr<ZKPTransaction> entityFromRow(const sql::ResultSet& rs, std::str
 
 // The classes of the query table, matched exactly.
 bool isListedClass(const ZKPTransaction& txn) {
-    static constexpr std::string_view kListed[] = {"ZKPInvoice", "ZKPEstimate", "ZKPReceivePayment",
-                                                   "ZKPSalesReceipt", "ZKPBill", "ZKPPurchase",
-                                                   "ZKPBillPayment", "ZKPDeposit", "ZKPTransfer",
-                                                   "ZKPJournalEntry"};
+    static constexpr std::string_view kListed[] = {
+        "ZKPInvoice",  "ZKPEstimate",    "ZKPReceivePayment", "ZKPSalesReceipt", "ZKPBill",
+        "ZKPPurchase", "ZKPBillPayment", "ZKPDeposit",        "ZKPTransfer",     "ZKPJournalEntry"};
     const std::string name = txn.className();
     for (auto listed : kListed) {
         if (name == listed) return true;
@@ -170,16 +173,18 @@ double seconds(const ZKPFeedNode& node) {
 
 }  // namespace
 
-ZKPTransactionFeedReport::ZKPTransactionFeedReport(std::shared_ptr<ZKPTransaction> transaction, bool autoGenerate)
+ZKPTransactionFeedReport::ZKPTransactionFeedReport(std::shared_ptr<ZKPTransaction> transaction,
+                                                   bool autoGenerate)
     : ZKPTransactionReport(autoGenerate), transaction_(std::move(transaction)) {}
 
 std::string ZKPTransactionFeedReport::select(std::string_view label, std::string_view number, bool olderTable,
                                              std::string_view columns, std::string_view table,
                                              bool filterDeleted) const {
-    std::string sql = base::format("SELECT '%@' AS txnType, %@ AS txnNumber, %@, createTime, lastUpdateTime, %@ "
-                                   "FROM %@ WHERE %@ = ?",
-                                   label, number, olderTable ? "internalId, externalId" : "id", columns, table,
-                                   olderTable ? "externalId" : "id");
+    std::string sql = base::format(
+        "SELECT '%@' AS txnType, %@ AS txnNumber, %@, createTime, lastUpdateTime, %@ "
+        "FROM %@ WHERE %@ = ?",
+        label, number, olderTable ? "internalId, externalId" : "id", columns, table,
+        olderTable ? "externalId" : "id");
     if (filterDeleted) sql += base::format(" AND %@", kNotDeleted);
     const std::string dates = getDateConditional();
     if (!dates.empty()) sql += base::format(" AND %@", dates);
@@ -189,36 +194,40 @@ std::string ZKPTransactionFeedReport::select(std::string_view label, std::string
 // The older invoice and sales-receipt tables keep no delivery: those columns read as NULL there.
 std::string ZKPTransactionFeedReport::sqlForInvoiceTransaction(const ZKPTransaction&) const {
     const bool older = !usesV3Tables();
-    return select("Invoice", "invoiceNumber", older,
-                  base::format("customerId, txnDate, dueDate, totalAmount, balance, deleted, syncToken, '' AS status, "
-                               "%@",
-                               older ? "NULL AS deliveryTime, NULL AS emailAddress" : "deliveryTime, emailAddress"),
-                  older ? "invoice_table" : "invoice_table_v3", true);
+    return select(
+        "Invoice", "invoiceNumber", older,
+        base::format("customerId, txnDate, dueDate, totalAmount, balance, deleted, syncToken, '' AS status, "
+                     "%@",
+                     older ? "NULL AS deliveryTime, NULL AS emailAddress" : "deliveryTime, emailAddress"),
+        older ? "invoice_table" : "invoice_table_v3", true);
 }
 
 std::string ZKPTransactionFeedReport::sqlForEstimateTransaction(const ZKPTransaction&) const {
     const bool older = !usesV3Tables();
-    return select("Estimate", "estimateNumber", older,
-                  base::format("customerId, txnDate, NULL AS dueDate, totalAmount, 0 AS balance, deleted, syncToken, "
-                               "status, %@",
-                               older ? "NULL AS deliveryTime, NULL AS emailAddress" : "deliveryTime, emailAddress"),
-                  older ? "estimate_table" : "estimate_table_v3", true);
+    return select(
+        "Estimate", "estimateNumber", older,
+        base::format("customerId, txnDate, NULL AS dueDate, totalAmount, 0 AS balance, deleted, syncToken, "
+                     "status, %@",
+                     older ? "NULL AS deliveryTime, NULL AS emailAddress" : "deliveryTime, emailAddress"),
+        older ? "estimate_table" : "estimate_table_v3", true);
 }
 
 std::string ZKPTransactionFeedReport::sqlForReceivePaymentTransaction(const ZKPTransaction&) const {
     const bool older = !usesV3Tables();
-    return select("Payment", "paymentNumber", older,
-                  "customerId, txnDate, NULL AS dueDate, totalAmount, 0 AS balance, deleted, syncToken, '' AS status",
-                  older ? "receive_payment_table" : "received_payment_table_v3", true);
+    return select(
+        "Payment", "paymentNumber", older,
+        "customerId, txnDate, NULL AS dueDate, totalAmount, 0 AS balance, deleted, syncToken, '' AS status",
+        older ? "receive_payment_table" : "received_payment_table_v3", true);
 }
 
 std::string ZKPTransactionFeedReport::sqlForSalesReceiptTransaction(const ZKPTransaction&) const {
     const bool older = !usesV3Tables();
-    return select("SalesReceipt", "salesReceiptNumber", older,
-                  base::format("customerId, txnDate, NULL AS dueDate, totalAmount, 0 AS balance, deleted, syncToken, "
-                               "'' AS status, %@",
-                               older ? "NULL AS deliveryTime, NULL AS emailAddress" : "deliveryTime, emailAddress"),
-                  older ? "sales_receipt_table" : "salesreceipt_table_v3", true);
+    return select(
+        "SalesReceipt", "salesReceiptNumber", older,
+        base::format("customerId, txnDate, NULL AS dueDate, totalAmount, 0 AS balance, deleted, syncToken, "
+                     "'' AS status, %@",
+                     older ? "NULL AS deliveryTime, NULL AS emailAddress" : "deliveryTime, emailAddress"),
+        older ? "sales_receipt_table" : "salesreceipt_table_v3", true);
 }
 
 std::string ZKPTransactionFeedReport::sqlForBillTransaction(const ZKPTransaction&) const {
@@ -237,8 +246,8 @@ std::optional<std::string> ZKPTransactionFeedReport::sqlForPurchaseTransaction(c
 
 std::string ZKPTransactionFeedReport::sqlForBillPaymentTransaction(const ZKPTransaction&) const {
     return select("BillPayment", "paymentNumber", false,
-                  "txnDate, totalAmount, 0 AS balance, deleted, syncToken, '' AS status", "bill_payment_table_v3",
-                  true);
+                  "txnDate, totalAmount, 0 AS balance, deleted, syncToken, '' AS status",
+                  "bill_payment_table_v3", true);
 }
 
 std::string ZKPTransactionFeedReport::sqlForDepositTransaction(const ZKPTransaction&) const {
@@ -248,9 +257,10 @@ std::string ZKPTransactionFeedReport::sqlForDepositTransaction(const ZKPTransact
 }
 
 std::string ZKPTransactionFeedReport::sqlForTransferTransaction(const ZKPTransaction&) const {
-    return select("Transfer", "0", false,
-                  "txnDate, totalAmount, 0 AS balance, deleted, syncToken, '' AS status, fromAccountId, toAccountId",
-                  "transfer_table_v3", true);
+    return select(
+        "Transfer", "0", false,
+        "txnDate, totalAmount, 0 AS balance, deleted, syncToken, '' AS status, fromAccountId, toAccountId",
+        "transfer_table_v3", true);
 }
 
 std::string ZKPTransactionFeedReport::sqlForJournalEntryTransaction(const ZKPTransaction&) const {

@@ -31,7 +31,8 @@ public:
     // feedForTransaction: the transaction nodes and the notes merged, ties to the note.
     void generate() override;
     // The transaction nodes; none for a class without a query.
-    std::optional<TxnNodeList> fetchTxnFeedForTransaction(const std::shared_ptr<ZKPTransaction>& transaction) const;
+    std::optional<TxnNodeList> fetchTxnFeedForTransaction(
+        const std::shared_ptr<ZKPTransaction>& transaction) const;
     static NoteNodeList fetchNotesFeedForTransaction(const std::shared_ptr<ZKPTransaction>& transaction);
 
     // The query of each class, its one placeholder the transaction's external id. With the data-services
@@ -58,8 +59,8 @@ public:
 private:
     // "SELECT <label> AS txnType, <number> AS txnNumber, <ids>, createTime, lastUpdateTime, <columns> FROM
     // <table> WHERE <key> = ?[ AND not deleted][ AND D] ORDER BY lastUpdateTime DESC".
-    std::string select(std::string_view label, std::string_view number, bool olderTable, std::string_view columns,
-                       std::string_view table, bool filterDeleted) const;
+    std::string select(std::string_view label, std::string_view number, bool olderTable,
+                       std::string_view columns, std::string_view table, bool filterDeleted) const;
 
     std::shared_ptr<ZKPTransaction> transaction_;
     std::optional<NodeList> feedForTransaction_;

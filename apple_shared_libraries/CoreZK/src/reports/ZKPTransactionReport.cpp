@@ -9,7 +9,8 @@ const base::Class& ZKPTransactionReport::runtimeClass =
 std::string ZKPTransactionReport::getDateConditional() const {
     const auto& from = dateFilter()->fromDate();
     const auto& to = dateFilter()->toDate();
-    if (from && to) return base::format("txnDate >= %@ AND txnDate <= %@", secondsText(*from), secondsText(*to));
+    if (from && to)
+        return base::format("txnDate >= %@ AND txnDate <= %@", secondsText(*from), secondsText(*to));
     if (from) return base::format("txnDate >= %@", secondsText(*from));
     if (to) return base::format("txnDate <= %@", secondsText(*to));
     return "";

@@ -4,7 +4,7 @@
 
 const base::Class& ZKPTransactionSummaryReport::runtimeClass =
     base::ClassBuilder<ZKPTransactionSummaryReport, ZKPTransactionReport>::lazy("ZKPTransactionSummaryReport",
-                                                                               [](auto&) {});
+                                                                                [](auto&) {});
 
 ZKPTransactionSummaryReport::ParentMap ZKPTransactionSummaryReport::buildV3CustomerRelationshipMap() {
     ParentMap parents;

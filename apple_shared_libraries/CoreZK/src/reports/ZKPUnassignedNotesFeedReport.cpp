@@ -5,10 +5,12 @@
 #include "model/attachables/ZKPAttachable.h"
 
 const base::Class& ZKPUnassignedNotesFeedReport::runtimeClass =
-    base::ClassBuilder<ZKPUnassignedNotesFeedReport, ZKPReport>::lazy("ZKPUnassignedNotesFeedReport", [](auto&) {});
+    base::ClassBuilder<ZKPUnassignedNotesFeedReport, ZKPReport>::lazy("ZKPUnassignedNotesFeedReport",
+                                                                      [](auto&) {});
 
 void ZKPUnassignedNotesFeedReport::generate() {
     auto attachables = ZKPDataAccessor::accessor<ZKPAttachableDA>();
-    unassignedNotesFeed_ = attachables ? attachables->feedAttachablesForEntity(nullptr).value_or(AttachableList{})
-                                       : AttachableList{};
+    unassignedNotesFeed_ = attachables
+                               ? attachables->feedAttachablesForEntity(nullptr).value_or(AttachableList{})
+                               : AttachableList{};
 }

@@ -23,10 +23,11 @@ void ZKPUnpaidInvoicesCountReport::generate() {
     numUpcomingInvoicesMap_.clear();
     numOverdueInvoicesMap_.clear();
     // Today as a held day: an invoice due today is upcoming, one due yesterday overdue.
-    auto rs = query("SELECT customerId, (dueDate - ?) AS dueDateDiff, COUNT(balance) AS numInvoices "
-                    "FROM invoice_table_v3 WHERE (deleted IS NULL OR deleted != 1) AND balance > 0.0 "
-                    "GROUP BY customerId, dueDateDiff >= 0.0",
-                    {base::Value(todayDay())});
+    auto rs = query(
+        "SELECT customerId, (dueDate - ?) AS dueDateDiff, COUNT(balance) AS numInvoices "
+        "FROM invoice_table_v3 WHERE (deleted IS NULL OR deleted != 1) AND balance > 0.0 "
+        "GROUP BY customerId, dueDateDiff >= 0.0",
+        {base::Value(todayDay())});
     if (rs) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(0);
@@ -45,7 +46,8 @@ void ZKPUnpaidInvoicesCountReport::generate() {
     numOverdueInvoicesWithJobsMap_.reserve(numOverdueInvoicesMap_.size() * 110 / 100);
     const auto parents = buildV3CustomerRelationshipMap();
     for (const auto& [id, count] : numOverdueInvoicesMap_) {
-        rollUp(parents, id, [&](const std::string& credited) { numOverdueInvoicesWithJobsMap_[credited] += count; });
+        rollUp(parents, id,
+               [&](const std::string& credited) { numOverdueInvoicesWithJobsMap_[credited] += count; });
     }
     timer->logLapWithDescription(std::string("finished"));
 }

@@ -1,5 +1,3 @@
-#include "data_provider/data_accessor/ZKPAttachableDA.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +10,11 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "data_provider/data_accessor/ZKPAttachableAssociationDA.h"
+#include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
-#include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPBill.h"
 #include "model/accounting/ZKPBillPayment.h"
+#include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPPurchase.h"
 #include "model/accounting/ZKPSalesTransaction.h"
 #include "model/attachables/ZKPAttachable.h"
@@ -214,8 +213,10 @@ TEST_F(AttachableDATest, AFirstVersionWithAFileNameRecachesItsImages) {
     auto cache = WQImageCache::sharedInstance();
     ASSERT_TRUE(cache);
     for (const char* name : {"new.jpg", "later.jpg"}) {
-        cache->storeSyncCachedResponseForIdentifier(std::string("thumbnail_") + name, base::Data::fromString("t"), 2);
-        cache->storeSyncCachedResponseForIdentifier(std::string("large_") + name, base::Data::fromString("l"), 2);
+        cache->storeSyncCachedResponseForIdentifier(std::string("thumbnail_") + name,
+                                                    base::Data::fromString("t"), 2);
+        cache->storeSyncCachedResponseForIdentifier(std::string("large_") + name, base::Data::fromString("l"),
+                                                    2);
     }
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"n","SyncToken":"0","FileName":"new.jpg","Size":42})")));
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"m","SyncToken":"1","FileName":"later.jpg","Size":42})")));

@@ -1,10 +1,9 @@
-#include "data_provider/data_accessor/ZKPDTXDataManagerNotification.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "base/Class.h"
+#include "data_provider/data_accessor/ZKPDTXDataManagerNotification.h"
 #include "error_handling/ZKPError.h"
 #include "model/accounting/dtx/ZKPDTXAccountReconciliationState.h"
 

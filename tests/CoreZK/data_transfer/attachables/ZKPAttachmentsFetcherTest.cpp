@@ -1,5 +1,3 @@
-#include "data_transfer/attachables/ZKPAttachmentsFetcher.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,10 +8,11 @@
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "CoreZK/support/RecordingDataFetcher.h"
 #include "base/Format.h"
-#include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "base/OperationQueue.h"
+#include "data_provider/data_accessor/ZKPAttachableDA.h"
+#include "data_transfer/attachables/ZKPAttachmentsFetcher.h"
 #include "model/accounting/ZKPPurchase.h"
 #include "model/attachables/ZKPAttachable.h"
 #include "net/TrustSettings.h"
@@ -30,7 +29,8 @@ using zktest::TestService;
 // "expired" have expired.
 class LinkedAttachable : public ZKPAttachable {
 public:
-    std::optional<std::string> getTempDownloadURIFromCacheForImageType(const std::string& type) const override {
+    std::optional<std::string> getTempDownloadURIFromCacheForImageType(
+        const std::string& type) const override {
         return type == "thumbnail" ? thumbnailTempDownloadUri() : tempDownloadUri();
     }
     bool temporaryDownloadUriHasExpired(const std::optional<std::string>& uri) const override {
@@ -298,7 +298,8 @@ TEST_F(AttachmentsFetcherCacheTest, AValidStoredLinkIsDownloadedAndAnExpiredOneL
         std::string link;
         bool downloaded;
     };
-    for (const Case& c : {Case{"valid", service.url("/img/9"), true}, Case{"expired", service.url("/img/9?Expires=1000"), false}}) {
+    for (const Case& c : {Case{"valid", service.url("/img/9"), true},
+                          Case{"expired", service.url("/img/9?Expires=1000"), false}}) {
         SCOPED_TRACE(c.name);
         store(c.link);
         // Storing a link takes the device's clock delta from it; without one the expired link reads as such.

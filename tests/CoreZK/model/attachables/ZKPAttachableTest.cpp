@@ -1,5 +1,3 @@
-#include "model/attachables/ZKPAttachable.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,6 +19,7 @@
 #include "data_provider/ZKPDataManager.h"
 #include "data_provider/data_accessor/ZKPAttachableDA.h"
 #include "model/accounting/ZKPCustomer.h"
+#include "model/attachables/ZKPAttachable.h"
 #include "net/TrustSettings.h"
 #include "net/WQImageCache.h"
 #include "support/TestService.h"
@@ -51,20 +50,25 @@ std::shared_ptr<ZKPCustomer> customer(const std::string& id) {
 }
 
 // Records what an attachable tells its link and data requesters.
-class Requester : public ZKPAttachableTemporaryDownloadUriFetcherDelegate, public ZKPAttachableDataFetcherDelegate {
+class Requester : public ZKPAttachableTemporaryDownloadUriFetcherDelegate,
+                  public ZKPAttachableDataFetcherDelegate {
 public:
     void validTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>&,
                                                          bool isNewValue) override {
         events.push_back(isNewValue ? "valid new" : "valid cached");
     }
-    void noValidTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>&) override {
+    void noValidTemporaryDownloadUriAvailableForAttachable(
+        const std::shared_ptr<ZKPAttachableInterface>&) override {
         events.push_back("no valid");
     }
     void attachableDataDownloaded(const std::shared_ptr<ZKPAttachableInterface>&,
                                   const std::optional<base::Data>& data) override {
-        events.push_back(data ? "data " + std::string(reinterpret_cast<const char*>(data->bytes()), data->length()) : "no data");
+        events.push_back(data ? "data " +
+                                    std::string(reinterpret_cast<const char*>(data->bytes()), data->length())
+                              : "no data");
     }
-    void attachableDataDownloadedSuccessful(const std::shared_ptr<ZKPAttachableInterface>&, bool successful) override {
+    void attachableDataDownloadedSuccessful(const std::shared_ptr<ZKPAttachableInterface>&,
+                                            bool successful) override {
         events.push_back(successful ? "YES" : "NO");
     }
     std::vector<std::string> events;
@@ -92,14 +96,19 @@ TEST(ZKPAttachableTest, ImagesByCategoryElseByContentType) {
         Text category, contentType;
         bool image;
     } cases[] = {
-        {"", "image/png", true},           {"Document", "image/png", false}, {"Image", "application/pdf", true},
-        {"Receipt", std::nullopt, true},   {std::nullopt, "image/jpeg", true}, {std::nullopt, "image/gif", false},
+        {"", "image/png", true},
+        {"Document", "image/png", false},
+        {"Image", "application/pdf", true},
+        {"Receipt", std::nullopt, true},
+        {std::nullopt, "image/jpeg", true},
+        {std::nullopt, "image/gif", false},
         {"Signature", "image/png", false},
     };
     for (const auto& c : cases) {
         auto one = attachable("a", std::nullopt, c.contentType);
         one->setCategory(c.category);
-        EXPECT_EQ(one->isImageAttachable(), c.image) << c.category.value_or("-") << " " << c.contentType.value_or("-");
+        EXPECT_EQ(one->isImageAttachable(), c.image)
+            << c.category.value_or("-") << " " << c.contentType.value_or("-");
     }
     EXPECT_TRUE(attachable("a", "Signature")->isSignatureAttachable());
     EXPECT_FALSE(attachable("a", "Image")->isSignatureAttachable());
@@ -118,7 +127,8 @@ TEST(ZKPAttachableTest, SignedPDFByNamePrefixAndContentTypeInAnyCase) {
         {std::nullopt, "application/pdf", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(attachable(c.name, "Document", c.contentType)->isSignedPDF(), c.signedPDF) << c.name.value_or("-");
+        EXPECT_EQ(attachable(c.name, "Document", c.contentType)->isSignedPDF(), c.signedPDF)
+            << c.name.value_or("-");
 }
 
 TEST(ZKPAttachableTest, FileBytesNameTheFileFromTheLocalTimeWithThePatternAsWritten) {
@@ -128,7 +138,10 @@ TEST(ZKPAttachableTest, FileBytesNameTheFileFromTheLocalTimeWithThePatternAsWrit
     receipt->setTempDownloadUri("https://x/f");
     receipt->setFileData(base::Data::fromString("12345"));
     // yyyy MM dd HH MM SS: the month twice, then the hundredths of the second.
-    EXPECT_EQ(receipt->fileName(), "Receipt_2023111422" "11" "25.png");
+    EXPECT_EQ(receipt->fileName(),
+              "Receipt_2023111422"
+              "11"
+              "25.png");
     EXPECT_EQ(receipt->size(), 5);
     EXPECT_FALSE(receipt->tempDownloadUri());
     EXPECT_FALSE(receipt->geoLocation());  // no location provider installed
@@ -137,7 +150,8 @@ TEST(ZKPAttachableTest, FileBytesNameTheFileFromTheLocalTimeWithThePatternAsWrit
     EXPECT_FALSE(receipt->size());
     base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
 
-    EXPECT_TRUE(std::regex_match(ZKPAttachable::generateFilename(std::nullopt, std::nullopt), std::regex("note_[0-9]{14}\\.jpg")));
+    EXPECT_TRUE(std::regex_match(ZKPAttachable::generateFilename(std::nullopt, std::nullopt),
+                                 std::regex("note_[0-9]{14}\\.jpg")));
     const std::string unique = ZKPAttachable::generateUniqueFilename(std::nullopt);
     EXPECT_TRUE(std::regex_match(unique, std::regex("[0-9a-f]{32}\\.jpg"))) << unique;
     EXPECT_TRUE(ZKPAttachable::generateUniqueFilename("pdf").ends_with(".pdf"));
@@ -208,7 +222,8 @@ TEST(ZKPAttachableAssociationTest, TheV3ObjectXMLArchiveAndACopyThatSharesItsRef
     ZKPAttachableAssociation bare;
     EXPECT_FALSE(bare.linkedEntityId());
     EXPECT_FALSE(bare.linkedEntityType());
-    EXPECT_EQ(base::Value(bare.toV3Dictionary()), base::Value(base::Dictionary{{"IncludeOnSend", base::Value(false)}}));
+    EXPECT_EQ(base::Value(bare.toV3Dictionary()),
+              base::Value(base::Dictionary{{"IncludeOnSend", base::Value(false)}}));
     EXPECT_EQ(bare.v3EntityType(), "AttachableRef");
 
     auto link = std::make_shared<ZKPAttachableAssociation>();
@@ -218,9 +233,10 @@ TEST(ZKPAttachableAssociationTest, TheV3ObjectXMLArchiveAndACopyThatSharesItsRef
     link->setLinkedEntityType("Invoice");
     link->setIncludeOnSend(true);
     EXPECT_EQ(base::Value(link->toV3Dictionary()),
-              base::Value(base::Dictionary{{"EntityRef", base::Value(base::Dictionary{{"type", base::Value("Invoice")},
-                                                                                       {"value", base::Value("7")}})},
-                                           {"IncludeOnSend", base::Value(true)}}));
+              base::Value(base::Dictionary{
+                  {"EntityRef", base::Value(base::Dictionary{{"type", base::Value("Invoice")},
+                                                             {"value", base::Value("7")}})},
+                  {"IncludeOnSend", base::Value(true)}}));
     const std::string xml = coreztest::squeezedXML(link);
     EXPECT_NE(xml.find("<AttachableRef"), std::string::npos) << xml;
     EXPECT_NE(xml.find(R"(<EntityRef type="Invoice">7</EntityRef>)"), std::string::npos) << xml;
@@ -243,9 +259,10 @@ TEST(ZKPAttachableAssociationTest, TheV3ObjectXMLArchiveAndACopyThatSharesItsRef
     EXPECT_EQ((*back)->linkedEntityType(), "Invoice");
     EXPECT_TRUE((*back)->includeOnSend());
     EXPECT_EQ((*back)->description(),
-              base::format("<#ZKPAttachableAssociation %@; attachableId=5; linkedEntityId=8; linkedEntityType=Invoice "
-                           "includeOnSend=1>",
-                           static_cast<const ZKPEntityBase&>(**back).ZKPEntityBase::description()));
+              base::format(
+                  "<#ZKPAttachableAssociation %@; attachableId=5; linkedEntityId=8; linkedEntityType=Invoice "
+                  "includeOnSend=1>",
+                  static_cast<const ZKPEntityBase&>(**back).ZKPEntityBase::description()));
 }
 
 // ---- Serialisations and copies
@@ -296,9 +313,10 @@ TEST(ZKPAttachableTest, TheXMLFormHasTheChildrenTheNamespaceAndTheAssociations) 
     one->setGeoLocation(std::make_shared<ZKPGeoLocation>(1.5, 2.5));
     one->addAssociationForEntityWithId("7", "Invoice");
     const std::string xml = coreztest::squeezedXML(one);
-    for (const char* part : {"<Attachable", R"(xmlns="http://schema.zelkara.com/finance/v3")", "<Note>n</Note>",
-                             "<FileName>a.jpg</FileName>", "<Category>Image</Category>", "<Lat>1.5</Lat>",
-                             "<Long>2.5</Long>", R"(<AttachableRef><EntityRef type="Invoice">7</EntityRef>)"})
+    for (const char* part :
+         {"<Attachable", R"(xmlns="http://schema.zelkara.com/finance/v3")", "<Note>n</Note>",
+          "<FileName>a.jpg</FileName>", "<Category>Image</Category>", "<Lat>1.5</Lat>", "<Long>2.5</Long>",
+          R"(<AttachableRef><EntityRef type="Invoice">7</EntityRef>)"})
         EXPECT_NE(xml.find(part), std::string::npos) << part << " in " << xml;
     EXPECT_EQ(xml.find("deleted="), std::string::npos) << xml;
     one->setGeoLocation(nullptr);
@@ -307,8 +325,9 @@ TEST(ZKPAttachableTest, TheXMLFormHasTheChildrenTheNamespaceAndTheAssociations) 
 
     auto read = std::dynamic_pointer_cast<ZKPAttachable>(parseXMLData(
         ZKPAttachable::runtimeClass,
-        std::string_view(R"(<Attachable id="9"><FileName>b.png</FileName><Size>3</Size><Lat>4.5</Lat><Long>6</Long>)"
-                         R"(<AttachableRef><EntityRef type="Customer">2</EntityRef></AttachableRef></Attachable>)")));
+        std::string_view(
+            R"(<Attachable id="9"><FileName>b.png</FileName><Size>3</Size><Lat>4.5</Lat><Long>6</Long>)"
+            R"(<AttachableRef><EntityRef type="Customer">2</EntityRef></AttachableRef></Attachable>)")));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->internalId(), "9");
     EXPECT_EQ(read->fileName(), "b.png");
@@ -390,7 +409,8 @@ TEST(ZKPAttachableTest, TheExpiryIsTheExpiresPairOfTheQuery) {
         {std::nullopt, 0, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ZKPAttachable::expirationTimeFromTemporaryDownloadUri(c.link), c.expiry) << c.link.value_or("-");
+        EXPECT_EQ(ZKPAttachable::expirationTimeFromTemporaryDownloadUri(c.link), c.expiry)
+            << c.link.value_or("-");
         EXPECT_EQ(ZKPAttachable::isTemporaryDownloadUriExpired(c.link), c.expired) << c.link.value_or("-");
     }
 }
@@ -407,7 +427,8 @@ TEST(ZKPAttachableTest, TheClockDeltaIsStoredOncePerExpiryAndMovesTheExpiryTest)
     const std::string fresh = "https://h/f?Expires=" + std::to_string(100000 - 120 + 900);
     ZKPAttachable::setClockDeltaWithTemporaryDownloadUri(fresh);
     EXPECT_EQ(ZKPAttachable::storedClockDelta(), 120);
-    EXPECT_EQ(ZKPUtilities::getPersistentDataWithKey(ZKP_KEY_DEVICE_VS_SERVER_CLOCK_DELTA), base::Value(120.0));
+    EXPECT_EQ(ZKPUtilities::getPersistentDataWithKey(ZKP_KEY_DEVICE_VS_SERVER_CLOCK_DELTA),
+              base::Value(120.0));
     base::Clock::advance(50);
     ZKPAttachable::setClockDeltaWithTemporaryDownloadUri(fresh);
     EXPECT_EQ(ZKPAttachable::storedClockDelta(), 120);
@@ -441,7 +462,8 @@ protected:
         ASSERT_TRUE(cache);
     }
     void TearDown() override {
-        ZKPAttachmentsFetcher::sharedAttachableDataRequestOperationQueue()->waitUntilAllOperationsAreFinished();
+        ZKPAttachmentsFetcher::sharedAttachableDataRequestOperationQueue()
+            ->waitUntilAllOperationsAreFinished();
         zktest::pumpPending(0.1);
         ZKPAppContext::sharedInstance()->setIsRunningDemo(false);
         cache.reset();
@@ -454,14 +476,14 @@ protected:
         AccessorTest::TearDown();
     }
     // Stores the attachable with its links in the company cache and answers it as read back.
-    std::shared_ptr<ZKPAttachable> stored(const std::string& id, const std::string& fileName, const std::string& link,
-                                          const std::string& category = "Image") {
+    std::shared_ptr<ZKPAttachable> stored(const std::string& id, const std::string& fileName,
+                                          const std::string& link, const std::string& category = "Image") {
         const std::string record = base::format(
             R"([{"Id":"%@","SyncToken":"1","FileName":"%@","Size":5,"Category":"%@","TempDownloadUri":"%@","ThumbnailTempDownloadUri":"%@"}])",
             id, fileName, category, link, link);
         std::shared_ptr<ZKPError> error;
-        EXPECT_TRUE(ZKPDataAccessor::accessor<ZKPAttachableDA>()->updateEntities(accessortest::batch(record), std::nullopt,
-                                                                                 nullptr, nullptr, &error));
+        EXPECT_TRUE(ZKPDataAccessor::accessor<ZKPAttachableDA>()->updateEntities(
+            accessortest::batch(record), std::nullopt, nullptr, nullptr, &error));
         // Storing took the clock delta from the link (so that it reads as fresh); the tests judge links
         // against the device clock alone.
         ZKPUtilities::removePersistentDataWithKey(ZKP_KEY_DEVICE_VS_SERVER_CLOCK_DELTA);
@@ -476,7 +498,8 @@ protected:
 
     zktest::TestService service;
     std::vector<datatransfertest::Request> requests;
-    std::shared_ptr<sys::ScriptableReachabilityBackend> reachability = std::make_shared<sys::ScriptableReachabilityBackend>();
+    std::shared_ptr<sys::ScriptableReachabilityBackend> reachability =
+        std::make_shared<sys::ScriptableReachabilityBackend>();
     std::shared_ptr<WQImageCache> cache;
     std::shared_ptr<Requester> requester = std::make_shared<Requester>();
 };
@@ -542,7 +565,8 @@ TEST_F(AttachableServiceTest, ALinkRequestAnswersFromTheCacheOrAsksTheDataManage
 
 TEST_F(AttachableServiceTest, CachedImageDataIsDeliveredAtOnceWithoutARequest) {
     auto one = stored("5", "a.jpg", "https://h/f?Expires=1000");
-    cache->storeSyncCachedResponseForIdentifier(one->cacheKeyForType("thumbnail"), base::Data::fromString("thumb"), 2);
+    cache->storeSyncCachedResponseForIdentifier(one->cacheKeyForType("thumbnail"),
+                                                base::Data::fromString("thumb"), 2);
     const std::size_t before = service.requestCount();
     one->attachableData(requester, "thumbnail", nullptr);
     EXPECT_EQ(requester->events, (std::vector<std::string>{"data thumb", "YES"}));
@@ -556,7 +580,8 @@ TEST_F(AttachableServiceTest, ADownloadedImageIsDeliveredWithTheTypeOfItsOwnRequ
     auto one = stored("5", "a.jpg", service.url("/img/5"));
     one->attachableData(requester, "large", nullptr);
     // A second request of the other rendition, answered from the cache, does not change the first's.
-    cache->storeSyncCachedResponseForIdentifier(one->cacheKeyForType("thumbnail"), base::Data::fromString("thumb"), 2);
+    cache->storeSyncCachedResponseForIdentifier(one->cacheKeyForType("thumbnail"),
+                                                base::Data::fromString("thumb"), 2);
     auto second = std::make_shared<Requester>();
     one->attachableData(second, "thumbnail", nullptr);
     EXPECT_EQ(second->events, (std::vector<std::string>{"data thumb", "YES"}));
@@ -594,7 +619,8 @@ TEST_F(AttachableServiceTest, TheCompletionsLookUpsWaitOnTheVirtualClock) {
         zktest::pumpPending(0.05);
     }
     EXPECT_TRUE(requester->events.empty());
-    cache->storeSyncCachedResponseForIdentifier(one->cacheKeyForType("large"), base::Data::fromString("late"), 2);
+    cache->storeSyncCachedResponseForIdentifier(one->cacheKeyForType("large"), base::Data::fromString("late"),
+                                                2);
     base::Clock::advance(0.2);
     zktest::pumpPending(0.05);
     EXPECT_EQ(requester->events, (std::vector<std::string>{"data late", "YES"}));
@@ -627,11 +653,13 @@ TEST_F(AttachableServiceTest, ACopyWithoutTheImageKeepsTheNameHasNoSizeAndExactl
 
 TEST_F(AttachableServiceTest, ACopyWithTheImageThroughTheDataManagerIsUploaded) {
     auto source = stored("5", "photo.jpg", "https://h/f");
-    cache->storeSyncCachedResponseForIdentifier(source->cacheKeyForType("large"), base::Data::fromString("big"), 2);
-    cache->storeSyncCachedResponseForIdentifier(source->cacheKeyForType("thumbnail"), base::Data::fromString("small"), 2);
+    cache->storeSyncCachedResponseForIdentifier(source->cacheKeyForType("large"),
+                                                base::Data::fromString("big"), 2);
+    cache->storeSyncCachedResponseForIdentifier(source->cacheKeyForType("thumbnail"),
+                                                base::Data::fromString("small"), 2);
     auto client = std::make_shared<ObjectClient>();
-    ZKPDataManager::sharedInstance()->copyAttachable(source, base::Value(base::Array{base::Value(customer("7"))}), client,
-                                                     true, true);
+    ZKPDataManager::sharedInstance()->copyAttachable(
+        source, base::Value(base::Array{base::Value(customer("7"))}), client, true, true);
     ASSERT_EQ(operations(), std::vector<std::string>{"uploadNewAttachable"});
     auto copy = std::dynamic_pointer_cast<ZKPAttachable>(requests[0].entity);
     ASSERT_TRUE(copy);
@@ -663,7 +691,8 @@ TEST_F(AttachableServiceTest, ACachedFileIsLinkedUnderItsLastNameComponentInside
         SCOPED_TRACE(name);
         auto hostile = attachable(std::string(name), "Document");
         hostile->setInternalId("6");
-        cache->storeSyncCachedResponseForIdentifier(hostile->cacheKeyForType("large"), base::Data::fromString("evil"), 2);
+        cache->storeSyncCachedResponseForIdentifier(hostile->cacheKeyForType("large"),
+                                                    base::Data::fromString("evil"), 2);
         EXPECT_FALSE(hostile->cacheFilePathForAttachableType("large"));
         EXPECT_EQ(base::Files::readFile(outside).value_or(base::Data()), base::Data::fromString("keep"));
     }
@@ -683,7 +712,8 @@ TEST_F(AttachableServiceTest, TheDemoSaveFillsInTheServicesLinksAndStoresTheByte
     base::Dictionary body;
     one->fudgeServerJSONData(body);
     const std::string temp =
-        "https://demo-attachments.zelkara.com/123%2Fattachments%2Fdoc.pdf?Expires=1966744604&AWSAccessKeyId=AWSAccessKeyId"
+        "https://demo-attachments.zelkara.com/"
+        "123%2Fattachments%2Fdoc.pdf?Expires=1966744604&AWSAccessKeyId=AWSAccessKeyId"
         "&Signature=Wt8pLx2cVGdr4HeNqQQmzKulbfo%3D";
     EXPECT_EQ(*body.find("FileAccessUri"), base::Value("/v3/company/123/download/77"));
     EXPECT_EQ(*body.find("ThumbnailFileAccessUri"), base::Value("/v3/company/123/attachable-thumbnail/77"));
@@ -693,6 +723,7 @@ TEST_F(AttachableServiceTest, TheDemoSaveFillsInTheServicesLinksAndStoresTheByte
     EXPECT_EQ(one->tempDownloadUri(), temp);
     EXPECT_FALSE(ZKPAttachable::isTemporaryDownloadUriExpired(temp));
     KVURLCache::ioQueue()->sync([] {});
-    EXPECT_EQ(cache->cachedResponseForIdentifier(one->cacheKeyForType("large")), base::Data::fromString("12345"));
+    EXPECT_EQ(cache->cachedResponseForIdentifier(one->cacheKeyForType("large")),
+              base::Data::fromString("12345"));
     EXPECT_EQ(cache->cachedResponseForIdentifier(one->cacheKey()), base::Data::fromString("12345"));
 }

@@ -143,7 +143,8 @@ bool ZKPAttachableDA::updateOneEntity(const base::Value& entity) {
     const auto* e = entity.asDictionary();
     if (!e) return true;  // nil or the null object: nothing to write
     auto manager = ZKPDBManager::sharedInstance();
-    if (nonEmptyText(*e, "TempDownloadUri")) ZKPAttachable::setClockDeltaWithTemporaryDownloadUri(*textAt(*e, "TempDownloadUri"));
+    if (nonEmptyText(*e, "TempDownloadUri"))
+        ZKPAttachable::setClockDeltaWithTemporaryDownloadUri(*textAt(*e, "TempDownloadUri"));
     const base::Value id = bindValue(*e, "Id");
     std::string sql;
     bool written = false;
@@ -172,7 +173,8 @@ bool ZKPAttachableDA::updateOneEntity(const base::Value& entity) {
         // A first version whose file was uploaded from here: its images move to the keys of its id.
         const auto* token = textAt(*e, "SyncToken");
         if (written && token && *token == "0" && nonEmptyText(*e, "FileName") && id.asString()) {
-            ZKPAttachable::recacheFileDataForId(*id.asString(), bindValue(*e, "Size").integerValue(), *textAt(*e, "FileName"));
+            ZKPAttachable::recacheFileDataForId(*id.asString(), bindValue(*e, "Size").integerValue(),
+                                                *textAt(*e, "FileName"));
         }
     }
     if (written) return true;

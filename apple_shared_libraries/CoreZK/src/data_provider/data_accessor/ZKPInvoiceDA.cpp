@@ -415,11 +415,13 @@ void ZKPInvoiceDA::readInvoiceFromSummary(ZKPInvoice& invoice, const sql::Result
     invoice.setLastUpdateTime(timeStampForColumnIndex(rs, lastUpdateTimeIndex));
     // Within a list, an id already looked up gets its object at once (the dependents' read keeps it).
     DependentMemo* memo = dependentMemo;
-    invoice.setPrivateCustomer(heldOrHollow(memo ? &memo->customers : nullptr, memo ? &memo->hollowCustomers : nullptr,
+    invoice.setPrivateCustomer(heldOrHollow(memo ? &memo->customers : nullptr,
+                                            memo ? &memo->hollowCustomers : nullptr,
                                             rs.stringForColumnIndex(customerIdIndex)));
     invoice.setTerms(heldOrHollow(memo ? &memo->terms : nullptr, memo ? &memo->hollowTerms : nullptr,
                                   rs.stringForColumnIndex(termsIdIndex)));
-    invoice.setSalesTaxCode(heldOrHollow(memo ? &memo->taxCodes : nullptr, memo ? &memo->hollowTaxCodes : nullptr,
+    invoice.setSalesTaxCode(heldOrHollow(memo ? &memo->taxCodes : nullptr,
+                                         memo ? &memo->hollowTaxCodes : nullptr,
                                          rs.stringForColumnIndex(txnTaxCodeIdIndex)));
 }
 

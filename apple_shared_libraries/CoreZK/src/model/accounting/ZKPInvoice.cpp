@@ -108,7 +108,9 @@ ZKPInvoice::ZKPInvoice(const CompanyDefaults& defaults) {
     setCurrency(defaults.homeCurrency);
 }
 
-void ZKPInvoice::setPaymentFlag(ZKPInvoice& invoice) { CompanyDefaults::current().applyPaymentFlags(invoice); }
+void ZKPInvoice::setPaymentFlag(ZKPInvoice& invoice) {
+    CompanyDefaults::current().applyPaymentFlags(invoice);
+}
 
 std::shared_ptr<ZKPInvoice> ZKPInvoice::transactionWithCustomer(const std::shared_ptr<ZKPCustomer>& customer) {
     auto made = ZKPSalesTransaction::transactionWithCustomer<ZKPInvoice>(customer);

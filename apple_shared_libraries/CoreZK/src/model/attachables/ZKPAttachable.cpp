@@ -1,8 +1,9 @@
 #include "model/attachables/ZKPAttachable.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 #include "app/ZKPAppContext.h"
 #include "base/Ascii.h"
@@ -29,7 +30,8 @@
 
 namespace {
 
-constexpr std::string_view kCopyAttachableOperation = "copyAttachable:withAssociationsToInclude:andCopyImage:andUpload:";
+constexpr std::string_view kCopyAttachableOperation =
+    "copyAttachable:withAssociationsToInclude:andCopyImage:andUpload:";
 
 }  // namespace
 
@@ -64,13 +66,15 @@ const base::Class& ZKPAttachable::runtimeClass = base::ClassBuilder<ZKPAttachabl
             .property("cacheKey", &ZKPAttachable::cacheKey)
             .protocol("Copying")
             .protocol("Coding")
-            .operation(std::string(kCopyAttachableOperation), [](ZKPAttachable& self, const std::vector<base::Value>& a) {
+            .operation(std::string(kCopyAttachableOperation), [](ZKPAttachable& self,
+                                                                 const std::vector<base::Value>& a) {
                 std::weak_ptr<ZKPDataManagerDelegate> delegate;
                 if (!a.empty()) delegate = std::dynamic_pointer_cast<ZKPDataManagerDelegate>(a[0].asObject());
                 Entities entities;
                 if (a.size() > 1 && a[1].asArray())
                     for (const auto& one : *a[1].asArray())
-                        if (auto entity = one.asObjectOf<ZKPEntityBase>()) entities.push_back(std::move(entity));
+                        if (auto entity = one.asObjectOf<ZKPEntityBase>())
+                            entities.push_back(std::move(entity));
                 self.copyAttachable(delegate, std::move(entities), a.size() > 2 && a[2].boolValue(),
                                     a.size() > 3 && a[3].boolValue());
                 return base::Value();
@@ -79,31 +83,34 @@ const base::Class& ZKPAttachable::runtimeClass = base::ClassBuilder<ZKPAttachabl
 
 namespace {
 
-[[maybe_unused]] const bool kNames =
-    ZKPEntityBase::registerEntityClassNames("ZKPAttachable", {.entityType = "attachable", .v3EntityType = "Attachable"});
+[[maybe_unused]] const bool kNames = ZKPEntityBase::registerEntityClassNames(
+    "ZKPAttachable", {.entityType = "attachable", .v3EntityType = "Attachable"});
 
 [[maybe_unused]] const bool kMapping = registerXMLMapping(
     "ZKPAttachable", {.getXMLElementName = [](const base::Class&) { return std::string("Attachable"); },
-                      .fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-                          node.removeAttribute("deleted");
-                          const std::pair<const char*, const char*> children[] = {
-                              {"Note", "note"},
-                              {"FileName", "fileName"},
-                              {"FileAccessUri", "fileAccessUri"},
-                              {"TempDownloadUri", "tempDownloadUri"},
-                              {"ThumbnailFileAccessUri", "thumbnailFileAccessUri"},
-                              {"ThumbnailTempDownloadUri", "thumbnailTempDownloadUri"},
-                              {"Size", "size"},
-                              {"Category", "category"},
-                              {"Tag", "tag"},
-                              {"ContentType", "contentType"},
-                              {"Lat", "latitude"},
-                              {"Long", "longitude"},
-                              {"PlaceName", "placeName"}};
-                          for (const auto& [element, property] : children) node.addSimpleChildElement(element, property);
-                          node.addChildElementOfType(&ZKPAttachableAssociation::runtimeClass, "associations");
-                          node.addAttribute("xmlns", "xmlNameSpace");
-                      }});
+                      .fillXMLMetaData =
+                          [](XMLComplexElementMetaData& node) {
+                              node.removeAttribute("deleted");
+                              const std::pair<const char*, const char*> children[] = {
+                                  {"Note", "note"},
+                                  {"FileName", "fileName"},
+                                  {"FileAccessUri", "fileAccessUri"},
+                                  {"TempDownloadUri", "tempDownloadUri"},
+                                  {"ThumbnailFileAccessUri", "thumbnailFileAccessUri"},
+                                  {"ThumbnailTempDownloadUri", "thumbnailTempDownloadUri"},
+                                  {"Size", "size"},
+                                  {"Category", "category"},
+                                  {"Tag", "tag"},
+                                  {"ContentType", "contentType"},
+                                  {"Lat", "latitude"},
+                                  {"Long", "longitude"},
+                                  {"PlaceName", "placeName"}};
+                              for (const auto& [element, property] : children)
+                                  node.addSimpleChildElement(element, property);
+                              node.addChildElementOfType(&ZKPAttachableAssociation::runtimeClass,
+                                                         "associations");
+                              node.addAttribute("xmlns", "xmlNameSpace");
+                          }});
 
 using OptionalString = std::optional<std::string>;
 
@@ -141,12 +148,17 @@ class ZKPAttachable::DataRequest : public ZKPAttachableTemporaryDownloadUriFetch
 public:
     DataRequest(std::weak_ptr<ZKPAttachable> owner, std::string type,
                 std::weak_ptr<ZKPAttachableDataFetcherDelegate> delegate, DownloadProgressBlock progress)
-        : owner(std::move(owner)), type(std::move(type)), delegate(std::move(delegate)), progress(std::move(progress)) {}
+        : owner(std::move(owner)),
+          type(std::move(type)),
+          delegate(std::move(delegate)),
+          progress(std::move(progress)) {}
 
-    void validTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>&, bool) override {
+    void validTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>&,
+                                                         bool) override {
         if (auto attachable = owner.lock()) attachable->startDownload(self());
     }
-    void noValidTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>& given) override {
+    void noValidTemporaryDownloadUriAvailableForAttachable(
+        const std::shared_ptr<ZKPAttachableInterface>& given) override {
         if (auto attachable = owner.lock()) attachable->finishRequest(self(), std::nullopt, given);
     }
     void attachmentsFetchingCompleted() override {
@@ -188,15 +200,18 @@ void ZKPAttachable::setLongitude(std::optional<double> v) {
     geoLocation_->setLongitude(*v);
 }
 
-ZKPAttachable::Associations ZKPAttachable::associationsList() const { return associations_.value_or(Associations{}); }
+ZKPAttachable::Associations ZKPAttachable::associationsList() const {
+    return associations_.value_or(Associations{});
+}
 
 void ZKPAttachable::setAssociationsList(Associations v) { associations_ = std::move(v); }
 
 void ZKPAttachable::setFileData(std::optional<base::Data> v) {
     fileData_ = std::move(v);
     if (fileData_) {
-        const std::string_view extension =
-            contentType_ == std::string(kAttachablePNGContentType) ? kAttachableImagePNGExension : kAttachableImageDefaultExension;
+        const std::string_view extension = contentType_ == std::string(kAttachablePNGContentType)
+                                               ? kAttachableImagePNGExension
+                                               : kAttachableImageDefaultExension;
         fileName_ = generateFilename(std::string(extension), category_);
         size_ = static_cast<std::int64_t>(fileData_->length());
     } else {
@@ -212,11 +227,15 @@ void ZKPAttachable::setFileData(std::optional<base::Data> v) {
 // ---- Kind tests
 
 bool ZKPAttachable::isImageAttachable() const {
-    if (!isEmpty(category_)) return *category_ == kAttachableCategoryImage || *category_ == kAttachableCategoryReceipt;
-    return contentType_ && (*contentType_ == kAttachableJPEGContentType || *contentType_ == kAttachablePNGContentType);
+    if (!isEmpty(category_))
+        return *category_ == kAttachableCategoryImage || *category_ == kAttachableCategoryReceipt;
+    return contentType_ &&
+           (*contentType_ == kAttachableJPEGContentType || *contentType_ == kAttachablePNGContentType);
 }
 
-bool ZKPAttachable::isSignatureAttachable() const { return category_ && *category_ == kAttachableCategorySignature; }
+bool ZKPAttachable::isSignatureAttachable() const {
+    return category_ && *category_ == kAttachableCategorySignature;
+}
 
 bool ZKPAttachable::isSignedPDF() const {
     const auto name = fileName();
@@ -235,7 +254,8 @@ bool ZKPAttachable::isSignedPDF() const {
 std::string ZKPAttachable::generateFilename(const OptionalString& extension, const OptionalString& type) {
     base::DateFormatter formatter;
     formatter.setDateFormat("yyyyMMddHHMMSS");
-    return base::format("%@_%@.%@", isEmpty(type) ? std::string("note") : *type, formatter.stringFromDate(base::Clock::now()),
+    return base::format("%@_%@.%@", isEmpty(type) ? std::string("note") : *type,
+                        formatter.stringFromDate(base::Clock::now()),
                         isEmpty(extension) ? std::string(kAttachableImageDefaultExension) : *extension);
 }
 
@@ -251,7 +271,8 @@ std::string ZKPAttachable::getTempCacheKeyForFileName(const OptionalString& file
     return isEmpty(fileName) ? std::string() : *fileName;
 }
 
-std::string ZKPAttachable::getTempCacheKeyForType(const OptionalString& type, const OptionalString& fileName) {
+std::string ZKPAttachable::getTempCacheKeyForType(const OptionalString& type,
+                                                  const OptionalString& fileName) {
     if (!isEmpty(type)) return base::format("%@_%@", *type, getTempCacheKeyForFileName(fileName));
     return getTempCacheKeyForFileName(fileName);
 }
@@ -292,13 +313,15 @@ std::optional<base::Data> ZKPAttachable::bestCachedFileData() const {
     return cachedFileData(std::string(kAttachableImageTypeThumbnail));
 }
 
-void ZKPAttachable::recacheFileDataForId(const std::string& attachableId, std::int64_t size, const std::string& fileName) {
+void ZKPAttachable::recacheFileDataForId(const std::string& attachableId, std::int64_t size,
+                                         const std::string& fileName) {
     auto cache = imageCache();
     if (!cache) return;
     for (std::string_view type : {kAttachableImageTypeThumbnail, kAttachableImageTypeLarge}) {
         const std::string rendition(type);
-        cache->recacheImageData(getTempCacheKeyForType(rendition, fileName),
-                                cacheKeyForId(attachableId, rendition, static_cast<std::uint64_t>(size), fileName));
+        cache->recacheImageData(
+            getTempCacheKeyForType(rendition, fileName),
+            cacheKeyForId(attachableId, rendition, static_cast<std::uint64_t>(size), fileName));
     }
 }
 
@@ -326,7 +349,8 @@ std::optional<std::string> ZKPAttachable::cacheFilePathForAttachableType(const O
     const std::string folder = cached.substr(0, cached.find_last_of('/'));
     const auto path = base::Files::pathInside(folder, name);
     if (!path || *path == cached) return std::nullopt;
-    (void)base::Files::remove(*path);  // a missing file is no error; a file that stays makes the link fail below
+    (void)base::Files::remove(
+        *path);  // a missing file is no error; a file that stays makes the link fail below
     if (::link(cached.c_str(), path->c_str()) != 0) {
         ZKP_LOG_ERROR(base::Files::posixError(errno, *path).description());
         return std::nullopt;
@@ -336,11 +360,12 @@ std::optional<std::string> ZKPAttachable::cacheFilePathForAttachableType(const O
 
 // ---- Associations
 
-std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::getAssociationForEntityWithId(const OptionalString& entityId,
-                                                                                       const OptionalString& entityType) const {
+std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::getAssociationForEntityWithId(
+    const OptionalString& entityId, const OptionalString& entityType) const {
     if (isEmpty(entityId) || isEmpty(entityType) || !associations_) return nullptr;
     for (const auto& association : *associations_)
-        if (association && association->linkedEntityId() == entityId && association->linkedEntityType() == entityType)
+        if (association && association->linkedEntityId() == entityId &&
+            association->linkedEntityType() == entityType)
             return association;
     return nullptr;
 }
@@ -351,8 +376,8 @@ std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::getAssociationForEntity
     return getAssociationForEntityWithId(entity->externalId(), entity->v3EntityType());
 }
 
-std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::getFirstAssociationToEntityOfClass(const base::Class& cls,
-                                                                                           bool includeSubClasses) const {
+std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::getFirstAssociationToEntityOfClass(
+    const base::Class& cls, bool includeSubClasses) const {
     if (!associations_) return nullptr;
     const std::string type = ZKPEntityBase::v3EntityType(cls);
     for (const auto& association : *associations_) {
@@ -368,9 +393,10 @@ std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::getFirstAssociationToEn
     return nullptr;
 }
 
-std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::addAssociationForEntityWithId(const OptionalString& entityId,
-                                                                                       const OptionalString& entityType) {
-    if (isEmpty(entityId) || isEmpty(entityType) || getAssociationForEntityWithId(entityId, entityType)) return nullptr;
+std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::addAssociationForEntityWithId(
+    const OptionalString& entityId, const OptionalString& entityType) {
+    if (isEmpty(entityId) || isEmpty(entityType) || getAssociationForEntityWithId(entityId, entityType))
+        return nullptr;
     if (!associations_) associations_.emplace();
     auto association = std::make_shared<ZKPAttachableAssociation>();
     auto reference = std::make_shared<V3ReferenceTypeDTO>();
@@ -381,12 +407,14 @@ std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::addAssociationForEntity
     return association;
 }
 
-std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::addAssociationForEntity(const std::shared_ptr<ZKPEntityBase>& entity) {
+std::shared_ptr<ZKPAttachableAssociation> ZKPAttachable::addAssociationForEntity(
+    const std::shared_ptr<ZKPEntityBase>& entity) {
     if (!entity) return nullptr;
     return addAssociationForEntityWithId(entity->externalId(), entity->v3EntityType());
 }
 
-bool ZKPAttachable::removeAssociationForEntityWithId(const OptionalString& entityId, const OptionalString& entityType) {
+bool ZKPAttachable::removeAssociationForEntityWithId(const OptionalString& entityId,
+                                                     const OptionalString& entityType) {
     auto found = getAssociationForEntityWithId(entityId, entityType);
     if (!found) return false;
     std::erase_if(*associations_, [&](const std::shared_ptr<ZKPAttachableAssociation>& one) {
@@ -401,7 +429,8 @@ bool ZKPAttachable::removeAssociationForEntity(const std::shared_ptr<ZKPEntityBa
 }
 
 bool ZKPAttachable::updateRequiredOnAssociatedEntity(const std::shared_ptr<ZKPEntityBase>& entity) const {
-    return getAssociationForEntity(entity) && hasAttachment() && (isImageAttachable() || isSignatureAttachable()) &&
+    return getAssociationForEntity(entity) && hasAttachment() &&
+           (isImageAttachable() || isSignatureAttachable()) &&
            base::Value(syncToken().value_or("")).integerValue() == 0;
 }
 
@@ -432,10 +461,11 @@ void ZKPAttachable::toV3Map(base::Dictionary& body) const {
     }
     if (geoLocation_) {
         const bool valid = geoLocation_->isValid();
-        setJSONKeyValuePairs(body, {{ZKP_V3_LATITUDE, base::Value(valid ? base::format("%lf", geoLocation_->latitude())
-                                                                         : std::string("INVALID"))},
-                                    {ZKP_V3_LONGITUDE, base::Value(valid ? base::format("%lf", geoLocation_->longitude())
-                                                                          : std::string("INVALID"))}});
+        setJSONKeyValuePairs(
+            body, {{ZKP_V3_LATITUDE, base::Value(valid ? base::format("%lf", geoLocation_->latitude())
+                                                       : std::string("INVALID"))},
+                   {ZKP_V3_LONGITUDE, base::Value(valid ? base::format("%lf", geoLocation_->longitude())
+                                                        : std::string("INVALID"))}});
     }
 }
 
@@ -499,7 +529,8 @@ bool ZKPAttachable::initWithCoder(base::Coder& coder) {
     thumbnailFileAccessUri_ = decodeText(coder, "thumbnailFileAccessUri");
     thumbnailTempDownloadUri_ = decodeText(coder, "thumbnailTempDownloadUri");
     const base::Value size = coder.decodeObjectForKey("size");
-    size_ = size.isInteger() || size.isDouble() ? std::optional<std::int64_t>(size.integerValue()) : std::nullopt;
+    size_ =
+        size.isInteger() || size.isDouble() ? std::optional<std::int64_t>(size.integerValue()) : std::nullopt;
     contentType_ = decodeText(coder, "contentType");
     category_ = decodeText(coder, "category");
     tag_ = decodeText(coder, "tag");
@@ -525,16 +556,18 @@ std::string ZKPAttachable::description() const {
     std::string links = "(null)";
     if (associations_) {
         links = "(";
-        for (const auto& link : *associations_) links += (links.size() > 1 ? ", " : "") + (link ? link->description() : "(null)");
+        for (const auto& link : *associations_)
+            links += (links.size() > 1 ? ", " : "") + (link ? link->description() : "(null)");
         links += ")";
     }
-    return base::format("<#ZKPAttachable %@; note=%@; fileName=%@; fileAccessUri=%@; tempDownloadUri=%@; "
-                        "thumbnailFileAccessUri=%@; thumbnailTempDownloadUri=%@; size=%@; category=%@; tag=%@; "
-                        "contentType=%@, latitude=%lf, longitude=%lf, placeName=%@; associations=%@>",
-                        ZKPEntityBase::description(), note_, fileName_, fileAccessUri_, tempDownloadUri_,
-                        thumbnailFileAccessUri_, thumbnailTempDownloadUri_,
-                        size_ ? std::to_string(*size_) : std::string("(null)"), category_, tag_, contentType_,
-                        latitude().value_or(0), longitude().value_or(0), placeName_, links);
+    return base::format(
+        "<#ZKPAttachable %@; note=%@; fileName=%@; fileAccessUri=%@; tempDownloadUri=%@; "
+        "thumbnailFileAccessUri=%@; thumbnailTempDownloadUri=%@; size=%@; category=%@; tag=%@; "
+        "contentType=%@, latitude=%lf, longitude=%lf, placeName=%@; associations=%@>",
+        ZKPEntityBase::description(), note_, fileName_, fileAccessUri_, tempDownloadUri_,
+        thumbnailFileAccessUri_, thumbnailTempDownloadUri_,
+        size_ ? std::to_string(*size_) : std::string("(null)"), category_, tag_, contentType_,
+        latitude().value_or(0), longitude().value_or(0), placeName_, links);
 }
 
 void ZKPAttachable::fudgeServerJSONData(base::Dictionary& body) const {
@@ -556,9 +589,10 @@ void ZKPAttachable::fudgeServerJSONData(base::Dictionary& body) const {
         constexpr std::uint64_t kDiskPolicy = 2;
         if (bytes) cache->storeCachedResponseForIdentifier(cacheKeyForType(large), *bytes, kDiskPolicy);
         if (thumbnailData_)
-            cache->storeCachedResponseForIdentifier(cacheKeyForType(std::string(kAttachableImageTypeThumbnail)),
-                                                    *thumbnailData_, kDiskPolicy);
-        if (bytes && !isImageAttachable()) cache->storeCachedResponseForIdentifier(cacheKey(), *bytes, kDiskPolicy);
+            cache->storeCachedResponseForIdentifier(
+                cacheKeyForType(std::string(kAttachableImageTypeThumbnail)), *thumbnailData_, kDiskPolicy);
+        if (bytes && !isImageAttachable())
+            cache->storeCachedResponseForIdentifier(cacheKey(), *bytes, kDiskPolicy);
     }
     setJSONKeyValuePairs(body, {{ZKP_V3_FILE_ACCESS_URI, optionalText(fileAccessUri_)},
                                 {ZKP_V3_TEMP_DOWNLOAD_URI, optionalText(tempDownloadUri_)},
@@ -573,7 +607,8 @@ double ZKPAttachable::expirationTimeFromTemporaryDownloadUri(const OptionalStrin
     if (!uri) return 0;
     for (const auto piece : base::splitAtAnyOf(*uri, "?&")) {
         const auto parts = base::split(piece, '=');
-        if (parts.size() == 2 && parts[0] == "Expires") return base::Value(std::string(parts[1])).doubleValue();
+        if (parts.size() == 2 && parts[0] == "Expires")
+            return base::Value(std::string(parts[1])).doubleValue();
     }
     return 0;
 }
@@ -600,8 +635,10 @@ double ZKPAttachable::storedClockDelta() {
 
 void ZKPAttachable::resetLastSeenExpirationTime() { s_lastSeenExpirationTime = 0; }
 
-std::optional<std::string> ZKPAttachable::getTempDownloadURIFromCacheForImageType(const std::string& type) const {
-    return type == kAttachableImageTypeThumbnail ? getThumbnailTempDownloadURIFromCache() : getTempDownloadURIFromCache();
+std::optional<std::string> ZKPAttachable::getTempDownloadURIFromCacheForImageType(
+    const std::string& type) const {
+    return type == kAttachableImageTypeThumbnail ? getThumbnailTempDownloadURIFromCache()
+                                                 : getTempDownloadURIFromCache();
 }
 
 std::optional<std::string> ZKPAttachable::getTempDownloadURIFromCache() const {
@@ -616,7 +653,8 @@ std::optional<std::string> ZKPAttachable::getThumbnailTempDownloadURIFromCache()
     return accessor && id ? accessor->getThumbnailTempDownloadURIById(*id) : std::nullopt;
 }
 
-void ZKPAttachable::setUriFetcherDelegate(std::weak_ptr<ZKPAttachableTemporaryDownloadUriFetcherDelegate> delegate) {
+void ZKPAttachable::setUriFetcherDelegate(
+    std::weak_ptr<ZKPAttachableTemporaryDownloadUriFetcherDelegate> delegate) {
     uriFetcherDelegate_ = std::move(delegate);
 }
 
@@ -652,19 +690,23 @@ void ZKPAttachable::fetchTemporaryDownloadUriWithDelegate(
 
 void ZKPAttachable::dataTransferComplete() { tellLinkRequester(true, true); }
 
-void ZKPAttachable::dataTransferFailed(const std::optional<base::Error>&, bool) { tellLinkRequester(false, false); }
+void ZKPAttachable::dataTransferFailed(const std::optional<base::Error>&, bool) {
+    tellLinkRequester(false, false);
+}
 
 // ---- Image data
 
-void ZKPAttachable::attachableData(std::weak_ptr<ZKPAttachableDataFetcherDelegate> delegate, const std::string& type,
-                                   DownloadProgressBlock progress) {
+void ZKPAttachable::attachableData(std::weak_ptr<ZKPAttachableDataFetcherDelegate> delegate,
+                                   const std::string& type, DownloadProgressBlock progress) {
     fetcherDelegate_ = delegate;
     downloadProgress_ = progress;
-    auto request = std::make_shared<DataRequest>(weak_from_this(), type, std::move(delegate), std::move(progress));
+    auto request =
+        std::make_shared<DataRequest>(weak_from_this(), type, std::move(delegate), std::move(progress));
     if (request->owner.expired()) return;  // not held by a shared_ptr: nothing could answer
     pendingRequests_.push_back(request);
     auto cache = imageCache();
-    if ((cache && cache->isCachedForIdentifier(cacheKeyForType(type))) || ZKPAppContext::sharedInstance()->isRunningDemo()) {
+    if ((cache && cache->isCachedForIdentifier(cacheKeyForType(type))) ||
+        ZKPAppContext::sharedInstance()->isRunningDemo()) {
         completeRequest(request, 0);
         return;
     }
@@ -692,17 +734,19 @@ void ZKPAttachable::completeRequest(const std::shared_ptr<DataRequest>& request,
     }
     // The fetcher's write may still be on its way to the disk: look again on a timer, not by sleeping.
     auto self = shared_from_this();
-    base::DispatchQueue::main()->after(kCompletionLookupInterval,
-                                       [self, request, attempt] { self->completeRequest(request, attempt + 1); });
+    base::DispatchQueue::main()->after(
+        kCompletionLookupInterval, [self, request, attempt] { self->completeRequest(request, attempt + 1); });
 }
 
-void ZKPAttachable::finishRequest(const std::shared_ptr<DataRequest>& request, const std::optional<base::Data>& data,
+void ZKPAttachable::finishRequest(const std::shared_ptr<DataRequest>& request,
+                                  const std::optional<base::Data>& data,
                                   const std::shared_ptr<ZKPAttachableInterface>& given) {
     if (!request) return;
     std::erase(pendingRequests_, request);
     // The fetcher holds this attachable for its download: once the download is answered it is let go,
     // so that neither keeps the other alive.
-    if (auto fetcher = request->fetcher.lock(); fetcher && fetcher == attachableDataFetcher_) attachableDataFetcher_.reset();
+    if (auto fetcher = request->fetcher.lock(); fetcher && fetcher == attachableDataFetcher_)
+        attachableDataFetcher_.reset();
     auto self = shared_from_this();
     if (auto delegate = request->delegate.lock()) {
         delegate->attachableDataDownloaded(given ? given : self, data);
@@ -719,18 +763,20 @@ void ZKPAttachable::attachmentsFetchingCompleted() {
     if (!pendingRequests_.empty()) completeRequest(pendingRequests_.back(), 0);
 }
 
-void ZKPAttachable::validTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>&, bool) {
+void ZKPAttachable::validTemporaryDownloadUriAvailableForAttachable(
+    const std::shared_ptr<ZKPAttachableInterface>&, bool) {
     if (!pendingRequests_.empty()) startDownload(pendingRequests_.back());
 }
 
-void ZKPAttachable::noValidTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>& given) {
+void ZKPAttachable::noValidTemporaryDownloadUriAvailableForAttachable(
+    const std::shared_ptr<ZKPAttachableInterface>& given) {
     if (!pendingRequests_.empty()) finishRequest(pendingRequests_.back(), std::nullopt, given);
 }
 
 // ---- Copies
 
-void ZKPAttachable::copyAttachable(std::weak_ptr<ZKPDataManagerDelegate> delegate, Entities associationsToInclude,
-                                   bool copyImage, bool upload) {
+void ZKPAttachable::copyAttachable(std::weak_ptr<ZKPDataManagerDelegate> delegate,
+                                   Entities associationsToInclude, bool copyImage, bool upload) {
     zkpDataManagerDelegate_ = std::move(delegate);
     associationsForCopy_ = std::move(associationsToInclude);
     uploadCopiedAttachable_ = upload;
@@ -752,7 +798,8 @@ void ZKPAttachable::makeCopy(const std::optional<base::Data>& data) {
     made->setInternalId(std::nullopt);
     made->setFileData(data);
     made->setFileName(fileName_);
-    if (isImageAttachable()) made->setThumbnailData(cachedData(cacheKeyForType(std::string(kAttachableImageTypeThumbnail))));
+    if (isImageAttachable())
+        made->setThumbnailData(cachedData(cacheKeyForType(std::string(kAttachableImageTypeThumbnail))));
     made->setAssociations(std::nullopt);
     for (const auto& entity : associationsForCopy_) made->addAssociationForEntity(entity);
     auto delegate = zkpDataManagerDelegate_.lock();

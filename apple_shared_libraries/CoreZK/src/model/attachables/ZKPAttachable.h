@@ -39,7 +39,8 @@ inline constexpr std::string_view kAttachablePDFContentType = "application/pdf";
 inline constexpr std::string_view kDemoFileAccessUri = "/v3/company/%@/download/%@";
 inline constexpr std::string_view kDemoThumbnailFileAccessUri = "/v3/company/%@/attachable-thumbnail/%@";
 inline constexpr std::string_view kDemoTempDownloadUri =
-    "https://demo-attachments.zelkara.com/%@%%2Fattachments%%2F%@?Expires=1966744604&AWSAccessKeyId=AWSAccessKeyId"
+    "https://demo-attachments.zelkara.com/"
+    "%@%%2Fattachments%%2F%@?Expires=1966744604&AWSAccessKeyId=AWSAccessKeyId"
     "&Signature=Wt8pLx2cVGdr4HeNqQQmzKulbfo%%3D";
 
 // Members of an attachment's V3 body ("Tag", "Lat" and "Long" are ZKP_V3_TAG, ZKP_V3_LATITUDE and
@@ -57,7 +58,8 @@ inline constexpr std::string_view ZKP_V3_PLACE_NAME = "PlaceName";
 inline constexpr std::string_view ZKP_V3_ATTACHABLE_ASSOCIATIONS = "AttachableRef";
 
 // User-defaults key of the device clock's lead over the service's, in seconds (double).
-inline constexpr std::string_view ZKP_KEY_DEVICE_VS_SERVER_CLOCK_DELTA = "ZKP_KEY_DEVICE_VS_SERVER_CLOCK_DELTA";
+inline constexpr std::string_view ZKP_KEY_DEVICE_VS_SERVER_CLOCK_DELTA =
+    "ZKP_KEY_DEVICE_VS_SERVER_CLOCK_DELTA";
 
 // An attachment of the service ("Attachable"): a file, photo or note linked to entities, with the fields
 // the company cache stores, the file bytes of a new or copied attachment (in memory only), the keys of its
@@ -140,8 +142,12 @@ public:
     std::shared_ptr<ZKPAttachableTemporaryDownloadUriFetcherDelegate> uriFetcherDelegate() const {
         return uriFetcherDelegate_.lock();
     }
-    std::shared_ptr<ZKPAttachableDataFetcherDelegate> fetcherDelegate() const { return fetcherDelegate_.lock(); }
-    void setFetcherDelegate(std::weak_ptr<ZKPAttachableDataFetcherDelegate> v) { fetcherDelegate_ = std::move(v); }
+    std::shared_ptr<ZKPAttachableDataFetcherDelegate> fetcherDelegate() const {
+        return fetcherDelegate_.lock();
+    }
+    void setFetcherDelegate(std::weak_ptr<ZKPAttachableDataFetcherDelegate> v) {
+        fetcherDelegate_ = std::move(v);
+    }
 
     // ---- ZKPAttachableInterface
     std::optional<base::Data> fileData() const override { return fileData_; }
@@ -176,14 +182,15 @@ public:
     std::string cacheKey() const;
     // "<type>_" before cacheKey() when a type is given (an empty one too); cacheKey() without.
     std::string cacheKeyForType(const std::optional<std::string>& type) const override;
-    static std::string cacheKeyForId(const OptionalString& attachableId, const OptionalString& type, std::uint64_t size,
-                                     const OptionalString& fileName);
+    static std::string cacheKeyForId(const OptionalString& attachableId, const OptionalString& type,
+                                     std::uint64_t size, const OptionalString& fileName);
     // The in-memory bytes whatever the type, else the image cache's data of the type's key.
     std::optional<base::Data> cachedFileData(const std::string& type) const;
     // "large", else "thumbnail".
     std::optional<base::Data> bestCachedFileData() const;
     // Moves both renditions cached under the temporary keys of the name to the keys of the id.
-    static void recacheFileDataForId(const std::string& attachableId, std::int64_t size, const std::string& fileName);
+    static void recacheFileDataForId(const std::string& attachableId, std::int64_t size,
+                                     const std::string& fileName);
     void recacheFileData() const;
     // Links the cached file of the type under the attachment's file name in the cache's folder and answers
     // that path. Only the last component of the name is used; a name that is empty, ".", "..", holds a ".."
@@ -192,16 +199,18 @@ public:
     std::optional<std::string> cacheFilePathForAttachableType(const OptionalString& type) const;
 
     // ---- Associations
-    std::shared_ptr<ZKPAttachableAssociation> getAssociationForEntityWithId(const OptionalString& entityId,
-                                                                            const OptionalString& entityType) const;
-    std::shared_ptr<ZKPAttachableAssociation> getAssociationForEntity(const std::shared_ptr<ZKPEntityBase>& entity) const;
+    std::shared_ptr<ZKPAttachableAssociation> getAssociationForEntityWithId(
+        const OptionalString& entityId, const OptionalString& entityType) const;
+    std::shared_ptr<ZKPAttachableAssociation> getAssociationForEntity(
+        const std::shared_ptr<ZKPEntityBase>& entity) const;
     // By the class's V3 type, or with includeSubClasses by any entity class "ZKP<type>" below it.
-    std::shared_ptr<ZKPAttachableAssociation> getFirstAssociationToEntityOfClass(const base::Class& cls,
-                                                                                 bool includeSubClasses) const;
+    std::shared_ptr<ZKPAttachableAssociation> getFirstAssociationToEntityOfClass(
+        const base::Class& cls, bool includeSubClasses) const;
     // A new link (none when either is empty or the link exists).
     std::shared_ptr<ZKPAttachableAssociation> addAssociationForEntityWithId(const OptionalString& entityId,
                                                                             const OptionalString& entityType);
-    std::shared_ptr<ZKPAttachableAssociation> addAssociationForEntity(const std::shared_ptr<ZKPEntityBase>& entity);
+    std::shared_ptr<ZKPAttachableAssociation> addAssociationForEntity(
+        const std::shared_ptr<ZKPEntityBase>& entity);
     bool removeAssociationForEntityWithId(const OptionalString& entityId, const OptionalString& entityType);
     bool removeAssociationForEntity(const std::shared_ptr<ZKPEntityBase>& entity);
     // Linked to the entity, with a file, an image or signature, never synchronised (sync token 0).
@@ -241,8 +250,9 @@ public:
     void setUriFetcherDelegate(std::weak_ptr<ZKPAttachableTemporaryDownloadUriFetcherDelegate> delegate) override;
     // Answers the delegate at once when the cached link of the type is usable, else after asking the data
     // manager for fresh links.
-    void fetchTemporaryDownloadUriWithDelegate(std::weak_ptr<ZKPAttachableTemporaryDownloadUriFetcherDelegate> delegate,
-                                               const std::string& imageType) override;
+    void fetchTemporaryDownloadUriWithDelegate(
+        std::weak_ptr<ZKPAttachableTemporaryDownloadUriFetcherDelegate> delegate,
+        const std::string& imageType) override;
 
     // ---- Image data and copies
     // Hands the image data of the type to the delegate: at once from the image cache (or in demo mode),
@@ -253,17 +263,25 @@ public:
     void cancelAttachableDataDownload();
     // A copy for the entities, with the file's data when asked and the attachment has a file; uploaded as
     // a new attachable, or handed to the delegate on the main queue.
-    void copyAttachable(std::weak_ptr<ZKPDataManagerDelegate> delegate, Entities associationsToInclude, bool copyImage,
-                        bool upload);
+    void copyAttachable(std::weak_ptr<ZKPDataManagerDelegate> delegate, Entities associationsToInclude,
+                        bool copyImage, bool upload);
 
-    std::shared_ptr<ZKPDataManagerDelegate> zkpDataManagerDelegate() const { return zkpDataManagerDelegate_.lock(); }
-    void setZkpDataManagerDelegate(std::weak_ptr<ZKPDataManagerDelegate> v) { zkpDataManagerDelegate_ = std::move(v); }
+    std::shared_ptr<ZKPDataManagerDelegate> zkpDataManagerDelegate() const {
+        return zkpDataManagerDelegate_.lock();
+    }
+    void setZkpDataManagerDelegate(std::weak_ptr<ZKPDataManagerDelegate> v) {
+        zkpDataManagerDelegate_ = std::move(v);
+    }
     const Entities& associationsForCopy() const { return associationsForCopy_; }
     void setAssociationsForCopy(Entities v) { associationsForCopy_ = std::move(v); }
     bool uploadCopiedAttachable() const { return uploadCopiedAttachable_; }
     void setUploadCopiedAttachable(bool v) { uploadCopiedAttachable_ = v; }
-    const std::shared_ptr<ZKPAttachmentsFetcher>& attachableDataFetcher() const { return attachableDataFetcher_; }
-    void setAttachableDataFetcher(std::shared_ptr<ZKPAttachmentsFetcher> v) { attachableDataFetcher_ = std::move(v); }
+    const std::shared_ptr<ZKPAttachmentsFetcher>& attachableDataFetcher() const {
+        return attachableDataFetcher_;
+    }
+    void setAttachableDataFetcher(std::shared_ptr<ZKPAttachmentsFetcher> v) {
+        attachableDataFetcher_ = std::move(v);
+    }
     const DownloadProgressBlock& downloadProgress() const { return downloadProgress_; }
     void setDownloadProgress(DownloadProgressBlock v) { downloadProgress_ = std::move(v); }
 
@@ -273,9 +291,10 @@ public:
     void dataTransferComplete() override;
     void dataTransferFailed(const std::optional<base::Error>& error, bool wasCancelled) override;
     void attachmentsFetchingCompleted() override;
-    void validTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>& attachable,
-                                                         bool isNewValue) override;
-    void noValidTemporaryDownloadUriAvailableForAttachable(const std::shared_ptr<ZKPAttachableInterface>& attachable) override;
+    void validTemporaryDownloadUriAvailableForAttachable(
+        const std::shared_ptr<ZKPAttachableInterface>& attachable, bool isNewValue) override;
+    void noValidTemporaryDownloadUriAvailableForAttachable(
+        const std::shared_ptr<ZKPAttachableInterface>& attachable) override;
     // As its own data requester (a copy with the image): makes the copy.
     void attachableDataDownloaded(const std::shared_ptr<ZKPAttachableInterface>& attachable,
                                   const std::optional<base::Data>& attachableData) override;

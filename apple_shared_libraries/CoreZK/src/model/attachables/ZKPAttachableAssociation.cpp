@@ -30,14 +30,17 @@ namespace {
 [[maybe_unused]] const bool kMapping = registerXMLMapping(
     "ZKPAttachableAssociation",
     {.getXMLElementName = [](const base::Class&) { return std::string("AttachableRef"); },
-     .fillXMLMetaData = [](XMLComplexElementMetaData& node) {
-         node.removeAttribute("deleted");
-         // "EntityRef" made from the reference's own element: the id as its text, the type as its
-         // attribute, so that reading fills both.
-         addV3ChildElement(node, "EntityRef", "linkedEntity", V3ReferenceTypeDTO::runtimeClass);
-     }});
+     .fillXMLMetaData =
+         [](XMLComplexElementMetaData& node) {
+             node.removeAttribute("deleted");
+             // "EntityRef" made from the reference's own element: the id as its text, the type as its
+             // attribute, so that reading fills both.
+             addV3ChildElement(node, "EntityRef", "linkedEntity", V3ReferenceTypeDTO::runtimeClass);
+         }});
 
-base::Value textValue(const std::optional<std::string>& text) { return text ? base::Value(*text) : base::Value(); }
+base::Value textValue(const std::optional<std::string>& text) {
+    return text ? base::Value(*text) : base::Value();
+}
 
 std::optional<base::Value> optionalText(const std::optional<std::string>& text) {
     return text ? std::optional<base::Value>(*text) : std::nullopt;
@@ -86,8 +89,9 @@ bool ZKPAttachableAssociation::initWithCoder(base::Coder& coder) {
 }
 
 std::string ZKPAttachableAssociation::description() const {
-    return base::format("<#ZKPAttachableAssociation %@; attachableId=%@; linkedEntityId=%@; linkedEntityType=%@ "
-                        "includeOnSend=%ld>",
-                        ZKPEntityBase::description(), attachableId_, linkedEntityId(), linkedEntityType(),
-                        static_cast<std::int64_t>(includeOnSend_ ? 1 : 0));
+    return base::format(
+        "<#ZKPAttachableAssociation %@; attachableId=%@; linkedEntityId=%@; linkedEntityType=%@ "
+        "includeOnSend=%ld>",
+        ZKPEntityBase::description(), attachableId_, linkedEntityId(), linkedEntityType(),
+        static_cast<std::int64_t>(includeOnSend_ ? 1 : 0));
 }

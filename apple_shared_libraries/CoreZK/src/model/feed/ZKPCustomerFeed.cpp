@@ -14,8 +14,8 @@ void ZKPCustomerFeed::loadFeedForCustomer(const std::shared_ptr<ZKPCustomer>& cu
 void ZKPCustomerFeed::loadFeedForCustomer(const std::shared_ptr<ZKPCustomer>& customer, bool withJobs,
                                           bool includeNotes, bool includeNoteCounts, bool includeReceipts,
                                           const OperationPtr& operation) {
-    customerFeedReport_->generateForCustomer(customer, withJobs, includeNotes, includeNoteCounts, includeReceipts,
-                                             operation);
+    customerFeedReport_->generateForCustomer(customer, withJobs, includeNotes, includeNoteCounts,
+                                             includeReceipts, operation);
     feed_ = customerFeedReport_->overallFeedForCustomer();
     noteCounts_ = customerFeedReport_->feedToNoteCountsDictionary();
 }

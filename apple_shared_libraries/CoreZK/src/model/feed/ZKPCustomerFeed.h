@@ -27,10 +27,13 @@ public:
     // Notes, note counts and receipts included; jobs only when asked.
     void loadFeedForCustomer(const std::shared_ptr<ZKPCustomer>& customer, bool withJobs = false);
     void loadFeedForCustomer(const std::shared_ptr<ZKPCustomer>& customer, bool withJobs, bool includeNotes,
-                             bool includeNoteCounts, bool includeReceipts, const OperationPtr& operation = nullptr);
+                             bool includeNoteCounts, bool includeReceipts,
+                             const OperationPtr& operation = nullptr);
 
     const std::shared_ptr<ZKPCustomerFeedReport>& customerFeedReport() const { return customerFeedReport_; }
-    void setCustomerFeedReport(std::shared_ptr<ZKPCustomerFeedReport> v) { customerFeedReport_ = std::move(v); }
+    void setCustomerFeedReport(std::shared_ptr<ZKPCustomerFeedReport> v) {
+        customerFeedReport_ = std::move(v);
+    }
     const ListPtr& feed() const { return feed_; }
     void setFeed(ListPtr v) { feed_ = std::move(v); }
     const std::shared_ptr<NoteCounts>& feedToNoteCountsDictionary() const { return noteCounts_; }

@@ -1,5 +1,3 @@
-#include "model/accounting/dtx/ZKPDTXAccountReconciliationState.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "base/Value.h"
 #include "error_handling/ZKPError.h"
 #include "model/accounting/dtx/ZKPDTXAccount.h"
+#include "model/accounting/dtx/ZKPDTXAccountReconciliationState.h"
 #include "model/accounting/dtx/ZKPDTXLinkedTransactionRef.h"
 #include "model/accounting/dtx/ZKPDTXTransaction.h"
 #include "model/accounting/dtx/ZKPDTXTransactionError.h"
@@ -119,11 +118,11 @@ TEST(DTXAccountReconciliationStateTest, TheFourSorts) {
         std::int64_t method;
         const char* view;
     } cases[] = {
-        {1, "0: c a b d"},                // date descending, same day by id
-        {2, "0: c a d b"},                // amount, equal amounts keep the date order
-        {3, "0: c a [b d]"},              // description ignoring case; same text and direction grouped
-        {4, "0: b d | 1: c a"},           // money in (zero counts as in), then money out
-        {7, "0: c a b d"},                // anything else: by date
+        {1, "0: c a b d"},       // date descending, same day by id
+        {2, "0: c a d b"},       // amount, equal amounts keep the date order
+        {3, "0: c a [b d]"},     // description ignoring case; same text and direction grouped
+        {4, "0: b d | 1: c a"},  // money in (zero counts as in), then money out
+        {7, "0: c a b d"},       // anything else: by date
     };
     for (const auto& c : cases) {
         auto state = stateWith(list());
@@ -168,9 +167,10 @@ TEST(DTXAccountReconciliationStateTest, MovingAnUnlistedTransactionRaisesTheVers
     EXPECT_EQ(ids(state->unacceptedTransactions()), (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(state->pendingTransactions().empty());
     EXPECT_EQ(text(state->unacceptedGroupedTransactions()), "0: 1 2");
-    for (const auto& move : {&State::moveTransactionsFromPendingToAccepted, &State::moveTransactionsFromPendingToExcluded,
-                             &State::moveTransactionsFromAcceptedToPending, &State::moveTransactionsFromExcludedToPending,
-                             &State::moveTransactionsFromPendingToUnaccepted})
+    for (const auto& move :
+         {&State::moveTransactionsFromPendingToAccepted, &State::moveTransactionsFromPendingToExcluded,
+          &State::moveTransactionsFromAcceptedToPending, &State::moveTransactionsFromExcludedToPending,
+          &State::moveTransactionsFromPendingToUnaccepted})
         ((*state).*move)({});
     EXPECT_EQ(state->versionNumber(), 7u) << "every move counts, also an empty one";
 }
@@ -197,7 +197,8 @@ TEST(DTXAccountReconciliationStateTest, AReviewRoundTrip) {
     EXPECT_EQ(text(state.unacceptedGroupedTransactions()), "0: 2 3") << "the view is rebuilt";
     EXPECT_EQ(account->unmatchedCount(), 2);
     // Undo of the accept.
-    EXPECT_EQ(ids(state.undoableTransactionsFromTransactions({txn("1"), txn("2")})), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(ids(state.undoableTransactionsFromTransactions({txn("1"), txn("2")})),
+              (std::vector<std::string>{"1"}));
     state.moveTransactionsFromAcceptedToPending({txn("1")});
     EXPECT_EQ(state.pendingTransactions().front()->originState(), Txn::Accepted);
     EXPECT_EQ(state.pendingTransactions().front()->destinationState(), Txn::Unaccepted);
@@ -210,8 +211,8 @@ TEST(DTXAccountReconciliationStateTest, AReviewRoundTrip) {
 TEST(DTXAccountReconciliationStateTest, TheNextTransactionAfterASingleMove) {
     // View by description: a, [b1 b2] (collapsed), c.
     const auto fresh = [] {
-        auto state = stateWith({txn("a", "-1", 20000, "A"), txn("b1", "-1", 20001, "B"), txn("b2", "-1", 20000, "B"),
-                                txn("c", "-1", 20000, "C")});
+        auto state = stateWith({txn("a", "-1", 20000, "A"), txn("b1", "-1", 20001, "B"),
+                                txn("b2", "-1", 20000, "B"), txn("c", "-1", 20000, "C")});
         state->applyUnacceptedTransactionsSortingMethod(3);
         return state;
     };
@@ -243,7 +244,7 @@ TEST(DTXAccountReconciliationStateTest, TheNextTransactionAfterASingleMove) {
 TEST(DTXAccountReconciliationStateTest, AFailedMatchAcceptFreesItsMatches) {
     struct Case {
         std::optional<std::int64_t> errorCode;
-        bool offeredAgain;     // back among the other transaction's suggestions
+        bool offeredAgain;    // back among the other transaction's suggestions
         bool stillWithdrawn;  // still among its removed matches
     } cases[] = {
         {State::kMatchAlreadyAcceptedErrorCode, false, false},
@@ -266,8 +267,9 @@ TEST(DTXAccountReconciliationStateTest, AFailedMatchAcceptFreesItsMatches) {
         if (c.errorCode) accepting->setError(ZKPError::errorWithCode(*c.errorCode));
         state->failedSuggestedTransactionMatchesAvailable({accepting});
         const auto& offered = *other->suggestedTransactionMatches();
-        EXPECT_EQ(std::any_of(offered.begin(), offered.end(), [](const auto& r) { return r->entityId() == "L"; }),
-                  c.offeredAgain);
+        EXPECT_EQ(
+            std::any_of(offered.begin(), offered.end(), [](const auto& r) { return r->entityId() == "L"; }),
+            c.offeredAgain);
         const bool withdrawn = other->removedMatches() &&
                                std::any_of(other->removedMatches()->begin(), other->removedMatches()->end(),
                                            [](const auto& r) { return r->entityId() == "L"; });
@@ -292,11 +294,14 @@ TEST(DTXAccountReconciliationStateTest, ReversioningRaisesEveryVersionAndClearsT
 }
 
 TEST(DTXAccountReconciliationStateTest, ACopySharesNoChangeableObjectWithItsSource) {
-    auto source = stateWith({txn("a", "-1", 20000, "A"), txn("b1", "-1", 20001, "B"), txn("b2", "-1", 20000, "B")});
+    auto source =
+        stateWith({txn("a", "-1", 20000, "A"), txn("b1", "-1", 20001, "B"), txn("b2", "-1", 20000, "B")});
     source->applyUnacceptedTransactionsSortingMethod(3);
     source->setExcludedTransactions({txn("x")});
     source->moveTransactionsFromUnacceptedToPending({txn("a")}, true);
-    const auto sourceGroup = source->unacceptedGroupedTransactions()->objectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, 0)).asObjectOf<Group>();
+    const auto sourceGroup = source->unacceptedGroupedTransactions()
+                                 ->objectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, 0))
+                                 .asObjectOf<Group>();
     ASSERT_TRUE(sourceGroup);
 
     auto copy = source->copyState();
@@ -308,7 +313,9 @@ TEST(DTXAccountReconciliationStateTest, ACopySharesNoChangeableObjectWithItsSour
     EXPECT_EQ(copy->unacceptedTransactionsIsDirty(), source->unacceptedTransactionsIsDirty());
     EXPECT_NE(copy->account(), source->account());
     EXPECT_EQ(copy->account()->unmatchedCount(), 2);
-    const auto copiedGroup = copy->unacceptedGroupedTransactions()->objectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, 0)).asObjectOf<Group>();
+    const auto copiedGroup = copy->unacceptedGroupedTransactions()
+                                 ->objectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, 0))
+                                 .asObjectOf<Group>();
     ASSERT_TRUE(copiedGroup);
     EXPECT_NE(copiedGroup, sourceGroup);
     for (const auto& member : copiedGroup->transactions()) {
@@ -321,7 +328,8 @@ TEST(DTXAccountReconciliationStateTest, ACopySharesNoChangeableObjectWithItsSour
     copy->moveTransactionsFromUnacceptedToPending({txn("b1")}, true);
     EXPECT_TRUE(copy->isStateNewerThanState(*source));
     EXPECT_EQ(text(copy->unacceptedGroupedTransactions()), "0: [b2]");
-    EXPECT_EQ(text(source->unacceptedGroupedTransactions()), "0: [b1 b2]") << "the source's group is untouched";
+    EXPECT_EQ(text(source->unacceptedGroupedTransactions()), "0: [b1 b2]")
+        << "the source's group is untouched";
     EXPECT_EQ(sourceGroup->transactions().size(), 2u);
 }
 
@@ -346,11 +354,15 @@ TEST(DTXAccountReconciliationStateTest, AnyPendingTransactionMakesTheListPending
 }
 
 TEST(DTXAccountReconciliationStateTest, ExpandedGroupsStayExpandedWhenTheViewIsRebuilt) {
-    auto state = stateWith({txn("b1", "-1", 20001, "B"), txn("b2", "-1", 20000, "B"), txn("c", "-1", 20000, "C")});
+    auto state =
+        stateWith({txn("b1", "-1", 20001, "B"), txn("b2", "-1", 20000, "B"), txn("c", "-1", 20000, "C")});
     state->applyUnacceptedTransactionsSortingMethod(3);
-    state->toggleGroupIsExpanded(Group::initWithTransactions({txn("b1", "-1", 20001, "B"), txn("b2", "-1", 20000, "B")}));
+    state->toggleGroupIsExpanded(
+        Group::initWithTransactions({txn("b1", "-1", 20001, "B"), txn("b2", "-1", 20000, "B")}));
     state->moveTransactionsFromPendingToUnaccepted({});
-    const auto group = state->unacceptedGroupedTransactions()->objectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, 0)).asObjectOf<Group>();
+    const auto group = state->unacceptedGroupedTransactions()
+                           ->objectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, 0))
+                           .asObjectOf<Group>();
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->isExpanded());
     EXPECT_NE(state->description().find("#ZKPDTXAccountReconciliationState: [account="), std::string::npos);

@@ -63,7 +63,8 @@ struct RecordEqual {
         if (plainRecord(*a) && plainRecord(*b)) {
             const auto& x = a->entityId();
             const auto& y = b->entityId();
-            return (x ? std::string_view(*x) : std::string_view()) == (y ? std::string_view(*y) : std::string_view());
+            return (x ? std::string_view(*x) : std::string_view()) ==
+                   (y ? std::string_view(*y) : std::string_view());
         }
         return a->isEqual(*b);
     }
@@ -101,7 +102,9 @@ public:
 
 private:
     std::size_t slot(const void* address) const {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(address) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+        return static_cast<std::size_t>(
+                   (reinterpret_cast<std::uintptr_t>(address) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               mask_;
     }
     void grow() {
         std::vector<const void*> old = std::move(slots_);
@@ -134,7 +137,8 @@ struct Movable {
 
 // The origin is taken over: its records move into the two parts. Of equal origin records only the first
 // may join the destination.
-Movable movableSet(const TransactionList& requested, TransactionList origin, const TransactionList& destination) {
+Movable movableSet(const TransactionList& requested, TransactionList origin,
+                   const TransactionList& destination) {
     Movable made;
     if (requested.empty()) {
         made.kept = std::move(origin);
@@ -163,7 +167,9 @@ std::uint64_t recognizedIn(const TransactionList& list) {
         std::count_if(list.begin(), list.end(), [](const auto& t) { return t && t->isRecognized(); }));
 }
 
-void append(TransactionList& list, const TransactionList& more) { list.insert(list.end(), more.begin(), more.end()); }
+void append(TransactionList& list, const TransactionList& more) {
+    list.insert(list.end(), more.begin(), more.end());
+}
 
 // The match accepts of the list.
 TransactionList matchAccepts(const TransactionList& list) {
@@ -213,7 +219,8 @@ std::string listText(const TransactionList& list, bool debug) {
     std::string text = "(";
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i) text += ", ";
-        text += list[i] ? (debug ? list[i]->debugDescription() : list[i]->description()) : std::string("(null)");
+        text +=
+            list[i] ? (debug ? list[i]->debugDescription() : list[i]->description()) : std::string("(null)");
     }
     return text + ")";
 }
@@ -264,26 +271,27 @@ TransactionList State::groupTransactionsFromArray(const TransactionList& transac
     return result;
 }
 
-std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedByDate(const TransactionList& transactions,
-                                                                            bool grouped) {
+std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedByDate(
+    const TransactionList& transactions, bool grouped) {
     auto array = TAVRMutableGroupedArray::groupedArray();
     const TransactionList sorted = byDate(transactions);
     addSection(*array, grouped ? groupTransactionsFromArray(sorted) : sorted, 0);
     return array;
 }
 
-std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedByAmount(const TransactionList& transactions,
-                                                                              bool grouped) {
+std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedByAmount(
+    const TransactionList& transactions, bool grouped) {
     auto array = TAVRMutableGroupedArray::groupedArray();
     TransactionList sorted = byDate(transactions);
     if (grouped) sorted = groupTransactionsFromArray(sorted);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->amount() < b->amount(); });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a->amount() < b->amount(); });
     addSection(*array, sorted, 0);
     return array;
 }
 
-std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedByDescription(const TransactionList& transactions,
-                                                                                   bool grouped) {
+std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedByDescription(
+    const TransactionList& transactions, bool grouped) {
     auto array = TAVRMutableGroupedArray::groupedArray();
     TransactionList sorted = byDate(transactions);
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
@@ -293,8 +301,8 @@ std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedByDescripti
     return array;
 }
 
-std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedBySpentReceived(const TransactionList& transactions,
-                                                                                     bool grouped) {
+std::shared_ptr<TAVRMutableGroupedArray> State::getTransactionsSortedBySpentReceived(
+    const TransactionList& transactions, bool grouped) {
     auto array = TAVRMutableGroupedArray::groupedArray();
     TransactionList in, out;
     for (const auto& t : byDate(transactions)) (t->isMoneyIn() ? in : out).push_back(t);
@@ -323,7 +331,8 @@ void State::setUnacceptedTransactions(TransactionList transactions) {
 }
 
 std::uint64_t State::filteredUnacceptedTransactionCount() const {
-    return filteringMethod_ == kFilterRecognized ? recognizedTransactionCount_ : unacceptedTransactions_.size();
+    return filteringMethod_ == kFilterRecognized ? recognizedTransactionCount_
+                                                 : unacceptedTransactions_.size();
 }
 
 void State::applyUnacceptedTransactionsFilteringMethod(std::int64_t filteringMethod) {
@@ -340,7 +349,8 @@ void State::applyUnacceptedTransactionsSortingMethod(std::int64_t sortingMethod)
     sortUnacceptedTransactions();
 }
 
-void State::applyUnacceptedTransactionsFilteringMethod(std::int64_t filteringMethod, std::int64_t sortingMethod) {
+void State::applyUnacceptedTransactionsFilteringMethod(std::int64_t filteringMethod,
+                                                       std::int64_t sortingMethod) {
     if (filteringMethod_ != 0 && sortingMethod_ != 0 && filteringMethod_ == filteringMethod &&
         sortingMethod_ == sortingMethod && !dirty_)
         return;
@@ -358,34 +368,44 @@ void State::sortUnacceptedTransactions() {
             if (!group || !group->isExpanded()) return;
             const auto path = built->indexPathOfObject(object);
             if (!path) return;
-            if (const auto same = built->objectAtIndexPath(path).asObjectOf<Group>()) same->setIsExpanded(true);
+            if (const auto same = built->objectAtIndexPath(path).asObjectOf<Group>())
+                same->setIsExpanded(true);
         });
     }
     view_ = built;
     viewHoldsListRecords_ = true;
 }
 
-std::shared_ptr<TAVRMutableGroupedArray> State::getUnacceptedTransactionsFilteredBy(std::int64_t filteringMethod,
-                                                                                    std::int64_t sortingMethod) {
+std::shared_ptr<TAVRMutableGroupedArray> State::getUnacceptedTransactionsFilteredBy(
+    std::int64_t filteringMethod, std::int64_t sortingMethod) {
     for (const auto& t : unacceptedTransactions_)
         if (t) t->setParentTransactionGroup(nullptr);
     const TransactionList list = filteringMethod == kFilterRecognized
                                      ? getRecognizedTransactionsFromTransactions(unacceptedTransactions_)
                                      : unacceptedTransactions_;
     switch (sortingMethod) {
-        case kSortByAmount: return getTransactionsSortedByAmount(list, false);
-        case kSortByDescription: return getTransactionsSortedByDescription(list, true);
-        case kSortBySpentReceived: return getTransactionsSortedBySpentReceived(list, false);
-        default: return getTransactionsSortedByDate(list, false);
+        case kSortByAmount:
+            return getTransactionsSortedByAmount(list, false);
+        case kSortByDescription:
+            return getTransactionsSortedByDescription(list, true);
+        case kSortBySpentReceived:
+            return getTransactionsSortedBySpentReceived(list, false);
+        default:
+            return getTransactionsSortedByDate(list, false);
     }
 }
 
-std::shared_ptr<TAVRMutableGroupedArray> State::getAcceptedTransactionsSortedBy(std::int64_t sortingMethod) const {
+std::shared_ptr<TAVRMutableGroupedArray> State::getAcceptedTransactionsSortedBy(
+    std::int64_t sortingMethod) const {
     switch (sortingMethod) {
-        case kSortByDate: return getTransactionsSortedByDate(acceptedTransactions_, false);
-        case kSortByDescription: return getTransactionsSortedByDescription(acceptedTransactions_, true);
-        case kSortBySpentReceived: return getTransactionsSortedBySpentReceived(acceptedTransactions_, false);
-        default: return getTransactionsSortedByAmount(acceptedTransactions_, false);
+        case kSortByDate:
+            return getTransactionsSortedByDate(acceptedTransactions_, false);
+        case kSortByDescription:
+            return getTransactionsSortedByDescription(acceptedTransactions_, true);
+        case kSortBySpentReceived:
+            return getTransactionsSortedBySpentReceived(acceptedTransactions_, false);
+        default:
+            return getTransactionsSortedByAmount(acceptedTransactions_, false);
     }
 }
 
@@ -394,7 +414,8 @@ void State::toggleGroupIsExpanded(const std::shared_ptr<Group>& group) {
     const base::Value wanted(std::static_pointer_cast<base::Object>(group));
     const auto path = view_->indexPathOfObject(wanted);
     if (!path) return;
-    if (const auto entry = view_->objectAtIndexPath(path).asObjectOf<Group>()) entry->setIsExpanded(!entry->isExpanded());
+    if (const auto entry = view_->objectAtIndexPath(path).asObjectOf<Group>())
+        entry->setIsExpanded(!entry->isExpanded());
 }
 
 TransactionList State::viewEntries() const {
@@ -426,7 +447,8 @@ void State::computeNextTransaction(const TransactionPtr& moved) {
     }
 }
 
-void State::moveTransactionsFromUnacceptedToPending(const TransactionList& transactions, bool destinationIsAccepted) {
+void State::moveTransactionsFromUnacceptedToPending(const TransactionList& transactions,
+                                                    bool destinationIsAccepted) {
     incrementVersionNumber();
     Movable set = movableSet(transactions, std::move(unacceptedTransactions_), pendingTransactions_);
     for (const auto& t : set.moving) {
@@ -436,20 +458,22 @@ void State::moveTransactionsFromUnacceptedToPending(const TransactionList& trans
     if (set.moving.size() == 1) computeNextTransaction(set.moving.front());
     unacceptedTransactions_ = std::move(set.kept);
     const std::uint64_t leaving = recognizedIn(set.moving);
-    recognizedTransactionCount_ = recognizedTransactionCount_ > leaving ? recognizedTransactionCount_ - leaving : 0;
+    recognizedTransactionCount_ =
+        recognizedTransactionCount_ > leaving ? recognizedTransactionCount_ - leaving : 0;
     followUnmatchedCount();
     if (view_ && !set.moving.empty()) {
-        RecordSet singles;  // by equality, for a view that may hold stale records
-        AddressSet leaving(set.moving.size());  // by identity
+        RecordSet singles;                            // by equality, for a view that may hold stale records
+        AddressSet leaving(set.moving.size());        // by identity
         std::unordered_set<const Group*> viewGroups;  // a record's link may be stale: only these count
         bool groupsLooked = false;
         for (const auto& t : set.moving) {
             const auto parent = t->parentTransactionGroup();
             if (parent && !groupsLooked) {
                 groupsLooked = true;
-                view_->enumerateObjectsUsingBlock([&](const base::Value& object, const base::IndexPath&, bool&) {
-                    if (const auto group = object.asObjectOf<Group>()) viewGroups.insert(group.get());
-                });
+                view_->enumerateObjectsUsingBlock(
+                    [&](const base::Value& object, const base::IndexPath&, bool&) {
+                        if (const auto group = object.asObjectOf<Group>()) viewGroups.insert(group.get());
+                    });
             }
             if (t->isGroup() || !parent || !viewGroups.contains(parent.get())) {
                 if (viewHoldsListRecords_)
@@ -459,7 +483,8 @@ void State::moveTransactionsFromUnacceptedToPending(const TransactionList& trans
                 continue;
             }
             parent->removeTransaction(t);
-            if (parent->transactions().empty()) leaving.insert(static_cast<const base::Object*>(parent.get()));
+            if (parent->transactions().empty())
+                leaving.insert(static_cast<const base::Object*>(parent.get()));
         }
         // What leaves the view: by identity while the view holds the list's own records, else by equality;
         // emptied groups by identity.
@@ -475,17 +500,19 @@ void State::moveTransactionsFromUnacceptedToPending(const TransactionList& trans
         if (owned && view_.use_count() == 2) {
             auto& containers = owned->mutableSectionContainers();
             for (auto& container : containers)
-                std::erase_if(static_cast<TAVRMutableGroupedArraySectionContainer&>(*container).mutableObjects(),
-                              [&](const base::Value& object) { return !stays(object); });
+                std::erase_if(
+                    static_cast<TAVRMutableGroupedArraySectionContainer&>(*container).mutableObjects(),
+                    [&](const base::Value& object) { return !stays(object); });
             std::erase_if(containers, [](const auto& container) { return container->count() == 0; });
         } else {
             std::vector<TAVRSectionContainerRef> containers;
             for (std::uint64_t section = 0; section < view_->countAllSections(); ++section) {
                 base::Array kept;
                 kept.reserve(view_->countObjectsInSectionAtIndex(section));
-                view_->enumerateObjectsInSectionAtIndex(section, [&](const base::Value& object, const base::IndexPath&, bool&) {
-                    if (stays(object)) kept.push_back(object);
-                });
+                view_->enumerateObjectsInSectionAtIndex(
+                    section, [&](const base::Value& object, const base::IndexPath&, bool&) {
+                        if (stays(object)) kept.push_back(object);
+                    });
                 if (!kept.empty())
                     containers.push_back(std::make_shared<TAVRMutableGroupedArraySectionContainer>(
                         view_->sectionAtIndex(section), std::move(kept)));
@@ -551,7 +578,8 @@ void State::moveTransactionsFromPendingToExcluded(const TransactionList& transac
 bool State::transactionsArePending(const TransactionList& transactions) const {
     if (transactions.empty() || pendingTransactions_.empty()) return false;
     const RecordSet pending = setOf(pendingTransactions_);
-    return std::any_of(transactions.begin(), transactions.end(), [&](const auto& t) { return t && pending.contains(t); });
+    return std::any_of(transactions.begin(), transactions.end(),
+                       [&](const auto& t) { return t && pending.contains(t); });
 }
 
 TransactionList State::undoableTransactionsFromTransactions(const TransactionList& transactions) const {
@@ -637,7 +665,8 @@ void State::copyInto(State& target) const {
                     auto copied = std::dynamic_pointer_cast<Group>(group->copy());
                     copied->setHasTransfer(group->hasTransfer());
                     for (std::size_t i = 0; i < group->transactions().size(); ++i)
-                        if (group->transactions()[i]) copies.emplace(group->transactions()[i].get(), copied->transactions()[i]);
+                        if (group->transactions()[i])
+                            copies.emplace(group->transactions()[i].get(), copied->transactions()[i]);
                     objects.emplace_back(std::static_pointer_cast<base::Object>(copied));
                 } else if (t) {
                     objects.emplace_back(std::static_pointer_cast<base::Object>(copyOf(t)));
@@ -672,13 +701,15 @@ std::string State::description() const {
     if (transactionErrors_) {
         errors = "(";
         for (std::size_t i = 0; i < transactionErrors_->size(); ++i)
-            errors += (i ? ", " : "") + ((*transactionErrors_)[i] ? (*transactionErrors_)[i]->description() : "(null)");
+            errors += (i ? ", " : "") +
+                      ((*transactionErrors_)[i] ? (*transactionErrors_)[i]->description() : "(null)");
         errors += ")";
     }
-    return base::format("#ZKPDTXAccountReconciliationState: [account=%@; unacceptedTransactions=%@; "
-                        "acceptedTransactions=%@; transactionErrors=%@]",
-                        account_ ? account_->description() : std::string("(null)"),
-                        listText(unacceptedTransactions_, false), listText(acceptedTransactions_, false), errors);
+    return base::format(
+        "#ZKPDTXAccountReconciliationState: [account=%@; unacceptedTransactions=%@; "
+        "acceptedTransactions=%@; transactionErrors=%@]",
+        account_ ? account_->description() : std::string("(null)"), listText(unacceptedTransactions_, false),
+        listText(acceptedTransactions_, false), errors);
 }
 
 std::string State::debugDescription() const {
@@ -690,8 +721,9 @@ std::string State::debugDescription() const {
                       ((*transactionErrors_)[i] ? (*transactionErrors_)[i]->debugDescription() : "(null)");
         errors += ")";
     }
-    return base::format("#ZKPDTXAccountReconciliationState: [account=%@; unacceptedTransactions=%@; "
-                        "acceptedTransactions=%@; transactionErrors=%@]",
-                        account_ ? account_->debugDescription() : std::string("(null)"),
-                        listText(unacceptedTransactions_, true), listText(acceptedTransactions_, true), errors);
+    return base::format(
+        "#ZKPDTXAccountReconciliationState: [account=%@; unacceptedTransactions=%@; "
+        "acceptedTransactions=%@; transactionErrors=%@]",
+        account_ ? account_->debugDescription() : std::string("(null)"),
+        listText(unacceptedTransactions_, true), listText(acceptedTransactions_, true), errors);
 }

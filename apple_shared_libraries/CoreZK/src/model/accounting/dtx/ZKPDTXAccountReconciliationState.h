@@ -65,10 +65,10 @@ public:
     // The four orders (a new array each): by date (descending, then entityId ascending); by amount (a stable
     // ascending sort of the date order); by description (case ignored, then the date order); spent/received
     // (money in under section 0, money out under 1). All but spent/received fill section 0.
-    static std::shared_ptr<TAVRMutableGroupedArray> getTransactionsSortedByDate(const TransactionList& transactions,
-                                                                               bool grouped);
-    static std::shared_ptr<TAVRMutableGroupedArray> getTransactionsSortedByAmount(const TransactionList& transactions,
-                                                                                 bool grouped);
+    static std::shared_ptr<TAVRMutableGroupedArray> getTransactionsSortedByDate(
+        const TransactionList& transactions, bool grouped);
+    static std::shared_ptr<TAVRMutableGroupedArray> getTransactionsSortedByAmount(
+        const TransactionList& transactions, bool grouped);
     static std::shared_ptr<TAVRMutableGroupedArray> getTransactionsSortedByDescription(
         const TransactionList& transactions, bool grouped);
     static std::shared_ptr<TAVRMutableGroupedArray> getTransactionsSortedBySpentReceived(
@@ -94,18 +94,26 @@ public:
     virtual const TransactionList& unacceptedTransactions() const { return unacceptedTransactions_; }
     virtual void setUnacceptedTransactions(TransactionList transactions);
     virtual const TransactionList& acceptedTransactions() const { return acceptedTransactions_; }
-    virtual void setAcceptedTransactions(TransactionList transactions) { acceptedTransactions_ = std::move(transactions); }
+    virtual void setAcceptedTransactions(TransactionList transactions) {
+        acceptedTransactions_ = std::move(transactions);
+    }
     virtual const TransactionList& pendingTransactions() const { return pendingTransactions_; }
-    virtual void setPendingTransactions(TransactionList transactions) { pendingTransactions_ = std::move(transactions); }
+    virtual void setPendingTransactions(TransactionList transactions) {
+        pendingTransactions_ = std::move(transactions);
+    }
     const TransactionList& excludedTransactions() const { return excludedTransactions_; }
-    void setExcludedTransactions(TransactionList transactions) { excludedTransactions_ = std::move(transactions); }
+    void setExcludedTransactions(TransactionList transactions) {
+        excludedTransactions_ = std::move(transactions);
+    }
     std::uint64_t recognizedTransactionCount() const { return recognizedTransactionCount_; }
     void setRecognizedTransactionCount(std::uint64_t count) { recognizedTransactionCount_ = count; }
     // The recognized count under filtering method 2, else the size of the for-review list.
     std::uint64_t filteredUnacceptedTransactionCount() const;
     // The error records of the last review action; none until set.
     virtual const std::optional<ErrorList>& transactionErrors() const { return transactionErrors_; }
-    virtual void setTransactionErrors(std::optional<ErrorList> errors) { transactionErrors_ = std::move(errors); }
+    virtual void setTransactionErrors(std::optional<ErrorList> errors) {
+        transactionErrors_ = std::move(errors);
+    }
 
     // ---- View
 
@@ -117,12 +125,14 @@ public:
     // Each stores the method(s) and rebuilds the view when one was unset or differs, or the view is dirty.
     virtual void applyUnacceptedTransactionsFilteringMethod(std::int64_t filteringMethod);
     virtual void applyUnacceptedTransactionsSortingMethod(std::int64_t sortingMethod);
-    virtual void applyUnacceptedTransactionsFilteringMethod(std::int64_t filteringMethod, std::int64_t sortingMethod);
+    virtual void applyUnacceptedTransactionsFilteringMethod(std::int64_t filteringMethod,
+                                                            std::int64_t sortingMethod);
     // A new view with the current methods; groups expanded in the old view stay expanded.
     void sortUnacceptedTransactions();
     std::shared_ptr<TAVRMutableGroupedArray> getUnacceptedTransactionsFilteredBy(std::int64_t filteringMethod,
-                                                                                std::int64_t sortingMethod);
-    std::shared_ptr<TAVRMutableGroupedArray> getAcceptedTransactionsSortedBy(std::int64_t sortingMethod) const;
+                                                                                 std::int64_t sortingMethod);
+    std::shared_ptr<TAVRMutableGroupedArray> getAcceptedTransactionsSortedBy(
+        std::int64_t sortingMethod) const;
     // Flips the expanded flag of the view's group equal to the given one; nothing when there is none.
     virtual void toggleGroupIsExpanded(const std::shared_ptr<ZKPDTXTransactionGroup>& group);
 
@@ -161,8 +171,9 @@ public:
     // The matches the accepted transactions take are no longer offered to the others.
     virtual void suggestedTransactionMatchesTaken(const TransactionList& transactions);
     // Every transaction of `within` outside `takenFrom` stops being offered the ledger transactions.
-    static void suggestedZKTransactionMatches(const std::vector<std::shared_ptr<ZKPDTXLinkedTransactionRef>>& matches,
-                                              const TransactionList& takenFrom, const TransactionList& within);
+    static void suggestedZKTransactionMatches(
+        const std::vector<std::shared_ptr<ZKPDTXLinkedTransactionRef>>& matches,
+        const TransactionList& takenFrom, const TransactionList& within);
     // The matches of transactions whose accept failed are offered again (as already accepted for 9560).
     virtual void failedSuggestedTransactionMatchesAvailable(const TransactionList& transactions);
     // The matches of successful accepts are cleared from the others.

@@ -19,8 +19,8 @@ void ZKPDTXReviewModel::install(std::shared_ptr<ZKPDTXReviewModel> model) { gMod
 ZKPDTXReviewModel::StatePtr ZKPDTXReviewModel::initWithAccount(std::shared_ptr<ZKPDTXAccount> account,
                                                                TransactionList unacceptedTransactions,
                                                                TransactionList acceptedTransactions) {
-    return std::make_shared<ZKPDTXAccountReconciliationState>(std::move(account), std::move(unacceptedTransactions),
-                                                              std::move(acceptedTransactions));
+    return std::make_shared<ZKPDTXAccountReconciliationState>(
+        std::move(account), std::move(unacceptedTransactions), std::move(acceptedTransactions));
 }
 
 ZKPDTXReviewModel::StateList ZKPDTXReviewModel::versionedMutableStatesFromExistingStates(const StateList& states) {
