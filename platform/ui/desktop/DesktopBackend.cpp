@@ -188,6 +188,58 @@ Color themeColor(GtkWidget* widget) {
     return {rgba.red, rgba.green, rgba.blue, rgba.alpha};
 }
 
+// A spinner drawn here: GTK's own paints the theme's SVG icon, which maps the SVG renderer (some 6 MB
+// resident) into the process for the rest of its life. A three-quarter ring in the text colour turns once a
+// second while spinning; the frame clock runs only then, and a stopped one is blank.
+namespace spinner {
+
+constexpr const char* kTickKey = "zk-spinner-tick";
+
+void draw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer) {
+    GtkWidget* widget = GTK_WIDGET(area);
+    const double size = std::min(width, height);
+    if (size < 4) return;
+    const double line = std::max(1.5, size / 8);
+    const double radius = size / 2 - line / 2;
+    if (!g_object_get_data(G_OBJECT(widget), kTickKey)) return;  // a stopped spinner shows nothing, as GTK's
+    double turn = 0;
+    if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget))
+        turn = static_cast<double>(gdk_frame_clock_get_frame_time(clock) % 1000000) / 1000000;
+    const Color c = themeColor(widget);
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    cairo_set_line_width(cr, line);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double start = turn * 2 * G_PI;
+    cairo_arc(cr, width / 2.0, height / 2.0, radius, start, start + 1.5 * G_PI);
+    cairo_stroke(cr);
+}
+
+gboolean tick(GtkWidget* widget, GdkFrameClock*, gpointer) {
+    gtk_widget_queue_draw(widget);
+    return G_SOURCE_CONTINUE;
+}
+
+GtkWidget* make() {
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area), &draw, nullptr, nullptr);
+    return area;
+}
+
+void setSpinning(GtkWidget* area, bool spinning) {
+    const auto id = static_cast<guint>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(area), kTickKey)));
+    if (spinning == (id != 0)) return;
+    if (spinning) {
+        const guint added = gtk_widget_add_tick_callback(area, &tick, nullptr, nullptr);
+        g_object_set_data(G_OBJECT(area), kTickKey, GUINT_TO_POINTER(added));
+    } else {
+        gtk_widget_remove_tick_callback(area, id);
+        g_object_set_data(G_OBJECT(area), kTickKey, nullptr);
+    }
+    gtk_widget_queue_draw(area);
+}
+
+}  // namespace spinner
+
 constexpr const char* kToolbarImageKey = "zk-image";
 
 // Shows `image` (none hides the picture) in a toolbar button's picture area, when it changed.
@@ -522,7 +574,7 @@ struct DesktopBackend::Impl {
                 gtk_label_set_wrap(GTK_LABEL(m->widget), TRUE);
                 break;
             case ViewMirror::Kind::Bar: m->widget = ref(gtk_progress_bar_new()); break;
-            case ViewMirror::Kind::Spinner: m->widget = ref(gtk_spinner_new()); break;
+            case ViewMirror::Kind::Spinner: m->widget = ref(spinner::make()); break;
             case ViewMirror::Kind::Native: break;
         }
         return m;
@@ -619,7 +671,7 @@ struct DesktopBackend::Impl {
             }
             case ViewMirror::Kind::Spinner: {
                 auto progress = std::static_pointer_cast<ProgressIndicator>(view);
-                gtk_spinner_set_spinning(GTK_SPINNER(m.widget), progress->isAnimating());
+                spinner::setSpinning(m.widget, progress->isAnimating());
                 visible = visible && (progress->isAnimating() || progress->isDisplayedWhenStopped());
                 break;
             }

@@ -298,6 +298,53 @@ TEST_F(DesktopBackendTest, PaintsNamedImagesAndTemplateImagesInTheThemesColour) 
     }, 5));
 }
 
+TEST_F(DesktopBackendTest, ASpinnerTurnsInTheThemesColourOnlyWhileItAnimates) {
+    auto window = showWindow("Waiting", {0, 0, 200, 120});
+    auto spinner = ProgressIndicator::make({84, 44, 32, 32}, ProgressIndicatorStyle::Spinning);
+    spinner->startAnimation();
+    window->contentView()->addSubview(spinner);
+    mapAndFocus(window);
+    auto at = laidOut(spinner);
+    ASSERT_TRUE(at);
+    auto* widget = static_cast<GtkWidget*>(desktop_->nativeWidget(*spinner));
+    ASSERT_TRUE(widget);
+    auto* clock = gtk_widget_get_frame_clock(widget);
+    ASSERT_TRUE(clock);
+    int paints = 0;
+    const gulong paint = g_signal_connect_swapped(clock, "paint", G_CALLBACK(+[](int* n) { ++*n; }), &paints);
+
+    // Its ring is drawn in the text colour: dark pixels on the window's light background, none at its centre.
+    std::uint64_t xid = desktop_->x11Window(*window);
+    auto darkPixels = [&] {
+        Image shot = x_.screenshot(xid);
+        int dark = 0;
+        for (int y = static_cast<int>(at->y); y < static_cast<int>(at->y + at->height); ++y)
+            for (int x = static_cast<int>(at->x); x < static_cast<int>(at->x + at->width); ++x) {
+                const RGBA p = shot.pixel(x, y);
+                if (p.r < 100 && p.g < 100 && p.b < 100) ++dark;
+            }
+        return dark;
+    };
+    EXPECT_TRUE(zktest::pumpUntil([&] { return darkPixels() > 20; }, 5));
+    const RGBA centre = x_.screenshot(xid).pixel(static_cast<int>(at->x + 16), static_cast<int>(at->y + 16));
+    EXPECT_GT(centre.r, 150);
+    auto& loop = base::RunLoop::main();
+    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
+    paints = 0;
+    settle();
+    EXPECT_GT(paints, 3) << "a spinning indicator is not redrawn";
+
+    // Stopped, it is blank and the frame clock rests.
+    spinner->stopAnimation();
+    loop.wakeUp();
+    settle();
+    paints = 0;
+    settle();
+    EXPECT_EQ(paints, 0) << "a stopped indicator keeps the frame clock running";
+    EXPECT_EQ(darkPixels(), 0);
+    g_signal_handler_disconnect(clock, paint);
+}
+
 // A main menu whose titles together are wider than the windows below.
 std::shared_ptr<MenuItem> setWideMainMenu() {
     auto main = Menu::make("Main");
