@@ -71,7 +71,7 @@ public:
     static TestService::Reply response(const std::vector<std::string>& results);
     // A server error of the whole reply.
     static TestService::Reply errorResponse(int code, const std::string& message);
-    // A zkOperationResult for the operation; lastUpdateTime as "yyyy-MM-ddTHH:mm:ss" (UTC).
+    // A zkOperationResult for the operation; lastUpdateTime as xmlTime gives it.
     static std::string entityResult(const std::string& operationId, const std::string& type,
                                     const std::vector<std::string>& entities,
                                     const std::optional<std::string>& lastUpdateTime = std::nullopt);
@@ -83,7 +83,7 @@ public:
     static TestService::Reply modifyResult(const std::string& domain, const std::string& id);
     // A reply with the status and headers, body empty.
     static TestService::Reply status(int code, TestService::Fields headers = {});
-    // "yyyy-MM-ddTHH:mm:ss" of seconds since 1970 (UTC).
+    // "yyyy-MM-ddTHH:mm:ssZ" of seconds since 1970.
     static std::string xmlTime(double seconds);
 
 private:
