@@ -45,15 +45,18 @@ std::vector<std::string> listTexts(const std::string& text, const std::string& l
 
 std::string V2OpsService::opsPath(std::string_view realmId) { return "/zkp/rest/v2/ops/" + std::string(realmId); }
 
+std::string V2OpsService::documentPath(std::string_view realmId) { return "/zkp/rest/v2/op/" + std::string(realmId); }
+
 void V2OpsService::setScript(Script script) {
     std::lock_guard lock(mutex_);
     script_ = std::move(script);
 }
 
 void V2OpsService::install(TestService& service) {
-    service.on("POST", opsPath(realmId_), [this](const TestService::Request& r) { return answer(r, false); });
+    service.on("POST", opsPath(realmId_), [this](const TestService::Request& r) { return answer(r, Endpoint::Operations); });
+    service.on("POST", documentPath(realmId_), [this](const TestService::Request& r) { return answer(r, Endpoint::Document); });
     for (const char* prefix : {"/zkp/nvs/sb/*", "/zkp/zkw/sb/*"})
-        service.on("*", prefix, [this](const TestService::Request& r) { return answer(r, true); });
+        service.on("*", prefix, [this](const TestService::Request& r) { return answer(r, Endpoint::DataServices); });
 }
 
 std::vector<V2OpsService::Operation> V2OpsService::operationsOf(const std::string& body) {
@@ -95,15 +98,16 @@ std::vector<V2OpsService::Operation> V2OpsService::operationsOf(const std::strin
     return out;
 }
 
-TestService::Reply V2OpsService::answer(const TestService::Request& request, bool dataServices) {
+TestService::Reply V2OpsService::answer(const TestService::Request& request, Endpoint endpoint) {
     Call call;
     call.method = request.method;
     call.path = request.path;
     call.query = request.query;
     call.service = request.queryValue("service");
-    call.dataServices = dataServices;
+    call.dataServices = endpoint == Endpoint::DataServices;
+    call.document = endpoint == Endpoint::Document;
     call.body = request.body;
-    if (!dataServices) call.operations = operationsOf(request.body);
+    if (!call.dataServices) call.operations = operationsOf(request.body);
     Script script;
     {
         std::lock_guard lock(mutex_);

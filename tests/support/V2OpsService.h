@@ -14,7 +14,8 @@
 namespace zktest {
 
 // The older XML operation service and the v2 data services of one company (one block; extend below).
-// install() adds POST "/zkp/rest/v2/ops/<realm>" and any method below "/zkp/<nvs|zkw>/sb/" (the v2
+// install() adds POST "/zkp/rest/v2/ops/<realm>", POST "/zkp/rest/v2/op/<realm>" (documents) and any method
+// below "/zkp/<nvs|zkw>/sb/" (the v2
 // data-services endpoints "…/sb/<type>/v2/<realm>"). Every call is recorded with the operations its body
 // names, then answered by the script set last (by default: an operation response without results). A
 // write whose operation id the service has seen before is a resent upload: it is marked so and not
@@ -45,6 +46,7 @@ public:
         TestService::Fields query;
         std::optional<std::string> service;  // the query's "service"
         bool dataServices = false;           // sent to a v2 data-services endpoint
+        bool document = false;               // sent to the document endpoint ("…/v2/op/<realm>")
         std::string body;
         std::vector<Operation> operations;
     };
@@ -54,6 +56,8 @@ public:
 
     // "/zkp/rest/v2/ops/<realm>".
     static std::string opsPath(std::string_view realmId);
+    // "/zkp/rest/v2/op/<realm>".
+    static std::string documentPath(std::string_view realmId);
     const std::string& realmId() const { return realmId_; }
 
     void setScript(Script script);
@@ -87,7 +91,8 @@ public:
     static std::string xmlTime(double seconds);
 
 private:
-    TestService::Reply answer(const TestService::Request& request, bool dataServices);
+    enum class Endpoint { Operations, Document, DataServices };
+    TestService::Reply answer(const TestService::Request& request, Endpoint endpoint);
     static std::vector<Operation> operationsOf(const std::string& body);
 
     std::string realmId_;

@@ -9,16 +9,22 @@
 #include <vector>
 
 #include "CoreZK/data_provider/ZKPDataFetcherTestSupport.h"
+#include "base/Class.h"
 #include "base/Error.h"
+#include "base/Files.h"
 #include "base/Value.h"
 #include "data_provider/ZKPOperationGenerator.h"
 #include "dto/ZKPNvsInvoiceModOperation.h"
 #include "dto/ZKPNvsInvoiceReadOperation.h"
 #include "error_handling/ZKPResponseErrorBase.h"
+#include "utilities/ZKPUtilities.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPInvoice.h"
+#include "model/accounting/ZKPEntity.h"
 #include "model/accounting/ZKPItem.h"
+#include "model/accounting/ZKPReceivePayment.h"
 #include "model/accounting/ZKPTransaction.h"
+#include "model/protocol/ZKPDocumentViewOperation.h"
 #include "model/protocol/ZKPGeocodeOperation.h"
 #include "model/protocol/ZKPOperationRequest.h"
 #include "model/protocol/ZKPOperationResponse.h"
@@ -409,6 +415,60 @@ TEST_F(DataFetcherTest, ASecondUploadOfOneNewEntityReusesItsOperationId) {
     EXPECT_EQ(calls[0].operations.at(0).operationId, customer->createOperationId());
     EXPECT_TRUE(calls[1].operations[0].resent);
     EXPECT_EQ(ops.appliedWrites().size(), 1u) << "the service applied the upload once";
+}
+
+TEST_F(DataFetcherTest, ATypeWithoutFirstTimePagingReadsOnePageOnItsFirstFetch) {
+    configure(base::Dictionary{{"maxEntitiesPerFetch", 2}});
+    ops.setScript(readsAnswered([](const auto&, const auto&) { return customers(2, "P"); }, V2OpsService::xmlTime(kT1)));
+    run(refreshFetcher({&ZKPReceivePayment::runtimeClass}));
+    EXPECT_EQ(ops.callCount(), 1u) << "a full first page of payments ends the read";
+
+    // Fetched before now: the next full page pages on.
+    TearDown();
+    SetUp();
+    configure(base::Dictionary{{"maxEntitiesPerFetch", 2}});
+    provider->times["payment"] = base::Date(kT1);
+    ops.setScript(readsAnswered([](const V2OpsService::Call& call, const auto&) {
+        return call.number == 0 ? customers(2, "P") : customers(0);
+    }));
+    run(refreshFetcher({&ZKPReceivePayment::runtimeClass}));
+    EXPECT_EQ(ops.callCount(), 2u);
+}
+
+TEST_F(DataFetcherTest, TheDataManagerFindsTheFetcherByName) {
+    const base::Class* cls = base::Class::named("ZKPDataFetcher");
+    ASSERT_TRUE(cls);
+    auto fetcher = std::dynamic_pointer_cast<ZKPDataFetcherProtocol>(cls->makeInstance());
+    ASSERT_TRUE(fetcher);
+    EXPECT_EQ(fetcher->className(), "ZKPDataFetcher");
+    EXPECT_EQ(fetcher->uniqueId().size(), 32u);
+    EXPECT_NE(fetcher->uniqueId(), ZKPDataFetcher::dataFetcher()->uniqueId());
+    auto v2 = std::dynamic_pointer_cast<ZKPDataFetcher>(fetcher);
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(v2->operationParams().get("url").stringValue(), service.url("/zkp/rest/v2/ops/4620"));
+    EXPECT_TRUE(v2->operationParams().get("authorized").boolValue());
+}
+
+TEST_F(DataFetcherTest, ADocumentReplyLandsInTheFileAndCompletesWithoutNotifications) {
+    ops.setScript([](const auto&) { return TestService::Reply::text("%PDF-1.4 document", 200, "application/pdf"); });
+    auto fetcher = ZKPDataFetcher::dataFetcher();
+    auto document = std::make_shared<ZKPDocumentViewOperation>();
+    document->entity = std::make_shared<ZKPEntity>(std::string("9"), std::string("invoice"));
+    auto request = std::make_shared<ZKPOperationRequest>();
+    request->addOperation(document);
+    fetcher->setOperationRequest(request);
+    fetcher->setCurrentOperation(document);
+    const std::string path = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    fetcher->operationParams().set("url", base::Value(ZKPAppConfig::sharedInstance()->getEntityUrl() + "/4620"));
+    fetcher->operationParams().set("fileName", base::Value(path));
+    run(fetcher);
+
+    ASSERT_EQ(ops.callCount(), 1u);
+    EXPECT_TRUE(ops.calls()[0].document);
+    EXPECT_EQ(delegate->events, (Strings{"asked", "received null", "completed"}));
+    auto written = base::Files::readFile(path);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(std::string(written->view()), "%PDF-1.4 document");
 }
 
 }  // namespace
