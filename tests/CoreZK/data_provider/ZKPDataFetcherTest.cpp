@@ -10,6 +10,7 @@
 
 #include "CoreZK/data_provider/ZKPDataFetcherTestSupport.h"
 #include "base/Class.h"
+#include "base/Clock.h"
 #include "base/Error.h"
 #include "base/Files.h"
 #include "base/Value.h"
@@ -194,8 +195,14 @@ TEST_F(DataFetcherTest, TransportFailuresMapToTheirErrors) {
         TearDown();
         SetUp();
         ops.setScript([reply = c.reply](const auto&) { return reply; });
+        base::Clock::VirtualScope clock;  // the request service's retry waits run on the virtual clock
         auto fetcher = customerAndItemRefresh();
-        run(fetcher);
+        fetcher->setDelegate(delegate);
+        fetcher->performDataTransfer();
+        ASSERT_TRUE(zktest::pumpUntil([&] {
+            if (!delegate->ended()) base::Clock::advance(0.5);
+            return delegate->ended();
+        }));
         EXPECT_EQ(delegate->events, (Strings{"asked", c.event}));
         EXPECT_FALSE(fetcher->operationParams().contains("delegate"));
     }
