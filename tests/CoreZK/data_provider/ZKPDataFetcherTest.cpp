@@ -249,6 +249,45 @@ TEST_F(DataFetcherTest, AV2ModifyCompletesWithATransactionHoldingOnlyTheDomainAn
     EXPECT_TRUE(provider->writes.empty()) << "the cache is not written";
 }
 
+TEST_F(DataFetcherTest, AV2ReadWritesTheModelTransactionAndHandsOverBoth) {
+    ops.setScript([](const auto&) {
+        return V2OpsService::xml("<RestResponse><Invoices><Invoice><Id idDomain=\"QB\">12</Id></Invoice>"
+                                 "<Invoice><Id idDomain=\"QB\">13</Id></Invoice></Invoices></RestResponse>");
+    });
+    auto fetcher = ZKPDataFetcher::dataFetcher();
+    auto read = ZKPInvoice::nvsReadOperation();
+    fetcher->setPayload(read);
+    fetcher->setCurrentOperation(read);
+    fetcher->operationParams().set("url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
+    run(fetcher);
+
+    EXPECT_EQ(delegate->events,
+              (Strings{"asked", "stale []", "received ZKPDataFetcherValueData", "completed", "reload []"}));
+    auto data = std::dynamic_pointer_cast<ZKPDataFetcher::ValueData>(delegate->received.at(0));
+    ASSERT_TRUE(data && data->value.asDictionary());
+    auto model = data->value.asDictionary()->get("zkp").asObjectOf<ZKPInvoice>();
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(data->value.asDictionary()->get("dto").asObject());
+    ASSERT_EQ(provider->writes.size(), 1u);
+    ASSERT_EQ(provider->writes[0].size(), 1u) << "the first transaction alone";
+    EXPECT_EQ(provider->writes[0][0], model);
+}
+
+TEST_F(DataFetcherTest, AV2ServerErrorFailsWithItsResponseError) {
+    ops.setScript([](const auto&) {
+        return V2OpsService::xml("<RestResponse><Error RequestId=\"r1\"><ErrorCode>3113</ErrorCode>"
+                                 "<ErrorDesc>Stale object</ErrorDesc></Error></RestResponse>");
+    });
+    auto fetcher = ZKPDataFetcher::dataFetcher();
+    auto modify = ZKPInvoice::nvsModOperation();
+    fetcher->setPayload(modify);
+    fetcher->setCurrentOperation(modify);
+    fetcher->operationParams().set("url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
+    run(fetcher);
+
+    EXPECT_EQ(delegate->events, (Strings{"asked", "failed 1000"}));
+}
+
 TEST_F(DataFetcherTest, AV2ReadWithoutTransactionFailsWith1035) {
     ops.setScript([](const auto&) { return V2OpsService::xml("<RestResponse><Invoices></Invoices></RestResponse>"); });
     auto fetcher = ZKPDataFetcher::dataFetcher();
