@@ -460,6 +460,10 @@ void ZKPDataFetcher::processFileDownloadResponse(const std::optional<base::Data>
         handleOperationResponseError();
         return;
     }
+    if (!finishFileDownload()) {
+        failTransfer(std::nullopt, false);
+        return;
+    }
     (void)updateLocalCache();
     if (cacheWriteFailed_) {
         failTransfer(plainError(kCacheWriteFailedCode), false);
