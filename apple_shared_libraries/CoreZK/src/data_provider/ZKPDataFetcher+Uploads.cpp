@@ -44,6 +44,7 @@ constexpr std::string_view kNotImplemented = "Method not implemented for V2 clie
 constexpr std::string_view kDocumentPreviewFileName = "document_preview.pdf";
 constexpr std::string_view kSignatureImageType = "png";
 constexpr std::string_view kSignatureEncoding = "BASE_64";
+constexpr unsigned kPrivateFileMode = 0600;
 
 using EntityPtr = ZKPOperationGenerator::EntityPtr;
 using EntityList = ZKPOperationGenerator::EntityList;
@@ -70,7 +71,9 @@ void addCustomerTree(const std::shared_ptr<ZKPCustomer>& customer, bool jobsById
         if (auto jobs = provider->getJobsForCustomerById(customer->internalId()))
             for (auto& job : *jobs) dependents.push_back(job);
     } else {
-        for (auto& job : provider->getAllJobsForCustomer(customer)) dependents.push_back(job);
+        // The customer heads the list of its whole job tree: it is in the dependents already.
+        for (auto& job : provider->getAllJobsForCustomer(customer))
+            if (job && job != customer && job->internalId() != customer->internalId()) dependents.push_back(job);
     }
     if (std::dynamic_pointer_cast<ZKPJob>(customer))
         for (auto& parent : provider->getParentsForJob(*customer)) dependents.push_back(parent);
@@ -280,7 +283,11 @@ void prepareDocumentDownload(base::Dictionary& params, std::optional<std::string
     params.set("url", base::Value(ZKPAppConfig::sharedInstance()->getEntityUrl() + "/" + currentRealmId()));
     const std::string path = ZKPUtilities::getDocumentsAbsolutePath(kDocumentPreviewFileName);
     target = path;
-    params.set("fileName", base::Value(path + "." + uniqueId + ".download"));
+    const std::string download = path + "." + uniqueId + ".download";
+    // Made private before the reply streams in; the download keeps the file's permissions.
+    if (auto made = base::Files::writeAtomically(download, base::Data(), kPrivateFileMode); !made)
+        ZKP_LOG_ERROR(base::format("Could not prepare the document download: %@", made.error().description()));
+    params.set("fileName", base::Value(download));
 }
 
 }  // namespace
@@ -296,6 +303,7 @@ bool ZKPDataFetcher::finishFileDownload() {
         (void)base::Files::remove(*download);  // an empty file is of no use
         return false;
     }
+    base::Files::makePrivate(*download);
     std::error_code error;
     std::filesystem::rename(*download, *downloadTarget_, error);
     if (error) {
