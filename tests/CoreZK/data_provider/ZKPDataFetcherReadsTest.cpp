@@ -16,6 +16,7 @@
 #include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPPaymentInfo.h"
 #include "model/accounting/ZKPReceivePayment.h"
+#include "model/accounting/ZKPRefundReceipt.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ protected:
         return out;
     }
     static std::string text(base::Date date) { return rfc3339ZuluDateStringWithMilliseconds(date); }
+    static std::shared_ptr<ZKPRefundReceipt> withIdRefund(const std::string& id) {
+        auto made = std::make_shared<ZKPRefundReceipt>();
+        made->setInternalId(id);
+        return made;
+    }
     static std::shared_ptr<ZKPCustomer> customer(const std::string& id) {
         auto made = std::make_shared<ZKPCustomer>();
         made->setExternalId(id);
@@ -185,6 +191,17 @@ TEST_F(DataFetcherReadsTest, EntityDetailsGoToTheV2EndpointOrAsADetailRead) {
     EXPECT_EQ(delegate->snapshot(), (std::vector<std::string>{"canStart", "failed"}))
         << "a detail read answered without an entity fails without error";
 
+    // A sales transaction without a v2 read of its own takes a detail read.
+    delegate = std::make_shared<v2test::RecordingDelegate>();
+    setScript(nullptr);
+    ZKPDataFetcher::dataFetcher()->fetchEntityDetails(withIdRefund("r1"), false, delegate);
+    waitForEnd();
+    bodies = bodiesTo(opsPath());
+    ASSERT_EQ(bodies.size(), 2u);
+    reads = blocks(bodies[1], "zkReadOperation");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(blocks(reads[0], "id"), std::vector<std::string>{"<id>r1</id>"});
+
     // With dependents: the detail read, then the whole cacheable set.
     delegate = std::make_shared<v2test::RecordingDelegate>();
     setScript(nullptr);
@@ -192,11 +209,11 @@ TEST_F(DataFetcherReadsTest, EntityDetailsGoToTheV2EndpointOrAsADetailRead) {
     withDependents->fetchEntityDetails(invoice, true, delegate);
     waitForEnd();
     bodies = bodiesTo(opsPath());
-    ASSERT_EQ(bodies.size(), 2u);
+    ASSERT_EQ(bodies.size(), 3u);
     std::vector<std::string> expected = {"invoice"};
     expected.insert(expected.end(), kCacheableTypes.begin(), kCacheableTypes.end());
-    EXPECT_EQ(types(bodies[1]), expected);
-    EXPECT_EQ(blocks(blocks(bodies[1], "zkReadOperation").at(0), "id"), std::vector<std::string>{"<id>NV!145</id>"});
+    EXPECT_EQ(types(bodies[2]), expected);
+    EXPECT_EQ(blocks(blocks(bodies[2], "zkReadOperation").at(0), "id"), std::vector<std::string>{"<id>NV!145</id>"});
     EXPECT_TRUE(withDependents->isRefresher());
 }
 

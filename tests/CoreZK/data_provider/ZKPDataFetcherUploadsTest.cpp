@@ -23,6 +23,8 @@
 #include "model/accounting/ZKPPaymentInfo.h"
 #include "model/accounting/ZKPReceivePayment.h"
 #include "model/accounting/ZKPTemplate.h"
+#include "model/notes/ZKPNote.h"
+#include "oauth/ZKPSurveyManager.h"
 #include "utilities/ZKPUtilities.h"
 
 namespace {
@@ -137,6 +139,95 @@ TEST_F(DataFetcherUploadsTest, APaymentRefreshesTheInvoicesItAppliesToAndNoLonge
     EXPECT_EQ(reads, (std::vector<std::string>{"invoice <id>i1</id>", "invoice <id>i2</id>", "customer <id>c1</id>"}));
 }
 
+TEST_F(DataFetcherUploadsTest, ANewEntityUploadedTwiceCarriesTheSameOperationId) {
+    auto added = customer("");
+    added->setInternalId(std::nullopt);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 2; ++i) {
+        delegate = std::make_shared<v2test::RecordingDelegate>();
+        ZKPDataFetcher::dataFetcher()->uploadNewCustomer(added, delegate);
+        waitForEnd();
+        const auto writes = elements(bodiesTo(opsPath()).back(), "zkWriteOperation");
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(attribute(writes[0], "type"), "customer");
+        ids.push_back(attribute(writes[0], "operationId").value_or(""));
+    }
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_EQ(added->createOperationId(), ids[0]);
+
+    auto note = std::make_shared<ZKPNote>();
+    note->setContent(std::string("call back"));
+    delegate = std::make_shared<v2test::RecordingDelegate>();
+    ZKPDataFetcher::dataFetcher()->uploadNewNote(note, delegate);
+    waitForEnd();
+    const auto writes = elements(bodiesTo(opsPath()).back(), "zkWriteOperation");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(attribute(writes[0], "type"), "note");
+    EXPECT_EQ(attribute(writes[0], "operationId"), note->createOperationId());
+}
+
+TEST_F(DataFetcherUploadsTest, DeletingAPaymentRefreshesItsCustomerAndTheInvoicesOfItsLines) {
+    auto payment = withId<ZKPReceivePayment>("p1");
+    payment->setSyncToken(std::string("2"));
+    payment->setContact(customer("c1"));
+    auto line = std::make_shared<ZKPPaymentInfo>();
+    line->setTxnId(std::string("i1"));
+    line->setTransaction(withId<ZKPInvoice>("i1"));
+    payment->setTxnLineItems(ZKPPaymentTransaction::PaymentInfoList{line});
+    auto removed = std::make_shared<ZKPPaymentInfo>();
+    removed->setTransaction(withId<ZKPInvoice>("i2"));
+    payment->setRemovedTxnLineItems(ZKPPaymentTransaction::PaymentInfoList{removed});
+    ZKPDataFetcher::dataFetcher()->deleteTransaction(payment, delegate);
+    waitForEnd();
+    const auto sent = sentOperations();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].element + " " + sent[0].type, "zkDeleteOperation payment");
+    EXPECT_EQ(sent[1].type + " " + blocks(sent[1].body, "id").at(0), "customer <id>c1</id>");
+    EXPECT_EQ(sent[2].type + " " + blocks(sent[2].body, "id").at(0), "invoice <id>i1</id>");
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(sent[i].dependencies, std::vector<std::string>{dependencyOn(sent[0].operationId)});
+    EXPECT_THROW(ZKPDataFetcher::dataFetcher()->deleteTransaction(std::make_shared<ZKPCustomer>(), delegate),
+                 base::InternalInconsistency);
+}
+
+TEST_F(DataFetcherUploadsTest, SubmissionsCarryTheirFields) {
+    auto survey = ZKPSurveyManager::sharedInstance();
+    survey->setSurveyId(41);
+    survey->setCohortId(7);
+    survey->setActivationDate(base::Date(1700000000));
+    ZKPDataFetcher::dataFetcher()->submitNetPromoterSurveyOptOutWithDelegate(delegate);
+    waitForEnd();
+    auto tags = elements(bodiesTo(opsPath()).back(), "npsSurveyOperation");
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(attribute(tags[0], "optOut"), "true");
+    EXPECT_EQ(attribute(tags[0], "surveyId"), "41");
+    EXPECT_EQ(attribute(tags[0], "cohortId"), "7");
+    EXPECT_EQ(attribute(tags[0], "activationDate"), "2023-11-14T22:13:20.000Z");
+    EXPECT_FALSE(attribute(tags[0], "appInstanceId"));
+    survey->flushSurveyInfo();
+
+    delegate = std::make_shared<v2test::RecordingDelegate>();
+    ZKPDataFetcher::dataFetcher()->submitFeedbackWithComments(std::string("Nice"), std::string("555"), std::string("a@b.c"),
+                                                             true, 4, std::string("2020-01-01"), std::string("P"), delegate);
+    waitForEnd();
+    const std::string feedback = bodiesTo(opsPath()).back();
+    tags = elements(feedback, "feedbackOperation");
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(attribute(tags[0], "rating"), "4");
+    EXPECT_EQ(attribute(tags[0], "canContactUser"), "true");
+    EXPECT_EQ(attribute(tags[0], "subscriptionPartner"), "P");
+    EXPECT_NE(feedback.find("<comment>Nice</comment>"), std::string::npos) << feedback;
+
+    delegate = std::make_shared<v2test::RecordingDelegate>();
+    ZKPDataFetcher::dataFetcher()->uploadNewChargeSignature(base::Value(std::string("aGk=")), "T-9", delegate);
+    waitForEnd();
+    tags = elements(bodiesTo(opsPath()).back(), "merchantSignatureOperation");
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(attribute(tags[0], "imageType"), "png");
+    EXPECT_EQ(attribute(tags[0], "encoding"), "BASE_64");
+    EXPECT_EQ(attribute(tags[0], "transactionId"), "T-9");
+}
+
 TEST_F(DataFetcherUploadsTest, AJobIsDeletedAsTypeJobCarryingACustomerWithItsIdentity) {
     auto job = std::make_shared<ZKPJob>();
     job->setInternalId(std::string("j1"));
@@ -202,6 +293,11 @@ TEST_F(DataFetcherUploadsTest, ADocumentWithoutTemplateCarriesTheDefaultAndLands
         ASSERT_TRUE(written);
         EXPECT_EQ(std::string(written->view()), pdf);
     }
+    // A request the delegate refuses leaves no download file either.
+    delegate = std::make_shared<v2test::RecordingDelegate>();
+    delegate->allow = false;
+    ZKPDataFetcher::dataFetcher()->generateDocument(own, delegate);
+    EXPECT_EQ(delegate->snapshot(), std::vector<std::string>{"canStart"});
     auto left = base::Files::list(ZKPUtilities::getDocumentsPath());
     ASSERT_TRUE(left);
     EXPECT_EQ(*left, std::vector<std::string>{"document_preview.pdf"}) << "no partial download is left";
