@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CoreZK/data_provider/V2FetcherTestSupport.h"
+#include "base/Class.h"
 #include "base/Clock.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 
@@ -88,6 +89,22 @@ TEST_F(TabletDataFetcherTest, TheFirstRefreshReadsWindowsAroundTodaysDayAndLater
     // Estimates and payments read before still send their filter element, empty.
     EXPECT_EQ(filters, (std::vector<std::string>{"invoice [open]", "invoice [paid]", "sales_receipt none", "estimate [-]",
                                                  "payment [-]"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TabletAndDemoFetcherClassTest, TheDataManagerFindsThemByNameAsV2Fetchers) {
+    for (const char* name : {"ZKPTabletDataFetcher", "ZKPDemoDataFetcher"}) {
+        SCOPED_TRACE(name);
+        const base::Class* cls = base::Class::named(name);
+        ASSERT_TRUE(cls);
+        auto made = std::dynamic_pointer_cast<ZKPDataFetcher>(cls->makeInstance());
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->className(), name);
+        EXPECT_EQ(made->uniqueId().size(), 32u);
+    }
 }
 
 }  // namespace
