@@ -7,6 +7,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Thread.h"
 #include "config/ZKPAppConfig.h"
@@ -153,6 +154,9 @@ ZKPDataFetcher::ZKPDataFetcher() : uniqueId_(ZKPUtilities::generateUniqueToken()
 
 ZKPDataFetcher::~ZKPDataFetcher() {
     if (backgroundTaskTicket_) backgroundTaskTicket_->releaseTicket();
+    // A document download that never took its place leaves no file behind.
+    if (const std::string* download = operationParams_.get(kFileNameKey).asString(); download && downloadTarget_)
+        (void)base::Files::remove(*download);  // a missing file is no error
 }
 
 std::shared_ptr<ZKPDataFetcherProtocol> ZKPDataFetcher::self() {
@@ -458,6 +462,10 @@ void ZKPDataFetcher::processFileDownloadResponse(const std::optional<base::Data>
     auto me = shared_from_this();
     if (operationResponse_ && operationResponse_->error) {
         handleOperationResponseError();
+        return;
+    }
+    if (!finishFileDownload()) {
+        failTransfer(std::nullopt, false);
         return;
     }
     (void)updateLocalCache();

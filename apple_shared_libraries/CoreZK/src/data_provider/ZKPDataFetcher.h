@@ -146,6 +146,9 @@ public:
     // Main thread.
     void processOperationResponse();
     void processFileDownloadResponse(const std::optional<base::Data>& data);
+    // A complete download is moved from "fileName" to `downloadTarget_`; false (nothing usable, or the move
+    // failed) fails the transfer. Without a target: true.
+    bool finishFileDownload();
     // Writes every result's entities, walking the operations from last to first, and removes the finished
     // reads; the types written, in order. A refused write fails the transfer (`cacheWriteFailed`).
     Types updateLocalCache();
@@ -294,4 +297,6 @@ protected:
     std::shared_ptr<base::Object> payload_;
     // Set by updateLocalCache when the cache writer refused a page.
     bool cacheWriteFailed_ = false;
+    // Where a document download lands once complete (its reply streams into a private file beside it).
+    std::optional<std::string> downloadTarget_;
 };
