@@ -25,6 +25,7 @@
 #include "model/accounting/ZKPTemplate.h"
 #include "model/notes/ZKPNote.h"
 #include "oauth/ZKPSurveyManager.h"
+#include "support/V2OpsService.h"
 #include "utilities/ZKPUtilities.h"
 
 namespace {
@@ -93,6 +94,29 @@ TEST_F(DataFetcherUploadsTest, ANewInvoiceIsAWriteFollowedByReadsOfItsEstimatesA
     EXPECT_EQ(blocks(sent[1].body, "id"), std::vector<std::string>{"<id>e1</id>"});
     EXPECT_EQ(sent[2].type, "customer");
     EXPECT_EQ(blocks(sent[2].body, "id"), std::vector<std::string>{"<id>c1</id>"});
+}
+
+TEST_F(DataFetcherUploadsTest, ANewInvoicesDataIsTheInvoiceAsTheServiceStoredIt) {
+    // The reply's invoice is parsed off the main thread: a new invoice's company defaults must not be read
+    // from the cache there.
+    setScript([](const TestService::Request& request) {
+        const auto writes = blocks(request.body, "zkWriteOperation");
+        const std::string id = writes.empty() ? "" : attribute(writes.front(), "operationId").value_or("");
+        return xml("<operationResponse><operationResults>" +
+                   zktest::V2OpsService::entityResult(id, "invoice", {"<invoice id=\"i9\" invoiceNumber=\"1001\"/>"}) +
+                   "</operationResults></operationResponse>");
+    });
+    auto invoice = std::make_shared<ZKPInvoice>();
+    invoice->setCustomer(customer("c1"));
+    invoice->setInvoiceNumber(std::string("1001"));
+    ZKPDataFetcher::dataFetcher()->uploadNewInvoice(invoice, delegate);
+    waitForEnd();
+    EXPECT_EQ(delegate->snapshot().back(), "completed");
+    ASSERT_FALSE(delegate->data.empty());
+    auto stored = std::dynamic_pointer_cast<ZKPInvoice>(delegate->data.back());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->internalId(), std::optional<std::string>("i9"));
+    EXPECT_EQ(stored->invoiceNumber(), std::optional<std::string>("1001"));
 }
 
 TEST_F(DataFetcherUploadsTest, AnExistingInvoiceIsModifiedWithACopyOfItsV2ObjectRefreshed) {

@@ -22,6 +22,7 @@
 #include "error_handling/ZKPResponseErrorBase.h"
 #include "model/accounting/ZKPEnablingInformant.h"
 #include "model/accounting/ZKPEntityBase.h"
+#include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPSalesTransaction.h"
 #include "model/accounting/ZKPTransaction.h"
 #include "model/protocol/ZKPFeedbackOperation.h"
@@ -218,7 +219,12 @@ bool ZKPDataFetcher::isNVSv2Operation() const {
 
 void ZKPDataFetcher::operationSucceeded(const std::optional<base::Data>& body) {
     auto me = shared_from_this();
-    dataHandlerQueue()->async([me, body] { me->processNetworkData(body); });
+    // The reply's invoices are made while it is parsed, off the main thread: they take the company's
+    // defaults read here.
+    dataHandlerQueue()->async([me, body, defaults = ZKPInvoice::CompanyDefaults::current()] {
+        ZKPInvoice::CompanyDefaultsScope scope(defaults);
+        me->processNetworkData(body);
+    });
 }
 
 void ZKPDataFetcher::operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) {

@@ -78,7 +78,19 @@ base::Value objectValue(const std::shared_ptr<T>& object) {
 
 }  // namespace
 
+namespace {
+thread_local const ZKPInvoice::CompanyDefaults* scopedDefaults = nullptr;
+}  // namespace
+
+ZKPInvoice::CompanyDefaultsScope::CompanyDefaultsScope(CompanyDefaults defaults)
+    : defaults_(std::move(defaults)), previous_(scopedDefaults) {
+    scopedDefaults = &defaults_;
+}
+
+ZKPInvoice::CompanyDefaultsScope::~CompanyDefaultsScope() { scopedDefaults = previous_; }
+
 ZKPInvoice::CompanyDefaults ZKPInvoice::CompanyDefaults::current() {
+    if (scopedDefaults) return *scopedDefaults;
     CompanyDefaults defaults;
     const auto provider = ZKPFinancialDataProvider::sharedInstance();
     if (!provider) return defaults;

@@ -36,9 +36,23 @@ public:
         std::optional<bool> online;
         bool ovr = false;
         OptionalString homeCurrency;
-        // The shared provider's answers now.
+        // The shared provider's answers now; while a CompanyDefaultsScope lives on this thread, its defaults.
         static CompanyDefaults current();
         void applyPaymentFlags(ZKPInvoice& invoice) const;
+    };
+
+    // Invoices made on this thread while it lives take `defaults` rather than reading the cache: a reply
+    // parsed off the threads that own the cache's connections makes its invoices so.
+    class CompanyDefaultsScope {
+    public:
+        explicit CompanyDefaultsScope(CompanyDefaults defaults);
+        ~CompanyDefaultsScope();
+        CompanyDefaultsScope(const CompanyDefaultsScope&) = delete;
+        CompanyDefaultsScope& operator=(const CompanyDefaultsScope&) = delete;
+
+    private:
+        CompanyDefaults defaults_;
+        const CompanyDefaults* previous_;
     };
 
     // The sales layer's start, the payment flags, and the company's home currency.
