@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <tuple>
 #include <functional>
+#include <tuple>
 
 #include "AdvancedReports/ARUtilities.h"
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
@@ -518,7 +518,7 @@ std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> ZKPCustomersReport::com
         Children letter;
         Children nonLetter;
     };
-    if (nameOrdered.size() >= kNone) return {};
+    if (nameOrdered.size() >= kNone / 2) return {};  // node numbers (placeholders too) fit 32 bits
     std::vector<Node> nodes;
     nodes.reserve(nameOrdered.size() + 16);
     const auto append = [&nodes](Children& list, std::uint32_t node) {
