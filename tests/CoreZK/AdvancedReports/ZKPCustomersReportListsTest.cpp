@@ -273,6 +273,25 @@ TEST_F(ZKPCustomersReportListsTest, TheFlatListOrdersLettersFirstAndWalksDepthFi
     }
 }
 
+TEST_F(ZKPCustomersReportListsTest, TheFlatListIsOneUnnamedSectionOrNoneWithoutActiveCustomers) {
+    const auto grouped = [&] {
+        auto dataSource = std::dynamic_pointer_cast<ZKPCustomersReportAlphabeticalCustomersDataSource>(
+            list(kCustomerFlatHierarchicallySortedListKey));
+        return dataSource ? dataSource->groupedCustomerList() : nullptr;
+    };
+    customer("X", "Gone", "", 0);
+    ASSERT_TRUE(grouped());
+    EXPECT_EQ(grouped()->countAllSections(), 0u);
+    customer("A", "Able");
+    customer("B", "Baker");
+    auto two = grouped();
+    ASSERT_EQ(two->countAllSections(), 1u);
+    EXPECT_EQ(two->countObjectsInSectionAtIndex(0), 2u);
+    auto section = std::dynamic_pointer_cast<ZKPCustomerReportSection>(two->sectionAtIndex(0).asObject());
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->sectionName(), std::optional<std::string>(""));
+}
+
 TEST_F(ZKPCustomersReportListsTest, ASearchListsMatchedTopLevelFamiliesAndMatchedSubCustomersAlone) {
     customer("A", "Acme");
     customer("A1", "Acme roof", "A");

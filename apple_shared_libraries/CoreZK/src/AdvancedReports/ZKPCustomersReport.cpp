@@ -21,6 +21,7 @@
 #include "base/Strings.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "utilities/TAVRGroupedArray/TAVRMutableGroupedArray.h"
+#include "utilities/TAVRGroupedArray/TAVRMutableGroupedArraySectionContainer.h"
 #include "AdvancedReports/ZKPCustomerHierarchyResult.h"
 #include "AdvancedReports/ZKPCustomerLocationObject.h"
 #include "AdvancedReports/ZKPCustomersReportFilter.h"
@@ -713,14 +714,15 @@ std::shared_ptr<ZKPCustomersReportDataSource> ZKPCustomersReport::asyncGenerateR
         } else {
             auto list = asyncGenerateHierarchicalArray(operation);
             auto grouped = TAVRMutableGroupedArray::groupedArray();
-            if (list) {
+            if (list && !list->empty()) {
+                // One section holding the whole list, taken over at once.
                 auto section = std::make_shared<ZKPCustomerReportSection>();
                 section->setSectionName(std::string());
                 base::Array objects;
                 objects.reserve(list->size());
                 for (auto& customer : *list) objects.emplace_back(std::move(customer));
-                grouped->addObjectsFromArray(std::move(objects),
-                                             base::Value(std::static_pointer_cast<base::Object>(section)));
+                grouped->setSectionContainers({std::make_shared<TAVRMutableGroupedArraySectionContainer>(
+                    base::Value(std::static_pointer_cast<base::Object>(section)), std::move(objects))});
             }
             alphabetical.setIsFilterApplied(false);
             alphabetical.setGroupedCustomerList(grouped);
