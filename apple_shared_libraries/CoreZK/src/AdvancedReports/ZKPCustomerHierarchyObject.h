@@ -17,6 +17,10 @@ class ZKPCustomerHierarchyObject : public ZKPAdvancedReportThinObjectBase, publi
 public:
     using Children = std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>>;
 
+    ZKPCustomerHierarchyObject() = default;
+    ZKPCustomerHierarchyObject(std::string contactId, std::string name, std::optional<std::string> parentId)
+        : contactId_(std::move(contactId)), name_(std::move(name)), parentId_(std::move(parentId)) {}
+
     std::string className() const override { return "ZKPCustomerHierarchyObject"; }
 
     const std::string& contactId() const { return contactId_; }
@@ -26,6 +30,8 @@ public:
     // Absent or empty for a top-level customer.
     std::optional<std::string> parentId() const override { return parentId_; }
     void setParentId(std::optional<std::string> id) { parentId_ = std::move(id); }
+    // The parent id without a copy.
+    const std::optional<std::string>& storedParentId() const { return parentId_; }
     // The nesting level in the flat list (0 for the top level).
     std::int64_t depth() const { return depth_; }
     void setDepth(std::int64_t depth) { depth_ = depth; }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
-#include <unordered_map>
+#include <functional>
+#include <tuple>
 
 #include "AdvancedReports/ARUtilities.h"
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
@@ -19,6 +21,7 @@
 #include "base/Strings.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "utilities/TAVRGroupedArray/TAVRMutableGroupedArray.h"
+#include "utilities/TAVRGroupedArray/TAVRMutableGroupedArraySectionContainer.h"
 #include "AdvancedReports/ZKPCustomerHierarchyResult.h"
 #include "AdvancedReports/ZKPCustomerLocationObject.h"
 #include "AdvancedReports/ZKPCustomersReportFilter.h"
@@ -434,6 +437,57 @@ std::shared_ptr<ZKPCustomersReportDataSource> makeDataSource(std::string_view ke
     return nullptr;
 }
 
+// Node numbers by id, with open addressing: no allocation per entry. The keys view strings that outlive
+// the table.
+class NodesById {
+public:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    explicit NodesById(std::size_t expected) {
+        std::size_t capacity = 16;
+        while (capacity < expected * 2) capacity *= 2;
+        slots_.resize(capacity);
+    }
+    // The id's node; none when absent.
+    std::uint32_t find(std::string_view id) const {
+        const Slot& slot = slots_[probe(id)];
+        return slot.node;
+    }
+    void set(std::string_view id, std::uint32_t node) {
+        Slot& slot = slots_[probe(id)];
+        if (slot.node == kNone) {
+            slot.id = id;
+            if (++count_ * 2 > slots_.size()) {
+                slot.node = node;
+                grow();
+                return;
+            }
+        }
+        slot.node = node;
+    }
+
+private:
+    struct Slot {
+        std::string_view id;
+        std::uint32_t node = kNone;
+    };
+    std::size_t probe(std::string_view id) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = std::hash<std::string_view>{}(id) & mask;
+        while (slots_[i].node != kNone && slots_[i].id != id) i = (i + 1) & mask;
+        return i;
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.node != kNone) slots_[probe(slot.id)] = slot;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 const base::CharacterSet& letters() {
     static const base::CharacterSet* const set = new base::CharacterSet(base::CharacterSet::letterCharacterSet());
     return *set;
@@ -443,68 +497,99 @@ const base::CharacterSet& letters() {
 
 bool ZKPCustomersReport::isLetterNamed(std::string_view name) {
     if (name.empty()) return true;
+    // ASCII holds no marks and no letters but A-Z and a-z.
+    if (const auto first = static_cast<unsigned char>(name.front()); first < 0x80)
+        return (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
     return letters().characterIsMember(base::decodeUtf8(name, 0).value);
 }
 
 std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> ZKPCustomersReport::composeFlatHierarchy(
-    const std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>>& nameOrdered, const base::Operation* operation) {
-    // One pass: each customer joins its parent's letter or non-letter children; a parent not read yet is a
-    // placeholder node (no customer) that the parent takes over when its row comes.
-    struct Node {
-        Customer customer;
-        std::vector<std::size_t> letter;
-        std::vector<std::size_t> nonLetter;
+    std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> nameOrdered, const base::Operation* operation) {
+    // One pass: each customer joins the end of its parent's letter or non-letter children, kept as lists
+    // linked through the nodes; a parent not read yet is a placeholder node (no customer) that the parent
+    // takes over when its row comes.
+    constexpr std::uint32_t kNone = NodesById::kNone;
+    struct Children {
+        std::uint32_t first = kNone;
+        std::uint32_t last = kNone;
     };
-    std::unordered_map<std::string_view, std::size_t> byId;  // keys view the customers' ids and placeholderIds
-    std::deque<std::string> placeholderIds;
-    byId.reserve(nameOrdered.size() * 2);
+    struct Node {
+        std::uint32_t customer = kNone;  // its index in nameOrdered; none for a placeholder
+        std::uint32_t next = kNone;      // the next sibling, or root, in the list that holds the node
+        Children letter;
+        Children nonLetter;
+    };
+    if (nameOrdered.size() >= kNone / 2) return {};  // node numbers (placeholders too) fit 32 bits
     std::vector<Node> nodes;
     nodes.reserve(nameOrdered.size() + 16);
-    std::vector<std::size_t> letterRoots, nonLetterRoots;
-    for (const auto& customer : nameOrdered) {
-        if (operation && operation->isCancelled()) return {};
-        const bool letter = isLetterNamed(customer->name());
-        std::size_t self;
-        if (auto found = byId.find(customer->contactId()); found != byId.end() && !nodes[found->second].customer) {
-            self = found->second;
-            nodes[self].customer = customer;
+    const auto append = [&nodes](Children& list, std::uint32_t node) {
+        if (list.last == kNone)
+            list.first = node;
+        else
+            nodes[list.last].next = node;
+        list.last = node;
+    };
+    NodesById byId(nameOrdered.size());  // keys view the customers' ids and placeholderIds
+    std::deque<std::string> placeholderIds;
+    Children letterRoots, nonLetterRoots;
+    for (std::uint32_t i = 0; i < nameOrdered.size(); ++i) {
+        if (operation && i % 256 == 0 && operation->isCancelled()) return {};
+        const ZKPCustomerHierarchyObject& customer = *nameOrdered[i];
+        const bool letter = isLetterNamed(customer.name());
+        std::uint32_t self;
+        if (const auto found = byId.find(customer.contactId()); found != kNone && nodes[found].customer == kNone) {
+            self = found;
+            nodes[self].customer = i;
         } else {
-            self = nodes.size();
-            nodes.push_back({customer, {}, {}});
-            byId.insert_or_assign(std::string_view(customer->contactId()), self);
+            self = static_cast<std::uint32_t>(nodes.size());
+            nodes.push_back({i, kNone, {}, {}});
+            byId.set(customer.contactId(), self);
         }
-        const auto parent = customer->parentId();
+        const auto& parent = customer.storedParentId();
         if (!parent || parent->empty()) {
-            (letter ? letterRoots : nonLetterRoots).push_back(self);
+            append(letter ? letterRoots : nonLetterRoots, self);
             continue;
         }
-        std::size_t parentNode;
-        if (auto found = byId.find(*parent); found != byId.end()) {
-            parentNode = found->second;
-        } else {
-            parentNode = nodes.size();
-            nodes.push_back({nullptr, {}, {}});
-            byId.emplace(std::string_view(placeholderIds.emplace_back(*parent)), parentNode);
+        std::uint32_t parentNode = byId.find(*parent);
+        if (parentNode == kNone) {
+            parentNode = static_cast<std::uint32_t>(nodes.size());
+            nodes.push_back({});
+            byId.set(placeholderIds.emplace_back(*parent), parentNode);
         }
-        (letter ? nodes[parentNode].letter : nodes[parentNode].nonLetter).push_back(self);
+        append(letter ? nodes[parentNode].letter : nodes[parentNode].nonLetter, self);
     }
+    if (operation && operation->isCancelled()) return {};
+    // Letter-named before the others: each letter list runs on into its non-letter list.
+    const auto joined = [&nodes](const Children& letter, const Children& nonLetter) {
+        if (letter.first == kNone) return nonLetter.first;
+        nodes[letter.last].next = nonLetter.first;
+        return letter.first;
+    };
+    std::vector<std::uint32_t> firstChild(nodes.size(), kNone);
+    for (std::uint32_t n = 0; n < nodes.size(); ++n) firstChild[n] = joined(nodes[n].letter, nodes[n].nonLetter);
     // One depth-first walk from the roots; placeholders are never reached, nor their subtrees.
     std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> list;
     list.reserve(nameOrdered.size());
-    std::vector<std::pair<std::size_t, std::int64_t>> stack;
-    for (const auto* roots : {&letterRoots, &nonLetterRoots}) {
-        for (const std::size_t root : *roots) {
-            if (operation && operation->isCancelled()) return {};
-            stack.emplace_back(root, 0);
-            while (!stack.empty()) {
-                const auto [node, depth] = stack.back();
-                stack.pop_back();
-                auto& n = nodes[node];
-                n.customer->setDepth(depth);
-                list.push_back(std::move(n.customer));  // each node is reached once
-                for (auto it = n.nonLetter.rbegin(); it != n.nonLetter.rend(); ++it) stack.emplace_back(*it, depth + 1);
-                for (auto it = n.letter.rbegin(); it != n.letter.rend(); ++it) stack.emplace_back(*it, depth + 1);
-            }
+    std::vector<std::pair<std::uint32_t, std::int64_t>> resume;  // where a walk goes on after a subtree
+    std::uint32_t node = joined(letterRoots, nonLetterRoots);
+    std::int64_t depth = 0;
+    while (node != kNone) {
+        if (operation && list.size() % 256 == 0 && operation->isCancelled()) return {};
+        auto& customer = nameOrdered[nodes[node].customer];
+        customer->setDepth(depth);
+        list.push_back(std::move(customer));  // each node is reached once
+        const std::uint32_t next = nodes[node].next;
+        if (firstChild[node] != kNone) {
+            if (next != kNone) resume.emplace_back(next, depth);
+            node = firstChild[node];
+            ++depth;
+        } else if (next != kNone) {
+            node = next;
+        } else if (!resume.empty()) {
+            std::tie(node, depth) = resume.back();
+            resume.pop_back();
+        } else {
+            node = kNone;
         }
     }
     return list;
@@ -523,17 +608,15 @@ std::optional<std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>>> ZKPCusto
     nameOrdered.reserve(static_cast<std::size_t>(std::max(count, 0)));
     while (rows->next()) {
         if (operation.isCancelled()) return std::nullopt;
-        auto customer = std::make_shared<ZKPCustomerHierarchyObject>();
-        customer->setContactId(std::string(rows->textForColumnIndex(0).value_or("")));
-        customer->setParentId(rows->stringForColumnIndex(1));
-        customer->setName(std::string(rows->textForColumnIndex(2).value_or("")));
-        nameOrdered.push_back(std::move(customer));
+        nameOrdered.push_back(std::make_shared<ZKPCustomerHierarchyObject>(
+            std::string(rows->textForColumnIndex(0).value_or("")), std::string(rows->textForColumnIndex(2).value_or("")),
+            rows->stringForColumnIndex(1)));
     }
     rows->close();
     if (rows->lastError()) return std::nullopt;
     timer.logLapWithDescription("generateHierarchicalArrayInOperation Executing customer query on DB");
     timer.logLapWithDescription("generateHierarchicalArrayInOperation walking result set");
-    auto list = composeFlatHierarchy(nameOrdered, &operation);
+    auto list = composeFlatHierarchy(std::move(nameOrdered), &operation);
     if (operation.isCancelled()) return std::nullopt;
     if (timer.logPerformanceTiming())
         timer.logLapWithDescription(base::format("generateHierarchicalArrayInOperation building composed list of %lu items",
@@ -623,8 +706,6 @@ std::shared_ptr<ZKPCustomersReportDataSource> ZKPCustomersReport::asyncGenerateR
                                                          operation, flat);
         searchTable = dataSource->searchedCustomersTableName();
     }
-    const base::Date today = sameDayNoonUTC(now);
-    const double todaySeconds = today.timeIntervalSince1970();
     if (flat) {
         auto& alphabetical = static_cast<ZKPCustomersReportAlphabeticalCustomersDataSource&>(*dataSource);
         if (searching) {
@@ -633,21 +714,26 @@ std::shared_ptr<ZKPCustomersReportDataSource> ZKPCustomersReport::asyncGenerateR
         } else {
             auto list = asyncGenerateHierarchicalArray(operation);
             auto grouped = TAVRMutableGroupedArray::groupedArray();
-            if (list) {
+            if (list && !list->empty()) {
+                // One section holding the whole list, taken over at once.
                 auto section = std::make_shared<ZKPCustomerReportSection>();
                 section->setSectionName(std::string());
                 base::Array objects;
                 objects.reserve(list->size());
                 for (auto& customer : *list) objects.emplace_back(std::move(customer));
-                grouped->addObjectsFromArray(std::move(objects),
-                                             base::Value(std::static_pointer_cast<base::Object>(section)));
+                grouped->setSectionContainers({std::make_shared<TAVRMutableGroupedArraySectionContainer>(
+                    base::Value(std::static_pointer_cast<base::Object>(section)), std::move(objects))});
             }
             alphabetical.setIsFilterApplied(false);
             alphabetical.setGroupedCustomerList(grouped);
             alphabetical.setRowCount(static_cast<std::int64_t>(grouped->countAllObjects()));
         }
         setZeroFigures(*dataSource, false);
-    } else if (key == kCustomerOverdueListKey) {
+        return dataSource;
+    }
+    const base::Date today = sameDayNoonUTC(now);
+    const double todaySeconds = today.timeIntervalSince1970();
+    if (key == kCustomerOverdueListKey) {
         buildOverdue(*db, *dataSource, searchTable, todaySeconds);
         setZeroFigures(*dataSource, true);
     } else if (key == kCustomerOpenListKey) {
