@@ -187,11 +187,7 @@ void ZKPDataFetcher::uploadNewNote(const Entity& entity, const Delegate& delegat
         else
             note->setCreateOperationId(write->operationId());
     }
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(write);
-    setDelegate(delegate);
-    currentOperation_ = write;
-    performDataTransfer();
+    performCurrentOperation(write, delegate);
 }
 
 void ZKPDataFetcher::uploadUpdatedNote(const Entity& entity, const Delegate& delegate) { uploadNewNote(entity, delegate); }
@@ -255,22 +251,14 @@ void ZKPDataFetcher::deleteCustomer(const Entity& entity, const Delegate& delega
     sent->setSyncToken(given->syncToken());
     sent->setLastUpdateTime(given->lastUpdateTime());
     remove->entities.push_back(sent);
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(remove);
-    setDelegate(delegate);
-    currentOperation_ = remove;
-    performDataTransfer();
+    performCurrentOperation(remove, delegate);
 }
 
 void ZKPDataFetcher::deleteNote(const Entity& entity, const Delegate& delegate) {
     auto remove = std::make_shared<ZKPZKDeleteOperation>();
     remove->type = ZKPEntityBase::entityType(ZKPNote::runtimeClass);
     if (entity) remove->entities.push_back(entity);
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(remove);
-    setDelegate(delegate);
-    currentOperation_ = remove;
-    performDataTransfer();
+    performCurrentOperation(remove, delegate);
 }
 
 // ---- Documents
@@ -326,12 +314,8 @@ void ZKPDataFetcher::generateDocumentZKDT(const Entity& entity, const Delegate& 
         if (auto name = documentTemplateName(*transaction); name && provider)
             operation->templateEntity = provider->getTemplateByName(name);
     }
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(operation);
-    setDelegate(delegate);
-    currentOperation_ = operation;
     prepareDocumentDownload(operationParams_, downloadTarget_, uniqueId_);
-    performDataTransfer();
+    performCurrentOperation(operation, delegate);
 }
 
 void ZKPDataFetcher::generateDocument(const Entity& entity, const Delegate& delegate) {
@@ -341,24 +325,16 @@ void ZKPDataFetcher::generateDocument(const Entity& entity, const Delegate& dele
         operation->entity->setId(transaction->internalId());
         operation->entity->setType(transaction->getType());
     }
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(operation);
-    setDelegate(delegate);
-    currentOperation_ = operation;
     prepareDocumentDownload(operationParams_, downloadTarget_, uniqueId_);
-    performDataTransfer();
+    performCurrentOperation(operation, delegate);
 }
 
 // ---- Geocoding
 
 void ZKPDataFetcher::fetchGeolocationWithAddress(const Entity& address, const Delegate& delegate) {
-    setDelegate(delegate);
     auto operation = std::make_shared<ZKPGeocodeOperation>();
     operation->address = std::dynamic_pointer_cast<ZKPAddress>(address);
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(operation);
-    currentOperation_ = operation;
-    performDataTransfer();
+    performCurrentOperation(operation, delegate);
 }
 
 void ZKPDataFetcher::fetchGeolocationsForAddresses(const base::Value& addresses, const Delegate& delegate) {
@@ -399,11 +375,7 @@ void ZKPDataFetcher::submitFeedbackWithComments(const Text& comments, const Text
     operation->rating = rating;
     operation->companyStartDate = companyStartDate;
     operation->subscriptionPartner = subscriptionPartner;
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(operation);
-    setDelegate(delegate);
-    currentOperation_ = operation;
-    performDataTransfer();
+    performCurrentOperation(operation, delegate);
 }
 
 void ZKPDataFetcher::submitNetPromoterSurveyWithScoreCompanyStartDate(std::int64_t score, const Text& comments,
@@ -442,20 +414,12 @@ void ZKPDataFetcher::submitNetPromoterSurveyOperation(const std::shared_ptr<ZKPN
         operation->cohortId = survey->cohortId();
         operation->activationDate = survey->activationDate();
     }
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(operation);
-    setDelegate(delegate);
-    currentOperation_ = operation;
-    performDataTransfer();
+    performCurrentOperation(operation, delegate);
 }
 
 void ZKPDataFetcher::submitNetPromoterSurveyEligibilityOperationWithDelegate(const Delegate& delegate) {
     auto operation = std::make_shared<ZKPNetPromoterSurveyEligibilityOperation>();
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(operation);
-    setDelegate(delegate);
-    currentOperation_ = operation;
-    performDataTransfer();
+    performCurrentOperation(operation, delegate);
 }
 
 // ---- Card charges
@@ -470,21 +434,13 @@ void ZKPDataFetcher::uploadNewChargeSignature(const base::Value& signature, cons
         operation->encodedData = base::base64Encode(*data);
     operation->imageType = std::string(kSignatureImageType);
     operation->encoding = std::string(kSignatureEncoding);
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(operation);
-    setDelegate(delegate);
-    currentOperation_ = operation;
-    performDataTransfer();
+    performCurrentOperation(operation, delegate);
 }
 
 void ZKPDataFetcher::fetchMerchantReceipt(const Entity& transactionId, const Delegate& delegate) {
     auto operation = std::make_shared<ZKPMerchantReceiptOperation>();
     operation->transactionId = textOf(transactionId);
-    operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperation(operation);
-    setDelegate(delegate);
-    currentOperation_ = operation;
-    performDataTransfer();
+    performCurrentOperation(operation, delegate);
 }
 
 // ---- Not provided by the v2 client

@@ -178,6 +178,11 @@ void ZKPDataFetcher::performOperation(const OperationPtr& operation, const Deleg
     performDataTransfer();
 }
 
+void ZKPDataFetcher::performCurrentOperation(const OperationPtr& operation, const Delegate& delegate) {
+    currentOperation_ = operation;
+    performOperation(operation, delegate);
+}
+
 void ZKPDataFetcher::continueDataTransfer() {
     auto service = ZKPRESTService::sharedInstance();
     obtainTaskTicket();

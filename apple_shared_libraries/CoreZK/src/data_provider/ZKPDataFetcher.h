@@ -278,6 +278,8 @@ public:
 
 protected:
     std::shared_ptr<ZKPDataFetcherProtocol> self();
+    // A new request holding only `operation`, which is also the current operation; then the transfer.
+    void performCurrentOperation(const OperationPtr& operation, const Delegate& delegate);
     // The "url" entry: the entities URL, a slash and the current realm id.
     static std::string defaultOperationsURL();
 
