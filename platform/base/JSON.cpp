@@ -100,9 +100,13 @@ struct DictionaryAccess {
             poolDelete(s);
             throw;
         }
-        out.~Value();
         out.u_.p = s;
         out.tag_ = Value::Type::String;
+    }
+    // The reader's values go into slots that hold nothing yet (null): nothing to release first.
+    [[gnu::always_inline]] static void put(Value& out, Value&& v) {
+        out.u_ = v.u_;
+        out.tag_ = std::exchange(v.tag_, Value::Type::Null);
     }
     // When `padded` (the text lies in the padded document), the 16 bytes from its start may be read:
     // short text goes into the string's own 16-byte buffer with one fixed-size copy instead of a call.
@@ -229,11 +233,11 @@ public:
         if (first == '-' || static_cast<unsigned char>(first - '0') <= 9) return number(token, out);
         // A literal right before the next comma or bracket; any other form is checked by the parser.
         if (token.size() == 4 && std::memcmp(token.data(), "true", 4) == 0) {
-            out = Value(true);
+            detail::DictionaryAccess::put(out, Value(true));
             return simdjson::SUCCESS;
         }
         if (token.size() == 5 && std::memcmp(token.data(), "false", 5) == 0) {
-            out = Value(false);
+            detail::DictionaryAccess::put(out, Value(false));
             return simdjson::SUCCESS;
         }
         if (first == '{') return objectValue(v, out, depth);
@@ -308,14 +312,14 @@ private:
             case od::json_type::boolean: {
                 bool b;
                 if (auto e = v.get_bool().get(b)) return e;
-                out = Value(b);
+                detail::DictionaryAccess::put(out, Value(b));
                 return simdjson::SUCCESS;
             }
             case od::json_type::null: {
                 bool isNull = false;
                 if (auto e = v.is_null().get(isNull)) return e;
                 if (!isNull) return simdjson::N_ATOM_ERROR;
-                out = Value();
+                detail::DictionaryAccess::put(out, Value());
                 return simdjson::SUCCESS;
             }
             case od::json_type::string:
@@ -356,10 +360,13 @@ private:
             Value* slot;
             if (detail::DictionaryAccess::indexed(*dictionary)) [[unlikely]] {
                 slot = &detail::DictionaryAccess::findOrEmplaceIndexed(*dictionary, key, key.data() == raw);
+                *slot = Value();
             } else {
                 const std::uint64_t bit = keyBit(key);
                 slot = (seen & bit) ? dictionary->find(key) : nullptr;
-                if (!slot) {
+                if (slot) {
+                    *slot = Value();
+                } else {
                     seen |= bit;
                     slot = &detail::DictionaryAccess::emplace(*dictionary, key, key.data() == raw);
                 }
@@ -367,7 +374,7 @@ private:
             if (auto e = value(field.value(), *slot, depth)) return e;
         }
         hint = static_cast<std::uint32_t>(std::min<std::size_t>(dictionary->size(), kLargestHint));
-        out = std::move(result);
+        detail::DictionaryAccess::put(out, std::move(result));
         return simdjson::SUCCESS;
     }
 
@@ -392,7 +399,7 @@ private:
         Array items(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(start)),
                     std::make_move_iterator(stack.end()));
         stack.resize(start);
-        out = Value(std::move(items));
+        detail::DictionaryAccess::put(out, Value(std::move(items)));
         return simdjson::SUCCESS;
     }
 
@@ -410,7 +417,7 @@ private:
             return numberSlowly(raw, out);
         if (p == end) {
             const auto i = static_cast<std::int64_t>(mantissa);
-            out = Value(negative ? -i : i);
+            detail::DictionaryAccess::put(out, Value(negative ? -i : i));
             return simdjson::SUCCESS;
         }
         if (*p != '.' || options_.numbersAsDoubles) return numberSlowly(raw, out);
@@ -418,8 +425,9 @@ private:
         const std::size_t fractionDigits = digits(p, end, mantissa);
         if (fractionDigits == 0 || p != end || intDigits + fractionDigits > 18) [[unlikely]]
             return numberSlowly(raw, out);
-        out = Value(mantissa == 0 ? Decimal()
-                                  : Decimal::fromParts(mantissa, -static_cast<std::int64_t>(fractionDigits), negative));
+        const auto exponent = -static_cast<std::int64_t>(fractionDigits);
+        detail::DictionaryAccess::put(
+            out, Value(mantissa == 0 ? Decimal() : Decimal::fromParts(mantissa, exponent, negative)));
         return simdjson::SUCCESS;
     }
 
@@ -473,14 +481,14 @@ private:
         }
         if (integral && intDigits <= 18) {
             const auto i = static_cast<std::int64_t>(mantissa);
-            out = Value(negative ? -i : i);
+            detail::DictionaryAccess::put(out, Value(negative ? -i : i));
             return simdjson::SUCCESS;
         }
         if (integral) {
             std::int64_t i = 0;
             auto [q, ec] = std::from_chars(raw.data(), end, i);
             if (ec == std::errc() && q == end) {
-                out = Value(i);
+                detail::DictionaryAccess::put(out, Value(i));
                 return simdjson::SUCCESS;
             }
         }
@@ -492,12 +500,13 @@ private:
                 offset = static_cast<std::size_t>(raw.data() - base_);
                 return simdjson::NUMBER_OUT_OF_RANGE;
             }
-            out = Value(d);
+            detail::DictionaryAccess::put(out, Value(d));
             return simdjson::SUCCESS;
         }
         // The usual amount (at most 18 digits, no exponent) is built from its digits directly.
         if (!hasExponent && intDigits + fractionDigits <= 18) {
-            out = Value(mantissa == 0 ? Decimal() : Decimal::fromParts(mantissa, -fractionDigits, negative));
+            detail::DictionaryAccess::put(
+                out, Value(mantissa == 0 ? Decimal() : Decimal::fromParts(mantissa, -fractionDigits, negative)));
             return simdjson::SUCCESS;
         }
         Decimal decimal = Decimal::fromString(raw);
@@ -506,7 +515,7 @@ private:
             offset = static_cast<std::size_t>(raw.data() - base_);
             return simdjson::NUMBER_OUT_OF_RANGE;
         }
-        out = Value(std::move(decimal));
+        detail::DictionaryAccess::put(out, Value(std::move(decimal)));
         return simdjson::SUCCESS;
     }
 

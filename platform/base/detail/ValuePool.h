@@ -54,8 +54,9 @@ inline void* poolAllocate(std::size_t size) {
     PoolCache& c = poolCache;
     if (PoolBlock* b = c.heads[cls]) [[likely]] {
         if constexpr (kPoolPoisons) poolUnpoison(b, (cls + 1) * kPoolGranule);
+        // (No prefetch of the next block: a tree read after a free finds its blocks cold, and asking for them
+        // ahead made reading slower, not faster.)
         c.heads[cls] = b->next;
-        __builtin_prefetch(b->next, 1);  // the next allocation of this size waits less on it
         --c.counts[cls];
         return b;
     }

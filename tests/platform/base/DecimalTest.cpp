@@ -769,6 +769,21 @@ TEST(DecimalTest, SumOfASpanAddsOneByOne) {
             EXPECT_EQ(sum.exponent(), expected.exponent()) << run.name << " " << round;
         }
     }
+    // Runs of one exponent are added many values at a time: a value of another exponent at the edges of a
+    // run of 1024 and of its groups of eight, and in a run's last few values.
+    for (std::size_t at : {0, 1, 7, 8, 1023, 1024, 1025, 1031, 1034}) {
+        std::vector<Decimal> values;
+        for (std::size_t i = 0; i < 1035; ++i) values.push_back(Decimal::fromParts(i * 37 % 1000, -2, i % 9 == 0));
+        values[at] = D("0.125");
+        Decimal expected;
+        for (const auto& v : values) expected = expected.adding(v);
+        EXPECT_EQ(Decimal::sum(values).toString(), expected.toString()) << at;
+        EXPECT_EQ(Decimal::sum(values).exponent(), expected.exponent()) << at;
+        values.resize(at);  // (the run ends just before)
+        expected = Decimal();
+        for (const auto& v : values) expected = expected.adding(v);
+        EXPECT_EQ(Decimal::sum(values).toString(), expected.toString()) << at;
+    }
     // Totals past 38 digits keep rounding as += does, and overflow raises as += does.
     std::vector<Decimal> large(300, D("99999999999999999999999999999999999.99"));
     large.push_back(D("0.01"));

@@ -292,7 +292,7 @@ TEST(JSONTest, RecordsOfChangingShapeAndDuplicateKeys) {
     // more and duplicate keys must all come out right, also past the size where lookups use an index.
     std::string wide = "{";
     for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
-    wide += "\"k7\":\"last\",\"k39\":{\"k39\":1,\"k39\":2}}";
+    wide += "\"k7\":\"last\",\"k5\":\"text\",\"k5\":[5],\"k39\":{\"k39\":1,\"k39\":2}}";
     const std::string text = "[{\"a\":1,\"b\":2,\"c\":3},{\"a\":\"x\"},{\"b\":1,\"a\":2,\"b\":3,\"c\":4,\"d\":5,\"e\":6}," + wide +
                              ",{},{\"a\\u0041\":\"esc\\n\",\"aA\":\"plain\"}]";
     auto value = JSON::read(text);
@@ -306,6 +306,7 @@ TEST(JSONTest, RecordsOfChangingShapeAndDuplicateKeys) {
     EXPECT_EQ(w.keys()[7], "k7");
     EXPECT_EQ(w["k7"], Value("last"));
     EXPECT_EQ(w["k38"], Value(38));
+    EXPECT_EQ(w["k5"], Value(Array{Value(5)}));  // (the text before it freed)
     EXPECT_EQ(w["k39"], Value(Dictionary{{"k39", 2}}));
     EXPECT_EQ(value->at(4), Value(Dictionary{}));
     // An escaped key equal to a plain one is the same key.
