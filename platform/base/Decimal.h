@@ -267,18 +267,16 @@ inline bool Decimal::addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum
 }
 
 // A running total of amounts is updated in place: b is aligned to the total's exponent, with a test of the
-// total's bits against that exponent (it rarely changes along a total) for the usual ones. Five places come first:
-// a total of amounts of several scales goes down to the lowest, which quantities times rates bring; then cents.
-// The exponent tested first costs least (about a fifth less a value than the next). A zero total takes the other
-// operand's exponent, so it goes the general way.
+// total's bits against that exponent (it rarely changes along a total) for the usual ones, cents first. A zero
+// total takes the other operand's exponent, so it goes the general way.
 inline Decimal& Decimal::operator+=(const Decimal& other) {
     const std::uint64_t a = bits_, b = other.bits_;
     std::uint64_t sum;
     bool done;
-    if (isNonzeroAt<-5>(a)) [[likely]]
-        done = addsAt<-5>(a, b, sum);
-    else if (isNonzeroAt<-2>(a)) [[likely]]
+    if (isNonzeroAt<-2>(a)) [[likely]]
         done = addsAt<-2>(a, b, sum);
+    else if (isNonzeroAt<-5>(a))
+        done = addsAt<-5>(a, b, sum);
     else if (isNonzeroAt<-3>(a))
         done = addsAt<-3>(a, b, sum);
     else if (isNonzeroAt<-4>(a))
