@@ -786,15 +786,16 @@ __attribute__((target("avx2"))) bool sumScaledAVX2(const std::uint64_t* bits, st
 // The sum of a run of at most 1024 bits (`count`) of in-place values with the exponent bits `want`, their
 // coefficients as they are, eight at a time; false when a value has another exponent or is not in place. Each
 // lane sums at most 128 values XORed with `want` (each below 2^56), so none wraps.
-__attribute__((target("avx2"))) bool sumOneExponentAVX2(const std::uint64_t* bits, std::size_t count, std::uint64_t want,
-                                                        __int128& sum) {
+__attribute__((target("avx2"))) bool sumOneExponentAVX2(const std::uint64_t* bits, std::size_t count,
+                                                        std::uint64_t want, __int128& sum) {
     const __m256i exponentBits = _mm256_set1_epi64x(static_cast<long long>(want));
     __m256i total0 = _mm256_setzero_si256(), total1 = _mm256_setzero_si256(), differ = _mm256_setzero_si256();
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m256i x0 = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + i)), exponentBits);
-        const __m256i x1 =
-            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + i + 4)), exponentBits);
+        const __m256i x0 =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + i)), exponentBits);
+        const __m256i x1 = _mm256_xor_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + i + 4)), exponentBits);
         differ = _mm256_or_si256(differ, _mm256_or_si256(x0, x1));
         total0 = _mm256_add_epi64(total0, x0);
         total1 = _mm256_add_epi64(total1, x1);
@@ -814,7 +815,8 @@ __attribute__((target("avx2"))) bool sumOneExponentAVX2(const std::uint64_t* bit
     }
     if (restDiffer >> 56) return false;
     s += rest;
-    sum = static_cast<__int128>(s) - static_cast<__int128>(count) * static_cast<__int128>(std::uint64_t(1) << 55);
+    sum = static_cast<__int128>(s) -
+          static_cast<__int128>(count) * static_cast<__int128>(std::uint64_t(1) << 55);
     return true;
 }
 
@@ -832,9 +834,9 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
     // exponents up to 7 above it and 32-bit coefficients four at a time (AVX2), when no partial sum
     // can bring the total to zero; with exponents up to 18 above it scaled in 64 bits while the
     // total fits 64 bits, else in 128 bits (each term below 2^115, a block's sum below 2^122). The last
-    // block may be shorter; with AVX2, runs of the total's exponent go 1024 values at a time. A block that holds anything else, or along which the total would pass through zero (after which a
-    // sum takes the next value's exponent), goes value by value, exactly as +=: the result is the one
-    // of adding one by one.
+    // block may be shorter; with AVX2, runs of the total's exponent go 1024 values at a time. A block that
+    // holds anything else, or along which the total would pass through zero (after which a sum takes the next
+    // value's exponent), goes value by value, exactly as +=: the result is the one of adding one by one.
     constexpr std::size_t kBlock = 128;
     constexpr std::size_t kOneExponentRun = 1024;  // (with AVX2; a run's sum is below 2^65 either way)
     constexpr __int128 kRoomForBlock = kSignedLimit - (static_cast<__int128>(1) << 122);
@@ -872,7 +874,8 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
                                        << kCoefficientBits;
             const std::size_t count = std::min(kOneExponentRun, n - i);
             __int128 sum;
-            if (sumOneExponentAVX2(reinterpret_cast<const std::uint64_t*>(values.data() + i), count, want, sum)) {
+            if (sumOneExponentAVX2(reinterpret_cast<const std::uint64_t*>(values.data() + i), count, want,
+                                   sum)) {
                 total += sum;
                 i += count;
                 continue;

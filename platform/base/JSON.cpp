@@ -506,7 +506,8 @@ private:
         // The usual amount (at most 18 digits, no exponent) is built from its digits directly.
         if (!hasExponent && intDigits + fractionDigits <= 18) {
             detail::DictionaryAccess::put(
-                out, Value(mantissa == 0 ? Decimal() : Decimal::fromParts(mantissa, -fractionDigits, negative)));
+                out,
+                Value(mantissa == 0 ? Decimal() : Decimal::fromParts(mantissa, -fractionDigits, negative)));
             return simdjson::SUCCESS;
         }
         Decimal decimal = Decimal::fromString(raw);

@@ -8,10 +8,11 @@ namespace zktest {
 
 namespace {
 
-constexpr std::string_view kOperationElements[] = {"zkReadOperation",     "zkWriteOperation",   "zkDeleteOperation",
-                                                   "geocodeOperation",    "feedbackOperation",  "npsSurveyOperation",
-                                                   "npsEligibilityOperation", "documentViewOperation",
-                                                   "merchantSignatureOperation", "merchantReceiptOperation"};
+constexpr std::string_view kOperationElements[] = {
+    "zkReadOperation",         "zkWriteOperation",      "zkDeleteOperation",
+    "geocodeOperation",        "feedbackOperation",     "npsSurveyOperation",
+    "npsEligibilityOperation", "documentViewOperation", "merchantSignatureOperation",
+    "merchantReceiptOperation"};
 
 std::optional<std::string> attribute(const std::string& tag, const std::string& name) {
     const std::regex pattern("\\s" + name + "=\"([^\"]*)\"");
@@ -29,23 +30,30 @@ std::optional<std::string> startTag(const std::string& text, const std::string& 
 }
 
 // The texts of the <leaf> elements inside the first <list>…</list> of the text.
-std::vector<std::string> listTexts(const std::string& text, const std::string& list, const std::string& leaf) {
+std::vector<std::string> listTexts(const std::string& text, const std::string& list,
+                                   const std::string& leaf) {
     std::vector<std::string> out;
     const auto open = text.find("<" + list + ">");
     if (open == std::string::npos) return out;
     const auto close = text.find("</" + list + ">", open);
-    const std::string inner = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    const std::string inner =
+        text.substr(open, close == std::string::npos ? std::string::npos : close - open);
     const std::regex pattern("<" + leaf + ">([^<]*)</" + leaf + ">");
-    for (auto it = std::sregex_iterator(inner.begin(), inner.end(), pattern); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(inner.begin(), inner.end(), pattern); it != std::sregex_iterator();
+         ++it)
         out.push_back((*it)[1].str());
     return out;
 }
 
 }  // namespace
 
-std::string V2OpsService::opsPath(std::string_view realmId) { return "/zkp/rest/v2/ops/" + std::string(realmId); }
+std::string V2OpsService::opsPath(std::string_view realmId) {
+    return "/zkp/rest/v2/ops/" + std::string(realmId);
+}
 
-std::string V2OpsService::documentPath(std::string_view realmId) { return "/zkp/rest/v2/op/" + std::string(realmId); }
+std::string V2OpsService::documentPath(std::string_view realmId) {
+    return "/zkp/rest/v2/op/" + std::string(realmId);
+}
 
 void V2OpsService::setScript(Script script) {
     std::lock_guard lock(mutex_);
@@ -53,10 +61,13 @@ void V2OpsService::setScript(Script script) {
 }
 
 void V2OpsService::install(TestService& service) {
-    service.on("POST", opsPath(realmId_), [this](const TestService::Request& r) { return answer(r, Endpoint::Operations); });
-    service.on("POST", documentPath(realmId_), [this](const TestService::Request& r) { return answer(r, Endpoint::Document); });
+    service.on("POST", opsPath(realmId_),
+               [this](const TestService::Request& r) { return answer(r, Endpoint::Operations); });
+    service.on("POST", documentPath(realmId_),
+               [this](const TestService::Request& r) { return answer(r, Endpoint::Document); });
     for (const char* prefix : {"/zkp/nvs/sb/*", "/zkp/zkw/sb/*"})
-        service.on("*", prefix, [this](const TestService::Request& r) { return answer(r, Endpoint::DataServices); });
+        service.on("*", prefix,
+                   [this](const TestService::Request& r) { return answer(r, Endpoint::DataServices); });
 }
 
 std::vector<V2OpsService::Operation> V2OpsService::operationsOf(const std::string& body) {
@@ -160,8 +171,8 @@ TestService::Reply V2OpsService::response(const std::vector<std::string>& result
 }
 
 TestService::Reply V2OpsService::errorResponse(int code, const std::string& message) {
-    return xml("<operationResponse><error errorCode=\"" + std::to_string(code) + "\"><errorMessage>" + message +
-               "</errorMessage></error></operationResponse>");
+    return xml("<operationResponse><error errorCode=\"" + std::to_string(code) + "\"><errorMessage>" +
+               message + "</errorMessage></error></operationResponse>");
 }
 
 std::string V2OpsService::entityResult(const std::string& operationId, const std::string& type,
@@ -175,12 +186,14 @@ std::string V2OpsService::entityResult(const std::string& operationId, const std
 }
 
 std::string V2OpsService::geocodeResult(const std::string& operationId, double latitude, double longitude) {
-    return "<geocodeResult operationId=\"" + operationId + "\"><geocode><latitude>" + std::to_string(latitude) +
-           "</latitude><longitude>" + std::to_string(longitude) + "</longitude></geocode></geocodeResult>";
+    return "<geocodeResult operationId=\"" + operationId + "\"><geocode><latitude>" +
+           std::to_string(latitude) + "</latitude><longitude>" + std::to_string(longitude) +
+           "</longitude></geocode></geocodeResult>";
 }
 
 std::string V2OpsService::feedbackResult(const std::string& operationId, bool success) {
-    return "<feedbackResult operationId=\"" + operationId + "\" success=\"" + (success ? "true" : "false") + "\"/>";
+    return "<feedbackResult operationId=\"" + operationId + "\" success=\"" + (success ? "true" : "false") +
+           "\"/>";
 }
 
 std::string V2OpsService::customer(const std::string& id, const std::string& name) {

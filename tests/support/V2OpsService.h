@@ -24,20 +24,20 @@ class V2OpsService : public TestService::Endpoints {
 public:
     // One operation of a request body, in order.
     struct Operation {
-        std::string element;                 // "zkReadOperation", "zkWriteOperation", ...
+        std::string element;  // "zkReadOperation", "zkWriteOperation", ...
         std::string operationId;
-        std::optional<std::string> type;     // attribute "type"
+        std::optional<std::string> type;  // attribute "type"
         std::optional<std::string> updatedSince;
-        std::optional<int> page;             // of its pagingInfo
+        std::optional<int> page;  // of its pagingInfo
         std::optional<int> size;
         std::optional<std::string> token;
-        std::optional<std::string> status;   // of its transactionFilter
+        std::optional<std::string> status;  // of its transactionFilter
         bool hasFilter = false;
-        std::vector<std::string> ids;        // idList
-        std::vector<std::string> partyIds;   // partyReferenceIdList
+        std::vector<std::string> ids;       // idList
+        std::vector<std::string> partyIds;  // partyReferenceIdList
         std::vector<std::string> dependencies;
-        std::string xml;                     // the element as sent
-        bool resent = false;                 // a write whose id was seen before
+        std::string xml;      // the element as sent
+        bool resent = false;  // a write whose id was seen before
     };
     struct Call {
         std::size_t number = 0;  // from 0, in arrival order

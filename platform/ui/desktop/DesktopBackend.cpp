@@ -574,7 +574,9 @@ struct DesktopBackend::Impl {
                 gtk_label_set_wrap(GTK_LABEL(m->widget), TRUE);
                 break;
             case ViewMirror::Kind::Bar: m->widget = ref(gtk_progress_bar_new()); break;
-            case ViewMirror::Kind::Spinner: m->widget = ref(spinner::make()); break;
+            case ViewMirror::Kind::Spinner:
+                m->widget = ref(spinner::make());
+                break;
             case ViewMirror::Kind::Native: break;
         }
         return m;

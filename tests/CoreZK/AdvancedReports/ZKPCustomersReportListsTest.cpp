@@ -238,22 +238,34 @@ TEST_F(ZKPCustomersReportListsTest, TheFlatListOrdersLettersFirstAndWalksDepthFi
         std::vector<std::string> expected;
     };
     std::vector<Case> cases{
-        {"letters first in query order", {{"1", "Zoo", "", "1"}, {"2", "alpha", "", "1"}, {"3", "1st Choice", "", "1"}},
+        {"letters first in query order",
+         {{"1", "Zoo", "", "1"}, {"2", "alpha", "", "1"}, {"3", "1st Choice", "", "1"}},
          {"Zoo@0", "alpha@0", "1st Choice@0"}},
         {"letter-named child before digit-named",
          {{"A", "Acme", "", "1"}, {"B", "2nd site", "A", "1"}, {"C", "beta", "A", "1"}},
          {"Acme@0", "beta@1", "2nd site@1"}},
-        {"child read before its parent", {{"P", "Zeta", "", "1"}, {"K", "Able", "P", "1"}, {"G", "Able sub", "K", "1"}},
+        {"child read before its parent",
+         {{"P", "Zeta", "", "1"}, {"K", "Able", "P", "1"}, {"G", "Able sub", "K", "1"}},
          {"Zeta@0", "Able@1", "Able sub@2"}},
         {"inactive parent drops its subtree",
-         {{"P", "Parent", "", "0"}, {"Q", "Child", "P", "1"}, {"R", "Grandchild", "Q", "1"}, {"S", "Solo", "", "1"}},
+         {{"P", "Parent", "", "0"},
+          {"Q", "Child", "P", "1"},
+          {"R", "Grandchild", "Q", "1"},
+          {"S", "Solo", "", "1"}},
          {"Solo@0"}},
-        {"an empty name is letter-named", {{"1", "9 lives", "", "1"}, {"2", "", "", "1"}}, {"@0", "9 lives@0"}},
+        {"an empty name is letter-named",
+         {{"1", "9 lives", "", "1"}, {"2", "", "", "1"}},
+         {"@0", "9 lives@0"}},
         {"a non-ASCII letter is a letter, a symbol is not",
-         {{"1", "\xE2\x82\xAC Trading", "", "1"}, {"2", "\xC3\x89mile", "", "1"}}, {"\xC3\x89mile@0", "\xE2\x82\xAC Trading@0"}},
+         {{"1", "\xE2\x82\xAC Trading", "", "1"}, {"2", "\xC3\x89mile", "", "1"}},
+         {"\xC3\x89mile@0", "\xE2\x82\xAC Trading@0"}},
         {"siblings go on after a deep subtree",
-         {{"A", "Acme", "", "1"}, {"A1", "Acme East", "A", "1"}, {"A11", "Acme East Dock", "A1", "1"},
-          {"A2", "Acme West", "A", "1"}, {"B", "Birch", "", "1"}, {"A3", "4th Street", "A", "1"}},
+         {{"A", "Acme", "", "1"},
+          {"A1", "Acme East", "A", "1"},
+          {"A11", "Acme East Dock", "A1", "1"},
+          {"A2", "Acme West", "A", "1"},
+          {"B", "Birch", "", "1"},
+          {"A3", "4th Street", "A", "1"}},
          {"Acme@0", "Acme East@1", "Acme East Dock@2", "Acme West@1", "4th Street@1", "Birch@0"}},
         {"a parent cycle and a customer its own parent are left out",
          {{"X", "Xeno", "Y", "1"}, {"Y", "Yarrow", "X", "1"}, {"S", "Self", "S", "1"}, {"T", "Top", "", "1"}},
@@ -262,7 +274,8 @@ TEST_F(ZKPCustomersReportListsTest, TheFlatListOrdersLettersFirstAndWalksDepthFi
     // Many customers whose parents never come: more ids than the customers themselves.
     Case orphans{"orphans of absent parents are left out", {{"R", "Root", "", "1"}}, {"Root@0"}};
     for (int i = 0; i < 40; ++i)
-        orphans.customers.push_back({"o" + std::to_string(i), "Orphan " + std::to_string(i), "gone" + std::to_string(i), "1"});
+        orphans.customers.push_back(
+            {"o" + std::to_string(i), "Orphan " + std::to_string(i), "gone" + std::to_string(i), "1"});
     orphans.customers.push_back({"k", "Kid of orphan 7", "o7", "1"});
     cases.push_back(std::move(orphans));
     for (const auto& c : cases) {

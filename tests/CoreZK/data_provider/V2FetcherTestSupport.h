@@ -31,23 +31,28 @@ public:
         add("canStart");
         return allow;
     }
-    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>& d) override {
+    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&,
+                             const std::shared_ptr<base::Object>& d) override {
         {
             std::lock_guard lock(mutex);
             data.push_back(d);
         }
         add("received " + (d ? d->className() : std::string("nil")));
     }
-    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { add("completed"); }
-    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::optional<base::Error>& error,
-                                   bool cancelled) override {
-        add(std::string(cancelled ? "cancelled" : "failed") + (error ? " " + std::to_string(error->code()) : ""));
+    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override {
+        add("completed");
+    }
+    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&,
+                                   const std::optional<base::Error>& error, bool cancelled) override {
+        add(std::string(cancelled ? "cancelled" : "failed") +
+            (error ? " " + std::to_string(error->code()) : ""));
     }
     void fetcherDataTransferHadConflicts(const std::shared_ptr<ZKPDataFetcherProtocol>&,
                                          const std::shared_ptr<base::Object>&) override {
         add("conflicts");
     }
-    void fetcherDataTransferFailedWithError(const std::shared_ptr<ZKPDataFetcherProtocol>&, const base::Dictionary&) override {
+    void fetcherDataTransferFailedWithError(const std::shared_ptr<ZKPDataFetcherProtocol>&,
+                                            const base::Dictionary&) override {
         add("errors");
     }
 
@@ -127,7 +132,8 @@ protected:
     // Where each element of the name starts in the text, in order.
     static std::vector<std::size_t> starts(const std::string& text, const std::string& name) {
         std::vector<std::size_t> out;
-        for (std::size_t at = text.find("<" + name); at != std::string::npos; at = text.find("<" + name, at + 1)) {
+        for (std::size_t at = text.find("<" + name); at != std::string::npos;
+             at = text.find("<" + name, at + 1)) {
             const std::size_t after = at + name.size() + 1;
             const char next = after < text.size() ? text[after] : '>';
             if (next == ' ' || next == '>' || next == '/') out.push_back(at);
@@ -151,7 +157,8 @@ protected:
                 continue;
             }
             const std::size_t end = text.find(close, at);
-            out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end + close.size() - at));
+            out.push_back(
+                text.substr(at, end == std::string::npos ? std::string::npos : end + close.size() - at));
         }
         return out;
     }

@@ -1,5 +1,3 @@
-#include "data_provider/ZKPDataFetcher.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "CoreZK/data_provider/V2FetcherTestSupport.h"
 #include "base/Clock.h"
+#include "data_provider/ZKPDataFetcher.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPEntityBase.h"
@@ -39,7 +38,8 @@ protected:
     }
     static std::vector<std::string> types(const std::string& body) {
         std::vector<std::string> out;
-        for (const auto& tag : elements(body, "zkReadOperation")) out.push_back(attribute(tag, "type").value_or("?"));
+        for (const auto& tag : elements(body, "zkReadOperation"))
+            out.push_back(attribute(tag, "type").value_or("?"));
         return out;
     }
     static std::string text(base::Date date) { return rfc3339ZuluDateStringWithMilliseconds(date); }
@@ -55,10 +55,11 @@ protected:
     }
 };
 
-const std::vector<std::string> kCacheableTypes = {"companyPreferences", "taxcode",       "sales_tax", "term",
-                                                  "customer_msg",       "template",      "item",      "item_group_component",
-                                                  "discount",           "payment_method", "customer",  "sales_receipt",
-                                                  "estimate",           "payment",       "invoice"};
+const std::vector<std::string> kCacheableTypes = {
+    "companyPreferences", "taxcode",        "sales_tax", "term",
+    "customer_msg",       "template",       "item",      "item_group_component",
+    "discount",           "payment_method", "customer",  "sales_receipt",
+    "estimate",           "payment",        "invoice"};
 
 TEST_F(DataFetcherReadsTest, TheFirstRefreshReadsOpenInvoicesInWholeDaysAroundNow) {
     base::Clock::VirtualScope clock(base::Date(1700000000.5));
@@ -77,7 +78,8 @@ TEST_F(DataFetcherReadsTest, TheFirstRefreshReadsOpenInvoicesInWholeDaysAroundNo
 
 TEST_F(DataFetcherReadsTest, ALaterRefreshSendsEachReadWithItsLastUpdateTimeAndInvoicesWithoutFilter) {
     const base::Date stored(1690000000);
-    for (const auto& type : kCacheableTypes) ASSERT_TRUE(provider()->setLastUpdateTimeFor(type, stored, stored));
+    for (const auto& type : kCacheableTypes)
+        ASSERT_TRUE(provider()->setLastUpdateTimeFor(type, stored, stored));
     fetcher->refreshLocalCache(delegate);
     waitForEnd();
     const std::string body = sentBody();
@@ -89,7 +91,8 @@ TEST_F(DataFetcherReadsTest, ALaterRefreshSendsEachReadWithItsLastUpdateTimeAndI
 
 TEST_F(DataFetcherReadsTest, GetAllDataReadsEverythingInFullWithTheAllFilter) {
     const base::Date stored(1690000000);
-    for (const auto& type : kCacheableTypes) ASSERT_TRUE(provider()->setLastUpdateTimeFor(type, stored, stored));
+    for (const auto& type : kCacheableTypes)
+        ASSERT_TRUE(provider()->setLastUpdateTimeFor(type, stored, stored));
     fetcher->getAllData(delegate);
     waitForEnd();
     const std::string body = sentBody();
@@ -116,17 +119,22 @@ TEST_F(DataFetcherReadsTest, PerCustomerListsAreFullReadsRestrictedToTheCustomer
     auto two = base::Value(base::Array{base::Value(std::static_pointer_cast<base::Object>(customer("c1"))),
                                        base::Value(std::static_pointer_cast<base::Object>(customer("c2")))});
     const std::vector<Case> cases = {
-        {"estimates", [&](ZKPDataFetcher& f, const base::Value& c) { f.fetchEstimatesForCustomers(c, delegate); },
+        {"estimates",
+         [&](ZKPDataFetcher& f, const base::Value& c) { f.fetchEstimatesForCustomers(c, delegate); },
          "estimate", "50", std::nullopt},
-        {"paid invoices", [&](ZKPDataFetcher& f, const base::Value& c) { f.fetchPaidInvoicesForCustomers(c, delegate); },
+        {"paid invoices",
+         [&](ZKPDataFetcher& f, const base::Value& c) { f.fetchPaidInvoicesForCustomers(c, delegate); },
          "invoice", "300", "paid"},
-        {"sales receipts", [&](ZKPDataFetcher& f, const base::Value& c) { f.fetchSalesReceiptsForCustomers(c, delegate); },
+        {"sales receipts",
+         [&](ZKPDataFetcher& f, const base::Value& c) { f.fetchSalesReceiptsForCustomers(c, delegate); },
          "sales_receipt", "300", std::nullopt},
-        {"payments", [&](ZKPDataFetcher& f, const base::Value& c) { f.fetchReceivePaymentsForCustomers(c, delegate); },
+        {"payments",
+         [&](ZKPDataFetcher& f, const base::Value& c) { f.fetchReceivePaymentsForCustomers(c, delegate); },
          "payment", "50", std::nullopt},
     };
     for (const auto& type : {"estimate", "invoice", "sales_receipt", "payment"})
-        ASSERT_TRUE(provider()->setLastUpdateTimeFor(std::string(type), base::Date(1690000000), base::Date(1690000000)));
+        ASSERT_TRUE(provider()->setLastUpdateTimeFor(std::string(type), base::Date(1690000000),
+                                                     base::Date(1690000000)));
     std::size_t sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +183,8 @@ TEST_F(DataFetcherReadsTest, EntityDetailsGoToTheV2EndpointOrAsADetailRead) {
     // A customer: a detail read by its id.
     delegate = std::make_shared<v2test::RecordingDelegate>();
     setScript([](const zktest::TestService::Request& request) {
-        const auto id = attribute(elements(request.body, "zkReadOperation").at(0), "operationId").value_or("");
+        const auto id =
+            attribute(elements(request.body, "zkReadOperation").at(0), "operationId").value_or("");
         return xml("<operationResponse><operationResults><zkOperationResult operationId=\"" + id +
                    "\" type=\"customer\"/></operationResults></operationResponse>");
     });
@@ -213,7 +222,8 @@ TEST_F(DataFetcherReadsTest, EntityDetailsGoToTheV2EndpointOrAsADetailRead) {
     std::vector<std::string> expected = {"invoice"};
     expected.insert(expected.end(), kCacheableTypes.begin(), kCacheableTypes.end());
     EXPECT_EQ(types(bodies[2]), expected);
-    EXPECT_EQ(blocks(blocks(bodies[2], "zkReadOperation").at(0), "id"), std::vector<std::string>{"<id>NV!145</id>"});
+    EXPECT_EQ(blocks(blocks(bodies[2], "zkReadOperation").at(0), "id"),
+              std::vector<std::string>{"<id>NV!145</id>"});
     EXPECT_TRUE(withDependents->isRefresher());
 }
 
@@ -232,7 +242,8 @@ TEST_F(DataFetcherReadsTest, APaymentsInvoicesAreReadOneDetailReadPerLine) {
     ASSERT_EQ(reads.size(), 2u);
     for (std::size_t i = 0; i < reads.size(); ++i) {
         EXPECT_EQ(attribute(reads[i], "type"), "invoice");
-        EXPECT_EQ(blocks(reads[i], "id"), std::vector<std::string>{"<id>i" + std::to_string(i + 1) + "</id>"});
+        EXPECT_EQ(blocks(reads[i], "id"),
+                  std::vector<std::string>{"<id>i" + std::to_string(i + 1) + "</id>"});
         EXPECT_TRUE(elements(reads[i], "dependencies").empty());
     }
     EXPECT_TRUE(fetcher->isRefresher());

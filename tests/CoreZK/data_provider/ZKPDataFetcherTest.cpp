@@ -1,5 +1,3 @@
-#include "data_provider/ZKPDataFetcher.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,14 +12,14 @@
 #include "base/Error.h"
 #include "base/Files.h"
 #include "base/Value.h"
+#include "data_provider/ZKPDataFetcher.h"
 #include "data_provider/ZKPOperationGenerator.h"
 #include "dto/ZKPNvsInvoiceModOperation.h"
 #include "dto/ZKPNvsInvoiceReadOperation.h"
 #include "error_handling/ZKPResponseErrorBase.h"
-#include "utilities/ZKPUtilities.h"
 #include "model/accounting/ZKPCustomer.h"
-#include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPEntity.h"
+#include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPItem.h"
 #include "model/accounting/ZKPReceivePayment.h"
 #include "model/accounting/ZKPTransaction.h"
@@ -31,6 +29,7 @@
 #include "model/protocol/ZKPOperationResponse.h"
 #include "model/protocol/ZKPZKEntityOperation.h"
 #include "model/protocol/ZKPZKReadOperation.h"
+#include "utilities/ZKPUtilities.h"
 
 namespace {
 
@@ -44,18 +43,21 @@ constexpr double kT2 = 1700003600.0;
 
 std::vector<std::string> customers(int count, const std::string& prefix = "C") {
     std::vector<std::string> out;
-    for (int i = 1; i <= count; ++i) out.push_back(V2OpsService::customer(prefix + std::to_string(i), "N" + std::to_string(i)));
+    for (int i = 1; i <= count; ++i)
+        out.push_back(V2OpsService::customer(prefix + std::to_string(i), "N" + std::to_string(i)));
     return out;
 }
 
 // Answers every read of the call with `entities(call, operation)` entities of its type.
-V2OpsService::Script readsAnswered(std::function<std::vector<std::string>(const V2OpsService::Call&,
-                                                                          const V2OpsService::Operation&)> entities,
-                                   std::optional<std::string> time = std::nullopt) {
+V2OpsService::Script readsAnswered(
+    std::function<std::vector<std::string>(const V2OpsService::Call&, const V2OpsService::Operation&)>
+        entities,
+    std::optional<std::string> time = std::nullopt) {
     return [entities, time](const V2OpsService::Call& call) {
         std::vector<std::string> results;
         for (const auto& op : call.operations)
-            results.push_back(V2OpsService::entityResult(op.operationId, op.type.value_or(""), entities(call, op), time));
+            results.push_back(
+                V2OpsService::entityResult(op.operationId, op.type.value_or(""), entities(call, op), time));
         return V2OpsService::response(results);
     };
 }
@@ -66,7 +68,8 @@ protected:
     std::shared_ptr<ZKPDataFetcher> refreshFetcher(const std::vector<const base::Class*>& classes) {
         auto fetcher = ZKPDataFetcher::dataFetcher();
         auto request = std::make_shared<ZKPOperationRequest>();
-        for (auto& read : ZKPOperationGenerator::generator()->getReadOperationsForClasses(classes)) request->addOperation(read);
+        for (auto& read : ZKPOperationGenerator::generator()->getReadOperationsForClasses(classes))
+            request->addOperation(read);
         fetcher->setOperationRequest(request);
         fetcher->setRefresher(true);
         return fetcher;
@@ -90,7 +93,8 @@ TEST_F(DataFetcherTest, ARefreshWhoseReadsComeBackShortEndsAfterOneRequest) {
     ASSERT_EQ(call.operations.size(), 2u);
     EXPECT_EQ(call.operations[0].type, "customer");
     EXPECT_EQ(call.operations[1].type, "item");
-    EXPECT_EQ(delegate->events, (Strings{"asked", "stale customer item", "received null", "completed", "reload customer item"}));
+    EXPECT_EQ(delegate->events, (Strings{"asked", "stale customer item", "received null", "completed",
+                                         "reload customer item"}));
     EXPECT_TRUE(delegate->onMain);
     EXPECT_EQ(provider->writes.size(), 2u);
     EXPECT_FALSE(fetcher->operationParams().contains("delegate"));
@@ -116,8 +120,9 @@ TEST_F(DataFetcherTest, AFullPageIsSentAgainWithTheNextPageWhileFinishedReadsAre
     EXPECT_EQ(again.page, 2);
     EXPECT_EQ(again.size, 2);
     EXPECT_EQ(again.token, first.token);
-    EXPECT_EQ(delegate->events, (Strings{"asked", "stale customer item", "reload customer item", "received null",
-                                         "stale customer", "received null", "completed", "reload customer"}));
+    EXPECT_EQ(delegate->events,
+              (Strings{"asked", "stale customer item", "reload customer item", "received null",
+                       "stale customer", "received null", "completed", "reload customer"}));
 }
 
 TEST_F(DataFetcherTest, APageWithoutEntitiesPostsBothNotificationsWithAnEmptyList) {
@@ -134,8 +139,9 @@ TEST_F(DataFetcherTest, ALastUpdateTimeIsStoredOnlyWhenItsReadFinishesAndIsLater
         std::optional<double> stored;
         std::optional<double> expected;  // the mark stored, if any
     };
-    for (const Case& c : {Case{"NeverFetched", std::nullopt, kT2}, Case{"EarlierStored", kT1 - 10, kT2},
-                          Case{"LaterStored", kT2 + 10, std::nullopt}, Case{"SameStored", kT2, std::nullopt}}) {
+    for (const Case& c :
+         {Case{"NeverFetched", std::nullopt, kT2}, Case{"EarlierStored", kT1 - 10, kT2},
+          Case{"LaterStored", kT2 + 10, std::nullopt}, Case{"SameStored", kT2, std::nullopt}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -144,10 +150,10 @@ TEST_F(DataFetcherTest, ALastUpdateTimeIsStoredOnlyWhenItsReadFinishesAndIsLater
         ops.setScript([](const V2OpsService::Call& call) {
             const auto& op = call.operations.at(0);
             return call.number == 0
-                       ? V2OpsService::response({V2OpsService::entityResult(op.operationId, "customer", customers(2),
-                                                                             V2OpsService::xmlTime(kT1))})
-                       : V2OpsService::response({V2OpsService::entityResult(op.operationId, "customer", customers(1, "D"),
-                                                                             V2OpsService::xmlTime(kT2))});
+                       ? V2OpsService::response({V2OpsService::entityResult(
+                             op.operationId, "customer", customers(2), V2OpsService::xmlTime(kT1))})
+                       : V2OpsService::response({V2OpsService::entityResult(
+                             op.operationId, "customer", customers(1, "D"), V2OpsService::xmlTime(kT2))});
         });
         run(refreshFetcher({&ZKPCustomer::runtimeClass}));
 
@@ -170,8 +176,9 @@ TEST_F(DataFetcherTest, ConflictsOfAllPagesAreReportedOnceBeforeCompletion) {
     }));
     run(refreshFetcher({&ZKPCustomer::runtimeClass}));
 
-    EXPECT_EQ(delegate->events, (Strings{"asked", "stale customer", "reload customer", "received null",
-                                         "stale customer", "received null", "conflicts 2", "completed", "reload customer"}));
+    EXPECT_EQ(delegate->events,
+              (Strings{"asked", "stale customer", "reload customer", "received null", "stale customer",
+                       "received null", "conflicts 2", "completed", "reload customer"}));
 }
 
 TEST_F(DataFetcherTest, TransportFailuresMapToTheirErrors) {
@@ -183,7 +190,8 @@ TEST_F(DataFetcherTest, TransportFailuresMapToTheirErrors) {
     TestService::Reply dropped = TestService::Reply::text(std::string(64, 'x'));
     dropped.closeAfter = 0;
     const std::vector<Case> cases = {
-        {"UnavailableWithBothHeaders", V2OpsService::status(503, {{"Retry-After", "120"}, {"Location", "https://else.example/"}}),
+        {"UnavailableWithBothHeaders",
+         V2OpsService::status(503, {{"Retry-After", "120"}, {"Location", "https://else.example/"}}),
          "failed 26"},
         {"UnavailableWithRetryAfter", V2OpsService::status(503, {{"Retry-After", "120"}}), "failed 24"},
         {"NotFound", V2OpsService::status(404), "failed 23"},
@@ -235,13 +243,15 @@ TEST_F(DataFetcherTest, AV2ModifyCompletesWithATransactionHoldingOnlyTheDomainAn
     auto modify = ZKPInvoice::nvsModOperation();
     fetcher->setPayload(modify);
     fetcher->setCurrentOperation(modify);
-    fetcher->operationParams().set("url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
+    fetcher->operationParams().set(
+        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
     run(fetcher);
 
     ASSERT_EQ(ops.callCount(), 1u);
     EXPECT_TRUE(ops.calls()[0].dataServices);
     EXPECT_EQ(ops.calls()[0].path, "/zkp/nvs/sb/invoice/v2/4620");
-    EXPECT_EQ(delegate->events, (Strings{"asked", "stale []", "received ZKPTransaction", "completed", "reload []"}));
+    EXPECT_EQ(delegate->events,
+              (Strings{"asked", "stale []", "received ZKPTransaction", "completed", "reload []"}));
     auto transaction = std::dynamic_pointer_cast<ZKPTransaction>(delegate->received.at(0));
     ASSERT_TRUE(transaction);
     EXPECT_EQ(transaction->internalId(), "QB!42");
@@ -251,14 +261,16 @@ TEST_F(DataFetcherTest, AV2ModifyCompletesWithATransactionHoldingOnlyTheDomainAn
 
 TEST_F(DataFetcherTest, AV2ReadWritesTheModelTransactionAndHandsOverBoth) {
     ops.setScript([](const auto&) {
-        return V2OpsService::xml("<RestResponse><Invoices><Invoice><Id idDomain=\"QB\">12</Id></Invoice>"
-                                 "<Invoice><Id idDomain=\"QB\">13</Id></Invoice></Invoices></RestResponse>");
+        return V2OpsService::xml(
+            "<RestResponse><Invoices><Invoice><Id idDomain=\"QB\">12</Id></Invoice>"
+            "<Invoice><Id idDomain=\"QB\">13</Id></Invoice></Invoices></RestResponse>");
     });
     auto fetcher = ZKPDataFetcher::dataFetcher();
     auto read = ZKPInvoice::nvsReadOperation();
     fetcher->setPayload(read);
     fetcher->setCurrentOperation(read);
-    fetcher->operationParams().set("url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
+    fetcher->operationParams().set(
+        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
     run(fetcher);
 
     EXPECT_EQ(delegate->events,
@@ -275,26 +287,30 @@ TEST_F(DataFetcherTest, AV2ReadWritesTheModelTransactionAndHandsOverBoth) {
 
 TEST_F(DataFetcherTest, AV2ServerErrorFailsWithItsResponseError) {
     ops.setScript([](const auto&) {
-        return V2OpsService::xml("<RestResponse><Error RequestId=\"r1\"><ErrorCode>3113</ErrorCode>"
-                                 "<ErrorDesc>Stale object</ErrorDesc></Error></RestResponse>");
+        return V2OpsService::xml(
+            "<RestResponse><Error RequestId=\"r1\"><ErrorCode>3113</ErrorCode>"
+            "<ErrorDesc>Stale object</ErrorDesc></Error></RestResponse>");
     });
     auto fetcher = ZKPDataFetcher::dataFetcher();
     auto modify = ZKPInvoice::nvsModOperation();
     fetcher->setPayload(modify);
     fetcher->setCurrentOperation(modify);
-    fetcher->operationParams().set("url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
+    fetcher->operationParams().set(
+        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
     run(fetcher);
 
     EXPECT_EQ(delegate->events, (Strings{"asked", "failed 1000"}));
 }
 
 TEST_F(DataFetcherTest, AV2ReadWithoutTransactionFailsWith1035) {
-    ops.setScript([](const auto&) { return V2OpsService::xml("<RestResponse><Invoices></Invoices></RestResponse>"); });
+    ops.setScript(
+        [](const auto&) { return V2OpsService::xml("<RestResponse><Invoices></Invoices></RestResponse>"); });
     auto fetcher = ZKPDataFetcher::dataFetcher();
     auto read = ZKPInvoice::nvsReadOperation();
     fetcher->setPayload(read);
     fetcher->setCurrentOperation(read);
-    fetcher->operationParams().set("url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
+    fetcher->operationParams().set(
+        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
     run(fetcher);
 
     EXPECT_EQ(delegate->events, (Strings{"asked", "failed 1035"}));
@@ -302,8 +318,9 @@ TEST_F(DataFetcherTest, AV2ReadWithoutTransactionFailsWith1035) {
 
 TEST_F(DataFetcherTest, BatchGeocodingHandsOverTheWholeResponse) {
     ops.setScript([](const V2OpsService::Call& call) {
-        return V2OpsService::response({V2OpsService::geocodeResult(call.operations.at(0).operationId, 30.5, -97.25),
-                                       V2OpsService::geocodeResult(call.operations.at(1).operationId, 40.0, -74.0)});
+        return V2OpsService::response(
+            {V2OpsService::geocodeResult(call.operations.at(0).operationId, 30.5, -97.25),
+             V2OpsService::geocodeResult(call.operations.at(1).operationId, 40.0, -74.0)});
     });
     auto fetcher = ZKPDataFetcher::dataFetcher();
     auto request = std::make_shared<ZKPOperationRequest>();
@@ -314,8 +331,9 @@ TEST_F(DataFetcherTest, BatchGeocodingHandsOverTheWholeResponse) {
 
     ASSERT_EQ(ops.calls().at(0).operations.size(), 2u);
     EXPECT_EQ(ops.calls()[0].operations[0].element, "geocodeOperation");
-    EXPECT_EQ(delegate->events, (Strings{"asked", "stale ZKPGeocodeOperationResult", "received ZKPOperationResponse",
-                                         "completed", "reload ZKPGeocodeOperationResult"}));
+    EXPECT_EQ(delegate->events,
+              (Strings{"asked", "stale ZKPGeocodeOperationResult", "received ZKPOperationResponse",
+                       "completed", "reload ZKPGeocodeOperationResult"}));
     auto response = std::dynamic_pointer_cast<ZKPOperationResponse>(delegate->received.at(0));
     ASSERT_TRUE(response);
     EXPECT_EQ(response->operationResults.size(), 2u);
@@ -351,7 +369,8 @@ TEST_F(DataFetcherTest, AnEntityOperationWhoseResultHoldsNoEntityFailsWithoutErr
 TEST_F(DataFetcherTest, AFailedCacheWriteFailsTheTransferWithTheMarkUnchanged) {
     provider->writeAnswer = false;
     provider->times["customer"] = base::Date(kT1);
-    ops.setScript(readsAnswered([](const auto&, const auto&) { return customers(1); }, V2OpsService::xmlTime(kT2)));
+    ops.setScript(
+        readsAnswered([](const auto&, const auto&) { return customers(1); }, V2OpsService::xmlTime(kT2)));
     run(refreshFetcher({&ZKPCustomer::runtimeClass}));
 
     EXPECT_EQ(delegate->events, (Strings{"asked", "failed 5000"}));
@@ -414,11 +433,13 @@ TEST_F(DataFetcherTest, GeneratedReadsCarryTheirQueryOnTheWire) {
     auto b = std::make_shared<ZKPCustomer>();
     b->setExternalId(std::string("X-2"));
     auto generator = ZKPOperationGenerator::generator();
-    auto full = generator->getReadOperationForTransactionClass(ZKPInvoice::runtimeClass, nullptr, base::Date::distantPast(),
-                                                               std::vector<ZKPOperationGenerator::EntityPtr>{a, b}, 0);
+    auto full = generator->getReadOperationForTransactionClass(
+        ZKPInvoice::runtimeClass, nullptr, base::Date::distantPast(),
+        std::vector<ZKPOperationGenerator::EntityPtr>{a, b}, 0);
     auto since = generator->getReadOperationForTransactionClass(
-        ZKPInvoice::runtimeClass, ZKPOperationGenerator::getTransactionFilterWithStatus(std::string("paid"), {}, {}),
-        std::nullopt, std::nullopt, 50);
+        ZKPInvoice::runtimeClass,
+        ZKPOperationGenerator::getTransactionFilterWithStatus(std::string("paid"), {}, {}), std::nullopt,
+        std::nullopt, 50);
     ops.setScript(readsAnswered([](const auto&, const auto&) { return std::vector<std::string>{}; }));
     auto request = std::make_shared<ZKPOperationRequest>();
     request->addOperation(full);
@@ -441,7 +462,8 @@ TEST_F(DataFetcherTest, GeneratedReadsCarryTheirQueryOnTheWire) {
 TEST_F(DataFetcherTest, ASecondUploadOfOneNewEntityReusesItsOperationId) {
     ops.setScript([](const V2OpsService::Call& call) {
         const auto& write = call.operations.at(0);
-        return V2OpsService::response({V2OpsService::entityResult(write.operationId, "customer", customers(1, "S"))});
+        return V2OpsService::response(
+            {V2OpsService::entityResult(write.operationId, "customer", customers(1, "S"))});
     });
     auto customer = std::make_shared<ZKPCustomer>();
     for (int i = 0; i < 2; ++i) {
@@ -465,7 +487,8 @@ TEST_F(DataFetcherTest, ASecondUploadOfOneNewEntityReusesItsOperationId) {
 
 TEST_F(DataFetcherTest, ATypeWithoutFirstTimePagingReadsOnePageOnItsFirstFetch) {
     configure(base::Dictionary{{"maxEntitiesPerFetch", 2}});
-    ops.setScript(readsAnswered([](const auto&, const auto&) { return customers(2, "P"); }, V2OpsService::xmlTime(kT1)));
+    ops.setScript(readsAnswered([](const auto&, const auto&) { return customers(2, "P"); },
+                                V2OpsService::xmlTime(kT1)));
     run(refreshFetcher({&ZKPReceivePayment::runtimeClass}));
     EXPECT_EQ(ops.callCount(), 1u) << "a full first page of payments ends the read";
 
@@ -496,7 +519,8 @@ TEST_F(DataFetcherTest, TheDataManagerFindsTheFetcherByName) {
 }
 
 TEST_F(DataFetcherTest, ADocumentReplyLandsInTheFileAndCompletesWithoutNotifications) {
-    ops.setScript([](const auto&) { return TestService::Reply::text("%PDF-1.4 document", 200, "application/pdf"); });
+    ops.setScript(
+        [](const auto&) { return TestService::Reply::text("%PDF-1.4 document", 200, "application/pdf"); });
     auto fetcher = ZKPDataFetcher::dataFetcher();
     auto document = std::make_shared<ZKPDocumentViewOperation>();
     document->entity = std::make_shared<ZKPEntity>(std::string("9"), std::string("invoice"));
@@ -505,7 +529,8 @@ TEST_F(DataFetcherTest, ADocumentReplyLandsInTheFileAndCompletesWithoutNotificat
     fetcher->setOperationRequest(request);
     fetcher->setCurrentOperation(document);
     const std::string path = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
-    fetcher->operationParams().set("url", base::Value(ZKPAppConfig::sharedInstance()->getEntityUrl() + "/4620"));
+    fetcher->operationParams().set("url",
+                                   base::Value(ZKPAppConfig::sharedInstance()->getEntityUrl() + "/4620"));
     fetcher->operationParams().set("fileName", base::Value(path));
     run(fetcher);
 

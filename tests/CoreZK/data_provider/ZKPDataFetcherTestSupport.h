@@ -55,7 +55,8 @@ public:
         auto it = times.find(type.value_or(""));
         return it == times.end() ? std::nullopt : std::optional(it->second);
     }
-    bool setLastUpdateTimeFor(const OptionalString& type, const OptionalDate& time, const OptionalDate&) const override {
+    bool setLastUpdateTimeFor(const OptionalString& type, const OptionalDate& time,
+                              const OptionalDate&) const override {
         std::lock_guard lock(mutex);
         marks.push_back({type, time});
         if (time) times[type.value_or("")] = *time;
@@ -77,22 +78,27 @@ public:
         add("asked");
         return allow;
     }
-    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>& data) override {
+    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&,
+                             const std::shared_ptr<base::Object>& data) override {
         received.push_back(data);
         add(std::string("received ") + (data ? data->className() : "null"));
     }
-    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { add("completed"); }
-    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::optional<base::Error>& e,
-                                   bool wasCancelled) override {
+    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override {
+        add("completed");
+    }
+    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&,
+                                   const std::optional<base::Error>& e, bool wasCancelled) override {
         error = e;
-        add("failed " + (e ? std::to_string(e->code()) : std::string("none")) + (wasCancelled ? " cancelled" : ""));
+        add("failed " + (e ? std::to_string(e->code()) : std::string("none")) +
+            (wasCancelled ? " cancelled" : ""));
     }
     void fetcherDataTransferHadConflicts(const std::shared_ptr<ZKPDataFetcherProtocol>&,
                                          const std::shared_ptr<base::Object>& conflicts) override {
         auto list = std::dynamic_pointer_cast<ZKPDataFetcher::ValueData>(conflicts);
         add("conflicts " + std::to_string(list && list->value.asArray() ? list->value.asArray()->size() : 0));
     }
-    void fetcherDataTransferFailedWithError(const std::shared_ptr<ZKPDataFetcherProtocol>&, const base::Dictionary&) override {
+    void fetcherDataTransferFailedWithError(const std::shared_ptr<ZKPDataFetcherProtocol>&,
+                                            const base::Dictionary&) override {
         add("failed with errors");
     }
 
@@ -141,8 +147,10 @@ protected:
                 name, nullptr, [this, name](const base::Notification& n) {
                     auto list = std::dynamic_pointer_cast<ZKPUpdatedEntitiesList>(n.senderObject());
                     std::string text = name == ZKPN_DATA_MEMORY_CACHE_MAY_BE_STALE ? "stale" : "reload";
-                    if (!list) text += " (none)";
-                    else if (list->checkEmpty()) text += " []";
+                    if (!list)
+                        text += " (none)";
+                    else if (list->checkEmpty())
+                        text += " []";
                     else
                         for (const auto& [type, info] : list->updatedEntitiesList()) text += " " + type;
                     delegate->add(text);

@@ -1,10 +1,7 @@
-#include "data_provider/ZKPDataFetcher.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "CoreZK/data_provider/V2FetcherTestSupport.h"
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/Files.h"
+#include "data_provider/ZKPDataFetcher.h"
 #include "dto/ZKPNvsInvoice.h"
 #include "dto/ZKPNvsTxnHeader.h"
 #include "model/accounting/ZKPAddress.h"
@@ -50,13 +48,19 @@ protected:
         if (bodies.empty()) return out;
         for (const char* name : {"zkWriteOperation", "zkReadOperation", "zkDeleteOperation"})
             for (const auto& block : blocks(bodies.back(), name)) {
-                Sent sent{name, attribute(block, "type").value_or(""), attribute(block, "operationId").value_or(""), {}, block};
-                for (const auto& dependency : blocks(block, "operationId")) sent.dependencies.push_back(dependency);
+                Sent sent{name,
+                          attribute(block, "type").value_or(""),
+                          attribute(block, "operationId").value_or(""),
+                          {},
+                          block};
+                for (const auto& dependency : blocks(block, "operationId"))
+                    sent.dependencies.push_back(dependency);
                 out.push_back(std::move(sent));
             }
         // In the order sent.
         const std::string& body = bodies.back();
-        std::sort(out.begin(), out.end(), [&](const Sent& a, const Sent& b) { return body.find(a.body) < body.find(b.body); });
+        std::sort(out.begin(), out.end(),
+                  [&](const Sent& a, const Sent& b) { return body.find(a.body) < body.find(b.body); });
         return out;
     }
     static std::string dependencyOn(const std::string& id) { return "<operationId>" + id + "</operationId>"; }
@@ -103,7 +107,8 @@ TEST_F(DataFetcherUploadsTest, ANewInvoicesDataIsTheInvoiceAsTheServiceStoredIt)
         const auto writes = blocks(request.body, "zkWriteOperation");
         const std::string id = writes.empty() ? "" : attribute(writes.front(), "operationId").value_or("");
         return xml("<operationResponse><operationResults>" +
-                   zktest::V2OpsService::entityResult(id, "invoice", {"<invoice id=\"i9\" invoiceNumber=\"1001\"/>"}) +
+                   zktest::V2OpsService::entityResult(id, "invoice",
+                                                      {"<invoice id=\"i9\" invoiceNumber=\"1001\"/>"}) +
                    "</operationResults></operationResponse>");
     });
     auto invoice = std::make_shared<ZKPInvoice>();
@@ -160,7 +165,8 @@ TEST_F(DataFetcherUploadsTest, APaymentRefreshesTheInvoicesItAppliesToAndNoLonge
     for (std::size_t i = 1; i < sent.size(); ++i)
         reads.push_back(sent[i].type + " " + blocks(sent[i].body, "id").at(0));
     EXPECT_EQ(sent.at(0).element + " " + sent.at(0).type, "zkWriteOperation payment");
-    EXPECT_EQ(reads, (std::vector<std::string>{"invoice <id>i1</id>", "invoice <id>i2</id>", "customer <id>c1</id>"}));
+    EXPECT_EQ(reads, (std::vector<std::string>{"invoice <id>i1</id>", "invoice <id>i2</id>",
+                                               "customer <id>c1</id>"}));
 }
 
 TEST_F(DataFetcherUploadsTest, ANewEntityUploadedTwiceCarriesTheSameOperationId) {
@@ -231,8 +237,9 @@ TEST_F(DataFetcherUploadsTest, SubmissionsCarryTheirFields) {
     survey->flushSurveyInfo();
 
     delegate = std::make_shared<v2test::RecordingDelegate>();
-    ZKPDataFetcher::dataFetcher()->submitFeedbackWithComments(std::string("Nice"), std::string("555"), std::string("a@b.c"),
-                                                             true, 4, std::string("2020-01-01"), std::string("P"), delegate);
+    ZKPDataFetcher::dataFetcher()->submitFeedbackWithComments(
+        std::string("Nice"), std::string("555"), std::string("a@b.c"), true, 4, std::string("2020-01-01"),
+        std::string("P"), delegate);
     waitForEnd();
     const std::string feedback = bodiesTo(opsPath()).back();
     tags = elements(feedback, "feedbackOperation");
@@ -243,7 +250,8 @@ TEST_F(DataFetcherUploadsTest, SubmissionsCarryTheirFields) {
     EXPECT_NE(feedback.find("<comment>Nice</comment>"), std::string::npos) << feedback;
 
     delegate = std::make_shared<v2test::RecordingDelegate>();
-    ZKPDataFetcher::dataFetcher()->uploadNewChargeSignature(base::Value(std::string("aGk=")), "T-9", delegate);
+    ZKPDataFetcher::dataFetcher()->uploadNewChargeSignature(base::Value(std::string("aGk=")), "T-9",
+                                                            delegate);
     waitForEnd();
     tags = elements(bodiesTo(opsPath()).back(), "merchantSignatureOperation");
     ASSERT_EQ(tags.size(), 1u);
@@ -272,12 +280,14 @@ TEST_F(DataFetcherUploadsTest, AJobIsDeletedAsTypeJobCarryingACustomerWithItsIde
 }
 
 TEST_F(DataFetcherUploadsTest, ADocumentWithoutTemplateCarriesTheDefaultAndLandsAsAPrivateFile) {
-    exec("INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
-         "('t1', 't1', 'Tavrik Product Invoice', 'invoice', 1), ('t2', 't2', 'Modern', 'invoice', 1);");
+    exec(
+        "INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
+        "('t1', 't1', 'Tavrik Product Invoice', 'invoice', 1), ('t2', 't2', 'Modern', 'invoice', 1);");
     const std::string path = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
     const std::string pdf = "%PDF-1.4 sample";
     const std::string documentPath = "/zkp/rest/v2/op/" + realmId();
-    setScript([&](const TestService::Request&) { return TestService::Reply::text(pdf, 200, "application/pdf"); });
+    setScript(
+        [&](const TestService::Request&) { return TestService::Reply::text(pdf, 200, "application/pdf"); });
     auto invoice = withId<ZKPInvoice>("NV!9");
     ZKPDataFetcher::dataFetcher()->generateDocumentZKDT(invoice, delegate);
     waitForEnd();
@@ -333,8 +343,8 @@ TEST_F(DataFetcherUploadsTest, GeocodingSendsOneOperationPerAddressAndAnEmptyLis
         made->setCity(city);
         return base::Value(std::static_pointer_cast<base::Object>(made));
     };
-    ZKPDataFetcher::dataFetcher()->fetchGeolocationsForAddresses(base::Value(base::Array{address("Oslo"), address("Rome")}),
-                                                                delegate);
+    ZKPDataFetcher::dataFetcher()->fetchGeolocationsForAddresses(
+        base::Value(base::Array{address("Oslo"), address("Rome")}), delegate);
     waitForEnd();
     const auto bodies = bodiesTo(opsPath());
     ASSERT_EQ(bodies.size(), 1u);

@@ -1,5 +1,3 @@
-#include "data_provider/ZKPDemoDataFetcher.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,6 +12,7 @@
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
+#include "data_provider/ZKPDemoDataFetcher.h"
 #include "data_transfer/ZKPV3DataFetcher.h"
 #include "model/accounting/ZKPAddress.h"
 #include "model/accounting/ZKPCustomer.h"
@@ -34,8 +33,9 @@ protected:
         ZKPAppContext::sharedInstance()->setIsRunningDemo(true);
         fetcher = ZKPDemoDataFetcher::dataFetcher();
         observer = base::NotificationCenter::defaultCenter().addObserver(
-            std::string(ZKPN_DATA_TRANSFER_COMPLETE), nullptr,
-            [this](const base::Notification& n) { delegate->add(std::string("posted") + (n.object ? "" : " nil")); });
+            std::string(ZKPN_DATA_TRANSFER_COMPLETE), nullptr, [this](const base::Notification& n) {
+                delegate->add(std::string("posted") + (n.object ? "" : " nil"));
+            });
     }
     void TearDown() override {
         observer = {};
@@ -85,7 +85,8 @@ TEST_F(DemoDataFetcherTest, ANewInvoiceIsCachedWithItsNewIdsBeforeTheDelegateHea
     advance(0.29);
     EXPECT_TRUE(delegate->snapshot().empty());
     advance(0.02);
-    EXPECT_EQ(delegate->snapshot(), (std::vector<std::string>{"received ZKPInvoice", "completed", "posted nil"}));
+    EXPECT_EQ(delegate->snapshot(),
+              (std::vector<std::string>{"received ZKPInvoice", "completed", "posted nil"}));
     EXPECT_EQ(delegate->data.at(0), invoice);
 }
 
@@ -103,7 +104,8 @@ TEST_F(DemoDataFetcherTest, RefreshesAndListFetchesCompleteWithoutData0Point3Sec
         advance(0.29);
         EXPECT_TRUE(delegate->snapshot().empty());
         advance(0.02);
-        EXPECT_EQ(delegate->snapshot(), (std::vector<std::string>{"received nil", "completed", "posted nil"}));
+        EXPECT_EQ(delegate->snapshot(),
+                  (std::vector<std::string>{"received nil", "completed", "posted nil"}));
     }
     EXPECT_TRUE(fetcher->isRefresher());
     EXPECT_EQ(service.requestCount(), 0u);
@@ -143,8 +145,8 @@ TEST_F(DemoDataFetcherTest, TheSampleDocumentIsFetchedAndItsPathHandedOverOnlyWh
 
     fetcher->generateDocumentZKDT(std::make_shared<ZKPInvoice>(), delegate);
     waitForNotice();
-    EXPECT_EQ(delegate->snapshot(),
-              (std::vector<std::string>{"canStart", "received ZKPDataFetcherValueData", "completed", "posted nil"}));
+    EXPECT_EQ(delegate->snapshot(), (std::vector<std::string>{"canStart", "received ZKPDataFetcherValueData",
+                                                              "completed", "posted nil"}));
     auto handed = std::dynamic_pointer_cast<ZKPDataFetcher::ValueData>(delegate->data.at(0));
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->value, base::Value(path));
@@ -172,8 +174,9 @@ TEST_F(DemoDataFetcherTest, TheSampleDocumentIsFetchedAndItsPathHandedOverOnlyWh
         ASSERT_TRUE(written);
         EXPECT_EQ(std::string(written->view()), pdf);
     }
-    EXPECT_NE(log.text().find("Invalid class (ZKPRefundReceipt) passed as transaction to generateDocumentZKDT."),
-              std::string::npos);
+    EXPECT_NE(
+        log.text().find("Invalid class (ZKPRefundReceipt) passed as transaction to generateDocumentZKDT."),
+        std::string::npos);
 
     // Without the delegate's leave nothing happens.
     delegate = std::make_shared<v2test::RecordingDelegate>();

@@ -1,5 +1,3 @@
-#include "data_provider/ZKPOperationGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include "base/Class.h"
 #include "data_provider/ZKPDataFetcher.h"
 #include "data_provider/ZKPEntityFetchParams.h"
+#include "data_provider/ZKPOperationGenerator.h"
 #include "data_transfer/ZKPEntityFetchRule.h"
 #include "dto/ZKPNvsId.h"
 #include "dto/ZKPNvsInvoiceReadOperation.h"
@@ -69,15 +68,24 @@ protected:
 TEST_F(OperationGeneratorTest, EveryModelClassReadsItsEntityType) {
     refill({});
     const std::vector<std::pair<std::string, std::string>> table = {
-        {"ZKPTerms", "term"},           {"ZKPSalesTaxCode", "taxcode"},
-        {"ZKPSalesTax", "sales_tax"},   {"ZKPCustomerMsg", "customer_msg"},
-        {"ZKPDiscount", "discount"},    {"ZKPCompanyPreferences", "companyPreferences"},
-        {"ZKPPaymentMethod", "payment_method"}, {"ZKPCustomer", "customer"},
-        {"ZKPJob", "job"},              {"ZKPItem", "item"},
-        {"ZKPGroupItem", "item_group_component"}, {"ZKPAccount", "account"},
-        {"ZKPTemplate", "template"},    {"ZKPInvoice", "invoice"},
-        {"ZKPSalesReceipt", "sales_receipt"}, {"ZKPEstimate", "estimate"},
-        {"ZKPReceivePayment", "payment"}, {"ZKPNote", "note"},
+        {"ZKPTerms", "term"},
+        {"ZKPSalesTaxCode", "taxcode"},
+        {"ZKPSalesTax", "sales_tax"},
+        {"ZKPCustomerMsg", "customer_msg"},
+        {"ZKPDiscount", "discount"},
+        {"ZKPCompanyPreferences", "companyPreferences"},
+        {"ZKPPaymentMethod", "payment_method"},
+        {"ZKPCustomer", "customer"},
+        {"ZKPJob", "job"},
+        {"ZKPItem", "item"},
+        {"ZKPGroupItem", "item_group_component"},
+        {"ZKPAccount", "account"},
+        {"ZKPTemplate", "template"},
+        {"ZKPInvoice", "invoice"},
+        {"ZKPSalesReceipt", "sales_receipt"},
+        {"ZKPEstimate", "estimate"},
+        {"ZKPReceivePayment", "payment"},
+        {"ZKPNote", "note"},
         {"ZKPBill", "Bill"}};
     for (const auto& [name, type] : table) {
         SCOPED_TRACE(name);
@@ -106,16 +114,32 @@ TEST_F(OperationGeneratorTest, PageSizesFollowTheConfiguration) {
     };
     const std::vector<Case> cases = {
         {"Entities200",
-         base::Dictionary{{"maxEntitiesPerFetch", 200}, {"maxCustomersPerFetch", 40}, {"maxItemsPerFetch", 60}},
-         {{"ZKPInvoice", 200}, {"ZKPSalesReceipt", 200}, {"ZKPEstimate", 200}, {"ZKPReceivePayment", 200},
-          {"ZKPCompanyPreferences", 2}, {"ZKPTerms", 200}, {"ZKPCustomer", 40}, {"ZKPItem", 60}}},
-        {"Entities1", base::Dictionary{{"maxEntitiesPerFetch", 1}}, {{"ZKPCompanyPreferences", 1}, {"ZKPInvoice", 1}}},
-        {"Entities500", base::Dictionary{{"maxEntitiesPerFetch", 500}}, {{"ZKPInvoice", 300}, {"ZKPTerms", 500}}},
+         base::Dictionary{
+             {"maxEntitiesPerFetch", 200}, {"maxCustomersPerFetch", 40}, {"maxItemsPerFetch", 60}},
+         {{"ZKPInvoice", 200},
+          {"ZKPSalesReceipt", 200},
+          {"ZKPEstimate", 200},
+          {"ZKPReceivePayment", 200},
+          {"ZKPCompanyPreferences", 2},
+          {"ZKPTerms", 200},
+          {"ZKPCustomer", 40},
+          {"ZKPItem", 60}}},
+        {"Entities1",
+         base::Dictionary{{"maxEntitiesPerFetch", 1}},
+         {{"ZKPCompanyPreferences", 1}, {"ZKPInvoice", 1}}},
+        {"Entities500",
+         base::Dictionary{{"maxEntitiesPerFetch", 500}},
+         {{"ZKPInvoice", 300}, {"ZKPTerms", 500}}},
         // Absent, zero and negative sizes read 300: no read pages by 0.
-        {"Absent", base::Dictionary{}, {{"ZKPTerms", 300}, {"ZKPCustomer", 300}, {"ZKPCompanyPreferences", 2}, {"ZKPInvoice", 300}}},
-        {"ZeroAndNegative", base::Dictionary{{"maxEntitiesPerFetch", 0}, {"maxCustomersPerFetch", -5}},
+        {"Absent",
+         base::Dictionary{},
+         {{"ZKPTerms", 300}, {"ZKPCustomer", 300}, {"ZKPCompanyPreferences", 2}, {"ZKPInvoice", 300}}},
+        {"ZeroAndNegative",
+         base::Dictionary{{"maxEntitiesPerFetch", 0}, {"maxCustomersPerFetch", -5}},
          {{"ZKPTerms", 300}, {"ZKPCustomer", 300}}},
-        {"TypeWithoutParameters", base::Dictionary{{"maxEntitiesPerFetch", 20}}, {{"ZKPNote", 300}, {"ZKPBill", 300}}},
+        {"TypeWithoutParameters",
+         base::Dictionary{{"maxEntitiesPerFetch", 20}},
+         {{"ZKPNote", 300}, {"ZKPBill", 300}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,13 +152,14 @@ TEST_F(OperationGeneratorTest, PageSizesFollowTheConfiguration) {
 TEST_F(OperationGeneratorTest, TransactionTypesAskForThinObjectsAndOnlyPaymentsSkipFirstTimePaging) {
     refill({});
     for (std::string type : {"term", "taxcode", "sales_tax", "customer_msg", "discount", "companyPreferences",
-                             "payment_method", "customer", "item", "account", "invoice", "sales_receipt", "template",
-                             "estimate", "item_group_component", "payment"}) {
+                             "payment_method", "customer", "item", "account", "invoice", "sales_receipt",
+                             "template", "estimate", "item_group_component", "payment"}) {
         SCOPED_TRACE(type);
         auto params = ZKPEntityFetchParams::getParamsForEntity(type);
         ASSERT_TRUE(params);
         EXPECT_EQ(params->entityName(), type);
-        const bool transaction = type == "invoice" || type == "sales_receipt" || type == "estimate" || type == "payment";
+        const bool transaction =
+            type == "invoice" || type == "sales_receipt" || type == "estimate" || type == "payment";
         EXPECT_EQ(params->thinObjects(), transaction);
         EXPECT_EQ(params->firstTimePaging(), type != "payment");
     }
@@ -163,12 +188,12 @@ TEST_F(OperationGeneratorTest, TransactionReadsTakeTheirUpdateTimePageSizeAndCus
         std::optional<base::Date> expectedSince;
         std::int32_t expectedSize;
     };
-    for (const Case& c : {Case{"DistantPast", base::Date::distantPast(), 0, std::nullopt, 200},
-                          Case{"None", std::nullopt, 50, base::Date(kT1), 50},
-                          Case{"Given", given, 0, given, 200}}) {
+    for (const Case& c :
+         {Case{"DistantPast", base::Date::distantPast(), 0, std::nullopt, 200},
+          Case{"None", std::nullopt, 50, base::Date(kT1), 50}, Case{"Given", given, 0, given, 200}}) {
         SCOPED_TRACE(c.name);
-        auto read = generator->getReadOperationForTransactionClass(ZKPInvoice::runtimeClass, nullptr, c.updatedSince,
-                                                                   std::nullopt, c.pageSize);
+        auto read = generator->getReadOperationForTransactionClass(ZKPInvoice::runtimeClass, nullptr,
+                                                                   c.updatedSince, std::nullopt, c.pageSize);
         EXPECT_EQ(read->updatedSince, c.expectedSince);
         EXPECT_EQ(read->pagingInfo->size, c.expectedSize);
         EXPECT_FALSE(read->transactionFilter);
@@ -176,18 +201,21 @@ TEST_F(OperationGeneratorTest, TransactionReadsTakeTheirUpdateTimePageSizeAndCus
     }
     auto a = std::make_shared<ZKPCustomer>();
     a->setExternalId(std::string("X-1"));
-    auto read = generator->getReadOperationForTransactionClass(ZKPEstimate::runtimeClass, nullptr, std::nullopt,
-                                                               std::vector<ZKPOperationGenerator::EntityPtr>{a}, 0);
+    auto read =
+        generator->getReadOperationForTransactionClass(ZKPEstimate::runtimeClass, nullptr, std::nullopt,
+                                                       std::vector<ZKPOperationGenerator::EntityPtr>{a}, 0);
     ASSERT_EQ(read->partyReferenceIdList.size(), 1u);
     EXPECT_EQ(read->partyReferenceIdList[0]->id, "X-1");
     EXPECT_FALSE(ZKPOperationGenerator::getReferenceIdListForEntities(ZKPOperationGenerator::EntityList{}));
 
-    auto open = generator->getReadOperationForTransactionClassWithStatus(ZKPInvoice::runtimeClass, std::string("open"));
+    auto open = generator->getReadOperationForTransactionClassWithStatus(ZKPInvoice::runtimeClass,
+                                                                         std::string("open"));
     ASSERT_TRUE(open->transactionFilter);
     EXPECT_EQ(open->transactionFilter->status, "open");
     EXPECT_EQ(open->updatedSince, base::Date(kT1));
     EXPECT_FALSE(generator->getReadOperationForTransactionClass(ZKPInvoice::runtimeClass)->transactionFilter);
-    EXPECT_FALSE(ZKPOperationGenerator::getTransactionFilterWithStatus(std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_FALSE(
+        ZKPOperationGenerator::getTransactionFilterWithStatus(std::nullopt, std::nullopt, std::nullopt));
 }
 
 TEST_F(OperationGeneratorTest, ADetailReadNamesOneIdWithoutPaging) {
@@ -203,7 +231,8 @@ TEST_F(OperationGeneratorTest, ADetailReadNamesOneIdWithoutPaging) {
     EXPECT_FALSE(read->usesUpdateTime());
     ASSERT_TRUE(read->dependencies() && read->dependencies()->size() == 1u);
     EXPECT_EQ((*read->dependencies())[0]->operationId, write->operationId());
-    EXPECT_THROW((void)generator->getDetailReadOperationForObject(nullptr, nullptr), base::InternalInconsistency);
+    EXPECT_THROW((void)generator->getDetailReadOperationForObject(nullptr, nullptr),
+                 base::InternalInconsistency);
 }
 
 TEST_F(OperationGeneratorTest, UploadsAndDeletesCarryTheirDependents) {
@@ -217,7 +246,8 @@ TEST_F(OperationGeneratorTest, UploadsAndDeletesCarryTheirDependents) {
     EXPECT_EQ(write->type, "invoice");
     EXPECT_EQ(invoice->createOperationId(), write->operationId());
     auto again = generator->getOperationsToUpdate(invoice, {});
-    EXPECT_EQ(again.at(0)->operationId(), write->operationId()) << "a repeated upload reuses the operation id";
+    EXPECT_EQ(again.at(0)->operationId(), write->operationId())
+        << "a repeated upload reuses the operation id";
     auto dependent = std::dynamic_pointer_cast<ZKPZKReadOperation>(operations[1]);
     ASSERT_TRUE(dependent && dependent->dependencies());
     EXPECT_EQ((*dependent->dependencies())[0]->operationId, write->operationId());
@@ -265,7 +295,8 @@ TEST_F(OperationGeneratorTest, V2OperationsCarryTheTransactionsId) {
     ASSERT_EQ(read->transactionIdSet().size(), 1u);
     EXPECT_EQ(read->transactionIdSet()[0]->zkpId(), "QB!42");
     EXPECT_TRUE(generator->getNvsTxnModOperation(invoice));
-    EXPECT_EQ(ZKPOperationGenerator::getAssertionMessageForNilObject(), "Creating Operations for Nil Entities is not allowed");
+    EXPECT_EQ(ZKPOperationGenerator::getAssertionMessageForNilObject(),
+              "Creating Operations for Nil Entities is not allowed");
 }
 
 }  // namespace

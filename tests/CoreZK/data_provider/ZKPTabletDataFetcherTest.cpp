@@ -1,5 +1,3 @@
-#include "data_provider/ZKPTabletDataFetcher.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "CoreZK/data_provider/V2FetcherTestSupport.h"
 #include "base/Class.h"
 #include "base/Clock.h"
+#include "data_provider/ZKPTabletDataFetcher.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 
 namespace {
@@ -30,7 +29,8 @@ protected:
             const auto filter = elements(read, "transactionFilter");
             if (!filter.empty())
                 line += " [" + attribute(filter[0], "status").value_or("-") + " " +
-                        attribute(filter[0], "dateFrom").value_or("-") + " " + attribute(filter[0], "dateTo").value_or("-") + "]";
+                        attribute(filter[0], "dateFrom").value_or("-") + " " +
+                        attribute(filter[0], "dateTo").value_or("-") + "]";
             const auto paging = elements(read, "pagingInfo");
             if (!paging.empty()) line += " " + attribute(paging[0], "size").value_or("?");
             out.push_back(line);
@@ -47,9 +47,10 @@ TEST_F(TabletDataFetcherTest, TheFirstRefreshReadsWindowsAroundTodaysDayAndLater
     base::Clock::VirtualScope clock(base::Date(1700000000));
     const base::Date today = sameDayNoonUTC(base::Clock::now());
     ASSERT_TRUE(rfc3339ZuluDateStringWithMilliseconds(today).ends_with("T12:00:00.000Z"));
-    const std::vector<std::string> lists = {"companyPreferences", "taxcode", "job",      "sales_tax", "term",
-                                            "customer_msg",       "template", "customer", "item",      "item_group_component",
-                                            "discount",           "payment_method", "note"};
+    const std::vector<std::string> lists = {
+        "companyPreferences", "taxcode",        "job",      "sales_tax", "term",
+        "customer_msg",       "template",       "customer", "item",      "item_group_component",
+        "discount",           "payment_method", "note"};
     std::vector<std::string> first = lists;
     for (std::string read : {"invoice [open " + day(today, -366) + " " + day(today, 366) + "] 300",
                              "invoice [paid " + day(today, -90) + " " + day(today, 90) + "] 100",
@@ -62,13 +63,15 @@ TEST_F(TabletDataFetcherTest, TheFirstRefreshReadsWindowsAroundTodaysDayAndLater
     for (auto& read : reads)
         if (read.starts_with("note")) read = "note";
     std::vector<std::string> named;
-    for (const auto& read : reads) named.push_back(read.substr(0, read.find(' ') == std::string::npos ? read.size() : read.find(' ')));
+    for (const auto& read : reads)
+        named.push_back(read.substr(0, read.find(' ') == std::string::npos ? read.size() : read.find(' ')));
     EXPECT_EQ(std::vector<std::string>(named.begin(), named.begin() + 13), lists);
     EXPECT_EQ(std::vector<std::string>(reads.begin() + 13, reads.end()),
               std::vector<std::string>(first.begin() + 13, first.end()));
 
     for (const char* type : {"invoice", "sales_receipt", "estimate", "payment"})
-        ASSERT_TRUE(provider()->setLastUpdateTimeFor(std::string(type), base::Date(1690000000), base::Date(1690000000)));
+        ASSERT_TRUE(provider()->setLastUpdateTimeFor(std::string(type), base::Date(1690000000),
+                                                     base::Date(1690000000)));
     delegate = std::make_shared<v2test::RecordingDelegate>();
     ZKPTabletDataFetcher::dataFetcher()->refreshLocalCache(delegate);
     waitForEnd();
@@ -81,14 +84,15 @@ TEST_F(TabletDataFetcherTest, TheFirstRefreshReadsWindowsAroundTodaysDayAndLater
         if (filter.empty())
             line += "none";
         else
-            line += "[" + attribute(filter[0], "status").value_or("-") + (attribute(filter[0], "dateFrom") ? " from" : "") +
+            line += "[" + attribute(filter[0], "status").value_or("-") +
+                    (attribute(filter[0], "dateFrom") ? " from" : "") +
                     (attribute(filter[0], "dateTo") ? " to" : "") + "]";
         filters.push_back(line);
         EXPECT_TRUE(attribute(later[i], "updatedSince")) << later[i];
     }
     // Estimates and payments read before still send their filter element, empty.
-    EXPECT_EQ(filters, (std::vector<std::string>{"invoice [open]", "invoice [paid]", "sales_receipt none", "estimate [-]",
-                                                 "payment [-]"}));
+    EXPECT_EQ(filters, (std::vector<std::string>{"invoice [open]", "invoice [paid]", "sales_receipt none",
+                                                 "estimate [-]", "payment [-]"}));
 }
 
 }  // namespace

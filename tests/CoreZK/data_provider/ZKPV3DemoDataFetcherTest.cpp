@@ -230,7 +230,8 @@ TEST_F(V3DemoDataFetcherTest, TheInheritedUploadsFixUpAndSaveHereWithTheOlderNot
     EXPECT_EQ(posted, (std::vector<std::string>{"ZKPN_DATA_TRANSFER_COMPLETE nil"}));
     fetcher->refreshLocalCache(delegate);
     advance(0.31);
-    EXPECT_EQ(delegate->events, (std::vector<std::string>{"received ZKPCustomer", "complete", "received nil", "complete"}))
+    EXPECT_EQ(delegate->events,
+              (std::vector<std::string>{"received ZKPCustomer", "complete", "received nil", "complete"}))
         << "a refresh reports no data, then completion";
 }
 

@@ -773,7 +773,8 @@ TEST(DecimalTest, SumOfASpanAddsOneByOne) {
     // run of 1024 and of its groups of eight, and in a run's last few values.
     for (std::size_t at : {0, 1, 7, 8, 1023, 1024, 1025, 1031, 1034}) {
         std::vector<Decimal> values;
-        for (std::size_t i = 0; i < 1035; ++i) values.push_back(Decimal::fromParts(i * 37 % 1000, -2, i % 9 == 0));
+        for (std::size_t i = 0; i < 1035; ++i)
+            values.push_back(Decimal::fromParts(i * 37 % 1000, -2, i % 9 == 0));
         values[at] = D("0.125");
         Decimal expected;
         for (const auto& v : values) expected = expected.adding(v);

@@ -9,30 +9,30 @@
 
 #include "AdvancedReports/ARUtilities.h"
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
+#include "AdvancedReports/ZKPCustomerHierarchyResult.h"
+#include "AdvancedReports/ZKPCustomerLocationObject.h"
 #include "AdvancedReports/ZKPCustomerReportSection.h"
 #include "AdvancedReports/ZKPCustomersReportAlphabeticalCustomersDataSource.h"
+#include "AdvancedReports/ZKPCustomersReportDataSource.h"
+#include "AdvancedReports/ZKPCustomersReportFilter.h"
+#include "AdvancedReports/ZKPCustomersReportListResult.h"
 #include "AdvancedReports/ZKPCustomersReportNearbyDataSource.h"
 #include "AdvancedReports/ZKPCustomersReportOpenDataSource.h"
 #include "AdvancedReports/ZKPCustomersReportOverdueDataSource.h"
 #include "AdvancedReports/ZKPCustomersReportRecentDataSource.h"
 #include "AdvancedReports/ZKPTopCustomersDataSource.h"
+#include "base/BlockOperation.h"
 #include "base/CharacterSet.h"
+#include "base/ClassBuilder.h"
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Strings.h"
-#include "framework_extensions/Date+ZKPDateExtensions.h"
-#include "utilities/TAVRGroupedArray/TAVRMutableGroupedArray.h"
-#include "utilities/TAVRGroupedArray/TAVRMutableGroupedArraySectionContainer.h"
-#include "AdvancedReports/ZKPCustomerHierarchyResult.h"
-#include "AdvancedReports/ZKPCustomerLocationObject.h"
-#include "AdvancedReports/ZKPCustomersReportFilter.h"
-#include "AdvancedReports/ZKPCustomersReportDataSource.h"
-#include "AdvancedReports/ZKPCustomersReportListResult.h"
-#include "base/Clock.h"
-#include "base/BlockOperation.h"
-#include "base/ClassBuilder.h"
 #include "data_provider/ZKPDBManager.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
+#include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "model/accounting/ZKPGeoLocation.h"
+#include "utilities/TAVRGroupedArray/TAVRMutableGroupedArray.h"
+#include "utilities/TAVRGroupedArray/TAVRMutableGroupedArraySectionContainer.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPPerformanceTimer.h"
 
@@ -473,7 +473,7 @@ private:
     };
     std::size_t probe(std::string_view id) const {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = std::hash<std::string_view>{}(id) & mask;
+        std::size_t i = std::hash<std::string_view>{}(id)&mask;
         while (slots_[i].node != kNone && slots_[i].id != id) i = (i + 1) & mask;
         return i;
     }
@@ -537,7 +537,8 @@ std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> ZKPCustomersReport::com
         const ZKPCustomerHierarchyObject& customer = *nameOrdered[i];
         const bool letter = isLetterNamed(customer.name());
         std::uint32_t self;
-        if (const auto found = byId.find(customer.contactId()); found != kNone && nodes[found].customer == kNone) {
+        if (const auto found = byId.find(customer.contactId());
+            found != kNone && nodes[found].customer == kNone) {
             self = found;
             nodes[self].customer = i;
         } else {
@@ -566,7 +567,8 @@ std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> ZKPCustomersReport::com
         return letter.first;
     };
     std::vector<std::uint32_t> firstChild(nodes.size(), kNone);
-    for (std::uint32_t n = 0; n < nodes.size(); ++n) firstChild[n] = joined(nodes[n].letter, nodes[n].nonLetter);
+    for (std::uint32_t n = 0; n < nodes.size(); ++n)
+        firstChild[n] = joined(nodes[n].letter, nodes[n].nonLetter);
     // One depth-first walk from the roots; placeholders are never reached, nor their subtrees.
     std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> list;
     list.reserve(nameOrdered.size());
@@ -609,8 +611,8 @@ std::optional<std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>>> ZKPCusto
     while (rows->next()) {
         if (operation.isCancelled()) return std::nullopt;
         nameOrdered.push_back(std::make_shared<ZKPCustomerHierarchyObject>(
-            std::string(rows->textForColumnIndex(0).value_or("")), std::string(rows->textForColumnIndex(2).value_or("")),
-            rows->stringForColumnIndex(1)));
+            std::string(rows->textForColumnIndex(0).value_or("")),
+            std::string(rows->textForColumnIndex(2).value_or("")), rows->stringForColumnIndex(1)));
     }
     rows->close();
     if (rows->lastError()) return std::nullopt;

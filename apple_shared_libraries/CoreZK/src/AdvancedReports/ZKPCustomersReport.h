@@ -72,7 +72,8 @@ public:
     // then the others, each followed depth first by its letter-named then its other sub-customers. A
     // customer whose parent is not among them is left out with its descendants. Empty when cancelled.
     static std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> composeFlatHierarchy(
-        std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> nameOrdered, const base::Operation* operation);
+        std::vector<std::shared_ptr<ZKPCustomerHierarchyObject>> nameOrdered,
+        const base::Operation* operation);
     // Whether the name's first character is a letter or mark (an empty name counts as one).
     static bool isLetterNamed(std::string_view name);
     // The searched-customers table of the data source: the active customers matching the term in their

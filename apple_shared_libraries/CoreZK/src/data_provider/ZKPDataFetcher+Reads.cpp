@@ -1,8 +1,7 @@
-#include "data_provider/ZKPDataFetcher.h"
-
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "config/ZKPAppConfig.h"
+#include "data_provider/ZKPDataFetcher.h"
 #include "data_provider/ZKPOperationGenerator.h"
 #include "dto/ZKPNvsId.h"
 #include "model/accounting/ZKPBill.h"
@@ -51,8 +50,8 @@ std::optional<ZKPOperationGenerator::EntityList> entitiesOf(const base::Value& l
     return entities;
 }
 
-std::shared_ptr<ZKPTransactionFilter> filter(std::optional<std::string> status, std::optional<base::Date> from,
-                                             std::optional<base::Date> to) {
+std::shared_ptr<ZKPTransactionFilter> filter(std::optional<std::string> status,
+                                             std::optional<base::Date> from, std::optional<base::Date> to) {
     auto made = std::make_shared<ZKPTransactionFilter>();
     made->status = std::move(status);
     made->dateFrom = from;
@@ -66,11 +65,17 @@ std::shared_ptr<ZKPTransactionFilter> filter(std::optional<std::string> status, 
 
 void ZKPDataFetcher::prepareAllNonTransactionDataReadOperations() {
     if (!operationRequest_) operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    std::vector<const base::Class*> classes = {
-        &ZKPCompanyPreferences::runtimeClass, &ZKPSalesTaxCode::runtimeClass, &ZKPSalesTax::runtimeClass,
-        &ZKPTerms::runtimeClass,              &ZKPCustomerMsg::runtimeClass,  &ZKPTemplate::runtimeClass,
-        &ZKPItem::runtimeClass,               &ZKPGroupItem::runtimeClass,    &ZKPDiscount::runtimeClass,
-        &ZKPPaymentMethod::runtimeClass,      &ZKPCustomer::runtimeClass};
+    std::vector<const base::Class*> classes = {&ZKPCompanyPreferences::runtimeClass,
+                                               &ZKPSalesTaxCode::runtimeClass,
+                                               &ZKPSalesTax::runtimeClass,
+                                               &ZKPTerms::runtimeClass,
+                                               &ZKPCustomerMsg::runtimeClass,
+                                               &ZKPTemplate::runtimeClass,
+                                               &ZKPItem::runtimeClass,
+                                               &ZKPGroupItem::runtimeClass,
+                                               &ZKPDiscount::runtimeClass,
+                                               &ZKPPaymentMethod::runtimeClass,
+                                               &ZKPCustomer::runtimeClass};
     if (auto informant = ZKPEnablingInformant::configured(); informant && informant->isJobsEnabled())
         classes.push_back(&ZKPJob::runtimeClass);
     for (auto& read : ZKPOperationGenerator::generator()->getReadOperationsForClasses(classes))
@@ -96,8 +101,9 @@ std::shared_ptr<ZKPZKReadOperation> ZKPDataFetcher::getInvoicesSummaryReadOperat
     auto read = ZKPOperationGenerator::generator()->getReadOperationForClass(ZKPInvoice::runtimeClass);
     if (read && isFirstTimeFetchingEntity(ZKPEntityBase::entityType(ZKPInvoice::runtimeClass))) {
         const base::Date now = base::Clock::now();
-        read->transactionFilter = filter(std::string("open"), now.addingTimeInterval(-kFirstInvoiceDaysBack * kSecondsPerDay),
-                                         now.addingTimeInterval(kFirstInvoiceDaysAhead * kSecondsPerDay));
+        read->transactionFilter =
+            filter(std::string("open"), now.addingTimeInterval(-kFirstInvoiceDaysBack * kSecondsPerDay),
+                   now.addingTimeInterval(kFirstInvoiceDaysAhead * kSecondsPerDay));
     }
     return read;
 }
@@ -124,8 +130,12 @@ void ZKPDataFetcher::getAllData(const Delegate& delegate) {
     performDataTransfer();
 }
 
-void ZKPDataFetcher::fetchNonTransactionFTUData(const Delegate& delegate) { fetchAllNonTransactionEntities(delegate); }
-void ZKPDataFetcher::fetchTransactionFTUData(const Delegate& delegate) { fetchAllTransactionEntities(delegate); }
+void ZKPDataFetcher::fetchNonTransactionFTUData(const Delegate& delegate) {
+    fetchAllNonTransactionEntities(delegate);
+}
+void ZKPDataFetcher::fetchTransactionFTUData(const Delegate& delegate) {
+    fetchAllTransactionEntities(delegate);
+}
 
 void ZKPDataFetcher::fetchAllNonTransactionEntities(const Delegate& delegate) {
     setDelegate(delegate);
@@ -150,7 +160,9 @@ void ZKPDataFetcher::fetchEstimatesForCustomers(const base::Value& customers, co
                      delegate);
 }
 
-void ZKPDataFetcher::fetchPaidInvoices(const Delegate& delegate) { fetchPaidInvoicesForCustomers(base::Value(), delegate); }
+void ZKPDataFetcher::fetchPaidInvoices(const Delegate& delegate) {
+    fetchPaidInvoicesForCustomers(base::Value(), delegate);
+}
 
 void ZKPDataFetcher::fetchPaidInvoicesForCustomers(const base::Value& customers, const Delegate& delegate) {
     performOperation(ZKPOperationGenerator::generator()->getReadOperationForTransactionClass(
@@ -161,15 +173,16 @@ void ZKPDataFetcher::fetchPaidInvoicesForCustomers(const base::Value& customers,
 
 void ZKPDataFetcher::fetchSalesReceiptsForCustomers(const base::Value& customers, const Delegate& delegate) {
     performOperation(ZKPOperationGenerator::generator()->getReadOperationForTransactionClass(
-                         ZKPSalesReceipt::runtimeClass, nullptr, base::Date::distantPast(), entitiesOf(customers),
-                         kSalesReceiptPageSize),
+                         ZKPSalesReceipt::runtimeClass, nullptr, base::Date::distantPast(),
+                         entitiesOf(customers), kSalesReceiptPageSize),
                      delegate);
 }
 
-void ZKPDataFetcher::fetchReceivePaymentsForCustomers(const base::Value& customers, const Delegate& delegate) {
+void ZKPDataFetcher::fetchReceivePaymentsForCustomers(const base::Value& customers,
+                                                      const Delegate& delegate) {
     performOperation(ZKPOperationGenerator::generator()->getReadOperationForTransactionClass(
-                         ZKPReceivePayment::runtimeClass, nullptr, base::Date::distantPast(), entitiesOf(customers),
-                         kReceivePaymentPageSize),
+                         ZKPReceivePayment::runtimeClass, nullptr, base::Date::distantPast(),
+                         entitiesOf(customers), kReceivePaymentPageSize),
                      delegate);
 }
 
@@ -179,7 +192,8 @@ namespace {
 
 // One detail read per line of the payment, of a new T carrying the line's transaction id.
 template <class T>
-std::shared_ptr<ZKPOperationRequest> detailReadsForLines(const ZKPDataFetcherProtocol::Entity& paymentObject) {
+std::shared_ptr<ZKPOperationRequest> detailReadsForLines(
+    const ZKPDataFetcherProtocol::Entity& paymentObject) {
     auto request = std::make_shared<ZKPOperationRequest>();
     auto payment = std::dynamic_pointer_cast<ZKPPaymentTransaction>(paymentObject);
     if (!payment || !payment->txnLineItems()) return request;
@@ -212,16 +226,19 @@ void ZKPDataFetcher::fetchBillsForPayment(const Entity& billPayment, const Deleg
 
 // ---- One entity
 
-void ZKPDataFetcher::fetchEntityDetails(const Entity& entityObject, bool includeDependents, const Delegate& delegate) {
+void ZKPDataFetcher::fetchEntityDetails(const Entity& entityObject, bool includeDependents,
+                                        const Delegate& delegate) {
     setDelegate(delegate);
     auto entity = std::dynamic_pointer_cast<ZKPEntityBase>(entityObject);
     auto generator = ZKPOperationGenerator::generator();
     auto transaction = std::dynamic_pointer_cast<ZKPSalesTransaction>(entity);
     // A sales transaction without dependents goes to the v2 data services; a class without a v2 read of
     // its own takes the detail read instead.
-    auto nvsRead = transaction && !includeDependents ? generator->getNvsTxnReadOperation(transaction) : nullptr;
+    auto nvsRead =
+        transaction && !includeDependents ? generator->getNvsTxnReadOperation(transaction) : nullptr;
     if (nvsRead && nvsRead->type()) {
-        operationParams_.set("url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType(*nvsRead->type())));
+        operationParams_.set(
+            "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType(*nvsRead->type())));
         operationRequest_.reset();
         payload_ = nvsRead;
         currentOperation_ = nvsRead;

@@ -1,5 +1,3 @@
-#include "data_provider/ZKPDataFetcher.h"
-
 #include <filesystem>
 #include <system_error>
 #include <typeinfo>
@@ -10,6 +8,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "config/ZKPAppConfig.h"
+#include "data_provider/ZKPDataFetcher.h"
 #include "data_provider/ZKPDataFetcherDelegate.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/ZKPOperationGenerator.h"
@@ -49,7 +48,9 @@ constexpr unsigned kPrivateFileMode = 0600;
 using EntityPtr = ZKPOperationGenerator::EntityPtr;
 using EntityList = ZKPOperationGenerator::EntityList;
 
-EntityPtr asEntity(const ZKPDataFetcherProtocol::Entity& object) { return std::dynamic_pointer_cast<ZKPEntityBase>(object); }
+EntityPtr asEntity(const ZKPDataFetcherProtocol::Entity& object) {
+    return std::dynamic_pointer_cast<ZKPEntityBase>(object);
+}
 
 EntityList entitiesOf(const std::vector<ZKPDataFetcherProtocol::Entity>& objects) {
     EntityList entities;
@@ -73,7 +74,8 @@ void addCustomerTree(const std::shared_ptr<ZKPCustomer>& customer, bool jobsById
     } else {
         // The customer heads the list of its whole job tree: it is in the dependents already.
         for (auto& job : provider->getAllJobsForCustomer(customer))
-            if (job && job != customer && job->internalId() != customer->internalId()) dependents.push_back(job);
+            if (job && job != customer && job->internalId() != customer->internalId())
+                dependents.push_back(job);
     }
     if (std::dynamic_pointer_cast<ZKPJob>(customer))
         for (auto& parent : provider->getParentsForJob(*customer)) dependents.push_back(parent);
@@ -115,18 +117,21 @@ bool ZKPDataFetcher::isUpdatingSalesTransaction(const Entity& object) {
     return transaction && transaction->syncToken() && transaction->internalId() && transaction->externalId();
 }
 
-std::shared_ptr<ZKPOperationRequest> ZKPDataFetcher::prepareUploadRequest(const Entity& entity,
-                                                                           const std::vector<Entity>& dependents) {
+std::shared_ptr<ZKPOperationRequest> ZKPDataFetcher::prepareUploadRequest(
+    const Entity& entity, const std::vector<Entity>& dependents) {
     auto request = std::make_shared<ZKPOperationRequest>();
     if (auto e = asEntity(entity))
-        request->addOperations(ZKPOperationGenerator::generator()->getOperationsToUpdate(e, entitiesOf(dependents)));
+        request->addOperations(
+            ZKPOperationGenerator::generator()->getOperationsToUpdate(e, entitiesOf(dependents)));
     return request;
 }
 
-void ZKPDataFetcher::uploadEntity(const Entity& entity, const std::vector<Entity>& dependents, const Delegate& delegate) {
+void ZKPDataFetcher::uploadEntity(const Entity& entity, const std::vector<Entity>& dependents,
+                                  const Delegate& delegate) {
     operationRequest_ = prepareUploadRequest(entity, dependents);
     setDelegate(delegate);
-    currentOperation_ = operationRequest_->operations().empty() ? nullptr : operationRequest_->operations().front();
+    currentOperation_ =
+        operationRequest_->operations().empty() ? nullptr : operationRequest_->operations().front();
     performDataTransfer();
 }
 
@@ -151,12 +156,16 @@ void ZKPDataFetcher::uploadNewEstimate(const Entity& entity, const Delegate& del
         uploadEntity(entity, {}, delegate);
 }
 
-void ZKPDataFetcher::uploadNewSalesReceipt(const Entity& entity, const Delegate& delegate) { uploadNewEstimate(entity, delegate); }
+void ZKPDataFetcher::uploadNewSalesReceipt(const Entity& entity, const Delegate& delegate) {
+    uploadNewEstimate(entity, delegate);
+}
 
-void ZKPDataFetcher::uploadNewSalesReceiptWithPayment(const Entity& receipt, const Entity& payment, const Delegate& delegate) {
+void ZKPDataFetcher::uploadNewSalesReceiptWithPayment(const Entity& receipt, const Entity& payment,
+                                                      const Delegate& delegate) {
     operationRequest_ = prepareUploadRequest(receipt, {});
     auto paymentOperation = std::dynamic_pointer_cast<ZKPOperation>(payment);
-    currentOperation_ = operationRequest_->operations().empty() ? nullptr : operationRequest_->operations().front();
+    currentOperation_ =
+        operationRequest_->operations().empty() ? nullptr : operationRequest_->operations().front();
     if (currentOperation_) currentOperation_->addDependency(paymentOperation.get());
     operationRequest_->addOperation(paymentOperation);
     setDelegate(delegate);
@@ -174,8 +183,12 @@ void ZKPDataFetcher::uploadNewReceivePayment(const Entity& entity, const Delegat
     uploadEntity(entity, std::vector<Entity>(dependents.begin(), dependents.end()), delegate);
 }
 
-void ZKPDataFetcher::uploadNewCustomer(const Entity& entity, const Delegate& delegate) { uploadEntity(entity, {}, delegate); }
-void ZKPDataFetcher::uploadUpdatedCustomer(const Entity& entity, const Delegate& delegate) { uploadNewCustomer(entity, delegate); }
+void ZKPDataFetcher::uploadNewCustomer(const Entity& entity, const Delegate& delegate) {
+    uploadEntity(entity, {}, delegate);
+}
+void ZKPDataFetcher::uploadUpdatedCustomer(const Entity& entity, const Delegate& delegate) {
+    uploadNewCustomer(entity, delegate);
+}
 
 void ZKPDataFetcher::uploadNewNote(const Entity& entity, const Delegate& delegate) {
     auto write = std::make_shared<ZKPZKWriteOperation>();
@@ -190,16 +203,20 @@ void ZKPDataFetcher::uploadNewNote(const Entity& entity, const Delegate& delegat
     performCurrentOperation(write, delegate);
 }
 
-void ZKPDataFetcher::uploadUpdatedNote(const Entity& entity, const Delegate& delegate) { uploadNewNote(entity, delegate); }
+void ZKPDataFetcher::uploadUpdatedNote(const Entity& entity, const Delegate& delegate) {
+    uploadNewNote(entity, delegate);
+}
 
 void ZKPDataFetcher::updateNVSTransaction(const Entity& entity, const Delegate& delegate) {
     setDelegate(delegate);
     auto transaction = std::dynamic_pointer_cast<ZKPSalesTransaction>(entity);
-    auto modify = transaction ? ZKPOperationGenerator::generator()->getNvsTxnModOperation(transaction) : nullptr;
+    auto modify =
+        transaction ? ZKPOperationGenerator::generator()->getNvsTxnModOperation(transaction) : nullptr;
     auto stored = transaction ? transaction->dto() : nullptr;
     if (!modify || !modify->type() || !stored) {
         // Without the v2 object it was read with, the service would get a partial transaction.
-        ZKP_LOG_ERROR(std::string("An existing transaction can only be changed with the v2 object it was read with."));
+        ZKP_LOG_ERROR(
+            std::string("An existing transaction can only be changed with the v2 object it was read with."));
         auto me = shared_from_this();
         base::DispatchQueue::main()->async([me] { me->failTransfer(std::nullopt, false); });
         return;
@@ -207,7 +224,8 @@ void ZKPDataFetcher::updateNVSTransaction(const Entity& entity, const Delegate& 
     auto copy = stored->copy();
     transaction->toNvsV2Dto(*copy);
     modify->setTransaction(copy);
-    operationParams_.set("url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType(*modify->type())));
+    operationParams_.set(
+        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType(*modify->type())));
     if (transaction->createOperationId())
         modify->setOperationId(transaction->createOperationId());
     else
@@ -222,22 +240,27 @@ void ZKPDataFetcher::updateNVSTransaction(const Entity& entity, const Delegate& 
 
 void ZKPDataFetcher::deleteTransaction(const Entity& entity, const Delegate& delegate) {
     auto transaction = asEntity(entity);
-    if (!transaction) throw base::InternalInconsistency("deleteTransaction called with entityType-less object!");
+    if (!transaction)
+        throw base::InternalInconsistency("deleteTransaction called with entityType-less object!");
     auto payment = std::dynamic_pointer_cast<ZKPReceivePayment>(transaction);
     auto sales = std::dynamic_pointer_cast<ZKPSalesTransaction>(transaction);
     const bool known = payment || std::dynamic_pointer_cast<ZKPEstimate>(transaction) ||
                        std::dynamic_pointer_cast<ZKPInvoice>(transaction) ||
                        std::dynamic_pointer_cast<ZKPSalesReceipt>(transaction);
-    if (!known) throw base::InternalInconsistency("deleteTransaction called with an invalid transaction type!");
-    std::shared_ptr<ZKPCustomer> customer =
-        payment ? std::dynamic_pointer_cast<ZKPCustomer>(payment->contact()) : (sales ? sales->customer() : nullptr);
+    if (!known)
+        throw base::InternalInconsistency("deleteTransaction called with an invalid transaction type!");
+    std::shared_ptr<ZKPCustomer> customer = payment
+                                                ? std::dynamic_pointer_cast<ZKPCustomer>(payment->contact())
+                                                : (sales ? sales->customer() : nullptr);
     EntityList dependents;
     addCustomerTree(customer, true, dependents);
     if (payment) addLineTransactions(payment->txnLineItems(), dependents);
     operationRequest_ = std::make_shared<ZKPOperationRequest>();
-    operationRequest_->addOperations(ZKPOperationGenerator::generator()->getOperationsToDelete(transaction, dependents));
+    operationRequest_->addOperations(
+        ZKPOperationGenerator::generator()->getOperationsToDelete(transaction, dependents));
     setDelegate(delegate);
-    currentOperation_ = operationRequest_->operations().empty() ? nullptr : operationRequest_->operations().front();
+    currentOperation_ =
+        operationRequest_->operations().empty() ? nullptr : operationRequest_->operations().front();
     performDataTransfer();
 }
 
@@ -267,14 +290,16 @@ namespace {
 
 // The document request's address and files: the reply streams into a private file of its own beside the
 // document, which takes the document's place only when it is complete.
-void prepareDocumentDownload(base::Dictionary& params, std::optional<std::string>& target, const std::string& uniqueId) {
+void prepareDocumentDownload(base::Dictionary& params, std::optional<std::string>& target,
+                             const std::string& uniqueId) {
     params.set("url", base::Value(ZKPAppConfig::sharedInstance()->getEntityUrl() + "/" + currentRealmId()));
     const std::string path = ZKPUtilities::getDocumentsAbsolutePath(kDocumentPreviewFileName);
     target = path;
     const std::string download = path + "." + uniqueId + ".download";
     // Made private before the reply streams in; the download keeps the file's permissions.
     if (auto made = base::Files::writeAtomically(download, base::Data(), kPrivateFileMode); !made)
-        ZKP_LOG_ERROR(base::format("Could not prepare the document download: %@", made.error().description()));
+        ZKP_LOG_ERROR(
+            base::format("Could not prepare the document download: %@", made.error().description()));
     params.set("fileName", base::Value(download));
 }
 
@@ -364,9 +389,10 @@ void ZKPDataFetcher::fetchGeolocationsForAddresses(const base::Value& addresses,
 
 // ---- Feedback and surveys
 
-void ZKPDataFetcher::submitFeedbackWithComments(const Text& comments, const Text& phoneNumber, const Text& email,
-                                                bool canContactUser, std::int64_t rating, const Text& companyStartDate,
-                                                const Text& subscriptionPartner, const Delegate& delegate) {
+void ZKPDataFetcher::submitFeedbackWithComments(const Text& comments, const Text& phoneNumber,
+                                                const Text& email, bool canContactUser, std::int64_t rating,
+                                                const Text& companyStartDate, const Text& subscriptionPartner,
+                                                const Delegate& delegate) {
     auto operation = std::make_shared<ZKPFeedbackOperation>();
     operation->comment = comments;
     operation->email = email;
@@ -378,11 +404,9 @@ void ZKPDataFetcher::submitFeedbackWithComments(const Text& comments, const Text
     performCurrentOperation(operation, delegate);
 }
 
-void ZKPDataFetcher::submitNetPromoterSurveyWithScoreCompanyStartDate(std::int64_t score, const Text& comments,
-                                                                      const Text& phoneNumber, const Text& email,
-                                                                      bool canContactUser, const Text& companyStartDate,
-                                                                      const Text& subscriptionPartner,
-                                                                      const Delegate& delegate) {
+void ZKPDataFetcher::submitNetPromoterSurveyWithScoreCompanyStartDate(
+    std::int64_t score, const Text& comments, const Text& phoneNumber, const Text& email, bool canContactUser,
+    const Text& companyStartDate, const Text& subscriptionPartner, const Delegate& delegate) {
     auto operation = std::make_shared<ZKPNetPromoterSurveyOperation>();
     operation->score = score;
     operation->email = email;
@@ -395,10 +419,11 @@ void ZKPDataFetcher::submitNetPromoterSurveyWithScoreCompanyStartDate(std::int64
     submitNetPromoterSurveyOperation(operation, delegate);
 }
 
-void ZKPDataFetcher::submitNetPromoterSurveyWithScore(std::int64_t score, const Text& comments, const Text& phoneNumber,
-                                                      const Text& email, bool canContactUser, const Delegate& delegate) {
-    submitNetPromoterSurveyWithScoreCompanyStartDate(score, comments, phoneNumber, email, canContactUser, std::nullopt,
-                                                     std::nullopt, delegate);
+void ZKPDataFetcher::submitNetPromoterSurveyWithScore(std::int64_t score, const Text& comments,
+                                                      const Text& phoneNumber, const Text& email,
+                                                      bool canContactUser, const Delegate& delegate) {
+    submitNetPromoterSurveyWithScoreCompanyStartDate(score, comments, phoneNumber, email, canContactUser,
+                                                     std::nullopt, std::nullopt, delegate);
 }
 
 void ZKPDataFetcher::submitNetPromoterSurveyOptOutWithDelegate(const Delegate& delegate) {
@@ -407,8 +432,8 @@ void ZKPDataFetcher::submitNetPromoterSurveyOptOutWithDelegate(const Delegate& d
     submitNetPromoterSurveyOperation(operation, delegate);
 }
 
-void ZKPDataFetcher::submitNetPromoterSurveyOperation(const std::shared_ptr<ZKPNetPromoterSurveyOperation>& operation,
-                                                      const Delegate& delegate) {
+void ZKPDataFetcher::submitNetPromoterSurveyOperation(
+    const std::shared_ptr<ZKPNetPromoterSurveyOperation>& operation, const Delegate& delegate) {
     if (auto survey = ZKPSurveyManager::sharedInstance()) {
         operation->surveyId = survey->surveyId();
         operation->cohortId = survey->cohortId();
@@ -445,7 +470,9 @@ void ZKPDataFetcher::fetchMerchantReceipt(const Entity& transactionId, const Del
 
 // ---- Not provided by the v2 client
 
-void ZKPDataFetcher::uploadTransaction(const Entity&, const Entity&, const base::Value&, const Delegate&) { notApplicable(); }
+void ZKPDataFetcher::uploadTransaction(const Entity&, const Entity&, const base::Value&, const Delegate&) {
+    notApplicable();
+}
 void ZKPDataFetcher::uploadEntities(const base::Value&, const Delegate&, bool) { notApplicable(); }
 void ZKPDataFetcher::fetchTaxAgenciesWithDelegate(const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::deleteItem(const Entity&, const Delegate&) { notApplicable(); }
@@ -454,19 +481,28 @@ void ZKPDataFetcher::uploadUpdatedItem(const Entity&, const Delegate&) { notAppl
 void ZKPDataFetcher::uploadNewAttachable(const Entity&, const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::uploadUpdatedAttachable(const Entity&, const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::deleteAttachable(const Entity&, const Delegate&) { notApplicable(); }
-void ZKPDataFetcher::deleteAssociationToEntity(const Entity&, const Entity&, bool, const Delegate&) { notApplicable(); }
+void ZKPDataFetcher::deleteAssociationToEntity(const Entity&, const Entity&, bool, const Delegate&) {
+    notApplicable();
+}
 void ZKPDataFetcher::copyAttachable(const Entity&, const Delegate&) { notApplicable(); }
-void ZKPDataFetcher::fetchTemporaryDownloadUrisForAttachablesWithIds(const base::Value&, const Delegate&) { notApplicable(); }
+void ZKPDataFetcher::fetchTemporaryDownloadUrisForAttachablesWithIds(const base::Value&, const Delegate&) {
+    notApplicable();
+}
 void ZKPDataFetcher::uploadUpdatedCompanyPreferences(const Entity&, const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::uploadUpdatedCompanyInfo(const Entity&, const Delegate&) { notApplicable(); }
-void ZKPDataFetcher::uploadNewCompanyLogo(const base::Value&, const std::string&, const Delegate&) { notApplicable(); }
+void ZKPDataFetcher::uploadNewCompanyLogo(const base::Value&, const std::string&, const Delegate&) {
+    notApplicable();
+}
 void ZKPDataFetcher::deleteCompanyLogo(const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::fetchCompanyLogoUrl(const Delegate&) { notApplicable(); }
 ZKPDataFetcher::Entity ZKPDataFetcher::fetchRegisterForAccount(const Entity&, const Delegate&) {
     notApplicable();
     return nullptr;
 }
-void ZKPDataFetcher::emailTransaction(const Entity&, const std::string&, const std::string&, const Delegate&) { notApplicable(); }
+void ZKPDataFetcher::emailTransaction(const Entity&, const std::string&, const std::string&,
+                                      const Delegate&) {
+    notApplicable();
+}
 void ZKPDataFetcher::fetchFinancialReport(const Entity&, const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::uploadNewVendor(const Entity&, const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::deleteVendor(const Entity&, const Delegate&) { notApplicable(); }
@@ -479,5 +515,7 @@ void ZKPDataFetcher::uploadNewDepartment(const Entity&, const Delegate&) { notAp
 void ZKPDataFetcher::uploadUpdatedDepartment(const Entity&, const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::uploadNewClass(const Entity&, const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::uploadUpdatedClass(const Entity&, const Delegate&) { notApplicable(); }
-void ZKPDataFetcher::getOvrPaymentLink(const Entity&, const Delegate&) { ZKP_LOG_WARNING(std::string(kNotImplemented)); }
+void ZKPDataFetcher::getOvrPaymentLink(const Entity&, const Delegate&) {
+    ZKP_LOG_WARNING(std::string(kNotImplemented));
+}
 void ZKPDataFetcher::voidMASTransaction(const Entity&, const Delegate&) {}

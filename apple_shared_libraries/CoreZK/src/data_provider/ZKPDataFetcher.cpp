@@ -66,12 +66,14 @@ void assertMainThread() {
 base::Error plainError(std::int64_t code) { return base::Error(*ZKPError::errorWithCode(code)); }
 
 std::optional<std::string> entityTypeOf(const ZKPOperation& operation) {
-    if (const auto* entityOperation = dynamic_cast<const ZKPZKEntityOperation*>(&operation)) return entityOperation->type;
+    if (const auto* entityOperation = dynamic_cast<const ZKPZKEntityOperation*>(&operation))
+        return entityOperation->type;
     return std::nullopt;
 }
 
 // The type a non-entity result reports among the updated entity types: its class name.
-std::optional<std::string> entityTypeForChangeNotifications(const std::shared_ptr<ZKPOperationResult>& result) {
+std::optional<std::string> entityTypeForChangeNotifications(
+    const std::shared_ptr<ZKPOperationResult>& result) {
     if (auto geocode = std::dynamic_pointer_cast<ZKPGeocodeOperationResult>(result))
         return geocode->entityTypeForChangeNotifications();
     if (auto feedback = std::dynamic_pointer_cast<ZKPFeedbackOperationResult>(result))
@@ -116,14 +118,15 @@ std::int32_t ZKPDataFetcher::minOfEntitiesPerFetch(std::int32_t n) {
 
 void ZKPDataFetcher::refreshFetchParams() {
     ZKPEntityFetchParams::addParamsForEntities({"term", "taxcode", "sales_tax", "customer_msg", "discount",
-                                                "companyPreferences", "payment_method", "customer", "item", "account",
-                                                "invoice", "sales_receipt", "template", "estimate",
+                                                "companyPreferences", "payment_method", "customer", "item",
+                                                "account", "invoice", "sales_receipt", "template", "estimate",
                                                 "item_group_component", "payment"});
-    ZKPEntityFetchParams::getParamsForEntity("customer")->setMaxEntitiesPerPage(
-        ZKPEntityFetchParams::configuredPageSize("maxCustomersPerFetch"));
+    ZKPEntityFetchParams::getParamsForEntity("customer")
+        ->setMaxEntitiesPerPage(ZKPEntityFetchParams::configuredPageSize("maxCustomersPerFetch"));
     ZKPEntityFetchParams::getParamsForEntity("item")->setMaxEntitiesPerPage(
         ZKPEntityFetchParams::configuredPageSize("maxItemsPerFetch"));
-    ZKPEntityFetchParams::getParamsForEntity("companyPreferences")->setMaxEntitiesPerPage(minOfEntitiesPerFetch(2));
+    ZKPEntityFetchParams::getParamsForEntity("companyPreferences")
+        ->setMaxEntitiesPerPage(minOfEntitiesPerFetch(2));
     if (auto informant = ZKPEnablingInformant::configured(); informant && informant->isJobsEnabled())
         ZKPEntityFetchParams::addParamsForEntity("job")->setMaxEntitiesPerPage(
             ZKPEntityFetchParams::configuredPageSize("maxJobsPerFetch"));
@@ -156,7 +159,8 @@ ZKPDataFetcher::ZKPDataFetcher() : uniqueId_(ZKPUtilities::generateUniqueToken()
 ZKPDataFetcher::~ZKPDataFetcher() {
     if (backgroundTaskTicket_) backgroundTaskTicket_->releaseTicket();
     // A document download that never took its place leaves no file behind.
-    if (const std::string* download = operationParams_.get(kFileNameKey).asString(); download && downloadTarget_)
+    if (const std::string* download = operationParams_.get(kFileNameKey).asString();
+        download && downloadTarget_)
         (void)base::Files::remove(*download);  // a missing file is no error
 }
 
@@ -190,9 +194,11 @@ void ZKPDataFetcher::continueDataTransfer() {
     std::shared_ptr<base::Object> body =
         isNVSv2Operation() ? payload_ : std::static_pointer_cast<base::Object>(operationRequest_);
     if (body) operationParams_.set(std::string(kPayloadKey), base::Value(body));
-    if (!operationParams_.contains(kQueryParamsKey)) operationParams_.set(std::string(kQueryParamsKey), base::Value(base::Dictionary{}));
-    base::Dictionary query = operationParams_.get(kQueryParamsKey).asDictionary() ? *operationParams_.get(kQueryParamsKey).asDictionary()
-                                                                                   : base::Dictionary{};
+    if (!operationParams_.contains(kQueryParamsKey))
+        operationParams_.set(std::string(kQueryParamsKey), base::Value(base::Dictionary{}));
+    base::Dictionary query = operationParams_.get(kQueryParamsKey).asDictionary()
+                                 ? *operationParams_.get(kQueryParamsKey).asDictionary()
+                                 : base::Dictionary{};
     auto context = ZKPAppContext::sharedInstance();
     auto realm = context ? context->currentRealm() : nullptr;
     // A company whose service has neither known name is sent without the key.
@@ -201,7 +207,8 @@ void ZKPDataFetcher::continueDataTransfer() {
     else
         query.remove(kServiceKey);
     operationParams_.set(std::string(kQueryParamsKey), base::Value(std::move(query)));
-    operationParams_.set(std::string(kDelegateKey), base::Value(std::static_pointer_cast<base::Object>(shared_from_this())));
+    operationParams_.set(std::string(kDelegateKey),
+                         base::Value(std::static_pointer_cast<base::Object>(shared_from_this())));
     operationResponse_.reset();
     nvsOperationResponse_.reset();
     (void)service->performOperation(operationParams_);  // the outcome reaches the delegate entry
@@ -236,7 +243,8 @@ void ZKPDataFetcher::operationFailed(int code, const std::optional<net::HTTPHead
     ZKP_LOG_ERROR(base::format("Data transfer failed with code: %@", std::to_string(code)));
     std::optional<base::Error> error;
     if (code == 503) {
-        const std::optional<base::Dictionary> info = headers ? std::optional(headers->dictionary()) : std::nullopt;
+        const std::optional<base::Dictionary> info =
+            headers ? std::optional(headers->dictionary()) : std::nullopt;
         error = transferError(ZKPServiceUnavailableResponseError::errorWithResponseHeaders(info));
     } else if (code == -2) {
         auto response = std::make_shared<ZKPResponseError>();
@@ -273,11 +281,15 @@ void ZKPDataFetcher::parseData(const std::optional<base::Data>& data) {
     std::optional<std::string_view> text;
     if (data) text = data->view();
     if (isNVSv2Operation()) {
-        const base::Class* responseClass = std::static_pointer_cast<ZKPNvsOperation>(payload_)->responseKlass();
-        nvsOperationResponse_ = responseClass && text ? std::dynamic_pointer_cast<ZKPNvsOperationResponse>(parseXMLData(*responseClass, text))
-                                                      : nullptr;
+        const base::Class* responseClass =
+            std::static_pointer_cast<ZKPNvsOperation>(payload_)->responseKlass();
+        nvsOperationResponse_ =
+            responseClass && text
+                ? std::dynamic_pointer_cast<ZKPNvsOperationResponse>(parseXMLData(*responseClass, text))
+                : nullptr;
     } else {
-        operationResponse_ = text ? std::dynamic_pointer_cast<ZKPOperationResponse>(parseXMLData(ZKPOperationResponse::runtimeClass, text))
+        operationResponse_ = text ? std::dynamic_pointer_cast<ZKPOperationResponse>(
+                                        parseXMLData(ZKPOperationResponse::runtimeClass, text))
                                   : nullptr;
     }
     timer->log(std::string("Parsing"));
@@ -288,7 +300,8 @@ void ZKPDataFetcher::parseData(const std::optional<base::Data>& data) {
 void ZKPDataFetcher::processOperationResponse() {
     assertMainThread();
     auto me = shared_from_this();
-    if ((operationResponse_ && operationResponse_->error) || (nvsOperationResponse_ && nvsOperationResponse_->error())) {
+    if ((operationResponse_ && operationResponse_->error) ||
+        (nvsOperationResponse_ && nvsOperationResponse_->error())) {
         handleOperationResponseError();
         return;
     }
@@ -324,7 +337,8 @@ void ZKPDataFetcher::processOperationResponse() {
             dataFetchComplete(boxed(base::Value(std::move(data))), {});
             return;
         }
-        ZKP_LOG_ERROR(base::format("Encountered unexpected NVS response of class %@!", nvsOperationResponse_->className()));
+        ZKP_LOG_ERROR(base::format("Encountered unexpected NVS response of class %@!",
+                                   nvsOperationResponse_->className()));
         failTransfer(plainError(kUnreadableReplyCode), false);
         return;
     }
@@ -368,7 +382,8 @@ ZKPDataFetcher::Types ZKPDataFetcher::updateLocalCache() {
         if (entityResult && !entityResult->entities.empty()) {
             EntityList entities;
             for (const auto& object : entityResult->entities)
-                if (auto entity = std::dynamic_pointer_cast<ZKPEntityBase>(object)) entities.push_back(entity);
+                if (auto entity = std::dynamic_pointer_cast<ZKPEntityBase>(object))
+                    entities.push_back(entity);
             if (!updateLocalCacheForEntities(entities)) {
                 // The mark stays where it was, so that these rows are fetched again.
                 cacheWriteFailed_ = true;
@@ -403,16 +418,19 @@ bool ZKPDataFetcher::hasMorePagesToFetch(const ZKPOperation& operation,
     return (params && params->firstTimePaging()) || !isFirstTimeFetchingEntity(type);
 }
 
-void ZKPDataFetcher::updateLastUpdatedTime(const std::optional<base::Date>& time, const std::optional<std::string>& type) {
+void ZKPDataFetcher::updateLastUpdatedTime(const std::optional<base::Date>& time,
+                                           const std::optional<std::string>& type) {
     if (!time) return;
     auto provider = ZKPFinancialDataProvider::sharedInstance();
     if (!provider) return;
     const std::optional<base::Date> stored = provider->getLastUpdateTimeFor(type);
     if (stored && *time <= *stored) return;
-    (void)provider->setLastUpdateTimeFor(type, time, base::Clock::now());  // a mark not kept reads again later
+    (void)provider->setLastUpdateTimeFor(type, time,
+                                         base::Clock::now());  // a mark not kept reads again later
 }
 
-std::shared_ptr<base::Object> ZKPDataFetcher::getEntityFromOperationResult(const std::shared_ptr<ZKPOperationResult>& result) {
+std::shared_ptr<base::Object> ZKPDataFetcher::getEntityFromOperationResult(
+    const std::shared_ptr<ZKPOperationResult>& result) {
     if (!result) return nullptr;
     if (auto entityResult = std::dynamic_pointer_cast<ZKPZKOperationResult>(result))
         return entityResult->entities.empty() ? nullptr : entityResult->entities.front();
@@ -424,7 +442,8 @@ std::shared_ptr<base::Object> ZKPDataFetcher::getEntityFromOperationResult(const
     if (kind == typeid(ZKPNetPromoterSurveyEligibilityOperationResult))
         return std::static_pointer_cast<ZKPNetPromoterSurveyEligibilityOperationResult>(result)->surveyInfo;
     if (kind == typeid(ZKPNetPromoterSurveyOperationResult))
-        return boxed(base::Value(std::static_pointer_cast<ZKPNetPromoterSurveyOperationResult>(result)->success));
+        return boxed(
+            base::Value(std::static_pointer_cast<ZKPNetPromoterSurveyOperationResult>(result)->success));
     return nullptr;
 }
 
@@ -505,8 +524,8 @@ void ZKPDataFetcher::handleOperationResponseError() {
         error = nvsOperationResponse_->error()->responseError();
     else if (operationResponse_)
         error = operationResponse_->error;
-    ZKP_LOG_ERROR(base::format("Fetch returned server error code: %d\terror message: %@", error ? error->errorCode : 0,
-                               error ? error->errorMessage : std::nullopt));
+    ZKP_LOG_ERROR(base::format("Fetch returned server error code: %d\terror message: %@",
+                               error ? error->errorCode : 0, error ? error->errorMessage : std::nullopt));
     failTransfer(error ? std::optional(transferError(error)) : std::nullopt, false);
 }
 

@@ -60,7 +60,8 @@ public:
         base::Value value;
     };
 
-    static constexpr std::string_view kMainThreadAssertion = "This function must only be invoked on the main thread.";
+    static constexpr std::string_view kMainThreadAssertion =
+        "This function must only be invoked on the main thread.";
     // Fails a transfer whose entities the cache refused to store (no last update time is stored then).
     static constexpr std::int64_t kCacheWriteFailedCode = 5000;
     // Fails a transfer whose reply could not be read, or was of an unexpected kind.
@@ -98,15 +99,25 @@ public:
     std::shared_ptr<ZKPDataFetcherDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<ZKPDataFetcherDelegate>& delegate) { delegate_ = delegate; }
     const std::shared_ptr<ZKPOperationRequest>& operationRequest() const { return operationRequest_; }
-    void setOperationRequest(std::shared_ptr<ZKPOperationRequest> request) { operationRequest_ = std::move(request); }
+    void setOperationRequest(std::shared_ptr<ZKPOperationRequest> request) {
+        operationRequest_ = std::move(request);
+    }
     const std::shared_ptr<ZKPOperationResponse>& operationResponse() const { return operationResponse_; }
-    void setOperationResponse(std::shared_ptr<ZKPOperationResponse> response) { operationResponse_ = std::move(response); }
+    void setOperationResponse(std::shared_ptr<ZKPOperationResponse> response) {
+        operationResponse_ = std::move(response);
+    }
     const base::Dictionary& operationParams() const { return operationParams_; }
     base::Dictionary& operationParams() { return operationParams_; }
     void setOperationParams(base::Dictionary params) { operationParams_ = std::move(params); }
-    std::shared_ptr<ZKPFinancialDataProvider> dynamicCacheDelegate() const { return dynamicCacheDelegate_.lock(); }
-    void setDynamicCacheDelegate(const std::shared_ptr<ZKPFinancialDataProvider>& cache) { dynamicCacheDelegate_ = cache; }
-    const std::shared_ptr<ZKPNvsOperationResponse>& nvsOperationResponse() const { return nvsOperationResponse_; }
+    std::shared_ptr<ZKPFinancialDataProvider> dynamicCacheDelegate() const {
+        return dynamicCacheDelegate_.lock();
+    }
+    void setDynamicCacheDelegate(const std::shared_ptr<ZKPFinancialDataProvider>& cache) {
+        dynamicCacheDelegate_ = cache;
+    }
+    const std::shared_ptr<ZKPNvsOperationResponse>& nvsOperationResponse() const {
+        return nvsOperationResponse_;
+    }
     void setNvsOperationResponse(std::shared_ptr<ZKPNvsOperationResponse> response) {
         nvsOperationResponse_ = std::move(response);
     }
@@ -114,7 +125,9 @@ public:
     void setRequestTimer(std::shared_ptr<ZKPPerformanceTimer> timer) { requestTimer_ = std::move(timer); }
     const std::shared_ptr<ZKPPerformanceTimer>& pageFetchTimer() const { return pageFetchTimer_; }
     void setPageFetchTimer(std::shared_ptr<ZKPPerformanceTimer> timer) { pageFetchTimer_ = std::move(timer); }
-    const std::shared_ptr<ZKPBackgroundTaskTicket>& backgroundTaskTicket() const { return backgroundTaskTicket_; }
+    const std::shared_ptr<ZKPBackgroundTaskTicket>& backgroundTaskTicket() const {
+        return backgroundTaskTicket_;
+    }
     void setBackgroundTaskTicket(std::shared_ptr<ZKPBackgroundTaskTicket> ticket) {
         backgroundTaskTicket_ = std::move(ticket);
     }
@@ -154,10 +167,13 @@ public:
     Types updateLocalCache();
     // Hands the entities to the cache writer and collects its conflicts; false when it refused them.
     bool updateLocalCacheForEntities(const EntityList& entities);
-    bool hasMorePagesToFetch(const ZKPOperation& operation, const std::shared_ptr<ZKPOperationResult>& result) const;
+    bool hasMorePagesToFetch(const ZKPOperation& operation,
+                             const std::shared_ptr<ZKPOperationResult>& result) const;
     // Stores the time when later than the stored one (or none is stored).
-    static void updateLastUpdatedTime(const std::optional<base::Date>& time, const std::optional<std::string>& type);
-    static std::shared_ptr<base::Object> getEntityFromOperationResult(const std::shared_ptr<ZKPOperationResult>& result);
+    static void updateLastUpdatedTime(const std::optional<base::Date>& time,
+                                      const std::optional<std::string>& type);
+    static std::shared_ptr<base::Object> getEntityFromOperationResult(
+        const std::shared_ptr<ZKPOperationResult>& result);
     void dataPageReceived(const std::shared_ptr<base::Object>& data, const Types& types);
     void incrementOperationsPageIndex();
     void dataFetchComplete(const std::shared_ptr<base::Object>& data, const Types& types);
@@ -194,14 +210,16 @@ public:
     void uploadNewInvoice(const Entity& invoice, const Delegate& delegate) override;
     void uploadNewEstimate(const Entity& estimate, const Delegate& delegate) override;
     void uploadNewSalesReceipt(const Entity& receipt, const Delegate& delegate) override;
-    void uploadNewSalesReceiptWithPayment(const Entity& receipt, const Entity& payment, const Delegate& delegate) override;
+    void uploadNewSalesReceiptWithPayment(const Entity& receipt, const Entity& payment,
+                                          const Delegate& delegate) override;
     void uploadNewReceivePayment(const Entity& payment, const Delegate& delegate) override;
     void uploadNewCustomer(const Entity& customer, const Delegate& delegate) override;
     void uploadUpdatedCustomer(const Entity& customer, const Delegate& delegate) override;
     void uploadNewNote(const Entity& note, const Delegate& delegate) override;
     void uploadUpdatedNote(const Entity& note, const Delegate& delegate) override;
     static bool isUpdatingSalesTransaction(const Entity& entity);
-    std::shared_ptr<ZKPOperationRequest> prepareUploadRequest(const Entity& entity, const std::vector<Entity>& dependents);
+    std::shared_ptr<ZKPOperationRequest> prepareUploadRequest(const Entity& entity,
+                                                              const std::vector<Entity>& dependents);
     void uploadEntity(const Entity& entity, const std::vector<Entity>& dependents, const Delegate& delegate);
     void updateNVSTransaction(const Entity& transaction, const Delegate& delegate);
 
@@ -226,7 +244,8 @@ public:
                                                           const Text& subscriptionPartner,
                                                           const Delegate& delegate) override;
     void submitNetPromoterSurveyWithScore(std::int64_t score, const Text& comments, const Text& phoneNumber,
-                                          const Text& email, bool canContactUser, const Delegate& delegate) override;
+                                          const Text& email, bool canContactUser,
+                                          const Delegate& delegate) override;
     void submitNetPromoterSurveyOptOutWithDelegate(const Delegate& delegate) override;
     void submitNetPromoterSurveyOperation(const std::shared_ptr<ZKPNetPromoterSurveyOperation>& operation,
                                           const Delegate& delegate);
@@ -249,10 +268,12 @@ public:
     void deleteAssociationToEntity(const Entity& entity, const Entity& attachable, bool maybeDeleteAttachable,
                                    const Delegate& delegate) override;
     void copyAttachable(const Entity& attachable, const Delegate& delegate) override;
-    void fetchTemporaryDownloadUrisForAttachablesWithIds(const base::Value& ids, const Delegate& delegate) override;
+    void fetchTemporaryDownloadUrisForAttachablesWithIds(const base::Value& ids,
+                                                         const Delegate& delegate) override;
     void uploadUpdatedCompanyPreferences(const Entity& preferences, const Delegate& delegate) override;
     void uploadUpdatedCompanyInfo(const Entity& info, const Delegate& delegate) override;
-    void uploadNewCompanyLogo(const base::Value& imageData, const std::string& fileName, const Delegate& delegate) override;
+    void uploadNewCompanyLogo(const base::Value& imageData, const std::string& fileName,
+                              const Delegate& delegate) override;
     void deleteCompanyLogo(const Delegate& delegate) override;
     void fetchCompanyLogoUrl(const Delegate& delegate) override;
     Entity fetchRegisterForAccount(const Entity& account, const Delegate& delegate) override;

@@ -137,7 +137,8 @@ void ZKPDemoDataFetcher::fetchEntityDetails(const Entity& entity, bool, const De
     notifyDelegate(delegate, entity);
 }
 void ZKPDemoDataFetcher::fetchGeolocationWithAddress(const Entity&, const Delegate& delegate) {
-    notifyDelegate(delegate, std::make_shared<ZKPGeoLocation>(kDemoLocation.latitude, kDemoLocation.longitude));
+    notifyDelegate(delegate,
+                   std::make_shared<ZKPGeoLocation>(kDemoLocation.latitude, kDemoLocation.longitude));
 }
 void ZKPDemoDataFetcher::submitNetPromoterSurveyEligibilityOperationWithDelegate(const Delegate& delegate) {
     notifyDelegate(delegate, nullptr);
@@ -171,7 +172,8 @@ std::optional<std::string> ZKPDemoDataFetcher::sampleDocumentURL(const Entity& t
     if (std::dynamic_pointer_cast<ZKPEstimate>(transaction)) return config->testDriveEstimatePDFUrl();
     if (std::dynamic_pointer_cast<ZKPInvoice>(transaction)) return config->testDriveInvoicePDFUrl();
     if (std::dynamic_pointer_cast<ZKPSalesReceipt>(transaction)) return config->testDriveSalesReceiptPDFUrl();
-    ZKP_LOG_ERROR(base::format(kInvalidDocumentClassFormat, transaction ? transaction->className() : std::string("nil")));
+    ZKP_LOG_ERROR(base::format(kInvalidDocumentClassFormat,
+                               transaction ? transaction->className() : std::string("nil")));
     return std::nullopt;
 }
 
@@ -186,12 +188,15 @@ void ZKPDemoDataFetcher::generateDocumentZKDT(const Entity& transaction, const D
     const std::string path = ZKPUtilities::getDocumentsAbsolutePath(kDocumentPreviewFileName);
     // The download blocks its thread for up to 10 s: never the caller's.
     base::DispatchQueue::global()->async([me, delegate, url = *url, path] {
-        const std::optional<base::Data> document = ZKPHTTPConnection::make()->httpCall(url, kDocumentTimeoutSeconds);
+        const std::optional<base::Data> document =
+            ZKPHTTPConnection::make()->httpCall(url, kDocumentTimeoutSeconds);
         bool written = false;
         if (document && !document->empty()) {
             // Written beside the old file and renamed over it: a failure leaves the earlier document whole.
             auto result = base::Files::writeAtomically(path, *document, kPrivateFileMode);
-            if (!result) ZKP_LOG_ERROR(base::format("Could not write the sample document: %@", result.error().description()));
+            if (!result)
+                ZKP_LOG_ERROR(
+                    base::format("Could not write the sample document: %@", result.error().description()));
             written = result.has_value();
         }
         base::DispatchQueue::main()->async([me, delegate, path, written] {

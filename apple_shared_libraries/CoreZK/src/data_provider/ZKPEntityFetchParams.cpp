@@ -30,7 +30,8 @@ std::int32_t ZKPEntityFetchParams::configuredPageSize(std::string_view key) {
     return value > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(value);
 }
 
-ZKPEntityFetchParams::ZKPEntityFetchParams() : maxEntitiesPerPage_(configuredPageSize("maxEntitiesPerFetch")) {
+ZKPEntityFetchParams::ZKPEntityFetchParams()
+    : maxEntitiesPerPage_(configuredPageSize("maxEntitiesPerFetch")) {
     (void)kRegistered;
 }
 

@@ -40,9 +40,12 @@ const bool kRegistered = [] {
 
 // The model classes the v2 client reads.
 constexpr std::array<std::string_view, 19> kModelClasses = {
-    "ZKPTerms",    "ZKPSalesTaxCode", "ZKPSalesTax",   "ZKPCustomerMsg",  "ZKPDiscount",       "ZKPCompanyPreferences",
-    "ZKPPaymentMethod", "ZKPCustomer", "ZKPJob",       "ZKPItem",         "ZKPGroupItem",      "ZKPAccount",
-    "ZKPTemplate", "ZKPInvoice",      "ZKPSalesReceipt", "ZKPEstimate",   "ZKPReceivePayment", "ZKPNote",
+    "ZKPTerms",         "ZKPSalesTaxCode",   "ZKPSalesTax",
+    "ZKPCustomerMsg",   "ZKPDiscount",       "ZKPCompanyPreferences",
+    "ZKPPaymentMethod", "ZKPCustomer",       "ZKPJob",
+    "ZKPItem",          "ZKPGroupItem",      "ZKPAccount",
+    "ZKPTemplate",      "ZKPInvoice",        "ZKPSalesReceipt",
+    "ZKPEstimate",      "ZKPReceivePayment", "ZKPNote",
     "ZKPBill"};
 
 std::optional<base::Date> lastUpdateTimeOf(const std::string& type) {
@@ -58,9 +61,12 @@ const base::Class& classOf(const ZKPEntityBase& entity) {
 // The provider's template of the name the transaction's class gives; none for another class.
 std::shared_ptr<ZKPTemplate> defaultTemplateOf(const ZKPSalesTransaction& transaction) {
     std::optional<std::string> name;
-    if (dynamic_cast<const ZKPInvoice*>(&transaction)) name = ZKPInvoice::getDefaultTemplateName();
-    else if (dynamic_cast<const ZKPEstimate*>(&transaction)) name = ZKPEstimate::getDefaultTemplateName();
-    else if (dynamic_cast<const ZKPSalesReceipt*>(&transaction)) name = ZKPSalesReceipt::getDefaultTemplateName();
+    if (dynamic_cast<const ZKPInvoice*>(&transaction))
+        name = ZKPInvoice::getDefaultTemplateName();
+    else if (dynamic_cast<const ZKPEstimate*>(&transaction))
+        name = ZKPEstimate::getDefaultTemplateName();
+    else if (dynamic_cast<const ZKPSalesReceipt*>(&transaction))
+        name = ZKPSalesReceipt::getDefaultTemplateName();
     auto provider = name ? ZKPFinancialDataProvider::sharedInstance() : nullptr;
     return provider ? provider->getTemplateByName(name) : nullptr;
 }
@@ -111,22 +117,26 @@ ZKPOperationGenerator::ReadPtr ZKPOperationGenerator::getReadOperationForTransac
     read->transactionFilter = filter;
     if (auto ids = getReferenceIdListForEntities(contacts)) read->partyReferenceIdList = std::move(*ids);
     if (pageSize > 0) read->pagingInfo->size = pageSize;
-    if (updatedSince) read->updatedSince = *updatedSince == base::Date::distantPast() ? std::nullopt : updatedSince;
+    if (updatedSince)
+        read->updatedSince = *updatedSince == base::Date::distantPast() ? std::nullopt : updatedSince;
     return read;
 }
 
 ZKPOperationGenerator::ReadPtr ZKPOperationGenerator::getReadOperationForTransactionClassWithStatus(
     const base::Class& cls, const std::optional<std::string>& status) const {
-    return getReadOperationForTransactionClass(cls, getTransactionFilterWithStatus(status, std::nullopt, std::nullopt),
-                                               lastUpdateTimeOf(ZKPEntityBase::entityType(cls)), std::nullopt, 0);
+    return getReadOperationForTransactionClass(
+        cls, getTransactionFilterWithStatus(status, std::nullopt, std::nullopt),
+        lastUpdateTimeOf(ZKPEntityBase::entityType(cls)), std::nullopt, 0);
 }
 
-ZKPOperationGenerator::ReadPtr ZKPOperationGenerator::getReadOperationForTransactionClass(const base::Class& cls) const {
+ZKPOperationGenerator::ReadPtr ZKPOperationGenerator::getReadOperationForTransactionClass(
+    const base::Class& cls) const {
     return getReadOperationForTransactionClassWithStatus(cls, std::nullopt);
 }
 
 std::shared_ptr<ZKPTransactionFilter> ZKPOperationGenerator::getTransactionFilterWithStatus(
-    const std::optional<std::string>& status, const std::optional<base::Date>& from, const std::optional<base::Date>& to) {
+    const std::optional<std::string>& status, const std::optional<base::Date>& from,
+    const std::optional<base::Date>& to) {
     if (!status && !from && !to) return nullptr;
     auto filter = std::make_shared<ZKPTransactionFilter>();
     filter->status = status;
@@ -135,8 +145,8 @@ std::shared_ptr<ZKPTransactionFilter> ZKPOperationGenerator::getTransactionFilte
     return filter;
 }
 
-ZKPOperationGenerator::ReadPtr ZKPOperationGenerator::getDetailReadOperationForObject(const EntityPtr& entity,
-                                                                                      const OperationPtr& dependency) const {
+ZKPOperationGenerator::ReadPtr ZKPOperationGenerator::getDetailReadOperationForObject(
+    const EntityPtr& entity, const OperationPtr& dependency) const {
     if (!entity) throw base::InternalInconsistency(getAssertionMessageForNilObject());
     auto read = std::make_shared<ZKPZKReadOperation>();
     read->type = ZKPEntityBase::entityType(classOf(*entity));
@@ -153,8 +163,8 @@ std::vector<ZKPOperationGenerator::ReadPtr> ZKPOperationGenerator::getDetailRead
     return reads;
 }
 
-ZKPOperationGenerator::OperationList ZKPOperationGenerator::getOperationsToUpdate(const EntityPtr& entity,
-                                                                                   const EntityList& dependents) const {
+ZKPOperationGenerator::OperationList ZKPOperationGenerator::getOperationsToUpdate(
+    const EntityPtr& entity, const EntityList& dependents) const {
     if (!entity) throw base::InternalInconsistency(getAssertionMessageForNilObject());
     auto write = std::make_shared<ZKPZKWriteOperation>();
     write->type = ZKPEntityBase::entityType(classOf(*entity));
@@ -169,8 +179,8 @@ ZKPOperationGenerator::OperationList ZKPOperationGenerator::getOperationsToUpdat
     return operations;
 }
 
-ZKPOperationGenerator::OperationList ZKPOperationGenerator::getOperationsToDelete(const EntityPtr& entity,
-                                                                                   const EntityList& dependents) const {
+ZKPOperationGenerator::OperationList ZKPOperationGenerator::getOperationsToDelete(
+    const EntityPtr& entity, const EntityList& dependents) const {
     if (!entity) throw base::InternalInconsistency(getAssertionMessageForNilObject());
     const base::Class& cls = classOf(*entity);
     auto remove = std::make_shared<ZKPZKDeleteOperation>();
@@ -193,21 +203,27 @@ std::shared_ptr<ZKPDocumentViewOperation> ZKPOperationGenerator::getDocumentView
     auto operation = std::make_shared<ZKPDocumentViewOperation>();
     auto context = ZKPAppContext::sharedInstance();
     auto realm = context ? context->currentRealm() : nullptr;
-    if (auto app = realm ? realm->getAccountingApp() : nullptr) operation->appInstanceId = app->appInstanceId();
+    if (auto app = realm ? realm->getAccountingApp() : nullptr)
+        operation->appInstanceId = app->appInstanceId();
     operation->entity = std::make_shared<ZKPEntity>(transaction->internalId(), transaction->getType());
-    operation->templateEntity = transaction->getTemplate() ? transaction->getTemplate() : defaultTemplateOf(*transaction);
+    operation->templateEntity =
+        transaction->getTemplate() ? transaction->getTemplate() : defaultTemplateOf(*transaction);
     return operation;
 }
 
 std::shared_ptr<ZKPNvsTxnReadOperation> ZKPOperationGenerator::getNvsTxnReadOperation(
     const std::shared_ptr<ZKPSalesTransaction>& transaction) const {
     std::shared_ptr<ZKPNvsTxnReadOperation> read;
-    if (std::dynamic_pointer_cast<ZKPInvoice>(transaction)) read = ZKPInvoice::nvsReadOperation();
-    else if (std::dynamic_pointer_cast<ZKPEstimate>(transaction)) read = ZKPEstimate::nvsReadOperation();
-    else if (std::dynamic_pointer_cast<ZKPSalesReceipt>(transaction)) read = ZKPSalesReceipt::nvsReadOperation();
+    if (std::dynamic_pointer_cast<ZKPInvoice>(transaction))
+        read = ZKPInvoice::nvsReadOperation();
+    else if (std::dynamic_pointer_cast<ZKPEstimate>(transaction))
+        read = ZKPEstimate::nvsReadOperation();
+    else if (std::dynamic_pointer_cast<ZKPSalesReceipt>(transaction))
+        read = ZKPSalesReceipt::nvsReadOperation();
     if (!read) return nullptr;
     const std::optional<std::string>& id = transaction->internalId();
-    read->setTransactionIdSet({std::make_shared<ZKPNvsId>(id ? std::optional<std::string_view>(*id) : std::nullopt)});
+    read->setTransactionIdSet(
+        {std::make_shared<ZKPNvsId>(id ? std::optional<std::string_view>(*id) : std::nullopt)});
     return read;
 }
 
@@ -228,7 +244,8 @@ std::optional<ZKPOperationGenerator::IdList> ZKPOperationGenerator::getReference
     return ids;
 }
 
-ZKPOperationGenerator::ReadPtr ZKPOperationGenerator::readOperationFromSyncRule(const ZKPEntityFetchRule& rule) const {
+ZKPOperationGenerator::ReadPtr ZKPOperationGenerator::readOperationFromSyncRule(
+    const ZKPEntityFetchRule& rule) const {
     const base::Class* cls = rule.clientClassName() ? modelClassNamed(*rule.clientClassName()) : nullptr;
     return cls ? getReadOperationForClass(*cls) : nullptr;
 }

@@ -53,9 +53,9 @@ public:
                                                           const std::optional<std::string>& status) const;
     ReadPtr getReadOperationForTransactionClass(const base::Class& cls) const;
     // None when all three are none.
-    static std::shared_ptr<ZKPTransactionFilter> getTransactionFilterWithStatus(const std::optional<std::string>& status,
-                                                                                const std::optional<base::Date>& from,
-                                                                                const std::optional<base::Date>& to);
+    static std::shared_ptr<ZKPTransactionFilter> getTransactionFilterWithStatus(
+        const std::optional<std::string>& status, const std::optional<base::Date>& from,
+        const std::optional<base::Date>& to);
     // A read of the entity by its id (never paged), depending on the operation when one is given.
     ReadPtr getDetailReadOperationForObject(const EntityPtr& entity, const OperationPtr& dependency) const;
     std::vector<ReadPtr> getDetailReadOperationsForObjects(const EntityList& entities,
@@ -65,16 +65,21 @@ public:
     OperationList getOperationsToUpdate(const EntityPtr& entity, const EntityList& dependents) const;
     // The delete of a copy carrying only id, sync token and last update time, then the dependents' reads.
     OperationList getOperationsToDelete(const EntityPtr& entity, const EntityList& dependents) const;
-    std::shared_ptr<ZKPDocumentViewOperation> getDocumentViewOperation(const std::shared_ptr<ZKPSalesTransaction>& transaction) const;
+    std::shared_ptr<ZKPDocumentViewOperation> getDocumentViewOperation(
+        const std::shared_ptr<ZKPSalesTransaction>& transaction) const;
     // The class's v2 read with the transaction's id; none for a class without one.
-    std::shared_ptr<ZKPNvsTxnReadOperation> getNvsTxnReadOperation(const std::shared_ptr<ZKPSalesTransaction>& transaction) const;
+    std::shared_ptr<ZKPNvsTxnReadOperation> getNvsTxnReadOperation(
+        const std::shared_ptr<ZKPSalesTransaction>& transaction) const;
     // The class's v2 modify, as it comes; none for a class without one.
-    std::shared_ptr<ZKPNvsTxnModOperation> getNvsTxnModOperation(const std::shared_ptr<ZKPSalesTransaction>& transaction) const;
+    std::shared_ptr<ZKPNvsTxnModOperation> getNvsTxnModOperation(
+        const std::shared_ptr<ZKPSalesTransaction>& transaction) const;
     // One id per entity, its external id; none for none or an empty list.
     static std::optional<IdList> getReferenceIdListForEntities(const std::optional<EntityList>& entities);
     // getReadOperationForClass of the model class the rule names; none for a class outside the table.
     ReadPtr readOperationFromSyncRule(const ZKPEntityFetchRule& rule) const;
     // The model class of a name, from the fixed table of the classes the v2 client reads; null otherwise.
     static const base::Class* modelClassNamed(const std::string& name);
-    static std::string getAssertionMessageForNilObject() { return "Creating Operations for Nil Entities is not allowed"; }
+    static std::string getAssertionMessageForNilObject() {
+        return "Creating Operations for Nil Entities is not allowed";
+    }
 };

@@ -32,7 +32,9 @@ const bool kRegistered = [] {
     return true;
 }();
 
-bool fetchedBefore(const base::Class& cls) { return !ZKPDataFetcher::isFirstTimeFetchingEntity(ZKPEntityBase::entityType(cls)); }
+bool fetchedBefore(const base::Class& cls) {
+    return !ZKPDataFetcher::isFirstTimeFetchingEntity(ZKPEntityBase::entityType(cls));
+}
 
 std::shared_ptr<ZKPTransactionFilter> window(base::Date today, std::int64_t days) {
     auto filter = std::make_shared<ZKPTransactionFilter>();
@@ -105,13 +107,14 @@ ZKPDataFetcher::OperationList ZKPTabletDataFetcher::prepareTransactionOperations
 
     auto generator = ZKPOperationGenerator::generator();
     const std::optional<ZKPOperationGenerator::EntityList> everyone;
-    return {generator->getReadOperationForTransactionClass(ZKPInvoice::runtimeClass, openInvoices, std::nullopt, everyone, 0),
-            generator->getReadOperationForTransactionClass(ZKPInvoice::runtimeClass, paidInvoices, std::nullopt, everyone,
-                                                           kWindowPageSize),
-            generator->getReadOperationForTransactionClass(ZKPSalesReceipt::runtimeClass, receipts, std::nullopt, everyone,
-                                                           kWindowPageSize),
-            generator->getReadOperationForTransactionClass(ZKPEstimate::runtimeClass, estimates, std::nullopt, everyone,
-                                                           kWindowPageSize),
-            generator->getReadOperationForTransactionClass(ZKPReceivePayment::runtimeClass, payments, std::nullopt,
-                                                           everyone, kWindowPageSize)};
+    return {generator->getReadOperationForTransactionClass(ZKPInvoice::runtimeClass, openInvoices,
+                                                           std::nullopt, everyone, 0),
+            generator->getReadOperationForTransactionClass(ZKPInvoice::runtimeClass, paidInvoices,
+                                                           std::nullopt, everyone, kWindowPageSize),
+            generator->getReadOperationForTransactionClass(ZKPSalesReceipt::runtimeClass, receipts,
+                                                           std::nullopt, everyone, kWindowPageSize),
+            generator->getReadOperationForTransactionClass(ZKPEstimate::runtimeClass, estimates, std::nullopt,
+                                                           everyone, kWindowPageSize),
+            generator->getReadOperationForTransactionClass(ZKPReceivePayment::runtimeClass, payments,
+                                                           std::nullopt, everyone, kWindowPageSize)};
 }
