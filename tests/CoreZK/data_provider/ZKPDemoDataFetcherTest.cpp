@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
+#include "base/RunLoop.h"
 #include "data_provider/ZKPDemoDataFetcher.h"
 #include "data_transfer/ZKPV3DataFetcher.h"
 #include "model/accounting/ZKPAddress.h"
@@ -47,9 +49,12 @@ protected:
         zktest::pumpPending(0.05);
     }
     // Lets a document download (real time) and the notice after it (virtual time) happen.
+    // The download runs in real time on another thread: each round waits up to 10 ms for work before the
+    // virtual clock moves on.
     void waitForNotice() {
-        for (int i = 0; i < 500 && !delegate->ended(); ++i) {
-            zktest::pumpPending(0.01);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!delegate->ended() && std::chrono::steady_clock::now() < deadline) {
+            (void)base::RunLoop::main().runUntil([&] { return delegate->ended(); }, 0.01);
             base::Clock::advance(0.01);
         }
         ASSERT_TRUE(delegate->ended());
