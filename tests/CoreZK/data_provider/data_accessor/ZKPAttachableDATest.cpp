@@ -19,6 +19,7 @@
 #include "model/accounting/ZKPSalesTransaction.h"
 #include "model/attachables/ZKPAttachable.h"
 #include "net/WQImageCache.h"
+#include "support/RunLoopPump.h"
 #include "utilities/ZKPUtilities.h"
 
 namespace {
@@ -221,8 +222,11 @@ TEST_F(AttachableDATest, AFirstVersionWithAFileNameRecachesItsImages) {
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"n","SyncToken":"0","FileName":"new.jpg","Size":42})")));
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"m","SyncToken":"1","FileName":"later.jpg","Size":42})")));
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"o","SyncToken":"0","Size":42})")));
-    EXPECT_EQ(cache->cachedResponseForIdentifier("thumbnail_n_42_new.jpg"), base::Data::fromString("t"));
-    EXPECT_EQ(cache->cachedResponseForIdentifier("large_n_42_new.jpg"), base::Data::fromString("l"));
+    // The moved entries are written on the cache's own queue.
+    EXPECT_TRUE(zktest::pumpUntil([&] {
+        return cache->cachedResponseForIdentifier("thumbnail_n_42_new.jpg") == base::Data::fromString("t") &&
+               cache->cachedResponseForIdentifier("large_n_42_new.jpg") == base::Data::fromString("l");
+    }));
     EXPECT_FALSE(cache->cachedResponseForIdentifier("large_new.jpg"));
     EXPECT_TRUE(cache->cachedResponseForIdentifier("large_later.jpg"));
     EXPECT_FALSE(cache->cachedResponseForIdentifier("large_m_42_later.jpg"));
