@@ -20,7 +20,6 @@ namespace {
 
 using Report = ZKPAcceptedDTXTransactionReport;
 using ResultState = ZKPAdvancedReportResultState;
-using State = ZKPDTXAccountReconciliationState;
 const std::string kKey(kAcceptedDTXTransactionsListKey);
 
 // Two accepted transactions of a1: 12 matched to two ledger transactions, 13 to none.
@@ -104,18 +103,55 @@ TEST_F(AcceptedDTXTransactionReportTest, EachAcceptedTransactionIsASectionOfItsM
         matched.push_back(object->matchedTransaction()->entityId().value_or("?"));
     }
     EXPECT_EQ(matched, (std::vector<std::string>{"p1", "p2"}));
-    // No matches, no rows (the data source's answer: the sparse list itself takes no empty section).
-    const auto dataSource = std::make_shared<ZKPAcceptedDTXTransactionsDataSource>();
-    auto state = std::make_shared<ZKPDTXAccountReconciliationState>(nullptr, State::TransactionList{},
-                                                                    *result->acceptedTransactions());
-    dataSource->setReconciliationState(state);
-    EXPECT_EQ(dataSource->countObjectsInSectionAtIndex(1), 0u);
-    TAVRObjectFetchCache cache;
-    EXPECT_TRUE(dataSource->fetchObjectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, 1), cache).isNull());
     EXPECT_EQ(extraObservers(), 0u) << "the answer removes the observer";
     const auto request = bankFeedRequests();
     ASSERT_EQ(request.size(), 1u);
     EXPECT_EQ(request[0].queryValue("reviewState"), std::optional<std::string>("ACCEPTED"));
+}
+
+TEST_F(AcceptedDTXTransactionReportTest, AnAcceptedTransactionWithoutMatchesIsASectionWithNoRows) {
+    // 14 and 13 have no matches: empty sections before and after the one of 12.
+    bankFeed->setReply(
+        "olbtransactions",
+        zktest::BankFeedService::json(
+            R"({"vavTxns":[{"vavTxnId":"14","zkwAccountId":"a1","amount":3,"openBalance":3,"description":"Fee",)"
+            R"("vavTxnDate":"2015-03-03T10:00:00.000Z"},)" +
+            std::string(kAccepted).substr(std::string_view(R"({"vavTxns":[)").size())));
+    start(account("a1"));
+    const auto result = validResult();
+    ASSERT_TRUE(result && result->groupedArray());
+    const auto& list = result->groupedArray();
+    ASSERT_EQ(list->countAllSections(), 3u);
+    std::vector<std::string> descs;
+    std::vector<std::uint64_t> counts;
+    for (std::uint64_t s = 0; s < 3; ++s) {
+        const auto section = list->sectionAtIndex(s).asObjectOf<ZKPAcceptedDTXTransactionReportSection>();
+        ASSERT_TRUE(section);
+        descs.push_back(section->desc());
+        counts.push_back(list->countObjectsInSectionAtIndex(s));
+        EXPECT_EQ(list->objectsInSectionAtIndex(s).size(), counts.back());
+    }
+    EXPECT_EQ(descs, (std::vector<std::string>{"Fee", "Coffee", "Refund"}));
+    EXPECT_EQ(counts, (std::vector<std::uint64_t>{0, 2, 0}));
+    EXPECT_EQ(list->countAllObjects(), 2u);
+    for (const std::uint64_t s : {0u, 2u}) {
+        try {
+            (void)list->objectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, s));
+            ADD_FAILURE() << "a row in empty section " << s;
+        } catch (const base::InternalInconsistency& e) {
+            EXPECT_STREQ(e.what(), "Index out of bounds!");
+        }
+    }
+    std::vector<std::string> matched;
+    for (const base::Value& v : *list) {
+        const auto row = v.asObjectOf<ZKPAcceptedDTXTransactionReportRow>();
+        ASSERT_TRUE(row);
+        matched.push_back(row->matchedTransaction()->entityId().value_or("?"));
+    }
+    EXPECT_EQ(matched, (std::vector<std::string>{"p1", "p2"}));
+    // The data source answers no look-up: the list searches its rows past the empty section.
+    const base::Value first = list->objectAtIndexPath(TAVRGroupedArray::indexPathForRow(0, 1));
+    EXPECT_EQ(list->indexPathOfObject(first), TAVRGroupedArray::indexPathForRow(0, 1));
 }
 
 TEST_F(AcceptedDTXTransactionReportTest, NoAccountIsAValidEmptyListWithoutARequest) {

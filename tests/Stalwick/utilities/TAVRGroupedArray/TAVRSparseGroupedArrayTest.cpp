@@ -16,13 +16,15 @@ namespace {
 using base::IndexPath;
 using base::Value;
 
-// Sections "S0", "S1" ... of `rows` objects "o<s>.<r>" each; counts every fetch.
+// Sections "S0", "S1" ... of `rows` objects "o<s>.<r>" each (or rowCounts[s] when given); counts every fetch.
 class Source : public TAVRSparseGroupedArrayDataSource {
 public:
     Source(std::uint64_t sections, std::uint64_t rows) : sections(sections), rows(rows) {}
+    explicit Source(std::vector<std::uint64_t> counts)
+        : sections(counts.size()), rows(0), rowCounts(std::move(counts)) {}
 
     std::uint64_t countAllSections() override { return sections; }
-    std::uint64_t countObjectsInSectionAtIndex(std::uint64_t) override { return rows; }
+    std::uint64_t countObjectsInSectionAtIndex(std::uint64_t s) override { return rowsIn(s); }
     Value fetchSectionAtIndex(std::uint64_t s) override {
         sectionFetches.push_back(s);
         if (s >= sections || s >= fetchableSections) return {};
@@ -30,8 +32,8 @@ public:
     }
     Value fetchObjectAtIndexPath(const IndexPath& p, TAVRObjectFetchCache& cache) override {
         objectFetches.push_back(p);
-        if (p.section() >= sections || p.row() >= rows || missing.contains(p)) return {};
-        for (std::uint64_t ahead = 1; ahead <= readAhead && p.row() + ahead < rows; ++ahead)
+        if (p.section() >= sections || p.row() >= rowsIn(p.section()) || missing.contains(p)) return {};
+        for (std::uint64_t ahead = 1; ahead <= readAhead && p.row() + ahead < rowsIn(p.section()); ++ahead)
             cache.setObject(name(p.section(), p.row() + ahead), IndexPath{p.section(), p.row() + ahead});
         return name(p.section(), p.row());
     }
@@ -42,8 +44,13 @@ public:
     }
 
     static Value name(std::uint64_t s, std::uint64_t r) { return Value("o" + std::to_string(s) + "." + std::to_string(r)); }
+    std::uint64_t rowsIn(std::uint64_t s) const {
+        if (rowCounts.empty()) return rows;
+        return s < rowCounts.size() ? rowCounts[s] : 0;
+    }
 
     std::uint64_t sections, rows;
+    std::vector<std::uint64_t> rowCounts;
     std::uint64_t fetchableSections = base::kNotFound;
     std::uint64_t readAhead = 0;
     bool answersLookups = false;
@@ -163,8 +170,85 @@ TEST(TAVRSparseGroupedArrayTest, FetchFailures) {
     source->fetchableSections = 2;
     (void)a->sectionAtIndex(1);
     expectFailure([&] { (void)a->objectAtIndexPath(IndexPath{4, 0}); }, "Index out of bounds!");
-    source->rows = 0;
-    expectFailure([&] { (void)a->countObjectsInSectionAtIndex(0); }, "Index out of bounds!");
+}
+
+// A section the data source counts 0 rows is held, counted and answered like any other, wherever it stands.
+TEST(TAVRSparseGroupedArrayTest, EmptySectionsAreSectionsWithoutRows) {
+    const struct {
+        const char* what;
+        std::vector<std::uint64_t> counts;
+    } cases[] = {
+        {"at the start", {0, 2, 3}},
+        {"in the middle", {2, 0, 3}},
+        {"at the end", {2, 3, 0}},
+        {"several", {0, 0, 2, 0, 1, 0}},
+        {"only", {0}},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint64_t readAhead : {0, 2}) {
+            SCOPED_TRACE(std::string(c.what) + (readAhead ? ", read ahead" : ""));
+            const auto make = [&] {
+                auto source = std::make_shared<Source>(c.counts);
+                source->readAhead = readAhead;
+                return TAVRSparseGroupedArray::groupedArrayWithDataSource(source);
+            };
+            std::vector<std::string> sections, objects;
+            std::vector<IndexPath> paths;
+            for (std::uint64_t s = 0; s < c.counts.size(); ++s) {
+                sections.push_back("S" + std::to_string(s));
+                for (std::uint64_t r = 0; r < c.counts[s]; ++r) {
+                    objects.push_back(Source::name(s, r).description());
+                    paths.push_back(IndexPath{s, r});
+                }
+            }
+            const std::vector<std::string> reversed(objects.rbegin(), objects.rend());
+            const std::uint64_t last = c.counts.size() - 1;
+
+            auto a = make();
+            EXPECT_EQ(a->countAllSections(), c.counts.size());
+            EXPECT_EQ(a->countAllObjects(), objects.size());
+            for (std::uint64_t s = 0; s < c.counts.size(); ++s) {
+                EXPECT_EQ(a->countObjectsInSectionAtIndex(s), c.counts[s]) << s;
+                EXPECT_EQ(a->objectsInSectionAtIndex(s).size(), c.counts[s]) << s;
+                expectFailure(
+                    [&] {
+                        (void)a->objectAtIndexPath(IndexPath{s, c.counts[s]});
+                    },
+                    "Index out of bounds!");
+            }
+            EXPECT_EQ(texts(a->allSections()), sections);
+            EXPECT_EQ(texts(a->allObjects()), objects);
+            std::vector<std::string> seen;
+            for (const Value& v : *a) seen.push_back(v.description());
+            EXPECT_EQ(seen, objects);
+            EXPECT_EQ(texts(a->objectEnumerator()->allObjects()), objects);
+            EXPECT_EQ(texts(a->reverseObjectEnumerator()->allObjects()), reversed);
+            std::vector<IndexPath> visited;
+            a->enumerateObjectsWithOptions(base::EnumerationReverse, [&](const Value&, const IndexPath& p,
+                                                                         bool&) { visited.push_back(p); });
+            EXPECT_EQ(visited, std::vector<IndexPath>(paths.rbegin(), paths.rend()));
+            EXPECT_EQ(a->firstObject(), c.counts[0] ? Source::name(0, 0) : Value());
+            EXPECT_EQ(a->lastObject(), c.counts[last] ? Source::name(last, c.counts[last] - 1) : Value());
+            auto copy = std::dynamic_pointer_cast<TAVRSparseGroupedArray>(a->copy());
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(texts(copy->allObjects()), objects);
+            auto data = base::Archiver::archivedData(Value(a));
+            ASSERT_TRUE(data.has_value());
+            auto back = base::Unarchiver::unarchivedObjectOfClass<TAVRSparseGroupedArray>(*data);
+            ASSERT_TRUE(back.has_value() && *back);
+            (*back)->setDataSource(a->dataSource());
+            EXPECT_EQ(texts((*back)->allObjects()), objects);
+
+            // Searches by index, on arrays that have fetched nothing yet.
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                EXPECT_EQ(make()->indexPathOfObject(Value(objects[i])), paths[i]) << objects[i];
+            EXPECT_FALSE(make()->indexPathOfObject("o9.9").has_value());
+            for (std::uint64_t s = 0; s < c.counts.size(); ++s) {
+                EXPECT_EQ(make()->indexOfSection(Value(sections[s])), s);
+                EXPECT_EQ(make()->countObjectsInSection(Value(sections[s])), c.counts[s]);
+            }
+        }
+    }
 }
 
 TEST(TAVRSparseGroupedArrayTest, ASectionPlaceholderThatCannotBeFetchedFails) {

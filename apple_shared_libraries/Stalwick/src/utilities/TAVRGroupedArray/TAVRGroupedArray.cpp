@@ -234,7 +234,7 @@ base::Value TAVRGroupedArray::objectAtIndex(std::uint64_t row, const base::Value
 }
 
 base::Value TAVRGroupedArray::firstObject() const {
-    if (countAllSections() == 0) return {};
+    if (countAllSections() == 0 || countObjectsInSectionAtIndex(0) == 0) return {};
     return _objectAtIndexPair({0, 0});
 }
 

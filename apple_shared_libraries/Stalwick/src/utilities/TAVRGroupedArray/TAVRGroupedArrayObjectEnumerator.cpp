@@ -20,9 +20,13 @@ base::Value TAVRGroupedArrayObjectEnumerator::nextObject() {
         mutations_ = *array_->_mutationsPtr();
         total_ = array_->countAllObjects();
         if (total_ == 0) return {};
+        // Empty sections are stepped over; with objects left there is always a section that has some.
         if (reverse_) {
             section_ = array_->countAllSections() - 1;
+            while (array_->countObjectsInSectionAtIndex(section_) == 0) --section_;
             row_ = array_->countObjectsInSectionAtIndex(section_) - 1;
+        } else {
+            while (array_->countObjectsInSectionAtIndex(section_) == 0) ++section_;
         }
     } else {
         if (*array_->_mutationsPtr() != mutations_)
@@ -31,13 +35,15 @@ base::Value TAVRGroupedArrayObjectEnumerator::nextObject() {
         // Step from the item handed out last.
         if (reverse_) {
             if (row_ == 0) {
-                --section_;
-                row_ = array_->countObjectsInSectionAtIndex(section_) - 1;
+                std::uint64_t count = 0;
+                while (count == 0) count = array_->countObjectsInSectionAtIndex(--section_);
+                row_ = count - 1;
             } else {
                 --row_;
             }
         } else if (row_ + 1 >= array_->countObjectsInSectionAtIndex(section_)) {
-            ++section_;
+            do ++section_;
+            while (array_->countObjectsInSectionAtIndex(section_) == 0);
             row_ = 0;
         } else {
             ++row_;

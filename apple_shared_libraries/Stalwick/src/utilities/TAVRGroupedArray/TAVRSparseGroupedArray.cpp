@@ -84,9 +84,7 @@ std::uint64_t TAVRSparseGroupedArray::countAllSections() const {
 
 std::uint64_t TAVRSparseGroupedArray::countObjectsInSectionAtIndex(std::uint64_t index) const {
     if (!dataSource_) return TAVRGroupedArray::countObjectsInSectionAtIndex(index);
-    const std::uint64_t count = dataSource_->countObjectsInSectionAtIndex(index);
-    if (count == 0) fail(kIndexOutOfBounds);
-    return count;
+    return dataSource_->countObjectsInSectionAtIndex(index);
 }
 
 base::Value TAVRSparseGroupedArray::sectionAtIndex(std::uint64_t index) const {
@@ -147,14 +145,17 @@ const base::Value& TAVRSparseGroupedArray::fetchObject(std::uint64_t section, st
     }
     base::Value* found = fromCache ? &*taken : (fetched.isNull() ? nullptr : &fetched);
     // An object beyond the section's count would have every slot below it padded: it is out of bounds.
-    if (found && row >= list.size() && dataSource_ && row >= dataSource_->countObjectsInSectionAtIndex(section))
-        found = nullptr;
+    // Row 0 is checked too: an empty section's record still holds its one placeholder.
+    const auto beyondCount = [&] {
+        return dataSource_ && row >= dataSource_->countObjectsInSectionAtIndex(section);
+    };
+    if (found && (row >= list.size() || row == 0) && beyondCount()) found = nullptr;
     if (!found) {
         // A failed read leaves the cache as it was: a taken entry goes back unless the data source
         // filed another there.
         if (taken && (fromCache || !objectFetchCache_->objectForKey(path)))
             objectFetchCache_->setObject(std::move(*taken), path);
-        if (row >= list.size()) fail(kIndexOutOfBounds);
+        if (row >= list.size() || beyondCount()) fail(kIndexOutOfBounds);
         fail("Object fetch failed when attempting to get the object at an index path which contained a placeholder "
              "object.");
     }

@@ -17,7 +17,7 @@ public:
     virtual ~TAVRSparseGroupedArrayDataSource() = default;
 
     virtual std::uint64_t countAllSections() = 0;
-    // At least 1.
+    // 0 for a section without objects.
     virtual std::uint64_t countObjectsInSectionAtIndex(std::uint64_t sectionIndex) = 0;
     // The section object, or null when there is none (any index may be asked, kNotFound included).
     virtual base::Value fetchSectionAtIndex(std::uint64_t sectionIndex) = 0;
