@@ -1,7 +1,9 @@
 // The configuration's contains test as the web container runs it on every navigation: twelve URL patterns
 // of a section (none of which matches, so that every pattern is tried) against a rotating set of
 // lower-cased page URLs, through ZKWConfigurationManager::stringContainsPattern, beside the plain way: a
-// std::vector of the same twelve strings searched with std::string_view::find.
+// std::vector of the same twelve strings searched with std::string_view::find. The two sides run in turns
+// within each iteration, each over the page URLs four times (see bench::PairRecorder), so that both see the
+// same state of the machine; the ratio is the median of the repetitions' ratios.
 //   Target: within 2x of the plain search. The search itself is the same; the manager adds finding the
 //   document and the section's kept pattern list (two locks, two map look-ups), about 1.3x here. Copying
 //   the section on each call and reading the list from the copy measured 3x on the same machine, so 2x
@@ -47,35 +49,53 @@ const std::vector<std::string>& urls() {
     return list;
 }
 
-void BM_ConfigContainsPattern(benchmark::State& state) {
-    std::size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        hits += ZKWConfigurationManager::stringContainsPattern(urls()[i], kKey, kSection);
-        if (++i == urls().size()) i = 0;
-    }
-    benchmark::DoNotOptimize(hits);
-    if (hits) state.SkipWithError("a pattern matched");
-}
-BENCHMARK(BM_ConfigContainsPattern)->Repetitions(bench::kMinRepetitions);
+// One turn of a side: each page URL in order, kRounds times, so that a turn is long beside the reads of
+// the clock around it. The count of URLs that contain a pattern (none do).
+constexpr int kRounds = 4;
 
-void BM_PlainSubstringSearch(benchmark::State& state) {
+std::size_t managerTurn() {
+    std::size_t hits = 0;
+    for (int round = 0; round < kRounds; ++round)
+        for (const auto& url : urls()) hits += ZKWConfigurationManager::stringContainsPattern(url, kKey, kSection);
+    return hits;
+}
+
+std::size_t plainTurn() {
     const std::vector<std::string>& list = patterns();
-    std::size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        std::string_view text = urls()[i];
-        bool found = false;
-        for (const auto& pattern : list)
-            if (text.find(pattern) != std::string_view::npos) {
-                found = true;
-                break;
-            }
-        hits += found;
-        benchmark::DoNotOptimize(found);
-        if (++i == urls().size()) i = 0;
+    std::size_t hits = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const auto& url : urls()) {
+            std::string_view text = url;
+            bool found = false;
+            for (const auto& pattern : list)
+                if (text.find(pattern) != std::string_view::npos) {
+                    found = true;
+                    break;
+                }
+            hits += found;
+        }
     }
+    return hits;
+}
+
+// Each iteration runs a turn of the manager, then one of the plain search.
+void BM_ConfigContainsPatternBesidePlainSearch(benchmark::State& state) {
+    std::size_t hits = 0;
+    bench::runInTurns(
+        state,
+        [&] {
+            const std::size_t found = managerTurn();
+            hits += found;
+            return found;
+        },
+        [&] {
+            const std::size_t found = plainTurn();
+            hits += found;
+            return found;
+        });
     if (hits) state.SkipWithError("a pattern matched");
 }
-BENCHMARK(BM_PlainSubstringSearch)->Repetitions(bench::kMinRepetitions);
+BENCHMARK(BM_ConfigContainsPatternBesidePlainSearch)->Repetitions(bench::kMinRepetitions);
 
 }  // namespace
 
@@ -95,11 +115,10 @@ int main(int argc, char** argv) {
     });
 
     benchmark::Initialize(&argc, argv);
-    bench::TimeRecorder reporter;
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    bench::printRatio(stdout, "config_pattern", reporter.ratio("BM_ConfigContainsPattern", "BM_PlainSubstringSearch"),
-                      kTarget);
+    bench::printRatio(stdout, "config_pattern", reporter.ratio("BM_ConfigContainsPatternBesidePlainSearch"), kTarget);
     ZKWConfigurationManager::cleanup();
     std::error_code ec;
     std::filesystem::remove_all(home, ec);

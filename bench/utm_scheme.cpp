@@ -1,7 +1,8 @@
 // Recalculating an editing invoice of 100 lines with the global scheme in per-line mode (every line
 // under one code of two rates, the second charged on the first one's tax, and a 10 % discount rate),
 // beside a plain loop over vectors of base::Decimal that works out the same line taxes, rate summaries and
-// total; five repetitions each, and the ratio of their medians:
+// total. The two sides run in turns within each iteration (see bench::PairRecorder), so that both see the
+// same state of the machine; five repetitions, and the median of their ratios:
 //
 //   ratio utm_scheme MEASURED target 3 ok|over      scheme / plain loop
 //
@@ -136,25 +137,24 @@ bool same(const Results& a, const Results& b) {
            a.total == b.total;
 }
 
-void BM_PlainLoop(benchmark::State& state) {
+// Each iteration recalculates the invoice, then runs the plain loop.
+void BM_GlobalSchemeBesidePlainLoop(benchmark::State& state) {
     const Figures& f = figures();
-    Results out;
-    for (auto _ : state) {
-        plainLoop(f, out);
-        benchmark::DoNotOptimize(out.total);
-    }
-}
-
-void BM_GlobalScheme(benchmark::State& state) {
     const auto txn = document();
-    for (auto _ : state) {
-        (void)txn->recalculate();  // the scheme is set: it calculates
-        benchmark::DoNotOptimize(txn->taxAmount());
-    }
+    Results out;
+    bench::runInTurns(
+        state,
+        [&] {
+            (void)txn->recalculate();  // the scheme is set: it calculates
+            return txn->taxAmount();
+        },
+        [&] {
+            plainLoop(f, out);
+            return out.total;
+        });
 }
 
-BENCHMARK(BM_PlainLoop)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GlobalScheme)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlobalSchemeBesidePlainLoop)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
 // A platform configuration with tax codes on lines, in a resources folder of the program's own.
 class Configuration {
@@ -201,9 +201,9 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    (void)bench::printRatio(stdout, "utm_scheme", reporter.ratio("BM_GlobalScheme", "BM_PlainLoop"), kTarget);
+    (void)bench::printRatio(stdout, "utm_scheme", reporter.ratio("BM_GlobalSchemeBesidePlainLoop"), kTarget);
     return agree ? 0 : 1;
 }

@@ -121,12 +121,13 @@ struct ZKWConfigurationManager::Document {
         return cache.emplace(std::string(key), std::move(merged)).first->second;
     }
 
-    // The list under the key of the section (with defaults); null when there is none.
-    std::shared_ptr<const Patterns> patterns(std::string_view forClass, std::string_view key) const {
+    // The list under the key of the section (with defaults); null when there is none. A list stays in the
+    // document's cache as long as the document lives.
+    const Patterns* patterns(std::string_view forClass, std::string_view key) const {
         std::lock_guard lock(cacheLock);
         auto byClass = patternCache.find(forClass);
         if (byClass == patternCache.end()) byClass = patternCache.emplace(std::string(forClass), PatternsByKey{}).first;
-        if (auto found = byClass->second.find(key); found != byClass->second.end()) return found->second;
+        if (auto found = byClass->second.find(key); found != byClass->second.end()) return found->second.get();
 
         const base::Value* value = nullptr;
         if (const auto* own = root.get(forClass).asDictionary()) value = own->find(key);
@@ -143,8 +144,7 @@ struct ZKWConfigurationManager::Document {
             list = std::make_shared<Patterns>();
             for (const auto& [name, element] : *value->asDictionary()) add(element);
         }
-        byClass->second.emplace(std::string(key), list);
-        return list;
+        return byClass->second.emplace(std::string(key), std::move(list)).first->second.get();
     }
 
     const base::Dictionary root;
@@ -298,9 +298,9 @@ void ZKWConfigurationManager::bootstrapFromFilePath(std::string_view relativePat
 
 bool ZKWConfigurationManager::stringContainsPattern(std::string_view text, std::string_view key,
                                                     std::string_view forClass) {
-    auto current = sharedInstance()->document();
+    const auto current = sharedInstance()->document();  // (holds the list)
     if (!current) return false;
-    auto list = current->patterns(forClass, key);
+    const auto* list = current->patterns(forClass, key);
     if (!list) return false;
     for (const auto& pattern : list->texts)
         if (!pattern.empty() && text.find(pattern) != std::string_view::npos) return true;  // "" is in no text
@@ -309,9 +309,9 @@ bool ZKWConfigurationManager::stringContainsPattern(std::string_view text, std::
 
 bool ZKWConfigurationManager::stringMatchesRegularExpression(std::string_view text, std::string_view key,
                                                              std::string_view forClass) {
-    auto current = sharedInstance()->document();
+    const auto current = sharedInstance()->document();  // (holds the list)
     if (!current) return false;
-    auto list = current->patterns(forClass, key);
+    const auto* list = current->patterns(forClass, key);
     if (!list) return false;
     return list->anyMatches(text);
 }

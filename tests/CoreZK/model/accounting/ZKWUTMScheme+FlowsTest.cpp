@@ -318,3 +318,99 @@ TEST_F(UTMFlowsTest, PerLineInclusiveLinesKeepWhatThePreparationFound) {
     EXPECT_EQ(txn->storedTotalAmount(), dec("115.00"));
     EXPECT_EQ(txn->taxAmount(), txn->calculateTotalTaxFromTaxItemSummaries());
 }
+
+namespace {
+
+// Everything a per-line calculation writes into a summary.
+std::string summaryFigures(const ZKPTaxItemSummary& s) {
+    const auto text = [](const OptionalDecimal& v) { return v ? v->toString() : std::string("-"); };
+    return (s.taxItem() ? s.taxItem()->internalId().value_or("?") : std::string("(none)")) + " net " +
+           text(s.taxableNetSubtotal()) + " shown " + text(s.displayedTaxableNetSubtotal()) + " percent " +
+           text(s.taxPercent()) + " tax " + text(s.taxAmount()) + " delta " + text(s.taxDelta()) + " absolute " +
+           text(s.absoluteTaxableNetSubtotal()) + (s.isCustomAmount() ? " custom" : "");
+}
+
+std::string lineFigures(const ZKPTransactionLineItem& line) {
+    const auto text = [](const OptionalDecimal& v) { return v ? v->toString() : std::string("-"); };
+    std::string out = text(line.amount()) + " tax " + text(line.taxAmount()) + " gross " + text(line.grossAmount()) +
+                      " discounted " + text(line.discountedNetAmount()) + ":";
+    for (const auto& s : line.taxItemSummaries()) out += " [" + (s ? summaryFigures(*s) : std::string("null")) + "]";
+    return out;
+}
+
+std::string transactionFigures(const ZKPTaxableTransaction& txn) {
+    const auto text = [](const OptionalDecimal& v) { return v ? v->toString() : std::string("-"); };
+    std::string out = "sub " + text(txn.subTotal()) + " tax " + text(txn.taxAmount()) + " total " +
+                      text(txn.storedTotalAmount()) + "\n";
+    for (const auto& [key, s] : txn.taxItemSummaries()) out += key + " [" + summaryFigures(*s) + "]\n";
+    for (const auto& line : txn.lineItems())
+        out += lineFigures(dynamic_cast<const ZKPTransactionLineItem&>(*line)) + "\n";
+    return out;
+}
+
+}  // namespace
+
+// A recalculation makes the lines' summaries fresh again in place where nothing else holds them: the figures
+// are those of a transaction calculated once from the same lines, whatever the summaries held before.
+TEST_F(UTMFlowsTest, PerLineRecalculationGivesWhatAFirstCalculationGives) {
+    struct Entry {
+        const char* amount;
+        std::shared_ptr<ZKPSalesTaxCode> before;
+        std::shared_ptr<ZKPSalesTaxCode> after;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Entry> lines;
+        const char* discountRate;
+    };
+    const std::vector<Case> cases{
+        {"same codes", {{"20.00", bothCode_, bothCode_}, {"33.33", onTaxCode_, onTaxCode_}, {"7.77", tenCode_, tenCode_}}, "10"},
+        {"codes in turns", {{"20.00", tenCode_, tenCode_}, {"33.33", bothCode_, bothCode_}, {"12.34", tenCode_, tenCode_}}, nullptr},
+        {"other codes", {{"20.00", tenCode_, fiveCode_}, {"33.33", bothCode_, tenCode_}, {"12.34", tenCode_, bothCode_}}, "5"},
+        {"codes taken off and on", {{"20.00", tenCode_, nullptr}, {"33.33", nullptr, bothCode_}, {"1.00", bothCode_, bothCode_}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<Line> again, once;
+        for (const auto& l : c.lines) {
+            again.push_back(lineOf(l.amount, l.before));
+            once.push_back(lineOf(l.amount, l.after));
+        }
+        auto recalculated = transaction(again);
+        recalculated->setDiscountRate(opt(c.discountRate));
+        recalculate(*recalculated);
+        // Stale figures in the summaries, then the codes of the second calculation.
+        for (const auto& line : again) {
+            for (const auto& s : line->taxItemSummaries()) {
+                s->setTaxDelta(dec("0.03"));
+                s->setAbsoluteTaxableNetSubtotal(dec("99"));
+                s->setIsCustomAmount(true);
+            }
+        }
+        for (std::size_t i = 0; i < again.size(); ++i) again[i]->setRawSalesTaxCode(c.lines[i].after);
+        recalculate(*recalculated);
+        auto fresh = transaction(once);
+        fresh->setDiscountRate(opt(c.discountRate));
+        recalculate(*fresh);
+        EXPECT_EQ(transactionFigures(*recalculated), transactionFigures(*fresh)) << c.name;
+    }
+}
+
+// Summaries a copy of a line shares are not touched by the next calculation of the line; those of a line
+// alone are made fresh in place.
+TEST_F(UTMFlowsTest, PerLineRecalculationLeavesSummariesACopySharesAlone) {
+    auto line = lineOf("20.00", bothCode_);
+    auto alone = lineOf("10.00", bothCode_);
+    auto txn = transaction({line, alone});
+    recalculate(*txn);
+    const ZKPTaxItemSummary* const aloneFirst = alone->taxItemSummaries().at(0).get();
+    const auto copy = std::static_pointer_cast<ZKPTransactionLineItem>(line->copy());
+    ASSERT_EQ(copy->taxItemSummaries(), line->taxItemSummaries());
+    const std::string copied = lineFigures(*copy);
+    line->setRawAmount(dec("40.00"));
+    recalculate(*txn);
+    EXPECT_EQ(lineFigures(*copy), copied);
+    EXPECT_NE(lineFigures(*line), copied);
+    ASSERT_EQ(line->taxItemSummaries().size(), 2u);
+    EXPECT_NE(line->taxItemSummaries()[0], copy->taxItemSummaries()[0]);
+    EXPECT_EQ(alone->taxItemSummaries().at(0).get(), aloneFirst);
+}

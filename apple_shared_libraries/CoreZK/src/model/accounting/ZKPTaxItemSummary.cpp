@@ -27,13 +27,21 @@ std::shared_ptr<ZKPTaxItemSummary> ZKPTaxItemSummary::summaryWithTaxItem(std::sh
                                                                          OptionalDecimal taxAmount,
                                                                          OptionalDecimal taxRate) {
     auto made = std::make_shared<ZKPTaxItemSummary>();
-    made->taxItem_ = std::move(taxItem);
-    made->taxableNetSubtotal_ = std::move(taxableNetSubtotal);
-    made->taxAmount_ = std::move(taxAmount);
-    made->taxPercent_ = std::move(taxRate);
-    made->displayedTaxableNetSubtotal_ = base::Decimal();
-    made->isCustomAmount_ = false;
+    made->resetWithTaxItem(std::move(taxItem), std::move(taxableNetSubtotal), std::move(taxAmount),
+                           std::move(taxRate));
     return made;
+}
+
+void ZKPTaxItemSummary::resetWithTaxItem(std::shared_ptr<ZKPSalesTax> taxItem, OptionalDecimal taxableNetSubtotal,
+                                         OptionalDecimal taxAmount, OptionalDecimal taxRate) {
+    isCustomAmount_ = false;
+    taxItem_ = std::move(taxItem);
+    taxableNetSubtotal_ = std::move(taxableNetSubtotal);
+    displayedTaxableNetSubtotal_ = base::Decimal();
+    taxPercent_ = std::move(taxRate);
+    taxAmount_ = std::move(taxAmount);
+    taxDelta_.reset();
+    absoluteTaxableNetSubtotal_.reset();
 }
 
 void ZKPTaxItemSummary::toV3Map(base::Dictionary& body) const {

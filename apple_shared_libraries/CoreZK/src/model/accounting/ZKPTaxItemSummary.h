@@ -26,6 +26,9 @@ public:
     static std::shared_ptr<ZKPTaxItemSummary> summaryWithTaxItem(std::shared_ptr<ZKPSalesTax> taxItem,
                                                                  OptionalDecimal taxableNetSubtotal,
                                                                  OptionalDecimal taxAmount, OptionalDecimal taxRate);
+    // Makes this summary what summaryWithTaxItem makes of the same values.
+    void resetWithTaxItem(std::shared_ptr<ZKPSalesTax> taxItem, OptionalDecimal taxableNetSubtotal,
+                          OptionalDecimal taxAmount, OptionalDecimal taxRate);
 
     bool isCustomAmount() const { return isCustomAmount_; }
     void setIsCustomAmount(bool v) { isCustomAmount_ = v; }

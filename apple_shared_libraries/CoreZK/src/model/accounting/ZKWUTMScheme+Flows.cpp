@@ -122,20 +122,75 @@ void ZKWUTMScheme::calculateForTransaction(ZKPTaxableTransaction& transaction) c
 
 // ---- Per-line sales flow
 
+namespace {
+
+// The summaries of a transaction's lines before its preparation drops them, in line order (the shipping line
+// last), for lines that get summaries of the same rates again.
+class SpareSummaries {
+public:
+    // The lines the preparation clears: the non-comment lines and the shipping line.
+    void keep(const ZKPTransaction::LineList& nonCommentLines, const std::shared_ptr<ZKPTransactionLineItem>& shipping) {
+        kept_.reserve(nonCommentLines.size() + 1);
+        for (const auto& line : nonCommentLines)
+            kept_.emplace_back(line.get(), std::move(line->mutableTaxItemSummaries()));
+        if (shipping) kept_.emplace_back(shipping.get(), std::move(shipping->mutableTaxItemSummaries()));
+    }
+
+    // Gives the line its kept summaries, each made what taxItemSummariesForAmount(0, usages, day) makes,
+    // when there is one per usage, of the usage's rate, and the line was their only holder (a copy of the
+    // line shares them). False otherwise, leaving the line as it is.
+    bool renew(ZKPTransactionLineItem& line, const ZKWUTMScheme::UsageList& usages,
+               const std::optional<base::Date>& day) {
+        // Lines ask in the order they were kept.
+        while (next_ < kept_.size() && kept_[next_].first != &line) ++next_;
+        if (next_ == kept_.size()) return false;
+        ZKWUTMScheme::SummaryList& summaries = kept_[next_++].second;
+        if (summaries.size() != usages.size()) return false;
+        for (std::size_t i = 0; i < usages.size(); ++i) {
+            const auto* rate = usages[i] ? usages[i]->salesTax().get() : nullptr;
+            if (!summaries[i] || summaries[i].use_count() != 1 || summaries[i]->taxItem().get() != rate) return false;
+        }
+        for (std::size_t i = 0; i < usages.size(); ++i) {
+            const auto rate = usages[i] ? usages[i]->salesTax() : nullptr;
+            summaries[i]->resetWithTaxItem(rate, base::Decimal(), base::Decimal(),
+                                           rate ? rate->taxRateForDate(day) : base::Decimal());
+        }
+        line.setTaxItemSummaries(std::move(summaries));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<const ZKPTransactionLineItemBase*, ZKWUTMScheme::SummaryList>> kept_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
 void ZKWUTMScheme::calculatePerLineItemForSalesTransaction(ZKPTaxableTransaction& transaction) {
-    setupCalculationForTransaction(transaction);
-    // Lines converted from their gross amounts by the preparation keep the summaries it made.
+    // Lines converted from their gross amounts by the preparation keep the summaries it made; the others
+    // lose theirs to it and get fresh ones below. Those of their summaries that nothing else holds are
+    // kept aside and made fresh again in place.
     const bool converted = !transaction.isLoading() &&
                            transaction.amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive;
+    // Without conversions the preparation changes nothing that makes a line a comment, so the lines are
+    // found before it.
+    std::optional<Calculation> early;
+    SpareSummaries spare;
+    if (!converted) {
+        early = Calculation::of(transaction);
+        spare.keep(early->nonCommentLines, transaction.shippingLine());
+    }
+    setupCalculationForTransaction(transaction);
     const auto freshSummaries = [&](ZKPTransactionLineItem& line) {
         if (converted && !line.taxItemSummaries().empty()) return;
         // A sales line's usages: its code's sales usages.
         static const UsageList kNoUsages;
         const auto code = line.salesTaxCode();
         const UsageList& usages = code && code->salesTaxUsages() ? *code->salesTaxUsages() : kNoUsages;
+        if (spare.renew(line, usages, transaction.txnDate())) return;
         line.setTaxItemSummaries(taxItemSummariesForAmount(base::Decimal(), usages, transaction.txnDate()));
     };
-    const Calculation calculation = Calculation::of(transaction);
+    const Calculation calculation = early ? std::move(*early) : Calculation::of(transaction);
     const auto& lines = calculation.salesLines;
     for (const auto& line : lines) {
         addLineNetAmount(line->amount(), transaction);

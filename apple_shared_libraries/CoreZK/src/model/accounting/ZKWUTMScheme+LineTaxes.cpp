@@ -159,9 +159,13 @@ void settleLineAfterOverride(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& 
 }
 
 // What taxLine keeps from one line to the next, so that lines do not allocate it anew. The rate summaries
-// stay in the transaction's map all through the stage.
+// stay in the transaction's map all through the stage, and neither they nor the codes change which rate
+// summaries a code's usages have, or whether those are custom: lines of the code of the line before take
+// its rate summaries.
 struct LineScratch {
+    std::shared_ptr<ZKPSalesTaxCode> code;
     std::vector<ZKPTaxItemSummary*> rateSummaries;
+    bool usesCustomAmounts = false;
     std::vector<UsageSlot> slots;
 };
 
@@ -175,12 +179,16 @@ void taxLine(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction, con
         const auto& usages = code->salesTaxUsages() ? *code->salesTaxUsages() : kNoUsages;
         // The transaction's summary of each usage's rate.
         auto& rateSummaries = scratch.rateSummaries;
-        rateSummaries.clear();
-        bool usesCustomAmounts = false;
-        for (const auto& usage : usages) {
-            rateSummaries.push_back(usage ? transactionSummaryOf(transaction, usage->salesTax()) : nullptr);
-            if (rateSummaries.back() && rateSummaries.back()->isCustomAmount()) usesCustomAmounts = true;
+        if (code != scratch.code) {
+            rateSummaries.clear();
+            scratch.usesCustomAmounts = false;
+            for (const auto& usage : usages) {
+                rateSummaries.push_back(usage ? transactionSummaryOf(transaction, usage->salesTax()) : nullptr);
+                if (rateSummaries.back() && rateSummaries.back()->isCustomAmount()) scratch.usesCustomAmounts = true;
+            }
+            scratch.code = code;
         }
+        const bool usesCustomAmounts = scratch.usesCustomAmounts;
         const base::Decimal discounted = orZero(line.discountedNetAmount());
         const Bases start{usesCustomAmounts ? discounted : orZero(line.amount()), discounted};
         Bases previous = start;
