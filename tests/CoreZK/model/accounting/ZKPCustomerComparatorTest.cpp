@@ -141,6 +141,52 @@ TEST_F(CustomerComparatorTest, AParentChainThatReturnsEndsTheComparison) {
     a->setParent(nullptr);  // (lets the pair go)
 }
 
+TEST_F(CustomerComparatorTest, TheParentWalkOrdersAsTheProvidersParentNames) {
+    // Customers and jobs of every shape: shared ancestors, chains past eight parents, equal, empty and
+    // non-letter names, a repeated id and a cycle, and jobs whose parent changed, copied or copied into.
+    std::mt19937 random(23);
+    const char* names[] = {"Acme", "acme", "Bolt", "", "1 Stop", "Zed", "Éclair"};
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<std::shared_ptr<ZKPCustomer>> list;
+    for (int i = 0; i < 6; ++i)
+        list.push_back(customer(i == 5 ? std::nullopt : std::optional<std::string>(names[pick(7)])));
+    std::vector<std::shared_ptr<ZKPJob>> jobs;
+    for (int i = 0; i < 40; ++i) {
+        // Chains of twelve below a customer, and some jobs beside them.
+        const auto parent = i % 12 ? std::shared_ptr<ZKPCustomer>(jobs.back()) : list[pick(list.size())];
+        jobs.push_back(job(names[pick(7)], parent));
+        jobs.back()->setInternalId("J" + std::to_string(i % 37));  // ids shared across chains
+        list.push_back(jobs.back());
+        if (i % 5 == 0) list.push_back(job(names[pick(7)], list[pick(list.size())]));
+    }
+    const auto a = job("A", nullptr);
+    const auto b = job("B", a);
+    a->setParent(b);
+    list.push_back(a);
+    list.push_back(b);
+    jobs[9]->setInternalId("J27");  // the walks up from jobs 9 to 11 end below job 27, of that id
+    jobs[7]->setParent(jobs[30]);
+    jobs[15]->setParent(list[1]);
+    list.push_back(std::static_pointer_cast<ZKPCustomer>(jobs[12]->copy()));
+    const auto into = job("Into", list[0]);
+    into->copyPropertiesFrom(*jobs[20]);
+    list.push_back(into);
+
+    std::vector<int> walked;
+    for (const auto& x : list)
+        for (const auto& y : list) walked.push_back(x->compare(*y));
+    const auto provider = FakeFinancialDataProvider::install();
+    std::size_t at = 0;
+    for (const auto& x : list)
+        for (const auto& y : list) {
+            EXPECT_EQ(x->compare(*y), walked[at])
+                << x->fullPathName().value_or("-") << " / " << y->fullPathName().value_or("-");
+            ++at;
+        }
+    EXPECT_GT(provider->parentNameReads, 0);
+    a->setParent(nullptr);  // (lets the pair go)
+}
+
 namespace {
 
 // Answers 0 for any pair, to show whose order a comparison takes.

@@ -95,14 +95,11 @@ ZKPCustomer::ZKPCustomer() { setComparator(std::make_shared<ZKPCustomerComparato
 void ZKPCustomer::installComparator() { setComparator(std::make_shared<ZKPCustomerComparator>()); }
 
 void ZKPCustomer::setComparator(std::shared_ptr<ZKPCustomerComparator> v) {
-    if (!v)
-        comparatorKind_ = ComparatorKind::None;
-    else if (typeid(*v) == typeid(ZKPCustomerComparator))
-        comparatorKind_ = ComparatorKind::Customer;
-    else if (typeid(*v) == typeid(ZKPJobComparator))
-        comparatorKind_ = ComparatorKind::Job;
-    else
-        comparatorKind_ = ComparatorKind::Other;
+    const ComparatorKind kind = !v                                            ? ComparatorKind::None
+                                : typeid(*v) == typeid(ZKPCustomerComparator) ? ComparatorKind::Customer
+                                : typeid(*v) == typeid(ZKPJobComparator)      ? ComparatorKind::Job
+                                                                              : ComparatorKind::Other;
+    setOrderTag(static_cast<std::uint8_t>(kind));
     comparator_ = std::move(v);
 }
 
@@ -213,29 +210,25 @@ void prefetch(const void* at, std::ptrdiff_t offset = 0) {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + offset));
 }
 
-// The identity, the name and the exact-class tag, adjacent in the object (80 bytes, at most three lines): a
-// comparison reads them of each side.
-void prefetchIdentity(const ZKPCustomer& customer) {
+// What a comparison reads of an entry, adjacent in the object (96 bytes, at most three lines): the
+// identity, the name, the exact-class and comparator tags and a job's parent.
+void prefetchOrderFields(const ZKPCustomer& customer) {
     prefetch(&customer.internalId());
     prefetch(&customer.name());
-    prefetch(&customer.name(), sizeof(customer.name()) + 1);
+    prefetch(&customer.name(), sizeof(customer.name()) + 2 * sizeof(void*) - 1);
 }
 
 }  // namespace
 
 int ZKPCustomer::compare(const ZKPCustomer& other) const {
-    // The lines of both sides asked for together, so that their misses overlap: the identities, names and
-    // exact-class tags of both, and the other's comparator kind and (a job's, next to them) parent.
-    prefetch(&other.comparatorKind_);
-    prefetch(&other.comparatorKind_, kComparisonTailBytes - 1);
-    prefetchIdentity(other);
-    prefetchIdentity(*this);
+    // The lines of both sides asked for together, so that their misses overlap.
+    prefetchOrderFields(other);
+    prefetchOrderFields(*this);
     // The built-in orders called directly; they read nothing of the comparator object.
-    switch (comparatorKind_) {
+    switch (comparatorKind()) {
     case ComparatorKind::None: return 1;
-    case ComparatorKind::Customer: return comparator_->ZKPCustomerComparator::compareTo(*this, other);
-    case ComparatorKind::Job:
-        return static_cast<const ZKPJobComparator&>(*comparator_).ZKPJobComparator::compareTo(*this, other);
+    case ComparatorKind::Customer: return ZKPCustomerComparator::customerOrder(*this, other);
+    case ComparatorKind::Job: return ZKPJobComparator::jobOrder(*this, other);
     case ComparatorKind::Other: break;
     }
     return comparator_->compareTo(*this, other);

@@ -32,6 +32,9 @@ class ZKPCustomerComparator;
 class ZKPCustomer : public ZKPContact {
 public:
     ZKPCustomer();
+    // Copies only (a move would leave the comparator's kind behind).
+    ZKPCustomer(const ZKPCustomer&) = default;
+    ZKPCustomer& operator=(const ZKPCustomer&) = default;
 
     const std::optional<base::Decimal>& creditLimit() const { return creditLimit_; }
     void setCreditLimit(std::optional<base::Decimal> v) { creditLimit_ = std::move(v); }
@@ -128,8 +131,8 @@ private:
     // reaching the comparator object.
     enum class ComparatorKind : std::uint8_t { None, Customer, Job, Other };
     ExactClass findExactClass() const;
-    // The bytes from the comparator's kind that a comparison reads: the kind, the comparator and a job's parent.
-    static constexpr std::size_t kComparisonTailBytes = 40;
+    // Kept as the list entry's order tag, beside the name.
+    ComparatorKind comparatorKind() const { return static_cast<ComparatorKind>(orderTag()); }
 
     std::optional<base::Decimal> creditLimit_;
     std::shared_ptr<ZKPSalesTax> salesTax_;
@@ -143,7 +146,5 @@ private:
     bool fetchedEstimates_ = false;
     bool fetchedSalesReceipts_ = false;
     bool fetchedReceivePayments_ = false;
-    // Last, beside a job's parent: what a comparison reads.
-    ComparatorKind comparatorKind_ = ComparatorKind::None;
     std::shared_ptr<ZKPCustomerComparator> comparator_;
 };

@@ -46,6 +46,10 @@ int ZKPCustomerComparator::compareCustomerNameToCustomerName(const std::optional
 }
 
 int ZKPCustomerComparator::compareTo(const ZKPCustomer& first, const ZKPCustomer& second) const {
+    return customerOrder(first, second);
+}
+
+int ZKPCustomerComparator::customerOrder(const ZKPCustomer& first, const ZKPCustomer& second) {
     if (const ZKPJob* job = zkpAsJob(&second)) {
         const auto& name = first.name();
         const int order = compareCustomerNameToCustomerName(

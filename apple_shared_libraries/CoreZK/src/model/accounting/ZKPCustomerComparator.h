@@ -16,6 +16,8 @@ public:
     // job's top customer's name, the customer first when they are the same; against exactly a customer,
     // the name order of the names; against anything else, descending.
     virtual int compareTo(const ZKPCustomer& first, const ZKPCustomer& second) const;
+    // The order of compareTo, without the comparator object.
+    static int customerOrder(const ZKPCustomer& first, const ZKPCustomer& second);
 
     // Absent or empty names come first (two of them are the same); then a name that begins with a letter
     // (its first UTF-16 unit) before one that does not; otherwise the localized comparison ignoring case.

@@ -154,7 +154,7 @@ ZKPValidationResult ZKPJob::validateCustomer() const {
 void ZKPJob::copyPropertiesFrom(const ZKPCustomer& source) {
     ZKPCustomer::copyPropertiesFrom(source);
     if (const auto* job = dynamic_cast<const ZKPJob*>(&source)) {
-        parent_ = job->parent_;
+        holdParent(job->parent_);
         parentCustomer_ = job->parentCustomer_;
         topLevelCustomer_ = job->topLevelCustomer_;
         billWithParent_ = job->billWithParent_;
@@ -163,7 +163,7 @@ void ZKPJob::copyPropertiesFrom(const ZKPCustomer& source) {
 
 std::shared_ptr<base::Object> ZKPJob::copy() const {
     auto made = std::static_pointer_cast<ZKPJob>(ZKPCustomer::copy());
-    made->parent_ = parent_;
+    made->holdParent(parent_);
     made->parentCustomer_ = parentCustomer_;
     made->topLevelCustomer_ = topLevelCustomer_;
     made->billWithParent_ = billWithParent_;

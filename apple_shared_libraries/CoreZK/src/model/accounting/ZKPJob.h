@@ -29,9 +29,12 @@ inline const ZKPJob* zkpAsJob(const ZKPCustomer* customer);
 class ZKPJob : public ZKPCustomer {
 public:
     ZKPJob();
+    // Copies only (a move would leave the parent's link behind).
+    ZKPJob(const ZKPJob&) = default;
+    ZKPJob& operator=(const ZKPJob&) = default;
 
     std::shared_ptr<ZKPCustomer> parent() const override { return parent_; }
-    void setParent(std::shared_ptr<ZKPCustomer> parent) override { parent_ = std::move(parent); }
+    void setParent(std::shared_ptr<ZKPCustomer> parent) override { holdParent(std::move(parent)); }
     const std::shared_ptr<ZKPJobRef>& parentCustomer() const { return parentCustomer_; }
     void setParentCustomer(std::shared_ptr<ZKPJobRef> v) { parentCustomer_ = std::move(v); }
     bool billWithParent() const { return billWithParent_; }
@@ -54,7 +57,7 @@ public:
     // while it is walked.
     class AncestorCursor {
     public:
-        explicit AncestorCursor(const ZKPJob& job) : guard_("parent walk"), next_(job.parent_.get()) {
+        explicit AncestorCursor(const ZKPJob& job) : guard_("parent walk"), next_(job.heldParent()) {
             (void)guard_.firstMeeting(&job);  // the start is met for the first time
         }
         // The next ancestor; null when the walk has ended.
@@ -64,7 +67,7 @@ public:
             next_ = nullptr;
             if (!guard_.firstMeeting(current)) return nullptr;
             if (zkpIsExactlyJob(current))
-                next_ = static_cast<const ZKPJob*>(current)->parent_.get();
+                next_ = static_cast<const ZKPJob*>(current)->heldParent();
             else
                 top_ = current;
             return current;
@@ -118,7 +121,14 @@ protected:
     void installComparator() override;
 
 private:
-    std::shared_ptr<ZKPCustomer> parent_;  // first, beside the customer's comparison tags
+    // The parent, also kept as the list entry's linked entry (beside the name) for the walks.
+    void holdParent(std::shared_ptr<ZKPCustomer> parent) {
+        parent_ = std::move(parent);
+        setLinkedEntry(parent_.get());
+    }
+    const ZKPCustomer* heldParent() const { return static_cast<const ZKPCustomer*>(linkedEntry()); }
+
+    std::shared_ptr<ZKPCustomer> parent_;
     std::shared_ptr<ZKPJobRef> parentCustomer_;
     mutable std::shared_ptr<ZKPCustomerRef> topLevelCustomer_;
     bool billWithParent_ = true;

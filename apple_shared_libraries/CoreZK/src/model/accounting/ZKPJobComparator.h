@@ -8,6 +8,8 @@
 class ZKPJobComparator : public ZKPCustomerComparator {
 public:
     int compareTo(const ZKPCustomer& first, const ZKPCustomer& second) const override;
+    // The order of compareTo, without the comparator object.
+    static int jobOrder(const ZKPCustomer& first, const ZKPCustomer& second);
 
     static const base::Class& runtimeClass;
 };

@@ -36,6 +36,13 @@ protected:
     // reads it with the name: 0 until the subclass sets it; a copy of the entry starts again from 0.
     std::uint8_t exactClassTag() const { return exactClassTag_.value.load(std::memory_order_relaxed); }
     void setExactClassTag(std::uint8_t tag) const { exactClassTag_.value.store(tag, std::memory_order_relaxed); }
+    // A second tag and an entry a subclass may keep beside them for the same hot path (a customer's
+    // comparator kind, a job's parent), so that it reads no other line of the object: 0 and null until the
+    // subclass sets them; the subclass keeps them in step with what they stand for.
+    std::uint8_t orderTag() const { return orderTag_; }
+    void setOrderTag(std::uint8_t tag) { orderTag_ = tag; }
+    const ZKPListEntity* linkedEntry() const { return linkedEntry_; }
+    void setLinkedEntry(const ZKPListEntity* entry) { linkedEntry_ = entry; }
 
 private:
     struct ExactClassTag {
@@ -48,4 +55,6 @@ private:
     OptionalString name_;  // first, beside the internal id
     bool isActive_ = true;
     ExactClassTag exactClassTag_;
+    std::uint8_t orderTag_ = 0;
+    const ZKPListEntity* linkedEntry_ = nullptr;
 };
