@@ -1,7 +1,8 @@
 // 2,000 small GET requests over one kept-alive HTTPS connection to the local test service: through
 // net::URLSession, and with libcurl's easy interface directly. Each iteration runs one batch of each
-// side, in turns (curl first, then the session first), so that load on the machine hits both alike.
-// The last line gives the ratio of the medians, whatever the flags.
+// side in turns of 200 requests, the side going first changing turn by turn, and sums each side's
+// turns: the load on this machine changes within a fraction of a second, and batches run one after the
+// other each caught a different one. The ratio is the median of the batches' ratios, whatever the flags.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kRequests = 2000;
+constexpr int kTurn = 200;  // requests of one side before the other's turn
 constexpr double kTarget = 1.3;
 
 zktest::TestService& service() {
@@ -53,8 +55,8 @@ public:
         session_ = net::URLSession::make(config);
     }
 
-    // Seconds for one batch; negative when a request failed.
-    double batch() {
+    // Seconds for `requests` GETs one after the other; negative when one failed.
+    double run(int requests) {
         auto start = std::chrono::steady_clock::now();
         std::mutex mutex;
         std::condition_variable done;
@@ -68,7 +70,7 @@ public:
                 {
                     std::lock_guard lock(mutex);
                     failed |= bad;
-                    last = ++completed == kRequests || failed;
+                    last = ++completed == requests || failed;
                 }
                 if (last) done.notify_one();
                 else next();
@@ -76,7 +78,7 @@ public:
         };
         next();
         std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return completed == kRequests || failed; });
+        done.wait(lock, [&] { return completed == requests || failed; });
         return failed ? -1 : secondsSince(start);
     }
 
@@ -102,9 +104,9 @@ public:
     }
     ~CurlSide() { curl_easy_cleanup(easy_); }
 
-    double batch() {
+    double run(int requests) {
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRequests; ++i) {
+        for (int i = 0; i < requests; ++i) {
             body_.clear();
             long status = 0;
             if (curl_easy_perform(easy_) != CURLE_OK ||
@@ -122,6 +124,30 @@ private:
 
 std::vector<double> gSession;
 std::vector<double> gCurl;
+std::vector<double> gRatios;
+
+struct Batch {
+    double curl = 0, session = 0;  // seconds; negative when a request failed
+};
+
+// kRequests GETs of each side, in turns of kTurn, the side going first changing turn by turn.
+Batch inTurns(CurlSide& curl, SessionSide& session) {
+    Batch sum;
+    for (int turn = 0; turn < kRequests / kTurn; ++turn) {
+        double c, s;
+        if (turn % 2 == 0) {
+            c = curl.run(kTurn);
+            s = session.run(kTurn);
+        } else {
+            s = session.run(kTurn);
+            c = curl.run(kTurn);
+        }
+        if (c < 0 || s < 0) return {-1, -1};
+        sum.curl += c;
+        sum.session += s;
+    }
+    return sum;
+}
 
 void AlternatingGets(benchmark::State& state) {
     static CurlSide curl;
@@ -130,34 +156,27 @@ void AlternatingGets(benchmark::State& state) {
     std::size_t first = service().requestCount();
     if (!warm) {
         // The first batch of each side makes its connection and TLS session.
-        warm = curl.batch() > 0 && session.batch() > 0;
+        warm = curl.run(kRequests) > 0 && session.run(kRequests) > 0;
         if (!warm) state.SkipWithError("a request failed");
     }
-    std::vector<double> curlRun, sessionRun;
-    bool curlFirst = true;
+    std::vector<double> curlRun, sessionRun, ratios;
     for (auto _ : state) {
         if (!warm) break;
-        double c, s;
-        if (curlFirst) {
-            c = curl.batch();
-            s = session.batch();
-        } else {
-            s = session.batch();
-            c = curl.batch();
-        }
-        curlFirst = !curlFirst;
-        if (c < 0 || s < 0) {
+        const Batch batch = inTurns(curl, session);
+        if (batch.curl < 0 || batch.session < 0) {
             state.SkipWithError("a request failed");
             break;
         }
-        curlRun.push_back(c);
-        sessionRun.push_back(s);
-        gCurl.push_back(c);
-        gSession.push_back(s);
+        curlRun.push_back(batch.curl);
+        sessionRun.push_back(batch.session);
+        ratios.push_back(batch.session / batch.curl);
+        gCurl.push_back(batch.curl);
+        gSession.push_back(batch.session);
+        gRatios.push_back(batch.session / batch.curl);
     }
     state.counters["curl_ms"] = bench::median(curlRun) * 1e3;
     state.counters["session_ms"] = bench::median(sessionRun) * 1e3;
-    state.counters["ratio"] = bench::median(curlRun) > 0 ? bench::median(sessionRun) / bench::median(curlRun) : 0;
+    state.counters["ratio"] = bench::median(ratios);
     // Both sides kept one connection each (the warm-up made them).
     state.counters["connections"] = static_cast<double>(connectionsUsed(first));
     state.SetItemsProcessed(state.iterations() * kRequests * 2);
@@ -170,11 +189,12 @@ BENCHMARK(AlternatingGets)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRe
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!gSession.empty() && !gCurl.empty()) {
+    if (!gRatios.empty()) {
         double s = bench::median(gSession), c = bench::median(gCurl);
-        double ratio = s / c;
-        std::printf("net::URLSession / curl easy, %d GETs, median of %zu batches each: %.1f ms / %.1f ms = %.2fx\n",
-                    kRequests, gSession.size(), s * 1e3, c * 1e3, ratio);
+        double ratio = bench::median(gRatios);
+        std::printf("net::URLSession / curl easy, %d GETs in turns of %d, %zu batches each: medians %.1f ms / %.1f ms, "
+                    "median ratio %.2fx\n",
+                    kRequests, kTurn, gRatios.size(), s * 1e3, c * 1e3, ratio);
         std::printf("ratio net_get %.2f target %.2f %s\n", ratio, kTarget, ratio <= kTarget ? "ok" : "over");
     }
     benchmark::Shutdown();

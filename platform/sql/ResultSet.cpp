@@ -108,11 +108,13 @@ int ResultSet::columnIndexForName(std::string_view name) const {
             columnNames_.push_back({entry->first, entry->second});
         }
     }
-    // The column after the last one found usually is the one asked for: one comparison instead of a hash.
-    if (nextColumn_ < columns_) {
-        const ColumnName& next = columnNames_[static_cast<std::size_t>(nextColumn_)];
+    // The column after the last one found usually is the one asked for, or the one after that where a
+    // reader skips a column: a comparison or two instead of a hash.
+    for (int step = 0; step < 2 && step < columns_; ++step) {
+        const int at = (nextColumn_ + step) % columns_;
+        const ColumnName& next = columnNames_[static_cast<std::size_t>(at)];
         if (next.name == name || base::asciiEqualsIgnoringCase(next.name, name)) {
-            nextColumn_ = nextColumn_ + 1 == columns_ ? 0 : nextColumn_ + 1;
+            nextColumn_ = at + 1 == columns_ ? 0 : at + 1;
             return next.index;
         }
     }

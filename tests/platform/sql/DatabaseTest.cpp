@@ -127,7 +127,9 @@ TEST_F(DatabaseTest, ColumnNamesResolveInAnyOrderOnEveryRow) {
     struct Lookup {
         const char* name;
         int index;
-    } order[] = {{"i", 0}, {"s", 1}, {"d", 2}, {"I", 0}, {"S", 1}, {"i", 0}, {"missing", -1}, {"d", 2}, {"s", 1}};
+    } order[] = {{"i", 0}, {"s", 1}, {"d", 2}, {"I", 0}, {"S", 1}, {"i", 0}, {"missing", -1}, {"d", 2}, {"s", 1},
+                 // skipping a column, and wrapping round past the last one
+                 {"i", 0}, {"d", 2}, {"s", 1}, {"I", 0}, {"s", 1}, {"D", 2}};
     for (int row = 1; row <= 2; ++row) {
         ASSERT_TRUE(rs->next());
         for (const auto& lookup : order) EXPECT_EQ(rs->columnIndexForName(lookup.name), lookup.index) << lookup.name;

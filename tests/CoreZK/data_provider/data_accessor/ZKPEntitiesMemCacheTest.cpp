@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 #include <optional>
 #include <string>
 #include <thread>
@@ -121,4 +123,71 @@ TEST(ZKPEntitiesMemCacheTest, AnswersEveryEntryItHolds) {
     EXPECT_EQ(held(cache, keys), 0u);
     for (std::size_t i = 0; i < 100; ++i) cache.addEntity(ref(keys[i], std::nullopt));
     EXPECT_EQ(held(cache, keys), 100u);
+}
+
+// Against a plain map of what was stored last under each key, through a random run of stores, removals
+// and clearings over more keys than the cache holds: the cache answers only what the map holds, holds
+// every key just stored, and its count is what it answers.
+TEST(ZKPEntitiesMemCacheTest, AnswersAsAPlainMapOfTheLastStores) {
+    ZKPEntitiesMemCache cache;
+    std::map<std::string, std::shared_ptr<base::Object>> stored;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 20'000; ++i) keys.push_back(std::to_string(i * 7919 % 100'003));
+    std::mt19937 random(17);
+    std::uniform_int_distribution<std::size_t> anyKey(0, keys.size() - 1);
+    auto answered = [&] {
+        std::size_t found = 0;
+        for (const auto& key : keys) {
+            auto object = cache.getObject(key);
+            if (!object) continue;
+            ++found;
+            auto entry = stored.find(key);
+            if (entry == stored.end() || entry->second != object)
+                ADD_FAILURE() << key << " answers what was not stored last";
+        }
+        return found;
+    };
+    for (int round = 0; round < 6; ++round) {
+        for (int step = 0; step < 15'000; ++step) {
+            const std::string& key = keys[anyKey(random)];
+            if (random() % 4 == 0) {
+                cache.removeObject(key);
+                stored.erase(key);
+            } else {
+                auto object = std::make_shared<base::Object>();
+                cache.addObject(object, key);
+                stored[key] = object;
+                ASSERT_EQ(cache.getObject(key), object);
+            }
+        }
+        ASSERT_LE(cache.count(), ZKPEntitiesMemCache::kCountLimit);
+        EXPECT_EQ(answered(), cache.count());
+        if (round == 3) {
+            cache.removeAllEntities();
+            stored.clear();
+            EXPECT_EQ(answered(), 0u);
+        }
+    }
+}
+
+// An entry that made room in a full cache keeps its entity alive for a few replacements at most.
+TEST(ZKPEntitiesMemCacheTest, ReleasesTheEntitiesItNoLongerHolds) {
+    ZKPEntitiesMemCache cache;
+    std::vector<std::weak_ptr<ZKPEntityBase>> added;
+    for (std::size_t i = 0; i < ZKPEntitiesMemCache::kCountLimit + 200; ++i) {
+        auto entity = ref("E" + std::to_string(i), std::nullopt);
+        added.push_back(entity);
+        cache.addEntity(entity);
+    }
+    std::size_t held = 0, keptAlive = 0;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (cache.getEntity("E" + std::to_string(i)))
+            ++held;
+        else if (!added[i].expired())
+            ++keptAlive;
+    }
+    EXPECT_EQ(held, ZKPEntitiesMemCache::kCountLimit);
+    EXPECT_LE(keptAlive, 8u);
+    cache.removeAllEntities();
+    for (const auto& entity : added) EXPECT_TRUE(entity.expired());
 }

@@ -1,7 +1,9 @@
 #include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <typeinfo>
 #include <utility>
 
 #include "base/Class.h"
@@ -17,16 +19,18 @@ std::optional<std::string> externalIdOf(const ZKPEntityBase& entity) {
 }
 
 // Whether the entity's class keeps the base's externalId, an alias of the internalId. Classes are never
-// freed, so the answer for the last class seen is kept per thread.
+// freed, so the answer for the last type seen is kept per thread (found by its type, without the look-up
+// of its class).
 bool externalIdIsInternalId(const ZKPEntityBase& entity) {
     static const base::Property* const alias = ZKPEntityBase::runtimeClass.propertyForKey("externalId");
-    thread_local const base::Class* lastClass = nullptr;
+    thread_local const std::type_info* lastType = nullptr;
     thread_local bool lastAnswer = false;
-    const base::Class* c = entity.objectClass();
-    if (!c) return false;
-    if (c != lastClass) {
+    const std::type_info& type = typeid(entity);
+    if (&type != lastType) {
+        const base::Class* c = entity.objectClass();
+        if (!c) return false;
         lastAnswer = c->propertyForKey("externalId") == alias;
-        lastClass = c;
+        lastType = &type;
     }
     return lastAnswer;
 }
@@ -39,29 +43,75 @@ std::optional<std::string> differentExternalId(const ZKPEntityBase& entity) {
     return externalId;
 }
 
+constexpr std::uint64_t kIndexMask = 0xffff'ffff;
+
+std::uint64_t slotFor(std::uint32_t tag, std::size_t index) {
+    return std::uint64_t{tag} << 32 | static_cast<std::uint64_t>(index + 1);
+}
+
+std::uint32_t tagIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
+std::size_t indexIn(std::uint64_t slot) { return static_cast<std::size_t>((slot & kIndexMask) - 1); }
+
 }  // namespace
 
-std::size_t ZKPEntitiesMemCache::slotOf(const std::string& key) {
-    return std::hash<std::string>{}(key) & (kKeySlots - 1);
+std::uint32_t ZKPEntitiesMemCache::tagOf(const std::string& key) {
+    return static_cast<std::uint32_t>(std::hash<std::string>{}(key));
 }
 
-bool ZKPEntitiesMemCache::mayHoldLocked(const std::string& key) const {
-    return keyCounts_ && keyCounts_[slotOf(key)] != 0;
+std::pair<std::size_t, bool> ZKPEntitiesMemCache::findLocked(const std::string& key,
+                                                             std::uint32_t tag) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots_[i];
+        if (slot == 0) return {i, false};
+        if (tagIn(slot) == tag && entries_[indexIn(slot)].key == key) return {i, true};
+    }
 }
 
-void ZKPEntitiesMemCache::countKeyLocked(const std::string& key) {
-    if (!keyCounts_) keyCounts_ = std::make_unique<std::uint8_t[]>(kKeySlots);
-    std::uint8_t& count = keyCounts_[slotOf(key)];
-    if (count != UINT8_MAX) ++count;
+void ZKPEntitiesMemCache::clearSlotLocked(std::size_t hole) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = (hole + 1) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+        // A key whose probe starts at or before the hole moves into it.
+        const std::size_t home = tagIn(slots_[i]) & mask;
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            slots_[hole] = slots_[i];
+            hole = i;
+        }
+    }
+    slots_[hole] = 0;
 }
 
-void ZKPEntitiesMemCache::uncountKeyLocked(const std::string& key) {
-    std::uint8_t& count = keyCounts_[slotOf(key)];
-    if (count != UINT8_MAX) --count;  // a full count no longer knows how many it holds
+void ZKPEntitiesMemCache::growLocked() {
+    std::vector<std::uint64_t> old(slots_.empty() ? kMinSlots : slots_.size() * 2, 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint64_t slot : old) {
+        if (slot == 0) continue;
+        std::size_t i = tagIn(slot) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
 }
 
-void ZKPEntitiesMemCache::eraseLocked(const std::string& key) {
-    if (entitiesCache_.erase(key) != 0) uncountKeyLocked(key);
+std::shared_ptr<base::Object> ZKPEntitiesMemCache::eraseLocked(const std::string& key) {
+    if (slots_.empty()) return nullptr;
+    const auto [slot, found] = findLocked(key, tagOf(key));
+    if (!found) return nullptr;
+    const std::size_t index = indexIn(slots_[slot]);
+    clearSlotLocked(slot);
+    std::shared_ptr<base::Object> object = std::move(entries_[index].object);
+    // The last entry fills the gap, and its slot follows it.
+    const std::size_t last = entries_.size() - 1;
+    if (index != last) {
+        entries_[index] = std::move(entries_[last]);
+        const std::uint32_t tag = tagOf(entries_[index].key);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = tag & mask;
+        while (slots_[i] != slotFor(tag, last)) i = (i + 1) & mask;
+        slots_[i] = slotFor(tag, index);
+    }
+    entries_.pop_back();
+    return object;
 }
 
 bool ZKPEntitiesMemCache::isExternalIdDifferent(const ZKPEntityBase& entity) {
@@ -70,32 +120,40 @@ bool ZKPEntitiesMemCache::isExternalIdDifferent(const ZKPEntityBase& entity) {
 }
 
 void ZKPEntitiesMemCache::storeLocked(const std::string& key, std::shared_ptr<base::Object> object) {
-    if (entitiesCache_.size() < kCountLimit) {
-        // One lookup for both a new key and a replaced value.
-        auto [entry, added] = entitiesCache_.try_emplace(key, object);
-        if (added) countKeyLocked(key);
-        else entry->second = std::move(object);
+    if (slots_.size() < kMaxSlots && (entries_.size() + 1) * 2 > slots_.size()) growLocked();
+    const std::uint32_t tag = tagOf(key);
+    const auto [slot, found] = findLocked(key, tag);
+    if (found) {
+        entries_[indexIn(slots_[slot])].object = std::move(object);
         return;
     }
-    if (mayHoldLocked(key)) {
-        auto found = entitiesCache_.find(key);
-        if (found != entitiesCache_.end()) {
-            found->second = std::move(object);
-            return;
-        }
+    if (entries_.size() < kCountLimit) {
+        entries_.push_back(Entry{key, std::move(object)});
+        slots_[slot] = slotFor(tag, entries_.size() - 1);
+        return;
     }
-    // The entry that makes room lends its node to the new one: a full cache allocates nothing. It comes
-    // from the bucket the new key goes to when that holds any, whose lines the insertion reads anyway
-    // (and so no bucket grows), else it is the first entry.
-    const std::size_t bucket = entitiesCache_.bucket(key);
-    auto node = entitiesCache_.begin(bucket) != entitiesCache_.end(bucket)
-                    ? entitiesCache_.extract(std::string(entitiesCache_.begin(bucket)->first))
-                    : entitiesCache_.extract(entitiesCache_.begin());
-    uncountKeyLocked(node.key());
-    node.key() = key;
-    node.mapped() = std::move(object);
-    entitiesCache_.insert(std::move(node));
-    countKeyLocked(key);
+    // Full: the entry in the new key's first slot makes room, its slot and entry taken over in place
+    // (a probe that passed the slot still finds it taken). When that slot is empty, the entry of the
+    // next taken slot makes room, and the new key takes its first slot.
+    const std::size_t mask = slots_.size() - 1;
+    const std::size_t home = tag & mask;
+    std::size_t index;
+    if (slots_[home] != 0) {
+        index = indexIn(slots_[home]);
+    } else {
+        std::size_t next = (home + 1) & mask;
+        while (slots_[next] == 0) next = (next + 1) & mask;
+        index = indexIn(slots_[next]);
+        clearSlotLocked(next);  // (moves slots after it only)
+    }
+    Entry& entry = entries_[index];
+    entry.key = key;
+    std::shared_ptr<base::Object>& kept = replaced_[nextReplaced_];
+    nextReplaced_ = (nextReplaced_ + 1) % kReplacedKept;
+    kept = std::exchange(entry.object, std::move(object));  // (releases the one replaced kReplacedKept ago)
+    // A made-shared object's count sits just before it.
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(kept.get()) - 16), 1);
+    slots_[home] = slotFor(tag, index);
 }
 
 void ZKPEntitiesMemCache::addEntity(const std::shared_ptr<ZKPEntityBase>& entity) {
@@ -114,18 +172,19 @@ void ZKPEntitiesMemCache::addObject(const std::shared_ptr<base::Object>& object,
 void ZKPEntitiesMemCache::removeEntity(const ZKPEntityBase& entity) {
     const auto& id = entity.internalId();
     if (!id) return;
-    std::shared_ptr<base::Object> released;  // destroyed after the lock
+    std::shared_ptr<base::Object> released, byExternalId, byInternalId;  // destroyed after the lock
     std::lock_guard lock(mutex_);
-    auto found = entitiesCache_.find(*id);
-    if (found == entitiesCache_.end()) return;
-    released = found->second;
+    if (slots_.empty()) return;
+    const auto [slot, found] = findLocked(*id, tagOf(*id));
+    if (!found) return;
+    released = entries_[indexIn(slots_[slot])].object;
     if (auto* cached = dynamic_cast<const ZKPEntityBase*>(released.get())) {
-        if (auto externalId = differentExternalId(*cached)) eraseLocked(*externalId);
+        if (auto externalId = differentExternalId(*cached)) byExternalId = eraseLocked(*externalId);
     }
     if (auto* cached = dynamic_cast<const ZKPEntityBase*>(released.get()); cached && cached->internalId()) {
-        eraseLocked(*cached->internalId());
+        byInternalId = eraseLocked(*cached->internalId());
     } else {
-        eraseLocked(*id);
+        byInternalId = eraseLocked(*id);
     }
 }
 
@@ -133,11 +192,7 @@ void ZKPEntitiesMemCache::removeObject(const std::string& key) {
     if (key.empty()) return;
     std::shared_ptr<base::Object> released;
     std::lock_guard lock(mutex_);
-    if (auto found = entitiesCache_.find(key); found != entitiesCache_.end()) {
-        released = std::move(found->second);
-        entitiesCache_.erase(found);
-        uncountKeyLocked(key);
-    }
+    released = eraseLocked(key);
 }
 
 void ZKPEntitiesMemCache::removeEntityById(const std::optional<std::string>& id) {
@@ -147,9 +202,9 @@ void ZKPEntitiesMemCache::removeEntityById(const std::optional<std::string>& id)
 std::shared_ptr<base::Object> ZKPEntitiesMemCache::getObject(const std::optional<std::string>& key) const {
     if (!key) return nullptr;
     std::lock_guard lock(mutex_);
-    if (!mayHoldLocked(*key)) return nullptr;
-    auto found = entitiesCache_.find(*key);
-    return found == entitiesCache_.end() ? nullptr : found->second;
+    if (slots_.empty()) return nullptr;
+    const auto [slot, found] = findLocked(*key, tagOf(*key));
+    return found ? entries_[indexIn(slots_[slot])].object : nullptr;
 }
 
 std::shared_ptr<ZKPEntityBase> ZKPEntitiesMemCache::getEntity(const std::optional<std::string>& key) const {
@@ -157,15 +212,17 @@ std::shared_ptr<ZKPEntityBase> ZKPEntitiesMemCache::getEntity(const std::optiona
 }
 
 void ZKPEntitiesMemCache::removeAllEntities() {
-    std::unordered_map<std::string, std::shared_ptr<base::Object>> released;
+    std::vector<Entry> released;
+    std::array<std::shared_ptr<base::Object>, kReplacedKept> replaced;
     std::lock_guard lock(mutex_);
-    released.swap(entitiesCache_);
-    if (keyCounts_) std::fill_n(keyCounts_.get(), kKeySlots, std::uint8_t{0});
-    // A cache that was this full fills again: keep its buckets (at most kCountLimit) to spare the rehashes.
-    entitiesCache_.reserve(released.size());
+    released.swap(entries_);
+    replaced.swap(replaced_);
+    // A cache that was this full fills again: keep its room and its slots.
+    entries_.reserve(released.size());
+    std::fill(slots_.begin(), slots_.end(), std::uint64_t{0});
 }
 
 std::size_t ZKPEntitiesMemCache::count() const {
     std::lock_guard lock(mutex_);
-    return entitiesCache_.size();
+    return entries_.size();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/Object.h"
 
@@ -37,20 +39,36 @@ public:
     static bool isExternalIdDifferent(const ZKPEntityBase& entity);
 
 private:
-    void storeLocked(const std::string& key, std::shared_ptr<base::Object> object);
-    // Removes the entry under `key`, if any, keeping the key counts.
-    void eraseLocked(const std::string& key);
+    struct Entry {
+        std::string key;
+        std::shared_ptr<base::Object> object;
+    };
 
-    // How many stored keys fall into each slot of a slice of their hash (a count that reached the most a
-    // slot holds stays there). A key whose slot counts none is not stored: most look-ups of a bulk read
-    // miss, and are answered without a walk through the table. Made with the first entry.
-    static constexpr std::size_t kKeySlots = std::size_t{1} << 16;
-    static std::size_t slotOf(const std::string& key);
-    bool mayHoldLocked(const std::string& key) const;
-    void countKeyLocked(const std::string& key);
-    void uncountKeyLocked(const std::string& key);
+    // The entries sit in a dense vector, found through an open-addressed table of slots probed in
+    // turn from the key's hash; a slot is 0 when empty, else the low half of the key's hash above the
+    // entry's index + 1. Most look-ups of a bulk read miss and are answered from one or two slots in
+    // one cache line, and a full cache replaces an entry in place: no node is allocated or relinked.
+    // The table doubles up to kMaxSlots, where at most kCountLimit entries keep it under half full.
+    static constexpr std::size_t kMinSlots = 16;
+    static constexpr std::size_t kMaxSlots = std::size_t{1} << 15;
+    static_assert(kCountLimit * 2 <= kMaxSlots);
+    static std::uint32_t tagOf(const std::string& key);
+    // The slot holding `key` (found) or the empty slot where its probe ended; slots_ is not empty.
+    std::pair<std::size_t, bool> findLocked(const std::string& key, std::uint32_t tag) const;
+    void storeLocked(const std::string& key, std::shared_ptr<base::Object> object);
+    // Removes the entry under `key`, if any, and hands back its object (to be released after the lock).
+    std::shared_ptr<base::Object> eraseLocked(const std::string& key);
+    // Empties `slot`, moving later slots of its run back so that every key stays reachable.
+    void clearSlotLocked(std::size_t slot);
+    void growLocked();
 
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<base::Object>> entitiesCache_;
-    std::unique_ptr<std::uint8_t[]> keyCounts_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> slots_;
+    // The objects of the last entries a full cache replaced, each released kReplacedKept replacements
+    // later: a replaced object's count is far away in memory, and its release would wait for it, where
+    // a fetch started at the replacement has arrived by then.
+    static constexpr std::size_t kReplacedKept = 8;
+    std::array<std::shared_ptr<base::Object>, kReplacedKept> replaced_;
+    std::size_t nextReplaced_ = 0;
 };
