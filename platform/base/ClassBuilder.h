@@ -303,6 +303,12 @@ public:
         auto p = start(name, K::info());
         p->getter_ = [member](const Object& o) { return K::get(static_cast<const T&>(o).*member); };
         p->setter_ = [member](Object& o, const Value& v) { return K::set(static_cast<T&>(o).*member, v); };
+        if constexpr (std::is_same_v<M, std::string>)
+            p->textSetter_ = [member](Object& o, std::optional<std::string_view> text) {
+                std::string& m = static_cast<T&>(o).*member;
+                if (text) m.assign(*text);
+                else m.clear();
+            };
         return add(std::move(p));
     }
 

@@ -53,6 +53,10 @@ public:
 
     Value get(const Object& object) const { return getter_ ? getter_(object) : Value(); }
     bool set(Object& object, const Value& value) const { return !readOnly_ && setter_ && setter_(object, value); }
+    // A text member takes a text (none: cleared) without a boxed value in between; the same result as
+    // set() with the text's value. Only where setsText().
+    bool setsText() const { return !readOnly_ && static_cast<bool>(textSetter_); }
+    void setText(Object& object, std::optional<std::string_view> text) const { textSetter_(object, text); }
 
 private:
     template <class, class>
@@ -81,6 +85,7 @@ private:
     std::optional<std::string> attributeOverride_;  // the whole text, as given
     Getter getter_;
     Setter setter_;
+    std::function<void(Object&, std::optional<std::string_view>)> textSetter_;
 };
 
 }  // namespace base

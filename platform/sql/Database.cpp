@@ -9,6 +9,8 @@
 
 #include "base/Ascii.h"
 #include "base/Format.h"
+#include "base/RunLoop.h"
+#include "base/Thread.h"
 #include "sql/Statement.h"
 
 namespace sql {
@@ -78,6 +80,7 @@ std::expected<void, base::Error> Database::open() {
 void Database::close() {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (!db_) return;
+    endKeptReadTransaction();
     cache_.clear();
     loose_.clear();
     if (const int rc = sqlite3_close_v2(db_); rc != SQLITE_OK)
@@ -136,7 +139,7 @@ std::int64_t Database::lastInsertRowId() const { return db_ ? sqlite3_last_inser
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 int Database::lastErrorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE; }
 std::string Database::lastErrorMessage() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
-bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool Database::inTransaction() const { return db_ && !keptRead_ && !sqlite3_get_autocommit(db_); }
 
 void Database::interrupt() {
     if (db_) sqlite3_interrupt(db_);
@@ -144,6 +147,30 @@ void Database::interrupt() {
 
 void Database::setProgressHandler(int steps, int (*handler)(void*), void* context) {
     if (db_) sqlite3_progress_handler(db_, handler ? steps : 0, handler, handler ? context : nullptr);
+}
+
+void Database::keepReadTransactionFor(std::string_view sql) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    if (keptRead_) {
+        if (*keptRead_ == sql) return;
+        endKeptReadTransaction();
+    }
+    // Elsewhere nothing would end it: a worker's run loop may never turn.
+    if (!db_ || inUse_ || !sqlite3_get_autocommit(db_) || !base::Thread::isMainThread()) return;
+    if (sqlite3_exec(db_, "BEGIN DEFERRED TRANSACTION", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    keptRead_ = std::make_shared<std::string>(sql);
+    base::RunLoop::main().perform([this, kept = std::weak_ptr<std::string>(keptRead_)] {
+        // (a transaction kept since has its own turn's end)
+        if (const auto alive = kept.lock(); alive && alive == keptRead_) endKeptReadTransaction();
+    });
+}
+
+void Database::endKeptReadTransaction() {
+    if (!keptRead_) return;
+    keptRead_.reset();
+    // Nothing was written in it: the commit only lets the read locks go; a refused one is rolled back.
+    if (db_ && !sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) != SQLITE_OK)
+        (void)sqlite3_exec(db_, "ROLLBACK TRANSACTION", nullptr, nullptr, nullptr);  // (ends it either way)
 }
 
 std::expected<void, base::Error> Database::beginTransaction() { return executeUpdate("BEGIN IMMEDIATE TRANSACTION"); }
@@ -266,6 +293,7 @@ std::expected<void, base::Error> Database::executeUpdate(std::string_view sql, s
         warnInUse();
         return std::unexpected(makeError(SQLITE_MISUSE, "the connection is already running a statement"));
     }
+    endKeptReadTransaction();  // (updates never run in a kept read)
     std::unique_ptr<Statement> uncached;  // outlives the mark, which resets it
     struct InUse {
         Database& db;
@@ -304,6 +332,7 @@ std::expected<ResultSet, base::Error> Database::query(std::string_view sql, std:
         warnInUse();
         return std::unexpected(makeError(SQLITE_MISUSE, "the connection is already running a statement"));
     }
+    if (keptRead_ && *keptRead_ != sql) endKeptReadTransaction();
     std::unique_ptr<Statement> uncached;
     auto statement = prepared(sql, arguments, uncached, fixedText);
     if (!statement) return std::unexpected(std::move(statement.error()));

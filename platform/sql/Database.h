@@ -81,6 +81,15 @@ public:
     [[nodiscard]] std::expected<ResultSet, base::Error> executeFixedQuery(std::string_view sql,
                                                                          std::vector<base::Value> arguments = {});
 
+    // Keeps the read transaction of the read-only query `sql` open after its rows end, so that a reader
+    // that runs it many times in a row (a list read a window at a time) takes the file's read locks
+    // once. On the main thread only, and only outside a transaction; those runs then read the database
+    // as it was at the first of them. The transaction ends at the main run loop's next turn, before any
+    // other statement runs on this connection, and when the connection closes. Call it before running
+    // the query.
+    void keepReadTransactionFor(std::string_view sql);
+    bool keepsReadTransaction() const { return keptRead_ != nullptr; }
+
     [[nodiscard]] std::expected<void, base::Error> beginTransaction();
     [[nodiscard]] std::expected<void, base::Error> commit();
     [[nodiscard]] std::expected<void, base::Error> rollback();
@@ -120,6 +129,9 @@ protected:
     // The error of the last call on this connection, logged (and raised) as the switches say.
     base::Error failure(int code, std::string_view sql) const;
 
+    // Ends a transaction keepReadTransactionFor opened; for any statement run past the wrapper.
+    void endKeptReadTransaction();
+
     base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};
 
 private:
@@ -149,6 +161,8 @@ private:
     std::unordered_map<std::string, std::vector<std::unique_ptr<Statement>>, TextHash, std::equal_to<>> cache_;
     // Statements handed to open result sets that are not in the cache.
     std::vector<std::unique_ptr<Statement>> loose_;
+    // The query whose read transaction is kept open (keepReadTransactionFor), while one is.
+    std::shared_ptr<std::string> keptRead_;
 };
 
 }  // namespace sql

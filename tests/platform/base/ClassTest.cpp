@@ -307,6 +307,22 @@ TEST(ClassTest, KeyValueCodingConvertsTextAndNumbers) {
     EXPECT_FALSE(c.setValueForKey(base::Value(std::make_shared<TestCustomer>()), "address"));
 }
 
+TEST(ClassTest, ATextGoesIntoATextMemberAsItsValueWould) {
+    const std::optional<std::string_view> texts[] = {std::nullopt, "", "Customer 7", std::string_view("a\0b", 3)};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text ? std::string(*text) : "none");
+        TestCustomer byText, byValue;
+        byText.name_ = byValue.name_ = "before";
+        const base::Property* name = kCustomerClass.property("name");
+        ASSERT_TRUE(name && name->setsText());
+        name->setText(byText, text);
+        EXPECT_TRUE(name->set(byValue, text ? base::Value(*text) : base::Value()));
+        EXPECT_EQ(byText.name_, byValue.name_);
+    }
+    // Only data members of text: accessor pairs, other kinds and read-only ones take values.
+    for (const char* key : {"nickname", "count", "created"}) EXPECT_FALSE(kCustomerClass.property(key)->setsText()) << key;
+}
+
 TEST(ClassTest, ObjectPropertiesAndKeyPaths) {
     auto c = std::make_shared<TestCustomer>();
     auto home = std::make_shared<TestAddress>();

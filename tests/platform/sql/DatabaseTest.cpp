@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Error.h"
+#include "support/RunLoopPump.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -246,6 +249,85 @@ TEST_F(DatabaseTest, TransactionsCommitAndRollBack) {
     auto rs = db.executeQuery("SELECT group_concat(i) AS all_i FROM t");
     ASSERT_TRUE(rs && rs->next());
     EXPECT_EQ(rs->stringForColumn("all_i"), "2");
+}
+
+// A reader and a writer of one write-ahead-logged file.
+class KeptReadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto* c : {&reader, &writer}) {
+            ASSERT_TRUE(c->open());
+            c->setShouldCacheStatements(true);
+        }
+        auto mode = writer.executeQuery("PRAGMA journal_mode=WAL");
+        ASSERT_TRUE(mode && mode->next());
+        mode->close();
+        ASSERT_TRUE(writer.executeUpdate("CREATE TABLE r (i INTEGER)"));
+        ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (1)"));
+    }
+    // Runs the window query as a list reader does: its read transaction kept.
+    std::int64_t windowCount() {
+        reader.keepReadTransactionFor(kWindow);
+        auto rs = reader.executeQuery(kWindow);
+        return rs && rs->next() ? rs->longLongIntForColumnIndex(0) : -1;
+    }
+    static constexpr const char* kWindow = "SELECT count(*) FROM r";
+    const std::string path = zktest::testHome() + "/kept.sqlite";
+    RecordingDatabase reader{path};
+    RecordingDatabase writer{path};
+};
+
+TEST_F(KeptReadTest, WindowsShareOneReadUntilTheMainRunLoopTurns) {
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_TRUE(reader.keepsReadTransaction());
+    EXPECT_FALSE(reader.inTransaction());  // (not a transaction of the caller's)
+    ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (2)"));
+    EXPECT_EQ(windowCount(), 1);  // the first window's snapshot
+    zktest::pumpPending();
+    EXPECT_FALSE(reader.keepsReadTransaction());
+    EXPECT_EQ(windowCount(), 2);
+}
+
+TEST_F(KeptReadTest, AnyOtherStatementEndsTheKeptRead) {
+    struct Case {
+        const char* name;
+        std::function<void(sql::Database&)> other;
+        std::int64_t rowsAfter;
+    };
+    const std::vector<Case> cases{
+        {"another query", [](sql::Database& db) { auto rs = db.executeQuery("SELECT 1"); ASSERT_TRUE(rs && rs->next()); }, 3},
+        {"an update", [](sql::Database& db) { ASSERT_TRUE(db.executeUpdate("INSERT INTO r VALUES (9)")); }, 4},
+        {"a transaction", [](sql::Database& db) {
+             ASSERT_TRUE(db.beginTransaction());
+             EXPECT_TRUE(db.inTransaction());
+             ASSERT_TRUE(db.executeUpdate("INSERT INTO r VALUES (9)"));
+             ASSERT_TRUE(db.commit());
+         }, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writer.executeUpdate("DELETE FROM r"));
+        ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (1), (2)"));
+        EXPECT_EQ(windowCount(), 2);
+        ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (3)"));
+        c.other(reader);
+        EXPECT_FALSE(reader.keepsReadTransaction());
+        EXPECT_EQ(windowCount(), c.rowsAfter);
+        zktest::pumpPending();
+    }
+}
+
+TEST_F(KeptReadTest, NoneInsideATransactionNorOffTheMainThread) {
+    ASSERT_TRUE(reader.beginTransaction());
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_FALSE(reader.keepsReadTransaction());
+    ASSERT_TRUE(reader.commit());
+    std::thread([&] {
+        RecordingDatabase worker{path};
+        ASSERT_TRUE(worker.open());
+        worker.keepReadTransactionFor(kWindow);
+        EXPECT_FALSE(worker.keepsReadTransaction());
+    }).join();
 }
 
 TEST(DatabaseOpenTest, ReportsAPathThatCannotBeOpened) {

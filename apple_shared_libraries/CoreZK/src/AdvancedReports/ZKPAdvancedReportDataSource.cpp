@@ -8,6 +8,7 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "data_provider/ZKPDBManager.h"
+#include "db/ZKPDatabase.h"
 #include "db/ZKPResultSetDataExchange.h"
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 #include "utilities/ZKPPerformanceTimer.h"
@@ -106,8 +107,11 @@ base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class
     base::Value answer;
     if (!plan->descriptors.empty() && !plan->sql.empty()) {
         neighbours_.clear();  // (what a read cut short by a throw left)
+        const auto manager = ZKPDBManager::sharedInstance();
+        // A list is read window after window in one turn: the windows share one read transaction.
+        if (const auto db = manager->dbConnection()) db->keepReadTransactionFor(plan->sql);
         // Work-table rowids count from 1: position p is rowid p + 1.
-        auto rs = ZKPDBManager::sharedInstance()->executeSQLQuery(
+        auto rs = manager->executeSQLQuery(
             plan->sql, {base::Value(static_cast<std::int64_t>(window.rows)),
                         base::Value(static_cast<std::int64_t>(window.firstPosition))});
         while (rs && rs->next()) {

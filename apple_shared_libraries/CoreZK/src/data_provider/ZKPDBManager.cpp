@@ -887,10 +887,17 @@ bool ZKPDBManager::createOrReplaceTableWithName(std::string_view name, bool isTe
 
 void ZKPDBManager::readProperties(const std::vector<std::shared_ptr<ZKPResultSetDataExchange>>& descriptors,
                                   const sql::ResultSet& resultSet, base::Object& object) {
+    static const ZKPColumnReader textReader = resultSetReaderNamed("stringForColumnIndex:");
     for (std::size_t i = 0; i < descriptors.size(); ++i) {
         const auto& descriptor = descriptors[i];
         if (!descriptor || !descriptor->getterImp() || !descriptor->setterImp()) continue;
-        (void)descriptor->setterImp()->set(object, descriptor->getterImp()(resultSet, static_cast<int>(i)));
+        const base::Property& property = *descriptor->setterImp();
+        // A text column into a text member: the text goes over without a boxed value.
+        if (descriptor->getterImp() == textReader && property.setsText()) {
+            property.setText(object, resultSet.textForColumnIndex(static_cast<int>(i)));
+            continue;
+        }
+        (void)property.set(object, descriptor->getterImp()(resultSet, static_cast<int>(i)));
     }
 }
 

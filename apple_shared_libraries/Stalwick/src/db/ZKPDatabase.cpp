@@ -92,6 +92,7 @@ std::expected<void, base::Error> ZKPDatabase::executeBatchStatements(std::string
     }
     sqlite3* db = sqliteHandle();
     if (!db) return std::unexpected(base::Error(std::string(sql::kErrorDomain), SQLITE_MISUSE));
+    endKeptReadTransaction();  // (a batch may write)
     struct InUse {
         ZKPDatabase& db;
         ~InUse() { db.setInUse(false); }
