@@ -56,7 +56,8 @@ constexpr int kRounds = 4;
 std::size_t managerTurn() {
     std::size_t hits = 0;
     for (int round = 0; round < kRounds; ++round)
-        for (const auto& url : urls()) hits += ZKWConfigurationManager::stringContainsPattern(url, kKey, kSection);
+        for (const auto& url : urls())
+            hits += ZKWConfigurationManager::stringContainsPattern(url, kKey, kSection);
     return hits;
 }
 
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
     bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    bench::printRatio(stdout, "config_pattern", reporter.ratio("BM_ConfigContainsPatternBesidePlainSearch"), kTarget);
+    bench::printRatio(stdout, "config_pattern", reporter.ratio("BM_ConfigContainsPatternBesidePlainSearch"),
+                      kTarget);
     ZKWConfigurationManager::cleanup();
     std::error_code ec;
     std::filesystem::remove_all(home, ec);

@@ -192,9 +192,11 @@ int main(int argc, char** argv) {
     if (!gRatios.empty()) {
         double s = bench::median(gSession), c = bench::median(gCurl);
         double ratio = bench::median(gRatios);
-        std::printf("net::URLSession / curl easy, %d GETs in turns of %d, %zu batches each: medians %.1f ms / %.1f ms, "
-                    "median ratio %.2fx\n",
-                    kRequests, kTurn, gRatios.size(), s * 1e3, c * 1e3, ratio);
+        std::printf(
+            "net::URLSession / curl easy, %d GETs in turns of %d, %zu batches each: medians %.1f ms / %.1f "
+            "ms, "
+            "median ratio %.2fx\n",
+            kRequests, kTurn, gRatios.size(), s * 1e3, c * 1e3, ratio);
         std::printf("ratio net_get %.2f target %.2f %s\n", ratio, kTarget, ratio <= kTarget ? "ok" : "over");
     }
     benchmark::Shutdown();

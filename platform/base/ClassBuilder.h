@@ -306,8 +306,10 @@ public:
         if constexpr (std::is_same_v<M, std::string>)
             p->textSetter_ = [member](Object& o, std::optional<std::string_view> text) {
                 std::string& m = static_cast<T&>(o).*member;
-                if (text) m.assign(*text);
-                else m.clear();
+                if (text)
+                    m.assign(*text);
+                else
+                    m.clear();
             };
         return add(std::move(p));
     }

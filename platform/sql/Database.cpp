@@ -169,7 +169,8 @@ void Database::endKeptReadTransaction() {
     if (!keptRead_) return;
     keptRead_.reset();
     // Nothing was written in it: the commit only lets the read locks go; a refused one is rolled back.
-    if (db_ && !sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (db_ && !sqlite3_get_autocommit(db_) &&
+        sqlite3_exec(db_, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) != SQLITE_OK)
         (void)sqlite3_exec(db_, "ROLLBACK TRANSACTION", nullptr, nullptr, nullptr);  // (ends it either way)
 }
 
@@ -293,7 +294,7 @@ std::expected<void, base::Error> Database::executeUpdate(std::string_view sql, s
         warnInUse();
         return std::unexpected(makeError(SQLITE_MISUSE, "the connection is already running a statement"));
     }
-    endKeptReadTransaction();  // (updates never run in a kept read)
+    endKeptReadTransaction();             // (updates never run in a kept read)
     std::unique_ptr<Statement> uncached;  // outlives the mark, which resets it
     struct InUse {
         Database& db;

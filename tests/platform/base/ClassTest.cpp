@@ -308,7 +308,8 @@ TEST(ClassTest, KeyValueCodingConvertsTextAndNumbers) {
 }
 
 TEST(ClassTest, ATextGoesIntoATextMemberAsItsValueWould) {
-    const std::optional<std::string_view> texts[] = {std::nullopt, "", "Customer 7", std::string_view("a\0b", 3)};
+    const std::optional<std::string_view> texts[] = {std::nullopt, "", "Customer 7",
+                                                     std::string_view("a\0b", 3)};
     for (const auto& text : texts) {
         SCOPED_TRACE(text ? std::string(*text) : "none");
         TestCustomer byText, byValue;
@@ -320,7 +321,8 @@ TEST(ClassTest, ATextGoesIntoATextMemberAsItsValueWould) {
         EXPECT_EQ(byText.name_, byValue.name_);
     }
     // Only data members of text: accessor pairs, other kinds and read-only ones take values.
-    for (const char* key : {"nickname", "count", "created"}) EXPECT_FALSE(kCustomerClass.property(key)->setsText()) << key;
+    for (const char* key : {"nickname", "count", "created"})
+        EXPECT_FALSE(kCustomerClass.property(key)->setsText()) << key;
 }
 
 TEST(ClassTest, ObjectPropertiesAndKeyPaths) {

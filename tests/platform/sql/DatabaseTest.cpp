@@ -1,5 +1,3 @@
-#include "sql/Database.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "sql/Database.h"
 #include "support/RunLoopPump.h"
 #include "support/TestHome.h"
 
@@ -130,9 +129,22 @@ TEST_F(DatabaseTest, ColumnNamesResolveInAnyOrderOnEveryRow) {
     struct Lookup {
         const char* name;
         int index;
-    } order[] = {{"i", 0}, {"s", 1}, {"d", 2}, {"I", 0}, {"S", 1}, {"i", 0}, {"missing", -1}, {"d", 2}, {"s", 1},
+    } order[] = {{"i", 0},
+                 {"s", 1},
+                 {"d", 2},
+                 {"I", 0},
+                 {"S", 1},
+                 {"i", 0},
+                 {"missing", -1},
+                 {"d", 2},
+                 {"s", 1},
                  // skipping a column, and wrapping round past the last one
-                 {"i", 0}, {"d", 2}, {"s", 1}, {"I", 0}, {"s", 1}, {"D", 2}};
+                 {"i", 0},
+                 {"d", 2},
+                 {"s", 1},
+                 {"I", 0},
+                 {"s", 1},
+                 {"D", 2}};
     for (int row = 1; row <= 2; ++row) {
         ASSERT_TRUE(rs->next());
         for (const auto& lookup : order) EXPECT_EQ(rs->columnIndexForName(lookup.name), lookup.index) << lookup.name;
@@ -295,14 +307,22 @@ TEST_F(KeptReadTest, AnyOtherStatementEndsTheKeptRead) {
         std::int64_t rowsAfter;
     };
     const std::vector<Case> cases{
-        {"another query", [](sql::Database& db) { auto rs = db.executeQuery("SELECT 1"); ASSERT_TRUE(rs && rs->next()); }, 3},
-        {"an update", [](sql::Database& db) { ASSERT_TRUE(db.executeUpdate("INSERT INTO r VALUES (9)")); }, 4},
-        {"a transaction", [](sql::Database& db) {
+        {"another query",
+         [](sql::Database& db) {
+             auto rs = db.executeQuery("SELECT 1");
+             ASSERT_TRUE(rs && rs->next());
+         },
+         3},
+        {"an update", [](sql::Database& db) { ASSERT_TRUE(db.executeUpdate("INSERT INTO r VALUES (9)")); },
+         4},
+        {"a transaction",
+         [](sql::Database& db) {
              ASSERT_TRUE(db.beginTransaction());
              EXPECT_TRUE(db.inTransaction());
              ASSERT_TRUE(db.executeUpdate("INSERT INTO r VALUES (9)"));
              ASSERT_TRUE(db.commit());
-         }, 4},
+         },
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -127,7 +127,8 @@ struct ZKWConfigurationManager::Document {
         std::lock_guard lock(cacheLock);
         auto byClass = patternCache.find(forClass);
         if (byClass == patternCache.end()) byClass = patternCache.emplace(std::string(forClass), PatternsByKey{}).first;
-        if (auto found = byClass->second.find(key); found != byClass->second.end()) return found->second.get();
+        if (auto found = byClass->second.find(key); found != byClass->second.end())
+            return found->second.get();
 
         const base::Value* value = nullptr;
         if (const auto* own = root.get(forClass).asDictionary()) value = own->find(key);

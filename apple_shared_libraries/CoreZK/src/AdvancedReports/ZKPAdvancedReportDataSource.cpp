@@ -111,9 +111,9 @@ base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class
         // A list is read window after window in one turn: the windows share one read transaction.
         if (const auto db = manager->dbConnection()) db->keepReadTransactionFor(plan->sql);
         // Work-table rowids count from 1: position p is rowid p + 1.
-        auto rs = manager->executeSQLQuery(
-            plan->sql, {base::Value(static_cast<std::int64_t>(window.rows)),
-                        base::Value(static_cast<std::int64_t>(window.firstPosition))});
+        auto rs = manager->executeSQLQuery(plan->sql,
+                                           {base::Value(static_cast<std::int64_t>(window.rows)),
+                                            base::Value(static_cast<std::int64_t>(window.firstPosition))});
         while (rs && rs->next()) {
             auto row = rowClass.makeInstance();
             if (!row) break;

@@ -1,16 +1,15 @@
-#include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
-#include <random>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/ClassBuilder.h"
+#include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
 #include "model/accounting/ZKPEntityBase.h"
 
 namespace {

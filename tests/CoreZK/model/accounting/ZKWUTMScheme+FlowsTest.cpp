@@ -326,15 +326,16 @@ std::string summaryFigures(const ZKPTaxItemSummary& s) {
     const auto text = [](const OptionalDecimal& v) { return v ? v->toString() : std::string("-"); };
     return (s.taxItem() ? s.taxItem()->internalId().value_or("?") : std::string("(none)")) + " net " +
            text(s.taxableNetSubtotal()) + " shown " + text(s.displayedTaxableNetSubtotal()) + " percent " +
-           text(s.taxPercent()) + " tax " + text(s.taxAmount()) + " delta " + text(s.taxDelta()) + " absolute " +
-           text(s.absoluteTaxableNetSubtotal()) + (s.isCustomAmount() ? " custom" : "");
+           text(s.taxPercent()) + " tax " + text(s.taxAmount()) + " delta " + text(s.taxDelta()) +
+           " absolute " + text(s.absoluteTaxableNetSubtotal()) + (s.isCustomAmount() ? " custom" : "");
 }
 
 std::string lineFigures(const ZKPTransactionLineItem& line) {
     const auto text = [](const OptionalDecimal& v) { return v ? v->toString() : std::string("-"); };
-    std::string out = text(line.amount()) + " tax " + text(line.taxAmount()) + " gross " + text(line.grossAmount()) +
-                      " discounted " + text(line.discountedNetAmount()) + ":";
-    for (const auto& s : line.taxItemSummaries()) out += " [" + (s ? summaryFigures(*s) : std::string("null")) + "]";
+    std::string out = text(line.amount()) + " tax " + text(line.taxAmount()) + " gross " +
+                      text(line.grossAmount()) + " discounted " + text(line.discountedNetAmount()) + ":";
+    for (const auto& s : line.taxItemSummaries())
+        out += " [" + (s ? summaryFigures(*s) : std::string("null")) + "]";
     return out;
 }
 
@@ -364,10 +365,18 @@ TEST_F(UTMFlowsTest, PerLineRecalculationGivesWhatAFirstCalculationGives) {
         const char* discountRate;
     };
     const std::vector<Case> cases{
-        {"same codes", {{"20.00", bothCode_, bothCode_}, {"33.33", onTaxCode_, onTaxCode_}, {"7.77", tenCode_, tenCode_}}, "10"},
-        {"codes in turns", {{"20.00", tenCode_, tenCode_}, {"33.33", bothCode_, bothCode_}, {"12.34", tenCode_, tenCode_}}, nullptr},
-        {"other codes", {{"20.00", tenCode_, fiveCode_}, {"33.33", bothCode_, tenCode_}, {"12.34", tenCode_, bothCode_}}, "5"},
-        {"codes taken off and on", {{"20.00", tenCode_, nullptr}, {"33.33", nullptr, bothCode_}, {"1.00", bothCode_, bothCode_}}, nullptr},
+        {"same codes",
+         {{"20.00", bothCode_, bothCode_}, {"33.33", onTaxCode_, onTaxCode_}, {"7.77", tenCode_, tenCode_}},
+         "10"},
+        {"codes in turns",
+         {{"20.00", tenCode_, tenCode_}, {"33.33", bothCode_, bothCode_}, {"12.34", tenCode_, tenCode_}},
+         nullptr},
+        {"other codes",
+         {{"20.00", tenCode_, fiveCode_}, {"33.33", bothCode_, tenCode_}, {"12.34", tenCode_, bothCode_}},
+         "5"},
+        {"codes taken off and on",
+         {{"20.00", tenCode_, nullptr}, {"33.33", nullptr, bothCode_}, {"1.00", bothCode_, bothCode_}},
+         nullptr},
     };
     for (const auto& c : cases) {
         std::vector<Line> again, once;

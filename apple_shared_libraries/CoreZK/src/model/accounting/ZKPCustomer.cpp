@@ -226,10 +226,14 @@ int ZKPCustomer::compare(const ZKPCustomer& other) const {
     prefetchOrderFields(*this);
     // The built-in orders called directly; they read nothing of the comparator object.
     switch (comparatorKind()) {
-    case ComparatorKind::None: return 1;
-    case ComparatorKind::Customer: return ZKPCustomerComparator::customerOrder(*this, other);
-    case ComparatorKind::Job: return ZKPJobComparator::jobOrder(*this, other);
-    case ComparatorKind::Other: break;
+        case ComparatorKind::None:
+            return 1;
+        case ComparatorKind::Customer:
+            return ZKPCustomerComparator::customerOrder(*this, other);
+        case ComparatorKind::Job:
+            return ZKPJobComparator::jobOrder(*this, other);
+        case ComparatorKind::Other:
+            break;
     }
     return comparator_->compareTo(*this, other);
 }

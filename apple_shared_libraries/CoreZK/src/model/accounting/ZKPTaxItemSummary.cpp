@@ -32,8 +32,9 @@ std::shared_ptr<ZKPTaxItemSummary> ZKPTaxItemSummary::summaryWithTaxItem(std::sh
     return made;
 }
 
-void ZKPTaxItemSummary::resetWithTaxItem(std::shared_ptr<ZKPSalesTax> taxItem, OptionalDecimal taxableNetSubtotal,
-                                         OptionalDecimal taxAmount, OptionalDecimal taxRate) {
+void ZKPTaxItemSummary::resetWithTaxItem(std::shared_ptr<ZKPSalesTax> taxItem,
+                                         OptionalDecimal taxableNetSubtotal, OptionalDecimal taxAmount,
+                                         OptionalDecimal taxRate) {
     isCustomAmount_ = false;
     taxItem_ = std::move(taxItem);
     taxableNetSubtotal_ = std::move(taxableNetSubtotal);

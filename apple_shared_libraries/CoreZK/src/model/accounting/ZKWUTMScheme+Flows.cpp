@@ -129,7 +129,8 @@ namespace {
 class SpareSummaries {
 public:
     // The lines the preparation clears: the non-comment lines and the shipping line.
-    void keep(const ZKPTransaction::LineList& nonCommentLines, const std::shared_ptr<ZKPTransactionLineItem>& shipping) {
+    void keep(const ZKPTransaction::LineList& nonCommentLines,
+              const std::shared_ptr<ZKPTransactionLineItem>& shipping) {
         kept_.reserve(nonCommentLines.size() + 1);
         for (const auto& line : nonCommentLines)
             kept_.emplace_back(line.get(), std::move(line->mutableTaxItemSummaries()));
@@ -148,7 +149,8 @@ public:
         if (summaries.size() != usages.size()) return false;
         for (std::size_t i = 0; i < usages.size(); ++i) {
             const auto* rate = usages[i] ? usages[i]->salesTax().get() : nullptr;
-            if (!summaries[i] || summaries[i].use_count() != 1 || summaries[i]->taxItem().get() != rate) return false;
+            if (!summaries[i] || summaries[i].use_count() != 1 || summaries[i]->taxItem().get() != rate)
+                return false;
         }
         for (std::size_t i = 0; i < usages.size(); ++i) {
             const auto rate = usages[i] ? usages[i]->salesTax() : nullptr;

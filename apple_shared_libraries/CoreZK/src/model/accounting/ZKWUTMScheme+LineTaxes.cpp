@@ -183,8 +183,10 @@ void taxLine(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction, con
             rateSummaries.clear();
             scratch.usesCustomAmounts = false;
             for (const auto& usage : usages) {
-                rateSummaries.push_back(usage ? transactionSummaryOf(transaction, usage->salesTax()) : nullptr);
-                if (rateSummaries.back() && rateSummaries.back()->isCustomAmount()) scratch.usesCustomAmounts = true;
+                rateSummaries.push_back(usage ? transactionSummaryOf(transaction, usage->salesTax())
+                                              : nullptr);
+                if (rateSummaries.back() && rateSummaries.back()->isCustomAmount())
+                    scratch.usesCustomAmounts = true;
             }
             scratch.code = code;
         }
