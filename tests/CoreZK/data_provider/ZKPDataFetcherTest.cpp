@@ -77,6 +77,16 @@ protected:
     std::shared_ptr<ZKPDataFetcher> customerAndItemRefresh() {
         return refreshFetcher({&ZKPCustomer::runtimeClass, &ZKPItem::runtimeClass});
     }
+    // Runs a fetcher whose payload and current operation is `operation`, sent to the invoice v2 service.
+    std::shared_ptr<ZKPDataFetcher> runOnInvoiceService(const std::shared_ptr<ZKPOperation>& operation) {
+        auto fetcher = ZKPDataFetcher::dataFetcher();
+        fetcher->setPayload(operation);
+        fetcher->setCurrentOperation(operation);
+        fetcher->operationParams().set(
+            "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
+        run(fetcher);
+        return fetcher;
+    }
 };
 
 TEST_F(DataFetcherTest, ARefreshWhoseReadsComeBackShortEndsAfterOneRequest) {
@@ -239,13 +249,7 @@ TEST_F(DataFetcherTest, AServerErrorInTheReplyFailsWithTheServersError) {
 
 TEST_F(DataFetcherTest, AV2ModifyCompletesWithATransactionHoldingOnlyTheDomainAndId) {
     ops.setScript([](const auto&) { return V2OpsService::modifyResult("QB", "42"); });
-    auto fetcher = ZKPDataFetcher::dataFetcher();
-    auto modify = ZKPInvoice::nvsModOperation();
-    fetcher->setPayload(modify);
-    fetcher->setCurrentOperation(modify);
-    fetcher->operationParams().set(
-        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
-    run(fetcher);
+    runOnInvoiceService(ZKPInvoice::nvsModOperation());
 
     ASSERT_EQ(ops.callCount(), 1u);
     EXPECT_TRUE(ops.calls()[0].dataServices);
@@ -265,13 +269,7 @@ TEST_F(DataFetcherTest, AV2ReadWritesTheModelTransactionAndHandsOverBoth) {
             "<RestResponse><Invoices><Invoice><Id idDomain=\"QB\">12</Id></Invoice>"
             "<Invoice><Id idDomain=\"QB\">13</Id></Invoice></Invoices></RestResponse>");
     });
-    auto fetcher = ZKPDataFetcher::dataFetcher();
-    auto read = ZKPInvoice::nvsReadOperation();
-    fetcher->setPayload(read);
-    fetcher->setCurrentOperation(read);
-    fetcher->operationParams().set(
-        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
-    run(fetcher);
+    runOnInvoiceService(ZKPInvoice::nvsReadOperation());
 
     EXPECT_EQ(delegate->events,
               (Strings{"asked", "stale []", "received ZKPDataFetcherValueData", "completed", "reload []"}));
@@ -291,13 +289,7 @@ TEST_F(DataFetcherTest, AV2ServerErrorFailsWithItsResponseError) {
             "<RestResponse><Error RequestId=\"r1\"><ErrorCode>3113</ErrorCode>"
             "<ErrorDesc>Stale object</ErrorDesc></Error></RestResponse>");
     });
-    auto fetcher = ZKPDataFetcher::dataFetcher();
-    auto modify = ZKPInvoice::nvsModOperation();
-    fetcher->setPayload(modify);
-    fetcher->setCurrentOperation(modify);
-    fetcher->operationParams().set(
-        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
-    run(fetcher);
+    runOnInvoiceService(ZKPInvoice::nvsModOperation());
 
     EXPECT_EQ(delegate->events, (Strings{"asked", "failed 1000"}));
 }
@@ -305,13 +297,7 @@ TEST_F(DataFetcherTest, AV2ServerErrorFailsWithItsResponseError) {
 TEST_F(DataFetcherTest, AV2ReadWithoutTransactionFailsWith1035) {
     ops.setScript(
         [](const auto&) { return V2OpsService::xml("<RestResponse><Invoices></Invoices></RestResponse>"); });
-    auto fetcher = ZKPDataFetcher::dataFetcher();
-    auto read = ZKPInvoice::nvsReadOperation();
-    fetcher->setPayload(read);
-    fetcher->setCurrentOperation(read);
-    fetcher->operationParams().set(
-        "url", base::Value(ZKPAppConfig::sharedInstance()->v2ServiceBaseURLForType("invoice")));
-    run(fetcher);
+    runOnInvoiceService(ZKPInvoice::nvsReadOperation());
 
     EXPECT_EQ(delegate->events, (Strings{"asked", "failed 1035"}));
 }
