@@ -152,3 +152,29 @@ TEST_F(UTMPurchaseFlowTest, PerLineModeOnABillChangesNothing) {
     EXPECT_TRUE(bill->taxItemSummaries().empty());
     EXPECT_EQ(bill->subTotal(), dec("1.00"));
 }
+
+TEST_F(UTMPurchaseFlowTest, TheOrdinaryBranchTaxesALineWithItsCodesPurchaseRates) {
+    // A code that charges 10 % on purchases and nothing on sales.
+    code_ = UTMTaxCodes::code({UTMTaxCodes::usage(rate_)});
+    code_->setSalesTaxUsages(std::nullopt);
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> lines;
+        bool loading;
+        std::vector<const char*> lineTaxes;
+        const char* tax;
+    } cases[] = {
+        {"two exclusive lines", {{"0", "100.00"}, {"0", "20.00"}}, false, {"10.00", "2.00"}, "12.00"},
+        {"loading", {{"110.00", "100.00"}}, true, {"10.00"}, "10.00"},
+    };
+    for (const auto& c : cases) {
+        auto txn = purchase(c.lines, ZKPTransactionLineItemBase::kAmountTaxExclusive);
+        txn->setIsLoading(c.loading);
+        ASSERT_TRUE(txn->recalculate());
+        for (std::size_t i = 0; i < c.lineTaxes.size(); ++i)
+            EXPECT_EQ(line(*txn, i)->taxAmount(), dec(c.lineTaxes[i])) << c.name << i;
+        ASSERT_TRUE(txn->taxItemSummaries().contains("10")) << c.name;
+        EXPECT_EQ(txn->taxItemSummaries().at("10")->taxAmount(), dec(c.tax)) << c.name;
+        EXPECT_EQ(txn->taxAmount(), dec(c.tax)) << c.name;
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "framework_extensions/DecimalNumber+STWExtensions.h"
+#include "model/accounting/ZKPPurchaseLineItem.h"
 #include "model/accounting/ZKPTaxableTransaction.h"
 #include "model/accounting/ZKPTransactionLineItem.h"
 #include "model/accounting/ZKWUTMScheme.h"
@@ -160,10 +161,11 @@ void settleLineAfterOverride(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& 
 
 // What taxLine keeps from one line to the next, so that lines do not allocate it anew. The rate summaries
 // stay in the transaction's map all through the stage, and neither they nor the codes change which rate
-// summaries a code's usages have, or whether those are custom: lines of the code of the line before take
-// its rate summaries.
+// summaries a code's usages have, or whether those are custom: lines of the code (and the kind) of the line
+// before take its rate summaries.
 struct LineScratch {
     std::shared_ptr<ZKPSalesTaxCode> code;
+    bool purchase = false;
     std::vector<ZKPTaxItemSummary*> rateSummaries;
     bool usesCustomAmounts = false;
     std::vector<UsageSlot> slots;
@@ -174,12 +176,15 @@ void taxLine(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction, con
              ZKPTransactionLineItem& line, LineScratch& scratch) {
     base::Decimal lineTotal;
     if (const auto code = line.salesTaxCode()) {
-        // A sales line's usages: its code's sales usages.
+        // The line's usages, as its taxUsages gives them: a purchase line's are its code's purchase usages,
+        // any other line's its sales usages.
         static const ZKPSalesTaxCode::UsageList kNoUsages;
-        const auto& usages = code->salesTaxUsages() ? *code->salesTaxUsages() : kNoUsages;
+        const bool purchase = dynamic_cast<const ZKPPurchaseLineItem*>(&line) != nullptr;
+        const auto& held = purchase ? code->purchaseTaxUsages() : code->salesTaxUsages();
+        const auto& usages = held ? *held : kNoUsages;
         // The transaction's summary of each usage's rate.
         auto& rateSummaries = scratch.rateSummaries;
-        if (code != scratch.code) {
+        if (code != scratch.code || purchase != scratch.purchase) {
             rateSummaries.clear();
             scratch.usesCustomAmounts = false;
             for (const auto& usage : usages) {
@@ -189,6 +194,7 @@ void taxLine(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& transaction, con
                     scratch.usesCustomAmounts = true;
             }
             scratch.code = code;
+            scratch.purchase = purchase;
         }
         const bool usesCustomAmounts = scratch.usesCustomAmounts;
         const base::Decimal discounted = orZero(line.discountedNetAmount());
