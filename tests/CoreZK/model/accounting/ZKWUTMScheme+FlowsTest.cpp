@@ -77,6 +77,11 @@ protected:
     std::shared_ptr<ZKPSalesTaxCode> fiveCode_ = UTMTaxCodes::code({UTMTaxCodes::usage(five_)}, "Y");
     std::shared_ptr<ZKPSalesTaxCode> bothCode_ =
         UTMTaxCodes::code({UTMTaxCodes::usage(ten_), UTMTaxCodes::usage(five_)}, "Z");
+    std::shared_ptr<ZKPSalesTaxCode> untaxedTenCode_ = [this] {
+        auto code = UTMTaxCodes::code({UTMTaxCodes::usage(ten_)}, "N");
+        code->setIsTaxable(false);
+        return code;
+    }();
     // The second rate on the first one's tax.
     std::shared_ptr<ZKPSalesTaxCode> onTaxCode_ =
         UTMTaxCodes::code({UTMTaxCodes::usage(ten_), UTMTaxCodes::usage(five_, 1, 1)}, "T");
@@ -233,6 +238,10 @@ TEST_F(UTMFlowsTest, PerLineAndGroupedModesAgreeOnBasesAndNearlyOnTaxes) {
         {"two codes", {{"20.00", tenCode_}, {"33.33", fiveCode_}, {"12.34", bothCode_}}, nullptr},
         {"tax on tax", {{"100.00", onTaxCode_}, {"33.33", onTaxCode_}, {"5.55", tenCode_}}, nullptr},
         {"discount", {{"20.00", tenCode_}, {"10.00", fiveCode_}, {"40.00", onTaxCode_}}, "10"},
+        // A code that carries rates is charged on the discounted net whatever its taxable mark says.
+        {"discount on a code with rates marked not taxable",
+         {{"20.00", tenCode_}, {"10.00", untaxedTenCode_}, {"30.00", untaxedTenCode_}},
+         "10"},
     };
     for (const auto& c : cases) {
         std::shared_ptr<ZKPSalesTransaction> modes[2];

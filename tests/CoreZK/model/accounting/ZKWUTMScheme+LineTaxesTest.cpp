@@ -408,6 +408,41 @@ TEST_F(UTMLineTaxesTest, ATypedOverTotalOnGrossAmountsKeepsTheGrossAndMovesTheNe
     }
 }
 
+TEST_F(UTMLineTaxesTest, ATypedOverTotalOnGrossAmountsMovesTheDiscountedNetsWithTheNets) {
+    const struct {
+        const char* name;
+        bool vexo;
+        const char* discount;
+    } cases[] = {
+        {"no discount", false, "0"},
+        {"no discount, services platform", true, "0"},
+        {"a discount", false, "-10.00"},
+        {"a discount, services platform", true, "-10.00"},
+    };
+    for (const auto& c : cases) {
+        auto rate = rateOf("1", "10");
+        std::vector<Line> lines = {grossLineOf("66.00", codeOf({usageOf(rate)})),
+                                   grossLineOf("44.00", codeOf({usageOf(rate)}))};
+        auto txn = transactionWith(lines, c.vexo);
+        txn->setRawAmountTaxInclusionType(1);
+        txn->ZKPBillableTransaction::setDiscount(dec(c.discount));
+        perLineFlow(*txn);
+        overrideRate(*txn, "1", "12.00");
+        perLineFlow(*txn);
+        base::Decimal bases;
+        for (const auto& line : lines) {
+            EXPECT_EQ(line->discountedNetAmount(),
+                      *line->amount() + line->discountAmount().value_or(base::Decimal()))
+                << c.name;
+            bases += *line->discountedNetAmount();
+        }
+        EXPECT_EQ(lines[0]->grossAmount(), dec("66.00")) << c.name;
+        EXPECT_EQ(txn->taxAmount(), dec("12.00")) << c.name;
+        // The rate is charged on what the lines hold after their discounts.
+        EXPECT_EQ(txn->taxItemSummaries().at("1")->displayedTaxableNetSubtotal(), bases) << c.name;
+    }
+}
+
 TEST_F(UTMLineTaxesTest, PerLineDiscountGivesTheRateTheDiscountedTax) {
     // 100.00 at 10 %, discounted by 10 % to 90.00.
     auto line = lineOf("100.00", codeOf({usageOf(rateOf("1", "10"))}));

@@ -245,9 +245,10 @@ void ZKWUTMScheme::calculateGroupedForTransaction(ZKPTaxableTransaction& transac
             pseudoTakesDiscount = true;
         } else {
             distributeDiscountAmount(*discount, transaction);
-            // Only the rates a line carries lose its discount.
+            // Only the rates a line carries lose its discount, as in per-line mode: whichever rates its code
+            // gives it, whatever the code's taxable mark.
             for (const auto& line : lines) {
-                if (!line->isTaxable() || !line->discountAmount()) continue;
+                if (!line->discountAmount()) continue;
                 addLineNetAmount(line->discountAmount(), *line, transaction, codesOnLines);
                 nets[line.get()] += *line->discountAmount();
             }

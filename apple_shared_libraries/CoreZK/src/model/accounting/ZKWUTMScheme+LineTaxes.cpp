@@ -105,8 +105,8 @@ Bases basesOfUsage(const ZKPSalesTaxUsage& usage, std::size_t index, const Bases
     }
 }
 
-// A line's summaries charged on its net (directly or through an earlier usage's tax) follow a net that
-// moved, and so do the rate summaries' bases.
+// A line's summaries charged on its (discounted) net, directly or through an earlier usage's tax, follow a
+// net that moved, and so do the rate summaries' bases.
 void rebaseOnNet(ZKPTaxableTransaction& transaction, ZKPTransactionLineItem& line, const base::Decimal& net) {
     const auto usages = line.taxUsages();
     const auto& lineSummaries = line.taxItemSummaries();
@@ -145,7 +145,12 @@ void settleLineAfterOverride(const ZKWUTMScheme& scheme, ZKPTaxableTransaction& 
         const base::Decimal before = orZero(line.amount());
         const base::Decimal net = r2(line.grossAmount()->subtracting(tax));
         line.setRawAmount(net);
-        rebaseOnNet(transaction, line, net);
+        // The line keeps the discount it was given: its discounted net moves with its net, and its rates
+        // stand on the discounted net.
+        const base::Decimal discounted =
+            line.discountedNetAmount() ? line.discountedNetAmount()->adding(net.subtracting(before)) : net;
+        line.setDiscountedNetAmount(discounted);
+        rebaseOnNet(transaction, line, discounted);
         line.setRawUnitPrice(ZKWUTMScheme::unitPriceFromAmount(net, line.quantity()));
         if (&line != transaction.shippingLine().get()) {
             transaction.setSubTotal(orZero(transaction.subTotal()).subtracting(r2(before)).adding(net));
