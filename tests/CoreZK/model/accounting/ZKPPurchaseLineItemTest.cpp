@@ -89,6 +89,29 @@ TEST_F(PurchaseLineTest, ANewLineIsAccountBasedWithAmountZeroAndStaysSoOnEdits) 
     EXPECT_EQ(made->purchaseLineItemType(), Line::kTypeAccountBased);
 }
 
+TEST_F(PurchaseLineTest, OnlyADescriptionOnlyLineIsACommentWhateverItsAmounts) {
+    // Amounts that include tax: the entered amount is the gross one, absent here.
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        bool comment;
+    } cases[] = {{"account-based", Line::kTypeAccountBased, false},
+                 {"item-based", Line::kTypeItemBased, false},
+                 {"description-only", Line::kTypeDescriptionOnly, true}};
+    for (const auto& c : cases) {
+        auto purchase = std::make_shared<ZKPPurchase>();
+        purchase->setAmountTaxInclusionType(1);
+        auto made = std::make_shared<Line>();
+        made->setPurchaseLineItemType(c.kind);
+        made->setRawAmountTaxInclusionType(1);
+        made->setRawAmount(dec("40"));
+        made->setRawGrossAmount(std::nullopt);
+        purchase->setLineItems({made});
+        EXPECT_EQ(made->isComment(), c.comment) << c.name;
+        EXPECT_EQ(purchase->nonCommentLineItems().size(), c.comment ? 0u : 1u) << c.name;
+    }
+}
+
 TEST_F(PurchaseLineTest, ADescriptionOnlyEditingLineBecomesAccountBasedOnItsFirstValue) {
     const std::function<void(ZKPBillLineItem&)> edits[] = {
         [](ZKPBillLineItem& l) { l.setPurchaseAccount(account(12)); },

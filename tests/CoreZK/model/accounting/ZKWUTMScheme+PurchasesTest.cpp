@@ -178,3 +178,43 @@ TEST_F(UTMPurchaseFlowTest, TheOrdinaryBranchTaxesALineWithItsCodesPurchaseRates
         EXPECT_EQ(txn->taxAmount(), dec(c.tax)) << c.name;
     }
 }
+
+TEST_F(UTMPurchaseFlowTest, TheGrossBranchKeepsTheNetOfALineWithoutAGrossAmount) {
+    const struct {
+        const char* name;
+        std::int64_t type;
+        std::vector<std::pair<const char*, const char*>> lines;
+        bool vexo;
+        std::vector<const char*> nets;
+        std::vector<const char*> grosses;
+        const char* subtotal;
+        const char* tax;
+    } cases[] = {
+        {"one exclusive line", ZKPTransactionLineItemBase::kAmountTaxExclusive, {{nullptr, "100.00"}}, false,
+         {"100.00"}, {"110.00"}, "100.00", "10.00"},
+        {"one exclusive line, services platform", ZKPTransactionLineItemBase::kAmountTaxExclusive,
+         {{nullptr, "100.00"}}, true, {"100.00"}, {"110.00"}, "100.00", "10.00"},
+        {"inclusive lines, one without a gross amount", ZKPTransactionLineItemBase::kAmountTaxInclusive,
+         {{"66.00", "0"}, {nullptr, "40.00"}}, false, {"60.00", "40.00"}, {"66.00", "44.00"}, "100.00",
+         "10.00"},
+    };
+    for (const auto& c : cases) {
+        auto txn = purchase({}, c.type, c.vexo);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            auto made = i == 0 ? line(*txn, 0) : txn->addSplit(false);
+            made->setRawGrossAmount(c.lines[i].first ? std::optional(dec(c.lines[i].first)) : std::nullopt);
+            made->setRawAmount(dec(c.lines[i].second));
+            made->setRawSalesTaxCode(code_);
+        }
+        ASSERT_TRUE(txn->recalculate());
+        for (std::size_t i = 0; i < c.nets.size(); ++i) {
+            EXPECT_EQ(line(*txn, i)->amount(), dec(c.nets[i])) << c.name << i;
+            EXPECT_EQ(line(*txn, i)->grossAmount(), dec(c.grosses[i])) << c.name << i;
+        }
+        EXPECT_EQ(txn->subTotal(), dec(c.subtotal)) << c.name;
+        ASSERT_TRUE(txn->taxItemSummaries().contains("10")) << c.name;
+        EXPECT_EQ(txn->taxItemSummaries().at("10")->taxAmount(), dec(c.tax)) << c.name;
+        EXPECT_EQ(txn->amountSplit(), dec(c.subtotal) + dec(c.tax)) << c.name;
+    }
+}
+

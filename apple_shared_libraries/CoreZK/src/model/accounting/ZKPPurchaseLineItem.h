@@ -93,6 +93,8 @@ public:
 
     // ---- Derived
     bool isComment() const override { return purchaseLineItemType_ == kTypeDescriptionOnly; }
+    // A purchase line's kind decides, whatever the data services.
+    bool isCommentKeepingV3Switch(std::optional<bool>&) const override { return isComment(); }
     // The purchase usages of the tax code.
     ZKPSalesTaxCode::UsageList taxUsages() const override;
     std::optional<std::string> categoryClassRef() const override;

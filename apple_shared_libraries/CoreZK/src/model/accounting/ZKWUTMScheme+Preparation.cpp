@@ -55,6 +55,16 @@ void ZKWUTMScheme::setupCalculationForTransaction(ZKPTaxableTransaction& transac
         transaction.amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive) {
         if (!custom) {
             for (const auto& line : lines) {
+                if (!line->grossAmount() && line->amount()) {
+                    // A line without a gross amount keeps its net; its gross amount is the net and the taxes
+                    // on it.
+                    GrossConversion gross = grossAmountFromAmount(line->amount(), line->taxUsages(),
+                                                                  transaction.txnDate(), std::nullopt);
+                    line->setRawGrossAmount(gross.grossAmount);
+                    line->setTaxAmount(gross.taxAmount);
+                    line->setTaxItemSummaries(std::move(gross.taxItemSummaries).value_or(SummaryList{}));
+                    continue;
+                }
                 NetConversion net =
                     amountFromGrossAmount(line->grossAmount(), line->taxUsages(), transaction.txnDate(),
                                           std::nullopt, transaction.isVexoEnabled());

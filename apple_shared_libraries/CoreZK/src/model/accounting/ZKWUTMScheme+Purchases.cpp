@@ -1,6 +1,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,10 @@ void ordinaryBranch(ZKPTaxableTransaction& transaction, const std::vector<Line>&
         transaction.taxItemSummaries(), transaction.nonCommentLineItems()));
 }
 
-void grossBranch(ZKPTaxableTransaction& transaction, const std::vector<Line>& lines) {
+// `fromNet`: the lines that had no gross amount before the preparation; each keeps its net, its taxes are
+// those on the net, and its gross amount is the net and those taxes.
+void grossBranch(ZKPTaxableTransaction& transaction, const std::vector<Line>& lines,
+                 const std::set<const ZKPTransactionLineItem*>& fromNet) {
     const bool vexo = transaction.isVexoEnabled();
     const bool copying = transaction.isCopying();
     const auto day = transaction.txnDate();
@@ -57,10 +61,20 @@ void grossBranch(ZKPTaxableTransaction& transaction, const std::vector<Line>& li
 
     // First pass: the net and the taxes inside each gross amount.
     for (const auto& line : lines) {
-        auto net = ZKWUTMScheme::amountFromGrossAmount(line->grossAmount(), line->taxUsages(), day, std::nullopt, vexo);
-        line->setRawAmount(net.amount);
-        line->setTaxAmount(net.taxAmount);
-        line->setTaxItemSummaries(std::move(net.taxItemSummaries).value_or(ZKWUTMScheme::SummaryList{}));
+        if (fromNet.contains(line.get())) {
+            auto gross =
+                ZKWUTMScheme::grossAmountFromAmount(line->amount(), line->taxUsages(), day, std::nullopt);
+            line->setRawGrossAmount(gross.grossAmount);
+            line->setTaxAmount(gross.taxAmount);
+            line->setTaxItemSummaries(
+                std::move(gross.taxItemSummaries).value_or(ZKWUTMScheme::SummaryList{}));
+        } else {
+            auto net = ZKWUTMScheme::amountFromGrossAmount(line->grossAmount(), line->taxUsages(), day,
+                                                           std::nullopt, vexo);
+            line->setRawAmount(net.amount);
+            line->setTaxAmount(net.taxAmount);
+            line->setTaxItemSummaries(std::move(net.taxItemSummaries).value_or(ZKWUTMScheme::SummaryList{}));
+        }
         base::Decimal lineTaxes;
         for (const auto& summary : line->taxItemSummaries()) {
             if (!summary) continue;
@@ -107,12 +121,23 @@ void grossBranch(ZKPTaxableTransaction& transaction, const std::vector<Line>& li
             }
         }
 
-        auto net = ZKWUTMScheme::amountFromGrossAmount(line->provisionalGrossAmount(), line->taxUsages(), day, ignored,
-                                                       vexo);
-        line->setRawAmount(net.amount);
-        if (!vexo) {
-            line->setTaxItemSummaries(std::move(net.taxItemSummaries).value_or(ZKWUTMScheme::SummaryList{}));
+        const bool keepsNet = fromNet.contains(line.get());
+        if (keepsNet) {
+            if (!vexo) {
+                auto gross =
+                    ZKWUTMScheme::grossAmountFromAmount(line->amount(), line->taxUsages(), day, ignored);
+                line->setTaxItemSummaries(
+                    std::move(gross.taxItemSummaries).value_or(ZKWUTMScheme::SummaryList{}));
+            }
         } else {
+            auto net = ZKWUTMScheme::amountFromGrossAmount(line->provisionalGrossAmount(), line->taxUsages(),
+                                                           day, ignored, vexo);
+            line->setRawAmount(net.amount);
+            if (!vexo)
+                line->setTaxItemSummaries(
+                    std::move(net.taxItemSummaries).value_or(ZKWUTMScheme::SummaryList{}));
+        }
+        if (vexo) {
             const auto gross = ZKWUTMScheme::grossAmountFromAmount(line->amount(), line->taxUsages(), day, ignored);
             for (const auto& summary : line->taxItemSummaries()) {
                 if (!summary || !gross.taxItemSummaries) continue;
@@ -131,8 +156,11 @@ void grossBranch(ZKPTaxableTransaction& transaction, const std::vector<Line>& li
         }
 
         const auto& summaries = line->taxItemSummaries();
-        if (vexo && !summaries.empty() && !copying && summaries.front() &&
-            !isCustom(transactionSummaryOf(transaction, summaries.front()))) {
+        if (keepsNet) {
+            // The gross amount follows the net and the line's taxes.
+            line->setRawGrossAmount(orZero(line->amount()).adding(orZero(line->taxAmount())));
+        } else if (vexo && !summaries.empty() && !copying && summaries.front() &&
+                   !isCustom(transactionSummaryOf(transaction, summaries.front()))) {
             // Net plus tax makes the gross amount.
             if (const auto adjustment =
                     ZKWUTMScheme::taxAdjustmentForAmount(line->amount(), line->grossAmount(), line->taxAmount())) {
@@ -158,13 +186,16 @@ void grossBranch(ZKPTaxableTransaction& transaction, const std::vector<Line>& li
 }  // namespace
 
 void ZKWUTMScheme::calculatePerLineItemForPurchase(ZKPTaxableTransaction& transaction) {
+    std::set<const ZKPTransactionLineItem*> fromNet;
+    for (const auto& line : purchaseLines(transaction))
+        if (!line->grossAmount() && line->amount()) fromNet.insert(line.get());
     setupCalculationForTransaction(transaction);
     const auto lines = purchaseLines(transaction);
     const bool grossBased = !transaction.isLoading() &&
                             (transaction.amountTaxInclusionType() == ZKPTransactionLineItemBase::kAmountTaxInclusive ||
                              transaction.lineItems().size() == 1);
     if (grossBased)
-        grossBranch(transaction, lines);
+        grossBranch(transaction, lines, fromNet);
     else
         ordinaryBranch(transaction, lines);
 }
