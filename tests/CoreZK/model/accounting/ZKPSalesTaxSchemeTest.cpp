@@ -92,6 +92,15 @@ TEST_F(LineOrderedSchemeTest, PercentDiscountsApplyToTheLineAbove) {
          {SalesLines::regular("100"), SalesLines::fixedDiscount("-10"), SalesLines::percentDiscount("-10")}, "-1.00"},
         {"below a payment", {SalesLines::regular("100"), SalesLines::payment("-10"), SalesLines::percentDiscount("-10")},
          "-1.00"},
+        // On a credit a discount takes off the credit's magnitude, whatever the sign of its percent.
+        {"below a credit line", {SalesLines::regular("-371.20"), SalesLines::percentDiscount("-10")}, "37.12"},
+        {"below a credit line, percent held positive",
+         {SalesLines::regular("-371.20"), SalesLines::percentDiscount("10")},
+         "37.12"},
+        {"below a credit subtotal",
+         {SalesLines::regular("-100"), SalesLines::regular("-50"), SalesLines::subtotal(),
+          SalesLines::percentDiscount("-10")},
+         "15.00"},
     };
     for (const auto& c : cases) {
         const auto txn = calculated(c.lines);

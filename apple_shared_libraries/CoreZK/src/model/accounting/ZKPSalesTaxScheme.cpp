@@ -114,10 +114,14 @@ base::Decimal percentAmountOf(const View& line, Views above) {
     if (!line.percent) throw base::InternalInconsistency(std::string(ZKPSalesTaxScheme::kNonPercentLineMessage));
     const View* applicable = applicableOf(line, above);
     if (!applicable) return base::Decimal();
-    const base::Decimal amount =
-        applicable->amount.multiplying(ZKPSalesTaxScheme::fraction(*line.percent)).rounding(money());
-    // A discount lowers the total whatever the sign of the line it applies to.
-    return line.discount ? lowering(amount) : amount;
+    if (!line.discount)
+        return applicable->amount.multiplying(ZKPSalesTaxScheme::fraction(*line.percent)).rounding(money());
+    // A discount takes its share of the magnitude of what it applies to, towards 0: off a sale or a subtotal
+    // of sales it is negative, off a credit positive. A discount of a discount or a payment never raises the
+    // total.
+    const base::Decimal share =
+        applicable->amount.multiplying(ZKPSalesTaxScheme::fraction(abs(*line.percent))).rounding(money());
+    return applicable->discount || applicable->payment ? lowering(share) : share.negated();
 }
 
 OptionalDecimal amountOf(const View& line, Views above) {
