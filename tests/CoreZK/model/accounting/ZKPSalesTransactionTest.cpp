@@ -295,21 +295,25 @@ TEST_F(SalesTransactionTest, ValidationCodes) {
 
 TEST_F(SalesTransactionTest, OnlineDiscountAboveTheSubtotalFails) {
     ZKPAppConfig::sharedInstance()->configurationPath()->setDatasource(std::string("zkw"));
+    // Only a discount larger than the subtotal in magnitude is refused; a credit is no discount.
     const struct {
-        const char* discount;
+        const char* subtotal;
+        std::optional<const char*> discount;
         std::int64_t code;
-    } cases[] = {{"-100.01", 1022}, {"-100", 0}};
+    } cases[] = {{"100", "-100.01", 1022}, {"100", "-100", 0},        {"-100", std::nullopt, 0},
+                 {"-100", "-100", 0},      {"-100", "-100.01", 1022}, {"-100", "10", 0}};
     for (const auto& c : cases) {
         auto txn = std::make_shared<ZKPSalesTransaction>();
         txn->setTemplate(std::make_shared<ZKPTemplate>());
-        txn->setLineItems({SalesLines::regular("100")});
+        txn->setLineItems({SalesLines::regular(c.subtotal)});
         txn->setTaxScheme(ZKWSalesTaxScheme::sharedInstance());  // the configuration of "zkw" names none here
-        txn->setSubTotal(dec("100"));
+        txn->setSubTotal(dec(c.subtotal));
         txn->setTotalAmount(dec("0"));
-        txn->setDiscount(dec(c.discount));
+        // As the online scheme stores it: a credit's discount is positive.
+        if (c.discount) txn->ZKPBillableTransaction::setDiscount(dec(*c.discount));
         const auto result = txn->validate();
         if (c.code == 0)
-            EXPECT_TRUE(result.has_value()) << c.discount;
+            EXPECT_TRUE(result.has_value()) << c.subtotal << " " << c.discount.value_or("none");
         else
             expectCode(result, c.code);
     }

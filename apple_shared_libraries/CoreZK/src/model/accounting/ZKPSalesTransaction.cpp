@@ -485,7 +485,8 @@ ZKPValidationResult ZKPSalesTransaction::validate() const {
     const auto datasource = path ? path->datasource() : std::nullopt;
     const bool global = isGlobalConfiguration();
 
-    if (datasource == std::string("zkw") && abs(discount()) > subTotal().value_or(base::Decimal()))
+    // A discount larger than the subtotal in magnitude; a credit's negative subtotal is no discount.
+    if (datasource == std::string("zkw") && abs(discount()) > abs(subTotal().value_or(base::Decimal())))
         return zkpValidationFailure(kErrorDiscountAboveSubtotal);
     if (datasource == std::string("zkl") && checkIsSalesTaxEnabled() && !salesTax_)
         return zkpValidationFailure(kErrorNoSalesTax);
