@@ -10,7 +10,9 @@
 #include "config/ZKPAppConfig.h"
 #include "dto/ZKPNvsTransaction.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
+#include "model/accounting/ZKPSalesTaxScheme.h"
 #include "model/accounting/ZKPSalesTransaction.h"
+#include "model/accounting/ZKWSalesTaxScheme.h"
 
 using accountingtest::SalesLines;
 using accountingtest::TransactionModelHarness;
@@ -164,6 +166,45 @@ TEST_F(SalesCopyTest, ADuplicateOfACustomSalesTaxDocumentLosesItsTaxAndMustMatch
 
     txn_->setTotalAmount(dec("110.00"));  // 110 less 8 is not what the lines give
     expectCode(txn_->copyTransaction(Sales::runtimeClass), Sales::kErrorTotalChanged);
+}
+
+TEST_F(SalesCopyTest, ACopyForEditingOfACustomSalesTaxDocumentKeepsItsTax) {
+    // The custom tax as the reader gives it: a rate of its own carried by the code's only usage, or none.
+    const auto pseudoCode = [](std::optional<const char*> percent) {
+        auto code = SalesLines::code(true, "CustomSalesTax");
+        auto tax = std::make_shared<ZKPSalesTax>();
+        tax->setInternalId(std::string("CustomSalesTax"));
+        if (percent) tax->setTaxRate(dec(*percent));
+        code->setSalesTaxUsages(
+            ZKPSalesTaxCode::UsageList{ZKPSalesTaxUsage::salesTaxUsageWithSalesTax(tax, 0)});
+        return code;
+    };
+    const struct {
+        const char* name;
+        std::shared_ptr<const ZKPTaxSchemeProtocol> scheme;
+        std::optional<const char*> percent;
+    } cases[] = {
+        {"line-ordered, with the custom rate", ZKPSalesTaxScheme::sharedInstance(), "8"},
+        {"line-ordered, without a rate", ZKPSalesTaxScheme::sharedInstance(), std::nullopt},
+        {"online, with the custom rate", ZKWSalesTaxScheme::sharedInstance(), "8"},
+        {"online, without a rate", ZKWSalesTaxScheme::sharedInstance(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        txn_ = std::make_shared<Sales>();
+        txn_->setTemplate(std::make_shared<ZKPTemplate>());
+        saved();
+        // The tax was typed: there is no sales tax to work it out again.
+        txn_->setSalesTaxCode(pseudoCode(c.percent));
+        txn_->setSalesTax(nullptr);
+        txn_->setTaxScheme(c.scheme);
+        auto made = sales(txn_->copyTransactionForEdit(Sales::runtimeClass));
+        ASSERT_NE(made, nullptr) << c.name;
+        ASSERT_TRUE(made->salesTaxCode()) << c.name;
+        EXPECT_EQ(made->salesTaxCode()->externalId(), "CustomSalesTax") << c.name;
+        EXPECT_EQ(made->taxAmount(), dec("8.00")) << c.name;
+        EXPECT_EQ(made->totalAmount(), dec("108.00")) << c.name;
+        EXPECT_EQ(made->internalId(), "12") << c.name;
+    }
 }
 
 TEST_F(SalesCopyTest, ALineThatRecalculatesToAnotherAmountRefusesTheCopyWith1036) {

@@ -1,5 +1,7 @@
 #include "app/ZKPAppContext.h"
 #include "base/Error.h"
+#include "config/ZKPAppConfig.h"
+#include "config/ZKPPlatformConfigurationPath.h"
 #include "dto/ZKPNvsTransaction.h"
 #include "model/accounting/ZKPItem.h"
 #include "model/accounting/ZKPSalesTransaction.h"
@@ -8,6 +10,11 @@
 namespace {
 
 using OptionalDecimal = ZKPTransaction::OptionalDecimal;
+
+bool isGlobalConfiguration() {
+    const auto path = ZKPAppConfig::sharedInstance()->configurationPath();
+    return path && path->isGlobal();
+}
 
 bool isPseudoTaxCode(const std::shared_ptr<ZKPSalesTaxCode>& code) {
     return code && code->externalId() == std::string(ZKP_V3_PSUEDO_CUSTOM_SALES_TAX_CODE_ID);
@@ -161,6 +168,15 @@ std::expected<std::shared_ptr<ZKPTransaction>, ZKPError> ZKPSalesTransaction::co
 
     copy.setLineItems({});
     copy.setHasCustomTaxAmounts(hasCustomTaxAmounts());
+    // A custom sales tax was typed on the document. Under the US model a tax is worked out from the sales tax
+    // alone: a copy without a sales tax that carries a rate keeps the typed tax as it is.
+    if (withTaxCode && isPseudoTaxCode(salesTaxCode_) && taxAmount() && !isGlobalConfiguration()) {
+        const auto& salesTax = copy.salesTax();
+        if (!salesTax || !salesTax->taxRate()) {
+            copy.setTaxAmount(taxAmount());
+            copy.setHasCustomTaxAmounts(true);
+        }
+    }
     bool lineChanged = false;
     for (const auto& line : lineItemsWithoutGroupItems(lineItems())) {
         if (!line) continue;
