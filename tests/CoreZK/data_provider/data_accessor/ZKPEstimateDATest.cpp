@@ -17,6 +17,9 @@
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPEstimate.h"
+#include "model/accounting/ZKPSalesTax.h"
+#include "model/accounting/ZKPSalesTaxCode.h"
+#include "model/accounting/ZKPTaxItemSummary.h"
 #include "model/attachables/ZKPAttachable.h"
 
 using accessortest::batch;
@@ -194,3 +197,22 @@ TEST_F(EstimateDATest, ASignatureAttachmentIsSetOnTheEstimate) {
 }
 
 }  // namespace
+
+TEST_F(EstimateDATest, ACustomSalesTaxEstimateReadsBackWithItsCustomTax) {
+    estimate("cst", R"("TxnTaxDetail":{"TxnTaxCodeRef":{"value":"CustomSalesTax"},"TotalTax":0.8,)"
+                    R"("TaxLine":[{"Amount":0.8,"DetailType":"TaxLineDetail","TaxLineDetail":{)"
+                    R"("PercentBased":true,"TaxPercent":8,"NetAmountTaxable":10}}]},)"
+                    R"("Line":[{"Id":"1","DetailType":"SalesItemLineDetail","Amount":10,)"
+                    R"("SalesItemLineDetail":{"ItemRef":{"value":"9"},"Qty":1,"UnitPrice":10}}])");
+    std::shared_ptr<ZKPError> error;
+    const auto read = da->getEstimateDetail(std::string("cst"), &error);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(error);
+    ASSERT_TRUE(read->salesTaxCode());
+    EXPECT_EQ(read->salesTaxCode()->externalId(), "CustomSalesTax");
+    ASSERT_TRUE(read->taxItemSummaries().contains("CustomSalesTax"));
+    const auto& summary = read->taxItemSummaries().at("CustomSalesTax");
+    EXPECT_EQ(summary->taxAmount(), base::Decimal::fromString("0.8"));
+    ASSERT_TRUE(summary->taxItem());
+    EXPECT_EQ(summary->taxItem()->taxRate(), base::Decimal::fromString("8"));
+}

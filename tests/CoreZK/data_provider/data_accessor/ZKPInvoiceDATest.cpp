@@ -21,6 +21,9 @@
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPInvoice.h"
+#include "model/accounting/ZKPSalesTax.h"
+#include "model/accounting/ZKPSalesTaxCode.h"
+#include "model/accounting/ZKPTaxItemSummary.h"
 #include "model/accounting/ZKPTerms.h"
 #include "model/accounting/ZKPTransactionLineItem.h"
 
@@ -307,6 +310,39 @@ TEST_F(InvoiceDATest, DependentsAreReadForEveryInvoice) {
     EXPECT_FALSE(read->arAccount()) << "a missing account is none";
     ASSERT_TRUE(read->customer());
     EXPECT_EQ(read->customer()->name(), "Ann");
+}
+
+TEST_F(InvoiceDATest, ACustomSalesTaxInvoiceReadsBackWithItsCustomTax) {
+    // The tax code the invoice names is not a cached one: the custom tax is carried by the invoice itself.
+    const struct {
+        const char* name;
+        const char* percent;
+        std::optional<const char*> rate;
+    } cases[] = {{"with its percent", R"("TaxPercent":8,)", "8"}, {"without a percent", "", std::nullopt}};
+    for (const auto& c : cases) {
+        invoice("cst",
+                base::format(R"("TxnTaxDetail":{"TxnTaxCodeRef":{"value":"CustomSalesTax"},"TotalTax":0.8,)"
+                             R"("TaxLine":[{"Amount":0.8,"DetailType":"TaxLineDetail","TaxLineDetail":{)"
+                             R"("PercentBased":true,%@"NetAmountTaxable":10}}]},)"
+                             R"("Line":[{"Id":"1","DetailType":"SalesItemLineDetail","Amount":10,)"
+                             R"("SalesItemLineDetail":{"ItemRef":{"value":"9"},"Qty":1,"UnitPrice":10}}])",
+                             std::string(c.percent)));
+        const auto read = detail("cst");
+        ASSERT_TRUE(read) << c.name;
+        ASSERT_TRUE(read->salesTaxCode()) << c.name;
+        EXPECT_EQ(read->salesTaxCode()->externalId(), "CustomSalesTax") << c.name;
+        ASSERT_TRUE(read->taxItemSummaries().contains("CustomSalesTax")) << c.name;
+        const auto& summary = read->taxItemSummaries().at("CustomSalesTax");
+        EXPECT_EQ(summary->taxAmount(), base::Decimal::fromString("0.8")) << c.name;
+        ASSERT_TRUE(summary->taxItem()) << c.name;
+        if (c.rate)
+            EXPECT_EQ(summary->taxItem()->taxRate(), base::Decimal::fromString(*c.rate)) << c.name;
+        else
+            EXPECT_FALSE(summary->taxItem()->taxRate()) << c.name;
+        const auto& usages = read->salesTaxCode()->salesTaxUsages();
+        ASSERT_TRUE(usages && usages->size() == 1u) << c.name;
+        EXPECT_EQ(usages->front()->salesTax(), summary->taxItem()) << c.name;
+    }
 }
 
 TEST_F(InvoiceDATest, TheOlderLayoutLineWriterInsertsEachLine) {

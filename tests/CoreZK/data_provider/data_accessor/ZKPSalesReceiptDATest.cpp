@@ -18,6 +18,9 @@
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPRefundReceipt.h"
 #include "model/accounting/ZKPSalesReceipt.h"
+#include "model/accounting/ZKPSalesTax.h"
+#include "model/accounting/ZKPSalesTaxCode.h"
+#include "model/accounting/ZKPTaxItemSummary.h"
 
 using accessortest::batch;
 
@@ -162,3 +165,28 @@ TEST_F(ReceiptDATest, AnUnknownRefundIdAnswersNilWithTheWarning) {
 }
 
 }  // namespace
+
+TEST_F(ReceiptDATest, ACustomSalesTaxReceiptOrRefundReadsBackWithItsCustomTax) {
+    const std::string taxed = R"("TxnTaxDetail":{"TxnTaxCodeRef":{"value":"CustomSalesTax"},"TotalTax":0.8,)"
+                              R"("TaxLine":[{"Amount":0.8,"DetailType":"TaxLineDetail","TaxLineDetail":{)"
+                              R"("PercentBased":true,"TaxPercent":8,"NetAmountTaxable":10}}]},)"
+                              R"("Line":[{"Id":"1","DetailType":"SalesItemLineDetail","Amount":10,)"
+                              R"("SalesItemLineDetail":{"ItemRef":{"value":"9"},"Qty":1,"UnitPrice":10}}])";
+    write(*sales, "[" + receipt("cst", "c1", taxed) + "]");
+    write(*refunds, "[" + receipt("cst", "c1", taxed) + "]");
+    std::shared_ptr<ZKPError> error;
+    const std::shared_ptr<ZKPSalesTransaction> read[] = {
+        sales->getSalesReceiptDetail(std::string("cst"), &error),
+        refunds->getRefundReceiptDetail(std::string("cst"), &error)};
+    EXPECT_FALSE(error);
+    for (const auto& txn : read) {
+        ASSERT_TRUE(txn);
+        ASSERT_TRUE(txn->salesTaxCode()) << txn->v3EntityType();
+        EXPECT_EQ(txn->salesTaxCode()->externalId(), "CustomSalesTax") << txn->v3EntityType();
+        ASSERT_TRUE(txn->taxItemSummaries().contains("CustomSalesTax")) << txn->v3EntityType();
+        const auto& summary = txn->taxItemSummaries().at("CustomSalesTax");
+        EXPECT_EQ(summary->taxAmount(), base::Decimal::fromString("0.8")) << txn->v3EntityType();
+        ASSERT_TRUE(summary->taxItem()) << txn->v3EntityType();
+        EXPECT_EQ(summary->taxItem()->taxRate(), base::Decimal::fromString("8")) << txn->v3EntityType();
+    }
+}

@@ -197,7 +197,8 @@ void ZKPEstimateDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
     if (!estimate) return;
     if (const auto& held = estimate->privateCustomer())
         estimate->setPrivateCustomer(lookUp<ZKPCustomer>(customerDA(), held->internalId(), false));
-    if (const auto& held = estimate->salesTaxCode())
+    // The custom sales tax's pseudo code is no cached code: it stays as read.
+    if (const auto& held = estimate->salesTaxCode(); held && !held->isOldSalesTaxCode())
         estimate->setSalesTaxCode(lookUp<ZKPSalesTaxCode>(taxCodeDA(), held->internalId(), true));
     if (auto attachables = ZKPDataAccessor::accessor<ZKPAttachableDA>())
         estimate->setSignatureImageAttachable(

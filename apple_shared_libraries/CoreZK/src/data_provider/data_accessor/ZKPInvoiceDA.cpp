@@ -473,7 +473,8 @@ void ZKPInvoiceDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
             return lookUp<ZKPTerms>(termsDA(), id, &ZKPDataAccessor::getDetailById);
         }));
     }
-    if (const auto& held = invoice->salesTaxCode()) {
+    // The custom sales tax's pseudo code is no cached code: it stays as read.
+    if (const auto& held = invoice->salesTaxCode(); held && !held->isOldSalesTaxCode()) {
         const auto& id = held->internalId();
         invoice->setSalesTaxCode(remembered(memo ? &memo->taxCodes : nullptr, id, [&] {
             return lookUp<ZKPSalesTaxCode>(taxCodeDA(), id, &ZKPDataAccessor::getDetailById);

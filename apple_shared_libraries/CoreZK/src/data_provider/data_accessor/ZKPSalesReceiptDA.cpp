@@ -277,7 +277,8 @@ void ZKPSalesReceiptDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
     if (!receipt) return;
     if (const auto& held = receipt->privateCustomer())
         receipt->setPrivateCustomer(lookUp<ZKPCustomer>(customerDA(), held->internalId(), &ZKPDataAccessor::getSummaryById));
-    if (const auto& held = receipt->salesTaxCode())
+    // The custom sales tax's pseudo code is no cached code: it stays as read.
+    if (const auto& held = receipt->salesTaxCode(); held && !held->isOldSalesTaxCode())
         receipt->setSalesTaxCode(lookUp<ZKPSalesTaxCode>(taxCodeDA(), held->internalId(), &ZKPDataAccessor::getDetailById));
     if (const auto& held = receipt->paymentMethod())
         receipt->setPaymentMethod(
@@ -476,7 +477,8 @@ void ZKPRefundReceiptDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
     }
     if (const auto& held = receipt->privateCustomer())
         receipt->setPrivateCustomer(lookUp<ZKPCustomer>(customerDA(), held->internalId(), &ZKPDataAccessor::getSummaryById));
-    if (const auto& held = receipt->salesTaxCode())
+    // The custom sales tax's pseudo code is no cached code: it stays as read.
+    if (const auto& held = receipt->salesTaxCode(); held && !held->isOldSalesTaxCode())
         receipt->setSalesTaxCode(lookUp<ZKPSalesTaxCode>(taxCodeDA(), held->internalId(), &ZKPDataAccessor::getDetailById));
     if (const auto& held = receipt->depositToAccount())
         receipt->setDepositToAccount(
