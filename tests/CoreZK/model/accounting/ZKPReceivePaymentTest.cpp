@@ -8,6 +8,7 @@
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "CoreZK/support/XMLText.h"
 #include "base/Clock.h"
+#include "data_provider/ZKPFinancialDataProvider.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
@@ -175,6 +176,45 @@ TEST_F(ReceivePaymentTest, ASavedLineGoesBackIntoItsInvoiceOnceAndKeepsItsBalanc
     EXPECT_EQ(payment.adjustInvoicePaymentsForReceivedPayment(), dec("0"));
     EXPECT_EQ(lineAt(payment, 0).amount(), dec("30"));
     EXPECT_EQ(lineAt(payment, 0).balance(), dec("70"));
+}
+
+TEST_F(ReceivePaymentTest, ALineWhoseInvoiceHasNoBalanceOwesWhatItsInvoiceIsDue) {
+    // The reader gives a line of an invoice it could not find a bare invoice with only its id.
+    const auto bare = [](const char* id) {
+        auto made = std::make_shared<ZKPInvoice>();
+        made->setInternalId(std::string(id));
+        return made;
+    };
+    const struct {
+        const char* name;
+        const char* invoiceId;
+        const char* total;
+        std::optional<const char*> unapplied;  // none: refused
+        const char* amount;
+    } cases[] = {
+        {"the total is what it is due", "i9", "100", "0", "100"},
+        {"more than it is due", "i9", "130", "30", "100"},
+        {"less than it is due", "i9", "70", "0", "70"},
+        {"an unknown invoice", "gone", "100", std::nullopt, "40"},
+    };
+    for (const auto& c : cases) {
+        // The cached invoice i9 owes 60, the saved 40 of this payment taken off.
+        harness_.provider().invoiceSummaries["i9"] = invoice("i9", "60", "2014-01-01");
+        ZKPReceivePayment payment;
+        payment.setTxnLineItems(ZKPPaymentTransaction::PaymentInfoList{savedLine(bare(c.invoiceId), "40")});
+        payment.setTotalAmount(dec(c.total));
+        const auto unapplied = payment.adjustInvoicePaymentsForReceivedPayment();
+        if (c.unapplied) {
+            ASSERT_TRUE(unapplied.has_value()) << c.name;
+            EXPECT_EQ(*unapplied, dec(*c.unapplied)) << c.name;
+            ASSERT_TRUE(lineAt(payment, 0).transaction()) << c.name;
+            EXPECT_EQ(lineAt(payment, 0).transaction()->balance(), dec("100")) << c.name;
+        } else {
+            ASSERT_FALSE(unapplied.has_value()) << c.name;
+            EXPECT_EQ(unapplied.error().code(), ZKPFinancialDataProvider::kErrorNoSuchInvoice) << c.name;
+        }
+        EXPECT_EQ(lineAt(payment, 0).amount(), dec(c.amount)) << c.name;
+    }
 }
 
 TEST_F(ReceivePaymentTest, ALineKeepsItsAmountWithinTheOpenAmount) {

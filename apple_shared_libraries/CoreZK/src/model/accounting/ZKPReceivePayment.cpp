@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/ClassBuilder.h"
 #include "base/Clock.h"
@@ -145,10 +147,26 @@ void ZKPReceivePayment::sortLinesByDueDate() {
 
 // ---- Amounts
 
-base::Decimal ZKPReceivePayment::adjustInvoicePaymentsForReceivedPayment() {
+std::expected<base::Decimal, ZKPError> ZKPReceivePayment::adjustInvoicePaymentsForReceivedPayment() {
     const base::Decimal total = totalAmount();
     const auto lines = mutableTxnLineItems();
     if (lines) {
+        // A line whose invoice holds no balance (a saved line whose invoice the reader did not find holds a
+        // bare invoice of that id) owes what its invoice is due, as the provider reads it.
+        std::vector<std::pair<LinePtr, std::shared_ptr<ZKPInvoice>>> reread;
+        for (const auto& line : *lines) {
+            if (!line) continue;
+            const auto& invoice = line->transaction();
+            if (invoice && invoice->balance()) continue;
+            const auto provider = ZKPFinancialDataProvider::sharedInstance();
+            if (!provider) return std::unexpected(ZKPError(ZKPFinancialDataProvider::kErrorNoSuchInvoice));
+            auto found = provider->getInvoiceSummary(invoice ? invoice->externalId() : line->txnId());
+            if (!found) return std::unexpected(found.error());
+            if (!*found) return std::unexpected(ZKPError(ZKPFinancialDataProvider::kErrorNoSuchInvoice));
+            reread.emplace_back(line, std::move(*found));
+        }
+        for (auto& [line, invoice] : reread) line->setTransaction(std::move(invoice));
+
         // Each line's balance is what its invoice owes after the line: read before any saved amount goes
         // back into an invoice, so that it is not counted twice.
         for (const auto& line : *lines)

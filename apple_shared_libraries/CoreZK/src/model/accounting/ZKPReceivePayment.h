@@ -64,9 +64,11 @@ public:
     // without a due date after the others.
     void addInvoicesForCustomer();
 
-    // Spreads the total over the lines and answers what no invoice took. The lines' balances are read
-    // first; each saved line's amount is added back to its invoice's balance once.
-    base::Decimal adjustInvoicePaymentsForReceivedPayment();
+    // Spreads the total over the lines and answers what no invoice took. A line whose invoice holds no
+    // balance first takes its invoice as the data provider reads it; an invoice the provider does not know
+    // refuses the spread with the provider's error, before anything changes. The lines' balances are read
+    // next; each saved line's amount is added back to its invoice's balance once.
+    [[nodiscard]] std::expected<base::Decimal, ZKPError> adjustInvoicePaymentsForReceivedPayment();
     // The lines' amounts, rounded to 2 places half away from zero; 0 without lines.
     base::Decimal calculateTotalInvoicePayments() const;
     // The total less calculateTotalInvoicePayments.
