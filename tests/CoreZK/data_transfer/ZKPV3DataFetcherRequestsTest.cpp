@@ -19,6 +19,7 @@
 #include "base/ObserverToken.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
 #include "data_transfer/ZKPV3RequestGenerator.h"
+#include "model/accounting/ZKPFinancialReportRequest.h"
 #include "model/accounting/ZKPBill.h"
 #include "model/accounting/ZKPBillPayment.h"
 #include "model/accounting/ZKPPaymentInfo.h"
@@ -42,6 +43,7 @@
 #include "support/RunLoopPump.h"
 #include "utilities/ZKPUtilities.h"
 #include "support/TestService.h"
+#include "support/TaxProductService.h"
 #include "support/V3BatchService.h"
 
 namespace {
@@ -55,7 +57,10 @@ public:
     void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>&) override {
         add("received");
     }
-    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { add("completed"); }
+    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override {
+        if (onCompleted) onCompleted();
+        add("completed");
+    }
     void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::optional<base::Error>& error,
                                    bool) override {
         add("failed " + std::to_string(error ? error->code() : 0));
@@ -77,6 +82,7 @@ public:
     }
     std::mutex mutex;
     std::vector<std::string> events;
+    std::function<void()> onCompleted;  // on the main thread
 };
 
 class InvoiceKind : public ZKPInvoice {};
@@ -652,6 +658,103 @@ TEST_F(V3FetcherRequestsTest, LogoAndPaymentLinkRequests) {
         EXPECT_EQ(request.method, "GET");
         EXPECT_TRUE(request.path.ends_with(c.pathEnd)) << request.path;
         EXPECT_EQ(request.queryValue("operation"), c.operation);
+    }
+}
+
+// Replies to requests sent without batch groups are saved as single responses; each transfer completes
+// after its save, without an error.
+TEST_F(V3FetcherRequestsTest, SingleResourceRepliesLandInTheirTablesBeforeTheTransferCompletes) {
+    auto provider = accountingtest::FakeFinancialDataProvider::install();  // the e-mail body reads preferences
+    ASSERT_TRUE(manager->executeSQLUpdate(
+        "INSERT INTO company_information_table_v3 (id, logoUrl) VALUES ('1', 'https://img.example/old.png')"));
+    const auto sale = [](const std::string& id) {
+        return R"({"Id":")" + id + R"(","SyncToken":"1","TotalAmt":25.5,"TxnDate":"2024-02-01","DocNumber":"N)" + id + "\"}";
+    };
+    const auto transaction = [&](const std::string& member, const std::string& id) {
+        return "{\"" + member + "\":" + sale(id) + "}";
+    };
+    const auto attachable = [](const std::string& id) {
+        return R"({"AttachableResponse":[{"Attachable":{"Id":")" + id + R"(","SyncToken":"0","FileName":"shelf.jpg"}}]})";
+    };
+    auto receipt = std::make_shared<ZKPSalesReceipt>();
+    receipt->setInternalId("41");
+    receipt->setCreateOperationId("op-41");
+    auto invoice = invoiceWithId("130");
+    invoice->setTransactionEmailAddress(std::string("ap@corbin.example"));
+    invoice->setSyncToken("3");
+    auto photo = std::make_shared<ZKPAttachable>();
+    photo->setContentType("image/jpeg");
+    photo->setFileData(base::Data::fromString("large-bytes"));
+    photo->setFileName("shelf.jpg");
+    auto note = std::make_shared<ZKPAttachable>();
+    note->setInternalId("901");
+    note->setNote("receipt of lunch");
+    auto report = std::make_shared<ZKPFinancialReportRequest>();
+    report->setReportName(ZKPFinancialReportRequest::kReportProfitAndLoss);
+    using Start = std::function<void(const std::shared_ptr<ZKPV3DataFetcher>&, const std::shared_ptr<Delegate>&)>;
+    struct Case {
+        const char* name;
+        std::string reply;
+        Start start;
+        std::string query;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"card charge", R"({"chargeStatus":"Approved","salesReceipt":)" + sale("41") + "}",
+         [&](const auto& f, const auto& d) { f->uploadTransaction(receipt, std::make_shared<ZKPMerchantChargeInfo>(), base::Value(), d); },
+         "SELECT id, syncToken FROM salesreceipt_table_v3 WHERE id = '41'", {"41|1"}},
+        {"void", R"({"chargeStatus":"Voided","salesReceipt":)" + sale("42") + "}",
+         [&](const auto& f, const auto& d) {
+             auto voided = std::make_shared<ZKPSalesReceipt>();
+             voided->setInternalId("42");
+             f->voidMASTransaction(voided, d);
+         },
+         "SELECT id FROM salesreceipt_table_v3 WHERE id = '42'", {"42"}},
+        {"e-mailed invoice", transaction("Invoice", "130"),
+         [&](const auto& f, const auto& d) { f->emailTransaction(invoice, "Your bill", "Thank you", d); },
+         "SELECT id, syncToken FROM invoice_table_v3", {"130|1"}},
+        {"logo address", R"({"logoUrl":"https://img.example/logo.png"})",
+         [](const auto& f, const auto& d) { f->fetchCompanyLogoUrl(d); },
+         "SELECT logoUrl FROM company_information_table_v3", {"https://img.example/logo.png"}},
+        {"logo deletion", R"({"logoUrl":""})", [](const auto& f, const auto& d) { f->deleteCompanyLogo(d); },
+         "SELECT logoUrl FROM company_information_table_v3", {""}},
+        {"attachable upload", attachable("900"), [&](const auto& f, const auto& d) { f->uploadNewAttachable(photo, d); },
+         "SELECT id FROM attachable_table_v3 WHERE id = '900'", {"900"}},
+        {"attachable update", attachable("901"),
+         [&](const auto& f, const auto& d) { f->performAttachableUpdate(note, d, false); },
+         "SELECT id FROM attachable_table_v3 WHERE id = '901'", {"901"}},
+        {"financial report",
+         R"({"Header":{"ReportName":"ProfitAndLoss","ReportBasis":"Accrual","StartPeriod":"2024-01-01",)"
+         R"("EndPeriod":"2024-03-31","Time":"2024-04-01T08:00:00Z"},"Columns":{"Column":[]},"Rows":{"Row":[]}})",
+         [&](const auto& f, const auto& d) { f->fetchFinancialReport(report, d); },
+         "SELECT reportId, reportName FROM financial_report_table_v3", {"1|ProfitAndLoss"}},
+        {"tax agencies",
+         zktest::TaxProductService::envelope(
+             R"({"taxAgencies":[{"taxAgencyId":12,"taxAgencyName":"Revenue Board","editSequence":"3"}]})"),
+         [](const auto& f, const auto& d) {
+             f->setClientDelegate(d);
+             f->refreshTaxAgencies(base::Value());
+         },
+         "SELECT id, name, syncToken FROM tax_agency_table_v3", {"12|Revenue Board|3"}},
+        {"generic GET", transaction("Estimate", "61"),
+         [this](const auto& f, const auto& d) {
+             f->setClientDelegate(d);
+             f->getDataFromURL(service.url("/zkp/anything"), std::nullopt);
+         },
+         "SELECT id FROM estimate_table_v3", {"61"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate = std::make_shared<Delegate>();
+        std::optional<std::vector<std::string>> atCompletion;
+        delegate->onCompleted = [&] { atCompletion = rows(c.query); };
+        reply = TestService::Reply::text(c.reply, 200, "application/json");
+        c.start(keep(ZKPV3DataFetcher::dataFetcher()), delegate);
+        waitForEnd();
+        EXPECT_EQ(atCompletion, c.rows);
+        ASSERT_FALSE(delegate->events.empty());
+        EXPECT_EQ(delegate->events.back(), "completed");
+        EXPECT_EQ(std::count(delegate->events.begin(), delegate->events.end(), "errors"), 0) << delegate->events.front();
     }
 }
 
