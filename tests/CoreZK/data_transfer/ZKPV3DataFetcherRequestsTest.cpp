@@ -18,7 +18,9 @@
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
+#include "data_transfer/ZKPV3Error.h"
 #include "data_transfer/ZKPV3RequestGenerator.h"
+#include "data_transfer/ZKPV3ResponseError.h"
 #include "model/accounting/ZKPFinancialReportRequest.h"
 #include "model/accounting/ZKPBill.h"
 #include "model/accounting/ZKPBillPayment.h"
@@ -63,6 +65,10 @@ public:
     }
     void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::optional<base::Error>& error,
                                    bool) override {
+        if (error) {
+            std::lock_guard lock(mutex);
+            errors.push_back(*error);
+        }
         add("failed " + std::to_string(error ? error->code() : 0));
     }
     void fetcherDataTransferHadConflicts(const std::shared_ptr<ZKPDataFetcherProtocol>&,
@@ -82,6 +88,7 @@ public:
     }
     std::mutex mutex;
     std::vector<std::string> events;
+    std::vector<base::Error> errors;
     std::function<void()> onCompleted;  // on the main thread
 };
 
@@ -568,6 +575,56 @@ TEST_F(V3FetcherRequestsTest, AFailedPDFDownloadKeepsThePreviousFile) {
     waitForEnd();
     EXPECT_EQ(delegate->events, std::vector<std::string>{"failed 8"});
     EXPECT_EQ(singleRequests().size(), sentBefore);
+}
+
+// A reply is written as the document only when its first bytes are a PDF's, whatever its content type.
+TEST_F(V3FetcherRequestsTest, OnlyAPDFReplacesTheDocument) {
+    const std::string file = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    auto invoice = invoiceWithId("130");
+    reply = TestService::Reply::text("%PDF-first", 200, "application/pdf");
+    keep(ZKPV3DataFetcher::dataFetcher())->generateDocument(invoice, delegate);
+    waitForEnd();
+    ASSERT_EQ(delegate->events, std::vector<std::string>{"completed"});
+
+    struct Case {
+        const char* name;
+        TestService::Reply reply;
+        std::optional<std::string> faultCode;  // of the error the transfer fails with; none: it completes
+        std::string document;                   // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"XML error", TestService::Reply::text(R"(<?xml version="1.0" encoding="UTF-8"?>
+<TavrikResponse xmlns="http://schema.zelkara.com/tavrik/v3" time="2024-04-01T08:00:00.000Z">
+  <Fault type="ValidationFault"><Error code="610"><Message>Object Not Found</Message>
+  <Detail>Something you're trying to use has been made inactive.</Detail></Error></Fault>
+</TavrikResponse>)", 200, "application/pdf"),
+         "610", "%PDF-first"},
+        {"HTML page", TestService::Reply::text("<html><body>Down for maintenance</body></html>", 200, "text/html"),
+         std::string(ZKP_V3_RESPONSE_PARSING_ERROR), "%PDF-first"},
+        {"PDF of another type", TestService::Reply::text("%PDF-1.7 second", 200, "application/octet-stream"),
+         std::nullopt, "%PDF-1.7 second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate = std::make_shared<Delegate>();
+        reply = c.reply;
+        keep(ZKPV3DataFetcher::dataFetcher())->generateDocument(invoice, delegate);
+        waitForEnd();
+        ASSERT_TRUE(base::Files::readFile(file));
+        EXPECT_EQ(base::Files::readFile(file)->toString(), c.document);
+        EXPECT_FALSE(base::Files::exists(file + ".download"));
+        if (!c.faultCode) {
+            EXPECT_EQ(delegate->events, std::vector<std::string>{"completed"});
+            continue;
+        }
+        ASSERT_EQ(delegate->events.size(), 1u);
+        EXPECT_TRUE(delegate->events[0].starts_with("failed")) << delegate->events[0];
+        ASSERT_EQ(delegate->errors.size(), 1u);
+        auto v3 = std::dynamic_pointer_cast<ZKPV3ResponseError>(ZKPV3DataFetcher::responseErrorOf(delegate->errors[0]));
+        ASSERT_TRUE(v3);
+        ASSERT_EQ(v3->v3Errors().size(), 1u);
+        EXPECT_EQ(v3->v3Errors()[0]->code(), c.faultCode);
+    }
 }
 
 TEST_F(V3FetcherRequestsTest, EmailBodies) {

@@ -503,10 +503,10 @@ void ZKPV3DataFetcher::failTransfer(const base::Error& error, bool wasCancelled)
 
 void ZKPV3DataFetcher::parseResponse(const base::Data& data, const std::optional<Operations>& group) {
     if (isDocumentFetch_) {
-        if (finishDocumentDownload())
-            notifyTransferCompletion();
+        if (auto failure = finishDocumentDownload())
+            failTransfer(*failure, false);
         else
-            failTransfer(plainError(nullptr), false);
+            notifyTransferCompletion();
         return;
     }
     (void)checkIfParsingCanProceed();  // always YES once it lets go

@@ -321,12 +321,14 @@ private:
     void sendSingleGroup(const Operations& operations, const Delegate& delegate);
     void failAtOnce(const Delegate& delegate);
 
-    // The finished download moved into place; false when that failed.
-    bool finishDocumentDownload();
+    // The finished download moved into place; the transfer's error when it is not the document asked for
+    // (a PDF must read as one: otherwise the service's error it holds) or cannot be moved.
+    std::optional<base::Error> finishDocumentDownload();
     std::shared_ptr<base::Operation> fetchDocument(base::Dictionary request, const std::string& target,
-                                                   const Delegate& delegate);
+                                                   const Delegate& delegate, bool isPDF);
     std::optional<std::string> documentTarget_;  // set before the request, read on the parsing queue
     std::optional<std::string> documentDownload_;
+    bool documentIsPDF_ = false;
 
     const std::int32_t index_;
     const std::string uniqueId_;
