@@ -18,7 +18,10 @@
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
+#include "data_transfer/ZKPV3Error.h"
 #include "data_transfer/ZKPV3RequestGenerator.h"
+#include "data_transfer/ZKPV3ResponseError.h"
+#include "model/accounting/ZKPFinancialReportRequest.h"
 #include "model/accounting/ZKPBill.h"
 #include "model/accounting/ZKPBillPayment.h"
 #include "model/accounting/ZKPPaymentInfo.h"
@@ -42,6 +45,7 @@
 #include "support/RunLoopPump.h"
 #include "utilities/ZKPUtilities.h"
 #include "support/TestService.h"
+#include "support/TaxProductService.h"
 #include "support/V3BatchService.h"
 
 namespace {
@@ -55,9 +59,16 @@ public:
     void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>&) override {
         add("received");
     }
-    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { add("completed"); }
+    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override {
+        if (onCompleted) onCompleted();
+        add("completed");
+    }
     void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::optional<base::Error>& error,
                                    bool) override {
+        if (error) {
+            std::lock_guard lock(mutex);
+            errors.push_back(*error);
+        }
         add("failed " + std::to_string(error ? error->code() : 0));
     }
     void fetcherDataTransferHadConflicts(const std::shared_ptr<ZKPDataFetcherProtocol>&,
@@ -77,6 +88,8 @@ public:
     }
     std::mutex mutex;
     std::vector<std::string> events;
+    std::vector<base::Error> errors;
+    std::function<void()> onCompleted;  // on the main thread
 };
 
 class InvoiceKind : public ZKPInvoice {};
@@ -564,6 +577,56 @@ TEST_F(V3FetcherRequestsTest, AFailedPDFDownloadKeepsThePreviousFile) {
     EXPECT_EQ(singleRequests().size(), sentBefore);
 }
 
+// A reply is written as the document only when its first bytes are a PDF's, whatever its content type.
+TEST_F(V3FetcherRequestsTest, OnlyAPDFReplacesTheDocument) {
+    const std::string file = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    auto invoice = invoiceWithId("130");
+    reply = TestService::Reply::text("%PDF-first", 200, "application/pdf");
+    keep(ZKPV3DataFetcher::dataFetcher())->generateDocument(invoice, delegate);
+    waitForEnd();
+    ASSERT_EQ(delegate->events, std::vector<std::string>{"completed"});
+
+    struct Case {
+        const char* name;
+        TestService::Reply reply;
+        std::optional<std::string> faultCode;  // of the error the transfer fails with; none: it completes
+        std::string document;                   // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"XML error", TestService::Reply::text(R"(<?xml version="1.0" encoding="UTF-8"?>
+<TavrikResponse xmlns="http://schema.zelkara.com/tavrik/v3" time="2024-04-01T08:00:00.000Z">
+  <Fault type="ValidationFault"><Error code="610"><Message>Object Not Found</Message>
+  <Detail>Something you're trying to use has been made inactive.</Detail></Error></Fault>
+</TavrikResponse>)", 200, "application/pdf"),
+         "610", "%PDF-first"},
+        {"HTML page", TestService::Reply::text("<html><body>Down for maintenance</body></html>", 200, "text/html"),
+         std::string(ZKP_V3_RESPONSE_PARSING_ERROR), "%PDF-first"},
+        {"PDF of another type", TestService::Reply::text("%PDF-1.7 second", 200, "application/octet-stream"),
+         std::nullopt, "%PDF-1.7 second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate = std::make_shared<Delegate>();
+        reply = c.reply;
+        keep(ZKPV3DataFetcher::dataFetcher())->generateDocument(invoice, delegate);
+        waitForEnd();
+        ASSERT_TRUE(base::Files::readFile(file));
+        EXPECT_EQ(base::Files::readFile(file)->toString(), c.document);
+        EXPECT_FALSE(base::Files::exists(file + ".download"));
+        if (!c.faultCode) {
+            EXPECT_EQ(delegate->events, std::vector<std::string>{"completed"});
+            continue;
+        }
+        ASSERT_EQ(delegate->events.size(), 1u);
+        EXPECT_TRUE(delegate->events[0].starts_with("failed")) << delegate->events[0];
+        ASSERT_EQ(delegate->errors.size(), 1u);
+        auto v3 = std::dynamic_pointer_cast<ZKPV3ResponseError>(ZKPV3DataFetcher::responseErrorOf(delegate->errors[0]));
+        ASSERT_TRUE(v3);
+        ASSERT_EQ(v3->v3Errors().size(), 1u);
+        EXPECT_EQ(v3->v3Errors()[0]->code(), c.faultCode);
+    }
+}
+
 TEST_F(V3FetcherRequestsTest, EmailBodies) {
     auto provider = accountingtest::FakeFinancialDataProvider::install();
     provider->preferences = std::make_shared<ZKPCompanyPreferences>();
@@ -652,6 +715,103 @@ TEST_F(V3FetcherRequestsTest, LogoAndPaymentLinkRequests) {
         EXPECT_EQ(request.method, "GET");
         EXPECT_TRUE(request.path.ends_with(c.pathEnd)) << request.path;
         EXPECT_EQ(request.queryValue("operation"), c.operation);
+    }
+}
+
+// Replies to requests sent without batch groups are saved as single responses; each transfer completes
+// after its save, without an error.
+TEST_F(V3FetcherRequestsTest, SingleResourceRepliesLandInTheirTablesBeforeTheTransferCompletes) {
+    auto provider = accountingtest::FakeFinancialDataProvider::install();  // the e-mail body reads preferences
+    ASSERT_TRUE(manager->executeSQLUpdate(
+        "INSERT INTO company_information_table_v3 (id, logoUrl) VALUES ('1', 'https://img.example/old.png')"));
+    const auto sale = [](const std::string& id) {
+        return R"({"Id":")" + id + R"(","SyncToken":"1","TotalAmt":25.5,"TxnDate":"2024-02-01","DocNumber":"N)" + id + "\"}";
+    };
+    const auto transaction = [&](const std::string& member, const std::string& id) {
+        return "{\"" + member + "\":" + sale(id) + "}";
+    };
+    const auto attachable = [](const std::string& id) {
+        return R"({"AttachableResponse":[{"Attachable":{"Id":")" + id + R"(","SyncToken":"0","FileName":"shelf.jpg"}}]})";
+    };
+    auto receipt = std::make_shared<ZKPSalesReceipt>();
+    receipt->setInternalId("41");
+    receipt->setCreateOperationId("op-41");
+    auto invoice = invoiceWithId("130");
+    invoice->setTransactionEmailAddress(std::string("ap@corbin.example"));
+    invoice->setSyncToken("3");
+    auto photo = std::make_shared<ZKPAttachable>();
+    photo->setContentType("image/jpeg");
+    photo->setFileData(base::Data::fromString("large-bytes"));
+    photo->setFileName("shelf.jpg");
+    auto note = std::make_shared<ZKPAttachable>();
+    note->setInternalId("901");
+    note->setNote("receipt of lunch");
+    auto report = std::make_shared<ZKPFinancialReportRequest>();
+    report->setReportName(ZKPFinancialReportRequest::kReportProfitAndLoss);
+    using Start = std::function<void(const std::shared_ptr<ZKPV3DataFetcher>&, const std::shared_ptr<Delegate>&)>;
+    struct Case {
+        const char* name;
+        std::string reply;
+        Start start;
+        std::string query;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"card charge", R"({"chargeStatus":"Approved","salesReceipt":)" + sale("41") + "}",
+         [&](const auto& f, const auto& d) { f->uploadTransaction(receipt, std::make_shared<ZKPMerchantChargeInfo>(), base::Value(), d); },
+         "SELECT id, syncToken FROM salesreceipt_table_v3 WHERE id = '41'", {"41|1"}},
+        {"void", R"({"chargeStatus":"Voided","salesReceipt":)" + sale("42") + "}",
+         [&](const auto& f, const auto& d) {
+             auto voided = std::make_shared<ZKPSalesReceipt>();
+             voided->setInternalId("42");
+             f->voidMASTransaction(voided, d);
+         },
+         "SELECT id FROM salesreceipt_table_v3 WHERE id = '42'", {"42"}},
+        {"e-mailed invoice", transaction("Invoice", "130"),
+         [&](const auto& f, const auto& d) { f->emailTransaction(invoice, "Your bill", "Thank you", d); },
+         "SELECT id, syncToken FROM invoice_table_v3", {"130|1"}},
+        {"logo address", R"({"logoUrl":"https://img.example/logo.png"})",
+         [](const auto& f, const auto& d) { f->fetchCompanyLogoUrl(d); },
+         "SELECT logoUrl FROM company_information_table_v3", {"https://img.example/logo.png"}},
+        {"logo deletion", R"({"logoUrl":""})", [](const auto& f, const auto& d) { f->deleteCompanyLogo(d); },
+         "SELECT logoUrl FROM company_information_table_v3", {""}},
+        {"attachable upload", attachable("900"), [&](const auto& f, const auto& d) { f->uploadNewAttachable(photo, d); },
+         "SELECT id FROM attachable_table_v3 WHERE id = '900'", {"900"}},
+        {"attachable update", attachable("901"),
+         [&](const auto& f, const auto& d) { f->performAttachableUpdate(note, d, false); },
+         "SELECT id FROM attachable_table_v3 WHERE id = '901'", {"901"}},
+        {"financial report",
+         R"({"Header":{"ReportName":"ProfitAndLoss","ReportBasis":"Accrual","StartPeriod":"2024-01-01",)"
+         R"("EndPeriod":"2024-03-31","Time":"2024-04-01T08:00:00Z"},"Columns":{"Column":[]},"Rows":{"Row":[]}})",
+         [&](const auto& f, const auto& d) { f->fetchFinancialReport(report, d); },
+         "SELECT reportId, reportName FROM financial_report_table_v3", {"1|ProfitAndLoss"}},
+        {"tax agencies",
+         zktest::TaxProductService::envelope(
+             R"({"taxAgencies":[{"taxAgencyId":12,"taxAgencyName":"Revenue Board","editSequence":"3"}]})"),
+         [](const auto& f, const auto& d) {
+             f->setClientDelegate(d);
+             f->refreshTaxAgencies(base::Value());
+         },
+         "SELECT id, name, syncToken FROM tax_agency_table_v3", {"12|Revenue Board|3"}},
+        {"generic GET", transaction("Estimate", "61"),
+         [this](const auto& f, const auto& d) {
+             f->setClientDelegate(d);
+             f->getDataFromURL(service.url("/zkp/anything"), std::nullopt);
+         },
+         "SELECT id FROM estimate_table_v3", {"61"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate = std::make_shared<Delegate>();
+        std::optional<std::vector<std::string>> atCompletion;
+        delegate->onCompleted = [&] { atCompletion = rows(c.query); };
+        reply = TestService::Reply::text(c.reply, 200, "application/json");
+        c.start(keep(ZKPV3DataFetcher::dataFetcher()), delegate);
+        waitForEnd();
+        EXPECT_EQ(atCompletion, c.rows);
+        ASSERT_FALSE(delegate->events.empty());
+        EXPECT_EQ(delegate->events.back(), "completed");
+        EXPECT_EQ(std::count(delegate->events.begin(), delegate->events.end(), "errors"), 0) << delegate->events.front();
     }
 }
 

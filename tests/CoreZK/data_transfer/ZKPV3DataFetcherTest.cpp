@@ -578,24 +578,122 @@ TEST_P(V3DataFetcherUnpairedTest, AReplyThatPairsWithNoGroupEndsTheTransferWithT
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, V3DataFetcherUnpairedTest,
-    ::testing::Values(
-        UnpairedCase{"UnknownBIds",
-                     [](const Call&) {
-                         return V3BatchService::batch({oneCustomer("x1", "c1"),
-                                                       oneCustomer("x2", "c2")});
-                     }},
-        UnpairedCase{"ItemsInAnotherOrder",
-                     [](const Call& call) {
-                         return V3BatchService::batch(
-                             {oneCustomer(call.items.at(1).bId, "c1"),
-                              oneCustomer(call.items.at(0).bId, "c2")});
-                     }},
-        UnpairedCase{"OneItemOfTwo",
-                     [](const Call& call) {
-                         return V3BatchService::batch({oneCustomer(call.items.at(0).bId, "c1")});
-                     }},
-        UnpairedCase{"NoItemList", [](const Call&) { return V3BatchService::json("{}"); }}),
+    ::testing::Values(UnpairedCase{"NoItemList", [](const Call&) { return V3BatchService::json("{}"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string vendor(const std::string& id, double time) {
+    const std::string stamp = V3BatchService::rfc3339(time);
+    return R"({"Id":")" + id + R"(","SyncToken":"0","DisplayName":"Vendor )" + id +
+           R"(","Active":true,"MetaData":{"CreateTime":")" + stamp + R"(","LastUpdatedTime":")" + stamp + R"("}})";
+}
+
+// The first call's items: a customer query (operation 0) and a vendor query (operation 1), page size 2.
+// The customer item is short, the vendor item a full page of two.
+std::string customerItem(const std::string& bId) { return oneCustomer(bId, "c1"); }
+std::string vendorItem(const std::string& bId) {
+    return V3BatchService::queryItem(bId, "Vendor", {vendor("v1", kT0), vendor("v2", kT0 + 5)});
+}
+
+struct PairingCase {
+    const char* name;
+    // The first reply's items from the request's bIds (operation 0, operation 1).
+    std::function<std::vector<std::string>(const std::string&, const std::string&)> items;
+    std::vector<std::string> customers;
+    std::vector<std::string> vendors;
+    // The operation that got an error (by position), and a text of its message.
+    std::optional<std::pair<std::size_t, std::string>> failed;
+};
+void PrintTo(const PairingCase& c, std::ostream* os) { *os << c.name; }
+
+class V3DataFetcherPairingTest : public V3DataFetcherTest, public ::testing::WithParamInterface<PairingCase> {};
+
+// Items pair with their operations by "bId" in any order; an operation without its one item gets an error
+// of its own, the others are written, and nothing lands under another operation's type. Paging goes on
+// with the operation the full page's item names.
+TEST_P(V3DataFetcherPairingTest, EachOperationGetsItsOwnItemOrItsError) {
+    const PairingCase& c = GetParam();
+    batch->setScript([&c](const Call& call) {
+        if (call.number == 0) return V3BatchService::batch(c.items(call.items.at(0).bId, call.items.at(1).bId));
+        std::vector<std::string> items;
+        for (const auto& item : call.items)
+            items.push_back(V3BatchService::queryItem(item.bId, "Vendor", {vendor("v3", kT0 + 9)}));
+        return V3BatchService::batch(items);
+    });
+    refresh(fetcherWithProfile(R"({"dataRefreshRuleGroups": [{"rules": [
+        {"clientClassName":"ZKPCustomer","pageSize":2},
+        {"clientClassName":"ZKPVendor","pageSize":2}]}]})"));
+
+    EXPECT_EQ(customerIds(), c.customers);
+    EXPECT_EQ(rows("SELECT id FROM vendor_table_v3 ORDER BY id"), c.vendors);
+    // The vendor query's full page is followed by its next page alone, under its own bId.
+    ASSERT_EQ(batch->callCount(), 2u);
+    ASSERT_EQ(batch->calls()[1].items.size(), 1u);
+    EXPECT_EQ(batch->calls()[1].items[0].bId, bIdOf(0, 1));
+    ASSERT_TRUE(batch->calls()[1].items[0].query);
+    EXPECT_NE(batch->calls()[1].items[0].query->find("FROM Vendor"), std::string::npos);
+
+    const auto events = delegate->takeEvents();
+    if (!c.failed) {
+        EXPECT_EQ(events, std::vector<std::string>{"completed"});
+        return;
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"errors 1", "completed"}));
+    auto v3 = std::dynamic_pointer_cast<ZKPV3ResponseError>(ZKPV3DataFetcher::responseErrorOf(delegate->errors.at(0)));
+    ASSERT_TRUE(v3);
+    EXPECT_EQ(v3->operationId(), bIdOf(0, c.failed->first));
+    ASSERT_EQ(v3->v3Errors().size(), 1u);
+    EXPECT_EQ(v3->v3Errors()[0]->code(), ZKP_V3_RESPONSE_PARSING_ERROR);
+    EXPECT_NE(v3->v3Errors()[0]->message().value_or("").find(c.failed->second), std::string::npos);
+    EXPECT_EQ(delegate->errors.at(0).code(), 54);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, V3DataFetcherPairingTest,
+    ::testing::Values(
+        PairingCase{"InOrder",
+                    [](const std::string& a, const std::string& b) {
+                        return std::vector<std::string>{customerItem(a), vendorItem(b)};
+                    },
+                    {"c1"}, {"v1", "v2", "v3"}, std::nullopt},
+        PairingCase{"Reversed",
+                    [](const std::string& a, const std::string& b) {
+                        return std::vector<std::string>{vendorItem(b), customerItem(a)};
+                    },
+                    {"c1"}, {"v1", "v2", "v3"}, std::nullopt},
+        PairingCase{"OneMissing",
+                    [](const std::string&, const std::string& b) { return std::vector<std::string>{vendorItem(b)}; },
+                    {}, {"v1", "v2", "v3"}, std::pair<std::size_t, std::string>{0, "no item"}},
+        PairingCase{"UnknownBId",
+                    [](const std::string&, const std::string& b) {
+                        return std::vector<std::string>{customerItem("x1"), vendorItem(b)};
+                    },
+                    {}, {"v1", "v2", "v3"}, std::pair<std::size_t, std::string>{0, "no item"}},
+        PairingCase{"RepeatedBId",
+                    [](const std::string& a, const std::string& b) {
+                        return std::vector<std::string>{customerItem(a), vendorItem(b), oneCustomer(a, "c2")};
+                    },
+                    {}, {"v1", "v2", "v3"}, std::pair<std::size_t, std::string>{0, "more than one item"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In a full refresh every group starts with the primary operations, so a reply that lacks an item can look
+// like the reply of a smaller group: it answers the request it came back to.
+TEST_F(V3DataFetcherTest, AReplyAnswersTheGroupOfItsRequestEvenWhenItLooksLikeAnothers) {
+    batch->setScript([](const Call& call) { return V3BatchService::batch({oneCustomer(call.items.at(0).bId, "c1")}); });
+    refresh(fetcherWithProfile(R"({"dataRefreshRuleGroups": [
+        {"isPrimary":true,"rules": [{"clientClassName":"ZKPCustomer"}]},
+        {"rules": [{"clientClassName":"ZKPVendor"}]}]})"));
+
+    ASSERT_EQ(batch->callCount(), 2u);
+    const auto calls = batch->calls();
+    const auto& larger = calls[0].items.size() == 2 ? calls[0] : calls[1];
+    ASSERT_EQ(larger.items.size(), 2u);
+    EXPECT_EQ(delegate->takeEvents(), (std::vector<std::string>{"errors 1", "completed"}));
+    auto v3 = std::dynamic_pointer_cast<ZKPV3ResponseError>(ZKPV3DataFetcher::responseErrorOf(delegate->errors.at(0)));
+    ASSERT_TRUE(v3);
+    EXPECT_EQ(v3->operationId(), larger.items[1].bId);
+    EXPECT_EQ(customerIds(), std::vector<std::string>{"c1"});
+    EXPECT_TRUE(syncStamp());
+}
 
 TEST_F(V3DataFetcherTest, AFailedSaveEndsTheTransferUnstampedWithTheFailureToTheDelegate) {
     ASSERT_TRUE(manager->executeSQLUpdate("DROP TABLE customer_table_v3"));

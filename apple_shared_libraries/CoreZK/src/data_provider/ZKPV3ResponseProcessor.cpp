@@ -1,6 +1,8 @@
 #include "data_provider/ZKPV3ResponseProcessor.h"
 
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
@@ -9,6 +11,8 @@
 #include "data_provider/ZKPEntitiesUpdateInfo.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "data_provider/data_accessor/ZKPAttachableDA.h"
+#include "data_transfer/ZKPTaxProductService.h"
+#include "data_transfer/ZKPTaxProductServiceConstants.h"
 #include "data_transfer/ZKPV3Error.h"
 #include "data_transfer/ZKPV3Operation.h"
 #include "data_transfer/ZKPV3ResponseError.h"
@@ -19,6 +23,8 @@
 #include "utilities/ZKPLogger.h"
 
 namespace {
+
+constexpr std::string_view kBId = "bId";
 
 std::mutex gRegisterStoreMutex;
 std::shared_ptr<ZKPV3ResponseProcessor::RegisterStore> gRegisterStore;
@@ -58,12 +64,77 @@ std::optional<base::Date> entityTime(const base::Value& entity) {
     return parseRFC3339DateTime(text->stringValue());
 }
 
+// How an operation of the group found its item in a batch reply.
+enum class Pairing { Found, Missing, Repeated };
+
+struct PairedItem {
+    Pairing pairing = Pairing::Missing;
+    const base::Dictionary* item = nullptr;
+};
+
+// The item of each operation of the group, by its "bId": the reply's items may come in any order. An id
+// that no item carries, or that more than one carries, leaves its operation without an item. The ids of
+// items that answer no operation of the group are added to `unknown`.
+std::vector<PairedItem> pairItems(const ZKPV3ResponseProcessor::Operations& operations,
+                                  const base::Dictionary& response, std::vector<std::string>* unknown) {
+    std::unordered_map<std::string_view, PairedItem> byId;
+    for (const auto& operation : operations)
+        if (operation) byId.emplace(operation->id(), PairedItem{});
+    const base::Value* itemsValue = response.find(ZKP_V3_BATCH_ITEM_RESPONSE);
+    if (const base::Array* items = itemsValue ? itemsValue->asArray() : nullptr)
+        for (const base::Value& element : *items) {
+            const base::Dictionary* item = element.asDictionary();
+            const base::Value* bId = item ? item->find(kBId) : nullptr;
+            const std::string* id = bId ? bId->asString() : nullptr;
+            auto found = id ? byId.find(*id) : byId.end();
+            if (found == byId.end()) {
+                if (unknown) unknown->push_back(id ? *id : std::string("(none)"));
+                continue;
+            }
+            PairedItem& paired = found->second;
+            if (paired.pairing == Pairing::Missing)
+                paired = PairedItem{Pairing::Found, item};
+            else
+                paired = PairedItem{Pairing::Repeated, nullptr};
+        }
+    std::vector<PairedItem> paired;
+    paired.reserve(operations.size());
+    for (const auto& operation : operations) paired.push_back(operation ? byId[operation->id()] : PairedItem{});
+    return paired;
+}
+
+// The error of an operation whose item is missing or repeated: it carries the operation's id.
+std::shared_ptr<ZKPV3ResponseError> pairingError(Pairing pairing, const ZKPV3Operation& operation) {
+    const std::string message =
+        base::format(pairing == Pairing::Repeated ? "The batch reply holds more than one item for operation %@"
+                                                  : "The batch reply holds no item for operation %@",
+                     operation.id());
+    base::Dictionary fault;
+    setJSONValue(fault,
+                 base::Value(base::Array{base::Value(base::Dictionary{
+                     {std::string(ZKP_V3_CODE), base::Value(std::string(ZKP_V3_RESPONSE_PARSING_ERROR))},
+                     {std::string(ZKP_V3_MESSAGE), base::Value(message)}})}),
+                 ZKP_V3_FAULT_ERROR);
+    return ZKPV3Operation::errorFromResponse(fault, &operation);
+}
+
 // The list type of a write: the link-refresh type for attachables that only bring new download links.
 std::string listTypeFor(std::string_view name, ZKPDataAccessor& accessor, const ZKPV3Batch& entities) {
     if (name == ZKP_V3_ATTACHABLE && dynamic_cast<ZKPAttachableDA*>(&accessor) &&
         ZKPAttachableDA::areEntitiesUpdatesForTemporaryURIs(entities))
         return std::string(ZKP_ATTACHABLE_TEMP_URIS_ENTITY_TYPE);
     return accessor.entityType();
+}
+
+// The agency records of a tax product service reply: its result's "taxAgencies" list; none for another
+// reply, or one the service answered without success.
+std::optional<base::Array> taxAgencyRecords(const base::Dictionary& response) {
+    if (!response.find(ZKP_TAXPS_V1_SUCCESS) || !response.find(ZKP_TAXPS_V1_MESSAGE)) return std::nullopt;
+    const auto result = ZKPTaxProductService::parseMessageResponse(base::Value(response));
+    const base::Dictionary* body = result ? result->asDictionary() : nullptr;
+    const base::Value* list = body ? body->find(ZKP_TAXPS_V1_TAX_AGENCIES) : nullptr;
+    if (!list || !list->asArray()) return std::nullopt;
+    return *list->asArray();
 }
 
 }  // namespace
@@ -116,21 +187,27 @@ ZKPV3ResponseProcessor::Result ZKPV3ResponseProcessor::processAndUpdateCacheWith
 void ZKPV3ResponseProcessor::processBatchResponse(const base::Dictionary& response, const Operations* operations,
                                                   ZKPV3ResponseProcessingResult& result, ZKPErrorSlot error) {
     if (!operations) return;
-    const base::Value* itemsValue = response.find(ZKP_V3_BATCH_ITEM_RESPONSE);
-    const base::Array* items = itemsValue ? itemsValue->asArray() : nullptr;
+    std::vector<std::string> unknown;
+    const std::vector<PairedItem> paired = pairItems(*operations, response, &unknown);
+    for (const std::string& bId : unknown)
+        ZKP_LOG_ERROR(base::format("Batch item answers no operation of its request: %@", bId));
     std::int64_t total = 0;
     for (std::size_t i = 0; i < operations->size() && !failed(error); ++i) {
         const ZKPV3Operation* operation = (*operations)[i].get();
         if (!operation) continue;
-        const base::Dictionary empty;
-        const base::Dictionary* item = items && i < items->size() ? (*items)[i].asDictionary() : nullptr;
-        if (!item) item = &empty;
+        if (paired[i].pairing != Pairing::Found) {
+            auto pairing = pairingError(paired[i].pairing, *operation);
+            ZKP_LOG_ERROR(errorsText(*pairing));
+            result.addToResponseErrors(std::move(pairing));
+            continue;
+        }
+        const base::Dictionary& item = *paired[i].item;
         if (operation->isCountQuery()) {
-            total += getCountFromCountQueryResponse(*item);
-        } else if (didOperationFail(*item)) {
-            addFaultError(*item, operation, result);
+            total += getCountFromCountQueryResponse(item);
+        } else if (didOperationFail(item)) {
+            addFaultError(item, operation, result);
         } else {
-            (void)updateWithOneResponse(*item, *operation, result, error);  // a failure is in `error`
+            (void)updateWithOneResponse(item, *operation, result, error);  // a failure is in `error`
         }
     }
     if (total != 0) enqueueAppNotification(ZKPN_OBTAINED_TOTAL_ENTITIES_COUNT, total);
@@ -180,6 +257,8 @@ void ZKPV3ResponseProcessor::updateCacheWithNonBatchResponse(const base::Diction
         updateLocalCacheForFinancialReportResponse(response, result, requestContext, error);
     else if (isSalesTransactionResponse(response))
         updateLocalCacheForSalesTransactionResponse(response, result, error);
+    else if (isTaxAgenciesResponse(response))
+        updateLocalCacheForTaxAgenciesResponse(response, result, error);
 }
 
 void ZKPV3ResponseProcessor::updateLocalCacheForCompanyLogoWithResponse(const base::Dictionary& response,
@@ -290,6 +369,21 @@ void ZKPV3ResponseProcessor::updateLocalCacheForSalesTransactionResponse(const b
     }
 }
 
+void ZKPV3ResponseProcessor::updateLocalCacheForTaxAgenciesResponse(const base::Dictionary& response,
+                                                                    ZKPV3ResponseProcessingResult& result,
+                                                                    ZKPErrorSlot error) {
+    const auto records = taxAgencyRecords(response);
+    if (!records) return;
+    auto accessor = ZKPDataAccessor::accessorForV3EntityType(std::string(ZKP_V3_TAX_AGENCY));
+    if (!accessor) return;
+    auto info = result.updatedEntitiesList()->updateInfoForType(accessor->entityType());
+    std::shared_ptr<ZKPError> writeError;
+    (void)ZKPDataAccessor::updateCacheWithV3Entities(ZKPV3Batch(records->begin(), records->end()),
+                                                     std::string(ZKP_V3_TAX_AGENCY), base::Date(0), nullptr, info.get(),
+                                                     &writeError);  // the count is not needed
+    if (writeError && error) *error = writeError;
+}
+
 bool ZKPV3ResponseProcessor::writeSingleEntity(ZKPDataAccessor& accessor, const base::Value& entity,
                                                ZKPV3ResponseProcessingResult& result, ZKPErrorSlot error) {
     auto info = result.updatedEntitiesList()->updateInfoForType(accessor.entityType());
@@ -331,6 +425,7 @@ bool ZKPV3ResponseProcessor::isFinancialReportResponse(const base::Dictionary& r
 bool ZKPV3ResponseProcessor::isSalesTransactionResponse(const base::Dictionary& r) {
     return has(r, ZKP_V3_INVOICE) || has(r, ZKP_V3_ESTIMATE) || has(r, ZKP_V3_SALES_RECEIPT);
 }
+bool ZKPV3ResponseProcessor::isTaxAgenciesResponse(const base::Dictionary& r) { return taxAgencyRecords(r).has_value(); }
 bool ZKPV3ResponseProcessor::didOperationFail(const base::Dictionary& item) { return has(item, ZKP_V3_FAULT); }
 bool ZKPV3ResponseProcessor::isV3EntitiesResponse(const base::Dictionary& r) { return has(r, ZKP_V3_BATCH_ITEM_RESPONSE); }
 
@@ -384,12 +479,11 @@ ZKPV3ResponseProcessor::Operations ZKPV3ResponseProcessor::operationsToBeContinu
     std::vector<std::shared_ptr<ZKPV3ResponseError>>* pagingErrors) {
     Operations continuing;
     if (!operations) return continuing;
-    const base::Value* itemsValue = response.find(ZKP_V3_BATCH_ITEM_RESPONSE);
-    const base::Array* items = itemsValue ? itemsValue->asArray() : nullptr;
+    const std::vector<PairedItem> paired = pairItems(*operations, response, nullptr);
     for (std::size_t i = 0; i < operations->size(); ++i) {
         const OperationPtr& operation = (*operations)[i];
         if (!operation || !operation->isPaged() || operation->pageSize() <= 0) continue;
-        const base::Dictionary* item = items && i < items->size() ? (*items)[i].asDictionary() : nullptr;
+        const base::Dictionary* item = paired[i].item;  // none when missing or repeated
         if (!item || didOperationFail(*item)) continue;
         const auto names = operation->entityNames();
         if (names.empty()) continue;

@@ -45,6 +45,7 @@ inline constexpr std::string_view ZKP_V3_ATTACHABLE = "Attachable";
 inline constexpr std::string_view ZKP_V3_COMPANY_INFO = "CompanyInfo";
 inline constexpr std::string_view ZKP_V3_FINANCIAL_REPORT = "financialReport";
 inline constexpr std::string_view ZKP_V3_UNSCHEMATIZED_REGISTER_DATA = "UnschematizedRegisterData";
+inline constexpr std::string_view ZKP_V3_TAX_AGENCY = "TaxAgency";
 // Entity types of the updated-entity list that name no accessor.
 inline constexpr std::string_view ZKP_ATTACHABLE_TEMP_URIS_ENTITY_TYPE = "AttachableTempURIsEntityType";
 inline constexpr std::string_view ZKP_COMPANY_LOGO_ENTITY_TYPE = "CompanyLogo";
@@ -112,6 +113,9 @@ public:
                                                     ZKPErrorSlot error);
     void updateLocalCacheForSalesTransactionResponse(const base::Dictionary& response,
                                                      ZKPV3ResponseProcessingResult& result, ZKPErrorSlot error);
+    // The tax product service's agency records replace the cached agencies.
+    void updateLocalCacheForTaxAgenciesResponse(const base::Dictionary& response, ZKPV3ResponseProcessingResult& result,
+                                                ZKPErrorSlot error);
 
     // Each: the member of its table is present.
     static bool isCompanyLogoResponse(const base::Dictionary& response);
@@ -120,6 +124,8 @@ public:
     static bool isRegisterResponse(const base::Dictionary& response);
     static bool isFinancialReportResponse(const base::Dictionary& response);
     static bool isSalesTransactionResponse(const base::Dictionary& response);
+    // The tax product service's envelope whose result holds the list "taxAgencies".
+    static bool isTaxAgenciesResponse(const base::Dictionary& response);
 
     // "Fault" has a value.
     static bool didOperationFail(const base::Dictionary& item);

@@ -1,6 +1,8 @@
 #include "data_transfer/ZKPV3DataFetcher.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -12,6 +14,9 @@
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/ZKPV3ResponseProcessor.h"
 #include "data_transfer/ZKPCompanyLogoManager.h"
+#include "data_transfer/ZKPV3Error.h"
+#include "data_transfer/ZKPV3ResponseError.h"
+#include "error_handling/TavrikResponseDTO.h"
 #include "error_handling/ZKPError.h"
 #include "framework_extensions/ZKPObjectExtensions.h"
 #include "json/ZKPJSONWrapper.h"
@@ -53,6 +58,53 @@ base::Value jsonHeaders() {
                                         {"Accept", base::Value("application/json")}});
 }
 
+// The first bytes of a downloaded file: enough to know a PDF and to read a service error.
+constexpr std::size_t kDocumentHeadBytes = 64 * 1024;
+// A PDF reader looks for the header within the first 1024 bytes.
+constexpr std::size_t kPDFHeaderWindow = 1024;
+
+std::string fileHead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kDocumentHeadBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
+bool isPDFHead(std::string_view head) {
+    return head.substr(0, kPDFHeaderWindow).find("%PDF-") != std::string_view::npos;
+}
+
+// The service's error in a reply that is not the document; the parsing marker when it holds none.
+std::shared_ptr<ZKPV3ResponseError> documentReplyError(std::string_view body) {
+    ZKPV3ResponseError::V3Errors errors;
+    if (auto envelope = TavrikResponseDTO::parseSerializedTavrikResponse(body); envelope && envelope->fault)
+        for (const auto& dto : envelope->fault->errors) {
+            if (!dto) continue;
+            auto error = std::make_shared<ZKPV3Error>();
+            error->setCode(dto->code);
+            error->setField(dto->element);
+            error->setMessage(dto->message);
+            error->setDetail(dto->detail);
+            errors.push_back(std::move(error));
+        }
+    if (errors.empty()) {
+        auto marker = std::make_shared<ZKPV3Error>();
+        marker->setCode(std::string(ZKP_V3_RESPONSE_PARSING_ERROR));
+        marker->setMessage(std::string("The document reply is not a PDF"));
+        errors.push_back(std::move(marker));
+    }
+    auto error = std::make_shared<ZKPV3ResponseError>();
+    error->setV3Errors(std::move(errors));
+    return error;
+}
+
+std::string errorsText(const ZKPV3ResponseError& error) {
+    std::string text;
+    for (const auto& v3 : error.v3Errors()) text += (text.empty() ? "" : "\n") + (v3 ? v3->description() : "nil");
+    return text;
+}
+
 }  // namespace
 
 // ---- Downloads into files
@@ -80,12 +132,13 @@ std::string ZKPV3DataFetcher::v3RegisterReportUrlForAccount(const ZKPEntityBase&
 }
 
 std::shared_ptr<base::Operation> ZKPV3DataFetcher::fetchDocument(base::Dictionary request, const std::string& target,
-                                                                 const Delegate& delegate) {
+                                                                 const Delegate& delegate, bool isPDF) {
     const std::string download = target + std::string(kDownloadSuffix);
     {
         std::lock_guard lock(mutex_);
         documentTarget_ = target;
         documentDownload_ = download;
+        documentIsPDF_ = isPDF;
     }
     const auto folder = std::filesystem::path(target).parent_path();
     if (!folder.empty()) (void)base::Files::createDirectory(folder.string());  // a failure shows as a failed write
@@ -95,22 +148,33 @@ std::shared_ptr<base::Operation> ZKPV3DataFetcher::fetchDocument(base::Dictionar
     return fetchData(std::move(request));
 }
 
-bool ZKPV3DataFetcher::finishDocumentDownload() {
+std::optional<base::Error> ZKPV3DataFetcher::finishDocumentDownload() {
     std::optional<std::string> target, download;
+    bool isPDF = false;
     {
         std::lock_guard lock(mutex_);
         target = documentTarget_;
         download = documentDownload_;
+        isPDF = documentIsPDF_;
     }
-    if (!target || !download) return true;
+    if (!target || !download) return std::nullopt;
+    if (isPDF) {
+        const std::string head = fileHead(*download);
+        if (!isPDFHead(head)) {
+            (void)base::Files::remove(*download);  // not the document: the previous one stays
+            auto error = documentReplyError(head);
+            ZKP_LOG_ERROR("The document reply is not a PDF:\n" + errorsText(*error));
+            return transferError(error);
+        }
+    }
     std::error_code error;
     std::filesystem::rename(*download, *target, error);
     if (error) {
         ZKP_LOG_ERROR(base::format("Could not move the download into place: %@", error.message()));
         (void)base::Files::remove(*download);  // what is left of it is of no use
-        return false;
+        return base::Error(*ZKPError::errorWithCode(ZKPError::kServerErrorCode));
     }
-    return true;
+    return std::nullopt;
 }
 
 ZKPDataFetcherProtocol::Entity ZKPV3DataFetcher::fetchRegisterForAccount(const Entity& accountObject,
@@ -133,7 +197,7 @@ ZKPDataFetcherProtocol::Entity ZKPV3DataFetcher::fetchRegisterForAccount(const E
     request.set("headers", jsonHeaders());
     // The protocol's result is an object, which a request operation is not: the outcome travels through the
     // delegate alone.
-    (void)fetchDocument(std::move(request), *path, delegate);
+    (void)fetchDocument(std::move(request), *path, delegate, false);
     return nullptr;
 }
 
@@ -153,7 +217,8 @@ void ZKPV3DataFetcher::generateDocument(const Entity& transactionObject, const D
     base::Dictionary request;
     request.set("url", base::Value(*url));
     request.set("authorized", base::Value(true));
-    (void)fetchDocument(std::move(request), ZKPUtilities::getDocumentsAbsolutePath(kDocumentPreviewFileName), delegate);
+    (void)fetchDocument(std::move(request), ZKPUtilities::getDocumentsAbsolutePath(kDocumentPreviewFileName), delegate,
+                        true);
 }
 
 // ---- E-mail

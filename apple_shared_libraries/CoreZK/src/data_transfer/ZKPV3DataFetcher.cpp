@@ -102,6 +102,37 @@ base::Error plainError(const std::shared_ptr<ZKPError>& error) {
 
 }  // namespace
 
+class ZKPV3DataFetcher::BatchReply : public base::Object, public ZKPRESTServiceDelegate {
+public:
+    BatchReply(std::weak_ptr<ZKPV3DataFetcher> fetcher, Operations group)
+        : fetcher_(std::move(fetcher)), group_(std::move(group)) {}
+    std::string className() const override { return "ZKPV3DataFetcher.BatchReply"; }
+
+    void operationSucceeded(const std::optional<base::Data>& body) override {
+        if (auto fetcher = take()) fetcher->replyArrived(body, group_);
+    }
+    void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override {
+        if (auto fetcher = take()) fetcher->operationFailed(code, headers);
+    }
+    void operationCancelled() override {
+        if (auto fetcher = take()) fetcher->operationCancelled();
+    }
+    void operationDidStart() override {
+        if (auto fetcher = fetcher_.lock()) fetcher->operationDidStart();
+    }
+
+private:
+    // The fetcher, which lets go of this object: the request service calls it once more at most, holding it.
+    std::shared_ptr<ZKPV3DataFetcher> take() {
+        auto fetcher = fetcher_.lock();
+        if (fetcher) fetcher->forgetBatchReply(this);
+        return fetcher;
+    }
+
+    std::weak_ptr<ZKPV3DataFetcher> fetcher_;
+    const Operations group_;
+};
+
 // ---- Process-wide
 
 void ZKPV3DataFetcher::setSleeper(Sleeper sleeper) {
@@ -306,7 +337,17 @@ void ZKPV3DataFetcher::continueDataTransferForOperations(const Operations& opera
                                                             {"Accept", base::Value("application/json")}}));
         request.set("payload", base::Value(*payload));
     }
-    (void)fetchData(std::move(request));  // the outcome reaches this fetcher as the request's delegate
+    auto reply = std::make_shared<BatchReply>(weakSelf(), operations);
+    {
+        std::lock_guard lock(mutex_);
+        batchReplies_.push_back(reply);
+    }
+    (void)send(std::move(request), reply);  // the outcome reaches this fetcher through the reply
+}
+
+void ZKPV3DataFetcher::forgetBatchReply(const BatchReply* reply) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(batchReplies_, [reply](const auto& held) { return held.get() == reply; });
 }
 
 base::Dictionary ZKPV3DataFetcher::queryParamsForRequestWithId(const std::optional<std::string>& requestId) const {
@@ -326,8 +367,13 @@ std::optional<std::string> ZKPV3DataFetcher::jsonPayloadForOperations(const Oper
 }
 
 std::shared_ptr<base::Operation> ZKPV3DataFetcher::fetchData(base::Dictionary request) {
+    return send(std::move(request), std::static_pointer_cast<base::Object>(shared_from_this()));
+}
+
+std::shared_ptr<base::Operation> ZKPV3DataFetcher::send(base::Dictionary request,
+                                                        const std::shared_ptr<base::Object>& delegate) {
     obtainTaskTicket();
-    request.set("delegate", base::Value(std::static_pointer_cast<base::Object>(shared_from_this())));
+    request.set("delegate", base::Value(delegate));
     auto service = ZKPRESTService::sharedInstance();
     return service ? service->performOperation(request) : nullptr;
 }
@@ -392,11 +438,13 @@ std::optional<ZKPV3DataFetcher::Operations> ZKPV3DataFetcher::operationsForRespo
 
 // ---- Request outcome (main thread)
 
-void ZKPV3DataFetcher::operationSucceeded(const std::optional<base::Data>& body) {
+void ZKPV3DataFetcher::operationSucceeded(const std::optional<base::Data>& body) { replyArrived(body, std::nullopt); }
+
+void ZKPV3DataFetcher::replyArrived(const std::optional<base::Data>& body, const std::optional<Operations>& group) {
     const base::Data data = body.value_or(base::Data());
     std::weak_ptr<ZKPV3DataFetcher> weak = weakSelf();
-    parsingQueue()->async([weak, data] {
-        if (auto me = weak.lock()) me->parseResponse(data);
+    parsingQueue()->async([weak, data, group] {
+        if (auto me = weak.lock()) me->parseResponse(data, group);
     });
 }
 
@@ -453,12 +501,12 @@ void ZKPV3DataFetcher::failTransfer(const base::Error& error, bool wasCancelled)
 
 // ---- Pipeline
 
-void ZKPV3DataFetcher::parseResponse(const base::Data& data) {
+void ZKPV3DataFetcher::parseResponse(const base::Data& data, const std::optional<Operations>& group) {
     if (isDocumentFetch_) {
-        if (finishDocumentDownload())
-            notifyTransferCompletion();
+        if (auto failure = finishDocumentDownload())
+            failTransfer(*failure, false);
         else
-            failTransfer(plainError(nullptr), false);
+            notifyTransferCompletion();
         return;
     }
     (void)checkIfParsingCanProceed();  // always YES once it lets go
@@ -470,8 +518,8 @@ void ZKPV3DataFetcher::parseResponse(const base::Data& data) {
     }
     std::weak_ptr<ZKPV3DataFetcher> weak = weakSelf();
     SharedResponse response = std::make_shared<const base::Value>(std::move(*parsed));
-    consumingQueue()->async([weak, response] {
-        if (auto me = weak.lock()) me->consume(response);
+    consumingQueue()->async([weak, response, group] {
+        if (auto me = weak.lock()) me->consume(response, group);
     });
 }
 
@@ -491,11 +539,11 @@ bool ZKPV3DataFetcher::didOperationFailOnServer(const base::Value& response) {
     return body && ZKPV3ResponseProcessor::didOperationFail(*body);
 }
 
-void ZKPV3DataFetcher::consumeParsedResponse(const base::Value& response) {
-    consume(std::make_shared<const base::Value>(response));
+void ZKPV3DataFetcher::consumeParsedResponse(const base::Value& response, const std::optional<Operations>& group) {
+    consume(std::make_shared<const base::Value>(response), group);
 }
 
-void ZKPV3DataFetcher::consume(const SharedResponse& shared) {
+void ZKPV3DataFetcher::consume(const SharedResponse& shared, const std::optional<Operations>& group) {
     const base::Value& response = *shared;
     if (didUnrecoverableErrorHappen()) return;
     if (didOperationFailOnServer(response)) {
@@ -512,17 +560,24 @@ void ZKPV3DataFetcher::consume(const SharedResponse& shared) {
         failTransfer(plainError(nullptr), cancelled_.load());
         return;
     }
-    const auto group = operationsForResponse(response, operationGroups());
-    if (!group) {
-        // An outstanding group would wait for its reply for ever.
-        ZKP_LOG_ERROR("Batch response answers no outstanding request");
-        didEncounterUnrecoverableError(transferError(parsingError()));
-        return;
+    const base::Dictionary empty;
+    const base::Dictionary& body = response.asDictionary() ? *response.asDictionary() : empty;
+    if (group) {
+        if (!group->empty() && !ZKPV3ResponseProcessor::isV3EntitiesResponse(body)) {
+            // Its group would wait for an answer for ever.
+            ZKP_LOG_ERROR("Reply to a batch request holds no batch items");
+            didEncounterUnrecoverableError(transferError(parsingError()));
+            return;
+        }
+        const auto outstanding = operationGroups();
+        if (std::find(outstanding.begin(), outstanding.end(), *group) == outstanding.end()) {
+            ZKP_LOG_ERROR("Batch response answers no outstanding request");  // answered already: nothing waits
+            return;
+        }
     }
     std::vector<std::shared_ptr<ZKPV3ResponseError>> pagingErrors;
-    const base::Dictionary empty;
-    const Operations continuing = ZKPV3ResponseProcessor::operationsToBeContinued(
-        group ? &*group : nullptr, response.asDictionary() ? *response.asDictionary() : empty, &pagingErrors);
+    const Operations continuing =
+        group ? ZKPV3ResponseProcessor::operationsToBeContinued(&*group, body, &pagingErrors) : Operations{};
     std::vector<base::Error> errors;
     for (const auto& error : pagingErrors) errors.push_back(transferError(error));
     accumulateResponseErrors(errors);

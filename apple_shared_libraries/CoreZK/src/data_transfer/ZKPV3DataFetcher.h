@@ -44,10 +44,14 @@ inline constexpr std::string_view ZKPN_ATTACHABLE_UPDATED = "ZKPN_ATTACHABLE_UPD
 
 // The V3 fetcher: refreshes the local cache, or uploads entities and then refreshes, by posting groups of
 // batch operations to the service's batch resource, one request per group, all at once. Each response is
-// parsed on the shared concurrent parsing queue, consumed on the shared serial consuming queue (pairing
-// with its group, paging: a group's next page is asked for before this page is saved), and saved in one
-// transaction on the cache's database queue; each save's completion runs on the shared serial persistence
-// queue, and the last one completes the transfer. Every call to the delegate is made on the main queue.
+// parsed on the shared concurrent parsing queue, consumed on the shared serial consuming queue (paging: a
+// group's next page is asked for before this page is saved), and saved in one transaction on the cache's
+// database queue; each save's completion runs on the shared serial persistence queue, and the last one
+// completes the transfer. Every call to the delegate is made on the main queue.
+//
+// A batch reply answers the group its request carried, and its items pair with the group's operations by
+// "bId", in any order. A reply to a request sent without a group (a single resource) is saved as a single
+// response; with no group outstanding its save completes the transfer.
 //
 // A transfer keeps the batch URL, the realm and the database manager it started with: once the request
 // service cancelled it, the user signed out or another company was opened, no further page is sent and
@@ -131,7 +135,7 @@ public:
     static OperationGroups replaceOperations(const Operations& old, const Operations& replacement,
                                              const OperationGroups& groups);
     // The first group the batch response answers (as many items as operations, each item's "bId" the
-    // operation's id); none when none matches.
+    // operation's id); none when none matches. Replies do not need it: each knows the group it answers.
     static std::optional<Operations> operationsForResponse(const base::Value& response, const OperationGroups& groups);
     static bool doesResponseMatchWithOperations(const base::Value& response, const Operations& operations);
     void setupRequestIdForEntity(ZKPEntityBase& entity);
@@ -145,8 +149,9 @@ public:
     void operationDidStart() override {}
 
     // ---- Pipeline steps
-    void parseResponse(const base::Data& data);
-    void consumeParsedResponse(const base::Value& response);
+    // `group`: the operations the request carried; none for a request to a single resource.
+    void parseResponse(const base::Data& data, const std::optional<Operations>& group = std::nullopt);
+    void consumeParsedResponse(const base::Value& response, const std::optional<Operations>& group = std::nullopt);
     void saveProcessedData(const base::Value& response, const std::optional<Operations>& operations);
     void afterSaveProcessing();
     void fetchCompleted();
@@ -290,10 +295,17 @@ public:
     void getOvrPaymentLink(const Entity& transaction, const Delegate& delegate) override;
 
 private:
+    // The request service's delegate of one batch request; it holds its delegate weakly, so the fetcher
+    // keeps each until its request's outcome.
+    class BatchReply;
+    std::shared_ptr<base::Operation> send(base::Dictionary request, const std::shared_ptr<base::Object>& delegate);
+    void forgetBatchReply(const BatchReply* reply);
+    void replyArrived(const std::optional<base::Data>& body, const std::optional<Operations>& group);
+
     std::shared_ptr<ZKPDataFetcherProtocol> self();
     // The pipeline shares one parsed response between its steps instead of copying it.
     using SharedResponse = std::shared_ptr<const base::Value>;
-    void consume(const SharedResponse& response);
+    void consume(const SharedResponse& response, const std::optional<Operations>& group);
     std::weak_ptr<ZKPV3DataFetcher> weakSelf() { return weak_from_this(); }
     // The realm and the database manager the transfer started with are still the current ones and the
     // requests were not cancelled.
@@ -309,12 +321,14 @@ private:
     void sendSingleGroup(const Operations& operations, const Delegate& delegate);
     void failAtOnce(const Delegate& delegate);
 
-    // The finished download moved into place; false when that failed.
-    bool finishDocumentDownload();
+    // The finished download moved into place; the transfer's error when it is not the document asked for
+    // (a PDF must read as one: otherwise the service's error it holds) or cannot be moved.
+    std::optional<base::Error> finishDocumentDownload();
     std::shared_ptr<base::Operation> fetchDocument(base::Dictionary request, const std::string& target,
-                                                   const Delegate& delegate);
+                                                   const Delegate& delegate, bool isPDF);
     std::optional<std::string> documentTarget_;  // set before the request, read on the parsing queue
     std::optional<std::string> documentDownload_;
+    bool documentIsPDF_ = false;
 
     const std::int32_t index_;
     const std::string uniqueId_;
@@ -334,6 +348,7 @@ private:
     std::weak_ptr<ZKPDataFetcherDelegate> clientDelegate_;
     std::shared_ptr<ZKPBackgroundTaskTicket> ticket_;
     OperationGroups operationGroups_;
+    std::vector<std::shared_ptr<BatchReply>> batchReplies_;
 
     mutable std::mutex errorsMutex_;
     std::vector<base::Error> responseErrors_;
