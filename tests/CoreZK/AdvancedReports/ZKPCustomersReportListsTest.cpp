@@ -376,24 +376,34 @@ TEST_F(ZKPCustomersReportListsTest, TheTopListCountsReceiptsOfTheLast90Days) {
     EXPECT_EQ(section->sectionName(), "LAST 90 DAYS");
 }
 
-TEST_F(ZKPCustomersReportListsTest, TheNearbyListReachesExactly20Miles) {
-    customer("A", "At 20 miles");
+TEST_F(ZKPCustomersReportListsTest, TheNearbyListReachesExactlyTheMilesOfItsTitle) {
+    customer("A", "At 25 miles");
     customer("B", "Bad geocode");
     customer("C", "Far");
     customer("D", "No billing address");
-    // The latitude, north of the origin, at which the distance function reads 20 miles.
-    double latitude = 20 / 3958.754641 / 0.017453292519943295;
+    customer("E", "At 22 miles");
+    customer("F", "Just past 25 miles");
     const auto distanceAt = [&](double lat) {
         auto rs = manager->executeSQLQuery("SELECT ZKP_geo_location_distance(0, 0, ?, 0)", {base::Value(lat)});
         return rs && rs->next() ? rs->doubleForColumnIndex(0) : -1.0;
     };
-    while (distanceAt(latitude) > 20) latitude = std::nextafter(latitude, 0.0);
-    ASSERT_NEAR(distanceAt(latitude), 20, 1e-9);
+    // The latitude, north of the origin, at which the distance function reads the miles.
+    const auto latitudeAt = [&](double miles) {
+        double latitude = miles / 3958.754641 / 0.017453292519943295;
+        while (distanceAt(latitude) > miles) latitude = std::nextafter(latitude, 0.0);
+        return latitude;
+    };
+    const double edge = latitudeAt(25);
+    ASSERT_NEAR(distanceAt(edge), 25, 1e-9);
+    const double past = latitudeAt(25.001);
+    ASSERT_GT(distanceAt(past), 25);
     sql("INSERT INTO physicaladdress_table_v3 (entityId, entityType, type, latitude, longitude) VALUES "
-        "('A', 'Customer', 'Billing', ?, 0), ('B', 'Customer', 'Billing', 1000, 0), ('C', 'Customer', 'Billing', 1, 0)",
-        {base::Value(latitude)});
+        "('A', 'Customer', 'Billing', ?, 0), ('B', 'Customer', 'Billing', 1000, 0), ('C', 'Customer', "
+        "'Billing', 1, 0), "
+        "('E', 'Customer', 'Billing', ?, 0), ('F', 'Customer', 'Billing', ?, 0)",
+        {base::Value(edge), base::Value(latitudeAt(22)), base::Value(past)});
     auto nearby = list(kCustomerNearbyListKey);
-    EXPECT_EQ(idsOf(nearby), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(idsOf(nearby), (std::vector<std::string>{"E", "A"}));
     auto section = std::dynamic_pointer_cast<ZKPCustomerReportSection>(nearby->fetchSectionAtIndex(0).asObject());
     EXPECT_EQ(section->sectionName(), "WITHIN 25 MILES");
 }

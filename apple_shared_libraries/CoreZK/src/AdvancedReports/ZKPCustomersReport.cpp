@@ -383,7 +383,7 @@ void buildNearby(ZKPDBManager& db, ZKPCustomersReportDataSource& dataSource, con
         "physicaladdress_table_v3.type = 'Billing' AND physicaladdress_table_v3.entityType = 'Customer' WHERE "
         "customer_table_v3.active = 1 AND physicaladdress_table_v3.longitude != 10000 AND "
         "physicaladdress_table_v3.longitude != 1000 AND physicaladdress_table_v3.latitude != 10000 AND "
-        "physicaladdress_table_v3.latitude != 1000 AND distance <= 20 ORDER BY distance ASC";
+        "physicaladdress_table_v3.latitude != 1000 AND distance <= 25 ORDER BY distance ASC";
     (void)db.createOrReplaceTableWithName(table, query, {base::Value(latitude), base::Value(longitude)});
     if (!operation.isCancelled()) dataSource.setRowCount(tableRowCount(db, table));
     timer.logLapWithDescription("Customer 'nearby' temp table created");
