@@ -333,6 +333,35 @@ TEST_F(ZKPFinancialDataProviderCustomersTest, OpenInvoicesAreCountedByTodaysDay)
     EXPECT_EQ(namesOf(v2->getAllCustomersWithUpcomingInvoices(byName(false))), (Strings{"Smith", "Jones"}));
 }
 
+TEST_F(ZKPFinancialDataProviderCustomersTest, AnInvoiceWithoutAStatusIsNotPending) {
+    base::Clock::VirtualScope clock;
+    const double today = sameDayNoonUTC(base::Clock::now()).timeIntervalSince1970();
+    customers({{"c1", "Smith"}, {"c2", "Jones"}, {"c3", "Brown"}});
+    const struct {
+        const char* customer;
+        double due;
+        base::Value status;
+    } invoices[] = {
+        {"c1", today - 86400, base::Value()},
+        {"c2", today + 86400, base::Value()},
+        {"c3", today - 86400, base::Value("pending")},
+        {"c3", today + 86400, base::Value("Pending")},
+    };
+    int n = 0;
+    for (const auto& invoice : invoices) {
+        ASSERT_TRUE(manager->executeSQLUpdate(
+            "INSERT INTO invoice_table (internalId, externalId, customerId, dueDate, balance, status) "
+            "VALUES (?, ?, ?, ?, '4', ?)",
+            {base::Value(base::format("i%d", ++n)), base::Value(base::format("i%d", n)),
+             base::Value(invoice.customer), base::Value(invoice.due), invoice.status}));
+    }
+    const auto v2 = provider();
+    const auto overdue = v2->getAllCustomersWithOverdueInvoices(byName(true));
+    ASSERT_EQ(namesOf(overdue), (Strings{"Smith"}));
+    EXPECT_EQ(overdue[0]->overdueBalance(), base::Decimal::fromString("4"));
+    EXPECT_EQ(namesOf(v2->getAllCustomersWithUpcomingInvoices(byName(true))), (Strings{"Jones"}));
+}
+
 TEST_F(ZKPFinancialDataProviderCustomersTest, AddressesGoToTheCachedCustomersTheyBelongTo) {
     customers({{"c1", "Smith"}, {"c2", "Jones"}});
     exec(

@@ -568,7 +568,8 @@ CustomerList customersWithInvoices(const Provider& provider, ZKPDBManager* db, b
         "invoice_table.customerId OR "
         "customer_table.internalId = invoice_table.customerId) "
         "WHERE (invoice_table.deleted IS NULL OR invoice_table.deleted!=1) AND invoice_table.balance > 0.0 "
-        "AND invoice_table.status NOT LIKE 'Pending' AND customer_table.active=1 AND invoice_table.dueDate "
+        "AND (invoice_table.status IS NULL OR invoice_table.status NOT LIKE 'Pending') "
+        "AND customer_table.active=1 AND invoice_table.dueDate "
         "%@ ? "
         "GROUP BY customer_table.internalId %@",
         std::string(overdue ? ", ZKP_financial_sum(invoice_table.balance) AS totalOverdueBalance" : ""),
