@@ -334,6 +334,28 @@ std::string_view trimWhiteSpace(std::string_view s) { return trim(s, isWhiteSpac
 std::string_view trimWhiteSpaceAndNewlines(std::string_view s) { return trim(s, isWhiteSpaceOrNewline); }
 bool containsNonWhiteSpace(std::string_view s) { return !trimWhiteSpaceAndNewlines(s).empty(); }
 
+// ---- Case mapping
+
+std::string lowercased(std::string_view s) {
+    if (isAscii(s)) return asciiLowercased(s);
+    std::string out;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
+                              nullptr, status);
+    return U_FAILURE(status) ? asciiLowercased(s) : out;
+}
+
+std::string uppercased(std::string_view s) {
+    if (isAscii(s)) return asciiUppercased(s);
+    std::string out;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
+    icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
+                              nullptr, status);
+    return U_FAILURE(status) ? asciiUppercased(s) : out;
+}
+
 // ---- Case-insensitive comparison
 
 std::string foldCase(std::string_view s) {

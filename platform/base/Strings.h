@@ -84,6 +84,11 @@ std::optional<TextRange> findCaseInsensitive(std::string_view s, std::string_vie
 // Unicode full case folding of the text (for keys of case-insensitive maps).
 std::string foldCase(std::string_view s);
 
+// ---- Case mapping (Unicode full mappings with the root locale's rules: "ß" upper-cases to "SS")
+
+std::string lowercased(std::string_view s);
+std::string uppercased(std::string_view s);
+
 // ---- Word prefixes
 
 // Whether a word of `text` begins with `prefix`. A word begins at the start of the text and after every

@@ -222,6 +222,23 @@ TEST(StringsTest, CaseInsensitive) {
     for (const auto& f : finds) EXPECT_EQ(base::findCaseInsensitive(f.text, f.needle), f.range) << f.text;
 }
 
+TEST(StringsTest, CaseMappingIsFullUnicode) {
+    struct Case {
+        std::string text, lower, upper;
+    } cases[] = {
+        {"Abc 1", "abc 1", "ABC 1"},
+        {"JOSÉ Álvarez", "josé álvarez", "JOSÉ ÁLVAREZ"},
+        {"straße", "straße", "STRASSE"},
+        {"ΣΊΣΥΦΟΣ", "σίσυφος", "ΣΊΣΥΦΟΣ"},  // a final sigma at the end of the word
+        {"İstanbul", "i̇stanbul", "İSTANBUL"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(base::lowercased(c.text), c.lower) << c.text;
+        EXPECT_EQ(base::uppercased(c.text), c.upper) << c.text;
+    }
+}
+
 TEST(StringsTest, NumericComparison) {
     struct Case {
         std::string a, b;

@@ -141,13 +141,22 @@ TEST_F(MerchantChargeInfoTest, HolderNameChecksAndForms) {
         std::optional<std::string> name;
         std::optional<std::string> normalized, first, last;
     };
-    for (const Form& f : {Form{"DOE/JOHN Q", "John Q Doe", "John", "Doe"},
-                          Form{"mary ann SMITH", "Mary Ann Smith", "Mary", "Ann Smith"},
-                          Form{"JOHN Q. DOE", "John Q. Doe", "John", "Doe"}, Form{"JOHN Q", "John Q", "John", "Q"},
-                          Form{"CONFIGID=ABC", "configid=abc", "configid=abc", std::nullopt},
-                          Form{"Cher", "Cher", "Cher", std::nullopt},
-                          Form{"", std::nullopt, std::nullopt, std::nullopt},
-                          Form{std::nullopt, std::nullopt, std::nullopt, std::nullopt}}) {
+    for (const Form& f :
+         {Form{"DOE/JOHN Q", "John Q Doe", "John", "Doe"},
+          Form{"mary ann SMITH", "Mary Ann Smith", "Mary", "Ann Smith"},
+          Form{"JOHN Q. DOE", "John Q. Doe", "John", "Doe"}, Form{"JOHN Q", "John Q", "John", "Q"},
+          Form{"CONFIGID=ABC", "configid=abc", "configid=abc", std::nullopt},
+          Form{"Cher", "Cher", "Cher", std::nullopt},
+          // Case maps in full Unicode, a decomposed accent staying on its letter.
+          Form{"JOS\u00c9 \u00c1LVAREZ", "Jos\u00e9 \u00c1lvarez", "Jos\u00e9", "\u00c1lvarez"},
+          Form{"\u00e9lodie dupont", "\u00c9lodie Dupont", "\u00c9lodie", "Dupont"},
+          Form{"\u00d6ZT\u00dcRK/\u00e7A\u011eLA", "\u00c7a\u011fla \u00d6zt\u00fcrk", "\u00c7a\u011fla",
+               "\u00d6zt\u00fcrk"},
+          Form{"e\u0301MILE \u0394\u0397\u039c\u0397\u03a4\u03a1\u0397\u03a3",
+               "E\u0301mile \u0394\u03b7\u03bc\u03b7\u03c4\u03c1\u03b7\u03c2", "E\u0301mile",
+               "\u0394\u03b7\u03bc\u03b7\u03c4\u03c1\u03b7\u03c2"},
+          Form{"", std::nullopt, std::nullopt, std::nullopt},
+          Form{std::nullopt, std::nullopt, std::nullopt, std::nullopt}}) {
         ZKPMerchantChargeInfo charge;
         charge.cardHolderName = f.name;
         EXPECT_EQ(charge.normalizedName(), f.normalized) << f.name.value_or("(none)");

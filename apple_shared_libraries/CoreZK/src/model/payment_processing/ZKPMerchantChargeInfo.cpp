@@ -140,15 +140,16 @@ std::string ZKPMerchantChargeInfo::cardLast4Digits() const {
 std::optional<std::string> ZKPMerchantChargeInfo::normalizedName() const {
     if (isEmptyText(cardHolderName)) return std::nullopt;
     std::string name = *cardHolderName;
-    std::string lower = name;
-    for (char& c : lower) c = base::toAsciiLower(c);
+    std::string lower = base::lowercased(name);
     if (lower.starts_with("configid=")) return lower;
     if (const auto slash = name.find('/'); slash != std::string::npos)
         name = base::format("%@ %@", name.substr(slash + 1), name.substr(0, slash));
     std::vector<std::string> words = wordsOf(name);
     for (std::string& word : words) {
-        for (char& c : word) c = base::toAsciiLower(c);
-        if (!word.empty()) word[0] = base::toAsciiUpper(word[0]);
+        word = base::lowercased(word);
+        if (word.empty()) continue;
+        const std::size_t first = base::decodeUtf8(word, 0).size;
+        word = base::uppercased(std::string_view(word).substr(0, first)) + word.substr(first);
     }
     return joined(words, 0);
 }
