@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -163,23 +164,87 @@ TEST_F(CompanyInfoDATest, AFailedWriteIsLoggedByItsShapeAndAnsweredNo) {
     EXPECT_EQ(log.text().find("Secret Co"), std::string::npos);
 }
 
-TEST_F(CompanyInfoDATest, TheCompanyRecordIsReadOnceUntilItIsWrittenAgain) {
+TEST_F(CompanyInfoDATest, EachCallerGetsItsOwnRecordReadFromTheTableOnlyAfterAChange) {
     EXPECT_FALSE(da->companyInfo());
-    ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"1","SyncToken":"0","CompanyName":"Acme"})")));
+    ASSERT_TRUE(
+        da->updateOneEntity(json(R"({"Id":"1","SyncToken":"0","CompanyName":"Acme","FlavorStratum":"plus",
+        "SampleFile":true,"CompanyStartDate":"2020-01-15","NameValue":[{"Name":"VexoEnabled","Value":"true"}],
+        "MetaData":{"CreateTime":"2024-03-01T10:00:00-08:00"}})")));
+    ASSERT_TRUE(da->updateContainedEntities(batch(R"([{"Id":"1","SyncToken":"0",
+        "Email":{"Address":"office@example.com"},"PrimaryPhone":{"FreeFormNumber":"555-0100"}}])")));
     auto& statements = trace();
-    statements.clear();
     auto first = da->companyInfo();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->companyName(), std::optional<std::string>("Acme"));
-    const auto readCount = statements.size();
-    EXPECT_GT(readCount, 0u);
-    EXPECT_EQ(da->companyInfo(), first);  // from memory: no statement
-    EXPECT_EQ(statements.size(), readCount);
+    const auto tableReads = [&] {
+        std::size_t reads = 0;
+        for (const auto& s : statements)
+            if (s.find("_table_v3") != std::string::npos) ++reads;
+        return reads;
+    };
+    const auto firstReads = tableReads();
+    EXPECT_GT(firstReads, 0u);
+
+    // From memory: no table is read, and the caller's changes stay its own.
+    auto second = da->companyInfo();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(tableReads(), firstReads);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->description(), first->description());
+    EXPECT_EQ(second->createTime(), first->createTime());
+    EXPECT_EQ(second->syncToken(), first->syncToken());
+    EXPECT_EQ(second->companyStartDate(), first->companyStartDate());
+    EXPECT_EQ(second->flavorStratum(), std::optional<std::string>("plus"));
+    EXPECT_TRUE(second->isSampleFile());
+    EXPECT_TRUE(second->isVexoEnabled());
+    EXPECT_EQ(second->email(), "office@example.com");
+    EXPECT_EQ(second->phone(), "555-0100");
+    first->setCompanyName("Changed by its caller");
+    first->setEmail("caller@example.com");
+    auto third = da->companyInfo();
+    EXPECT_EQ(third->companyName(), std::optional<std::string>("Acme"));
+    EXPECT_EQ(third->email(), "office@example.com");
+    ASSERT_TRUE(third->emailAddresses() && second->emailAddresses());
+    EXPECT_NE(third->emailAddresses()->front(), second->emailAddresses()->front());
+    EXPECT_EQ(tableReads(), firstReads);
+
+    // A change of the rows by any path, on this connection or another one, is read.
+    struct Change {
+        const char* sql;
+        bool otherConnection;
+        const char* name;
+        const char* email;
+    } changes[] = {
+        {"UPDATE company_information_table_v3 SET companyName='Acme Ltd'", false, "Acme Ltd",
+         "office@example.com"},
+        {"UPDATE emailaddress_table_v3 SET address='desk@example.com'", false, "Acme Ltd",
+         "desk@example.com"},
+        {"UPDATE company_information_table_v3 SET companyName='Acme Group'", true, "Acme Group",
+         "desk@example.com"},
+    };
+    for (const auto& c : changes) {
+        if (c.otherConnection) {
+            auto rs = manager->executeSQLQuery("SELECT 1");
+            ASSERT_TRUE(rs);
+            const char* path = sqlite3_db_filename(sqlite3_db_handle(rs->statement()), "main");
+            rs->close();
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(path, &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(other, c.sql, nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(other);
+            sqlite3_close(other);
+        } else {
+            ASSERT_TRUE(manager->executeSQLUpdate(c.sql)) << c.sql;
+        }
+        auto info = da->companyInfo();
+        ASSERT_TRUE(info) << c.sql;
+        EXPECT_EQ(info->companyName(), std::optional<std::string>(c.name)) << c.sql;
+        EXPECT_EQ(info->email(), std::optional<std::string>(c.email)) << c.sql;
+    }
 
     ASSERT_TRUE(da->updateOneEntity(json(R"({"Id":"1","SyncToken":"1","CompanyName":"Acme Ltd"})")));
-    auto rewritten = da->companyInfo();
-    ASSERT_TRUE(rewritten);
-    EXPECT_EQ(rewritten->companyName(), std::optional<std::string>("Acme Ltd"));
+    EXPECT_EQ(da->companyInfo()->syncToken(), std::optional<std::string>("1"));
     ASSERT_TRUE(da->updateOneEntity(json(R"({"logoUrl":"https://cdn.example/1.png"})")));
     EXPECT_EQ(da->companyInfo()->logoUrl(), std::optional<std::string>("https://cdn.example/1.png"));
+    ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM company_information_table_v3"));
+    EXPECT_FALSE(da->companyInfo());
 }

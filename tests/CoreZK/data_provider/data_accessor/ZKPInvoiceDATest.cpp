@@ -37,12 +37,14 @@ base::Date day(const char* text) { return *parseV3DataServicesTxnDate(text); }
 class InvoiceDATest : public accessortest::AccessorTest {
 protected:
     // The statements of the invoice and list accessors: without the company settings that a new invoice
-    // asks of the financial data provider (empty tables here, so read every time).
+    // asks of the financial data provider (empty tables here, so read every time), and their check for a
+    // change of the database.
     static std::vector<std::string> accessorStatements(const std::vector<std::string>& statements) {
         std::vector<std::string> own;
         for (const auto& s : statements)
             if (s.find("company_information_table_v3") == std::string::npos &&
-                s.find("preferences_table_v3") == std::string::npos)
+                s.find("preferences_table_v3") == std::string::npos &&
+                s.find("data_version") == std::string::npos)
                 own.push_back(s);
         return own;
     }

@@ -1,5 +1,8 @@
 #include "data_provider/data_accessor/ZKPCompanyInfoDA.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "data_provider/ZKPDBManager.h"
@@ -8,6 +11,7 @@
 #include "data_provider/data_accessor/ZKPPhysicalAddressDA.h"
 #include "data_provider/data_accessor/ZKPWebAddressDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
+#include "db/ZKPDatabase.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPCompanyInfo.h"
 #include "utilities/ZKPLogger.h"
@@ -15,13 +19,43 @@
 
 namespace {
 
-// The id of the company record read last, kept in the memory cache beside the entities.
-class CompanyInfoIdRecord : public base::Object {
-public:
-    explicit CompanyInfoIdRecord(std::string id) : id(std::move(id)) {}
-    std::string className() const override { return "ZKPCompanyInfoIdRecord"; }
-    const std::string id;
+// The state of the database as one connection sees it: the rows its own statements changed, and the
+// version of the file its other connections' commits move on. While both stay, no row has changed.
+struct ChangeStamp {
+    std::int64_t changes = 0;
+    std::int64_t version = 0;
+    bool operator==(const ChangeStamp&) const = default;
 };
+
+std::optional<ChangeStamp> changeStampOf(ZKPDatabase& connection) {
+    auto rs = connection.executeQuery("SELECT total_changes(), data_version FROM pragma_data_version");
+    if (!rs) return std::nullopt;
+    std::optional<ChangeStamp> stamp;
+    if (rs->next()) stamp = ChangeStamp{rs->longLongIntForColumnIndex(0), rs->longLongIntForColumnIndex(1)};
+    rs->close();
+    return stamp;
+}
+
+// The company record read last, kept in the memory cache with the connection it was read on and that
+// connection's stamp from before the read. Never handed out: callers get copies.
+class CompanyInfoRecord : public base::Object {
+public:
+    CompanyInfoRecord(std::shared_ptr<const ZKPCompanyInfo> info, std::weak_ptr<ZKPDatabase> connection,
+                      ChangeStamp stamp)
+        : info(std::move(info)), connection(std::move(connection)), stamp(stamp) {}
+    std::string className() const override { return "ZKPCompanyInfoRecord"; }
+    const std::shared_ptr<const ZKPCompanyInfo> info;
+    const std::weak_ptr<ZKPDatabase> connection;
+    const ChangeStamp stamp;
+};
+
+// A caller's own copy of the record: every column and contact detail, nothing shared with the original.
+std::shared_ptr<ZKPCompanyInfo> ownCopy(const ZKPCompanyInfo& record) {
+    auto made = std::static_pointer_cast<ZKPCompanyInfo>(record.copy());
+    made->setFlavorStratum(record.flavorStratum());
+    made->setIsVexoEnabled(record.isVexoEnabled());
+    return made;
+}
 
 // The owner's rows of one contact-detail accessor as the typed list; none without rows.
 template <class Detail, class Accessor>
@@ -126,16 +160,20 @@ ZKPEntityPtr ZKPCompanyInfoDA::entityFromResult(const sql::ResultSet& rs) {
 }
 
 std::shared_ptr<ZKPCompanyInfo> ZKPCompanyInfoDA::companyInfo() {
-    static const std::string key = "ZKPCompanyInfoInternalIdKey";
-    if (auto record = std::dynamic_pointer_cast<CompanyInfoIdRecord>(memCache().getObject(key)))
-        if (auto cached = std::dynamic_pointer_cast<ZKPCompanyInfo>(memCache().getEntity(record->id)))
-            return cached;
+    static const std::string key = "ZKPCompanyInfoRecordKey";
+    auto connection = ZKPDBManager::sharedInstance()->dbConnection();
+    const auto stamp = connection ? changeStampOf(*connection) : std::nullopt;
+    if (auto record = std::dynamic_pointer_cast<CompanyInfoRecord>(memCache().getObject(key))) {
+        if (stamp && record->stamp == *stamp && record->connection.lock() == connection)
+            return ownCopy(*record->info);
+        memCache().removeObject(key);
+    }
     ZKPQueryDescriptor descriptor;
     auto found = getEntitiesWithDescriptor(descriptor, {});
     if (!found || found->empty()) return nullptr;
     auto info = std::dynamic_pointer_cast<ZKPCompanyInfo>(found->front());
-    if (info && info->internalId())
-        memCache().addObject(std::make_shared<CompanyInfoIdRecord>(*info->internalId()), key);
+    if (info && stamp)
+        memCache().addObject(std::make_shared<CompanyInfoRecord>(ownCopy(*info), connection, *stamp), key);
     return info;
 }
 

@@ -24,8 +24,8 @@ public:
     bool updateContainedEntities(const ZKPV3Batch& entities) override;
     bool updateOneEntity(const base::Value& entity) override;
 
-    // The company record: the memory cache's object while it holds the record read last, else the first row
-    // (then remembered). Writes of the record leave the memory cache, so the next call reads the table again.
+    // The company record, a new object for every caller: the first row, remembered until any statement of
+    // any connection changes the database (a new read then), and copied from memory until then.
     std::shared_ptr<ZKPCompanyInfo> companyInfo();
 
     // The stored logo URL of the record; none without a row.
