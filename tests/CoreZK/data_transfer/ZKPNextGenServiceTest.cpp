@@ -48,6 +48,48 @@ TEST(ZKPNextGenServiceTest, DaysAreUTCDays) {
     EXPECT_EQ(ZKPNextGenService::longISO8601DateFormatter().locale().identifier(), "en_US_POSIX@calendar=gregorian");
 }
 
+TEST(ZKPNextGenServiceTest, DatesOutsideTheirRangesAreRefused) {
+    struct Case {
+        const char* text;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"2015-13-04", std::nullopt},
+        {"2015-03-45", std::nullopt},
+        {"2015-02-30", std::nullopt},
+        {"2015-02-29", std::nullopt},
+        {"0000-03-04", std::nullopt},
+        {"", std::nullopt},
+        {"2015-03-04T25:06:07.123Z", std::nullopt},
+        {"2015-03-04T05:61:07.123Z", std::nullopt},
+        {"2015-03-04T05:06:61.123Z", std::nullopt},
+        {"2016-02-29", 1456704000.0},
+        {"2015-03-04T23:59:59.999Z", kMarch4 + 86399.999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto date = ZKPNextGenService::dateFromDateString(c.text);
+        ASSERT_EQ(date.has_value(), c.seconds.has_value());
+        if (date) {
+            EXPECT_NEAR(date->timeIntervalSince1970(), *c.seconds, 1e-6);
+        }
+    }
+    // The day of a transaction is its date part alone, at 12:00 UTC.
+    const Case days[] = {
+        {"2015-13-04T00:00:00.000Z", std::nullopt},
+        {"2015-02-30", std::nullopt},
+        {"0000-03-04", std::nullopt},
+        {"", std::nullopt},
+        {"2016-02-29T23:59:59.999Z", 1456747200.0},
+        {"2015-03-04", kMarch4 + 43200},
+    };
+    for (const Case& c : days) {
+        SCOPED_TRACE(c.text);
+        const auto day = ZKPNextGenService::dateOnlyDateFromDateString(std::string(c.text));
+        EXPECT_EQ(day, c.seconds ? std::optional<base::Date>(base::Date(*c.seconds)) : std::nullopt);
+    }
+}
+
 TEST(ZKPNextGenServiceTest, Timestamps) {
     EXPECT_EQ(ZKPNextGenService::timestampFromDate(base::Date(1.5)), 1500u);
     EXPECT_EQ(ZKPNextGenService::timestampFromDate(base::Date(1.0009)), 1000u);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Stalwick/utilities/LogCapture.h"
 #include "base/JSON.h"
 #include "framework_extensions/String+YVExtensions.h"
 
@@ -82,6 +85,65 @@ TEST(StringExtensionsTest, ShortAndMalformedServiceDatesAreAbsent) {
     // No reading past the end of a view that is not terminated.
     const std::string longer = "2014-05-06T10:00:00-07:00";
     EXPECT_EQ(parseRFC3339DateTime(std::string_view(longer).substr(0, 22)), std::nullopt);
+}
+
+TEST(StringExtensionsTest, ServiceDatesOutsideTheirRangesAreRefusedAndTheFieldIsLogged) {
+    struct Case {
+        const char* text;
+        std::optional<double> rfc3339;
+    };
+    const Case cases[] = {
+        {"2024-13-01", std::nullopt},                       // month 13
+        {"2024-00-10", std::nullopt},                       // month 0
+        {"2024-01-45", std::nullopt},                       // day 45
+        {"2024-01-00", std::nullopt},                       // day 0
+        {"2024-02-30", std::nullopt},                       // February 30
+        {"2023-02-29", std::nullopt},                       // February 29 of a common year
+        {"1900-02-29", std::nullopt},                       // nor of a century that is no leap year
+        {"2024-04-31", std::nullopt},                       // April 31
+        {"0000-05-06", std::nullopt},                       // year 0
+        {"", std::nullopt},                                 // an empty text
+        {"2024-05-06T25:00:00Z", std::nullopt},             // hour 25
+        {"2024-05-06T24:00:00Z", std::nullopt},             // hour 24
+        {"2024-05-06T10:61:00Z", std::nullopt},             // minute 61
+        {"2024-05-06T10:00:61Z", std::nullopt},             // second 61
+        {"2024-13-45T25:61:61Z", std::nullopt},             // everything at once
+        {"2024-05-06T10:00:00+24:00", std::nullopt},        // an offset of 24 hours
+        {"2024-05-06T10:00:00-05:60", std::nullopt},        // an offset's minute 60
+        {"2024-02-29", 1709164800},                         // February 29 of a leap year
+        {"2000-02-29", 951782400},                          // and of a century that is one
+        {"2024-12-31T23:59:59Z", 1735689599},               // the last second of a day
+        {"2024-12-31T23:59:59-23:59", 1735689599 + 86340},  // the widest offset
+        {"0001-01-01", -62135596800},                       // the first day
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseRFC3339DateTime(c.text),
+                  c.rfc3339 ? std::optional<Date>(Date(*c.rfc3339)) : std::nullopt);
+        const bool day = std::string_view(c.text).find('T') == std::string_view::npos;
+        if (day) {
+            EXPECT_EQ(parseV3DataServicesTxnDate(c.text),
+                      c.rfc3339 ? std::optional<Date>(Date(*c.rfc3339 + 43200)) : std::nullopt);
+        }
+        std::optional<Date> moment, txnDay;
+        std::string logged;
+        {
+            zktest::LogCapture log;
+            const std::size_t before = log.text().size();
+            moment = parseRFC3339DateTime(c.text, "MetaData.LastUpdatedTime");
+            if (day) txnDay = parseV3DataServicesTxnDate(c.text, "DueDate");
+            logged = log.text().substr(before);
+        }
+        EXPECT_EQ(moment.has_value(), c.rfc3339.has_value());
+        EXPECT_EQ(logged.find("Invalid date in field MetaData.LastUpdatedTime") != std::string::npos,
+                  !c.rfc3339)
+            << logged;
+        if (day) {
+            EXPECT_EQ(txnDay.has_value(), c.rfc3339.has_value());
+            EXPECT_EQ(logged.find("Invalid date in field DueDate") != std::string::npos, !c.rfc3339)
+                << logged;
+        }
+    }
 }
 
 TEST(StringExtensionsTest, VersionComparison) {

@@ -69,12 +69,24 @@ TEST(XMLMappingWriterTest, DatesWrittenAndRead) {
         std::optional<double> seconds;
     };
     const Case cases[] = {
-        {"2014-03-05", 1394020800.0},                 // noon UTC of the day
+        {"2014-03-05", 1394020800.0},  // noon UTC of the day
         {"2014-03-05T17:20:00Z", 1394040000.0},
         {"2014-03-05T17:20:00.250Z", 1394040000.25},
         {"2014-02-30", std::nullopt},
         {"2014-03-05T17:20:00-07:00", std::nullopt},  // no "Z": taken as a date alone
         {"yesterday", std::nullopt},
+        // Every field in its range.
+        {"2014-13-05", std::nullopt},
+        {"2014-03-45", std::nullopt},
+        {"2014-03-05T25:00:00Z", std::nullopt},
+        {"2014-03-05T17:60:00Z", std::nullopt},
+        {"2014-03-05T17:20:60Z", std::nullopt},
+        {"0000-03-05", std::nullopt},
+        {"0000-03-05T17:20:00Z", std::nullopt},
+        {"", std::nullopt},
+        {"2024-02-29", 1709208000.0},
+        {"2014-03-05T23:59:59Z", 1394063999.0},
+        {"2014-03-05T23:59:59.999Z", 1394063999.999},
     };
     for (const auto& k : cases) {
         auto d = parseDateString(k.text);

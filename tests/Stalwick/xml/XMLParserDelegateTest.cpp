@@ -15,6 +15,32 @@ std::shared_ptr<ZKPMapCustomer> read(std::string_view xml, const char* className
     return std::dynamic_pointer_cast<ZKPMapCustomer>(reader.parseXML(xml, base::Class::named(className)));
 }
 
+TEST(XMLParserDelegateTest, ADateOutsideItsRangesIsLeftOutAndItsElementLogged) {
+    const struct {
+        const char* text;
+        bool kept;
+    } cases[] = {
+        {"2014-13-05", false},           {"2014-03-45", false}, {"2014-02-30", false},
+        {"2014-03-05T25:00:00Z", false}, {"0000-03-05", false}, {"2024-02-29", true},
+        {"2014-03-05T23:59:59Z", true},
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<ZKPMapCustomer> customer;
+        std::string logged;
+        {
+            zktest::LogCapture log;
+            const std::size_t before = log.text().size();
+            customer = read(std::string("<c><Name>n</Name><Created>") + c.text + "</Created></c>");
+            logged = log.text().substr(before);
+        }
+        ASSERT_TRUE(customer) << c.text;
+        EXPECT_EQ(customer->name, "n") << c.text;
+        EXPECT_EQ(customer->created.has_value(), c.kept) << c.text;
+        EXPECT_EQ(logged.find("Invalid date in field Created") != std::string::npos, !c.kept)
+            << c.text << ": " << logged;
+    }
+}
+
 TEST(XMLParserDelegateTest, ReadsAttributesTextObjectsAndArrays) {
     auto c = read(R"(<?xml version="1.0"?>
 <x:Anything xmlns:x="urn:test" ID="7" unknown="u">

@@ -6,6 +6,7 @@
 #include "base/Strings.h"
 #include "base/JSON.h"
 #include "framework_extensions/String+YVExtensions.h"
+#include "utilities/ZKPLogger.h"
 
 namespace {
 
@@ -25,14 +26,23 @@ std::optional<std::int64_t> digitsAt(std::string_view text, std::size_t position
     return value;
 }
 
+std::int64_t daysInMonth(std::int64_t year, std::int64_t month) {
+    static constexpr std::int64_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 // The fixed-position RFC 3339 reading: date at 0, 5, 8; time at 11, 14, 17; then an optional fraction and
-// the zone. Separators are not examined.
+// the zone. Separators are not examined; every field must lie in its range (no day is rolled into the
+// next month, no hour into the next day).
 std::optional<base::Date> parseServiceDate(std::string_view text, std::int64_t epochJulianSeconds) {
     if (text.size() < 10) return std::nullopt;
     const auto year = digitsAt(text, 0, 4);
     const auto month = digitsAt(text, 5, 2);
     const auto day = digitsAt(text, 8, 2);
     if (!year || !month || !day) return std::nullopt;
+    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month))
+        return std::nullopt;
 
     std::int64_t hours = 0, minutes = 0, seconds = 0, offset = 0;
     double fraction = 0;
@@ -40,7 +50,7 @@ std::optional<base::Date> parseServiceDate(std::string_view text, std::int64_t e
         const auto h = digitsAt(text, 11, 2);
         const auto m = digitsAt(text, 14, 2);
         const auto s = digitsAt(text, 17, 2);
-        if (!h || !m || !s) return std::nullopt;
+        if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
         hours = *h, minutes = *m, seconds = *s;
 
         std::size_t zone = 19;
@@ -61,7 +71,9 @@ std::optional<base::Date> parseServiceDate(std::string_view text, std::int64_t e
             const bool colon = zone + 3 < text.size() && text[zone + 3] == ':';
             const std::size_t minutesAt = colon ? zone + 4 : zone + 3;
             const auto offsetMinutes = digitsAt(text, minutesAt, 2);
-            if (!offsetHours || !offsetMinutes || minutesAt + 2 != text.size()) return std::nullopt;
+            if (!offsetHours || !offsetMinutes || minutesAt + 2 != text.size() || *offsetHours > 23 ||
+                *offsetMinutes > 59)
+                return std::nullopt;
             offset = sign * (*offsetHours * 60 + *offsetMinutes) * 60;
         }
     }
@@ -127,6 +139,22 @@ std::optional<base::Date> parseRFC3339DateTime(std::string_view text) {
 
 std::optional<base::Date> parseV3DataServicesTxnDate(std::string_view text) {
     return parseServiceDate(text, kNoonEpochJulianSeconds);
+}
+
+std::optional<base::Date> parseRFC3339DateTime(std::string_view text, std::string_view field) {
+    auto date = parseRFC3339DateTime(text);
+    if (!date) logInvalidDateInField(field);
+    return date;
+}
+
+std::optional<base::Date> parseV3DataServicesTxnDate(std::string_view text, std::string_view field) {
+    auto date = parseV3DataServicesTxnDate(text);
+    if (!date) logInvalidDateInField(field);
+    return date;
+}
+
+void logInvalidDateInField(std::string_view field) {
+    ZKP_LOG_WARNING(base::format("Invalid date in field %@; it is read as missing", std::string(field)));
 }
 
 std::optional<base::Value> parseJSONString(std::string_view text) {

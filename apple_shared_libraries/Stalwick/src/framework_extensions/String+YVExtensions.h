@@ -20,11 +20,18 @@
 
 // The moment of an RFC 3339 text: "yyyy-MM-dd" (00:00 UTC), or "yyyy-MM-ddTHH:mm:ss", optional fraction
 // of a second, then "Z", "z" or an offset "±HH:mm" / "±HHmm". Absent for shorter texts, texts with
-// something else than digits at a digit position, a time without a zone, or characters left over. The
-// separators between the fields are not examined; an offset sign other than "-" counts as "+".
+// something else than digits at a digit position, a field outside its range (year 0, month 1-12, the days
+// of that month, hour 0-23, minute and second 0-59, offset up to 23:59), a time without a zone, or
+// characters left over. The separators between the fields are not examined; an offset sign other than "-"
+// counts as "+".
 std::optional<base::Date> parseRFC3339DateTime(std::string_view text);
 // The same moment plus 12 hours: a service transaction date "yyyy-MM-dd" gives 12:00 UTC of that day.
 std::optional<base::Date> parseV3DataServicesTxnDate(std::string_view text);
+// The same for the text of a reply's field: a text that is no date is logged with the field's name.
+std::optional<base::Date> parseRFC3339DateTime(std::string_view text, std::string_view field);
+std::optional<base::Date> parseV3DataServicesTxnDate(std::string_view text, std::string_view field);
+// Logs that the reply's field held a text that is no date (the text itself is not logged).
+void logInvalidDateInField(std::string_view field);
 
 // The text read as JSON; the top level must be an object or an array.
 std::optional<base::Value> parseJSONString(std::string_view text);

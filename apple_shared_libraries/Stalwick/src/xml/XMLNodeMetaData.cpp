@@ -8,6 +8,7 @@
 #include "base/Format.h"
 #include "base/Property.h"
 #include "base/Strings.h"
+#include "framework_extensions/String+YVExtensions.h"
 #include "utilities/ZKPLogger.h"
 #include "xml/XMLValueText.h"
 
@@ -215,6 +216,8 @@ void XMLNodeMetaData::setXMLText(std::string_view text, base::Object* object) co
         case kDouble: value = base::Value(doubleFromText(text)); break;
         case kDate:
             if (auto d = parseDateString(text)) value = base::Value(*d);
+            else if (!text.empty())
+                logInvalidDateInField(name_);
             break;
         case kDecimal: value = base::Value(base::Decimal::fromString(text)); break;
         default: value = base::Value(text); break;

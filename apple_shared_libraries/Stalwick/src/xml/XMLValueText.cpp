@@ -54,7 +54,7 @@ std::optional<base::Date> parseZulu(std::string_view s, bool withFraction) {
         return std::nullopt;
     if (withFraction && (s[19] != '.' || !digits(s, 20, 3, ms))) return std::nullopt;
     static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    if (y == 0 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || se > 59) return std::nullopt;
     if (d > kDays[mo - 1] + (mo == 2 && leapYear(y) ? 1u : 0u)) return std::nullopt;
     const std::int64_t days = daysFromCivil(y, mo, d);
     const double seconds = static_cast<double>(days * 86400 + h * 3600 + mi * 60 + se) + ms / 1000.0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
 #include "base/Format.h"
@@ -217,6 +218,46 @@ TEST_F(InvoiceDATest, ADayIsStoredAtNoonUTCAndWrittenBackAsTheSameDayInEveryZone
         ASSERT_TRUE(read->txnDate());
         EXPECT_EQ(v3DataServicesDayString(*read->txnDate()), "2024-02-29") << zone;
         EXPECT_EQ(v3DataServicesDayString(*read->rawDueDate()), "2024-02-29") << zone;
+    }
+}
+
+TEST_F(InvoiceDATest, ADayOrMomentOutsideItsRangesIsStoredAsMissingWithItsFieldLogged) {
+    const struct {
+        const char* member;
+        const char* field;  // none: the value is kept
+        const char* column;
+    } cases[] = {
+        {R"("DueDate":"2024-13-45")", "DueDate", "dueDate"},
+        {R"("DueDate":"2024-02-30")", "DueDate", "dueDate"},
+        {R"("DueDate":"0000-03-01")", "DueDate", "dueDate"},
+        {R"("DueDate":"")", "DueDate", "dueDate"},
+        {R"("TxnDate":"2023-02-29")", "TxnDate", "txnDate"},
+        {R"("MetaData":{"LastUpdatedTime":"2024-02-01T25:00:00Z"})", "MetaData.LastUpdatedTime",
+         "lastUpdateTime"},
+        {R"("MetaData":{"CreateTime":"2024-02-01T10:00:61Z"})", "MetaData.CreateTime", "createTime"},
+        {R"("DueDate":"2024-02-29")", nullptr, "dueDate"},
+        {R"("MetaData":{"LastUpdatedTime":"2024-02-01T23:59:59Z"})", nullptr, "lastUpdateTime"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        std::string logged;
+        {
+            zktest::LogCapture log;
+            const std::size_t before = log.text().size();
+            invoice("i", c.member);
+            logged = log.text().substr(before);
+        }
+        // The invoice is kept, with the other days as they came.
+        EXPECT_EQ(rows(base::format("SELECT %@ IS NULL, invoiceNumber FROM invoice_table_v3 WHERE id='i'",
+                                    c.column)),
+                  std::vector<std::string>{c.field ? "1|10i" : "0|10i"});
+        if (std::string_view(c.column) != "txnDate") {
+            EXPECT_EQ(manager->queryForDatesUsingSQL("SELECT txnDate FROM invoice_table_v3"),
+                      std::vector<base::Date>{day("2024-02-01")});
+        }
+        const std::string line = std::string("Invalid date in field ") + (c.field ? c.field : "");
+        EXPECT_EQ(logged.find(c.field ? line : "Invalid date") != std::string::npos, c.field != nullptr)
+            << logged;
     }
 }
 

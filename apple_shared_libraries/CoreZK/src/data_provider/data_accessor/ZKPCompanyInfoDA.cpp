@@ -97,7 +97,7 @@ base::Value vexoFlag(const base::Dictionary& entity) {
 base::Value dayOf(const base::Dictionary& entity, std::string_view key) {
     const auto* found = entity.find(key);
     const auto* text = found ? found->asString() : nullptr;
-    auto date = text ? parseV3DataServicesTxnDate(*text) : std::nullopt;
+    auto date = text ? parseV3DataServicesTxnDate(*text, key) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
 }
 

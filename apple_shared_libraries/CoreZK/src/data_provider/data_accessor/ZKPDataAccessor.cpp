@@ -751,7 +751,8 @@ base::Value ZKPDataAccessor::metaDataTime(const base::Dictionary& entity, std::s
     const auto* metaMap = meta ? meta->asDictionary() : nullptr;
     const auto* found = metaMap ? metaMap->find(key) : nullptr;
     const auto* text = found ? found->asString() : nullptr;
-    auto date = text ? parseRFC3339DateTime(*text) : std::nullopt;
+    auto date =
+        text ? parseRFC3339DateTime(*text, base::format("MetaData.%@", std::string(key))) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
 }
 

@@ -20,14 +20,14 @@ base::Value calculated(const base::Dictionary& values, std::string_view key) {
 base::Value serviceDate(const base::Dictionary& entity, std::string_view keyPath) {
     const base::Value text = at(entity, keyPath);
     const auto* day = text.asString();
-    const auto date = day ? parseV3DataServicesTxnDate(*day) : std::nullopt;
+    const auto date = day ? parseV3DataServicesTxnDate(*day, keyPath) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
 }
 
 base::Value dateTime(const base::Dictionary& entity, std::string_view keyPath) {
     const base::Value text = at(entity, keyPath);
     const auto* moment = text.asString();
-    const auto date = moment ? parseRFC3339DateTime(*moment) : std::nullopt;
+    const auto date = moment ? parseRFC3339DateTime(*moment, keyPath) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
 }
 

@@ -23,6 +23,15 @@ std::optional<std::string> textAt(const base::Dictionary& answer, std::string_vi
 base::Value valueOf(const std::optional<std::string>& text) { return text ? base::Value(*text) : base::Value(); }
 base::Value valueOf(const std::optional<base::Date>& date) { return date ? base::Value(*date) : base::Value(); }
 
+// The header field read by `read`; a text that is no date is logged with the field's name.
+std::optional<base::Date> headerDate(const base::Dictionary& answer, std::string_view keyPath,
+                                     std::optional<base::Date> (*read)(const std::optional<std::string>&)) {
+    const auto text = textAt(answer, keyPath);
+    const auto date = read(text);
+    if (text && !date) logInvalidDateInField(keyPath);
+    return date;
+}
+
 }  // namespace
 
 void ZKPFinancialReportDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
@@ -84,11 +93,12 @@ bool ZKPFinancialReportDA::updateOneEntity(const base::Value& entity) {
         return false;
     }
     const bool written = ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(
-        getUpdateSQL(),
-        {base::Value(*rowKey), valueOf(textAt(a, ZKP_V3_REPORT_HEADER_NAME)), valueOf(textAt(a, ZKP_V3_REPORT_HEADER_BASIS)),
-         valueOf(getDate(textAt(a, ZKP_V3_REPORT_HEADER_START_PERIOD))),
-         valueOf(getDate(textAt(a, ZKP_V3_REPORT_HEADER_END_PERIOD))),
-         valueOf(parseReportCreationDate(textAt(a, ZKP_V3_REPORT_HEADER_TIME))), valueOf(getFinancialReportInJSON(answer))});
+        getUpdateSQL(), {base::Value(*rowKey), valueOf(textAt(a, ZKP_V3_REPORT_HEADER_NAME)),
+                         valueOf(textAt(a, ZKP_V3_REPORT_HEADER_BASIS)),
+                         valueOf(headerDate(a, ZKP_V3_REPORT_HEADER_START_PERIOD, getDate)),
+                         valueOf(headerDate(a, ZKP_V3_REPORT_HEADER_END_PERIOD, getDate)),
+                         valueOf(headerDate(a, ZKP_V3_REPORT_HEADER_TIME, parseReportCreationDate)),
+                         valueOf(getFinancialReportInJSON(answer))});
     if (written) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(answer)));
     return false;

@@ -30,7 +30,8 @@ base::Value invStartDate(const base::Dictionary& entity) {
     const auto* found = entity.find("InvStartDate");
     const auto* text = found ? found->asString() : nullptr;
     if (!text) return {};
-    const auto date = text->size() == 10 ? parseRFC3339DateTime(*text + "T12:00:00Z") : parseRFC3339DateTime(*text);
+    const auto date = text->size() == 10 ? parseRFC3339DateTime(*text + "T12:00:00Z", "InvStartDate")
+                                         : parseRFC3339DateTime(*text, "InvStartDate");
     return date ? base::Value(*date) : base::Value();
 }
 

@@ -274,7 +274,7 @@ bool ZKPReceivePaymentDA::updateOneEntity(const base::Value& entity) {
     const auto creditMemo = getCreditMemoAmount(*e);
     const auto* txnDate = e->find("TxnDate");
     const auto* txnDateText = txnDate ? txnDate->asString() : nullptr;
-    const auto day = txnDateText ? parseV3DataServicesTxnDate(*txnDateText) : std::nullopt;
+    const auto day = txnDateText ? parseV3DataServicesTxnDate(*txnDateText, "TxnDate") : std::nullopt;
     std::vector<base::Value> values{
         bindValue(*e, "Id"),
         metaDataTime(*e, "CreateTime"),

@@ -39,7 +39,7 @@ std::optional<std::string> textAt(const base::Dictionary& entity, std::string_vi
 // A V3 transaction date ("yyyy-MM-dd", noon UTC of that day); null when missing.
 base::Value txnDate(const base::Dictionary& entity, std::string_view key) {
     auto text = textAt(entity, key);
-    auto date = text ? parseV3DataServicesTxnDate(*text) : std::nullopt;
+    auto date = text ? parseV3DataServicesTxnDate(*text, key) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
 }
 

@@ -46,7 +46,7 @@ bool isStoredKind(const std::string* type) {
 base::Value serviceDate(const base::Dictionary& detail) {
     const auto* text = textAt(detail, "ServiceDate");
     if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
+    const auto date = parseV3DataServicesTxnDate(*text, "ServiceDate");
     return date ? base::Value(*date) : base::Value();
 }
 

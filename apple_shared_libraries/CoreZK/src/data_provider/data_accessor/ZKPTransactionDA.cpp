@@ -45,7 +45,7 @@ base::Value ZKPTransactionDA::txnDateBindValue(const base::Dictionary& entity, s
     const auto* found = entity.find(key);
     const auto* text = found ? found->asString() : nullptr;
     if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
+    const auto date = parseV3DataServicesTxnDate(*text, key);
     return date ? base::Value(*date) : base::Value();
 }
 

@@ -14,7 +14,7 @@ namespace {
 base::Value momentOf(const base::Dictionary& alert, std::string_view key) {
     const auto* value = alert.find(key);
     const auto* text = value ? value->asString() : nullptr;
-    auto date = text ? parseRFC3339DateTime(*text) : std::nullopt;
+    auto date = text ? parseRFC3339DateTime(*text, key) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
 }
 

@@ -30,7 +30,7 @@ base::Value openBalanceDate(const base::Dictionary& entity) {
     const auto* found = entity.find("OpenBalanceDate");
     const auto* text = found ? found->asString() : nullptr;
     if (!text) return {};
-    const auto date = parseV3DataServicesTxnDate(*text);
+    const auto date = parseV3DataServicesTxnDate(*text, "OpenBalanceDate");
     return date ? base::Value(*date) : base::Value();
 }
 

@@ -196,8 +196,8 @@ bool ZKPCompanyPreferences::boolValue(std::string_view key) const { return reads
 std::optional<base::Date> ZKPCompanyPreferences::dateValue(std::string_view key) const {
     const auto text = stringValue(key);
     if (!text) return std::nullopt;
-    if (isStringADateTimeValue(*text)) return parseRFC3339DateTime(*text);
-    if (isStringADateValue(*text)) return parseV3DataServicesTxnDate(*text);
+    if (isStringADateTimeValue(*text)) return parseRFC3339DateTime(*text, key);
+    if (isStringADateValue(*text)) return parseV3DataServicesTxnDate(*text, key);
     return std::nullopt;
 }
 

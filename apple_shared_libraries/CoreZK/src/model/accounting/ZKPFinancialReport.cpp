@@ -32,7 +32,7 @@ std::optional<std::string> textAt(const base::Dictionary& dictionary, std::strin
 
 std::optional<base::Date> dayAt(const base::Dictionary& dictionary, std::string_view keyPath) {
     const auto text = textAt(dictionary, keyPath);
-    return text ? parseV3DataServicesTxnDate(*text) : std::nullopt;
+    return text ? parseV3DataServicesTxnDate(*text, keyPath) : std::nullopt;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void ZKPFinancialReport::fillHeaderFromJSON(const base::Dictionary& report) {
     startDateInclusive_ = dayAt(report, ZKP_V3_REPORT_HEADER_START_PERIOD);
     endDateInclusive_ = dayAt(report, ZKP_V3_REPORT_HEADER_END_PERIOD);
     const auto time = textAt(report, ZKP_V3_REPORT_HEADER_TIME);
-    creationTime_ = time ? parseRFC3339DateTime(*time) : std::nullopt;
+    creationTime_ = time ? parseRFC3339DateTime(*time, ZKP_V3_REPORT_HEADER_TIME) : std::nullopt;
 }
 
 void ZKPFinancialReport::fillColumnsAndRowsFromJSON(const base::Dictionary& report) {

@@ -34,8 +34,10 @@ std::shared_ptr<ZKPFinancialReportColumn> ZKPFinancialReportColumn::columnWithJS
         const std::string* name = textOf(*fields, ZKP_V3_REPORT_METADATA_NAME);
         const std::string* value = textOf(*fields, ZKP_V3_REPORT_METADATA_VALUE);
         if (!name || !value) continue;
-        if (*name == ZKP_V3_REPORT_METADATA_START_DATE) column->startDate_ = parseV3DataServicesTxnDate(*value);
-        else if (*name == ZKP_V3_REPORT_METADATA_END_DATE) column->endDate_ = parseV3DataServicesTxnDate(*value);
+        if (*name == ZKP_V3_REPORT_METADATA_START_DATE)
+            column->startDate_ = parseV3DataServicesTxnDate(*value, *name);
+        else if (*name == ZKP_V3_REPORT_METADATA_END_DATE)
+            column->endDate_ = parseV3DataServicesTxnDate(*value, *name);
     }
     return column;
 }

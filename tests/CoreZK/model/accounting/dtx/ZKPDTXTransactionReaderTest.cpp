@@ -106,6 +106,31 @@ TEST_F(DTXTransactionReaderTest, AMinimalMapIsAMoneyOutAddOfTheWholeAmountOnItsD
     base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
 }
 
+TEST_F(DTXTransactionReaderTest, ADayOutsideItsRangesIsLeftOutWithItsFieldLogged) {
+    const struct {
+        const char* day;
+        std::optional<double> noon;
+    } cases[] = {
+        {"2015-13-02T10:00:00.000Z", std::nullopt}, {"2015-02-30T10:00:00.000Z", std::nullopt},
+        {"0000-03-02T10:00:00.000Z", std::nullopt}, {"", std::nullopt},
+        {"2016-02-29T23:59:59.999Z", 1456747200.0}, {"2015-03-02T23:59:59.999Z", kMarch2Noon},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        std::shared_ptr<Txn> t;
+        std::string logged;
+        {
+            zktest::LogCapture log;
+            const std::size_t before = log.text().size();
+            t = read(std::string(R"({"vavTxnId": 12, "amount": -42.5, "vavTxnDate": ")") + c.day + "\"}");
+            logged = log.text().substr(before);
+        }
+        EXPECT_EQ(t->entityId(), std::optional<std::string>("12"));
+        EXPECT_EQ(t->txnDate(), c.noon ? std::optional<base::Date>(base::Date(*c.noon)) : std::nullopt);
+        EXPECT_EQ(logged.find("Invalid date in field vavTxnDate") != std::string::npos, !c.noon) << logged;
+    }
+}
+
 TEST_F(DTXTransactionReaderTest, TheOpenBalanceIsSetBeforeTheLines) {
     const struct {
         const char* addAs;

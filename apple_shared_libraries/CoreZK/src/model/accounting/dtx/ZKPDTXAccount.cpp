@@ -7,6 +7,7 @@
 #include "data_transfer/ZKPNextGenService.h"
 #include "data_transfer/ZKWDTXTekError.h"
 #include "framework_extensions/DecimalNumber+ZKPExtensions.h"
+#include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/dtx/ZKPDTXJSONValues.h"
 
@@ -57,8 +58,10 @@ void ZKPDTXAccount::entityFromNextGenMap(const base::Dictionary& map) {
     entityId_ = idOf(map, ZKP_NG_DTX_FI_ID);
     name_ = textOf(map, ZKP_NG_DTX_FI_NAME);
     zkwAccountId_ = idOf(map, ZKP_NG_DTX_ZKW_ACCOUNT_ID);
-    if (const auto time = textOf(map, ZKP_NG_LAST_UPDATE_TIME))
+    if (const auto time = textOf(map, ZKP_NG_LAST_UPDATE_TIME)) {
         lastUpdateTime_ = ZKPNextGenService::dateFromDateString(*time);
+        if (!lastUpdateTime_) logInvalidDateInField(ZKP_NG_LAST_UPDATE_TIME);
+    }
     const base::Value* balance = map.find(ZKP_NG_DTX_BANK_BALANCE);
     bankBalance_ = balance ? decimalNumberFromZKWAmountOrQty(*balance) : std::nullopt;
     if (const base::Value* count = map.find(ZKP_NG_DTX_UNMATCHED_COUNT))

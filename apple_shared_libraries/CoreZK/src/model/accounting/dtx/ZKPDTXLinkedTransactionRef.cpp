@@ -56,7 +56,10 @@ void ZKPDTXLinkedTransactionRef::entityFromNextGenMap(const base::Dictionary& ma
         else
             ZKP_LOG_ERROR(std::string("nameTypeFdmName must not be nil."));
     }
-    if (const auto date = textOf(map, ZKP_NG_DTX_TXN_DATE)) txnDate_ = ZKPNextGenService::dateOnlyDateFromDateString(date);
+    if (const auto date = textOf(map, ZKP_NG_DTX_TXN_DATE)) {
+        txnDate_ = ZKPNextGenService::dateOnlyDateFromDateString(date);
+        if (!txnDate_) logInvalidDateInField(ZKP_NG_DTX_TXN_DATE);
+    }
     totalAmount_ = amountOf(map, ZKP_NG_DTX_AMOUNT);
     openBalance_ = amountOf(map, ZKP_NG_DTX_OPEN_BALANCE);
     if (!openBalance_) openBalance_ = totalAmount_;

@@ -60,7 +60,10 @@ void ZKPDTXTransaction::entityFromNextGenMap(const base::Dictionary& map) {
     // Before the lines, so that a single line takes the absolute open balance.
     setOpenBalance(amountOf(map, ZKP_NG_DTX_OPEN_BALANCE).value_or(base::Decimal()));
 
-    setTxnDate(ZKPNextGenService::dateOnlyDateFromDateString(textOf(map, ZKP_NG_DTX_VAV_TXN_DATE)));
+    const auto txnDateText = textOf(map, ZKP_NG_DTX_VAV_TXN_DATE);
+    const auto txnDate = ZKPNextGenService::dateOnlyDateFromDateString(txnDateText);
+    if (txnDateText && !txnDate) logInvalidDateInField(ZKP_NG_DTX_VAV_TXN_DATE);
+    setTxnDate(txnDate);
 
     setTxnDescription(textOf(map, ZKP_NG_DTX_DESCRIPTION));
     setOrigDescription(textOf(map, ZKP_NG_DTX_ORIG_DESCRIPTION));
