@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "AdvancedReports/ZKPAdvancedReport.h"
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "base/Format.h"
 #include "base/Locale.h"
 #include "base/Operation.h"
 
@@ -32,12 +34,91 @@ TEST(ARUtilitiesTest, SearchTextBecomesAPrefixQueryInTheUsersLocale) {
         {"en_US", "", ""},
         {"en_US", " \t\n ", ""},
         {"en_US", "$ + =", ""},
+        // The query syntax is no syntax: its characters go, its operator words stay words.
+        {"en_US", "oak\"", "oak*"},
+        {"en_US", "(oak) \"zinc plated\"", "oak* zinc* plated*"},
+        {"en_US", "-oak", "oak*"},
+        {"en_US", "oa*k", "oak*"},
+        {"en_US", "descriptionText:About", "descriptionTextAbout*"},
+        {"en_US", "oak OR zinc NEAR/2 NOT", "oak* OR* zinc* NEAR/2* NOT*"},
+        {"en_US", "-1,234.50", "1234.50*"},
+        {"en_US", "\" ( ) - : *", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convertToFTSSearchTerm(c.text, base::Locale(c.locale)), c.expected) << c.locale << " " << c.text;
     // The process-wide form, and the report's operation, keep case and apostrophes too.
     EXPECT_EQ(convertToFTSSearchTerm("O'Brien"), "O'Brien*");
     EXPECT_EQ(ZKPAdvancedReport::convertToFTSSearchTerm("Rent"), "Rent*");
+}
+
+// The full-text tables of the items, purchases and customers reports, each with two of its columns.
+struct SearchedTable {
+    const char* table;
+    const char* first;
+    const char* second;
+};
+constexpr SearchedTable kSearchedTables[] = {
+    {"item_fts_table_v3", "name", "descriptionText"},
+    {"purchase_fts_table_v3", "purchaseNumber", "memo"},
+    {"customer_fts_table_v3", "name", "companyName"},
+};
+
+class ARUtilitiesSearchTest : public accessortest::AccessorTest {
+protected:
+    std::vector<std::string> matching(const SearchedTable& t, std::string_view text) {
+        const auto found = ARUtilities_matchingIdsSetUsingSQL(
+            *manager, base::format("SELECT docid FROM %@ WHERE %@ MATCH ?", t.table, t.table),
+            {base::Value(convertToFTSSearchTerm(text, base::Locale("en_US")))});
+        std::vector<std::string> ids(found.begin(), found.end());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+TEST_F(ARUtilitiesSearchTest, TheQuerySyntaxInASearchTextMatchesAsTheSameWordsWithoutIt) {
+    const struct {
+        const char* first;
+        const char* second;
+    } rows[] = {
+        {"oak", "About oak"},
+        {"Oak plank", "About Oak plank"},
+        {"Zinc", "About Zinc"},
+        {"Oak or zinc", "About it"},
+        {"Oak and ash", "About it"},
+        {"Bolt", "About Bolt"},
+        {"Text description", "About descriptionText"},
+    };
+    const struct {
+        const char* text;
+        const char* words;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"oak\"", "oak", {"1", "2", "4", "5"}},
+        {"\"oak", "oak", {"1", "2", "4", "5"}},
+        {"(oak", "oak", {"1", "2", "4", "5"}},
+        {"oak)", "oak", {"1", "2", "4", "5"}},
+        {"-oak", "oak", {"1", "2", "4", "5"}},
+        {"oak*", "oak", {"1", "2", "4", "5"}},
+        {"oak OR zinc", "oak or zinc", {"4"}},
+        {"oak AND", "oak and", {"5"}},
+        {"NOT oak", "not oak", {"2", "4", "5"}},
+        {"oak NEAR ash", "oak near ash", {}},
+        {"descriptionText:About", "descriptionText About", {"7"}},
+        {"\"oak plank\"", "oak plank", {"2"}},
+    };
+    for (const auto& t : kSearchedTables) {
+        SCOPED_TRACE(t.table);
+        int docid = 0;
+        for (const auto& r : rows)
+            ASSERT_TRUE(manager->executeSQLUpdate(
+                base::format("INSERT INTO %@ (docid, %@, %@) VALUES (?, ?, ?)", t.table, t.first, t.second),
+                {base::Value(std::int64_t{++docid}), base::Value(r.first), base::Value(r.second)}));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(matching(t, c.words), c.ids);
+            EXPECT_EQ(matching(t, c.text), c.ids);
+        }
+    }
 }
 
 // An operation that reads as cancelled from its n-th look on (0: never).

@@ -198,6 +198,15 @@ TEST_F(ZKPItemsReportTest, ASearchListsTheMatchingItemsFlatWithMatchingSubItemsA
         EXPECT_TRUE(grouped->sectionAtIndex(0).asObjectOf<ZKPItemReportSection>());
         EXPECT_FALSE(grouped->firstObject().asObjectOf<ZKPItemHierarchyObject>()->parentItemObject());
     }
+    // The full-text query syntax is no syntax: the same rows as the plain word.
+    for (const char* term : {"oak\"", "(oak", "-oak", "\"oak\"", "oak:"}) {
+        auto other = ZKPAdvancedReport::make<ZKPItemsReport>();
+        auto searching = std::make_shared<ZKPItemReportFilter>();
+        searching->setSearchTerm(std::string(term));
+        other->updateFilter(searching);
+        settle(other);
+        EXPECT_EQ(describe(resultOf(other, kPlain)), "oak@0, Oak plank@0") << term;
+    }
     // "%" is no wildcard and a quote is no SQL.
     for (const char* term : {"%", "o'k"}) {
         auto other = ZKPAdvancedReport::make<ZKPItemsReport>();

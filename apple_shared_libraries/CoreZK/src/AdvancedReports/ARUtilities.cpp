@@ -13,6 +13,12 @@ namespace {
 
 constexpr std::size_t kCancellationCheckInterval = 50;
 
+// What the full-text query syntax reads in a term besides its words: phrase quotes, brackets, the prefix
+// star, the column's colon and the minus of an excluded term. The words OR, AND, NOT and NEAR are
+// operators only when a blank, a quote, a bracket or the end follows them, which the star after every
+// piece rules out.
+constexpr std::string_view kQuerySyntax = "\"()*:-";
+
 // What the conversion takes once per process.
 struct SearchTermSymbols {
     std::string decimalSeparator;
@@ -21,6 +27,7 @@ struct SearchTermSymbols {
     base::CharacterSet numberCharacters;
     base::CharacterSet whitespaceAndNewlines;
     base::CharacterSet symbols;
+    base::CharacterSet querySyntax;
     std::string localeIdentifier;
 };
 
@@ -33,6 +40,7 @@ SearchTermSymbols makeSearchTermSymbols(const base::Locale& locale) {
                            {},
                            base::CharacterSet::whitespaceAndNewlineCharacterSet(),
                            base::CharacterSet::symbolCharacterSet(),
+                           base::CharacterSet::characterSetWithCharactersInString(kQuerySyntax),
                            locale.identifier()};
     made.numberCharacters = base::CharacterSet::decimalDigitCharacterSet().unionWithSet(
         base::CharacterSet::characterSetWithCharactersInString(made.decimalSeparator + made.groupingSeparator));
@@ -91,7 +99,8 @@ std::string convertToFTSSearchTerm(std::string_view text, const base::Locale& us
 namespace {
 std::string convert(std::string_view text, const SearchTermSymbols& symbols) {
     const std::string trimmed(base::trimWhiteSpaceAndNewlines(text));
-    const std::string withoutSymbols = removingMembers(trimmed, symbols.symbols);
+    const std::string withoutSymbols =
+        removingMembers(removingMembers(trimmed, symbols.symbols), symbols.querySyntax);
     const std::string folded =
         base::removingDiacritics(withoutSymbols, symbols.localeIdentifier);
     std::string result;

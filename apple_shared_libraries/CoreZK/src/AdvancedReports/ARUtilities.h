@@ -17,10 +17,12 @@ class Operation;
 
 // SQL helpers the report families share.
 
-// The user's search text as a full-text query: trimmed, symbols removed, diacritics folded (case kept),
-// split at white space; numbers written in the user's locale get the POSIX decimal point and lose their
-// grouping; every piece gets "*" so that it matches as a prefix. "" for a blank text. Bind the answer as
-// the right-hand side of MATCH; never paste it into SQL text.
+// The user's search text as a full-text query: trimmed, symbols and the characters of the query syntax
+// (quotes, brackets, "*", ":", "-") removed, diacritics folded (case kept), split at white space; numbers
+// written in the user's locale get the POSIX decimal point and lose their grouping; every piece gets "*"
+// so that it matches as a prefix. The text's words are only words: no piece is an operator, a phrase or a
+// column filter. "" for a blank text. Bind the answer as the right-hand side of MATCH; never paste it into
+// SQL text.
 // The separators come from the user's locale at the first call and stay for the process.
 std::string convertToFTSSearchTerm(std::string_view text);
 // The same with the separators and folding rules of the given locale.
