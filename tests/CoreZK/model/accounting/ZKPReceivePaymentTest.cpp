@@ -7,8 +7,10 @@
 
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "CoreZK/support/XMLText.h"
+#include "base/Bundle.h"
 #include "base/Clock.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "error_handling/ZKPError.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
@@ -410,4 +412,21 @@ TEST_F(ReceivePaymentTest, TheDemoFillInsNameTheCustomer) {
     EXPECT_EQ(jsonValueForKeyPath(body, "CustomerRef.value"), base::Value("c1"));
     EXPECT_EQ(jsonValueForKeyPath(body, "SyncToken"), base::Value("0"));
     EXPECT_TRUE(body.contains("DocNumber"));
+}
+
+TEST(ReceivePaymentErrorTextsTest, EveryCodeAPaymentReportsHasItsShippedText) {
+    const std::int64_t codes[] = {ZKPReceivePayment::kErrorNoCustomer, ZKPReceivePayment::kErrorNegativeAmount,
+                                  ZKPReceivePayment::kErrorNoAmount, ZKPReceivePayment::kErrorNumberTooLong,
+                                  ZKPReceivePayment::kErrorCreditMemoNotEditable,
+                                  ZKPReceivePayment::kErrorAmountTooLarge,
+                                  // the transaction rules a payment runs first
+                                  1006, 1010, 1011, 1085, 1160};
+    const auto table = base::Bundle::main()->stringsTable("en.lproj/Localizable.strings");
+    ASSERT_TRUE(table);
+    for (const std::int64_t code : codes) {
+        const std::string key = "ZKP.ERROR." + std::to_string(code);
+        const base::Value text = table->get(key);
+        ASSERT_TRUE(text.asString() && !text.asString()->empty()) << key;
+        EXPECT_EQ(ZKPError(code).localizedDescription(), *text.asString()) << key;
+    }
 }
