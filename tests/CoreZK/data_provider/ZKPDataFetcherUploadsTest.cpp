@@ -20,8 +20,11 @@
 #include "model/accounting/ZKPJob.h"
 #include "model/accounting/ZKPPaymentInfo.h"
 #include "model/accounting/ZKPReceivePayment.h"
+#include "model/accounting/ZKPSalesReceipt.h"
 #include "model/accounting/ZKPTemplate.h"
 #include "model/notes/ZKPNote.h"
+#include "features/ZKPSurveyInfo.h"
+#include "model/payment_processing/ZKPMerchantChargeOperation.h"
 #include "oauth/ZKPSurveyManager.h"
 #include "support/V2OpsService.h"
 #include "utilities/ZKPUtilities.h"
@@ -378,3 +381,57 @@ TEST_F(DataFetcherUploadsTest, WhatTheV2ClientLacksIsLoggedAndAnswersNothing) {
 }
 
 }  // namespace
+
+TEST_F(DataFetcherUploadsTest, TheEligibilityQuestionAnswersTheSurveyInfoOfItsResult) {
+    setScript([](const TestService::Request& request) {
+        const auto asked = elements(request.body, "npsEligibilityOperation");
+        const std::string id = asked.empty() ? "" : attribute(asked.front(), "operationId").value_or("");
+        return xml("<operationResponse><operationResults><npsEligibilityResult operationId=\"" + id +
+                   "\"><surveyInfo isEligible=\"true\" surveyId=\"S2\"/></npsEligibilityResult>"
+                   "</operationResults></operationResponse>");
+    });
+    ZKPDataFetcher::dataFetcher()->submitNetPromoterSurveyEligibilityOperationWithDelegate(delegate);
+    waitForEnd();
+    const auto tags = elements(bodiesTo(opsPath()).back(), "npsEligibilityOperation");
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_FALSE(attribute(tags[0], "appInstanceId")) << "no field is set";
+    EXPECT_EQ(delegate->snapshot().back(), "completed");
+    ASSERT_FALSE(delegate->data.empty());
+    const auto info = std::dynamic_pointer_cast<ZKPSurveyInfo>(delegate->data.back());
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->isEligible());
+    EXPECT_EQ(info->surveyId(), "S2");
+}
+
+TEST_F(DataFetcherUploadsTest, AMerchantReceiptIsAskedForByTheChargesIdAndGivesNoData) {
+    ZKPDataFetcher::dataFetcher()->fetchMerchantReceipt(
+        std::make_shared<ZKPDataFetcher::ValueData>(base::Value(std::string("T-5"))), delegate);
+    waitForEnd();
+    const std::string body = bodiesTo(opsPath()).back();
+    const auto tags = elements(body, "merchantReceiptOperation");
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(attribute(tags[0], "transactionId"), "T-5");
+    EXPECT_EQ(delegate->snapshot().back(), "completed");
+    for (const auto& data : delegate->data) EXPECT_FALSE(data) << "the result is not turned into data";
+}
+
+TEST_F(DataFetcherUploadsTest, AReceiptWithAPaymentIsWrittenDependingOnThePaymentSentAfterIt) {
+    auto receipt = std::make_shared<ZKPSalesReceipt>();
+    receipt->setCustomer(customer("c1"));
+    auto charge = std::make_shared<ZKPMerchantChargeOperation>();
+    charge->amount = base::Decimal::fromString("12.50");
+    charge->creditCardToken = std::string("tok-1");
+    ASSERT_TRUE(charge->operationId());
+    ZKPDataFetcher::dataFetcher()->uploadNewSalesReceiptWithPayment(receipt, charge, delegate);
+    waitForEnd();
+    const std::string body = bodiesTo(opsPath()).back();
+    const auto writes = blocks(body, "zkWriteOperation");
+    ASSERT_EQ(writes.size(), 1u);
+    const auto dependencies = blocks(writes[0], "dependencies");
+    ASSERT_EQ(dependencies.size(), 1u) << writes[0];
+    EXPECT_NE(dependencies[0].find(*charge->operationId()), std::string::npos) << dependencies[0];
+    const auto charges = elements(body, "merchantChargeOperation");
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(attribute(charges[0], "operationId"), charge->operationId());
+    EXPECT_LT(body.find("<zkWriteOperation"), body.find("<merchantChargeOperation")) << "the payment comes last";
+}

@@ -13,6 +13,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
+#include "base/Operation.h"
 #include "CacheTestSupport.h"
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
@@ -152,10 +153,12 @@ public:
     }
     void deleteCompanyLogo(D d) override { rec("deleteCompanyLogo", d); }
     void fetchCompanyLogoUrl(D d) override { rec("fetchCompanyLogoUrl", d); }
-    Entity fetchRegisterForAccount(const Entity& e, D d) override {
+    std::shared_ptr<base::Operation> fetchRegisterForAccount(const Entity& e, D d) override {
         rec("fetchRegisterForAccount", d, {v(e)});
-        return e;
+        registerRequest = std::make_shared<base::Operation>();
+        return registerRequest;
     }
+    std::shared_ptr<base::Operation> registerRequest;
     void fetchFinancialReport(const Entity& e, D d) override { rec("fetchFinancialReport", d, {v(e)}); }
     void uploadEntities(const base::Value& x, D d, bool refresh) override { rec("uploadEntities", d, {x, refresh}); }
 
@@ -326,7 +329,14 @@ TEST_F(ZKPDataManagerTest, EachForwarderReachesANewFetcherWithItsArgumentsAndThe
         {"uploadNewCompanyLogo", [&](M& m) { m.uploadNewCompanyLogo(data, "logo.jpg", client); }, args({data, "logo.jpg"})},
         {"deleteCompanyLogo", [&](M& m) { m.deleteCompanyLogo(client); }, args({})},
         {"fetchCompanyLogoUrl", [&](M& m) { m.fetchCompanyLogoUrl(client); }, args({})},
-        {"fetchRegisterForAccount", [&](M& m) { EXPECT_EQ(m.fetchRegisterForAccount(e, client), e); }, args({e})},
+        {"fetchRegisterForAccount",
+         [&](M& m) {
+             const auto request = m.fetchRegisterForAccount(e, client);
+             ASSERT_TRUE(request) << "the fetcher's request is passed on";
+             ASSERT_FALSE(gMade.empty());
+             EXPECT_EQ(request, std::dynamic_pointer_cast<FakeFetcher>(gMade.back().lock())->registerRequest);
+         },
+         args({e})},
         {"emailTransaction", [&](M& m) { m.emailTransaction(e, "S", "M", client); }, args({e, "S", "M"})},
         {"fetchFinancialReport", [&](M& m) { m.fetchFinancialReport(e, client); }, args({e})},
         {"uploadNewVendor", [&](M& m) { m.uploadNewVendor(e, client); }, args({e})},
@@ -495,6 +505,24 @@ TEST_F(ZKPDataManagerTest, TheInstalledFactoryComesBeforeTheClassRegistry) {
 
     ZKPDataManager::setFetcherFactory(nullptr);
     EXPECT_FALSE(manager->addDataFetcherOfClass("ZKPNoSuchFetcher", nullptr));
+}
+
+TEST_F(ZKPDataManagerTest, ARefreshWithoutAFetcherTellsItsClientLaterOnTheMainQueue) {
+    ZKPDataManager::setFetcherFactory([](std::string_view) { return ZKPDataManager::Fetcher(); }, false);
+    EXPECT_FALSE(manager->addDataFetcherOfClass("ZKPV3DataFetcher", nullptr)) << "the registry is not asked";
+    auto client = std::make_shared<Client>();
+    manager->refreshLocalCache(client);
+    EXPECT_TRUE(client->events.empty()) << "not while the caller is still in the call";
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !client->events.empty(); }));
+    EXPECT_EQ(client->events, std::vector<std::string>{"failed"});
+    ASSERT_TRUE(client->failure);
+    EXPECT_EQ(client->failure->code(), ZKPError::kServerErrorCode);
+    EXPECT_EQ(manager->registeredTransferCount(), 0u);
+    manager->refreshLocalCache(nullptr);  // no client: nothing to tell
+    zktest::pumpPending();
+
+    ZKPDataManager::setFetcherFactory(nullptr, false);
+    EXPECT_TRUE(manager->addDataFetcherOfClass("ZKPV3DataFetcher", nullptr)) << "without a factory: the registry";
 }
 
 TEST_F(ZKPDataManagerTest, RefreshPeriodDefaultsTo300) {

@@ -193,9 +193,15 @@ TEST_F(ZKPFinancialDataProviderListsTest, AGroupHoldsItsLiveItemsAndDiscountsAnd
         "('i1', 'g1', '2'), ('i2', 'g1', '1'), ('i3', 'g1', '1'), ('d1', 'g1', '1'), ('nowhere', 'g1', "
         "'1');");
     const auto v2 = provider();
-    const auto group = std::dynamic_pointer_cast<ZKPGroupItem>(v2->getItemGroup(std::string("g1")));
+    auto kit = std::make_shared<ZKPItem>();
+    kit->setExternalId(std::string("g1"));
+    kit->setName(std::string("Kitchen kit"));
+    kit->setUnitPrice(base::Decimal::fromInt64(99));
+    const auto group = std::dynamic_pointer_cast<ZKPGroupItem>(v2->getItemGroup(kit));
     ASSERT_TRUE(group);
     EXPECT_EQ(group->externalId(), "g1");
+    EXPECT_EQ(group->name(), "Kitchen kit") << "the name and the id, and nothing else, of the group item";
+    EXPECT_FALSE(group->unitPrice());
     ASSERT_EQ(namesOf(group->items()), (Strings{"Design", "Five off"}));
     const auto& design = group->items()[0];
     const auto& discount = group->items()[1];
@@ -206,7 +212,10 @@ TEST_F(ZKPFinancialDataProviderListsTest, AGroupHoldsItsLiveItemsAndDiscountsAnd
     EXPECT_EQ(discount->type(), "Discount");
     EXPECT_EQ(discount->unitPrice(), base::Decimal::fromInt64(-5));
     EXPECT_TRUE(discount->isTaxable());
-    EXPECT_FALSE(v2->getItemGroup(std::string("g2")));
+    auto other = std::make_shared<ZKPItem>();
+    other->setExternalId(std::string("g2"));
+    EXPECT_FALSE(v2->getItemGroup(other));
+    EXPECT_FALSE(v2->getItemGroup(nullptr));
 }
 
 TEST_F(ZKPFinancialDataProviderListsTest, AGroupMemberMustBeAnItemOrADiscount) {

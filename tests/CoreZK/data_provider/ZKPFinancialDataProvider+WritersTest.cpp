@@ -229,3 +229,24 @@ TEST_F(ZKPFinancialDataProviderWritersTest, CompanyPreferencesAreRowOne) {
 }
 
 }  // namespace
+
+TEST(ZKPFinancialDataProviderPropertyValuesTest, TheNamedPropertyOfEachObjectOrTheObjectsThemselves) {
+    auto ann = std::make_shared<ZKPCustomer>();
+    ann->setInternalId(std::string("c1"));
+    ann->setName(std::string("Ann"));
+    auto unnamed = std::make_shared<ZKPCustomer>();
+    unnamed->setInternalId(std::string("c2"));
+    const std::vector<std::shared_ptr<base::Object>> objects{ann, nullptr, unnamed};
+
+    EXPECT_EQ(ZKPFinancialDataProvider::getPropertyValuesList(objects, std::string("name")),
+              (base::Array{base::Value("Ann"), base::Value(), base::Value()}));
+    EXPECT_EQ(ZKPFinancialDataProvider::getPropertyValuesList(objects, std::string("internalId")),
+              (base::Array{base::Value("c1"), base::Value(), base::Value("c2")}));
+    const base::Array themselves = ZKPFinancialDataProvider::getPropertyValuesList(objects, std::nullopt);
+    ASSERT_EQ(themselves.size(), 3u);
+    EXPECT_EQ(themselves[0].asObject(), ann);
+    EXPECT_TRUE(themselves[1].isNull());
+    EXPECT_EQ(themselves[2].asObject(), unnamed);
+    EXPECT_EQ(ZKPFinancialDataProvider::getPropertyValuesList(ZKPEntityList{ann, unnamed}),
+              (std::vector<std::string>{"c1", "c2"})) << "the writers' form: the internal ids";
+}

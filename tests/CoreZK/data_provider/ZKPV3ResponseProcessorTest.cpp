@@ -13,7 +13,9 @@
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "data_transfer/ZKPV3QueryOperation.h"
 #include "data_transfer/ZKPV3SparseOperation.h"
+#include "data_provider/data_accessor/ZKPUnschematizedRegisterDataAccessor.h"
 #include "error_handling/ZKPError.h"
+#include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "model/accounting/ZKPVendor.h"
 #include "support/V3BatchService.h"
@@ -136,6 +138,27 @@ TEST_F(V3ResponseProcessorTest, ALogoReplyWithAnAttachableListIsTakenAsALogoRepl
     EXPECT_FALSE(list->containsEntityType("attachable"));
     EXPECT_TRUE(result->clientUpdatedEntities().empty());
     EXPECT_TRUE(rows("SELECT id FROM attachable_table_v3").empty());
+}
+
+TEST_F(V3ResponseProcessorTest, ARegisterReplyIsKeptByTheRegisterFileCache) {
+    ZKPV3ResponseProcessor processor("[Fetcher 1]");
+    auto list = std::make_shared<ZKPUpdatedEntitiesList>();
+    std::shared_ptr<ZKPError> error;
+    const auto response = json(R"({"RegisterEntries":[{"RegisterDocInfo":{"AccountId":"35"},
+        "RegisterLine":[{"Balance":"12.50"},{"Balance":"2.50"}]}]})");
+    (void)processor.processAndUpdateCacheWithResponse(response, nullptr, nullptr, list, std::nullopt, &error);
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(list->containsEntityType("register"));
+    auto accessor = ZKPUnschematizedDataAccessor::accessor<ZKPUnschematizedRegisterDataAccessor>();
+    ASSERT_TRUE(accessor);
+    ZKPAccount account;
+    account.setInternalId(std::string("35"));
+    account.setCurrentBalanceWithSubAccts(base::Decimal::fromString("12.50"));
+    bool stale = true;
+    const auto lines = accessor->dataForAccount(account, stale);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 2u);
+    EXPECT_FALSE(stale);
 }
 
 class RecordingProcessorDelegate : public ZKPV3ResponseProcessorDelegate {

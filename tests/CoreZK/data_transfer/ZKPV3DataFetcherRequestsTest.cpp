@@ -18,6 +18,7 @@
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
+#include "data_provider/data_accessor/ZKPUnschematizedDataAccessor.h"
 #include "data_transfer/ZKPV3Error.h"
 #include "data_transfer/ZKPV3RequestGenerator.h"
 #include "data_transfer/ZKPV3ResponseError.h"
@@ -522,13 +523,15 @@ TEST_F(V3FetcherRequestsTest, RegisterIsFetchedIntoItsDownloadFileWithNoTableCha
     auto account = std::make_shared<ZKPCustomer>();  // any entity with an id stands for the account
     account->setInternalId("35");
     const std::string file = *ZKPV3DataFetcher::registerDownloadFilePath("35");
+    EXPECT_EQ(file, ZKPUnschematizedDataAccessor::downloadFilePathForDataType("register", "35"))
+        << "the download file the register accessor reads";
     reply = TestService::Reply::text(R"({"RegisterEntries":[{"Id":"1"}]})", 200, "application/json");
     const auto tablesBefore = rows("SELECT name FROM sqlite_master WHERE type = 'table'");
     std::vector<std::string> counts;
     for (const auto& table : tablesBefore) counts.push_back(rows("SELECT count(*) FROM \"" + table + "\"").at(0));
 
     auto fetcher = keep(ZKPV3DataFetcher::dataFetcher());
-    (void)fetcher->fetchRegisterForAccount(account, delegate);
+    EXPECT_TRUE(fetcher->fetchRegisterForAccount(account, delegate)) << "the request is answered";
     waitForEnd();
     EXPECT_EQ(delegate->events, std::vector<std::string>{"completed"});
     const auto sent = singleRequests();

@@ -6,6 +6,7 @@
 
 #include "CoreZK/reports/FeedReportTestSupport.h"
 #include "data_provider/ZKPUpdatedEntitiesList.h"
+#include "data_provider/data_accessor/ZKPPurchaseDA.h"
 #include "model/accounting/ZKPInvoice.h"
 #include "model/accounting/ZKPPurchase.h"
 #include "model/accounting/ZKPVendor.h"
@@ -150,4 +151,33 @@ TEST_F(NotesFeedReportTest, TheExpenseReportListsEveryPurchaseAndGeneratesOnItsF
     purchasesChanged->addEntityType(ZKPEntityBase::entityType(ZKPPurchase::runtimeClass));
     report.entitiesCacheUpdated(purchasesChanged);
     EXPECT_NE(report.notesFeed(), kept);
+}
+
+TEST_F(NotesFeedReportTest, TwoStoredRowsOfOnePurchaseGiveOneExpenseFromTheNewerRow) {
+    // A purchase table without its key can hold one purchase twice.
+    exec("CREATE TABLE purchase_copy AS SELECT * FROM purchase_table_v3 WHERE 0");
+    exec("DROP TABLE purchase_table_v3");
+    exec("CREATE TABLE purchase_table_v3 AS SELECT * FROM purchase_copy");
+    exec("DROP TABLE purchase_copy");
+    customer("1");
+    purchase("p1", "Vendor", "v5", kNow - 300, {{"60", "1"}});
+    exec("INSERT INTO purchase_table_v3 (id, createTime, lastUpdateTime, txnDate, syncToken, purchaseNumber, "
+         "accountRef, paymentType, entityType, entityRef, totalAmount, deleted) "
+         "VALUES ('p1', ?, ?, ?, '1', 'P-newer', '90', 'Cash', 'Vendor', 'v5', '25', 0)",
+         {base::Value(kNow - 300), base::Value(kNow - 100), base::Value(day(-2))});
+    purchase("p2", "Vendor", "v5", kNow - 200, {{"60", ""}});
+    ZKPPurchaseDA::accessor()->clearMemCache();
+    ASSERT_EQ(rows("SELECT id FROM purchase_table_v3 WHERE id='p1'").size(), 2u);
+
+    ZKPExpenseFeedReport report;
+    const auto found = report.customerExpensesFilteredBy("");
+    ASSERT_TRUE(found);
+    std::vector<std::string> purchases;
+    for (const auto& node : *found) {
+        auto expense = std::dynamic_pointer_cast<ZKPExpenseNoteFeedNode>(node);
+        ASSERT_TRUE(expense && expense->purchase());
+        purchases.push_back(expense->purchase()->internalId().value_or("?") + " " +
+                            expense->purchase()->txnNumber().value_or("?"));
+    }
+    EXPECT_EQ(purchases, (std::vector<std::string>{"p1 P-newer", "p2 P-p2"}));
 }

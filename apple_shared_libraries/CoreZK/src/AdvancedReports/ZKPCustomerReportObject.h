@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdvancedReports/ZKPCustomerHierarchyObject.h"
+#include "AdvancedReports/ZKPPayeeThinObject.h"
 #include "base/Decimal.h"
 
 namespace base {
@@ -15,7 +16,7 @@ class Date;
 }
 
 // One customer row of a customer list, read lazily from a list table of the calculation.
-class ZKPCustomerReportObject : public ZKPCustomerHierarchyObject {
+class ZKPCustomerReportObject : public ZKPCustomerHierarchyObject, public ZKPPayeeThinObject {
 public:
     std::string className() const override { return "ZKPCustomerReportObject"; }
 
@@ -42,6 +43,11 @@ public:
     void setRootParentCustomer(std::shared_ptr<ZKPCustomerHierarchyObject> root) {
         rootParentCustomer_ = std::move(root);
     }
+
+    // ---- ZKPPayeeThinObject: contactId, name and companyName.
+    std::optional<std::string> payeeId() const override { return contactId(); }
+    std::optional<std::string> payeeName() const override { return name(); }
+    std::optional<std::string> payeeCompanyName() const override { return companyName_; }
 
     // businessPhone when set, else mobilePhone.
     const std::string& phoneNumber() const { return businessPhone_.empty() ? mobilePhone_ : businessPhone_; }

@@ -495,7 +495,7 @@ void ZKPDataFetcher::uploadNewCompanyLogo(const base::Value&, const std::string&
 }
 void ZKPDataFetcher::deleteCompanyLogo(const Delegate&) { notApplicable(); }
 void ZKPDataFetcher::fetchCompanyLogoUrl(const Delegate&) { notApplicable(); }
-ZKPDataFetcher::Entity ZKPDataFetcher::fetchRegisterForAccount(const Entity&, const Delegate&) {
+std::shared_ptr<base::Operation> ZKPDataFetcher::fetchRegisterForAccount(const Entity&, const Delegate&) {
     notApplicable();
     return nullptr;
 }

@@ -276,7 +276,7 @@ public:
                               const Delegate& delegate) override;
     void deleteCompanyLogo(const Delegate& delegate) override;
     void fetchCompanyLogoUrl(const Delegate& delegate) override;
-    Entity fetchRegisterForAccount(const Entity& account, const Delegate& delegate) override;
+    std::shared_ptr<base::Operation> fetchRegisterForAccount(const Entity& account, const Delegate& delegate) override;
     void emailTransaction(const Entity& transaction, const std::string& subject, const std::string& message,
                           const Delegate& delegate) override;
     void fetchFinancialReport(const Entity& request, const Delegate& delegate) override;

@@ -9,6 +9,9 @@
 #include "base/Value.h"
 
 class ZKPDataFetcherDelegate;
+namespace base {
+class Operation;
+}
 
 // One transfer with the service. Fetcher classes are found by name in the class registry
 // ("ZKPV3DataFetcher", "ZKPV3DemoDataFetcher", "ZKPDataFetcher", "ZKPTabletDataFetcher",
@@ -121,7 +124,8 @@ public:
     virtual void fetchCompanyLogoUrl(const Delegate&) {}
 
     // ---- Reports and documents
-    virtual Entity fetchRegisterForAccount(const Entity&, const Delegate&) { return nullptr; }
+    // The request that downloads the register; none when nothing was sent.
+    virtual std::shared_ptr<base::Operation> fetchRegisterForAccount(const Entity&, const Delegate&) { return nullptr; }
     virtual void fetchFinancialReport(const Entity& /*request*/, const Delegate&) {}
 
     // ---- Bulk upload

@@ -42,6 +42,7 @@ base::SharedSlot<ZKPDataManager>& slot() {
 struct Hooks {
     std::mutex mutex;
     ZKPDataManager::FetcherFactory fetcherFactory;
+    bool registryFallback = true;
     std::function<void()> bankFeedCleanup;
 };
 Hooks& hooks() {
@@ -83,9 +84,10 @@ std::shared_ptr<ZKPDataFetcherDelegate> ZKPDataManager::self() {
     return std::static_pointer_cast<ZKPDataFetcherDelegate>(shared_from_this());
 }
 
-void ZKPDataManager::setFetcherFactory(FetcherFactory factory) {
+void ZKPDataManager::setFetcherFactory(FetcherFactory factory, bool registryFallback) {
     std::lock_guard guard(hooks().mutex);
     hooks().fetcherFactory = std::move(factory);
+    hooks().registryFallback = registryFallback || !hooks().fetcherFactory;
 }
 
 void ZKPDataManager::setBankFeedCleanup(std::function<void()> cleanup) {
@@ -245,12 +247,14 @@ ZKPDataManager::Fetcher ZKPDataManager::getDataFetcherForDelegate(const Client& 
 
 ZKPDataManager::Fetcher ZKPDataManager::addDataFetcherOfClass(std::string_view className, const Client& client) {
     FetcherFactory factory;
+    bool registryFallback = true;
     {
         std::lock_guard guard(hooks().mutex);
         factory = hooks().fetcherFactory;
+        registryFallback = hooks().registryFallback;
     }
     Fetcher fetcher = factory ? factory(className) : nullptr;
-    if (!fetcher) {
+    if (!fetcher && registryFallback) {
         const base::Class* cls = base::Class::named(className);
         fetcher = cls ? std::dynamic_pointer_cast<ZKPDataFetcherProtocol>(cls->makeInstance()) : nullptr;
     }
@@ -307,7 +311,17 @@ ZKPDataManager::Client ZKPDataManager::clientOf(const Fetcher& fetcher) const {
         }                                                         \
     } while (0)
 
-void ZKPDataManager::refreshLocalCache(const Client& client) { ZKP_FORWARD(refreshLocalCache(delegate)); }
+void ZKPDataManager::refreshLocalCache(const Client& client) {
+    if (auto fetcher = getDataFetcherForDelegate(client)) {
+        fetcher->refreshLocalCache(self());
+        return;
+    }
+    ZKP_LOG_ERROR("No data fetcher for a refresh of the local cache");
+    if (!client) return;
+    base::DispatchQueue::main()->async([client] {
+        client->dataTransferFailed(base::Error(ZKPError(ZKPError::kServerErrorCode)), false);
+    });
+}
 void ZKPDataManager::getAllData(const Client& client) { ZKP_FORWARD(getAllData(delegate)); }
 void ZKPDataManager::fetchNonTransactionFTUData(const Client& client) { ZKP_FORWARD(fetchNonTransactionFTUData(delegate)); }
 void ZKPDataManager::fetchTransactionFTUData(const Client& client) { ZKP_FORWARD(fetchTransactionFTUData(delegate)); }
@@ -361,7 +375,7 @@ void ZKPDataManager::uploadNewCompanyLogo(const base::Value& imageData, const st
 }
 void ZKPDataManager::deleteCompanyLogo(const Client& client) { ZKP_FORWARD(deleteCompanyLogo(delegate)); }
 void ZKPDataManager::fetchCompanyLogoUrl(const Client& client) { ZKP_FORWARD(fetchCompanyLogoUrl(delegate)); }
-ZKPDataManager::Entity ZKPDataManager::fetchRegisterForAccount(const Entity& account, const Client& client) {
+std::shared_ptr<base::Operation> ZKPDataManager::fetchRegisterForAccount(const Entity& account, const Client& client) {
     auto fetcher = getDataFetcherForDelegate(client);
     return fetcher ? fetcher->fetchRegisterForAccount(account, self()) : nullptr;
 }

@@ -66,8 +66,9 @@ public:
     std::string className() const override { return "ZKPDataManager"; }
 
     // Asked before the class registry: tests answer their fakes under the real fetchers' names. None
-    // (the default) leaves the choice to the registry.
-    static void setFetcherFactory(FetcherFactory factory);
+    // (the default) leaves the choice to the registry, and so does a null answer unless `registryFallback`
+    // is false, which lets a test stand for a program that makes no fetcher.
+    static void setFetcherFactory(FetcherFactory factory, bool registryFallback = true);
     // closeLocalCache cleans up the bank-feed manager between the provider's and the database manager's
     // clean-up, then runs this hook there (tests watch the order through it).
     static void setBankFeedCleanup(std::function<void()> cleanup);
@@ -112,6 +113,8 @@ public:
     std::size_t cancelledTransferCount() const;
 
     // ---- Forwarders: a new fetcher per request, the data manager as its delegate
+    // Without a fetcher the client is told, later on the main queue, that the refresh failed (code 8), so
+    // that no one waits for a report that cannot come.
     void refreshLocalCache(const Client& client);
     void getAllData(const Client& client);
     void fetchNonTransactionFTUData(const Client& client);
@@ -148,7 +151,8 @@ public:
     void uploadNewCompanyLogo(const base::Value& imageData, const std::string& fileName, const Client& client);
     void deleteCompanyLogo(const Client& client);
     void fetchCompanyLogoUrl(const Client& client);
-    Entity fetchRegisterForAccount(const Entity& account, const Client& client);
+    // The fetcher's request operation (none when nothing was sent).
+    std::shared_ptr<base::Operation> fetchRegisterForAccount(const Entity& account, const Client& client);
     void emailTransaction(const Entity& transaction, const std::string& subject, const std::string& message,
                           const Client& client);
     void fetchFinancialReport(const Entity& request, const Client& client);
@@ -200,7 +204,8 @@ public:
     // andUpload:", found by name), with the client as the copy's delegate.
     void copyAttachable(const Entity& attachable, const base::Value& associations, const Client& client,
                         bool copyImage, bool uploadCopiedAttachable);
-    // Not built: logs and answers nothing.
+    // Not offered through the data manager: logs "This feature has not yet been implemented..." and calls
+    // no one back (the v2 fetcher's own fetchMerchantReceipt asks the service).
     void fetchMerchantReceipt(const Entity& transaction, const Client& client);
     // Nothing is sent.
     void uploadNewSalesReceiptWithPayment(const Entity& receipt, const Entity& payment, const Client& client);

@@ -87,7 +87,8 @@ public:
     virtual bool hasTaxCodes() const = 0;
     virtual std::shared_ptr<ZKPSalesTaxCode> getPsuedoTaxableCode() const = 0;
     virtual std::shared_ptr<ZKPSalesTaxCode> getPsuedoNonTaxableCode() const = 0;
-    virtual ZKPEntityPtr getItemGroup(const OptionalString& groupId) const = 0;
+    // The group item's members (a ZKPGroupItem with the group's name and id), or none.
+    virtual ZKPEntityPtr getItemGroup(const std::shared_ptr<ZKPItem>& groupItem) const = 0;
     virtual std::int64_t getNumberOfItemsInCategory(const OptionalString& type) const = 0;
     virtual OptionalList<ZKPItem> getItemsWithTypes(const std::vector<std::string>& types) const = 0;
     virtual std::shared_ptr<ZKPItem> getItemById(const OptionalString& itemId) const = 0;

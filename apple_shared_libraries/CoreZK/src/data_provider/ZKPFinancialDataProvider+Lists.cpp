@@ -437,7 +437,8 @@ std::shared_ptr<ZKPItem> Provider::newItemInGroupFromResultSet(const sql::Result
     return member;
 }
 
-ZKPEntityPtr Provider::getItemGroup(const OptionalString& groupId) const {
+ZKPEntityPtr Provider::getItemGroup(const std::shared_ptr<ZKPItem>& groupItem) const {
+    const OptionalString groupId = groupItem ? groupItem->externalId() : std::nullopt;
     if (!dbManager_ || !groupId) return nullptr;
     std::vector<std::pair<std::optional<std::string>, std::optional<base::Decimal>>> rows;
     if (auto rs = dbManager_->executeSQLQuery(
@@ -449,6 +450,7 @@ ZKPEntityPtr Provider::getItemGroup(const OptionalString& groupId) const {
     if (rows.empty()) return nullptr;
 
     auto group = std::make_shared<ZKPGroupItem>();
+    group->setName(groupItem->name());
     group->setExternalId(groupId);
     std::string typeList;
     std::vector<base::Value> typeArgs;

@@ -511,6 +511,19 @@ ZKPFinancialDataProvider::OptionalString Provider::getSyncTokenForEntity(
     return found;
 }
 
+base::Array Provider::getPropertyValuesList(const std::vector<std::shared_ptr<base::Object>>& objects,
+                                           const OptionalString& propName) {
+    base::Array values;
+    values.reserve(objects.size());
+    for (const auto& object : objects) {
+        if (!propName)
+            values.emplace_back(object ? base::Value(object) : base::Value());
+        else
+            values.emplace_back(object ? object->valueForKey(*propName) : base::Value());
+    }
+    return values;
+}
+
 std::vector<std::string> Provider::getPropertyValuesList(const EntityList& entities) {
     std::vector<std::string> ids;
     ids.reserve(entities.size());

@@ -154,7 +154,7 @@ public:
     std::shared_ptr<ZKPSalesTaxCode> getDefaultTaxCode(bool) const override;
     ZKPOptionalEntityList getAllSalesTaxes() const override;
     ZKPOptionalEntityList getAllSalesTaxCodes() const override;
-    ZKPEntityPtr getItemGroup(const OptionalString&) const override;
+    ZKPEntityPtr getItemGroup(const std::shared_ptr<ZKPItem>& groupItem) const override;
     std::int64_t getNumberOfItemsInCategory(const OptionalString&) const override;
     OptionalList<ZKPItem> getItemsWithTypes(const std::vector<std::string>&) const override;
     std::shared_ptr<ZKPTemplate> getTemplate(const OptionalString&) const override;
@@ -405,6 +405,10 @@ public:
                                          std::string_view idColumnName) const;
     // The internal ids of the entities, in order (an entity without one is left out).
     static std::vector<std::string> getPropertyValuesList(const EntityList& entities);
+    // The value of the named property of each object, in order (null for a missing object or property);
+    // the objects themselves without a name.
+    static base::Array getPropertyValuesList(const std::vector<std::shared_ptr<base::Object>>& objects,
+                                             const OptionalString& propName);
 
     // ---- Sales transaction writers
     bool updateInvoices(const EntityList& invoices, EntityList* conflictingInvoices) const;

@@ -26,9 +26,6 @@ namespace {
 
 constexpr std::string_view kBId = "bId";
 
-std::mutex gRegisterStoreMutex;
-std::shared_ptr<ZKPV3ResponseProcessor::RegisterStore> gRegisterStore;
-
 // Whether the key path reaches a value that is not null. Read in place while the path goes through
 // dictionaries (a batch response is not copied to be looked at); through anything else as a key path reads.
 bool has(const base::Dictionary& dictionary, std::string_view keyPath) {
@@ -138,16 +135,6 @@ std::optional<base::Array> taxAgencyRecords(const base::Dictionary& response) {
 }
 
 }  // namespace
-
-void ZKPV3ResponseProcessor::setRegisterStore(std::shared_ptr<RegisterStore> store) {
-    std::lock_guard lock(gRegisterStoreMutex);
-    gRegisterStore = std::move(store);
-}
-
-std::shared_ptr<ZKPV3ResponseProcessor::RegisterStore> ZKPV3ResponseProcessor::registerStore() {
-    std::lock_guard lock(gRegisterStoreMutex);
-    return gRegisterStore;
-}
 
 // ---- Applying a response
 
@@ -331,14 +318,12 @@ void ZKPV3ResponseProcessor::updateLocalCacheWithChargeResponse(const base::Dict
 
 void ZKPV3ResponseProcessor::updateLocalCacheWithRegisterResponse(const base::Dictionary& response,
                                                                   ZKPV3ResponseProcessingResult& result, ZKPErrorSlot error) {
-    auto store = registerStore();
-    if (!store) return;
+    (void)error;  // the file cache fails silently
+    auto accessor = ZKPUnschematizedDataAccessor::accessorForDataType(std::string(ZKP_V3_UNSCHEMATIZED_REGISTER_DATA));
+    if (!accessor) return;
     const base::Value* entries = response.find(ZKP_V3_REGISTER_RESPONSE);
-    if (!store->updateLocalData(entries ? *entries : base::Value())) {
-        if (error) *error = ZKPError::errorWithCode(kZKPErrorBatchWriteFailed);
-        return;
-    }
-    result.updatedEntitiesList()->addEntityType(store->dataType());
+    if (const base::Array* list = entries ? entries->asArray() : nullptr) accessor->updateLocalData(*list);
+    result.updatedEntitiesList()->addEntityType(accessor->dataType());
 }
 
 void ZKPV3ResponseProcessor::updateLocalCacheForFinancialReportResponse(

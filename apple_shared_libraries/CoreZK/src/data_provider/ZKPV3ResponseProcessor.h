@@ -16,6 +16,7 @@
 #include "data_provider/ZKPV3ResponseProcessorDelegate.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
 #include "data_provider/data_accessor/ZKPFinancialReportDA.h"
+#include "data_provider/data_accessor/ZKPUnschematizedDataAccessor.h"
 #include "model/accounting/ZKPV3Constants.h"
 
 class ZKPUpdatedEntitiesList;
@@ -44,7 +45,6 @@ inline constexpr std::string_view ZKP_V3_SALES_RECEIPT = "SalesReceipt";
 inline constexpr std::string_view ZKP_V3_ATTACHABLE = "Attachable";
 inline constexpr std::string_view ZKP_V3_COMPANY_INFO = "CompanyInfo";
 inline constexpr std::string_view ZKP_V3_FINANCIAL_REPORT = "financialReport";
-inline constexpr std::string_view ZKP_V3_UNSCHEMATIZED_REGISTER_DATA = "UnschematizedRegisterData";
 inline constexpr std::string_view ZKP_V3_TAX_AGENCY = "TaxAgency";
 // Entity types of the updated-entity list that name no accessor.
 inline constexpr std::string_view ZKP_ATTACHABLE_TEMP_URIS_ENTITY_TYPE = "AttachableTempURIsEntityType";
@@ -64,17 +64,6 @@ public:
     using OperationPtr = std::shared_ptr<ZKPV3Operation>;
     using Operations = std::vector<OperationPtr>;
     using Result = std::shared_ptr<ZKPV3ResponseProcessingResult>;
-
-    // The store of the account register's entries (the schemaless data type "UnschematizedRegisterData").
-    class RegisterStore {
-    public:
-        virtual ~RegisterStore() = default;
-        virtual std::string dataType() const = 0;
-        virtual bool updateLocalData(const base::Value& entries) = 0;
-    };
-    // None (the default): register responses are not written.
-    static void setRegisterStore(std::shared_ptr<RegisterStore> store);
-    static std::shared_ptr<RegisterStore> registerStore();
 
     explicit ZKPV3ResponseProcessor(std::string name = "") : name_(std::move(name)) {}
     std::string className() const override { return "ZKPV3ResponseProcessor"; }

@@ -13,6 +13,8 @@
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
 #include "data_provider/ZKPV3ResponseProcessor.h"
+#include "data_provider/data_accessor/ZKPUnschematizedDataAccessor.h"
+#include "data_provider/data_accessor/ZKPUnschematizedRegisterDataAccessor.h"
 #include "data_transfer/ZKPCompanyLogoManager.h"
 #include "data_transfer/ZKPV3Error.h"
 #include "data_transfer/ZKPV3ResponseError.h"
@@ -36,12 +38,8 @@ namespace {
 
 constexpr std::string_view kDocumentPreviewFileName = "document_preview.pdf";
 constexpr std::string_view kDownloadSuffix = ".download";
-constexpr std::string_view kSchemalessDataFolder = "UnschematizedData";
 constexpr std::string_view kRequestContextFinancialReport = "V3RequestContext_FinancialReportRequest";
 constexpr std::uint64_t kCachePolicyOnDisk = 2;
-
-std::mutex gRegisterPathMutex;
-ZKPV3DataFetcher::RegisterDownloadPath gRegisterPath;
 
 std::string passThroughURL() {
     auto config = ZKPAppConfig::sharedInstance();
@@ -109,21 +107,9 @@ std::string errorsText(const ZKPV3ResponseError& error) {
 
 // ---- Downloads into files
 
-void ZKPV3DataFetcher::setRegisterDownloadPath(RegisterDownloadPath path) {
-    std::lock_guard lock(gRegisterPathMutex);
-    gRegisterPath = std::move(path);
-}
-
 std::optional<std::string> ZKPV3DataFetcher::registerDownloadFilePath(const std::string& accountId) {
-    RegisterDownloadPath path;
-    {
-        std::lock_guard lock(gRegisterPathMutex);
-        path = gRegisterPath;
-    }
-    if (path) return path(accountId);
-    const std::string name = "download" + std::string(ZKP_V3_UNSCHEMATIZED_REGISTER_DATA) + accountId;
-    if (!base::Files::isSafeComponent(name)) return std::nullopt;
-    return base::Files::pathInside(ZKPUtilities::getCachesAbsolutePath(kSchemalessDataFolder), name);
+    return ZKPUnschematizedDataAccessor::downloadFilePathForDataType(ZKPUnschematizedRegisterDataAccessor().dataType(),
+                                                                     accountId);
 }
 
 std::string ZKPV3DataFetcher::v3RegisterReportUrlForAccount(const ZKPEntityBase& account) {
@@ -177,8 +163,8 @@ std::optional<base::Error> ZKPV3DataFetcher::finishDocumentDownload() {
     return std::nullopt;
 }
 
-ZKPDataFetcherProtocol::Entity ZKPV3DataFetcher::fetchRegisterForAccount(const Entity& accountObject,
-                                                                         const Delegate& delegate) {
+std::shared_ptr<base::Operation> ZKPV3DataFetcher::fetchRegisterForAccount(const Entity& accountObject,
+                                                                           const Delegate& delegate) {
     auto account = std::dynamic_pointer_cast<ZKPEntityBase>(accountObject);
     if (!account) return nullptr;
     const auto path = registerDownloadFilePath(account->internalId().value_or(""));
@@ -195,10 +181,7 @@ ZKPDataFetcherProtocol::Entity ZKPV3DataFetcher::fetchRegisterForAccount(const E
     request.set("url", base::Value(url));
     request.set("authorized", base::Value(true));
     request.set("headers", jsonHeaders());
-    // The protocol's result is an object, which a request operation is not: the outcome travels through the
-    // delegate alone.
-    (void)fetchDocument(std::move(request), *path, delegate, false);
-    return nullptr;
+    return fetchDocument(std::move(request), *path, delegate, false);
 }
 
 void ZKPV3DataFetcher::generateDocument(const Entity& transactionObject, const Delegate& delegate) {

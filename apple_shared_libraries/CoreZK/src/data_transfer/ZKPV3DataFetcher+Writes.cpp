@@ -51,29 +51,6 @@ void removeImages(const ZKPAttachable& attachable) {
         attachable.cacheKeyForType(std::string(ZKPAttachableInterface::kImageTypeLarge)));
 }
 
-// The link of the attachable to the entity, matched by the entity's id and V3 type.
-bool isLinkTo(const ZKPAttachableAssociation& link, const ZKPEntityBase& entity) {
-    return link.linkedEntityId() && link.linkedEntityId() == entity.externalId() &&
-           link.linkedEntityType() == entity.v3EntityType();
-}
-
-bool hasLinkTo(const ZKPAttachable& attachable, const ZKPEntityBase& entity) {
-    if (!attachable.associations()) return false;
-    const auto& links = *attachable.associations();
-    return std::any_of(links.begin(), links.end(), [&](const auto& link) { return link && isLinkTo(*link, entity); });
-}
-
-// Whether a link was removed.
-bool removeLinkTo(ZKPAttachable& attachable, const ZKPEntityBase& entity) {
-    if (!attachable.associations()) return false;
-    auto links = *attachable.associations();
-    const auto before = links.size();
-    std::erase_if(links, [&](const auto& link) { return link && isLinkTo(*link, entity); });
-    if (links.size() == before) return false;
-    attachable.setAssociations(std::move(links));
-    return true;
-}
-
 }  // namespace
 
 // ---- Per-kind writes and deletions
@@ -352,13 +329,13 @@ void ZKPV3DataFetcher::deleteAssociationToEntity(const Entity& entity, const Ent
         if (!target) {
             if (links == 0) deleteAttachable(attachable, delegate);
         } else if (links == 1) {
-            if (hasLinkTo(*attachable, *target)) deleteAttachable(attachable, delegate);
-        } else if (removeLinkTo(*attachable, *target)) {
+            if (attachable->getAssociationForEntity(target)) deleteAttachable(attachable, delegate);
+        } else if (attachable->removeAssociationForEntity(target)) {
             uploadUpdatedAttachable(attachable, delegate);
         }
         return;
     }
-    if (!target || !removeLinkTo(*attachable, *target)) return;
+    if (!target || !attachable->removeAssociationForEntity(target)) return;
     const bool hasNote = attachable->note() && !attachable->note()->empty();
     if (attachable->hasAttachment() || hasNote)
         uploadUpdatedAttachable(attachable, delegate);

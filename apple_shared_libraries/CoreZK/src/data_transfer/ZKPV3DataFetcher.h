@@ -271,14 +271,12 @@ public:
                                   const Delegate& delegate) override;
 
     // ---- Documents, reports, e-mail, logo and payment link
-    // The account register's download file by account id; none when it cannot be formed.
-    using RegisterDownloadPath = std::function<std::optional<std::string>(const std::string& accountId)>;
-    // None: the download file of the register data type in the schemaless data cache folder.
-    static void setRegisterDownloadPath(RegisterDownloadPath path);
+    // The account register's download file, the one the register accessor reads; none when it cannot be
+    // formed.
     static std::optional<std::string> registerDownloadFilePath(const std::string& accountId);
     // The two downloads write into a temporary file beside the target, moved into place on success; a
     // failed download leaves the previous file.
-    Entity fetchRegisterForAccount(const Entity& account, const Delegate& delegate) override;
+    std::shared_ptr<base::Operation> fetchRegisterForAccount(const Entity& account, const Delegate& delegate) override;
     void generateDocument(const Entity& transaction, const Delegate& delegate) override;
     void emailTransaction(const Entity& transaction, const std::string& subject, const std::string& message,
                           const Delegate& delegate) override;

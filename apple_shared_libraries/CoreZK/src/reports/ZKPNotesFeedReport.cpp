@@ -17,18 +17,6 @@ ZKPAttachableDA::AttachableList feedAttachablesOf(const ZKPEntityPtr& entity) {
     return attachables->feedAttachablesForEntity(entity).value_or(ZKPAttachableDA::AttachableList{});
 }
 
-// A stored link of the attachment names the transaction (its V3 type and id).
-bool linkedTo(const ZKPAttachable& attachable, const ZKPTransaction& transaction) {
-    if (!attachable.associations() || !transaction.externalId()) return false;
-    const std::string type = transaction.v3EntityType();
-    for (const auto& association : *attachable.associations()) {
-        if (association && association->linkedEntityId() == transaction.externalId() &&
-            association->linkedEntityType() == type)
-            return true;
-    }
-    return false;
-}
-
 std::shared_ptr<ZKPNoteFeedNode> nodeFor(const std::shared_ptr<ZKPAttachable>& attachable) {
     auto node = std::make_shared<ZKPNoteFeedNode>();
     node->setAttachable(attachable);
@@ -86,7 +74,7 @@ void ZKPNotesFeedReport::generateForCustomer(const std::shared_ptr<ZKPCustomer>&
     for (const auto& attachable : feedAttachablesOf(customer)) {
         if (transaction_) {
             const bool ofTransaction = delegate ? delegate->isAttachedToTransactionAttachable(attachable)
-                                                : linkedTo(*attachable, *transaction_);
+                                                : attachable->getAssociationForEntity(transaction_) != nullptr;
             if (ofTransaction) continue;
         }
         customerNotes_->addNoteNode(nodeFor(attachable));

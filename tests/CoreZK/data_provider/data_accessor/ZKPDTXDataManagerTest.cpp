@@ -88,6 +88,28 @@ TEST_F(DTXDataManagerTest, TwoRefreshesRequestedTogetherAreBothAnswered) {
     EXPECT_EQ(manager->refreshWaiterCount(), 0u);
 }
 
+TEST_F(DTXDataManagerTest, ARefreshWithoutAFetcherFailsAndTheNextOneRuns) {
+    auto manager = Manager::sharedInstance();
+    ZKPDataManager::setFetcherFactory([](std::string_view) { return ZKPDataManager::Fetcher(); }, false);
+    manager->asyncRefreshAllDTXAccountsAndUnacceptedTransactions(std::string("r1"));
+    waitForNotifications(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->requestorId(), std::optional<std::string>("r1"));
+    ASSERT_TRUE(received[0]->error());
+    EXPECT_EQ(received[0]->error()->code(), ZKPError::kServerErrorCode);
+    EXPECT_FALSE(manager->isRefreshingV3Data());
+    EXPECT_EQ(manager->refreshWaiterCount(), 0u);
+
+    ZKPDataManager::setFetcherFactory([this](std::string_view) -> ZKPDataManager::Fetcher {
+        auto fetcher = std::make_shared<bankfeedtest::RefreshFetcher>();
+        refreshes.push_back(fetcher);
+        return fetcher;
+    });
+    manager->asyncRefreshAllDTXAccountsAndUnacceptedTransactions(std::string("r2"));
+    EXPECT_EQ(refreshes.size(), 1u) << "the next refresh is not left waiting for the first";
+    EXPECT_TRUE(manager->isRefreshingV3Data());
+}
+
 TEST_F(DTXDataManagerTest, AReportWithoutARefreshIsLoggedAndRunsNothing) {
     zktest::LogCapture log;
     auto manager = Manager::sharedInstance();

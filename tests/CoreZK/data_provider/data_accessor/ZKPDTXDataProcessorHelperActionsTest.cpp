@@ -243,3 +243,21 @@ TEST_F(DTXReviewActionsTest, AnUnknownAccountChangesNothingAndSendsNothing) {
 }
 
 }  // namespace
+
+TEST_F(DTXReviewActionsTest, TheHelpersRefreshAsksTheDataManagerOnTheMainQueueAndIgnoresItsEnd) {
+    const auto helper = Helper::sharedInstance();
+    helper->refreshLocalCache();
+    EXPECT_TRUE(refreshes.empty()) << "queued on the main queue, not made in the call";
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !refreshes.empty(); }));
+    ASSERT_EQ(refreshes.size(), 1u);
+    const auto fetcher = refreshes[0];
+    const auto tuple = ZKPDataManager::sharedInstance()->getTupleForFetcher(fetcher);
+    ASSERT_TRUE(tuple);
+    EXPECT_EQ(tuple->client, std::static_pointer_cast<ZKPDataManagerDelegate>(helper)) << "the helper is the client";
+
+    fetcher->delegate->fetcherCompletedDataTransfer(fetcher);
+    zktest::pumpPending(0.05);
+    EXPECT_FALSE(ZKPDataManager::sharedInstance()->getTupleForFetcher(fetcher)) << "the transfer has ended";
+    EXPECT_TRUE(received.empty()) << "the helper ignores the report";
+    EXPECT_TRUE(bankFeedRequests().empty());
+}

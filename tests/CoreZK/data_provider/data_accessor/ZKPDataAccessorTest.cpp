@@ -79,6 +79,32 @@ public:
     int balanceIndex = -1;
 };
 
+// Properties of every kind the generic row copier knows, and two it leaves alone.
+class CopiedThing : public ZKPEntityBase {
+public:
+    std::string className() const override { return "ZKPTestCopiedThing"; }
+    bool flag = true;
+    std::int32_t small = -1;
+    std::int64_t big = -1;
+    double ratio = -1;
+    std::optional<base::Date> when = base::Date(1);
+    std::optional<base::Decimal> amount = base::Decimal::fromString("-1");
+    std::optional<std::string> label = std::string("before");
+    float ignoredFloat = 0.25f;
+    base::Array list{base::Value("kept")};
+};
+
+class CopierDA : public ZKPDataAccessor {
+public:
+    std::string className() const override { return "ZKPTestCopierDA"; }
+    void fillQueryMetaData(ZKPQueryMetaData& metaData) override {
+        metaData.entityClass = base::Class::of<CopiedThing>();
+        metaData.tableName = "thing_table_v3";
+        metaData.fieldNames = {"id", "name", "detail"};
+        metaData.propertyNames = {"flag", "small", "big", "ratio", "when", "amount", "label", "ignoredFloat", "list"};
+    }
+};
+
 const auto registration = [] {
     base::ClassBuilder<Thing, ZKPEntityBase>("ZKPTestThing");
     base::ClassBuilder<FieldRow>("ZKPTestFieldRow")
@@ -86,6 +112,17 @@ const auto registration = [] {
         .property("value", &FieldRow::value);
     base::ClassBuilder<ThingDA, ZKPListEntitiesDA>("ZKPTestThingDA");
     base::ClassBuilder<AliasDA, ZKPDataAccessor>("ZKPTestAliasDA");
+    base::ClassBuilder<CopiedThing, ZKPEntityBase>("ZKPTestCopiedThing")
+        .property("flag", &CopiedThing::flag)
+        .property("small", &CopiedThing::small)
+        .property("big", &CopiedThing::big)
+        .property("ratio", &CopiedThing::ratio)
+        .property("when", &CopiedThing::when)
+        .property("amount", &CopiedThing::amount)
+        .property("label", &CopiedThing::label)
+        .property("ignoredFloat", &CopiedThing::ignoredFloat)
+        .property("list", &CopiedThing::list);
+    base::ClassBuilder<CopierDA, ZKPDataAccessor>("ZKPTestCopierDA");
     return true;
 }();
 
@@ -292,6 +329,56 @@ TEST_F(DataAccessorTest, V3TypesAreLookedUpInExactCase) {
             << log.text();
     }
     EXPECT_FALSE(ZKPDataAccessor::accessorForV3EntityType(std::nullopt));
+}
+
+TEST_F(DataAccessorTest, TheRowCopierFillsTheNamedPropertiesByColumnPosition) {
+    // No accessor of the library names property names: the copier has nothing to copy.
+    EXPECT_TRUE(ZKPDataAccessor::accessor<ThingDA>()->properties().empty());
+
+    auto da = ZKPDataAccessor::accessor<CopierDA>();
+    ASSERT_TRUE(da);
+    ASSERT_EQ(da->properties().size(), 9u);
+    auto rs = manager->executeSQLQuery(
+        "SELECT 1, 7, 9000000000, 2.5, 1700000000.5, '12.345678901234567890123', 'text', 3.5, 'x' "
+        "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL");
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(rs->next());
+    CopiedThing filled;
+    filled.flag = false;
+    da->setPropertiesOnObject(filled, *rs);
+    EXPECT_TRUE(filled.flag);
+    EXPECT_EQ(filled.small, 7);
+    EXPECT_EQ(filled.big, 9000000000);
+    EXPECT_EQ(filled.ratio, 2.5);
+    EXPECT_EQ(filled.when, base::Date(1700000000.5));
+    EXPECT_EQ(filled.amount, base::Decimal::fromString("12.345678901234567890123")) << "exact, never a double";
+    EXPECT_EQ(filled.label, "text");
+    EXPECT_EQ(filled.ignoredFloat, 0.25f) << "floats are left as they are";
+    EXPECT_EQ(filled.list, base::Array{base::Value("kept")}) << "other objects are left as they are";
+
+    ASSERT_TRUE(rs->next());
+    CopiedThing cleared;
+    da->setPropertiesOnObject(cleared, *rs);
+    EXPECT_FALSE(cleared.flag);
+    EXPECT_EQ(cleared.small, 0);
+    EXPECT_EQ(cleared.big, 0);
+    EXPECT_EQ(cleared.ratio, 0);
+    EXPECT_FALSE(cleared.when);
+    EXPECT_FALSE(cleared.amount);
+    EXPECT_FALSE(cleared.label);
+    rs->close();
+}
+
+TEST_F(DataAccessorTest, EveryClassOfTheV3TypeMapIsARegisteredAccessor) {
+    for (const auto& [type, className] : ZKPDataAccessor::v3TypeMap()) {
+        SCOPED_TRACE(type);
+        const auto accessor = ZKPDataAccessor::accessorForV3EntityType(type);
+        ASSERT_TRUE(accessor) << className;
+        EXPECT_EQ(accessor->className(), className);
+        EXPECT_EQ(accessor, ZKPDataAccessor::accessorForClassName(className)) << "the one registered instance";
+        EXPECT_TRUE(accessor->queryMetaData().tableName) << "a table of its own";
+        EXPECT_FALSE(accessor->queryMetaData().fieldNames.empty());
+    }
 }
 
 TEST_F(DataAccessorTest, CancelledBackgroundReadAnswersNilWithoutTheDatabase) {

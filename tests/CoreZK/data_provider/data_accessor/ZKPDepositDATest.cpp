@@ -114,6 +114,18 @@ TEST_F(DepositDATest, AMissingIdAnswersNilWith1035AndANilIdNilWithoutAnError) {
     EXPECT_FALSE(error);
 }
 
+TEST_F(DepositDATest, ADepositsBodyWritesBackItsLinesAndItsLineLinks) {
+    write(kDeposit);
+    auto read = da->getDepositDetail("dep1", nullptr);
+    ASSERT_TRUE(read);
+    base::Dictionary body;
+    read->toV3Map(body);
+    body.set("Id", base::Value("dep2"));
+    write("[" + *base::JSON::write(base::Value(body)) + "]");
+    EXPECT_EQ(lineRows("dep2"), (std::vector<std::string>{"1|Cash sale|c1|Customer", "2|Refund|-|-"}));
+    EXPECT_EQ(linkRows("dep2"), std::vector<std::string>{"Deposit|Payment|pay7"});
+}
+
 TEST_F(DepositDATest, ASecondReadAnswersTheSameObject) {
     write(kDeposit);
     auto first = da->getDepositById("dep1");

@@ -37,6 +37,7 @@
 #include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTemplate.h"
 #include "model/accounting/ZKPTransfer.h"
+#include "model/accounting/ZKPItem.h"
 #include "model/accounting/ZKPVendor.h"
 #include "utilities/ZKPUtilities.h"
 
@@ -274,7 +275,7 @@ TEST_F(FinancialDataAccessorTest, FixedAnswersAndReadsWithAnError) {
     EXPECT_FALSE(facade->updateCustomers({}, nullptr));
     EXPECT_TRUE(facade->deleteCustomAddressesForSalesTransactionId(std::string("1"), "Invoice"));
     EXPECT_FALSE(facade->getAllCustomerMessages());
-    EXPECT_FALSE(facade->getItemGroup(std::string("1")));
+    EXPECT_FALSE(facade->getItemGroup(std::make_shared<ZKPItem>()));
     EXPECT_FALSE(facade->getAllEmployeesWithProperties({}, std::nullopt));
     EXPECT_FALSE(facade->getCompanyInfo());
     EXPECT_FALSE(facade->getAllPurchasesForTopLevelCategory(nullptr, std::nullopt));

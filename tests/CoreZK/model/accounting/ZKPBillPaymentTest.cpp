@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "CoreZK/support/TransactionModelHarness.h"
+#include "base/Bundle.h"
 #include "data_provider/data_accessor/ZKPBillPaymentLineItemDA.h"
+#include "error_handling/ZKPError.h"
 #include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPBill.h"
 
@@ -194,4 +196,12 @@ TEST_F(BillPaymentTest, ABillPaymentRunsTheTransactionRules) {
             EXPECT_EQ(result.error().code(), c.code);
         }
     }
+}
+
+TEST(BillPaymentErrorTextsTest, TheViewingCodeHasItsShippedText) {
+    const auto table = base::Bundle::main()->stringsTable("en.lproj/Localizable.strings");
+    ASSERT_TRUE(table);
+    const base::Value text = table->get("ZKP.ERROR.1183");
+    ASSERT_TRUE(text.asString() && !text.asString()->empty());
+    EXPECT_EQ(ZKPError(ZKPBillPayment::kErrorPaysOtherThanBills).localizedDescription(), *text.asString());
 }

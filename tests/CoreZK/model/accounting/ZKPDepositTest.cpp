@@ -133,6 +133,36 @@ TEST_F(DepositTest, TheBodyReadsBackThroughTheCacheColumns) {
     EXPECT_FALSE(bare.find("CashBack"));
 }
 
+TEST_F(DepositTest, EachLinkedTransactionTravelsAsALineOfItsOwn) {
+    ZKPDeposit deposit;
+    deposit.setInternalId(std::string("12"));
+    auto line = std::make_shared<ZKPDepositLineItem>();
+    line->setAmount(dec("40.00"));
+    deposit.setLineItems({line});
+    auto payment = std::make_shared<ZKPTransactionLink>();
+    payment->setLinkedTxnId(std::string("pay7"));
+    payment->setLinkedTxnType(std::string("Payment"));
+    auto receiptLine = std::make_shared<ZKPTransactionLink>();
+    receiptLine->setLinkedTxnId(std::string("sr3"));
+    receiptLine->setLinkedTxnType(std::string("SalesReceipt"));
+    receiptLine->setLinkedTxnLineId(std::string("2"));
+    deposit.setLinkedTransactions({payment, receiptLine});
+
+    base::Dictionary body;
+    deposit.toV3Map(body);
+    EXPECT_FALSE(body.find("LinkedTxn")) << "a deposit's links belong to its lines";
+    const auto lines = jsonValueForKeyPath(body, "Line");
+    ASSERT_TRUE(lines && lines->asArray());
+    ASSERT_EQ(lines->asArray()->size(), 3u);
+    EXPECT_EQ(jsonValueForKeyPath(body, "Line[0].Amount"), base::Value(dec("40.00")));
+    EXPECT_FALSE(jsonValueForKeyPath(body, "Line[0].LinkedTxn"));
+    const base::Value first(base::Array{base::Value(base::Dictionary{{"TxnId", "pay7"}, {"TxnType", "Payment"}})});
+    const base::Value second(base::Array{
+        base::Value(base::Dictionary{{"TxnId", "sr3"}, {"TxnType", "SalesReceipt"}, {"TxnLineId", "2"}})});
+    EXPECT_EQ(jsonValueForKeyPath(body, "Line[1].LinkedTxn"), first);
+    EXPECT_EQ(jsonValueForKeyPath(body, "Line[2].LinkedTxn"), second);
+}
+
 TEST_F(DepositTest, ADepositValidatesByTheBaseRules) {
     ZKPDeposit deposit;  // no lines, no template: the base rules alone
     EXPECT_FALSE(deposit.validate().has_value());

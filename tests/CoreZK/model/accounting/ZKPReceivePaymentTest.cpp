@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "CoreZK/support/TransactionModelHarness.h"
 #include "CoreZK/support/XMLText.h"
+#include "base/Bundle.h"
 #include "base/Clock.h"
+#include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPFinancialDataProvider.h"
+#include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
+#include "data_provider/data_accessor/ZKPInvoiceDA.h"
+#include "error_handling/ZKPError.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "json/ZKPJSONWrapper.h"
@@ -410,4 +416,72 @@ TEST_F(ReceivePaymentTest, TheDemoFillInsNameTheCustomer) {
     EXPECT_EQ(jsonValueForKeyPath(body, "CustomerRef.value"), base::Value("c1"));
     EXPECT_EQ(jsonValueForKeyPath(body, "SyncToken"), base::Value("0"));
     EXPECT_TRUE(body.contains("DocNumber"));
+}
+
+TEST(ReceivePaymentErrorTextsTest, EveryCodeAPaymentReportsHasItsShippedText) {
+    const std::int64_t codes[] = {ZKPReceivePayment::kErrorNoCustomer, ZKPReceivePayment::kErrorNegativeAmount,
+                                  ZKPReceivePayment::kErrorNoAmount, ZKPReceivePayment::kErrorNumberTooLong,
+                                  ZKPReceivePayment::kErrorCreditMemoNotEditable,
+                                  ZKPReceivePayment::kErrorAmountTooLarge,
+                                  // the transaction rules a payment runs first
+                                  1006, 1010, 1011, 1085, 1160};
+    const auto table = base::Bundle::main()->stringsTable("en.lproj/Localizable.strings");
+    ASSERT_TRUE(table);
+    for (const std::int64_t code : codes) {
+        const std::string key = "ZKP.ERROR." + std::to_string(code);
+        const base::Value text = table->get(key);
+        ASSERT_TRUE(text.asString() && !text.asString()->empty()) << key;
+        EXPECT_EQ(ZKPError(code).localizedDescription(), *text.asString()) << key;
+    }
+}
+
+// On the V3 cache, through the shared provider (the financial data accessor) and the real accessors.
+class ReceivePaymentOnTheCacheTest : public accessortest::AccessorTest {
+protected:
+    void SetUp() override {
+        AccessorTest::SetUp();
+        ZKPAppConfig::sharedInstance()->setDefaultCDMVersion(std::string("V3"));
+        write(*ZKPCustomerDataAccessor::accessor(), R"([{"Id":"c1","DisplayName":"Ann","Active":true},
+            {"Id":"j1","DisplayName":"Kitchen","Active":true,"Job":true,"ParentRef":{"value":"c1"},"BillWithParent":true},
+            {"Id":"j2","DisplayName":"Porch","Active":true,"Job":true,"ParentRef":{"value":"c1"},"BillWithParent":false}])");
+        write(*ZKPInvoiceDA::accessor(), R"([
+            {"Id":"i1","SyncToken":"0","CustomerRef":{"value":"c1"},"TotalAmt":100,"Balance":100,"DocNumber":"1",
+             "TxnDate":"2024-02-01","DueDate":"2024-03-10"},
+            {"Id":"i2","SyncToken":"0","CustomerRef":{"value":"j1"},"TotalAmt":40,"Balance":40,"DocNumber":"2",
+             "TxnDate":"2024-02-01","DueDate":"2024-03-01"},
+            {"Id":"i3","SyncToken":"0","CustomerRef":{"value":"j2"},"TotalAmt":30,"Balance":30,"DocNumber":"3",
+             "TxnDate":"2024-02-01","DueDate":"2024-03-05"},
+            {"Id":"i4","SyncToken":"0","CustomerRef":{"value":"c1"},"TotalAmt":20,"Balance":0,"DocNumber":"4",
+             "TxnDate":"2024-02-01","DueDate":"2024-03-02"}])");
+    }
+    void TearDown() override {
+        ZKPAppConfig::cleanup();
+        AccessorTest::TearDown();
+    }
+    static void write(ZKPDataAccessor& accessor, std::string_view jsonArray) {
+        std::shared_ptr<ZKPError> error;
+        EXPECT_TRUE(accessor.updateEntities(accessortest::batch(jsonArray), base::Date(0), nullptr, nullptr, &error))
+            << jsonArray;
+        EXPECT_FALSE(error);
+    }
+    static std::vector<std::string> invoiceIds(const ZKPReceivePayment& payment) {
+        std::vector<std::string> ids;
+        if (const auto& lines = payment.txnLineItems())
+            for (const auto& line : *lines)
+                ids.push_back(line && line->transaction() ? line->transaction()->externalId().value_or("?") : "-");
+        return ids;
+    }
+};
+
+TEST_F(ReceivePaymentOnTheCacheTest, ANewPaymentTakesTheUnpaidInvoicesOfTheCustomerAndItsBilledJobs) {
+    const auto customer = ZKPCustomerDataAccessor::accessor()->getCustomerDetailById("c1");
+    ASSERT_TRUE(customer);
+    const auto payment = ZKPReceivePayment::transactionWithCustomer(customer);
+    ASSERT_TRUE(payment);
+    EXPECT_EQ(invoiceIds(*payment), (std::vector<std::string>{"i2", "i1"})) << "by due day; no paid or other job's invoice";
+
+    // The summary read of each line's invoice: a deleted invoice's line goes.
+    write(*ZKPInvoiceDA::accessor(), R"([{"Id":"i2","SyncToken":"1","CustomerRef":{"value":"j1"},"Deleted":true}])");
+    payment->removeDeletedInvoices();
+    EXPECT_EQ(invoiceIds(*payment), std::vector<std::string>{"i1"});
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CoreZK/model/feed/FeedTestSupport.h"
+#include "base/Error.h"
 #include "model/attachables/ZKPAttachable.h"
 #include "model/feed/ZKPEstimatesFeed.h"
 #include "model/feed/ZKPNotesFeed.h"
@@ -59,3 +60,41 @@ TEST_F(ZKPEstimatesFeedTest, NotesWithAFileAlsoStandAmongThePhotoNotes) {
 }
 
 }  // namespace
+
+TEST_F(ZKPEstimatesFeedTest, TheRoutedNarrowingReachesEachListWithItsOwnCacheFields) {
+    ZKPEstimatesFeed feed;
+    for (const char* status : {"Pending", "Accepted", "Closed", "Rejected", "Pending"}) {
+        auto node = txnNode("Estimate");
+        node->setStatus(std::string(status));
+        node->setTxnNumber(std::string("est-") + status);
+        feed.addEstimateNode(node);
+    }
+    const struct {
+        const char* list;
+        const char* text;
+        const char* results;
+        std::size_t found;
+    } cases[] = {
+        {"acceptedEstimates", "lastFilterStringAccepted", "lastFilteredAcceptedEstimatesResults", 1},
+        {"closedEstimates", "lastFilterStringClosed", "lastFilteredClosedEstimatesResults", 1},
+        {"pendingEstimates", "lastFilterStringPending", "lastFilteredPendingEstimatesResults", 2},
+        {"rejectedEstimates", "lastFilterStringRejected", "lastFilteredRejectedEstimatesResults", 1},
+        {"allEstimates", "lastFilterStringAll", "lastFilteredAllEstimatesResults", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        const auto found = feed.estimatesFilteredBy("est", c.list, c.text, c.results);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->size(), c.found);
+        EXPECT_EQ(feed.estimatesFilteredBy("est", c.list, c.text, c.results), found) << "the same text: from memory";
+    }
+    EXPECT_EQ(feed.pendingEstimatesFilteredBy("est"), feed.lastFilteredPendingEstimatesResults());
+    EXPECT_EQ(feed.lastFilterStringPending(), "est");
+    EXPECT_EQ(feed.estimatesFilteredBy("", "allEstimates", "lastFilterStringAll", "lastFilteredAllEstimatesResults"),
+              feed.allEstimates())
+        << "no text: the list itself";
+    EXPECT_FALSE(feed.lastFilterStringAll());
+    EXPECT_THROW((void)feed.estimatesFilteredBy("est", "pendingEstimates", "lastFilterStringClosed",
+                                                "lastFilteredPendingEstimatesResults"),
+                 base::InternalInconsistency);
+}

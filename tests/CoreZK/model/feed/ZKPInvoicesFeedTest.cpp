@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "CoreZK/model/feed/FeedTestSupport.h"
+#include "base/Error.h"
 #include "model/feed/ZKPInvoicesFeed.h"
 
 namespace {
@@ -66,3 +70,51 @@ TEST_F(ZKPInvoicesFeedTest, EveryChangeDropsTheCachedResults) {
 }
 
 }  // namespace
+
+TEST_F(ZKPInvoicesFeedTest, TheRoutedNarrowingReachesEachListWithItsOwnCacheFields) {
+    ZKPInvoicesFeed feed;
+    for (const auto& [balance, due] : {std::pair{"0", -5}, std::pair{"10", -1}, std::pair{"10", 3}}) {
+        auto node = txnNode("Invoice", dec(balance), heldDay(due));
+        node->setTxnNumber(std::string("abc-") + balance);
+        feed.addInvoiceNode(node);
+    }
+    using Reader = std::function<std::optional<std::string>(const ZKPInvoicesFeed&)>;
+    using Results = std::function<ListPtr(const ZKPInvoicesFeed&)>;
+    const struct {
+        const char* list;
+        const char* text;
+        const char* results;
+        std::size_t found;
+        Reader lastText;
+        Results lastResults;
+    } cases[] = {
+        {"openInvoices", "lastFilterStringOpen", "lastFilteredOpenInvoicesResults", 2,
+         [](auto& f) { return f.lastFilterStringOpen(); }, [](auto& f) { return f.lastFilteredOpenInvoicesResults(); }},
+        {"openNotOverdueInvoices", "lastFilterStringOpenNotOverdue", "lastFilteredOpenNotOverdueInvoicesResults", 1,
+         [](auto& f) { return f.lastFilterStringOpenNotOverdue(); },
+         [](auto& f) { return f.lastFilteredOpenNotOverdueInvoicesResults(); }},
+        {"overdueInvoices", "lastFilterStringOverdue", "lastFilteredOverdueInvoicesResults", 1,
+         [](auto& f) { return f.lastFilterStringOverdue(); },
+         [](auto& f) { return f.lastFilteredOverdueInvoicesResults(); }},
+        {"paidInvoices", "lastFilterStringPaid", "lastFilteredPaidInvoicesResults", 1,
+         [](auto& f) { return f.lastFilterStringPaid(); }, [](auto& f) { return f.lastFilteredPaidInvoicesResults(); }},
+        {"allInvoices", "lastFilterStringAll", "lastFilteredAllInvoicesResults", 3,
+         [](auto& f) { return f.lastFilterStringAll(); }, [](auto& f) { return f.lastFilteredAllInvoicesResults(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        const ListPtr found = feed.invoicesFilteredBy("abc", c.list, c.text, c.results);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->size(), c.found);
+        EXPECT_EQ(c.lastText(feed), "abc");
+        EXPECT_EQ(c.lastResults(feed), found) << "kept in this list's own result field";
+        EXPECT_EQ(feed.invoicesFilteredBy("abc", c.list, c.text, c.results), found) << "the same text: from memory";
+    }
+    EXPECT_EQ(feed.openInvoicesFilteredBy("abc"), feed.lastFilteredOpenInvoicesResults()) << "one cache per list";
+    EXPECT_THROW((void)feed.invoicesFilteredBy("abc", "openInvoices", "lastFilterStringAll",
+                                               "lastFilteredOpenInvoicesResults"),
+                 base::InternalInconsistency)
+        << "fields of another list";
+    EXPECT_THROW((void)feed.invoicesFilteredBy("abc", "dueInvoices", "lastFilterStringDue", "lastFilteredDueResults"),
+                 base::InternalInconsistency);
+}

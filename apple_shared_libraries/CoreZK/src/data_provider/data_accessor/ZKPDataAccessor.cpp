@@ -20,6 +20,7 @@
 #include "error_handling/ZKPError.h"
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPEntityBase.h"
+#include "runtime/ZKPRtmProperty.h"
 #include "sql/ResultSet.h"
 #include "utilities/ZKPAtomicImmutableValueContainer.h"
 #include "utilities/ZKPLogger.h"
@@ -147,6 +148,8 @@ void ZKPDataAccessor::init() {
     if (queryMetaData_.fieldNames.empty() && queryMetaData_.tableName) {
         queryMetaData_.fieldNames = getFieldNamesForTable(*queryMetaData_.tableName);
     }
+    properties_ = ZKPRtmProperty::propertiesOfClass(queryMetaData_.entityClass, queryMetaData_.propertyNames)
+                      .value_or(std::vector<std::shared_ptr<ZKPRtmProperty>>{});
     setupResultColumnIndices();
     memCache_ = std::make_shared<ZKPEntitiesMemCache>();
     const std::string table = queryMetaData_.tableName.value_or("");
@@ -389,6 +392,49 @@ void ZKPDataAccessor::readEntitiesIntoMemCache() {
 }
 
 // ---- Support
+
+void ZKPDataAccessor::setPropertiesOnObject(base::Object& object, const sql::ResultSet& resultSet) const {
+    int column = 0;
+    for (const auto& property : properties_) {
+        const int index = column++;
+        base::Value value;
+        switch (property->type()) {
+            case ZKPRtmProperty::kBool:
+            case ZKPRtmProperty::kChar: value = base::Value(resultSet.boolForColumnIndex(index)); break;
+            case ZKPRtmProperty::kInt:
+            case ZKPRtmProperty::kShort:
+            case ZKPRtmProperty::kUnsignedInt:
+            case ZKPRtmProperty::kUnsignedShort:
+                value = base::Value(std::int64_t{resultSet.intForColumnIndex(index)});
+                break;
+            case ZKPRtmProperty::kLong:
+            case ZKPRtmProperty::kUnsignedLong:
+                value = base::Value(static_cast<std::int64_t>(resultSet.longForColumnIndex(index)));
+                break;
+            case ZKPRtmProperty::kLongLong:
+            case ZKPRtmProperty::kUnsignedLongLong:
+                value = base::Value(static_cast<std::int64_t>(resultSet.longLongIntForColumnIndex(index)));
+                break;
+            case ZKPRtmProperty::kDouble: value = base::Value(resultSet.doubleForColumnIndex(index)); break;
+            case ZKPRtmProperty::kObject: {
+                const base::Class* cls = property->klass();
+                if (!cls) continue;
+                if (cls->isKindOf(base::Class::kDate)) {
+                    if (auto date = resultSet.dateForColumnIndex(index)) value = base::Value(*date);
+                } else if (cls->isKindOf(base::Class::kDecimalNumber)) {
+                    if (auto decimal = decimalNumberForColumnIndex(resultSet, index)) value = base::Value(*decimal);
+                } else if (cls->isKindOf(base::Class::kString)) {
+                    if (auto text = resultSet.stringForColumnIndex(index)) value = base::Value(std::move(*text));
+                } else {
+                    continue;
+                }
+                break;
+            }
+            default: continue;
+        }
+        (void)object.setValueForKey(value, property->name());  // a value the setter refuses leaves the property
+    }
+}
 
 std::vector<std::string> ZKPDataAccessor::getFieldNamesForTable(std::string_view tableName) {
     std::vector<std::string> names;

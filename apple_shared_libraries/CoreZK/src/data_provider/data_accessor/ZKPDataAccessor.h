@@ -24,6 +24,7 @@ class ZKPEntitiesUpdateInfo;
 class ZKPEntityBase;
 class ZKPError;
 class ZKPPreferencesDA;
+class ZKPRtmProperty;
 
 // "Not found" of a read by id.
 inline constexpr std::int64_t kZKPErrorEntityNotFound = 500000;
@@ -213,6 +214,12 @@ public:
     // ---- Support
 
     std::vector<std::string> getFieldNamesForTable(std::string_view tableName);
+    // The generic row copier: column i of the row into the i-th of the properties named by the metadata's
+    // propertyNames: booleans and chars by the boolean reader, the integer kinds by their readers, doubles,
+    // and dates, decimals and texts (or their subclasses); every other kind is left as it is.
+    void setPropertiesOnObject(base::Object& object, const sql::ResultSet& resultSet) const;
+    // The descriptors of the entity class's properties named in propertyNames, in that order.
+    const std::vector<std::shared_ptr<ZKPRtmProperty>>& properties() const { return properties_; }
     // Removes the object's internalId key, so that the next read after an upload comes from the database.
     void removeEntityFromMemCache(const base::Dictionary& v3Entity);
     void clearMemCache();
@@ -254,6 +261,7 @@ protected:
     void setupResultColumnIndices();
 
     ZKPQueryMetaData queryMetaData_;
+    std::vector<std::shared_ptr<ZKPRtmProperty>> properties_;
     std::shared_ptr<ZKPEntitiesMemCache> memCache_ = std::make_shared<ZKPEntitiesMemCache>();
 
     // The entities of a read that are T's, in order; empty when the read failed.

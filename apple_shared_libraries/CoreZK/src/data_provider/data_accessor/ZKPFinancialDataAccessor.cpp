@@ -262,7 +262,7 @@ std::shared_ptr<ZKPSalesTaxCode> Facade::getPsuedoNonTaxableCode() const {
     });
 }
 
-ZKPEntityPtr Facade::getItemGroup(const OptionalString&) const { return nullptr; }
+ZKPEntityPtr Facade::getItemGroup(const std::shared_ptr<ZKPItem>&) const { return nullptr; }
 
 std::int64_t Facade::getNumberOfItemsInCategory(const OptionalString& type) const {
     return with<ZKPItemDA>([&](auto& a) { return a.numItemsOfType(type); });

@@ -62,7 +62,7 @@ public:
     bool hasTaxCodes() const override;
     std::shared_ptr<ZKPSalesTaxCode> getPsuedoTaxableCode() const override;
     std::shared_ptr<ZKPSalesTaxCode> getPsuedoNonTaxableCode() const override;
-    ZKPEntityPtr getItemGroup(const OptionalString& groupId) const override;
+    ZKPEntityPtr getItemGroup(const std::shared_ptr<ZKPItem>& groupItem) const override;
     std::int64_t getNumberOfItemsInCategory(const OptionalString& type) const override;
     OptionalList<ZKPItem> getItemsWithTypes(const std::vector<std::string>& types) const override;
     std::shared_ptr<ZKPItem> getItemById(const OptionalString& itemId) const override;

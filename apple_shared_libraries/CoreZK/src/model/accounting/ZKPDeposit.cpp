@@ -38,8 +38,17 @@ void ZKPDeposit::toV3Map(base::Dictionary& body) const {
         cashBack_->toV3Map(member);
         body.set("CashBack", base::Value(std::move(member)));
     }
-    body.set(std::string(ZKP_V3_LINE), base::Value(getLineItemsV3Map()));
+    base::Array lines = getLineItemsV3Map();
+    for (const auto& link : linkedTransactions_) {
+        if (!link) continue;
+        base::Dictionary line;
+        line.set(std::string(ZKP_V3_LINKED_TXN_LIST), base::Value(base::Array{base::Value(link->toV3Dictionary())}));
+        lines.emplace_back(std::move(line));
+    }
+    body.set(std::string(ZKP_V3_LINE), base::Value(std::move(lines)));
 }
+
+void ZKPDeposit::addTxnLinksToMap(base::Dictionary&) const {}
 
 void ZKPDeposit::encodeWithCoder(base::Coder& coder) const {
     ZKPTaxableTransaction::encodeWithCoder(coder);

@@ -33,8 +33,11 @@ public:
     // The base rules of every transaction (number, total, note, message, amount, class).
     [[nodiscard]] ZKPValidationResult validate() const override;
     // The base body of every transaction, then "DepositToAccountRef.value", "CashBack" (the cash back's
-    // members, when it holds any) and "Line" (each line's own body).
+    // members, when it holds any) and "Line": each line's own body, then one line per linked transaction
+    // holding only its "LinkedTxn".
     void toV3Map(base::Dictionary& body) const override;
+    // A deposit's links belong to its lines: the body holds no "LinkedTxn" of its own.
+    void addTxnLinksToMap(base::Dictionary& body) const override;
 
     void encodeWithCoder(base::Coder& coder) const override;
     bool initWithCoder(base::Coder& coder) override;

@@ -1,10 +1,40 @@
 #include "model/feed/ZKPEstimatesFeed.h"
 
 #include "base/ClassBuilder.h"
+#include "base/Error.h"
+#include "base/Format.h"
 #include "model/accounting/ZKPEstimate.h"
 
 const base::Class& ZKPEstimatesFeed::runtimeClass = base::ClassBuilder<ZKPEstimatesFeed>::lazy(
     "ZKPEstimatesFeed", [](base::ClassBuilder<ZKPEstimatesFeed>&) {});
+
+ZKPEstimatesFeed::ListPtr ZKPEstimatesFeed::estimatesFilteredBy(std::string_view filter, std::string_view estimatesName,
+                                                               std::string_view lastFilterStringName,
+                                                               std::string_view lastFilteredResultsName) {
+    struct Named {
+        std::string_view list;
+        std::string_view lastFilterString;
+        std::string_view lastFilteredResults;
+        List ZKPEstimatesFeed::*member;
+    };
+    static constexpr Named kLists[] = {
+        {"acceptedEstimates", "lastFilterStringAccepted", "lastFilteredAcceptedEstimatesResults",
+         &ZKPEstimatesFeed::acceptedEstimates_},
+        {"closedEstimates", "lastFilterStringClosed", "lastFilteredClosedEstimatesResults",
+         &ZKPEstimatesFeed::closedEstimates_},
+        {"pendingEstimates", "lastFilterStringPending", "lastFilteredPendingEstimatesResults",
+         &ZKPEstimatesFeed::pendingEstimates_},
+        {"rejectedEstimates", "lastFilterStringRejected", "lastFilteredRejectedEstimatesResults",
+         &ZKPEstimatesFeed::rejectedEstimates_},
+        {"allEstimates", "lastFilterStringAll", "lastFilteredAllEstimatesResults", &ZKPEstimatesFeed::allEstimates_},
+    };
+    for (const Named& named : kLists)
+        if (named.list == estimatesName && named.lastFilterString == lastFilterStringName &&
+            named.lastFilteredResults == lastFilteredResultsName)
+            return (this->*named.member).filteredBy(filter);
+    throw base::InternalInconsistency(base::format("ZKPEstimatesFeed has no list %@ with the fields %@ and %@",
+                                                   estimatesName, lastFilterStringName, lastFilteredResultsName));
+}
 
 void ZKPEstimatesFeed::clearCaches() {
     acceptedEstimates_.dropResult();

@@ -41,6 +41,11 @@ public:
         return rejectedEstimates_.filteredBy(filter);
     }
     ListPtr allEstimatesFilteredBy(std::string_view filter) { return allEstimates_.filteredBy(filter); }
+    // The same narrowing, the list named with its two cache fields ("pendingEstimates",
+    // "lastFilterStringPending", "lastFilteredPendingEstimatesResults"); names that are not one list's throw
+    // base::InternalInconsistency.
+    ListPtr estimatesFilteredBy(std::string_view filter, std::string_view estimatesName,
+                                std::string_view lastFilterStringName, std::string_view lastFilteredResultsName);
 
     ListPtr acceptedEstimates() const { return acceptedEstimates_.list(); }
     void setAcceptedEstimates(NodeList nodes);

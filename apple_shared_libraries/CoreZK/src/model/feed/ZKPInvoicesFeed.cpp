@@ -2,9 +2,37 @@
 
 #include "base/ClassBuilder.h"
 #include "base/Decimal.h"
+#include "base/Error.h"
+#include "base/Format.h"
 
 const base::Class& ZKPInvoicesFeed::runtimeClass =
     base::ClassBuilder<ZKPInvoicesFeed>::lazy("ZKPInvoicesFeed", [](base::ClassBuilder<ZKPInvoicesFeed>&) {});
+
+ZKPInvoicesFeed::ListPtr ZKPInvoicesFeed::invoicesFilteredBy(std::string_view filter, std::string_view invoicesName,
+                                                             std::string_view lastFilterStringName,
+                                                             std::string_view lastFilteredResultsName) {
+    struct Named {
+        std::string_view list;
+        std::string_view lastFilterString;
+        std::string_view lastFilteredResults;
+        List ZKPInvoicesFeed::*member;
+    };
+    static constexpr Named kLists[] = {
+        {"openInvoices", "lastFilterStringOpen", "lastFilteredOpenInvoicesResults", &ZKPInvoicesFeed::openInvoices_},
+        {"openNotOverdueInvoices", "lastFilterStringOpenNotOverdue", "lastFilteredOpenNotOverdueInvoicesResults",
+         &ZKPInvoicesFeed::openNotOverdueInvoices_},
+        {"overdueInvoices", "lastFilterStringOverdue", "lastFilteredOverdueInvoicesResults",
+         &ZKPInvoicesFeed::overdueInvoices_},
+        {"paidInvoices", "lastFilterStringPaid", "lastFilteredPaidInvoicesResults", &ZKPInvoicesFeed::paidInvoices_},
+        {"allInvoices", "lastFilterStringAll", "lastFilteredAllInvoicesResults", &ZKPInvoicesFeed::allInvoices_},
+    };
+    for (const Named& named : kLists)
+        if (named.list == invoicesName && named.lastFilterString == lastFilterStringName &&
+            named.lastFilteredResults == lastFilteredResultsName)
+            return (this->*named.member).filteredBy(filter);
+    throw base::InternalInconsistency(base::format("ZKPInvoicesFeed has no list %@ with the fields %@ and %@",
+                                                   invoicesName, lastFilterStringName, lastFilteredResultsName));
+}
 
 void ZKPInvoicesFeed::clearCaches() {
     openInvoices_.dropResult();

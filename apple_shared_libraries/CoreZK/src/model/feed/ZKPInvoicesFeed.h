@@ -39,6 +39,10 @@ public:
     ListPtr overdueInvoicesFilteredBy(std::string_view filter) { return overdueInvoices_.filteredBy(filter); }
     ListPtr paidInvoicesFilteredBy(std::string_view filter) { return paidInvoices_.filteredBy(filter); }
     ListPtr allInvoicesFilteredBy(std::string_view filter) { return allInvoices_.filteredBy(filter); }
+    // The same narrowing, the list named with its two cache fields ("openInvoices", "lastFilterStringOpen",
+    // "lastFilteredOpenInvoicesResults"); names that are not one list's throw base::InternalInconsistency.
+    ListPtr invoicesFilteredBy(std::string_view filter, std::string_view invoicesName,
+                               std::string_view lastFilterStringName, std::string_view lastFilteredResultsName);
 
     ListPtr openInvoices() const { return openInvoices_.list(); }
     void setOpenInvoices(NodeList nodes);

@@ -46,12 +46,10 @@ void ZKPDTXReviewModel::setPayee(ZKPDTXTransaction& transaction, const std::shar
 
 void ZKPDTXReviewModel::updateTransactionBasedOnAcceptResponse(ZKPDTXTransaction& transaction,
                                                                const ZKPDTXTransactionActionResponse& response) {
-    (void)transaction;
-    (void)response;
+    transaction.updateTransactionBasedOnAcceptResponse(response);
 }
 
 void ZKPDTXReviewModel::updateTransactionBasedOnUndoResponse(ZKPDTXTransaction& transaction,
                                                              const ZKPDTXTransactionActionResponse& response) {
-    (void)transaction;
-    (void)response;
+    transaction.updateTransactionBasedOnUndoResponse(response);
 }

@@ -13,7 +13,7 @@ class ZKPDTXTransactionActionResponse;
 // What the bank-feed processing helper needs of the review model beyond the bank-feed records: making and
 // versioning review states, and the review edits of a transaction. One model is installed for the process;
 // until one is, this base answers: review states of their own class (made and re-versioned as that class
-// says), and the record's own category source, category and payee rules.
+// says), and the record's own category source, category, payee and action-answer rules.
 class ZKPDTXReviewModel {
 public:
     using StatePtr = std::shared_ptr<ZKPDTXAccountReconciliationState>;
@@ -34,8 +34,8 @@ public:
     virtual bool isCategorySourceRule(const ZKPDTXTransaction& transaction);
     virtual void setCategory(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPAccount>& category);
     virtual void setPayee(ZKPDTXTransaction& transaction, const std::shared_ptr<ZKPContact>& payee);
-    // The transaction takes over the ledger transactions of a successful accept, or of an undo. This base
-    // leaves it as it is.
+    // The transaction takes over the ledger transactions of a successful accept, or of an undo; this base
+    // lets the bank-feed record do it itself.
     virtual void updateTransactionBasedOnAcceptResponse(ZKPDTXTransaction& transaction,
                                                         const ZKPDTXTransactionActionResponse& response);
     virtual void updateTransactionBasedOnUndoResponse(ZKPDTXTransaction& transaction,
