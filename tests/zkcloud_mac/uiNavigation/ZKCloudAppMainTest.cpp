@@ -18,6 +18,16 @@
 #include "base/Paths.h"
 #include "base/SharedSlot.h"
 #include "base/UserDefaults.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/ZKPDBManagerInterface.h"
+#include "data_provider/ZKPDataManager.h"
+#include "data_provider/ZKPDataManagerInterface.h"
+#include "data_provider/ZKPV3ResponseProcessor.h"
+#include "data_provider/data_accessor/ZKPUnschematizedRegisterStore.h"
+#include "data_provider/data_migration/ZKPLastUpdateTimeStore.h"
+#include "data_provider/data_migration/ZKPProviderLastUpdateTimeStore.h"
+#include "ftu/FTUManager.h"
+#include "ftu/FTUManagerInterface.h"
 #include "login/MRUList.h"
 #include "login/SecurityUtil.h"
 #include "login/ZKNLoginWindowControllerServices.h"
@@ -38,11 +48,15 @@
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "model/accounting/ZKWCustomerValidator.h"
+#include "model/accounting/ZKWPhoneNumberValidator.h"
+#include "utilities/EntityValidatorLimits.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkcloud_mac/support/FakeTracker.h"
+#include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebViewControllerServices.h"
 
 namespace {
@@ -383,4 +397,53 @@ TEST(ZKCloudAppMainServicesTest, EveryServiceHookGoesWithTheSharedSlots) {
     }
     base::resetSharedSlotsForTesting();
     for (const auto& c : cases) EXPECT_FALSE(c.installed()) << c.name;
+}
+
+// ---- The product's start: every port gets its real implementation ------------------------------------
+
+// The ports of the business library and of the client that a test may stand something in for: after the
+// start's installClientParts, each answers its real implementation (the names say what installs it).
+TEST_F(ZKCloudAppMainTest, TheStartInstallsTheRealImplementationOfEveryPort) {
+    ZKCloudAppMain::installClientParts();
+    struct Port {
+        const char* name;
+        std::function<bool()> real;
+    };
+    const std::vector<Port> ports = {
+        {"cache manager (ZKPDBManager, made by the start)",
+         [] {
+             auto installed = ZKPDBManagerInterface::shared();
+             return installed && installed == std::static_pointer_cast<ZKPDBManagerInterface>(ZKPDBManager::sharedInstance());
+         }},
+        {"data manager (ZKPDataManager, made by the start)",
+         [] {
+             auto installed = ZKPDataManagerInterface::shared();
+             return installed &&
+                    installed == std::static_pointer_cast<ZKPDataManagerInterface>(ZKPDataManager::sharedInstance());
+         }},
+        {"migrations' marks (the financial data provider's, installed by the start)",
+         [] { return bool(std::dynamic_pointer_cast<ZKPProviderLastUpdateTimeStore>(ZKPLastUpdateTimeStore::shared())); }},
+        {"account registers of V3 responses (the register file cache, installed by the start)",
+         [] { return bool(std::dynamic_pointer_cast<ZKPUnschematizedRegisterStore>(ZKPV3ResponseProcessor::registerStore())); }},
+        {"web containers' web cache (installed by the start)", [] { return bool(ZKWWebCacheInterface::shared()); }},
+        {"first-time use (FTUManager, its default)",
+         [] { return bool(std::dynamic_pointer_cast<FTUManager>(FTUManagerInterface::shared())); }},
+        {"formatters' validator limits (the online validators, their default)",
+         [] {
+             auto limits = EntityValidatorLimits::shared();
+             auto customers = ZKWCustomerValidator::sharedInstance();
+             return limits->maxNameLength() == static_cast<std::uint64_t>(customers->maxNameLength()) &&
+                    limits->invalidCustomerNameCharacters() == customers->invalidCustomerNameCharacters() &&
+                    limits->maxPhoneNumberLength() ==
+                        static_cast<std::uint64_t>(ZKWPhoneNumberValidator::sharedInstance()->maxPhoneNumberLength());
+         }},
+    };
+    for (const auto& port : ports) EXPECT_TRUE(port.real()) << port.name;
+
+    // A closed company cache leaves the next manager installed, not none.
+    ZKPDataManager::sharedInstance()->closeLocalCache();
+    EXPECT_TRUE(ports[0].real()) << "after the cache closed";
+    ZKPDataManager::cleanup();
+    ZKPDBManager::cleanup();
+    ZKPV3ResponseProcessor::setRegisterStore(nullptr);
 }

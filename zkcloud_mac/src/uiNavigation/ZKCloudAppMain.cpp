@@ -15,6 +15,11 @@
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "base/Strings.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/ZKPDataManager.h"
+#include "data_provider/ZKPV3ResponseProcessor.h"
+#include "data_provider/data_accessor/ZKPUnschematizedRegisterStore.h"
+#include "data_provider/data_migration/ZKPProviderLastUpdateTimeStore.h"
 #include "sys/SingleInstanceLock.h"
 #include "sys/Workspace.h"
 #include "ui/Alert.h"
@@ -260,6 +265,13 @@ void ZKCloudAppMain::installClientParts() {
     StatusItemWindowControllerInterface::setMaker([](const std::string& nibName) {
         return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nibName));
     });
+    // The business library: the company cache's manager and the data manager, which install themselves as
+    // the interfaces the company controller and the sign-on manager reach, and the stores that the cache's
+    // migrations and the V3 responses write through.
+    (void)ZKPDBManager::sharedInstance();
+    (void)ZKPDataManager::sharedInstance();
+    ZKPLastUpdateTimeStore::setShared(std::make_shared<ZKPProviderLastUpdateTimeStore>());
+    ZKPV3ResponseProcessor::setRegisterStore(std::make_shared<ZKPUnschematizedRegisterStore>());
     // The web cache follows configuration changes from the launch on.
     ZKWWebCachingManager::initialize();
     ZKWWebCacheInterface::setShared(std::make_shared<WebCache>());
