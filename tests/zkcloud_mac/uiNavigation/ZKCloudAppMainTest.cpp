@@ -75,6 +75,7 @@
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkcloud_mac/support/FakeTracker.h"
+#include "zkw/ZKWCommon.h"
 #include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebViewControllerServices.h"
 
@@ -445,6 +446,13 @@ TEST_F(ZKCloudAppMainTest, TheStartInstallsTheRealImplementationOfEveryPort) {
         {"account registers of V3 responses (the register file cache, installed by the start)",
          [] { return bool(std::dynamic_pointer_cast<ZKPUnschematizedRegisterStore>(ZKPV3ResponseProcessor::registerStore())); }},
         {"web containers' web cache (installed by the start)", [] { return bool(ZKWWebCacheInterface::shared()); }},
+        {"company controller's update check, route addresses and timing log (installed by the start)",
+         [] {
+             const auto company = ZKNCompanyControllerServices::shared();
+             const auto home = ZKWCommon::linkEquivalentURL(std::string("homepage"));
+             return company->isUpdateInProgress && !company->isUpdateInProgress() && company->perfTimeLog &&
+                    company->linkEquivalentURL && home && company->linkEquivalentURL("homepage") == home->absoluteString();
+         }},
         {"first-time use (FTUManager, its default)",
          [] { return bool(std::dynamic_pointer_cast<FTUManager>(FTUManagerInterface::shared())); }},
         {"formatters' validator limits (the online validators, their default)",

@@ -21,6 +21,7 @@
 #include "data_provider/data_accessor/ZKPUnschematizedRegisterStore.h"
 #include "data_provider/data_migration/ZKPProviderLastUpdateTimeStore.h"
 #include "sys/SingleInstanceLock.h"
+#include "sys/SoftwareUpdater.h"
 #include "sys/Workspace.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
@@ -228,6 +229,15 @@ void ZKCloudAppMain::installClientParts() {
         company.makePDFWindowController = [] {
             return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKNPDFWindowController::make());
         };
+        company.isUpdateInProgress = [] {
+            auto updater = sys::SoftwareUpdater::sharedUpdater();
+            return updater && updater->updateInProgress();
+        };
+        company.linkEquivalentURL = [](const std::string& route) {
+            auto url = ZKWCommon::linkEquivalentURL(route);
+            return url ? url->absoluteString() : route;
+        };
+        company.perfTimeLog = [](const std::string& task, bool resetAll) { ZKWCommon::perfTimeLog(task, resetAll); };
     });
     ZKWWebViewControllerServices::update([](ZKWWebViewControllerServices& web) {
         web.makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
