@@ -41,7 +41,7 @@ base::Dictionary merged(base::Dictionary keys, const base::Dictionary& more) {
 
 base::Dictionary TransactionModelHarness::usKeys() {
     return merged(commonKeys(), base::Dictionary{
-                                    {"salesTaxScheme", "ZKPUSOnlineSalesTaxScheme"},
+                                    {"salesTaxScheme", "ZKWSalesTaxScheme"},
                                     {"transactionCalculationMode", 0},
                                     {"zkwUSTaxModel2012", true},
                                     {"hasTaxCodesOnLineItems", false},

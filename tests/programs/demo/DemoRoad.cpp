@@ -29,8 +29,10 @@
 #include "base/Clock.h"
 #include "base/Timer.h"
 #include "data_provider/ZKPDBManager.h"
+#include "data_provider/ZKPDBManagerInterface.h"
 #include "data_provider/ZKPDataManager.h"
 #include "data_provider/ZKPDataManagerDelegate.h"
+#include "data_provider/ZKPDataManagerInterface.h"
 #include "framework_extensions/Date+ZKPDateExtensions.h"
 #include "login/ZKNLoginWindowController.h"
 #include "login/ZKNSingleSignOnManager.h"
@@ -194,8 +196,16 @@ constexpr CacheTable kCacheTables[] = {{"Account", "account_table_v3", nullptr},
                                        {"Purchase", "purchase_table_v3", "totalAmount"},
                                        {"JournalEntry", "journal_entry_table_v3", nullptr}};
 
+// The cache manager and the data manager the client installed at its start (none: the client made none).
+std::shared_ptr<ZKPDBManager> clientsCacheManager() {
+    return std::dynamic_pointer_cast<ZKPDBManager>(ZKPDBManagerInterface::shared());
+}
+std::shared_ptr<ZKPDataManager> clientsDataManager() {
+    return std::dynamic_pointer_cast<ZKPDataManager>(ZKPDataManagerInterface::shared());
+}
+
 std::shared_ptr<ZKPDBManager> openCache() {
-    auto db = ZKPDBManager::sharedInstance();
+    auto db = clientsCacheManager();
     return db && db->isDBOpen() ? db : nullptr;
 }
 
@@ -398,18 +408,23 @@ DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
     steps_.push_back({"cache-open", "the company's cache opened by the company controller, migrated",
                       [this] { loadBooks(); },
                       [] { return openCache() != nullptr; },
-                      [] {
+                      [this] {
                           auto db = openCache();
+                          openedCache_ = db;
+                          openedCachePath_ = db->getDBFileName().value_or("");
                           const auto version = db->dataVersion();
-                          std::printf("   cache %s, schema version %s\n", db->getDBFileName().value_or("?").c_str(),
-                                      version.toString().c_str());
+                          std::printf("   cache %s, schema version %s\n", openedCachePath_.c_str(), version.toString().c_str());
+                          const auto folder = ZKPAppContext::supportDirectoryForCurrentUserRealm();
+                          if (!folder || openedCachePath_.rfind(*folder + "/", 0) != 0)
+                              return "the cache in the user's and company's folder " + folder.value_or("(none)");
                           return version == base::Decimal() ? std::string("a migrated cache (schema version above 0)") : std::string();
                       }});
     steps_.push_back({"sync", "a full refresh of the company's books into its cache, as the library asks for one",
                       [this] {
                           syncOutcome_.clear();
                           syncClient_ = std::make_shared<SyncClient>(syncOutcome_);
-                          ZKPDataManager::sharedInstance()->refreshLocalCache(syncClient_);
+                          if (auto data = clientsDataManager()) data->refreshLocalCache(syncClient_);
+                          else syncOutcome_ = "failed: the client installed no data manager";
                       },
                       [this] { return !syncOutcome_.empty(); },
                       [this] {
@@ -446,7 +461,16 @@ DemoRoad::DemoRoad(bool desktop) : desktop_(desktop) {
                           return !frontCompanyLoggedIn() && login && login->window() && login->window()->isVisible();
                       }});
     steps_.push_back({"cache-close", "the company's cache closed at sign-out", [] {},
-                      [] { return !ZKPDBManager::sharedInstance()->isDBOpen(); }});
+                      [this] {
+                          auto opened = openedCache_.lock();
+                          auto current = clientsCacheManager();
+                          return (!opened || !opened->isDBOpen()) && current && !current->isDBOpen();
+                      },
+                      [this] {
+                          std::printf("   cache %s closed%s\n", openedCachePath_.c_str(),
+                                      std::filesystem::exists(openedCachePath_) ? "" : " and deleted");
+                          return std::string();
+                      }});
     steps_.push_back({"quit", "the client to quit",
                       [this] {
                           finished_ = true;  // the run loop ends with the quit

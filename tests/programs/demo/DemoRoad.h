@@ -17,6 +17,7 @@ namespace web {
 class WebView;
 }
 class ZKNLoginWindowController;
+class ZKPDBManager;
 class ZKPDataManagerDelegate;
 namespace zktest {
 class DemoBooks;
@@ -79,6 +80,9 @@ private:
     bool desktop_;
     std::unique_ptr<zktest::DemoBooks> books_;
     std::shared_ptr<ZKPDataManagerDelegate> syncClient_;
+    // The cache the client opened at sign-in, which it closes at sign-out.
+    std::weak_ptr<ZKPDBManager> openedCache_;
+    std::string openedCachePath_;
     std::string syncOutcome_;
     std::vector<Step> steps_;
     std::size_t current_ = 0;

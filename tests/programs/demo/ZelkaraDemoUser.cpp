@@ -23,8 +23,6 @@
 
 #include "DemoRoad.h"
 #include "base/Thread.h"
-#include "data_provider/ZKPDBManager.h"
-#include "data_provider/ZKPDataManager.h"
 #include "ui/Backend.h"
 #include "ui/User.h"
 #include "uiNavigation/ZKCloudAppMain.h"
@@ -35,10 +33,8 @@ int main(int argc, char** argv) {
     auto& backend = ui::Backend::start(std::span<char* const>(argv, static_cast<std::size_t>(argc)));
     // The scripted person answers what the road expects; anything else is noted and takes its first button.
     ui::User::shared().setUnexpectedHandler([](const std::string& shown) { std::printf("   (unanswered: %s)\n", shown.c_str()); });
+    // The client's own parts, the business library's cache and data managers among them.
     ZKCloudAppMain::installClientParts();
-    // The business library's cache and data manager, which the company controller opens and closes.
-    (void)ZKPDBManager::sharedInstance();
-    (void)ZKPDataManager::sharedInstance();
     DemoRoad road(backend.name() == "desktop");
     if (!road.pointAtLocalService()) return 1;
     const char* person = std::getenv("ZK_DEMO_PERSON");

@@ -3,46 +3,80 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Stalwick/app/AppContextTestSupport.h"
+#include "Stalwick/oauth/OAuthTestSupport.h"
 #include "app/ZKPAppContext.h"
 #include "base/Data.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/SharedSlot.h"
 #include "base/UserDefaults.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/ZKPDBManagerInterface.h"
+#include "data_provider/ZKPDataManager.h"
+#include "data_provider/ZKPDataManagerInterface.h"
+#include "data_provider/ZKPV3ResponseProcessor.h"
+#include "data_provider/data_accessor/ZKPUnschematizedRegisterStore.h"
+#include "data_provider/data_migration/ZKPDataMigration.h"
+#include "data_provider/data_migration/ZKPDataMigrationHistory.h"
+#include "data_provider/data_migration/ZKPDataMigrationManager.h"
+#include "data_provider/data_migration/ZKPLastUpdateTimeStore.h"
+#include "data_provider/data_migration/ZKPProviderLastUpdateTimeStore.h"
+#include "ftu/FTUManager.h"
+#include "ftu/FTUManagerInterface.h"
 #include "login/MRUList.h"
 #include "login/SecurityUtil.h"
+#include "login/ZKNLoginWindowControllerInterface.h"
 #include "login/ZKNLoginWindowControllerServices.h"
 #include "login/ZKNSingleSignOnManagerServices.h"
+#include "net/CookieStorage.h"
+#include "net/HTTPCookie.h"
+#include "net/TrustSettings.h"
+#include "net/URLSession.h"
+#include "oauth/OAuthManager.h"
 #include "oauth/OAuthZKWUser.h"
 #include "oauth/ZKPRealmManager.h"
 #include "security/Keychain.h"
 #include "security/MemoryKeychainStore.h"
+#include "support/AuthorizationServer.h"
 #include "support/RunLoopPump.h"
 #include "support/TestBundle.h"
 #include "support/TestHome.h"
+#include "support/TestService.h"
 #include "sys/SingleInstanceLock.h"
 #include "sys/Task.h"
 #include "sys/Workspace.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "ui/User.h"
+#include "ui/Window.h"
 #include "uiNavigation/ZKCloudAppDelegate.h"
 #include "uiNavigation/ZKCloudAppDelegateServices.h"
+#include "uiNavigation/ZKNCompaniesManager.h"
+#include "uiNavigation/ZKNCompanyController.h"
+#include "uiNavigation/ZKPNavigationCommand.h"
 #include "uiNavigation/ZKNCompanyControllerServices.h"
+#include "model/accounting/ZKWCustomerValidator.h"
+#include "model/accounting/ZKWPhoneNumberValidator.h"
+#include "utilities/CryptoUtils.h"
+#include "utilities/EntityValidatorLimits.h"
 #include "utilities/ZKNAnalyticsWebTracker.h"
 #include "utilities/ZKNAnalyticsWebTrackerInterface.h"
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 #include "zkcloud_mac/support/FakeTracker.h"
+#include "zkw/ZKWCommon.h"
+#include "zkw/ZKWWebCacheInterface.h"
 #include "zkw/ZKWWebViewControllerServices.h"
 
 namespace {
@@ -383,4 +417,288 @@ TEST(ZKCloudAppMainServicesTest, EveryServiceHookGoesWithTheSharedSlots) {
     }
     base::resetSharedSlotsForTesting();
     for (const auto& c : cases) EXPECT_FALSE(c.installed()) << c.name;
+}
+
+// ---- The product's start: every port gets its real implementation ------------------------------------
+
+// The ports of the business library and of the client that a test may stand something in for: after the
+// start's installClientParts, each answers its real implementation (the names say what installs it).
+TEST_F(ZKCloudAppMainTest, TheStartInstallsTheRealImplementationOfEveryPort) {
+    ZKCloudAppMain::installClientParts();
+    struct Port {
+        const char* name;
+        std::function<bool()> real;
+    };
+    const std::vector<Port> ports = {
+        {"cache manager (ZKPDBManager, made by the start)",
+         [] {
+             auto installed = ZKPDBManagerInterface::shared();
+             return installed && installed == std::static_pointer_cast<ZKPDBManagerInterface>(ZKPDBManager::sharedInstance());
+         }},
+        {"data manager (ZKPDataManager, made by the start)",
+         [] {
+             auto installed = ZKPDataManagerInterface::shared();
+             return installed &&
+                    installed == std::static_pointer_cast<ZKPDataManagerInterface>(ZKPDataManager::sharedInstance());
+         }},
+        {"migrations' marks (the financial data provider's, installed by the start)",
+         [] { return bool(std::dynamic_pointer_cast<ZKPProviderLastUpdateTimeStore>(ZKPLastUpdateTimeStore::shared())); }},
+        {"account registers of V3 responses (the register file cache, installed by the start)",
+         [] { return bool(std::dynamic_pointer_cast<ZKPUnschematizedRegisterStore>(ZKPV3ResponseProcessor::registerStore())); }},
+        {"web containers' web cache (installed by the start)", [] { return bool(ZKWWebCacheInterface::shared()); }},
+        {"company controller's update check, route addresses and timing log (installed by the start)",
+         [] {
+             const auto company = ZKNCompanyControllerServices::shared();
+             const auto home = ZKWCommon::linkEquivalentURL(std::string("homepage"));
+             return company->isUpdateInProgress && !company->isUpdateInProgress() && company->perfTimeLog &&
+                    company->linkEquivalentURL && home && company->linkEquivalentURL("homepage") == home->absoluteString();
+         }},
+        {"first-time use (FTUManager, its default)",
+         [] { return bool(std::dynamic_pointer_cast<FTUManager>(FTUManagerInterface::shared())); }},
+        {"formatters' validator limits (the online validators, their default)",
+         [] {
+             auto limits = EntityValidatorLimits::shared();
+             auto customers = ZKWCustomerValidator::sharedInstance();
+             return limits->maxNameLength() == static_cast<std::uint64_t>(customers->maxNameLength()) &&
+                    limits->invalidCustomerNameCharacters() == customers->invalidCustomerNameCharacters() &&
+                    limits->maxPhoneNumberLength() ==
+                        static_cast<std::uint64_t>(ZKWPhoneNumberValidator::sharedInstance()->maxPhoneNumberLength());
+         }},
+    };
+    for (const auto& port : ports) EXPECT_TRUE(port.real()) << port.name;
+
+    // A closed company cache leaves the next manager installed, not none.
+    ZKPDataManager::sharedInstance()->closeLocalCache();
+    EXPECT_TRUE(ports[0].real()) << "after the cache closed";
+    ZKPDataManager::cleanup();
+    ZKPDBManager::cleanup();
+    ZKPV3ResponseProcessor::setRegisterStore(nullptr);
+}
+
+// ---- The product's start signs in and opens the company's cache --------------------------------------
+
+namespace {
+
+// The sign-in window: it follows the identity page's redirect (the page itself signs the user in) and
+// hands the caught request back, as the real window does once the page redirects.
+class RedirectFollowingLoginWindow : public ZKNLoginWindowControllerInterface {
+public:
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    bool isWindowLoaded() const override { return true; }
+    void showWindow() override { window_->makeKeyAndOrderFront(); }
+    void navigateWithRequest(const net::URLRequest& request, RedirectCallback callback) override {
+        request_ = request;
+        callback_ = std::move(callback);
+    }
+    bool appStoreSignupInProgress() const override { return false; }
+    void showAvailableRealmsWithCallback(RealmCallback) override { ADD_FAILURE() << "one company needs no list"; }
+    void showErrorString(const std::string& message) override { ADD_FAILURE() << message; }
+    void showErrorStringAllowWorkingOffline(const std::string& message, bool) override { ADD_FAILURE() << message; }
+    void handleErrorCode(std::int64_t code, const std::optional<base::Error>&) override { ADD_FAILURE() << code; }
+
+    // The page's redirect, without following it to the redirect address.
+    bool followSignInPage() {
+        if (!request_ || !callback_) return false;
+        class RefuseRedirects : public net::URLSessionDelegate {
+        public:
+            std::optional<net::URLRequest> willPerformHTTPRedirection(net::URLSession&, net::URLSessionTask&,
+                                                                      const std::shared_ptr<net::HTTPURLResponse>&,
+                                                                      net::URLRequest) override {
+                return std::nullopt;
+            }
+        };
+        auto session = net::URLSession::make(net::URLSessionConfiguration::defaultConfiguration(),
+                                             std::make_shared<RefuseRedirects>());
+        auto reply = std::make_shared<std::promise<std::optional<std::string>>>();
+        auto answer = reply->get_future();
+        session->dataTask(*request_, [reply](base::Data, std::shared_ptr<net::URLResponse> response, std::optional<base::Error>) {
+            auto http = std::dynamic_pointer_cast<net::HTTPURLResponse>(response);
+            reply->set_value(http && http->statusCode() == 302 ? http->valueForHTTPHeaderField("Location") : std::nullopt);
+        })->resume();
+        if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return false;
+        session->finishTasksAndInvalidate();
+        auto location = answer.get();
+        auto url = location ? net::URL::parse(*location) : std::nullopt;
+        if (!url) return false;
+        callback_(net::URLRequest(*url));
+        return true;
+    }
+
+private:
+    std::shared_ptr<ui::Window> window_ = ui::Window::make("Sign In", {0, 0, 400, 600});
+    std::optional<net::URLRequest> request_;
+    RedirectCallback callback_;
+};
+
+// The product's start (installClientParts) with the real company session, sign-on manager, sign-in
+// manager and business library, over the local test service's authorization server, identity sign-in page
+// and companies list (one company). Only what shows web pages is left out: the sign-in window follows the
+// page's redirect itself, company windows and the hydration handler are not made, and navigation
+// commands are only recorded.
+class ZKCloudAppMainSignInTest : public apptest::AppContextTest {
+protected:
+    static constexpr const char* kRealmId = "9130350612345678";
+
+    void SetUp() override {
+        AppContextTest::SetUp();
+        script->setFlags(apptest::kInternetTarget, apptest::kReachable);
+        security::Keychain::setDefaultStore(keychain);
+        SecurityUtil::CleanUp();
+        ui::Application::reset();
+        ZKPRealmManager::cleanup();
+        OAuthManager::cleanup();
+        ZKNCompaniesManager::cleanup();
+        (void)net::CookieStorage::shared().removeAllCookies();
+        net::TrustSettings::shared().setExtraCAFile(service.caFile());
+        service.install(server);
+        service.install(companies);
+        companies.setReply(zktest::RealmsService::xml(
+            zktest::RealmsService::document({{kRealmId, "Harbor Lane Landscaping", "https://app.example/", "SUBSCRIBED"}})));
+        service.on("GET", "/signin", [this](const zktest::TestService::Request& request) {
+            return zktest::TestService::Reply::redirect(request.queryValue("redirect_uri").value_or("") + "?code=" +
+                                                        server.options().authorizationCode + "&state=" +
+                                                        request.queryValue("state").value_or("") +
+                                                        "&x_username=user%40example.com");
+        });
+        // The identity service's session, which the companies service asks for.
+        for (const auto& [name, value] : {std::pair{"zkv.qbn.authid", "agent-4711"}, {"zkv.qbn.ticket", "V1-ticket"}}) {
+            auto cookie = net::HTTPCookie::make({.name = name, .value = value, .domain = "127.0.0.1"});
+            ASSERT_TRUE(cookie && net::CookieStorage::shared().setCookie(*cookie));
+        }
+        ZKNAnalyticsWebTrackerInterface::setShared(tracker);
+        base::UserDefaults::standard().registerDefaults(ZKCloudAppDelegate::registeredDefaults());
+
+        ZKCloudAppMain::installClientParts();
+        ZKNSingleSignOnManagerServices::update([this](ZKNSingleSignOnManagerServices& signOn) {
+            signOn.makeLoginWindowController = [this](const auto&, const auto&) {
+                loginWindows.push_back(std::make_shared<RedirectFollowingLoginWindow>());
+                return std::static_pointer_cast<ZKNLoginWindowControllerInterface>(loginWindows.back());
+            };
+        });
+        ZKNCompanyControllerServices::update([](ZKNCompanyControllerServices& company) {
+            company.makeAuthHandler = nullptr;
+            company.makeWindowController = nullptr;
+        });
+        ZKPNavigationCommand::setStarter([this](const std::shared_ptr<ZKPNavigationCommand>& command) {
+            commands.push_back(command->className());
+        });
+        supplier->authServer = server.baseURL(service);
+        supplier->signIn = service.url("/signin?offering=%@");
+        supplier->realmsBase = service.baseURL();
+        supplier->realmsPath = zktest::RealmsService::kPath;
+        supplier->oauthHeader = false;
+        oauth = OAuthManager::sharedInstance();
+        oauth->setUrlFetcherDelegate(supplier);
+        oauth->setRealmsCaller(nullptr);
+        company = ZKNCompaniesManager::sharedInstance()->frontCompanyController();
+        ASSERT_TRUE(company);
+    }
+    void TearDown() override {
+        if (auto client = oauth ? oauth->authClient() : nullptr) client->operationQueue()->waitUntilAllOperationsAreFinished();
+        zktest::pumpPending();
+        ZKPNavigationCommand::setStarter({});
+        company.reset();
+        ZKNCompaniesManager::cleanup();
+        oauth.reset();
+        OAuthManager::cleanup();
+        ZKPDataManager::cleanup();
+        ZKPDBManager::cleanup();
+        ZKPV3ResponseProcessor::setRegisterStore(nullptr);
+        ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
+        (void)net::CookieStorage::shared().removeAllCookies();
+        net::TrustSettings::shared().setExtraCAFile(std::nullopt);
+        ZKPRealmManager::cleanup();
+        ui::Application::reset();
+        AppContextTest::TearDown();
+        base::UserDefaults::resetStandardForTesting();
+        SecurityUtil::CleanUp();
+        security::Keychain::setDefaultStore(nullptr);
+    }
+
+    static zktest::AuthorizationServer::Options serverOptions() {
+        zktest::AuthorizationServer::Options options;
+        options.appToken = oauthtest::kPreProductionAppToken;
+        return options;
+    }
+    // The company's sign-in, through the window when one opens, to its end.
+    void signIn() {
+        const std::size_t windows = loginWindows.size();
+        (void)company->login();
+        if (loginWindows.size() > windows) {
+            ASSERT_TRUE(loginWindows.back()->followSignInPage());
+        }
+        ASSERT_TRUE(zktest::pumpUntil([&] { return company->isLoggedIn(); }));
+    }
+    void signOut() {
+        company->signOut();
+        ASSERT_TRUE(zktest::pumpUntil([&] { return ZKPAppContext::sharedInstance()->loginStatus() == 3; }));
+    }
+    // The version the shipped migrations reach.
+    static base::Decimal currentSchemaVersion() {
+        auto history = ZKPDataMigrationManager::getAvailableMigrations(nullptr);
+        EXPECT_TRUE(history && !history->dataMigrations().empty());
+        return history && !history->dataMigrations().empty() ? history->dataMigrations().back()->version().value_or(base::Decimal())
+                                                             : base::Decimal();
+    }
+    static std::vector<std::string> presentFiles(const std::string& path) {
+        std::vector<std::string> present;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            if (base::Files::exists(path + suffix)) present.push_back(path + suffix);
+        return present;
+    }
+
+    zktest::TestService service;
+    zktest::AuthorizationServer server{serverOptions()};
+    zktest::RealmsService companies;
+    std::shared_ptr<security::MemoryKeychainStore> keychain = std::make_shared<security::MemoryKeychainStore>();
+    std::shared_ptr<oauthtest::FakeSupplier> supplier = std::make_shared<oauthtest::FakeSupplier>();
+    std::shared_ptr<zktest::NiceTracker> tracker = std::make_shared<zktest::NiceTracker>();
+    std::shared_ptr<OAuthManager> oauth;
+    std::shared_ptr<ZKNCompanyController> company;
+    std::vector<std::shared_ptr<RedirectFollowingLoginWindow>> loginWindows;
+    std::vector<std::string> commands;
+};
+
+}  // namespace
+
+TEST_F(ZKCloudAppMainSignInTest, SigningInOpensTheCompanysMigratedCacheAndTheDemosSignOutDeletesIt) {
+    const struct {
+        const char* name;
+        bool demo;
+        const char* file;  // in the user's and company's folder; empty: the company cache's name
+        bool keptAtSignOut;
+    } cases[] = {{"a company", false, "", true}, {"the demo company", true, "demo.sqlite", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The demo company of a client used before (its first use has its own file).
+        if (c.demo) FTUManager::sharedInstance()->setNoLongerFirstTimeUse();
+        ZKPAppContext::sharedInstance()->setIsRunningDemo(c.demo);
+        signIn();
+        auto context = ZKPAppContext::sharedInstance();
+        ASSERT_EQ(context->currentUserName(), "user@example.com");
+        ASSERT_EQ(context->currentRealm()->id(), kRealmId);
+        auto folder = ZKPAppContext::supportDirectoryForCurrentUserRealm();
+        ASSERT_TRUE(folder);
+        const std::string expected =
+            *folder + "/" +
+            (*c.file ? std::string(c.file)
+                     : "ZKCloudData." + CryptoUtils::getSHA1Hash(std::string("user@example.com")) + "." + kRealmId + ".sqlite");
+
+        // What the client itself opened.
+        auto opened = std::dynamic_pointer_cast<ZKPDBManager>(ZKPDBManagerInterface::shared());
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(opened->isDBOpen());
+        EXPECT_EQ(opened->getDBFileName(), expected);
+        EXPECT_EQ(presentFiles(expected), (std::vector<std::string>{expected, expected + "-wal", expected + "-shm"}));
+        EXPECT_EQ(opened->dataVersion(), currentSchemaVersion());
+        EXPECT_EQ(opened->queryForRealmID(), kRealmId);
+
+        signOut();
+        EXPECT_FALSE(opened->isDBOpen()) << "closed at sign-out";
+        if (c.keptAtSignOut) {
+            EXPECT_TRUE(base::Files::exists(expected));
+        } else {
+            EXPECT_TRUE(presentFiles(expected).empty()) << "with its -wal and -shm files";
+        }
+    }
 }

@@ -15,6 +15,9 @@
 #include "app/ZKPAppContext.h"
 #include "app/ZKPUserCompanyContext.h"
 #include "base/NotificationCenter.h"
+#include "config/ZKPAppConfig.h"
+#include "config/ZKPPlatformConfiguration.h"
+#include "config/ZKPPlatformConfigurationPath.h"
 #include "net/CookieStorage.h"
 #include "net/TrustSettings.h"
 #include "net/URL.h"
@@ -582,6 +585,25 @@ TEST_F(CompanyControllerTest, LocaleSetsOrClearsTheCountry) {
     for (const auto& k : cases) {
         controller->setupPlatformConfigurationPathWithLocale(k.locale);
         EXPECT_EQ(ZKPAppConfig::sharedInstance()->configurationPath()->country(), k.country) << k.locale.value_or("-");
+    }
+}
+
+// The path the open makes reads the shipped files: the US one for a company in the United States, the
+// global one for any other country the web application reports.
+TEST_F(CompanyControllerTest, TheOpenCompanysPathReadsTheShippedUSOrGlobalConfiguration) {
+    ZKPDBManagerInterface::setShared(std::make_shared<FakeDB>());
+    controller->loginSuccessful();
+    const struct {
+        const char* locale;
+        const char* file;
+        const char* scheme;
+    } cases[] = {{"en-US", "us.PlatformConfiguration.plist", "ZKWSalesTaxScheme"},
+                 {"en-GB", "gb.global.PlatformConfiguration.plist", "ZKWUTMScheme"},
+                 {"fr-CA", "ca.global.PlatformConfiguration.plist", "ZKWUTMScheme"}};
+    for (const auto& c : cases) {
+        controller->setupPlatformConfigurationPathWithLocale(std::string(c.locale));
+        EXPECT_EQ(ZKPAppConfig::sharedInstance()->configurationPath()->filename(), c.file) << c.locale;
+        EXPECT_EQ(ZKPAppConfig::configuration()->objectForKey("salesTaxScheme").stringValue(), c.scheme) << c.locale;
     }
 }
 

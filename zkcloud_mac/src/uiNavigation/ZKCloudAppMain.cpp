@@ -15,7 +15,13 @@
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "base/Strings.h"
+#include "data_provider/ZKPDBManager.h"
+#include "data_provider/ZKPDataManager.h"
+#include "data_provider/ZKPV3ResponseProcessor.h"
+#include "data_provider/data_accessor/ZKPUnschematizedRegisterStore.h"
+#include "data_provider/data_migration/ZKPProviderLastUpdateTimeStore.h"
 #include "sys/SingleInstanceLock.h"
+#include "sys/SoftwareUpdater.h"
 #include "sys/Workspace.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
@@ -223,6 +229,15 @@ void ZKCloudAppMain::installClientParts() {
         company.makePDFWindowController = [] {
             return std::static_pointer_cast<ZKNSubWindowControllerInterface>(ZKNPDFWindowController::make());
         };
+        company.isUpdateInProgress = [] {
+            auto updater = sys::SoftwareUpdater::sharedUpdater();
+            return updater && updater->updateInProgress();
+        };
+        company.linkEquivalentURL = [](const std::string& route) {
+            auto url = ZKWCommon::linkEquivalentURL(route);
+            return url ? url->absoluteString() : route;
+        };
+        company.perfTimeLog = [](const std::string& task, bool resetAll) { ZKWCommon::perfTimeLog(task, resetAll); };
     });
     ZKWWebViewControllerServices::update([](ZKWWebViewControllerServices& web) {
         web.makeDelegates = &ZKWWebViewControllerServices::standardDelegates;
@@ -260,6 +275,13 @@ void ZKCloudAppMain::installClientParts() {
     StatusItemWindowControllerInterface::setMaker([](const std::string& nibName) {
         return std::static_pointer_cast<StatusItemWindowControllerInterface>(StatusItemWindowController::make(nibName));
     });
+    // The business library: the company cache's manager and the data manager, which install themselves as
+    // the interfaces the company controller and the sign-on manager reach, and the stores that the cache's
+    // migrations and the V3 responses write through.
+    (void)ZKPDBManager::sharedInstance();
+    (void)ZKPDataManager::sharedInstance();
+    ZKPLastUpdateTimeStore::setShared(std::make_shared<ZKPProviderLastUpdateTimeStore>());
+    ZKPV3ResponseProcessor::setRegisterStore(std::make_shared<ZKPUnschematizedRegisterStore>());
     // The web cache follows configuration changes from the launch on.
     ZKWWebCachingManager::initialize();
     ZKWWebCacheInterface::setShared(std::make_shared<WebCache>());

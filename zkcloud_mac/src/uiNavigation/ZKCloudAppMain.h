@@ -18,8 +18,11 @@ public:
     // The whole entry; answers the exit status (0 when the process ends before the run loop).
     static int run(const std::vector<std::string>& arguments);
     // Connects the parts that reach each other through service hooks: the company controller's sign-on
-    // manager, recent-companies list, hydration handler and web cache, and the sign-on manager's application
-    // and web-cache actions. The program does this before run; tests install fakes instead.
+    // manager, recent-companies list, hydration handler, web cache, update check and web helpers, the
+    // sign-on manager's application
+    // and web-cache actions, and the business library's cache manager, data manager and the stores of its
+    // migrations and V3 responses. The program does this before run (main thread); tests install fakes
+    // instead.
     static void installClientParts();
 
     // YES when another copy runs: it is brought forward (with an alert first when it runs from another

@@ -242,6 +242,8 @@ void ZKNCompanyController::prepareToUseCachedSqLiteData() {
     auto realm = ZKPRealmManager::sharedInstance()->getRealmWithId(current ? current->id() : std::nullopt);
     auto service = realm ? realm->service() : nullptr;
     auto path = ZKPPlatformConfigurationPath::pathWithDatasource(service ? service->configPath() : std::nullopt);
+    // Every company outside the United States reads the shipped "global" files.
+    path->setSplitUSAndGlobal(true);
     ZKPAppConfig::sharedInstance()->setConfigurationWithPath(path);
     setConfigurationPath(path);
     auto db = ZKPDBManagerInterface::shared();

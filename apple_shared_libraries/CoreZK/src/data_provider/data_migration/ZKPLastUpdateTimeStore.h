@@ -7,8 +7,8 @@
 #include "base/Date.h"
 
 // Where the migrations clear the synchronisation marks of an entity type, so that the next
-// synchronisation fetches it in full: the financial data provider's setLastUpdateTimeFor, installed by
-// the provider. Without one, clearing does nothing.
+// synchronisation fetches it in full: the financial data provider's setLastUpdateTimeFor
+// (ZKPProviderLastUpdateTimeStore), installed by the product's start. Without one, clearing does nothing.
 class ZKPLastUpdateTimeStore {
 public:
     virtual ~ZKPLastUpdateTimeStore() = default;
