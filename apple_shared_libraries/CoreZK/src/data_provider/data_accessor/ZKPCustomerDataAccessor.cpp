@@ -264,7 +264,7 @@ bool ZKPCustomerDataAccessor::updateOneEntity(const base::Value& entity) {
                                     bindValue(*e, "Active"),
                                     bindValue(*e, "BalanceWithJobs")};
     // The cache manager logs a failure.
-    return ZKPDBManager::sharedInstance()->executeSQLUpdate(getUpdateSQL(), std::move(values));
+    return exactAmounts(values) && ZKPDBManager::sharedInstance()->executeSQLUpdate(getUpdateSQL(), std::move(values));
 }
 
 // ---- Rows

@@ -273,7 +273,7 @@ bool ZKPInvoiceDA::updateOneEntity(const base::Value& entity) {
         at(*e, "DeliveryInfo.DeliveryType"),
         dateTime(*e, "DeliveryInfo.DeliveryTime"),
         at(*e, "DeliveryInfo.DeliveryErrorType")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 ZKPReferenceMap ZKPInvoiceDA::entitiesAlreadyAvailableWithKeyFields(const ZKPV3Batch&) {
