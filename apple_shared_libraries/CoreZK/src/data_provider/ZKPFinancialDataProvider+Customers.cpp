@@ -567,7 +567,8 @@ CustomerList customersWithInvoices(const Provider& provider, ZKPDBManager* db, b
         "%@ FROM customer_table INNER JOIN invoice_table ON (customer_table.externalId = "
         "invoice_table.customerId OR "
         "customer_table.internalId = invoice_table.customerId) "
-        "WHERE (invoice_table.deleted IS NULL OR invoice_table.deleted!=1) AND invoice_table.balance > 0.0 "
+        "WHERE (invoice_table.deleted IS NULL OR invoice_table.deleted!=1) "
+        "AND ZKP_is_decimal(invoice_table.balance, 'invoice', invoice_table.internalId) AND invoice_table.balance > 0.0 "
         "AND invoice_table.status NOT LIKE 'Pending' AND customer_table.active=1 AND invoice_table.dueDate "
         "%@ ? "
         "GROUP BY customer_table.internalId %@",
