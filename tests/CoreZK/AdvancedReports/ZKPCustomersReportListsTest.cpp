@@ -376,6 +376,28 @@ TEST_F(ZKPCustomersReportListsTest, TheTopListCountsReceiptsOfTheLast90Days) {
     EXPECT_EQ(section->sectionName(), "LAST 90 DAYS");
 }
 
+// The overdue balance and the top sales of a row are the exact sums: eleven invoices of 9,999,999,999,999.99
+// give 109999999999999.89, a real sum 110000000000000. The top list orders by value, not by the text.
+TEST_F(ZKPCustomersReportListsTest, RowBalancesAndSalesAreExactSumsInTheOrderOfTheirValues) {
+    customer("A", "Able");
+    customer("B", "Baker");
+    for (int i = 0; i < 11; ++i) openInvoice("A", -3, "9999999999999.99");
+    for (int i = 0; i < 10; ++i) openInvoice("B", -2, "9999999999999.99");
+    sql("UPDATE invoice_table_v3 SET txnDate = ?", {base::Value(today_ - 10 * kDay)});
+    std::map<std::string, std::string> overdue;
+    const auto overdueRows = rowsOf(list(kCustomerOverdueListKey));
+    ASSERT_EQ(overdueRows.size(), 1u);
+    for (const auto& row : overdueRows[0])
+        overdue[row->contactId()] = std::dynamic_pointer_cast<ZKPCustomerReportOverdueObject>(row)->overdueBalance()->toString();
+    EXPECT_EQ(overdue, (std::map<std::string, std::string>{{"A", "109999999999999.89"}, {"B", "99999999999999.9"}}));
+    std::vector<std::string> totals;
+    const auto topRows = rowsOf(list(kCustomerTopListKey));
+    ASSERT_EQ(topRows.size(), 1u);
+    for (const auto& row : topRows[0])
+        totals.push_back(row->contactId() + "=" + row->valueForKey("totalSales").stringValue());
+    EXPECT_EQ(totals, (std::vector<std::string>{"A=109999999999999.89", "B=99999999999999.9"}));
+}
+
 TEST_F(ZKPCustomersReportListsTest, TheNearbyListReachesExactlyTheMilesOfItsTitle) {
     customer("A", "At 25 miles");
     customer("B", "Bad geocode");

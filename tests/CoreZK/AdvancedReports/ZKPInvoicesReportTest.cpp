@@ -26,6 +26,7 @@
 #include "AdvancedReports/ZKPInvoicesReportResult.h"
 #include "AdvancedReports/ZKPInvoicesReportSummaryResult.h"
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "base/BlockOperation.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
@@ -506,6 +507,85 @@ TEST_F(ZKPInvoicesReportTest, ASearchChangesTheSummariesButNotTheOpenAndOverdueT
         EXPECT_EQ(totals->overdueBalance(), base::Decimal::fromInt64(50));
         EXPECT_EQ(totals->countAllSections(), 0u);
     }
+}
+
+// ---- Exact sums
+
+// Eleven invoices of the largest amount of 15 digits: every row and every total of every key is the exact
+// 109999999999999.89 (a real sum would give 110000000000000), and the summaries order by value.
+TEST_F(ZKPInvoicesReportTest, ElevenLargeInvoicesSumExactlyInEveryRowAndTotal) {
+    const base::Decimal eleven = base::Decimal::fromString("109999999999999.89");
+    const base::Decimal ten = base::Decimal::fromString("99999999999999.9");
+    for (int i = 0; i < 11; ++i) invoice("c" + std::to_string(i), "C", -3 * kDay, "9999999999999.99", "9999999999999.99");
+    for (int i = 0; i < 10; ++i) invoice("o" + std::to_string(i), "O", 3 * kDay, "9999999999999.99", "9999999999999.99");
+
+    auto byCustomer = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(
+        generate(kInvoiceSummaryByCustomerKey));
+    ASSERT_TRUE(byCustomer);
+    std::vector<std::string> rows;
+    for (const auto& object : byCustomer->allSummaries()) {
+        auto row = std::dynamic_pointer_cast<ZKPInvoiceSummaryByCustomerReportObject>(object);
+        rows.push_back(row->customerId().value_or("-") + ":" + row->totalAmount()->toString() + ":" +
+                       row->totalOpenBalance()->toString());
+    }
+    // 109999999999999.89 is the larger, though its text sorts before 99999999999999.9.
+    EXPECT_EQ(rows, (std::vector<std::string>{"C:109999999999999.89:109999999999999.89",
+                                              "O:99999999999999.9:99999999999999.9"}));
+    EXPECT_EQ(byCustomer->totalAmount(), eleven + ten);
+    EXPECT_EQ(byCustomer->totalOpenBalance(), eleven + ten);
+
+    auto byMonth = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(generate(kInvoiceSummaryByMonthKey));
+    ASSERT_TRUE(byMonth);
+    ASSERT_EQ(byMonth->allSummaries().size(), 1u);
+    auto month = std::dynamic_pointer_cast<ZKPInvoiceSummaryByMonthReportObject>(byMonth->allSummaries().front());
+    EXPECT_EQ(month->totalAmount(), eleven + ten);
+    EXPECT_EQ(byMonth->totalOpenBalance(), eleven + ten);
+
+    auto totals = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultForOpenAndOverdueDataSource>(
+        generate(kInvoiceSummaryByOpenAndOverdueKey));
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->overdueBalance(), eleven);
+    EXPECT_EQ(totals->openIncludingOverdueBalance(), eleven + ten);
+
+    auto open = list(kOpenInvoicesListKey);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->overdueBalance(), eleven);
+    EXPECT_EQ(open->withinSevenBalance(), ten);
+    const auto sections = sectionsOf(open);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].heading, "OVERDUE:109999999999999.89");
+    EXPECT_EQ(sections[0].rows.size(), 11u);
+    EXPECT_EQ(sections[1].heading, "DUE WITHIN 7 DAYS:99999999999999.9");
+}
+
+// A row whose amounts are no decimal numbers (as a damaged file or an older build left it) drops out of
+// every key with a log line; the good invoices are all shown and summed.
+TEST_F(ZKPInvoicesReportTest, ADamagedInvoiceDropsOutWithALogLineAndTheOthersStay) {
+    invoice("a1", "C", -3 * kDay, "10", "10");
+    invoice("a2", "O", 3 * kDay, "20", "20");
+    invoice("p1", "C", -9 * kDay, "30", "0", -1);
+    invoice("bad", "C", -3 * kDay, "NaN", "NaN");
+    invoice("worse", "O", 3 * kDay, "40", "Infinity");
+    ASSERT_EQ(manager->intForSQLQuery("SELECT count(*) FROM invoice_table_v3 WHERE typeof(balance) = 'text'"), 2);
+    zktest::LogCapture log;
+    EXPECT_EQ(sectionsOf(list(kAllInvoicesListKey)),
+              (std::vector<Section>{{"OVERDUE:10", {"a1"}}, {"OPEN:20", {"a2"}}, {"PAID:-", {"p1"}}}));
+    EXPECT_EQ(sectionsOf(list(kOpenInvoicesListKey)),
+              (std::vector<Section>{{"OVERDUE:10", {"a1"}}, {"DUE WITHIN 7 DAYS:20", {"a2"}}}));
+    auto totals = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultForOpenAndOverdueDataSource>(
+        generate(kInvoiceSummaryByOpenAndOverdueKey));
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->openIncludingOverdueCount(), 2);
+    EXPECT_EQ(totals->openIncludingOverdueBalance(), base::Decimal::fromInt64(30));
+    for (const auto key : {kInvoiceSummaryByCustomerKey, kInvoiceSummaryByMonthKey}) {
+        auto summary = std::dynamic_pointer_cast<ZKPInvoiceReportSummaryResultDataSource>(generate(key));
+        ASSERT_TRUE(summary) << key;
+        EXPECT_EQ(summary->totalAmount(), base::Decimal::fromInt64(60)) << key;
+        EXPECT_EQ(summary->totalOpenBalance(), base::Decimal::fromInt64(30)) << key;
+    }
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Leaving out invoice bad: a text value is not a decimal number"), std::string::npos) << text;
+    EXPECT_NE(text.find("Leaving out invoice worse: a text value is not a decimal number"), std::string::npos);
 }
 
 TEST_F(ZKPInvoicesReportTest, NoInvoicesGiveNoSectionsAndEmptySummaries) {

@@ -116,6 +116,26 @@ TEST_F(CacheSQLFunctionsTest, DecimalSumIsExactAtSixPlacesAndRoundsHalfToEvenAtT
     }
 }
 
+// Amounts as the cache stores them count exactly: texts and blobs of decimal text by their digits, a real of
+// more than a million by its 15 significant digits. A total that a real would round is answered as text.
+TEST_F(CacheSQLFunctionsTest, DecimalSumReadsEveryStoredFormExactly) {
+    ASSERT_TRUE(manager->executeSQLUpdate("CREATE TABLE amounts (v)"));
+    struct Case {
+        std::vector<base::Value> amounts;
+        base::Value expected;
+    } cases[] = {
+        {{base::Value(9999999999999.99), base::Value(9999999999999.99)}, base::Value("19999999999999.98")},
+        {{base::Value("98765432109876.54"), base::Value(base::Data::fromString("0.01"))}, base::Value("98765432109876.55")},
+        {{base::Value(base::Data::fromString("-123456789012345678.905"))}, base::Value("-123456789012345678.9")},
+        {{base::Value(1234567.891), base::Value("0.009")}, base::Value(1234567.9)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sumOf(c.amounts), c.expected) << c.expected.stringValue();
+    EXPECT_TRUE(manager->executeSQLUpdate("INSERT INTO amounts VALUES ('NaN')"));
+    auto rs = manager->executeSQLQuery("SELECT DECIMALSUM(v) FROM amounts");
+    ASSERT_TRUE(rs);
+    EXPECT_FALSE(rs->next());
+}
+
 TEST_F(CacheSQLFunctionsTest, TheFunctionsAreOnTheBackgroundConnectionToo) {
     const auto answer = manager->executeSyncOnBackgroundQueue([&](base::Operation&) {
         auto rs = manager->executeSQLQuery("SELECT COCOACONTAINS('a', 'A') + WORDPREFIXLIKE_CD('b', 'a B') + "

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CoreZK/reports/ClassicReportTestSupport.h"
+#include "Stalwick/utilities/LogCapture.h"
 #include "model/accounting/ZKPCustomer.h"
 #include "reports/ZKPOverdueInvoicesReport.h"
 
@@ -58,6 +59,25 @@ TEST_P(ZKPOverdueInvoicesReportTest, OverdueTotalsAreExactDecimals) {
     a->setExternalId(std::string("a"));
     EXPECT_EQ(report.totalAmountOverdueForCustomer(a).value_or(base::Decimal()).toString(),
               "10000000000000.03");
+}
+
+// Eleven invoices of 9,999,999,999,999.99 total 109999999999999.89 in the customer's row and in the grand
+// total; an invoice whose balance is no decimal number drops out with a log line.
+TEST_P(ZKPOverdueInvoicesReportTest, ElevenLargeInvoicesTotalExactlyAndADamagedOneDropsOut) {
+    customer({"a", "A"});
+    customer({"b", "B"});
+    const std::string ids[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
+    for (const auto& id : ids) invoice({id.c_str(), "a", day(-30), day(-2), "9999999999999.99", "9999999999999.99"});
+    invoice({"12", "b", day(-30), day(-2), "5", "5"});
+    invoice({"13", "b", day(-30), day(-9), "NaN", "NaN"});
+    zktest::LogCapture log;
+    ZKPOverdueInvoicesReport report(false);
+    report.generate();
+    EXPECT_EQ(report.totalOverdueDict(),
+              (ZKPOverdueInvoicesReport::Amounts{{"a", dec("109999999999999.89")}, {"b", dec("5")}}));
+    EXPECT_EQ(report.grandTotal(), dec("109999999999999.89") + dec("5"));
+    EXPECT_EQ(report.daysOverdueDict(), (ZKPOverdueInvoicesReport::Days{{"a", 2}, {"b", 2}}));
+    EXPECT_NE(log.text().find("Leaving out invoice_table"), std::string::npos) << log.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ZKPOverdueInvoicesReportTest, ::testing::Bool(), reporttest::tables);

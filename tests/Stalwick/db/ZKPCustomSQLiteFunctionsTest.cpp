@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,7 +40,11 @@ TEST_F(SumTest, SumsExactDecimalsWithEveryFractionDigit) {
         {"integer and text", {base::Value(5), base::Value("-7.25")}, "-2.25"},
         {"no rows", {}, "0"},
         {"only nulls", {base::Value(), base::Value()}, "0"},
-        {"blobs skipped", {base::Value(base::Data::fromString("12")), base::Value("1.5")}, "1.5"},
+        {"blobs of decimal text", {base::Value(base::Data::fromString("12")), base::Value("1.5")}, "13.5"},
+        {"wide blobs", {base::Value(base::Data::fromString("98765432109876.54")), base::Value(base::Data::fromString("0.46"))},
+         "98765432109877"},
+        // The double SQLite makes of the text 0.1718861 counts by its 15 digits, not its 17.
+        {"real of a 15-digit text", {base::Value(0.17188609999999999)}, "0.1718861"},
         {"blanks and signs", {base::Value(" +2.50 "), base::Value("1e2"), base::Value("-.5")}, "102"},
         {"cancels to zero", {base::Value("19.99"), base::Value("-19.99")}, "0"},
         {"38 digits", {base::Value("1234567890123456789012345678901.1234560"), base::Value("0.0000001")},
@@ -65,6 +70,82 @@ TEST_F(SumTest, GroupsSumSeparately) {
     std::vector<std::string> rows;
     while (rs->next()) rows.push_back(*rs->stringForColumnIndex(0) + "=" + *rs->stringForColumnIndex(1));
     EXPECT_EQ(rows, (std::vector<std::string>{"a=2", "b=2"}));
+}
+
+TEST_F(SumTest, ABlobThatIsNoDecimalIsAnError) {
+    db.setLogsErrors(false);
+    ASSERT_TRUE(db.executeUpdate("CREATE TABLE amounts (x)"));
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO amounts VALUES ('1'), (?)", {base::Value(base::Data::fromString("12x"))}));
+    auto rs = db.executeQuery("SELECT ZKP_financial_sum(x) FROM amounts");
+    ASSERT_TRUE(rs);
+    EXPECT_FALSE(rs->next());
+    ASSERT_TRUE(rs->lastError());
+    EXPECT_TRUE(rs->lastError()->localizedDescription().starts_with("ZKP_financial_sum: "));
+}
+
+// A row whose amount is no decimal number drops out of a result with a log line naming it; NULL, numbers
+// and decimal texts or blobs stay.
+TEST_F(DatabaseTest, IsDecimalKeepsSoundAmountsAndLogsTheOthers) {
+    struct Case {
+        base::Value amount;
+        std::int64_t expected;
+    } cases[] = {
+        {base::Value(), 1},
+        {base::Value(12), 1},
+        {base::Value(-0.07), 1},
+        {base::Value("98765432109876.54"), 1},
+        {base::Value(base::Data::fromString("98765432109876.54")), 1},
+        {base::Value("NaN"), 0},
+        {base::Value("Infinity"), 0},
+        {base::Value(""), 0},
+        {base::Value(base::Data::fromString("\x01\x02")), 0},
+    };
+    ASSERT_TRUE(db.executeUpdate("CREATE TABLE amounts (id, x)"));
+    int n = 0;
+    for (const auto& c : cases)
+        ASSERT_TRUE(db.executeUpdate("INSERT INTO amounts VALUES (?, ?)", {base::Value("r" + std::to_string(++n)), c.amount}));
+    zktest::LogCapture log;
+    std::vector<base::Value> kept;
+    auto rs = db.executeQuery("SELECT ZKP_is_decimal(x, 'amount', id) FROM amounts ORDER BY rowid");
+    ASSERT_TRUE(rs);
+    while (rs->next()) kept.push_back(rs->objectForColumnIndex(0));
+    ASSERT_EQ(kept.size(), std::size(cases));
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], base::Value(cases[i].expected)) << i;
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Leaving out amount r6: a text value is not a decimal number"), std::string::npos) << text;
+    EXPECT_NE(text.find("Leaving out amount r9:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("amount r5"), std::string::npos) << text;
+    EXPECT_EQ(scalar("SELECT ZKP_is_decimal('x')"), base::Value(0));
+    EXPECT_NE(log.text().find("Leaving out a row: a text value is not a decimal number"), std::string::npos);
+}
+
+// Decimal texts order by value (not by their characters), before any other text.
+TEST_F(DatabaseTest, TheDecimalCollationOrdersTextsByValue) {
+    ASSERT_TRUE(db.executeBatchStatements(
+        "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('9'), ('10'), ('-2.5'), ('abc'), ('109999999999999.89'), "
+        "('99999999999999.99'), ('-10'), ('0'), ('0.00'), ('1e2'), ('-0.001'), ('110000000000000');"));
+    std::vector<std::string> order;
+    auto rs = db.executeQuery("SELECT v FROM t ORDER BY v COLLATE ZKP_decimal DESC, rowid");
+    ASSERT_TRUE(rs);
+    while (rs->next()) order.push_back(*rs->stringForColumnIndex(0));
+    EXPECT_EQ(order, (std::vector<std::string>{"abc", "110000000000000", "109999999999999.89", "99999999999999.99",
+                                               "1e2", "10", "9", "0", "0.00", "-0.001", "-2.5", "-10"}));
+}
+
+TEST_F(DatabaseTest, NegatedTurnsTheSignExactly) {
+    struct Case {
+        base::Value amount;
+        base::Value expected;
+    } cases[] = {
+        {base::Value(5), base::Value(-5)},
+        {base::Value(-2.5), base::Value(2.5)},
+        {base::Value("98765432109876.54"), base::Value("-98765432109876.54")},
+        {base::Value(base::Data::fromString("-123456789012345678.9")), base::Value("123456789012345678.9")},
+        {base::Value(std::numeric_limits<std::int64_t>::min()), base::Value("9223372036854775808")},
+        {base::Value(), base::Value()},
+        {base::Value("NaN"), base::Value("NaN")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scalar("SELECT ZKP_negated(?)", {c.amount}), c.expected) << c.amount.stringValue();
 }
 
 TEST_F(SumTest, TextThatIsNoDecimalIsAnError) {

@@ -37,8 +37,9 @@ TEST_F(DatabaseTest, DecimalsAreStoredAsTheirPOSIXTextAndReadBackExactly) {
         texts.push_back(rs->stringForColumnIndex(0).value_or("NULL") + " " + *rs->stringForColumnIndex(1));
         read.push_back(decimalNumberForColumnIndex(*rs, 0));
     }
+    // A text that an amount column would round (more than 15 digits) goes in as a blob of the same bytes.
     EXPECT_EQ(texts, (std::vector<std::string>{"12.5 text", "-0.0000001 text",
-                                               "12345678901234567890.1234567 text", "2.5 text", "42 integer",
+                                               "12345678901234567890.1234567 blob", "2.5 text", "42 integer",
                                                "NULL null"}));
     ASSERT_EQ(read.size(), 6u);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(read[i], values[i]) << i;
@@ -53,11 +54,69 @@ TEST_F(DatabaseTest, TheStoredTextIsThePOSIXDescription) {
         base::Decimal::fromParts(7, 0, true),          base::Decimal::fromString("99999999999999999999999999999999999999"),
         base::Decimal::fromString("-0.00000000000000000000000000000000000001"),
         base::Decimal::fromParts(5, 127, false),       base::Decimal::fromString("123456789012345678.9012345678901234567"),
-        base::Decimal(),                               base::Decimal::notANumber(),
+        base::Decimal(),
     };
     for (const auto& d : values) {
-        EXPECT_EQ(scalar("SELECT ?", {base::Value(d)}).stringValue(), sqdb_getPOSIXDescription(d));
+        EXPECT_EQ(scalar("SELECT CAST(? AS TEXT)", {base::Value(d)}).stringValue(), sqdb_getPOSIXDescription(d));
     }
+}
+
+// Amount columns have NUMERIC affinity, which keeps 15 significant digits of a decimal text: a decimal
+// with more (and no 64-bit integer) is bound as a blob of its text. Every one reads back equal, and sums
+// exactly.
+TEST_F(DatabaseTest, AnAmountColumnHoldsEveryDecimalExactly) {
+    ASSERT_TRUE(db.executeUpdate("CREATE TABLE t (amount NUMERIC)"));
+    struct Case {
+        const char* decimal;
+        const char* storage;
+    } cases[] = {
+        {"12", "integer"},
+        {"12.34", "real"},
+        {"-0.07", "real"},
+        {"0", "integer"},
+        {"0.1718861", "real"},
+        {"9999999999999.99", "real"},
+        {"98765432109876.54", "blob"},
+        {"-123456789012345.67", "blob"},
+        {"123456789012345678.9", "blob"},
+        {"1234567890123456789012345678.9012345678", "blob"},
+        {"9223372036854775807", "integer"},
+        {"-9223372036854775807", "integer"},
+        {"9223372036854775808", "blob"},
+        {"2.5e20", "real"},
+        {"1.5e-7", "real"},
+        {"1.2345678901234567e25", "blob"},
+    };
+    base::Decimal total;
+    for (const auto& c : cases) {
+        const base::Decimal d = base::Decimal::fromString(c.decimal);
+        total += d;
+        ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (?)", {base::Value(d)})) << c.decimal;
+    }
+    auto rs = db.executeQuery("SELECT amount, typeof(amount) FROM t ORDER BY rowid");
+    ASSERT_TRUE(rs);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(rs->next());
+        EXPECT_EQ(decimalNumberForColumnIndex(*rs, 0), base::Decimal::fromString(c.decimal)) << c.decimal;
+        EXPECT_EQ(rs->stringForColumnIndex(1), c.storage) << c.decimal;
+    }
+    EXPECT_FALSE(rs->next());
+    rs->close();
+    // An equal decimal finds its row, whatever its storage.
+    for (const auto& c : cases)
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM t WHERE amount = ?", {base::Value(base::Decimal::fromString(c.decimal))}),
+                  base::Value(1))
+            << c.decimal;
+    EXPECT_EQ(base::Decimal::fromString(scalar("SELECT ZKP_financial_sum(amount) FROM t").stringValue()), total);
+}
+
+TEST_F(DatabaseTest, ADecimalThatIsNotANumberIsRefused) {
+    ASSERT_TRUE(db.executeUpdate("CREATE TABLE t (amount NUMERIC)"));
+    db.setLogsErrors(false);
+    const auto refused = db.executeUpdate("INSERT INTO t VALUES (?)", {base::Value(base::Decimal::notANumber())});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code(), SQLITE_MISMATCH);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t"), base::Value(0));
 }
 
 TEST_F(DatabaseTest, QueryArgumentsStayBoundWhileTheRowsAreRead) {
@@ -72,8 +131,10 @@ TEST_F(DatabaseTest, QueryArgumentsStayBoundWhileTheRowsAreRead) {
 
 TEST_F(DatabaseTest, DecimalArgumentsStayBoundWhileTheRowsAreReadAndEveryRunBindsItsOwn) {
     db.setShouldCacheStatements(true);
-    ASSERT_TRUE(db.executeBatchStatements(
-        "CREATE TABLE t (a); INSERT INTO t VALUES ('12345678901234567890.1234567'), ('2.5'), ('-7'), ('0.01');"));
+    // (the long decimal stored as the connection stores it: the bytes of its text)
+    ASSERT_TRUE(db.executeBatchStatements("CREATE TABLE t (a);"));
+    for (const char* a : {"12345678901234567890.1234567", "2.5", "-7", "0.01"})
+        ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (?)", {base::Value(base::Decimal::fromString(a))}));
     const auto matches = [&](const char* first, const char* second, const char* third) {
         auto rs = db.executeQuery("SELECT a FROM t WHERE a = ? OR a = ? OR a = ? ORDER BY rowid",
                                   {base::Value(base::Decimal::fromString(first)),
@@ -88,7 +149,7 @@ TEST_F(DatabaseTest, DecimalArgumentsStayBoundWhileTheRowsAreReadAndEveryRunBind
               (std::vector<std::string>{"12345678901234567890.1234567", "2.5", "-7"}));
     // The cached statement again, with other values in every place.
     EXPECT_EQ(matches("0.010", "3", "4"), (std::vector<std::string>{"0.01"}));
-    EXPECT_EQ(db.preparedStatementCount(), 2u);  // the batch's and the query's
+    EXPECT_EQ(db.preparedStatementCount(), 3u);  // the batch's, the insert's and the query's
 }
 
 TEST_F(DatabaseTest, ABatchRunsEveryStatementUntilTheFirstFailure) {

@@ -262,8 +262,10 @@ using Customer = std::shared_ptr<ZKPCustomerHierarchyObject>;
 
 constexpr const char* kActiveCountSQL = "select count(*) from customer_table_v3 where active=1;";
 constexpr const char* kActiveByNameSQL = "select id, parentId, name from customer_table_v3 WHERE active=1 ORDER BY name;";
+// (an invoice whose balance is no decimal number drops out, with a log line)
 constexpr const char* kOpenInvoice =
-    "invoice_table_v3.balance > 0 AND (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted != 1)";
+    "invoice_table_v3.balance > 0 AND (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted != 1) AND "
+    "ZKP_is_decimal(invoice_table_v3.balance, 'invoice', invoice_table_v3.id)";
 constexpr const char* kNotDeleted = "(deleted IS NULL OR deleted != 1)";
 
 // The inner join to the searched-customers table on the customer column, or nothing without a search.
@@ -297,7 +299,7 @@ void buildOverdue(ZKPDBManager& db, ZKPCustomersReportDataSource& dataSource, co
     ZKPPerformanceTimer timer;
     const std::string table = dataSource.listTableName();
     const std::string query =
-        "SELECT invoice_table_v3.customerId AS contactId, CAST(ZKP_financial_sum(invoice_table_v3.balance) AS REAL) "
+        "SELECT invoice_table_v3.customerId AS contactId, ZKP_financial_sum(invoice_table_v3.balance) "
         "AS overdueBalance, MIN(invoice_table_v3.dueDate) AS minDueDate FROM invoice_table_v3 JOIN customer_table_v3 "
         "ON customer_table_v3.id = invoice_table_v3.customerId AND customer_table_v3.active = 1" +
         searchJoin(searchTable, "invoice_table_v3.customerId") + " WHERE " + kOpenInvoice +
@@ -361,11 +363,14 @@ void buildTop(ZKPDBManager& db, ZKPCustomersReportDataSource& dataSource, const 
         return "SELECT " + t + ".customerId AS customerId, " + t + ".totalAmount AS totalAmount FROM " + t +
                " JOIN customer_table_v3 ON customer_table_v3.id = " + t + ".customerId AND customer_table_v3.active = 1" +
                searchJoin(searchTable, t + ".customerId") + " WHERE (" + t + ".deleted IS NULL OR " + t +
-               ".deleted != 1) AND " + t + ".txnDate >= ?";
+               ".deleted != 1) AND " + t + ".txnDate >= ? AND ZKP_is_decimal(" + t + ".totalAmount, '" + t + "', " + t +
+               ".id)";
     };
-    const std::string query = "SELECT customerId AS contactId, CAST(ZKP_financial_sum(totalAmount) AS REAL) AS total FROM (" +
-                              branch("invoice_table_v3") + " UNION ALL " + branch("salesreceipt_table_v3") +
-                              ") GROUP BY customerId ORDER BY total DESC";
+    // The exact sum, ordered by its value (the collation) rather than its characters.
+    const std::string query =
+        "SELECT customerId AS contactId, ZKP_financial_sum(totalAmount) COLLATE ZKP_decimal AS total FROM (" +
+        branch("invoice_table_v3") + " UNION ALL " + branch("salesreceipt_table_v3") +
+        ") GROUP BY customerId ORDER BY total DESC";
     const bool created = db.createOrReplaceTableWithName(table, query, {base::Value(cutOff), base::Value(cutOff)});
     dataSource.setRowCount(created ? tableRowCount(db, table) : 0);
     timer.logLapWithDescription("Customer 'top' temp table created");

@@ -25,7 +25,12 @@ namespace {
 const base::Class& kClass =
     base::ClassBuilder<ZKPInvoicesReport, ZKPSalesTransactionReport>::lazy("ZKPInvoicesReport", [](auto&) {});
 
-constexpr const char* kNotDeleted = "(invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted != 1)";
+// Live invoices whose amounts read as decimals: a damaged row drops out of every result, with a log line,
+// instead of failing the sums.
+constexpr const char* kNotDeleted =
+    "(invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted != 1) AND "
+    "ZKP_is_decimal(invoice_table_v3.totalAmount, 'invoice', invoice_table_v3.id) AND "
+    "ZKP_is_decimal(invoice_table_v3.balance, 'invoice', invoice_table_v3.id)";
 constexpr double kEightDays = 691200;
 constexpr double kThirtyOneDays = 2678400;
 constexpr double kSixtyDays = 5184000;
@@ -220,9 +225,10 @@ std::shared_ptr<ZKPInvoicesReportResultDataSource> ZKPInvoicesReport::asyncGener
         if (byCustomer) {
             (void)db->createOrReplaceTableWithName(
                 table,
-                "SELECT customer_table_v3.id AS customerId, CAST(ZKP_financial_sum(invoice_table_v3.totalAmount) AS REAL) "
-                "AS totalAmount, CAST(ZKP_financial_sum(invoice_table_v3.balance) AS REAL) AS totalOpenBalance FROM "
-                "invoice_table_v3" + searchJoin +
+                // Exact sums, ordered by their values (the collation) rather than their characters.
+                "SELECT customer_table_v3.id AS customerId, ZKP_financial_sum(invoice_table_v3.totalAmount) "
+                "COLLATE ZKP_decimal AS totalAmount, ZKP_financial_sum(invoice_table_v3.balance) COLLATE ZKP_decimal "
+                "AS totalOpenBalance FROM invoice_table_v3" + searchJoin +
                     " INNER JOIN customer_table_v3 ON invoice_table_v3.customerId = customer_table_v3.id WHERE " +
                     kNotDeleted + filter + " GROUP BY customer_table_v3.id " + query.orderByClause,
                 {});
@@ -232,8 +238,8 @@ std::shared_ptr<ZKPInvoicesReportResultDataSource> ZKPInvoicesReport::asyncGener
                 table,
                 "SELECT 12 * (CAST(strftime('%Y', invoice_table_v3.txnDate, 'unixepoch') AS INTEGER) - 1970) + "
                 "(CAST(strftime('%m', invoice_table_v3.txnDate, 'unixepoch') AS INTEGER) - 1) AS monthNumber, "
-                "count(*) AS invoiceCount, CAST(ZKP_financial_sum(totalAmount) AS REAL) AS totalAmount, "
-                "CAST(ZKP_financial_sum(balance) AS REAL) AS totalOpenBalance FROM invoice_table_v3" + searchJoin +
+                "count(*) AS invoiceCount, ZKP_financial_sum(totalAmount) AS totalAmount, "
+                "ZKP_financial_sum(balance) AS totalOpenBalance FROM invoice_table_v3" + searchJoin +
                     " WHERE " + kNotDeleted + filter + " GROUP BY monthNumber ORDER BY monthNumber ASC",
                 {});
         }

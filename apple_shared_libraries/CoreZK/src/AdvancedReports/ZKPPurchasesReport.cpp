@@ -34,17 +34,24 @@ const base::Class& kClass =
 const std::string kCustomerHierarchyKey(kSharedResultKey_CustomerHierarchy);
 const std::string kAccountHierarchyKey(kSharedResultKey_AccountHierarchy);
 
-constexpr const char* kNotDeleted = "(purchase_table_v3.deleted IS NULL OR purchase_table_v3.deleted != 1)";
-// A purchase's total, a credit's taken negative.
+// Live purchases whose total reads as a decimal (a damaged row drops out, with a log line).
+constexpr const char* kNotDeleted =
+    "(purchase_table_v3.deleted IS NULL OR purchase_table_v3.deleted != 1) AND "
+    "ZKP_is_decimal(purchase_table_v3.totalAmount, 'purchase', purchase_table_v3.id)";
+// Lines whose amount reads as a decimal.
+constexpr const char* kSoundLine =
+    "ZKP_is_decimal(purchase_lineitemtable_v3.amount, 'line of purchase', purchase_lineitemtable_v3.transactionId)";
+// A purchase's total, a credit's taken negative (exactly, whatever its digits).
 constexpr const char* kSignedTotal =
-    "CASE WHEN purchase_table_v3.isCredit = 1 THEN -purchase_table_v3.totalAmount ELSE purchase_table_v3.totalAmount END";
+    "CASE WHEN purchase_table_v3.isCredit = 1 THEN ZKP_negated(purchase_table_v3.totalAmount) ELSE "
+    "purchase_table_v3.totalAmount END";
 // A line's amount, negative on a credit purchase.
 constexpr const char* kSignedLineAmountOfPurchase =
-    "CASE WHEN purchase_table_v3.isCredit = 1 THEN -purchase_lineitemtable_v3.amount ELSE "
+    "CASE WHEN purchase_table_v3.isCredit = 1 THEN ZKP_negated(purchase_lineitemtable_v3.amount) ELSE "
     "purchase_lineitemtable_v3.amount END";
 // A line's amount, negative on a credit line.
 constexpr const char* kSignedLineAmountOfLine =
-    "CASE WHEN purchase_lineitemtable_v3.isCredit = 1 THEN -purchase_lineitemtable_v3.amount ELSE "
+    "CASE WHEN purchase_lineitemtable_v3.isCredit = 1 THEN ZKP_negated(purchase_lineitemtable_v3.amount) ELSE "
     "purchase_lineitemtable_v3.amount END";
 
 bool isSparseKey(std::string_view key) {
@@ -457,7 +464,7 @@ std::shared_ptr<ZKPPurchasesReportByCategoryDataSource> ZKPPurchasesReport::asyn
         kSignedLineAmountOfPurchase +
         " AS signedAmount FROM purchase_lineitemtable_v3 JOIN purchase_table_v3 ON purchase_table_v3.id = "
         "purchase_lineitemtable_v3.transactionId" + search + " WHERE purchase_lineitemtable_v3.accountId IS NOT NULL AND " +
-        kNotDeleted + " " + query.filterSQL;
+        kNotDeleted + " AND " + kSoundLine + " " + query.filterSQL;
     const auto args = withFilter({handleValue(accounts)}, query);
     const std::string activeRoot =
         " JOIN account_table_v3 ON account_table_v3.id = c.lineRootAccountId AND account_table_v3.active = 1";
@@ -521,11 +528,12 @@ std::shared_ptr<TAVRMutableGroupedArray> ZKPPurchasesReport::asyncGenerateTopLev
     const std::string sql =
         std::string("SELECT t.lineRootAccountId, account_table_v3.name AS accountName, t.total FROM (SELECT "
                     "ZKP_get_root_parent(purchase_lineitemtable_v3.accountId, ?) AS lineRootAccountId, ZKP_financial_sum(") +
-        kSignedLineAmountOfLine + ") AS total FROM purchase_lineitemtable_v3" + search +
+        kSignedLineAmountOfLine + ") COLLATE ZKP_decimal AS total FROM purchase_lineitemtable_v3" + search +
         " JOIN purchase_table_v3 ON purchase_table_v3.id = purchase_lineitemtable_v3.transactionId WHERE "
-        "purchase_lineitemtable_v3.accountId IS NOT NULL AND " + kNotDeleted + " " + query.filterSQL +
+        "purchase_lineitemtable_v3.accountId IS NOT NULL AND " + kNotDeleted + " AND " + kSoundLine + " " +
+        query.filterSQL +
         "GROUP BY lineRootAccountId) AS t JOIN account_table_v3 ON account_table_v3.id = t.lineRootAccountId AND "
-        "account_table_v3.active = 1 ORDER BY CAST(t.total AS NUMERIC) DESC, account_table_v3.name ASC";
+        "account_table_v3.active = 1 ORDER BY t.total DESC, account_table_v3.name ASC";
     base::Decimal grandTotal;
     base::Array rows;
     db->queryForPropertiesWithBlock(

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "data_provider/SQLiteFunctionParms.h"
+#include "db/ZKPCustomSQLiteFunctions.h"
 #include "db/ZKPUnicodeFold.h"
 #include "utilities/ZKPLogger.h"
 
@@ -54,6 +56,14 @@ static_assert(alignof(DecimalSumState) <= 8);
 u128 magnitude(i128 v) { return v < 0 ? static_cast<u128>(-(v + 1)) + 1 : static_cast<u128>(v); }
 
 base::Decimal microDecimal(i128 micro) { return base::Decimal::fromParts(magnitude(micro), -6, micro < 0); }
+
+int significantDigits(const base::Decimal& value) {
+    u128 m = value.mantissa();
+    while (m != 0 && m % 10 == 0) m /= 10;
+    int digits = 0;
+    for (; m != 0; m /= 10) ++digits;
+    return digits;
+}
 
 const base::DecimalHandler& bankers() {
     static const base::DecimalHandler handler(base::RoundingMode::Bankers, std::nullopt, false, false, false, false);
@@ -99,33 +109,71 @@ void bitwise_or_final(sqlite3_context* context) {
     sqlite3_result_int(context, state ? *state : 0);
 }
 
+namespace {
+
+// Adds a count of millionths to the group's total, going over to a decimal total past 38 digits.
+void addMicro(DecimalSumState& state, i128 micro) {
+    if (!state.wide) {
+        const i128 total = state.micro() + micro;
+        if (magnitude(total) < kDecimalLimit) {
+            state.setMicro(total);
+            return;
+        }
+        new (state.storage) base::Decimal(microDecimal(state.micro()));
+        state.wide = true;
+    }
+    state.decimal() = state.decimal().adding(microDecimal(micro), &bankers());
+}
+
+// The decimal rounded to six places, halves away from zero, as millionths; none past 38 digits.
+std::optional<i128> microsOf(const base::Decimal& value) {
+    const base::Decimal rounded = value.rounding(6, base::RoundingMode::Plain);
+    if (rounded.isNaN()) return std::nullopt;
+    u128 units = rounded.mantissa();
+    for (int e = rounded.exponent() + 6; e < 0; ++e) units /= 10;  // (only zeros are left past six places)
+    for (int e = rounded.exponent() + 6; e > 0; --e) {
+        if (units >= kDecimalLimit / 10) return std::nullopt;
+        units *= 10;
+    }
+    return rounded.isNegative() ? -static_cast<i128>(units) : static_cast<i128>(units);
+}
+
+}  // namespace
+
 void decimal_sum_step(sqlite3_context* context, int, sqlite3_value** argv) {
-    const double value = sqlite3_value_double(argv[0]);
-    if (value == 0) return;
+    sqlite3_value* argument = argv[0];
+    const int type = sqlite3_value_type(argument);
+    if (type == SQLITE_NULL) return;
+    // A real of the usual size whose millionths lie clear of a half: the double's rounding is the decimal's.
+    std::optional<i128> micro;
+    if (type == SQLITE_FLOAT) {
+        const double value = sqlite3_value_double(argument);
+        if (value == 0) return;
+        const double scaled = value * 1e6;
+        const double fraction = std::fabs(scaled - std::trunc(scaled));
+        if (std::fabs(value) < 1e6 && std::fabs(fraction - 0.5) > 1e-3) micro = static_cast<i128>(std::round(scaled));
+    }
+    if (!micro) {
+        // Every other amount exactly (a real by its 15 significant digits).
+        const auto amount = ZKPAmountFromSQLiteValue(argument);
+        if (!amount || amount->isZero()) return;
+        if (amount->isNaN()) {
+            sqlite3_result_error(context, "DECIMALSUM: a value is not a decimal number", -1);
+            return;
+        }
+        micro = microsOf(*amount);
+        if (!micro) {
+            sqlite3_result_error(context, "DECIMALSUM: the total exceeds 38 digits", -1);
+            return;
+        }
+    }
     auto* state = static_cast<DecimalSumState*>(sqlite3_aggregate_context(context, sizeof(DecimalSumState)));
     if (!state) {
         sqlite3_result_error_nomem(context);
         return;
     }
     state->started = true;
-    // Millionths, halves away from zero.
-    const double scaled = std::round(value * 1e6);
-    if (!state->wide) {
-        if (std::fabs(scaled) < 1e37) {
-            const i128 micro = static_cast<i128>(scaled);
-            const i128 total = state->micro() + micro;
-            if (magnitude(total) < kDecimalLimit) {
-                state->setMicro(total);
-                return;
-            }
-        }
-        new (state->storage) base::Decimal(microDecimal(state->micro()));
-        state->wide = true;
-    }
-    const base::Decimal addend = std::fabs(scaled) < 1e37
-                                     ? microDecimal(static_cast<i128>(scaled))
-                                     : base::Decimal::fromDouble(scaled).multiplyingByPowerOf10(-6, &bankers());
-    state->decimal() = state->decimal().adding(addend, &bankers());
+    addMicro(*state, *micro);
 }
 
 void decimal_sum_final(sqlite3_context* context) {
@@ -139,7 +187,14 @@ void decimal_sum_final(sqlite3_context* context) {
         state->decimal().~Decimal();
         state->wide = false;
     }
-    sqlite3_result_double(context, total.rounding(2, base::RoundingMode::Bankers).toDouble());
+    total = total.rounding(2, base::RoundingMode::Bankers);
+    // A real while one holds the total exactly (15 significant digits), else its exact text.
+    if (significantDigits(total) <= 15) {
+        sqlite3_result_double(context, total.toDouble());
+        return;
+    }
+    const std::string text = total.toString();
+    sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 bool ZKPRegisterScalarSQLFunction(sqlite3* db, const char* name, int argCount, void* userData,

@@ -22,10 +22,11 @@ void ZKPOpenCustomersReport::generate() {
     allOpenCustomers_.clear();
     std::vector<std::string> ids;
     std::unordered_map<std::string, base::Date> closest;
+    const std::string table = usesV3Tables() ? "invoice_table_v3" : "invoice_table";
     auto rs = query(base::format(
-        "SELECT MIN(dueDate) AS closestDueDate, customerId FROM %@ WHERE %@ AND "
+        "SELECT MIN(dueDate) AS closestDueDate, customerId FROM %@ WHERE %@ AND %@ AND "
         "balance > 0.0 AND dueDate >= %@ GROUP BY customerId ORDER BY closestDueDate ASC",
-        usesV3Tables() ? "invoice_table_v3" : "invoice_table", kNotDeleted, secondsText(todayDay())));
+        table, kNotDeleted, soundAmount(table, "balance"), secondsText(todayDay())));
     if (rs) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(1);

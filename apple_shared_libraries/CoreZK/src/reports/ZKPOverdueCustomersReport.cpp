@@ -21,10 +21,11 @@ void ZKPOverdueCustomersReport::generate() {
     allOverdueCustomers_.clear();
     const base::Date now = base::Clock::now();
     std::vector<std::string> ids;
+    const std::string table = usesV3Tables() ? "invoice_table_v3" : "invoice_table";
     auto rs = query(base::format(
-        "SELECT MIN(dueDate) AS mostOverdueDate, customerId FROM %@ WHERE %@ AND "
+        "SELECT MIN(dueDate) AS mostOverdueDate, customerId FROM %@ WHERE %@ AND %@ AND "
         "balance > 0.0 AND dueDate < %@ GROUP BY customerId ORDER BY mostOverdueDate ASC",
-        usesV3Tables() ? "invoice_table_v3" : "invoice_table", kNotDeleted, secondsText(todayDay())));
+        table, kNotDeleted, soundAmount(table, "balance"), secondsText(todayDay())));
     if (rs) {
         while (rs->next()) {
             auto id = rs->stringForColumnIndex(1);

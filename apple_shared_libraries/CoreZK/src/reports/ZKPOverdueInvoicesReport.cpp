@@ -36,8 +36,8 @@ void ZKPOverdueInvoicesReport::generate() {
     daysOverdueDict_.clear();
     grandTotal_ = base::Decimal();
     const std::string table = usesV3Tables() ? "invoice_table_v3" : "invoice_table";
-    const std::string where =
-        base::format("WHERE %@ AND balance > 0.0 AND %@", kNotDeleted, getDateConditional());
+    const std::string where = base::format("WHERE %@ AND balance > 0.0 AND %@ AND %@", kNotDeleted,
+                                           soundAmount(table, "balance"), getDateConditional());
 
     if (auto rs = query(base::format(
             "SELECT customerId, ZKP_financial_sum(balance) AS totalOverdue FROM %@ %@ GROUP BY customerId",

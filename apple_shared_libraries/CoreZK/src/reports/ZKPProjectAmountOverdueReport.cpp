@@ -21,7 +21,8 @@ void ZKPProjectAmountOverdueReport::generateForProject(const ZKPProject& project
             "SELECT CASE WHEN COUNT(*) > 0 THEN ZKP_financial_sum(i.balance) END AS totalAmountOverdue "
             "FROM invoice_table_v3 i "
             "JOIN project_entity_table p ON p.entityId = i.id "
-            "WHERE p.projectId = ? AND p.entityType = ? AND %@ AND i.balance > 0.0 "
+            "WHERE p.projectId = ? AND p.entityType = ? AND %@ AND ZKP_is_decimal(i.balance, 'invoice', i.id) "
+            "AND i.balance > 0.0 "
             "AND (i.status IS NULL OR i.status NOT LIKE 'Pending') AND i.dueDate < %@",
             notDeleted("i"), secondsText(todayDay())),
         {project.internalId() ? base::Value(*project.internalId()) : base::Value(), base::Value("Invoice")});

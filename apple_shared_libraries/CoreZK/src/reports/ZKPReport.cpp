@@ -44,6 +44,10 @@ std::string ZKPReport::notDeleted(std::string_view table) {
     return base::format("(%@.deleted IS NULL OR %@.deleted != 1)", table, table);
 }
 
+std::string ZKPReport::soundAmount(std::string_view table, std::string_view column) {
+    return base::format("ZKP_is_decimal(%@.%@, '%@ row', %@.rowid)", table, column, table, table);
+}
+
 std::string ZKPReport::secondsText(base::Date date) {
     const double seconds = date.timeIntervalSince1970();
     if (!std::isfinite(seconds)) return "NULL";

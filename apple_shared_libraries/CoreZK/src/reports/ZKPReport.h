@@ -64,6 +64,9 @@ public:
     // The deletion filter, unqualified and for a table name or alias.
     static constexpr std::string_view kNotDeleted = "(deleted IS NULL OR deleted != 1)";
     static std::string notDeleted(std::string_view table);
+    // The test that keeps a row of the table (or alias) whose amount column reads as a decimal: a damaged
+    // row is left out with a log line naming the table and the row. The names come from the calling code.
+    static std::string soundAmount(std::string_view table, std::string_view column);
     // A computed bound as SQL text: seconds since 1970 written "%f" (POSIX); NULL for a date that is no
     // number, so that it matches nothing.
     static std::string secondsText(base::Date date);

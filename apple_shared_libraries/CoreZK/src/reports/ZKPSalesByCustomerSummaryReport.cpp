@@ -45,12 +45,14 @@ void ZKPSalesByCustomerSummaryReport::generate() {
     const bool v3 = usesV3Tables();
     const std::string condition = getDateConditional();
     const std::string extra = condition.empty() ? std::string() : " AND " + condition;
+    const std::string invoices = v3 ? "invoice_table_v3" : "invoice_table";
+    const std::string receipts = v3 ? "salesreceipt_table_v3" : "sales_receipt_table";
     const std::string sql = base::format(
         "SELECT customerId, ZKP_financial_sum(totalAmount) AS totalSales FROM ("
-        "SELECT customerId, totalAmount FROM %@ WHERE %@%@ "
-        "UNION ALL SELECT customerId, totalAmount FROM %@ WHERE %@%@) GROUP BY customerId",
-        v3 ? "invoice_table_v3" : "invoice_table", kNotDeleted, extra,
-        v3 ? "salesreceipt_table_v3" : "sales_receipt_table", kNotDeleted, extra);
+        "SELECT customerId, totalAmount FROM %@ WHERE %@ AND %@%@ "
+        "UNION ALL SELECT customerId, totalAmount FROM %@ WHERE %@ AND %@%@) GROUP BY customerId",
+        invoices, kNotDeleted, soundAmount(invoices, "totalAmount"), extra, receipts, kNotDeleted,
+        soundAmount(receipts, "totalAmount"), extra);
 
     totalSalesMap_.clear();
     if (auto rs = query(sql)) {

@@ -25,7 +25,8 @@ void ZKPUnpaidInvoicesCountReport::generate() {
     // Today as a held day: an invoice due today is upcoming, one due yesterday overdue.
     auto rs = query(
         "SELECT customerId, (dueDate - ?) AS dueDateDiff, COUNT(balance) AS numInvoices "
-        "FROM invoice_table_v3 WHERE (deleted IS NULL OR deleted != 1) AND balance > 0.0 "
+        "FROM invoice_table_v3 WHERE (deleted IS NULL OR deleted != 1) AND balance > 0.0 AND " +
+            soundAmount("invoice_table_v3", "balance") + " "
         "GROUP BY customerId, dueDateDiff >= 0.0",
         {base::Value(todayDay())});
     if (rs) {

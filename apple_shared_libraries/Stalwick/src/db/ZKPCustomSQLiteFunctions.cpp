@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "app/ZKPAppContext.h"
 #include "base/Ascii.h"
@@ -137,10 +140,55 @@ bool accumulate(SumState& s, Exact v) {
     return absTotal < kLimit;
 }
 
+constexpr const char* kOutOfMemory = "out of memory";
+
+// The exact value of an amount as the cache stores it: an INTEGER; a REAL with its 15 significant digits
+// (the digits SQLite keeps of a decimal text and writes back); a TEXT or BLOB of decimal text. False for
+// NULL, and for a value that is not a finite decimal number (in `error`, the reason).
+bool readAmount(sqlite3_value* x, Exact& v, const char*& error) {
+    switch (sqlite3_value_type(x)) {
+        case SQLITE_NULL: error = nullptr; return false;
+        case SQLITE_INTEGER: {
+            const std::int64_t i = sqlite3_value_int64(x);
+            v.negative = i < 0;
+            v.magnitude = v.negative ? static_cast<u128>(-static_cast<i128>(i)) : static_cast<u128>(i);
+            return true;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(x);
+            error = "a REAL value is not a finite number";
+            if (!std::isfinite(d)) return false;
+            char text[32];
+            const auto written = std::to_chars(text, text + sizeof text, d, std::chars_format::general, 15);
+            return written.ec == std::errc() && parseDecimalText(reinterpret_cast<const unsigned char*>(text),
+                                                                 reinterpret_cast<const unsigned char*>(written.ptr), v);
+        }
+        default: {
+            // (a BLOB reads as its bytes)
+            const auto* text = sqlite3_value_text(x);
+            const int bytes = sqlite3_value_bytes(x);
+            if (!text) {
+                error = kOutOfMemory;
+                return false;
+            }
+            if (!parseDecimalText(text, text + bytes, v)) {
+                error = "a text value is not a decimal number";
+                return false;
+            }
+            return true;
+        }
+    }
+}
+
 void financialSumStep(sqlite3_context* context, int, sqlite3_value** argv) {
-    sqlite3_value* x = argv[0];
-    const int type = sqlite3_value_type(x);
-    if (type == SQLITE_NULL || type == SQLITE_BLOB) return;
+    Exact v;
+    const char* error = nullptr;
+    if (!readAmount(argv[0], v, error)) {
+        if (!error) return;  // NULL
+        if (error == kOutOfMemory) sqlite3_result_error_nomem(context);
+        else sqlite3_result_error(context, (std::string("ZKP_financial_sum: ") + error).c_str(), -1);
+        return;
+    }
     // SQLite's aggregate memory is 8-byte aligned: the state is copied in and out.
     void* kept = sqlite3_aggregate_context(context, sizeof(SumState));
     if (!kept) {
@@ -149,31 +197,6 @@ void financialSumStep(sqlite3_context* context, int, sqlite3_value** argv) {
     }
     SumState s;
     std::memcpy(&s, kept, sizeof(s));
-    Exact v;
-    if (type == SQLITE_INTEGER) {
-        const std::int64_t i = sqlite3_value_int64(x);
-        v.negative = i < 0;
-        v.magnitude = v.negative ? static_cast<u128>(-static_cast<i128>(i)) : static_cast<u128>(i);
-    } else if (type == SQLITE_FLOAT) {
-        // A REAL counts with the shortest digits that read back as the same double.
-        const base::Decimal d = base::Decimal::fromDouble(sqlite3_value_double(x));
-        if (d.isNaN()) {
-            sqlite3_result_error(context, "ZKP_financial_sum: a REAL value is not a finite number", -1);
-            return;
-        }
-        v = Exact{d.mantissa(), d.exponent(), d.isNegative()};
-    } else {
-        const auto* text = sqlite3_value_text(x);
-        const int bytes = sqlite3_value_bytes(x);
-        if (!text) {
-            sqlite3_result_error_nomem(context);
-            return;
-        }
-        if (!parseDecimalText(text, text + bytes, v)) {
-            sqlite3_result_error(context, "ZKP_financial_sum: a text value is not a decimal number", -1);
-            return;
-        }
-    }
     if (!accumulate(s, v)) {
         sqlite3_result_error(context, "ZKP_financial_sum: the total exceeds 38 digits", -1);
         return;
@@ -193,6 +216,99 @@ void financialSumFinal(sqlite3_context* context) {
     const u128 magnitude = negative ? static_cast<u128>(-s.total) : static_cast<u128>(s.total);
     const std::string text = base::Decimal::fromParts(magnitude, -s.scale, negative).toString();
     sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// ---- ZKP_is_decimal and the ZKP_decimal collation
+
+// ZKP_is_decimal(amount, label...): 1 for NULL and for an amount that reads as a finite decimal, else 0,
+// logged with the label (the texts of the further arguments; "a row" without one), so that a damaged row
+// drops out of a result with a line.
+void isDecimal(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    Exact v;
+    const char* error = nullptr;
+    const int type = argc < 1 ? SQLITE_NULL : sqlite3_value_type(argv[0]);
+    // (a finite real always reads as one: no need to write out its digits)
+    const bool sound = type == SQLITE_NULL || type == SQLITE_INTEGER ||
+                       (type == SQLITE_FLOAT ? std::isfinite(sqlite3_value_double(argv[0])) : readAmount(argv[0], v, error));
+    if (sound) {
+        sqlite3_result_int(context, 1);
+        return;
+    }
+    if (!error) error = "a REAL value is not a finite number";
+    std::string label;
+    for (int i = 1; i < argc; ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        if (!label.empty()) label += ' ';
+        label += text ? text : "";
+    }
+    ZKPLogError(base::format("Leaving out %@: %@", label.empty() ? std::string("a row") : label, std::string(error)),
+                "ZKP_is_decimal");
+    sqlite3_result_int(context, 0);
+}
+
+// ZKP_negated(amount): the amount with the other sign, exactly (a text or blob as text); NULL as NULL, and a
+// value that is no decimal number unchanged.
+void negated(sqlite3_context* context, int, sqlite3_value** argv) {
+    sqlite3_value* x = argv[0];
+    switch (sqlite3_value_type(x)) {
+        case SQLITE_INTEGER:
+            if (const std::int64_t i = sqlite3_value_int64(x); i != std::numeric_limits<std::int64_t>::min()) {
+                sqlite3_result_int64(context, -i);
+                return;
+            }
+            break;
+        case SQLITE_FLOAT: sqlite3_result_double(context, -sqlite3_value_double(x)); return;
+        case SQLITE_NULL: sqlite3_result_null(context); return;
+        default: break;
+    }
+    Exact v;
+    const char* error = nullptr;
+    if (!readAmount(x, v, error)) {
+        sqlite3_result_value(context, x);
+        return;
+    }
+    const std::string text = base::Decimal::fromParts(v.magnitude, v.exponent, !v.negative).toString();
+    sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// The order of two exact values: -1, 0 or 1.
+int compareExact(const Exact& a, const Exact& b) {
+    const bool aNegative = a.negative && a.magnitude != 0, bNegative = b.negative && b.magnitude != 0;
+    if (aNegative != bNegative) return aNegative ? -1 : 1;
+    if (a.magnitude == 0 || b.magnitude == 0) {  // (then neither is negative)
+        if (a.magnitude == b.magnitude) return 0;
+        return a.magnitude == 0 ? -1 : 1;
+    }
+    const auto digits = [](u128 m) {
+        int n = 0;
+        for (; m; m /= 10) ++n;
+        return n;
+    };
+    const int aDigits = digits(a.magnitude), bDigits = digits(b.magnitude);
+    int order = 0;
+    if (const std::int64_t aTop = std::int64_t{aDigits} + a.exponent, bTop = std::int64_t{bDigits} + b.exponent;
+        aTop != bTop) {
+        order = aTop < bTop ? -1 : 1;
+    } else {
+        // Same leading power: the mantissas padded to the same number of digits (at most 38).
+        const u128 x = aDigits < bDigits ? a.magnitude * powersOf10()[bDigits - aDigits] : a.magnitude;
+        const u128 y = bDigits < aDigits ? b.magnitude * powersOf10()[aDigits - bDigits] : b.magnitude;
+        order = x == y ? 0 : (x < y ? -1 : 1);
+    }
+    return aNegative ? -order : order;
+}
+
+// Texts that read as decimals in the order of their values, before every other text (those by their bytes).
+int compareDecimalTexts(void*, int aBytes, const void* aText, int bBytes, const void* bText) {
+    const auto* a = static_cast<const unsigned char*>(aText);
+    const auto* b = static_cast<const unsigned char*>(bText);
+    Exact x, y;
+    const bool xDecimal = parseDecimalText(a, a + aBytes, x), yDecimal = parseDecimalText(b, b + bBytes, y);
+    if (xDecimal && yDecimal) return compareExact(x, y);
+    if (xDecimal != yDecimal) return xDecimal ? -1 : 1;
+    const int common = std::memcmp(a, b, static_cast<std::size_t>(std::min(aBytes, bBytes)));
+    if (common != 0) return common;
+    return aBytes == bBytes ? 0 : (aBytes < bBytes ? -1 : 1);
 }
 
 // ---- ZKP_cdc_insensitive_fold
@@ -380,6 +496,8 @@ const FunctionEntry kFunctions[] = {
     {"ZKP_get_root_parent", 2, getRootParent, nullptr, nullptr},
     {"ZKP_partition_value_into_three_buckets", 4, partitionIntoThreeBuckets, nullptr, nullptr},
     {"ZKP_is_element_in_set", 2, isElementInSet, nullptr, nullptr},
+    {"ZKP_is_decimal", -1, isDecimal, nullptr, nullptr},
+    {"ZKP_negated", 1, negated, nullptr, nullptr},
 };
 
 bool addCustomSQLiteFunction(sqlite3* db, const FunctionEntry& f) {
@@ -399,7 +517,19 @@ bool addCustomSQLiteFunction(sqlite3* db, const FunctionEntry& f) {
 bool ZKPCreateCustomSQLiteFunctions(sqlite3* db) {
     for (const auto& f : kFunctions)
         if (!addCustomSQLiteFunction(db, f)) return false;
+    if (sqlite3_create_collation_v2(db, "ZKP_decimal", SQLITE_UTF8, nullptr, compareDecimalTexts, nullptr) != SQLITE_OK) {
+        ZKPLogError("Unable to add custom ZKP_decimal collation to DB connection", "addCustomSQLiteFunction");
+        return false;
+    }
     return true;
+}
+
+std::optional<base::Decimal> ZKPAmountFromSQLiteValue(sqlite3_value* value) {
+    Exact v;
+    const char* error = nullptr;
+    if (readAmount(value, v, error)) return base::Decimal::fromParts(v.magnitude, v.exponent, v.negative);
+    if (!error) return std::nullopt;
+    return base::Decimal::notANumber();
 }
 
 int ZKPBackgroundDBOperationProgressHandler(void*) {

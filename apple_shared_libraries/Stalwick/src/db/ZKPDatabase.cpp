@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -16,10 +17,12 @@
 namespace {
 
 // The POSIX description of a decimal (as sqdb_getPOSIXDescription writes it) into a buffer large enough
-// for 38 digits, the largest exponent, a sign and a point; answers its length.
+// for 38 digits, the largest exponent, a sign and a point; answers its length and stores in `significant`
+// how many digits it has without the leading and trailing zeros.
 constexpr std::size_t kDecimalTextSize = 48 + base::Decimal::kMaxExponent;
 
-std::size_t writePOSIXDescription(const base::Decimal& d, char* out) {
+std::size_t writePOSIXDescription(const base::Decimal& d, char* out, int& significant) {
+    significant = 0;
     if (d.isNaN()) {
         std::memcpy(out, "NaN", 3);
         return 3;
@@ -37,6 +40,9 @@ std::size_t writePOSIXDescription(const base::Decimal& d, char* out) {
         for (; m; m /= 10) digits[n++] = static_cast<char>('0' + static_cast<unsigned>(m % 10));
     }
     // digits[] holds the digits lowest first.
+    std::size_t zeros = 0;
+    while (zeros < n && digits[zeros] == '0') ++zeros;
+    significant = static_cast<int>(n - zeros);
     std::size_t length = 0;
     if (d.isNegative()) out[length++] = '-';
     const int exponent = d.exponent();
@@ -64,6 +70,16 @@ std::size_t writePOSIXDescription(const base::Decimal& d, char* out) {
     return length;
 }
 
+// Whether an amount column (NUMERIC affinity) turns the text into a number that reads back as the same
+// decimal: SQLite keeps 15 significant digits of a real, and an integer exactly while it fits 64 bits.
+bool numericAffinityKeeps(std::string_view text, int significant) {
+    if (significant <= 15) return true;
+    if (text.find('.') != std::string_view::npos) return false;
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    constexpr std::string_view kLargest = "9223372036854775807";
+    return text.size() < kLargest.size() || (text.size() == kLargest.size() && text <= kLargest);
+}
+
 }  // namespace
 
 ZKPDatabase::ZKPDatabase(std::string path) : sql::Database(std::move(path)) {}
@@ -71,11 +87,20 @@ ZKPDatabase::ZKPDatabase(std::string path) : sql::Database(std::move(path)) {}
 int ZKPDatabase::bindObject(const base::Value& value, int index, sql::Statement& bound) {
     sqlite3_stmt* statement = bound.handle();
     if (const base::Decimal* d = value.asDecimal()) {
+        if (d->isNaN()) {
+            logError(base::format("A decimal that is not a number cannot be stored (parameter %d)", index));
+            return SQLITE_MISMATCH;
+        }
         // The text stays with the statement until the parameter is bound again: SQLite need not copy it.
         char text[kDecimalTextSize];
+        int significant = 0;
         std::string& kept = bound.textBuffer(index);
-        kept.assign(text, writePOSIXDescription(*d, text));
-        return sqlite3_bind_text64(statement, index, kept.data(), kept.size(), SQLITE_STATIC, SQLITE_UTF8);
+        kept.assign(text, writePOSIXDescription(*d, text, significant));
+        if (numericAffinityKeeps(kept, significant))
+            return sqlite3_bind_text64(statement, index, kept.data(), kept.size(), SQLITE_STATIC, SQLITE_UTF8);
+        // As a text it would become a rounded real in an amount column; the same bytes as a blob stay as
+        // they are, and the cache's readers and sums read them as the decimal.
+        return sqlite3_bind_blob64(statement, index, kept.data(), kept.size(), SQLITE_STATIC);
     }
     if (const std::string* s = value.asString())
         return sqlite3_bind_text64(statement, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);

@@ -8,8 +8,9 @@
 #include "base/Error.h"
 #include "sql/Database.h"
 
-// A connection of the local cache: exact decimals are stored as their POSIX text, batches of statements
-// and SQL files run with busy retry, and indexes can be dropped. Error lines go to the shared logger.
+// A connection of the local cache: exact decimals are stored as their POSIX text (as a blob where an amount
+// column would round the text), batches of statements and SQL files run with busy retry, and indexes can
+// be dropped. Error lines go to the shared logger.
 class ZKPDatabase : public sql::Database {
 public:
     explicit ZKPDatabase(std::string path);
@@ -30,8 +31,10 @@ public:
     void logAccumulatedBindTime() const;
 
 protected:
-    // Decimals as TEXT of their POSIX description; strings without a copy (the arguments outlive the
-    // statement's run); everything else as the wrapper binds it.
+    // Decimals as the TEXT of their POSIX description when the NUMERIC affinity of an amount column keeps
+    // its value (up to 15 significant digits, or an integer of 64 bits), else as a BLOB of the same bytes;
+    // a decimal that is not a number is refused (SQLITE_MISMATCH). Strings without a copy (the arguments
+    // outlive the statement's run); everything else as the wrapper binds it.
     int bindObject(const base::Value& value, int index, sql::Statement& statement) override;
     void logError(std::string_view line) const override;
 };

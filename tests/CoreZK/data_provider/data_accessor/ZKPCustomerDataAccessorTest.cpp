@@ -340,6 +340,26 @@ TEST_F(CustomerDataAccessorTest, OverdueAndUpcomingListsReadOpenInvoicesAgainstT
     base::TimeZone::setSystemTimeZoneForTesting(std::nullopt);
 }
 
+// The overdue balance is the exact sum (a real sum of eleven 9,999,999,999,999.99 is 110000000000000), and
+// an invoice whose balance is no decimal number drops out with a log line instead of emptying the list.
+TEST_F(CustomerDataAccessorTest, TheOverdueBalanceIsExactAndADamagedInvoiceDropsOut) {
+    base::Clock::VirtualScope clock(base::Date(1718460000));
+    ASSERT_TRUE(manager->executeSQLUpdate(kInvoiceTable));
+    write("1", "Acme");
+    write("2", "Beta");
+    for (int i = 0; i < 11; ++i) invoice("a" + std::to_string(i), "1", "9999999999999.99", -3);
+    invoice("b1", "2", "7", -3);
+    ASSERT_TRUE(manager->executeSQLUpdate(
+        "INSERT INTO invoice_table_v3 (id, customerId, balance, dueDate, deleted) VALUES ('bad', '2', 'NaN', ?, 0)",
+        {base::Value(sameDayNoonUTC(base::Clock::now()).timeIntervalSince1970() - 3 * 86400)}));
+    zktest::LogCapture log;
+    const auto overdue = da->getAllCustomersWithOverdueInvoices({});
+    ASSERT_EQ(ids(overdue), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(overdue[0]->overdueBalance(), base::Decimal::fromString("109999999999999.89"));
+    EXPECT_EQ(overdue[1]->overdueBalance(), base::Decimal::fromString("7"));
+    EXPECT_NE(log.text().find("Leaving out invoice bad: a text value is not a decimal number"), std::string::npos);
+}
+
 TEST_F(CustomerDataAccessorTest, ExpansionsFollowTheJobsLevelByLevel) {
     write("c", "Acme");
     write("j1", "A", "c", R"("BillWithParent":true)");

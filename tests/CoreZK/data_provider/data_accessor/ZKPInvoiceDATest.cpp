@@ -596,6 +596,23 @@ TEST_F(InvoiceDATest, BalancesSumTheOpenInvoicesOneWithoutAStatusIncluded) {
     EXPECT_EQ(da->calculateBalanceForCustomer(c1, 2), base::Decimal());
 }
 
+// The open and overdue balances are exact sums: eleven invoices of 9,999,999,999,999.99 are
+// 109999999999999.89 (a real sum gives 110000000000000); an invoice whose balance is no decimal number (as a
+// damaged file holds it) is left out with a log line.
+TEST_F(InvoiceDATest, BalancesAreExactSumsAndLeaveOutADamagedInvoice) {
+    base::Clock::VirtualScope clock{base::Date(kMarch1Noon)};
+    for (int i = 0; i < 11; ++i)
+        invoice("big" + std::to_string(i), R"("TotalAmt":9999999999999.99,"Balance":9999999999999.99,"DueDate":"2024-02-01")");
+    invoice("wide", R"("TotalAmt":98765432109876.54,"Balance":98765432109876.54,"DueDate":"2024-03-10")");
+    ASSERT_TRUE(manager->executeSQLUpdate(
+        "INSERT INTO invoice_table_v3 (id, customerId, balance, deleted) VALUES ('bad', 'c1', 'NaN', 0)"));
+    zktest::LogCapture log;
+    const auto c1 = ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>("c1");
+    EXPECT_EQ(da->getOverdueBalanceForCustomer(c1), base::Decimal::fromString("109999999999999.89"));
+    EXPECT_EQ(da->getOpenBalanceForCustomer(c1), base::Decimal::fromString("208765432109876.43"));
+    EXPECT_NE(log.text().find("Leaving out invoice bad: a text value is not a decimal number"), std::string::npos);
+}
+
 TEST_F(InvoiceDATest, AListResolvesEachCustomerOfItsInvoices) {
     write(*ZKPCustomerDataAccessor::accessor(), R"([{"Id":"c3","DisplayName":"Cy","Active":true}])");
     for (const char* id : {"a", "b", "c"}) invoice(id);

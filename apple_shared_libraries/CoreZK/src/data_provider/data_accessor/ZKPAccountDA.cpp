@@ -126,7 +126,7 @@ bool ZKPAccountDA::updateOneEntity(const base::Value& entity) {
                                     bindValue(*e, "CurrentBalanceWithSubAccounts"),
                                     bindRefValue(*e, "CurrencyRef"),
                                     bindValue(*e, "Deleted")};
-    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values)))
+    if (updateRow(std::move(values)))
         return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;

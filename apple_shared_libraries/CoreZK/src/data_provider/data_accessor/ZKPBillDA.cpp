@@ -201,7 +201,7 @@ bool ZKPBillDA::updateOneEntity(const base::Value& entity) {
         base::Value(globalTaxCalculationFromString(gtcText ? std::optional<std::string>(*gtcText) : std::nullopt)),
         bindValue(*e, "ExchangeRate"),
         bindRefValue(*e, "CurrencyRef")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 void ZKPBillDA::cacheSubObjects() {

@@ -188,7 +188,7 @@ bool ZKPBillPaymentDA::updateOneEntity(const base::Value& entity) {
         bindRefValue(*e, "CurrencyRef"),
         bindValue(*e, "Deleted"),
         bindRefValue(*e, "DepartmentRef")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 void ZKPBillPaymentDA::cacheSubObjects() {

@@ -75,7 +75,6 @@ bool ZKPBillPaymentLineItemDA::addLineItemsForTransaction(const base::Dictionary
     if (paymentId.isNull() || (idText && idText->empty())) return false;
     const auto* lines = arrayAt(entity, "Line");
     if (!lines) return true;
-    auto manager = ZKPDBManager::sharedInstance();
     for (const auto& value : *lines) {
         const auto* line = value.asDictionary();
         const auto* linked = line ? arrayAt(*line, "LinkedTxn") : nullptr;
@@ -83,8 +82,7 @@ bool ZKPBillPaymentLineItemDA::addLineItemsForTransaction(const base::Dictionary
         const auto* first = linked->front().asDictionary();
         const base::Dictionary none;
         const base::Dictionary& txn = first ? *first : none;
-        if (!manager->executeSQLUpdateWithArgs(
-                getUpdateSQL(), {paymentId, bindValue(txn, "TxnType"), bindValue(txn, "TxnId"), bindValue(*line, "Amount")}))
+        if (!updateRow({paymentId, bindValue(txn, "TxnType"), bindValue(txn, "TxnId"), bindValue(*line, "Amount")}))
             return false;
     }
     return true;

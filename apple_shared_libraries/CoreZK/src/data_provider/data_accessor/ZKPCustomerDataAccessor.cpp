@@ -264,7 +264,7 @@ bool ZKPCustomerDataAccessor::updateOneEntity(const base::Value& entity) {
                                     bindValue(*e, "Active"),
                                     bindValue(*e, "BalanceWithJobs")};
     // The cache manager logs a failure.
-    return ZKPDBManager::sharedInstance()->executeSQLUpdate(getUpdateSQL(), std::move(values));
+    return exactAmounts(values) && ZKPDBManager::sharedInstance()->executeSQLUpdate(getUpdateSQL(), std::move(values));
 }
 
 // ---- Rows
@@ -504,11 +504,12 @@ CustomerList ZKPCustomerDataAccessor::customersWithInvoices(bool overdue, const 
     const std::string sql = base::format(
         "SELECT %@%@ FROM customer_table_v3 INNER JOIN invoice_table_v3 ON "
         "customer_table_v3.id = invoice_table_v3.customerId "
-        "WHERE (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted!=1) AND invoice_table_v3.balance > 0.0 "
+        "WHERE (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted!=1) "
+        "AND ZKP_is_decimal(invoice_table_v3.balance, 'invoice', invoice_table_v3.id) AND invoice_table_v3.balance > 0.0 "
         "AND invoice_table_v3.dueDate %@ ? "
         "AND (invoice_table_v3.status IS NULL OR invoice_table_v3.status NOT LIKE 'Pending') "
         "AND customer_table_v3.active=1 GROUP BY customer_table_v3.id %@",
-        getSummaryFields(), std::string(overdue ? ", SUM(invoice_table_v3.balance) AS totalOverdueBalance" : ""),
+        getSummaryFields(), std::string(overdue ? ", ZKP_financial_sum(invoice_table_v3.balance) AS totalOverdueBalance" : ""),
         std::string(overdue ? "<" : ">="), ZKPQueryDescriptor::getOrderByString(sortDescriptors));
     // Due dates are held days: today is compared as a day too.
     const base::Date today = sameDayNoonUTC(base::Clock::now());

@@ -21,6 +21,7 @@
 #include "framework_extensions/String+YVExtensions.h"
 #include "model/accounting/ZKPEntityBase.h"
 #include "runtime/ZKPRtmProperty.h"
+#include "sql/Database.h"
 #include "sql/ResultSet.h"
 #include "utilities/ZKPAtomicImmutableValueContainer.h"
 #include "utilities/ZKPLogger.h"
@@ -141,6 +142,51 @@ void ZKPDataAccessor::cleanUpAccessors() {
 }
 
 // ---- Construction
+
+namespace {
+
+// Whether each field is a column of NUMERIC affinity (SQLite's rules on the declared type): the cache's
+// amount columns. All false when the table cannot be read.
+std::vector<bool> amountFieldsOf(const std::string& table, const std::vector<std::string>& fields) {
+    std::vector<bool> amounts(fields.size(), false);
+    if (table.empty()) return amounts;
+    auto rs = ZKPDBManager::sharedInstance()->executeSQLQuery(
+        base::format("PRAGMA table_info(%@)", sql::Database::quotedIdentifier(table)));
+    if (!rs) return amounts;
+    while (rs->next()) {
+        const std::string name = rs->stringForColumn("name").value_or("");
+        std::string type = rs->stringForColumn("type").value_or("");
+        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+        const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+        const bool numeric = !type.empty() && !has("INT") && !has("CHAR") && !has("CLOB") && !has("TEXT") &&
+                             !has("BLOB") && !has("REAL") && !has("FLOA") && !has("DOUB");
+        if (!numeric) continue;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == name) amounts[i] = true;
+    }
+    rs->close();
+    return amounts;
+}
+
+// The exact decimal of a POSIX decimal text; NaN for a text that is none or that has more than 38
+// significant digits (which a decimal would round).
+base::Decimal exactDecimalFromText(std::string_view text) {
+    const base::Decimal value = base::Decimal::fromString(text);
+    if (value.isNaN()) return value;
+    std::size_t first = std::string_view::npos, last = 0, digits = 0;
+    for (std::size_t i = 0; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        if (text[i] != '0') {
+            if (first == std::string_view::npos) first = digits;
+            last = digits;
+        }
+        ++digits;
+    }
+    return first != std::string_view::npos && last - first + 1 > base::Decimal::kMaxDigits ? base::Decimal::notANumber()
+                                                                                          : value;
+}
+
+}  // namespace
 
 void ZKPDataAccessor::init() {
     queryMetaData_ = ZKPQueryMetaData();
@@ -779,6 +825,53 @@ bool ZKPDataAccessor::isEntityMissingOrMarkedAsDeleted(const std::string& entity
     bool answer = !resultSet->next() || resultSet->boolForColumnIndex(0);
     resultSet->close();
     return answer;
+}
+
+base::Value ZKPDataAccessor::amountValue(base::Value value) {
+    using T = base::Value::Type;
+    switch (value.type()) {
+        case T::Null:
+        case T::Integer:
+        case T::Decimal: return value;
+        case T::String: return base::Value(exactDecimalFromText(*value.asString()));
+        case T::Double: return base::Value(base::Decimal::fromDouble(*value.asDouble()));
+        default: return base::Value(base::Decimal::notANumber());
+    }
+}
+
+const std::vector<bool>& ZKPDataAccessor::amountFields() const {
+    if (!amountFieldsRead_.load(std::memory_order_acquire)) {
+        static std::mutex reading;
+        const std::lock_guard lock(reading);
+        if (!amountFieldsRead_.load(std::memory_order_relaxed)) {
+            amountFields_ = amountFieldsOf(queryMetaData_.tableName.value_or(""), queryMetaData_.fieldNames);
+            amountFieldsRead_.store(true, std::memory_order_release);
+        }
+    }
+    return amountFields_;
+}
+
+bool ZKPDataAccessor::exactAmounts(std::vector<base::Value>& values) const {
+    const std::vector<bool>& amountFields = this->amountFields();
+    for (std::size_t i = 0; i < values.size() && i < amountFields.size(); ++i) {
+        if (!amountFields[i]) continue;
+        base::Value amount = amountValue(std::move(values[i]));
+        if (const auto* d = amount.asDecimal(); d && d->isNaN()) {
+            const auto& fields = queryMetaData_.fieldNames;
+            const auto id = static_cast<std::size_t>(std::find(fields.begin(), fields.end(), "id") - fields.begin());
+            const std::string* idText = id < values.size() ? values[id].asString() : nullptr;
+            ZKP_LOG_ERROR(base::format("Unable to store %@ %@: its %@ is not a decimal number",
+                                       queryMetaData_.tableName.value_or(""), idText ? *idText : std::string("(no id)"),
+                                       fields[i]));
+            return false;
+        }
+        values[i] = std::move(amount);
+    }
+    return true;
+}
+
+bool ZKPDataAccessor::updateRow(std::vector<base::Value> values) {
+    return exactAmounts(values) && ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
 }
 
 base::Value ZKPDataAccessor::bindValue(const base::Dictionary& entity, std::string_view key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -282,6 +283,17 @@ protected:
         return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
     }
 
+    // The row's values (one per field, in field order) as the table stores them: each value of an amount
+    // column (NUMERIC affinity in the table's schema) becomes its exact decimal (see amountValue). False, with
+    // a logged error, when one is no decimal number: the row must not be written.
+    bool exactAmounts(std::vector<base::Value>& values) const;
+    // exactAmounts, then getUpdateSQL() with the values; nothing is written when an amount is refused.
+    bool updateRow(std::vector<base::Value> values);
+    // A value as an amount column holds it: null, integers and decimals as they are; a text or a double as
+    // the decimal it is; the decimal that is not a number (which the connection refuses to bind) for any
+    // other value, a text that is no decimal number ("NaN", "Infinity") or has more than 38 digits.
+    static base::Value amountValue(base::Value value);
+
     // The dictionary's value at `key` as a statement binds it: null when missing.
     static base::Value bindValue(const base::Dictionary& entity, std::string_view key);
     // The value under "value" of the dictionary at `key` (a reference), as bindValue answers it.
@@ -300,6 +312,11 @@ private:
     std::string dataUpdateSQL_;
     std::string entityMarkedAsDeletedSQL_;
     std::string markDeletedSQL_;
+    // Which fields are amount columns, read from the table's schema at the first write (on a thread with a
+    // connection of its own).
+    const std::vector<bool>& amountFields() const;
+    mutable std::atomic<bool> amountFieldsRead_ = false;
+    mutable std::vector<bool> amountFields_;
 };
 
 // Base of the simple list accessors (terms, payment methods, tax rates, tax codes).

@@ -174,7 +174,7 @@ bool ZKPDepositDA::updateOneEntity(const base::Value& entity) {
                                     at(*e, "CashBack.Amount"),
                                     bindValue(*e, "Deleted"),
                                     bindRefValue(*e, "DepartmentRef")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 void ZKPDepositDA::cacheSubObjects() { accountDA()->readEntitiesIntoMemCache(); }

@@ -241,5 +241,5 @@ bool ZKPDepositLineItemDA::updateLineItem(const base::Value& line, std::int64_t 
                                     bindRefValue(detail, "AccountRef"),
                                     bindRefValue(detail, "PaymentMethodRef"),
                                     bindValue(detail, "CheckNum")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }

@@ -141,7 +141,7 @@ bool ZKPEstimateDA::updateOneEntity(const base::Value& entity) {
         at(*e, "DeliveryInfo.DeliveryType"),
         dateTime(*e, "DeliveryInfo.DeliveryTime"),
         at(*e, "DeliveryInfo.DeliveryErrorType")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 ZKPEntityPtr ZKPEstimateDA::entityFromResult(const sql::ResultSet& rs) {

@@ -273,7 +273,7 @@ bool ZKPInvoiceDA::updateOneEntity(const base::Value& entity) {
         at(*e, "DeliveryInfo.DeliveryType"),
         dateTime(*e, "DeliveryInfo.DeliveryTime"),
         at(*e, "DeliveryInfo.DeliveryErrorType")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 ZKPReferenceMap ZKPInvoiceDA::entitiesAlreadyAvailableWithKeyFields(const ZKPV3Batch&) {
@@ -730,6 +730,8 @@ std::vector<base::Dictionary> ZKPInvoiceDA::getNumInvoicesByMonth() {
 }
 
 // Invoices without a status count as the summary query counts them (a bare NOT LIKE would leave them out).
+// The sum is exact (none when no invoice is open); an invoice whose balance is no decimal number is left
+// out with a log line.
 std::optional<base::Decimal> ZKPInvoiceDA::calculateBalanceForCustomer(const std::shared_ptr<ZKPCustomer>& customer,
                                                                        std::int32_t balanceType) {
     if (balanceType != 0 && balanceType != 1) {
@@ -740,9 +742,10 @@ std::optional<base::Decimal> ZKPInvoiceDA::calculateBalanceForCustomer(const std
     if (balanceType == 1) values.push_back(startOfToday());
     values.push_back(textValue(customer ? customer->externalId() : std::nullopt));
     auto rs = executeQuery(
-        base::format("SELECT SUM(invoice_table_v3.balance) FROM invoice_table_v3 "
-                     "INNER JOIN customer_table_v3 on customerId=customer_table_v3.id "
-                     "WHERE invoice_table_v3.balance > 0.0 AND %@ AND customerId=? "
+        base::format("SELECT CASE WHEN COUNT(*) > 0 THEN ZKP_financial_sum(invoice_table_v3.balance) END "
+                     "FROM invoice_table_v3 INNER JOIN customer_table_v3 on customerId=customer_table_v3.id "
+                     "WHERE ZKP_is_decimal(invoice_table_v3.balance, 'invoice', invoice_table_v3.id) "
+                     "AND invoice_table_v3.balance > 0.0 AND %@ AND customerId=? "
                      "AND (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted!=1) "
                      "AND (invoice_table_v3.status IS NULL OR invoice_table_v3.status NOT LIKE 'Pending')",
                      std::string(balanceType == 1 ? "dueDate < ?" : "1=1")),

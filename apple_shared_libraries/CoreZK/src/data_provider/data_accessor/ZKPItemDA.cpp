@@ -208,7 +208,7 @@ bool ZKPItemDA::updateOneEntity(const base::Value& entity) {
                                     invStartDate(*e),
                                     bindRefValue(*e, "PurchaseTaxCodeRef"),
                                     bindValue(*e, "PurchaseTaxIncluded")};
-    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values)))
+    if (updateRow(std::move(values)))
         return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;

@@ -104,7 +104,7 @@ bool ZKPJournalEntryLineItemDA::updateLineItem(const base::Value& line, std::int
                                     at(detail, "TaxCodeRef.value"),
                                     bindValue(detail, "TaxApplicableOn"),
                                     bindValue(detail, "TaxAmount")};
-    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values))) return true;
+    if (updateRow(std::move(values))) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(line)));
     return false;
 }

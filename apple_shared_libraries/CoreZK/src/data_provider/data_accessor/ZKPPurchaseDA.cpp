@@ -451,7 +451,7 @@ bool ZKPPurchaseDA::updateOneEntity(const base::Value& entity) {
         bindRefValue(*e, "DepartmentRef"),
         bindValue(*e, "TxnSource"),
         bindRefValue(*e, "PaymentMethodRef")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 void ZKPPurchaseDA::cacheSubObjects() {

@@ -379,7 +379,7 @@ std::vector<base::Value> ZKPPurchaseLineItemDA::lineValues(const base::Dictionar
 }
 
 bool ZKPPurchaseLineItemDA::runUpdate(std::vector<base::Value> values, const base::Value& line) {
-    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values))) return true;
+    if (updateRow(std::move(values))) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(line)));
     return false;
 }

@@ -146,7 +146,6 @@ bool ZKPReceivePaymentLineItemDA::addLineItemsForTransaction(const base::Diction
     const auto* lines = entity.find("Line");
     const auto* list = lines ? lines->asArray() : nullptr;
     if (!list) return true;
-    auto manager = ZKPDBManager::sharedInstance();
     std::int64_t position = 0;
     for (const auto& element : *list) {
         ++position;
@@ -155,7 +154,7 @@ bool ZKPReceivePaymentLineItemDA::addLineItemsForTransaction(const base::Diction
         if (!linksTo(link, "Invoice")) continue;
         std::vector<base::Value> values{id, base::Value(position), bindValue(*link, "TxnId"),
                                         bindValue(*link, "TxnLineId"), bindValue(*line, "Amount")};
-        if (!manager->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values))) return false;
+        if (!updateRow(std::move(values))) return false;
     }
     return true;
 }
@@ -302,7 +301,7 @@ bool ZKPReceivePaymentDA::updateOneEntity(const base::Value& entity) {
         at(*e, "CreditCardPayment.CreditChargeResponse.AuthCode"),
         at(*e, "CreditCardPayment.CreditChargeResponse.Status"),
         bindValue(*e, "TxnSource")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 ZKPEntityPtr ZKPReceivePaymentDA::entityFromResult(const sql::ResultSet& rs) {

@@ -213,7 +213,7 @@ bool ZKPSalesReceiptDA::updateOneEntity(const base::Value& entity) {
         at(*e, "DeliveryInfo.DeliveryType"),
         dateTime(*e, "DeliveryInfo.DeliveryTime"),
         at(*e, "DeliveryInfo.DeliveryErrorType")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 ZKPEntityPtr ZKPSalesReceiptDA::entityFromResult(const sql::ResultSet& rs) {
@@ -431,7 +431,7 @@ bool ZKPRefundReceiptDA::updateOneEntity(const base::Value& entity) {
         bindValue(*e, "PrintStatus"),
         customFieldsValue(*e),
         bindValue(*e, "Deleted")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 ZKPEntityPtr ZKPRefundReceiptDA::entityFromResult(const sql::ResultSet& rs) {

@@ -117,7 +117,7 @@ bool ZKPSalesTaxDA::updateContainedEntities(const ZKPV3Batch& entities) {
             const base::Dictionary& d = dated ? *dated : empty;
             if (!manager->executeSQLUpdate("INSERT INTO tax_rate_effective_dates_table_v3 (taxRateId, rateValue, "
                                            "effectiveDate, endDate) VALUES (?, ?, ?, ?)",
-                                           {bindValue(*entity, "Id"), bindValue(d, "RateValue"),
+                                           {bindValue(*entity, "Id"), amountValue(bindValue(d, "RateValue")),
                                             txnDate(d, "EffectiveDate"), txnDate(d, "EndDate")})) {
                 return false;
             }
@@ -141,7 +141,7 @@ bool ZKPSalesTaxDA::updateOneEntity(const base::Value& entity) {
                                     base::Value(taxRateDisplayTypeFromString(textAt(*e, "DisplayType"))),
                                     bindValue(*e, "Active"),
                                     bindValue(*e, "Deleted")};
-    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values))) return true;
+    if (updateRow(std::move(values))) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;
 }

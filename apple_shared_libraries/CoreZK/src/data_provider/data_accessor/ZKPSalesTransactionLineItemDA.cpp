@@ -180,7 +180,7 @@ bool ZKPSalesTransactionLineItemDA::updateLineItem(const base::Value& line, std:
                                     bindRefValue(detail, "ClassRef"),
                                     grossRate ? bindValue(detail, "GrossRate") : base::Value(),
                                     grossAmount ? bindValue(detail, "TaxInclusiveAmt") : base::Value()};
-    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values))) return true;
+    if (updateRow(std::move(values))) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(line)));
     return false;
 }

@@ -54,7 +54,7 @@ bool ZKPTermsDA::updateOneEntity(const base::Value& entity) {
                                     bindValue(*e, "DayOfMonthDue"),
                                     bindValue(*e, "DueNextMonthDays"),
                                     bindValue(*e, "Active")};
-    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values))) return true;
+    if (updateRow(std::move(values))) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;
 }

@@ -196,14 +196,12 @@ bool ZKPTransactionTaxDetailDA::addTaxDetailsForTransaction(const base::Dictiona
     if (!list || list->empty()) return true;
     const base::Value transactionId = bindValue(entity, "Id");
     const bool withDelta = ZKPEnablingInformant::configured()->isTaxDeltaEnabled();
-    auto manager = ZKPDBManager::sharedInstance();
     const base::Dictionary empty;
     std::int64_t lineNumber = 0;
     for (const auto& element : *list) {
         const auto* taxLine = element.asDictionary();
         const base::Dictionary& line = taxLine ? *taxLine : empty;
-        if (!manager->executeSQLUpdateWithArgs(
-                getUpdateSQL(),
+        if (!updateRow(
                 {transactionId, base::Value(txnType), base::Value(lineNumber),
                  at(line, "TaxLineDetail.NetAmountTaxable"),
                  getTaxRateIdForTransaction(entity, line), at(line, "TaxLineDetail.PercentBased"),

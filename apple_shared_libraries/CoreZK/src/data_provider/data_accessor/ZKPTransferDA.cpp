@@ -131,7 +131,7 @@ bool ZKPTransferDA::updateOneEntity(const base::Value& entity) {
                                     bindValue(*e, "Amount"),
                                     bindRefValue(*e, "CurrencyRef"),
                                     bindValue(*e, "Deleted")};
-    return ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
+    return updateRow(std::move(values));
 }
 
 void ZKPTransferDA::cacheSubObjects() { accountDA()->readEntitiesIntoMemCache(); }

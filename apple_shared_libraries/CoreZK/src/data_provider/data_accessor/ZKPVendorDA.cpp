@@ -174,7 +174,7 @@ bool ZKPVendorDA::updateOneEntity(const base::Value& entity) {
                                     bindValue(*e, "TaxIdentifier"),
                                     bindValue(*e, "Active"),
                                     bindValue(*e, "Deleted")};
-    if (ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values))) return true;
+    if (updateRow(std::move(values))) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;
 }
