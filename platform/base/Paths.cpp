@@ -48,6 +48,11 @@ std::string Paths::library() {
     if (!identifier || !isSafeBundleIdentifier(*identifier)) return {};
     return applicationSupport() + "/" + *identifier;
 }
+std::string Paths::applicationCaches() {
+    const auto identifier = Bundle::main()->bundleIdentifier();
+    if (!identifier || !isSafeBundleIdentifier(*identifier)) return {};
+    return caches() + "/" + *identifier;
+}
 std::string Paths::documents() { return home() + "/Documents"; }
 std::string Paths::downloads() { return home() + "/Downloads"; }
 std::string Paths::temporary() { return home() + "/tmp"; }
@@ -77,7 +82,7 @@ std::vector<std::string> Paths::applicationFolders() {
         folders.push_back(applicationSupport() + "/" + *executable.asString());
     if (auto own = library(); !own.empty()) {
         folders.push_back(own);
-        folders.push_back(caches() + "/" + *bundle->bundleIdentifier());
+        folders.push_back(applicationCaches());
     }
     folders.push_back(sharedGroupContainer());
     return folders;

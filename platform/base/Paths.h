@@ -23,6 +23,9 @@ public:
     // after the main bundle's identifier in Application Support. Empty when the bundle has no identifier
     // that isSafeBundleIdentifier accepts.
     static std::string library();
+    // The application's own cache folder: the folder named after the main bundle's identifier in Caches.
+    // Empty when library() is.
+    static std::string applicationCaches();
     static std::string documents();
     static std::string downloads();
     static std::string temporary();

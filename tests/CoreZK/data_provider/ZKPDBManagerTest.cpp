@@ -3,6 +3,7 @@
 #include "CacheTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cmath>
@@ -79,6 +80,30 @@ TEST_F(DBManagerTest, OpenWithTheConnectionPresentOpensNothing) {
                            std::to_string(manager->intForSQLQuery("PRAGMA busy_timeout")));
     });
     EXPECT_EQ(background.stringValue(), "wal 1 5000");
+}
+
+TEST_F(DBManagerTest, TheCacheFileAndItsCompanionsAreTheUsersAloneFromTheFirstOpen) {
+    auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_mode & 07777) : 01000000u;
+    };
+    const mode_t previous = ::umask(022);
+    const std::string path = companyPath();
+    const char* const files[] = {"", "-wal", "-shm"};
+    ASSERT_TRUE(manager->openDB(nullptr));
+    for (const char* suffix : files) EXPECT_EQ(modeOf(path + suffix), 0600u) << "new" << suffix;
+    // Left readable by an earlier version: narrowed at the next open (what the close left of the
+    // companions, and those made anew).
+    manager->closeDB();
+    drain();
+    for (const char* suffix : files) {
+        if (base::Files::exists(path + suffix)) {
+            ASSERT_EQ(::chmod((path + suffix).c_str(), 0644), 0) << suffix;
+        }
+    }
+    ASSERT_TRUE(manager->openDB(nullptr));
+    for (const char* suffix : files) EXPECT_EQ(modeOf(path + suffix), 0600u) << "kept" << suffix;
+    ::umask(previous);
 }
 
 TEST_F(DBManagerTest, AFileOfAnotherRealmFailsWithCode1AndIsRebuiltKeepingProjectsAndNotes) {

@@ -514,7 +514,8 @@ TEST_F(DataFetcherTest, ADocumentReplyLandsInTheFileAndCompletesWithoutNotificat
     request->addOperation(document);
     fetcher->setOperationRequest(request);
     fetcher->setCurrentOperation(document);
-    const std::string path = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    const std::string path =
+        ZKPUtilities::getApplicationCachesAbsolutePath("document_preview.pdf").value_or("");
     fetcher->operationParams().set("url",
                                    base::Value(ZKPAppConfig::sharedInstance()->getEntityUrl() + "/4620"));
     fetcher->operationParams().set("fileName", base::Value(path));

@@ -286,7 +286,9 @@ TEST_F(DataFetcherUploadsTest, ADocumentWithoutTemplateCarriesTheDefaultAndLands
     exec(
         "INSERT INTO template_table (internalId, externalId, name, type, active) VALUES "
         "('t1', 't1', 'Tavrik Product Invoice', 'invoice', 1), ('t2', 't2', 'Modern', 'invoice', 1);");
-    const std::string path = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    const std::string path =
+        ZKPUtilities::getApplicationCachesAbsolutePath("document_preview.pdf").value_or("");
+    ASSERT_FALSE(path.empty());
     const std::string pdf = "%PDF-1.4 sample";
     const std::string documentPath = "/zkp/rest/v2/op/" + realmId();
     setScript(
@@ -335,7 +337,7 @@ TEST_F(DataFetcherUploadsTest, ADocumentWithoutTemplateCarriesTheDefaultAndLands
     delegate->allow = false;
     ZKPDataFetcher::dataFetcher()->generateDocument(own, delegate);
     EXPECT_EQ(delegate->snapshot(), std::vector<std::string>{"canStart"});
-    auto left = base::Files::list(ZKPUtilities::getDocumentsPath());
+    auto left = base::Files::list(*ZKPUtilities::getApplicationCachesPath());
     ASSERT_TRUE(left);
     EXPECT_EQ(*left, std::vector<std::string>{"document_preview.pdf"}) << "no partial download is left";
 }

@@ -146,7 +146,9 @@ TEST_F(DemoDataFetcherTest, TheSampleDocumentIsFetchedAndItsPathHandedOverOnlyWh
     auto config = ZKPAppConfig::sharedInstance();
     config->setTestDriveInvoicePDFUrl(service.url("/samples/invoice.pdf"));
     config->setTestDriveEstimatePDFUrl(service.url("/samples/missing.pdf"));
-    const std::string path = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    const std::string path =
+        ZKPUtilities::getApplicationCachesAbsolutePath("document_preview.pdf").value_or("");
+    ASSERT_FALSE(path.empty());
 
     fetcher->generateDocumentZKDT(std::make_shared<ZKPInvoice>(), delegate);
     waitForNotice();

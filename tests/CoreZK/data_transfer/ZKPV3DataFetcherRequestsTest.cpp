@@ -1,6 +1,7 @@
 #include "data_transfer/ZKPV3DataFetcher.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "Stalwick/utilities/LogCapture.h"
 #include "app/ZKPAppContext.h"
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "base/JSON.h"
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
@@ -548,7 +550,12 @@ TEST_F(V3FetcherRequestsTest, RegisterIsFetchedIntoItsDownloadFileWithNoTableCha
 }
 
 TEST_F(V3FetcherRequestsTest, AFailedPDFDownloadKeepsThePreviousFile) {
-    const std::string file = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    // The preview is the client's own file; one of the user's under that name stays as it was.
+    const std::string users = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    ASSERT_TRUE(base::Files::writeAtomically(users, base::Data::fromString("the user's own")));
+    const std::string file =
+        ZKPUtilities::getApplicationCachesAbsolutePath("document_preview.pdf").value_or("");
+    EXPECT_EQ(file, base::Paths::applicationCaches() + "/document_preview.pdf");
     auto estimate = std::make_shared<ZKPEstimate>();
     estimate->setInternalId("61");
     reply = TestService::Reply::text("%PDF-first", 200, "application/pdf");
@@ -560,6 +567,9 @@ TEST_F(V3FetcherRequestsTest, AFailedPDFDownloadKeepsThePreviousFile) {
     EXPECT_TRUE(sent[0].path.ends_with("/resource/estimate-document/v2/" + realm() + "/61"));
     ASSERT_TRUE(base::Files::readFile(file));
     EXPECT_EQ(base::Files::readFile(file)->toString(), "%PDF-first");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 
     delegate = std::make_shared<Delegate>();
     reply = TestService::Reply::text("%PDF-half", 200, "application/pdf");
@@ -570,6 +580,7 @@ TEST_F(V3FetcherRequestsTest, AFailedPDFDownloadKeepsThePreviousFile) {
     EXPECT_TRUE(delegate->events[0].starts_with("failed"));
     EXPECT_EQ(base::Files::readFile(file)->toString(), "%PDF-first");
     EXPECT_FALSE(base::Files::exists(file + ".download"));
+    EXPECT_EQ(base::Files::readFile(users).value_or(base::Data()).toString(), "the user's own");
 
     // No document of this kind: nothing is sent and the transfer fails.
     const std::size_t sentBefore = singleRequests().size();
@@ -582,7 +593,8 @@ TEST_F(V3FetcherRequestsTest, AFailedPDFDownloadKeepsThePreviousFile) {
 
 // A reply is written as the document only when its first bytes are a PDF's, whatever its content type.
 TEST_F(V3FetcherRequestsTest, OnlyAPDFReplacesTheDocument) {
-    const std::string file = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
+    const std::string file =
+        ZKPUtilities::getApplicationCachesAbsolutePath("document_preview.pdf").value_or("");
     auto invoice = invoiceWithId("130");
     reply = TestService::Reply::text("%PDF-first", 200, "application/pdf");
     keep(ZKPV3DataFetcher::dataFetcher())->generateDocument(invoice, delegate);

@@ -1,8 +1,10 @@
 #include "net/ZKPTavrikHTTPClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "NetTestSupport.h"
@@ -220,15 +222,29 @@ TEST_F(ZKPTavrikHTTPClientTest, TheLegacySignInCallsJSONBodyIsItsOwn) {
     EXPECT_NE(request->header("Accept"), "text/xml");
 }
 
-TEST_F(ZKPTavrikHTTPClientTest, ADownloadGoesIntoItsFile) {
-    service.reply("GET", "/doc.pdf", TestService::Reply::text("%PDF-1.4", 200, "application/pdf"));
+TEST_F(ZKPTavrikHTTPClientTest, ADownloadGoesIntoItsFileWhichIsPrivateBeforeItsFirstByte) {
     const std::string file = zktest::testHome() + "/doc.pdf";
+    auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_mode & 07777) : 01000000u;
+    };
+    // Outside the client's folders, over a readable file, with the usual umask.
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(base::Files::writeAtomically(file, base::Data::fromString("old"), 0644));
+    std::atomic<unsigned> modeWhenAsked{0};
+    service.on("GET", "/doc.pdf", [&](const TestService::Request&) {
+        modeWhenAsked = modeOf(file);
+        return TestService::Reply::text("%PDF-1.4", 200, "application/pdf");
+    });
     client()->performOperation(base::Dictionary{{"url", base::Value(service.url("/doc.pdf"))},
                                                 {"fileName", base::Value(file)},
                                                 {"delegate", object(delegate)}});
     ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->done(); }));
+    ::umask(previous);
     EXPECT_EQ(delegate->events, std::vector<std::string>{"succeeded"});
     EXPECT_EQ(base::Files::readFile(file)->toString(), "%PDF-1.4");
+    EXPECT_EQ(modeWhenAsked.load(), 0600u);
+    EXPECT_EQ(modeOf(file), 0600u);
 }
 
 TEST_F(ZKPTavrikHTTPClientTest, ParametersOfTheWrongKindAreContractErrors) {

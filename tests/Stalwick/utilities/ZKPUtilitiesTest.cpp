@@ -308,6 +308,13 @@ TEST(ZKPUtilitiesTest, FoldersAndResources) {
     EXPECT_FALSE(fs::exists(base::Paths::caches()));
     EXPECT_EQ(ZKPUtilities::getCachesAbsolutePath("ZKCache"), base::Paths::caches() + "/ZKCache");
 
+    // The client's own cache folder is made, private, at first use.
+    const std::string own = base::Paths::applicationCaches();
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(ZKPUtilities::getApplicationCachesPath(), own);
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(ZKPUtilities::getApplicationCachesAbsolutePath("../p.pdf"), own + "/p.pdf");
+
     // A name never leads out of its folder.
     const std::pair<const char*, const char*> kNames[] = {
         {"/a.txt", "a.txt"}, {"../a.txt", "a.txt"}, {"sub/../../x", "sub/x"}, {"./db//b.db", "db/b.db"},
@@ -347,9 +354,16 @@ TEST(ZKPUtilitiesTest, CopyFileIfNeededAndCreateFile) {
     EXPECT_FALSE(ZKPUtilities::copyFileIfNeededAtPath(home + "/missing.txt", home + "/other.txt"));
     EXPECT_FALSE(ZKPUtilities::copyFileIfNeededAtPath(home + "/src.txt", home + "/no/folder/x.txt"));
 
+    // The new file is the user's alone, also where a readable one stood.
+    writeFile(home + "/empty.txt", "readable");
+    constexpr auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read;
+    fs::permissions(home + "/empty.txt", readable);
     EXPECT_TRUE(ZKPUtilities::createFileWithDefaultProtection(home + "/empty.txt"));
     EXPECT_TRUE(fs::exists(home + "/empty.txt"));
     EXPECT_EQ(fs::file_size(home + "/empty.txt"), 0u);
+    EXPECT_EQ(fs::status(home + "/empty.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(ZKPUtilities::createFileWithDefaultProtection(home + "/no/folder/empty.txt"));
 
     // Protection hooks do nothing here.
@@ -431,6 +445,8 @@ TEST(ZKPUtilitiesTest, DeleteInsecureFilesWithoutABundleIdentifierLeavesTheCache
     writeFile(otherApp, "x");
     ZKPUtilities::deleteInsecureFiles();
     EXPECT_TRUE(fs::exists(otherApp));
+    EXPECT_EQ(ZKPUtilities::getApplicationCachesPath(), std::nullopt);
+    EXPECT_EQ(ZKPUtilities::getApplicationCachesAbsolutePath("x"), std::nullopt);
 
     if (saved) {
         ::setenv("ZK_RESOURCES_DIR", savedValue.c_str(), 1);

@@ -62,6 +62,7 @@ TEST(PathsTest, TheLibraryIsAFolderOfTheApplicationsOwn) {
     const std::string support = zktest::testHome() + "/.local/share";
     const std::string caches = zktest::testHome() + "/.cache";
     EXPECT_EQ(Paths::library(), support + "/com.example.app");
+    EXPECT_EQ(Paths::applicationCaches(), caches + "/com.example.app");
     EXPECT_EQ(Paths::applicationFolders(),
               (std::vector<std::string>{support + "/Example", support + "/com.example.app", caches + "/com.example.app",
                                         Paths::sharedGroupContainer()}));
@@ -84,6 +85,7 @@ TEST(PathsTest, TheLibraryIsAFolderOfTheApplicationsOwn) {
 
     zktest::TestBundle unnamed({{"CFBundleIdentifier", base::Value("../x")}, {"CFBundleExecutable", base::Value("..")}});
     EXPECT_EQ(Paths::library(), "");
+    EXPECT_EQ(Paths::applicationCaches(), "");
     EXPECT_EQ(Paths::applicationFolders(), std::vector<std::string>{Paths::sharedGroupContainer()});
 }
 

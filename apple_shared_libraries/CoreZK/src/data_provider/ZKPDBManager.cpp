@@ -13,6 +13,7 @@
 #include "base/Format.h"
 #include "base/Operation.h"
 #include "base/OperationQueue.h"
+#include "base/OutputStream.h"
 #include "base/Property.h"
 #include "base/SharedSlot.h"
 #include "base/Thread.h"
@@ -54,6 +55,20 @@ public:
 
 base::SharedSlot<ZKPDBManager> gShared;
 std::mutex gSharedMutex;  // making the shared instance
+
+// The company's books are the user's alone.
+constexpr unsigned kCacheFileMode = 0600;
+
+// SQLite makes a missing file with the process's umask (0644 as a rule) and its "-wal" and "-shm" with the
+// file's own mode: made private here before SQLite first opens it, all three are private from their first
+// byte. One left readable by an earlier version is narrowed too.
+void prepareCacheFile(const std::string& path) {
+    if (path.empty() || path.front() == ':') return;  // SQLite's in-memory and temporary databases
+    // Appending creates a missing file and leaves an existing one whole; a failure shows in the open.
+    auto create = base::OutputStream::toFile(path, true, kCacheFileMode);
+    if (create->open()) create->close();
+    for (const char* suffix : {"", "-wal", "-shm"}) base::Files::makePrivate(path + suffix);
+}
 
 base::Error misuse() { return base::Error(std::string(sql::kErrorDomain), kSQLiteMisuse); }
 
@@ -405,6 +420,7 @@ bool ZKPDBManager::openDBWithFileName(const std::string& path, ZKPErrorSlot erro
 }
 
 std::shared_ptr<ZKPDatabase> ZKPDBManager::openConnectionToDB(const std::string& path) {
+    prepareCacheFile(path);
     auto connection = std::make_shared<CacheConnection>(path);
     connection->setLogsErrors(true);
     bool ok = connection->open().has_value();

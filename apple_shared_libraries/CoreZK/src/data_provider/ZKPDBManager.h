@@ -122,7 +122,9 @@ public:
     // functions, write-ahead logging, tokenizer, migrations, demo set-up, the company check. Code 1 on
     // any failure, both connections dropped.
     bool openDBWithFileName(const std::string& path, ZKPErrorSlot error);
-    // A new connection to the file with its functions and settings; null (logged) when it cannot open.
+    // A new connection to the file with its functions and settings; null (logged) when it cannot open. The
+    // file and its "-wal" and "-shm" are the user's alone (0600): a missing file is made so before SQLite
+    // opens it.
     std::shared_ptr<ZKPDatabase> openConnectionToDB(const std::string& path);
     void enableWriteAheadLoggingForConnection(ZKPDatabase& connection);
     // The cache's own SQL functions (COCOACONTAINS, WORDPREFIXLIKE, WORDPREFIXLIKE_CD, BITWISE_OR,

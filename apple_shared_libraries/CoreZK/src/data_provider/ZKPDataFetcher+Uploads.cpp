@@ -289,11 +289,17 @@ void ZKPDataFetcher::deleteNote(const Entity& entity, const Delegate& delegate) 
 namespace {
 
 // The document request's address and files: the reply streams into a private file of its own beside the
-// document, which takes the document's place only when it is complete.
-void prepareDocumentDownload(base::Dictionary& params, std::optional<std::string>& target,
+// document, which takes the document's place only when it is complete. The document is the client's own
+// file; false when there is no folder of the client's to keep it in.
+bool prepareDocumentDownload(base::Dictionary& params, std::optional<std::string>& target,
                              const std::string& uniqueId) {
     params.set("url", base::Value(ZKPAppConfig::sharedInstance()->getEntityUrl() + "/" + currentRealmId()));
-    const std::string path = ZKPUtilities::getDocumentsAbsolutePath(kDocumentPreviewFileName);
+    const auto preview = ZKPUtilities::getApplicationCachesAbsolutePath(kDocumentPreviewFileName);
+    if (!preview) {
+        ZKP_LOG_ERROR(std::string("No folder of the client's own for the document"));
+        return false;
+    }
+    const std::string& path = *preview;
     target = path;
     const std::string download = path + "." + uniqueId + ".download";
     // Made private before the reply streams in; the download keeps the file's permissions.
@@ -301,6 +307,7 @@ void prepareDocumentDownload(base::Dictionary& params, std::optional<std::string
         ZKP_LOG_ERROR(
             base::format("Could not prepare the document download: %@", made.error().description()));
     params.set("fileName", base::Value(download));
+    return true;
 }
 
 }  // namespace
@@ -339,7 +346,11 @@ void ZKPDataFetcher::generateDocumentZKDT(const Entity& entity, const Delegate& 
         if (auto name = documentTemplateName(*transaction); name && provider)
             operation->templateEntity = provider->getTemplateByName(name);
     }
-    prepareDocumentDownload(operationParams_, downloadTarget_, uniqueId_);
+    if (!prepareDocumentDownload(operationParams_, downloadTarget_, uniqueId_)) {
+        setDelegate(delegate);
+        failTransfer(std::nullopt, false);
+        return;
+    }
     performCurrentOperation(operation, delegate);
 }
 
@@ -350,7 +361,11 @@ void ZKPDataFetcher::generateDocument(const Entity& entity, const Delegate& dele
         operation->entity->setId(transaction->internalId());
         operation->entity->setType(transaction->getType());
     }
-    prepareDocumentDownload(operationParams_, downloadTarget_, uniqueId_);
+    if (!prepareDocumentDownload(operationParams_, downloadTarget_, uniqueId_)) {
+        setDelegate(delegate);
+        failTransfer(std::nullopt, false);
+        return;
+    }
     performCurrentOperation(operation, delegate);
 }
 

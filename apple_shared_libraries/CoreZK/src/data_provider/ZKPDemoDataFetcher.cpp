@@ -185,7 +185,12 @@ void ZKPDemoDataFetcher::generateDocumentZKDT(const Entity& transaction, const D
         notifyDelegateOfFailure(delegate);
         return;
     }
-    const std::string path = ZKPUtilities::getDocumentsAbsolutePath(kDocumentPreviewFileName);
+    const auto preview = ZKPUtilities::getApplicationCachesAbsolutePath(kDocumentPreviewFileName);
+    if (!preview) {
+        notifyDelegateOfFailure(delegate);
+        return;
+    }
+    const std::string path = *preview;
     // The download blocks its thread for up to 10 s: never the caller's.
     base::DispatchQueue::global()->async([me, delegate, url = *url, path] {
         const std::optional<base::Data> document =

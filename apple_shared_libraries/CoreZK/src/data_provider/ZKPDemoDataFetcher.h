@@ -69,9 +69,9 @@ public:
 
     // ---- Documents
     // With the delegate's leave, the sample document is fetched off the caller's thread and written
-    // privately to "document_preview.pdf" in the documents folder; the delegate then gets its path (as a
-    // string value). A class without sample, an answer other than 200 with a body, or a failed write fails
-    // the transfer and leaves an earlier file alone. Without leave nothing happens.
+    // privately to "document_preview.pdf" in the client's own cache folder; the delegate then gets its path
+    // (as a string value). A class without sample, an answer other than 200 with a body, or a failed write
+    // fails the transfer and leaves an earlier file alone. Without leave nothing happens.
     void generateDocumentZKDT(const Entity& transaction, const Delegate& delegate) override;
     void generateDocument(const Entity& transaction, const Delegate& delegate) override;
 

@@ -187,8 +187,11 @@ std::shared_ptr<base::Operation> ZKPV3DataFetcher::fetchRegisterForAccount(const
 void ZKPV3DataFetcher::generateDocument(const Entity& transactionObject, const Delegate& delegate) {
     auto transaction = std::dynamic_pointer_cast<ZKPTransaction>(transactionObject);
     const auto url = transaction ? v3ServicePDFGenURLForTransaction(*transaction) : std::nullopt;
-    if (!url) {
-        // No document of this kind: nothing is sent, and the transfer fails.
+    // The client's own file: each document replaces the one before, never a file of the user's.
+    const auto preview = ZKPUtilities::getApplicationCachesAbsolutePath(kDocumentPreviewFileName);
+    if (!url || !preview) {
+        // No document of this kind, or nowhere of the client's own to keep it: nothing is sent, and the
+        // transfer fails.
         setClientDelegate(delegate);
         failTransfer(base::Error(*ZKPError::errorWithCode(ZKPError::kServerErrorCode)), false);
         return;
@@ -200,8 +203,7 @@ void ZKPV3DataFetcher::generateDocument(const Entity& transactionObject, const D
     base::Dictionary request;
     request.set("url", base::Value(*url));
     request.set("authorized", base::Value(true));
-    (void)fetchDocument(std::move(request), ZKPUtilities::getDocumentsAbsolutePath(kDocumentPreviewFileName), delegate,
-                        true);
+    (void)fetchDocument(std::move(request), *preview, delegate, true);
 }
 
 // ---- E-mail

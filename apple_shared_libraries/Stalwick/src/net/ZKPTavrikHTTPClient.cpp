@@ -20,6 +20,9 @@
 
 namespace {
 
+// A download holds the company's data: the user's alone.
+constexpr unsigned kDownloadFileMode = 0600;
+
 base::Mutex gSharedLock;
 std::shared_ptr<ZKPTavrikHTTPClient> gShared;
 
@@ -128,10 +131,11 @@ std::shared_ptr<ZKPHTTPRequestOperation> ZKPTavrikHTTPClient::operationForCall(n
         operation->setConnectionDelegate(objectAs<ZKPHTTPConnectionDelegate>(parameters.get("connectionDelegate")));
     if (const std::string* fileName = parameters.get("fileName").asString(); fileName && !fileName->empty()) {
         operation->setFileName(*fileName);
-        (void)ZKPUtilities::createFileWithDefaultProtection(*fileName);  // the stream makes it when this fails
+        // Private from its first byte: made 0600 here, and so by the stream when this fails.
+        (void)ZKPUtilities::createFileWithDefaultProtection(*fileName);  // see above
         (void)ZKPUtilities::addSkipBackupAttributeToFile(*fileName);     // logged when it fails
         ZKPUtilities::assertDataIsProtected(*fileName);
-        operation->setOutputStream(base::OutputStream::toFile(*fileName, false));
+        operation->setOutputStream(base::OutputStream::toFile(*fileName, false, kDownloadFileMode));
     }
     return operation;
 }

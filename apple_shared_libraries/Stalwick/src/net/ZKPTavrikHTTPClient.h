@@ -34,7 +34,8 @@ public:
 
     // The keys "url", "queryParams", "payload", "headers", "delegate", "connectionDelegate", "authorized",
     // "authorizationHeader", "fileName", "bypassVerification", "timeout" and "sensitive". A payload makes a
-    // POST with the payload (a string as it is, a mapped object as XML) as its body; otherwise a GET.
+    // POST with the payload (a string as it is, a mapped object as XML) as its body; otherwise a GET. With
+    // "fileName" the body streams into that file, created private to the user (0600) before the first byte.
     std::shared_ptr<ZKPHTTPRequestOperation> performOperation(const base::Dictionary& parameters);
     // Marks a request whose body carries card or payment data (a true value): its bodies never reach a log.
     static constexpr std::string_view kSensitiveKey = "sensitive";

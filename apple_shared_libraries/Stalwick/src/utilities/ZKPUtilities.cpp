@@ -34,6 +34,9 @@
 
 namespace {
 
+// What the desktop platform's default data protection amounts to here: the user's alone.
+constexpr unsigned kPrivateFileMode = 0600;
+
 base::Mutex gSharedMutex;
 std::shared_ptr<ZKPUtilities> gShared;
 
@@ -313,6 +316,23 @@ std::string ZKPUtilities::getCachesAbsolutePath(std::string_view name) {
     return getCachesPath() + "/" + base::Files::insideRelativePath(name);
 }
 
+std::optional<std::string> ZKPUtilities::getApplicationCachesPath() {
+    const std::string path = base::Paths::applicationCaches();
+    if (path.empty()) return std::nullopt;
+    if (auto made = base::Files::createDirectory(path, true); !made) {
+        ZKP_LOG_ERROR(
+            base::format("Unable to create the cache folder %@: %@", path, made.error().description()));
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<std::string> ZKPUtilities::getApplicationCachesAbsolutePath(std::string_view name) {
+    auto folder = getApplicationCachesPath();
+    if (!folder) return std::nullopt;
+    return *folder + "/" + base::Files::insideRelativePath(name);
+}
+
 std::optional<std::string> ZKPUtilities::getResourceFullPath(std::string_view fileName) {
     return zkpGetResourceFullPath(*base::Bundle::main(), fileName);
 }
@@ -329,7 +349,7 @@ bool ZKPUtilities::copyFileIfNeededAtPath(const std::string& source, const std::
 }
 
 bool ZKPUtilities::createFileWithDefaultProtection(const std::string& path) {
-    return base::Files::writeAtomically(path, base::Data()).has_value();
+    return base::Files::writeAtomically(path, base::Data(), kPrivateFileMode).has_value();
 }
 
 bool ZKPUtilities::addSkipBackupAttributeToFile(const std::optional<std::string>& path) {

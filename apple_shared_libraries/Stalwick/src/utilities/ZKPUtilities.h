@@ -134,13 +134,18 @@ public:
     // The Caches folder (not created).
     static std::string getCachesPath();
     static std::string getCachesAbsolutePath(std::string_view name);  // as getDocumentsAbsolutePath
+    // The client's own cache folder (Caches/<bundle identifier>), made private when missing; none without a
+    // bundle identifier or when it cannot be made.
+    static std::optional<std::string> getApplicationCachesPath();
+    // The name inside that folder, as getDocumentsAbsolutePath; none without the folder.
+    static std::optional<std::string> getApplicationCachesAbsolutePath(std::string_view name);
     // The main bundle's resource of that file name; absent when there is none.
     static std::optional<std::string> getResourceFullPath(std::string_view fileName);
     // "demo/US/" in a US locale, else "demo/AU/".
     static std::string demoDBBundlePath();
     // True when the destination exists already; otherwise whether copying succeeded.
     static bool copyFileIfNeededAtPath(const std::string& source, const std::string& destination);
-    // Creates an empty file (replacing one that is there); whether it was created.
+    // Creates an empty file private to the user (0600; replacing one that is there); whether it was created.
     static bool createFileWithDefaultProtection(const std::string& path);
 
     // File protection (ZKPFileProtection: nothing to do on this platform).

@@ -13,6 +13,7 @@
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "model/accounting/ZKPAccount.h"
 #include "oauth/OAuthRealmInfo.h"
@@ -58,7 +59,8 @@ protected:
             base::Value("second element")};
     }
     std::string folder() const {
-        return ZKPUtilities::getCachesPath() + "/accCache/" + CryptoUtils::getSHA1Hash("someone@example.com") + "/42";
+        return base::Paths::applicationCaches() + "/accCache/" +
+               CryptoUtils::getSHA1Hash("someone@example.com") + "/42";
     }
     static void age(const std::string& path, double seconds) {
         const auto when = std::chrono::system_clock::now() - std::chrono::seconds(static_cast<long>(seconds));
@@ -86,7 +88,7 @@ TEST_F(ZKPUnschematizedRegisterDataAccessorTest, FilesLiveInTheCompanysFolder) {
     // No signed-in user: the SHA-1 of the empty string.
     ZKPAppContext::sharedInstance()->setCurrentUserName(std::nullopt);
     EXPECT_EQ(*Register::dataCacheDirectory(),
-              ZKPUtilities::getCachesPath() + "/accCache/da39a3ee5e6b4b0d3255bfef95601890afd80709/42");
+              base::Paths::applicationCaches() + "/accCache/da39a3ee5e6b4b0d3255bfef95601890afd80709/42");
 }
 
 TEST_F(ZKPUnschematizedRegisterDataAccessorTest, RegistersAreCappedAt5000Lines) {
@@ -114,7 +116,7 @@ TEST_F(ZKPUnschematizedRegisterDataAccessorTest, RegistersAreCappedAt5000Lines) 
     }
     // A hostile account id writes nothing outside the folder; a register without an id writes nothing.
     accessor->updateLocalData(registerOf(1, "../escaped"));
-    EXPECT_FALSE(base::Files::exists(ZKPUtilities::getCachesPath() + "/accCache/" +
+    EXPECT_FALSE(base::Files::exists(base::Paths::applicationCaches() + "/accCache/" +
                                      CryptoUtils::getSHA1Hash("someone@example.com") + "/registerescaped"));
     // What a property list cannot hold fails and keeps the previous file.
     auto bad = registerOf(0);
@@ -232,9 +234,14 @@ TEST_F(ZKPUnschematizedRegisterDataAccessorTest, ThePurgeMarksItselfDoneWithoutM
     ASSERT_TRUE(ZKPKeychainUtils::storeKey("token", "secret", true));
     accessor->updateLocalData(registerOf(1));
     ASSERT_TRUE(base::Files::exists(folder() + "/register7"));
+    // A folder of that name in the user's shared Caches folder is not the client's to remove.
+    ASSERT_TRUE(base::Files::createDirectory(ZKPUtilities::getCachesPath() + "/accCache"));
+    const std::string shared = ZKPUtilities::getCachesPath() + "/accCache/other";
+    ASSERT_TRUE(base::Files::writeAtomically(shared, base::Data::fromString("theirs")));
 
     ZKPUnschematizedDataAccessor::deleteCaches();
-    EXPECT_FALSE(base::Files::exists(ZKPUtilities::getCachesPath() + "/accCache"));
+    EXPECT_FALSE(base::Files::exists(base::Paths::applicationCaches() + "/accCache"));
+    EXPECT_EQ(base::Files::readFile(shared).value_or(base::Data()), base::Data::fromString("theirs"));
     KeychainTextStore legacy;
     legacy.setServiceName("KeyChain");
     EXPECT_EQ(legacy.getPasswordForKey("DeletedCaches").value_or(std::nullopt), "YES");

@@ -14,6 +14,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/PropertyList.h"
 #include "base/TimeZone.h"
 #include "base/Unarchiver.h"
 #include "data_provider/ZKPDataManager.h"
@@ -678,12 +679,15 @@ TEST_F(AttachableServiceTest, ACachedFileIsLinkedUnderItsLastNameComponentInside
     cache->storeSyncCachedResponseForIdentifier(key, base::Data::fromString("pdf"), 2);
     const std::string cached = cache->cacheFilePathForIdentifier(key);
     const std::string folder = cached.substr(0, cached.find_last_of('/'));
+    const std::string entry = cached.substr(folder.size() + 1);
     const auto linked = one->cacheFilePathForAttachableType("large");
     ASSERT_TRUE(linked);
-    EXPECT_EQ(*linked, folder + "/report.pdf");
+    EXPECT_EQ(*linked, folder + "/Named/" + entry + "/report.pdf");
     EXPECT_EQ(base::Files::readFile(*linked).value_or(base::Data()), base::Data::fromString("pdf"));
     // A second call replaces the link.
     EXPECT_EQ(one->cacheFilePathForAttachableType("large"), linked);
+    EXPECT_EQ(base::Files::list(folder + "/Named/" + entry).value_or(std::vector<std::string>{}),
+              std::vector<std::string>{"report.pdf"});
 
     const std::string outside = folder.substr(0, folder.find_last_of('/')) + "/x";
     ASSERT_TRUE(base::Files::writeAtomically(outside, base::Data::fromString("keep")));
@@ -698,6 +702,40 @@ TEST_F(AttachableServiceTest, ACachedFileIsLinkedUnderItsLastNameComponentInside
     }
     auto withNul = attachable(std::string("a\0b", 3));
     EXPECT_FALSE(withNul->cacheFilePathForAttachableType("large"));
+}
+
+TEST_F(AttachableServiceTest, ANameLikeAnotherEntrysFileLeavesThatEntryWhole) {
+    auto logo = stored("5", "logo.png", "https://h/f");
+    const std::string logoKey = logo->cacheKeyForType("large");
+    cache->storeSyncCachedResponseForIdentifier(logoKey, base::Data::fromString("the logo"), 2);
+    const std::string logoFile = cache->cacheFilePathForIdentifier(logoKey);
+    const std::string folder = logoFile.substr(0, logoFile.find_last_of('/'));
+    const std::string index = folder + "/" + std::string(KVURLCache::kCacheInfoFileName);
+    const std::string logoEntry = logoFile.substr(folder.size() + 1);
+    cache->saveCacheInfo();
+    ASSERT_TRUE(zktest::pumpUntil([&] { return base::Files::exists(index); }));
+    auto indexLists = [&](const std::string& entry) {
+        auto stored = base::PropertyList::readFile(index);
+        const base::Dictionary* info = stored ? stored->asDictionary() : nullptr;
+        const base::Dictionary* accesses = info ? info->get("accesses").asDictionary() : nullptr;
+        return accesses && accesses->contains(entry);
+    };
+    ASSERT_TRUE(indexLists(logoEntry));
+
+    // Names the service might give that are the file names of the cache's own entry and index.
+    for (const std::string& name :
+         {logoEntry, std::string(KVURLCache::kCacheInfoFileName), std::string("Named")}) {
+        SCOPED_TRACE(name);
+        auto hostile = stored("6", name, "https://h/g", "Document");
+        const std::string key = hostile->cacheKeyForType("large");
+        cache->storeSyncCachedResponseForIdentifier(key, base::Data::fromString("evil"), 2);
+        const auto linked = hostile->cacheFilePathForAttachableType("large");
+        ASSERT_TRUE(linked);
+        EXPECT_EQ(base::Files::readFile(*linked).value_or(base::Data()), base::Data::fromString("evil"));
+        EXPECT_EQ(base::Files::readFile(logoFile).value_or(base::Data()), base::Data::fromString("the logo"));
+        EXPECT_EQ(cache->cachedResponseForIdentifier(logoKey), base::Data::fromString("the logo"));
+        EXPECT_TRUE(indexLists(logoEntry));
+    }
 }
 
 TEST_F(AttachableServiceTest, TheDemoSaveFillsInTheServicesLinksAndStoresTheBytes) {

@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/JSON.h"
+#include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "json/ZKPJSONWrapper.h"
 #include "oauth/OAuthRealmInfo.h"
@@ -46,7 +47,12 @@ const KeychainTextStore& purgeMarkerStore() {
 
 const char kCacheFolder[] = "accCache";
 
-std::string cacheRoot() { return ZKPUtilities::getCachesPath() + "/" + kCacheFolder; }
+// The folder lies in the client's own cache folder, whose files and folders are the user's alone.
+std::optional<std::string> cacheRoot() {
+    const std::string caches = base::Paths::applicationCaches();
+    if (caches.empty()) return std::nullopt;
+    return caches + "/" + kCacheFolder;
+}
 
 std::optional<std::string> fileName(const char* format, const std::optional<std::string>& type,
                                     const std::optional<std::string>& dataID) {
@@ -126,15 +132,15 @@ std::optional<std::string> ZKPUnschematizedDataAccessor::downloadFileNameForData
 }
 
 std::optional<std::string> ZKPUnschematizedDataAccessor::dataCacheDirectory() {
-    const std::string caches = ZKPUtilities::getCachesPath();
-    if (caches.empty()) return std::nullopt;
+    const auto root = cacheRoot();
+    if (!root) return std::nullopt;
     auto context = ZKPAppContext::sharedInstance();
     const std::string userHash = CryptoUtils::getSHA1Hash(context->currentUserName().value_or(""));
     auto realm = context->currentRealm();
     const std::string realmId = realm && realm->id() ? *realm->id() : std::string();
     // The realm id comes from the service: one folder entry or nothing.
     if (!base::Files::isSafeComponent(realmId)) return std::nullopt;
-    const std::string folder = base::format("%@/%@/%@/%@", caches, kCacheFolder, userHash, realmId);
+    const std::string folder = base::format("%@/%@/%@", *root, userHash, realmId);
     if (!base::Files::isDirectory(folder) && !base::Files::createDirectory(folder, true)) return std::nullopt;
     return folder;
 }
@@ -150,9 +156,10 @@ std::optional<std::string> ZKPUnschematizedDataAccessor::downloadFilePathForData
 }
 
 void ZKPUnschematizedDataAccessor::deleteCaches() {
-    const std::string root = cacheRoot();
-    (void)base::Files::remove(root);  // errors ignored: the purge is tried again at the next start
-    if (!base::Files::exists(root)) {
+    const auto root = cacheRoot();
+    if (!root) return;                 // nothing to purge yet: tried again at the next start
+    (void)base::Files::remove(*root);  // errors ignored: the purge is tried again at the next start
+    if (!base::Files::exists(*root)) {
         (void)purgeMarkerStore().storeKey(kZKPUnschematizedPurgeKey, "YES", true);  // a failure retries next start
     }
 }

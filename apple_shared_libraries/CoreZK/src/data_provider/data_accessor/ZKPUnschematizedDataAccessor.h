@@ -14,9 +14,10 @@ inline constexpr std::string_view kZKPUnschematizedPurgeService = "KeyChain";
 inline constexpr std::string_view kZKPUnschematizedPurgeKey = "DeletedCaches";
 
 // The base of the file caches of data that has no table in the company cache: one file per data item in
-// "accCache/<SHA-1 of the user name>/<realm id>" of the user's Caches folder, one shared accessor per
-// subclass (found by class name), and a one-time purge of the whole "accCache" folder, repeated at each
-// start until it has once succeeded. Failures are silent: missing folders or files answer none.
+// "accCache/<SHA-1 of the user name>/<realm id>" of the client's own cache folder (private, as the
+// company's data is), one shared accessor per subclass (found by class name), and a one-time purge of the
+// whole "accCache" folder, repeated at each start until it has once succeeded. Failures are silent: missing
+// folders or files answer none.
 class ZKPUnschematizedDataAccessor : public base::Object {
 public:
     std::string className() const override { return "ZKPUnschematizedDataAccessor"; }
@@ -44,7 +45,8 @@ public:
                                                               const std::optional<std::string>& dataID);
     static std::optional<std::string> downloadFileNameForDataType(const std::optional<std::string>& type,
                                                                   const std::optional<std::string>& dataID);
-    // The company's folder, created when missing; none without a Caches folder or when it cannot be made.
+    // The company's folder, created when missing; none without the client's cache folder or when it cannot
+    // be made.
     static std::optional<std::string> dataCacheDirectory();
     static std::optional<std::string> dataFilePathForDataType(const std::optional<std::string>& type,
                                                               const std::optional<std::string>& dataID);

@@ -32,6 +32,9 @@ namespace {
 
 constexpr std::string_view kCopyAttachableOperation =
     "copyAttachable:withAssociationsToInclude:andCopyImage:andUpload:";
+// The folder of the image cache where cached files take their attachments' names: one folder per entry.
+// Entry files are named by their 32-digit digest, so no entry is ever called that.
+constexpr std::string_view kNamedFilesFolder = "Named";
 
 }  // namespace
 
@@ -346,11 +349,18 @@ std::optional<std::string> ZKPAttachable::cacheFilePathForAttachableType(const O
     const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
     if (!base::Files::isSafeComponent(name) || name.find('\\') != std::string::npos) return std::nullopt;
     const std::string cached = cache->cacheFilePathForIdentifier(cacheKeyForType(type));
-    const std::string folder = cached.substr(0, cached.find_last_of('/'));
-    const auto path = base::Files::pathInside(folder, name);
-    if (!path || *path == cached) return std::nullopt;
-    (void)base::Files::remove(
-        *path);  // a missing file is no error; a file that stays makes the link fail below
+    const auto entry = cached.find_last_of('/');
+    // The name lives in a folder of this entry's own, so it can never select another entry's file, the
+    // cache's index or another attachment's name. The folder is made anew for each link.
+    const std::string own =
+        base::format("%@/%@/%@", cached.substr(0, entry), kNamedFilesFolder, cached.substr(entry + 1));
+    const auto path = base::Files::pathInside(own, name);
+    if (!path) return std::nullopt;
+    (void)base::Files::remove(own);  // a missing folder is no error; what stays makes the link fail below
+    if (auto made = base::Files::createDirectory(own, true); !made) {
+        ZKP_LOG_ERROR(made.error().description());
+        return std::nullopt;
+    }
     if (::link(cached.c_str(), path->c_str()) != 0) {
         ZKP_LOG_ERROR(base::Files::posixError(errno, *path).description());
         return std::nullopt;

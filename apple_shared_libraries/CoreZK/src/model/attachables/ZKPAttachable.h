@@ -192,10 +192,11 @@ public:
     static void recacheFileDataForId(const std::string& attachableId, std::int64_t size,
                                      const std::string& fileName);
     void recacheFileData() const;
-    // Links the cached file of the type under the attachment's file name in the cache's folder and answers
-    // that path. Only the last component of the name is used; a name that is empty, ".", "..", holds a ".."
-    // step or a NUL, or whose path would leave the cache folder, is refused (none, nothing touched); a
-    // failed link is logged and answers none.
+    // Links the cached file of the type under the attachment's file name in a folder of that cache entry's
+    // own ("Named/<entry file>" of the cache's folder) and answers that path; the name so never reaches
+    // another entry's file or the cache's index. Only the last component of the name is used; a name that
+    // is empty, ".", "..", holds a ".." step or a NUL is refused (none, nothing touched); a failed link is
+    // logged and answers none.
     std::optional<std::string> cacheFilePathForAttachableType(const OptionalString& type) const;
 
     // ---- Associations
