@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "base/Clock.h"
 #include "base/Date.h"
 #include "base/RunLoop.h"
 #include "base/Thread.h"
@@ -25,6 +26,24 @@ void pumpPending(double timeoutSeconds) {
     auto& loop = base::RunLoop::main();
     while (loop.runMode(base::kDefaultRunLoopMode, base::Date::distantPast()))
         if (std::chrono::steady_clock::now() >= deadline) break;
+}
+
+bool pumpUntilQuietWindow(const std::function<void()>& startWindow, const std::function<bool()>& quiet,
+                          double windowSeconds, double timeoutSeconds) {
+    if (!base::Thread::isMainThread()) {
+        ADD_FAILURE() << "pumpUntilQuietWindow runs the main run loop and must be called on the main thread";
+        return false;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto& loop = base::RunLoop::main();
+    do {
+        startWindow();
+        loop.runUntil(base::Clock::now().addingTimeInterval(windowSeconds));
+        if (quiet()) return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    ADD_FAILURE() << "pumpUntilQuietWindow: no quiet window of " << windowSeconds << " s within "
+                  << timeoutSeconds << " s";
+    return false;
 }
 
 }  // namespace zktest

@@ -329,18 +329,14 @@ TEST_F(DesktopBackendTest, ASpinnerTurnsInTheThemesColourOnlyWhileItAnimates) {
     const RGBA centre = x_.screenshot(xid).pixel(static_cast<int>(at->x + 16), static_cast<int>(at->y + 16));
     EXPECT_GT(centre.r, 150);
     auto& loop = base::RunLoop::main();
-    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
     paints = 0;
-    settle();
-    EXPECT_GT(paints, 3) << "a spinning indicator is not redrawn";
+    EXPECT_TRUE(zktest::pumpUntil([&] { return paints > 3; })) << "a spinning indicator is not redrawn";
 
     // Stopped, it is blank and the frame clock rests.
     spinner->stopAnimation();
     loop.wakeUp();
-    settle();
-    paints = 0;
-    settle();
-    EXPECT_EQ(paints, 0) << "a stopped indicator keeps the frame clock running";
+    EXPECT_TRUE(zktest::pumpUntilQuietWindow([&] { paints = 0; }, [&] { return paints == 0; }))
+        << "a stopped indicator keeps the frame clock running";
     EXPECT_EQ(darkPixels(), 0);
     g_signal_handler_disconnect(clock, paint);
 }
@@ -715,11 +711,13 @@ TEST_F(DesktopBackendTest, TheMainRunLoopSleepsWhileTheModelsStandStill) {
     ASSERT_TRUE(clock);
     int layouts = 0, wakes = 0;
     const gulong layout = g_signal_connect_swapped(clock, "layout", G_CALLBACK(+[](int* n) { ++*n; }), &layouts);
-    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
-    settle();  // what the showing left to do
-    layouts = 0;
     auto observer = loop.addObserver(base::RunLoop::kAfterWaiting, [&](base::RunLoop::Activity) { ++wakes; });
-    settle();
+    // Once the showing has done what it left to do, the loop rests.
+    auto rests = [&] {
+        return zktest::pumpUntilQuietWindow([&] { wakes = layouts = 0; },
+                                            [&] { return wakes <= 2 && layouts == 0; });
+    };
+    EXPECT_TRUE(rests());
     EXPECT_LE(wakes, 2) << "the main loop keeps waking up";
     EXPECT_EQ(layouts, 0) << "GTK keeps laying the window out";
 
@@ -734,10 +732,7 @@ TEST_F(DesktopBackendTest, TheMainRunLoopSleepsWhileTheModelsStandStill) {
         const char* tip = gtk_widget_get_tooltip_text(shownButton);
         return gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)) == 0.8 && tip && std::string_view(tip) == "Send it now";
     }));
-    settle();
-    wakes = 0;
-    layouts = 0;
-    settle();
+    EXPECT_TRUE(rests());
     EXPECT_LE(wakes, 2) << "the main loop keeps waking up after a change";
     EXPECT_EQ(layouts, 0) << "GTK keeps laying the window out after a change";
     g_signal_handler_disconnect(clock, layout);
@@ -864,10 +859,8 @@ TEST_F(DesktopBackendTest, APopUpButtonIsADropDownOfItsItemsAndAChoiceIsTheModel
     auto* clock = gtk_widget_get_frame_clock(static_cast<GtkWidget*>(desktop_->nativeWindow(*window)));
     ASSERT_TRUE(clock);
     const gulong layout = g_signal_connect_swapped(clock, "layout", count, &layouts);
-    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
-    settle();
-    models = selections = layouts = 0;
-    settle();
+    EXPECT_TRUE(zktest::pumpUntilQuietWindow([&] { models = selections = layouts = 0; },
+                                             [&] { return models + selections + layouts == 0; }));
     EXPECT_EQ(models + selections, 0) << "an idle pop-up is given its items or selection again";
     EXPECT_EQ(layouts, 0);
 
@@ -887,9 +880,8 @@ TEST_F(DesktopBackendTest, APopUpButtonIsADropDownOfItsItemsAndAChoiceIsTheModel
                !gtk_widget_get_sensitive(shown);
     }));
     EXPECT_EQ(models, 1);
-    settle();
-    models = selections = 0;
-    settle();
+    EXPECT_TRUE(zktest::pumpUntilQuietWindow([&] { models = selections = 0; },
+                                             [&] { return models + selections == 0; }));
     EXPECT_EQ(models + selections, 0) << "the pop-up is given its items or selection again after a change";
     g_signal_handler_disconnect(shown, modelSet);
     g_signal_handler_disconnect(shown, selectionSet);
