@@ -4,9 +4,13 @@
 
 namespace zktest {
 
+// How long a test waits for an event before it reports a failure: an event that comes at all comes much
+// sooner, also on a machine busy with other builds and test programs.
+inline constexpr double kEventTimeoutSeconds = 60;
+
 // Runs the main run loop until `predicate` holds; after `timeoutSeconds` of real time it records a test
 // failure (ADD_FAILURE) and answers false instead of hanging.
-bool pumpUntil(const std::function<bool()>& predicate, double timeoutSeconds = 10);
+bool pumpUntil(const std::function<bool()>& predicate, double timeoutSeconds = kEventTimeoutSeconds);
 
 // Runs the main run loop until nothing more is queued for it (bounded by `timeoutSeconds`).
 void pumpPending(double timeoutSeconds = 1);
