@@ -12,7 +12,8 @@ inline constexpr double kEventTimeoutSeconds = 60;
 // failure (ADD_FAILURE) and answers false instead of hanging.
 bool pumpUntil(const std::function<bool()>& predicate, double timeoutSeconds = kEventTimeoutSeconds);
 
-// Runs the main run loop until nothing more is queued for it (bounded by `timeoutSeconds`).
+// Runs the main run loop until nothing more is queued for it, bounded by `timeoutSeconds` of the main
+// thread's own running time (a loop kept busy by a repeating source ends; a busy machine cuts no drain short).
 void pumpPending(double timeoutSeconds = 1);
 
 // For "it comes to rest": runs the main run loop in windows of `windowSeconds` of real time, calling
