@@ -77,7 +77,8 @@ TestService::Reply V3BatchService::answer(const TestService::Request& request) {
         calls_.push_back(call);
         script = script_;
         changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return stopping_ || !held_.contains(call.number); });
+        changed_.wait_for(lock, std::chrono::duration<double>(kEventTimeoutSeconds),
+                          [&] { return stopping_ || !held_.contains(call.number); });
     }
     return script ? script(call) : emptyAnswers(call);
 }

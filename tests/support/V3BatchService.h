@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/RunLoopPump.h"
 #include "support/TestService.h"
 
 namespace zktest {
@@ -49,13 +50,13 @@ public:
     std::vector<Call> calls() const;
     std::size_t callCount() const;
 
-    // The reply to the call of that number (from 0) waits until release (at most 10 s, or until the
-    // resource is destroyed).
+    // The reply to the call of that number (from 0) waits until release (at most kEventTimeoutSeconds, or
+    // until the resource is destroyed).
     void hold(std::size_t callNumber);
     void release(std::size_t callNumber);
     void releaseAll();
     // Waits (real time, bounded) until `count` calls have arrived.
-    bool waitForCalls(std::size_t count, double seconds = 10);
+    bool waitForCalls(std::size_t count, double seconds = kEventTimeoutSeconds);
 
     // ---- Reply bodies
     static TestService::Reply json(std::string body, int status = 200);

@@ -289,7 +289,7 @@ protected:
 // ---- Loading, the page-ready watch and the redirect ----------------------------------------------------
 
 TEST_F(LoginWindowTest, ARedirectInMixedCaseIsCaughtWithALowerCasePrefix) {
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     currentPage()->navigate(service.url("/signin/submit"));
     ASSERT_TRUE(zktest::pumpUntil([&] { return !redirects.empty(); }));
     EXPECT_EQ(redirects, std::vector<std::string>{service.url("/OAuth2/Redirect?Code=XyZ&state=S")});
@@ -305,7 +305,7 @@ TEST_F(LoginWindowTest, ARedirectInMixedCaseIsCaughtWithALowerCasePrefix) {
 
 TEST_F(LoginWindowTest, APrefixHoldingCapitalsNeverMatches) {
     configure({{"ZKW_LOGIN_OAUTH_REDIRECT_URL", base::Value(service.url("/OAuth2/Redirect"))}});
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     currentPage()->navigate(service.url("/signin/submit"));
     ASSERT_TRUE(zktest::pumpUntil([&] { return requestsTo("/OAuth2/Redirect") == 1; }));
     zktest::pumpPending();
@@ -348,7 +348,7 @@ TEST_F(LoginWindowTest, CompaniesThatNeverArriveReloadTheSignInPageTwentySeconds
         SCOPED_TRACE(listShown ? "company list shown" : "fetching panel");
         page->documents = 0;
         redirects.clear();
-        signInPanel();
+        ASSERT_NO_FATAL_FAILURE(signInPanel());
         currentPage()->navigate(service.url("/signin/submit"));
         ASSERT_TRUE(zktest::pumpUntil([&] { return !redirects.empty(); }));
         if (listShown) {
@@ -404,7 +404,7 @@ TEST_F(LoginWindowTest, OfflineAtLoadShowsTheInternetRequiredAlertWithoutLoading
 }
 
 TEST_F(LoginWindowTest, TheBridgeReportsReadyOncePerDocument) {
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     auto bridge = controller->webScriptingDelegate();
     ASSERT_TRUE(bridge->windowScriptObject());
     EXPECT_EQ(bridge->scriptNames(), std::vector<std::string>{"documentReadyStateChanged"});
@@ -425,7 +425,7 @@ TEST_F(LoginWindowTest, TheBridgeReportsReadyOncePerDocument) {
 TEST_F(LoginWindowTest, AUserIdAndPasswordWithQuotesAndBackslashesAreFilledInLiterally) {
     const std::string user = "o'neil\"x\\y@example.com";
     const std::string password = "p\"a'ss\\\\word');alert(1);//\n";
-    signInPanel(user, password);
+    ASSERT_NO_FATAL_FAILURE(signInPanel(user, password));
     EXPECT_EQ(page->values["userId"], user);
     EXPECT_EQ(page->values["password"], password);
     EXPECT_TRUE(page->clicked.empty());
@@ -438,7 +438,7 @@ TEST_F(LoginWindowTest, WithoutAPasswordTheRememberedIdIsRestoredAndThePasswordF
     base::UserDefaults::standard().setObject(
         base::Value(base::Dictionary{{kServer, base::Value("remembered@example.com")}}), kLoginWindowUserIdsKey);
     base::UserDefaults::standard().setBool(false, kStaySignedInKey);
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     EXPECT_EQ(page->values["userId"], "remembered@example.com");
     EXPECT_EQ(page->focused, std::vector<std::string>{"password"});
     EXPECT_EQ(page->checked["staySignedIn"], false);
@@ -468,7 +468,7 @@ TEST_F(LoginWindowTest, SavingTheFieldsAtClose) {
         if (c.stored.empty()) base::UserDefaults::standard().removeObject(kLoginWindowUserIdsKey);
         else base::UserDefaults::standard().setObject(base::Value(c.stored), kLoginWindowUserIdsKey);
         quits = 0;
-        signInPanel();
+        ASSERT_NO_FATAL_FAILURE(signInPanel());
         page->values["userId"] = c.typed;
         page->checked["staySignedIn"] = true;
         controller->window()->close();
@@ -489,7 +489,7 @@ TEST_F(LoginWindowTest, ClosingQuitsOnlyBeforeASignInSucceeded) {
     controller.reset();
     zktest::pumpPending();
 
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     base::NotificationCenter::defaultCenter().post(kZKPN_LOGIN_SUCCESSFUL);
     controller->window()->close();
     EXPECT_EQ(quits, 1);
@@ -500,7 +500,7 @@ TEST_F(LoginWindowTest, AnElementIdentifierThatIsNoPlainIdentifierIsRefused) {
     configure({{"ZKW_LOGIN_USERID_ELEMENT", base::Value("x'); alert(1);//")}});
     base::UserDefaults::standard().setObject(base::Value(base::Dictionary{{kServer, base::Value("kept@example.com")}}),
                                              kLoginWindowUserIdsKey);
-    signInPanel("user@example.com", "secret");
+    ASSERT_NO_FATAL_FAILURE(signInPanel("user@example.com", "secret"));
     for (const auto& script : page->scripts) EXPECT_EQ(script.find("alert(1)"), std::string::npos) << script;
     EXPECT_EQ(page->values.count("x"), 0u);
     EXPECT_EQ(page->values["password"], "secret");
@@ -564,7 +564,7 @@ TEST_F(LoginWindowTest, APageThatLeftTheSignInHostIsNeitherFilledNorClicked) {
 TEST_F(LoginWindowTest, ExternalLinksGoToTheBrowser) {
     configure({}, {{"ZKW_LOGIN_LAUNCH_EXTERNAL_URL", base::Value("https://app.zelkara-online.example/external")},
                    {"ZKW_LOGIN_LAUNCH_EXTERNAL_PATTERNS", base::Value(base::Array{base::Value("/help/")})}});
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     auto webView = controller->webView();
     auto open = [&](const std::string& url) {
         currentPage()->navigate(url);
@@ -596,7 +596,7 @@ TEST_F(LoginWindowTest, AFinishedWebSignupFillsInItsCredentialsAndItsCompanyIsPr
         return signup;
     };
     ZKNLoginWindowControllerServices::install(std::move(services));
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     controller->showWindow();
     currentPage()->navigate(service.url("/SignUp?from=login"));
     zktest::pumpPending();
@@ -637,7 +637,7 @@ TEST_F(LoginWindowTest, ASignupPageInTheAppStoreChannelOpensTheNativeSignupWindo
         return signup;
     };
     ZKNLoginWindowControllerServices::install(std::move(services));
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     currentPage()->navigate(service.url("/signup"));
     zktest::pumpPending();
     ASSERT_TRUE(signup);
@@ -666,7 +666,7 @@ TEST_F(LoginWindowTest, ANonUSSignupWithoutEmbeddedSignupOpensTheBrowser) {
         return nullptr;
     };
     ZKNLoginWindowControllerServices::install(std::move(services));
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     currentPage()->navigate(service.url("/signup"));
     zktest::pumpPending();
     ASSERT_EQ(launches.size(), 1u);
@@ -682,7 +682,7 @@ TEST_F(LoginWindowTest, RetryAfterTheInternetRequiredAlertOfASignupLinkReloadsTh
         return nullptr;
     };
     ZKNLoginWindowControllerServices::install(std::move(services));
-    signInPanel();
+    ASSERT_NO_FATAL_FAILURE(signInPanel());
     online(false);
     // The person answers the alert with its first button, Retry, once the network is back.
     ui::User::shared().setUnexpectedHandler([this](const std::string&) { online(true); });

@@ -175,14 +175,15 @@ TEST_F(ZKNExternalResourcesManagerTest, LocalImagesUntilTheDownloadLands) {
     manager = Manager::make();
     EXPECT_TRUE(isLocal(manager->ferngateImages()));
     release();
-    zktest::pumpUntil([this] { return isRemote(manager->ferngateImagesDict()); });
+    ASSERT_TRUE(zktest::pumpUntil([this] { return isRemote(manager->ferngateImagesDict()); }));
     EXPECT_TRUE(isRemote(manager->ferngateImages()));
     EXPECT_EQ(service.requestCount(), 1u);
     // The archive and the images stay in the folder for later launches.
     for (const char* name : {"ferngateImages.zip", "ferngate_ready.png", "ferngate_whiteglove.png"})
         EXPECT_TRUE(base::Files::exists(folder() + "/" + name)) << name;
-    EXPECT_EQ(*base::Files::list(folder()), (std::vector<std::string>{"ferngateImages.zip", "ferngate_ready.png",
-                                                                       "ferngate_whiteglove.png"}));
+    const auto listed = base::Files::list(folder());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(*listed, (std::vector<std::string>{"ferngateImages.zip", "ferngate_ready.png", "ferngate_whiteglove.png"}));
 }
 
 TEST_F(ZKNExternalResourcesManagerTest, RefusesOtherRepliesWithAWarning) {

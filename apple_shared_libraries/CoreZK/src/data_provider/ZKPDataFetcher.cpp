@@ -230,13 +230,13 @@ bool ZKPDataFetcher::isNVSv2Operation() const {
 // ---- REST delegate
 
 void ZKPDataFetcher::operationSucceeded(const std::optional<base::Data>& body) {
-    auto me = shared_from_this();
     // The reply's invoices are made while it is parsed, off the main thread: they take the company's
     // defaults read here.
-    dataHandlerQueue()->async([me, body, defaults = ZKPInvoice::CompanyDefaults::current()] {
-        ZKPInvoice::CompanyDefaultsScope scope(defaults);
-        me->processNetworkData(body);
-    });
+    dataHandlerQueue()->async(
+        [me = shared_from_this(), body, defaults = ZKPInvoice::CompanyDefaults::current()]() mutable {
+            ZKPInvoice::CompanyDefaultsScope scope(defaults);
+            processNetworkData(std::move(me), body);
+        });
 }
 
 void ZKPDataFetcher::operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) {
@@ -264,16 +264,18 @@ void ZKPDataFetcher::operationCancelled() {
 
 // ---- Parsing (data handler queue)
 
-void ZKPDataFetcher::processNetworkData(const std::optional<base::Data>& data) {
-    auto me = shared_from_this();
-    if (operationParams_.contains(kFileNameKey)) {
-        parseData(data);
-        base::DispatchQueue::main()->async([me, data] { me->processFileDownloadResponse(data); });
+void ZKPDataFetcher::processNetworkData(std::shared_ptr<ZKPDataFetcher> me,
+                                        const std::optional<base::Data>& data) {
+    // The hold moves on to the main thread: once the transfer has ended there, nothing else keeps it.
+    if (me->operationParams_.contains(kFileNameKey)) {
+        me->parseData(data);
+        base::DispatchQueue::main()->async(
+            [me = std::move(me), data] { me->processFileDownloadResponse(data); });
         return;
     }
-    if (pageFetchTimer_) pageFetchTimer_->log(std::string("Fetching a page of data"));
-    parseData(data);
-    base::DispatchQueue::main()->async([me] { me->processOperationResponse(); });
+    if (me->pageFetchTimer_) me->pageFetchTimer_->log(std::string("Fetching a page of data"));
+    me->parseData(data);
+    base::DispatchQueue::main()->async([me = std::move(me)] { me->processOperationResponse(); });
 }
 
 void ZKPDataFetcher::parseData(const std::optional<base::Data>& data) {

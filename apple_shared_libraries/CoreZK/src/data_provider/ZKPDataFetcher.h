@@ -153,8 +153,8 @@ public:
     void prepareTimers();
     // True when there is no operation request and the payload is a v2 data-services operation.
     bool isNVSv2Operation() const;
-    // Data handler queue.
-    void processNetworkData(const std::optional<base::Data>& data);
+    // Data handler queue; `me` (the fetcher) goes on to the main thread with the parsed reply.
+    static void processNetworkData(std::shared_ptr<ZKPDataFetcher> me, const std::optional<base::Data>& data);
     void parseData(const std::optional<base::Data>& data);
     // Main thread.
     void processOperationResponse();

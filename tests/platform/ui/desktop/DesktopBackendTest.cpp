@@ -162,7 +162,7 @@ TEST_F(DesktopBackendTest, DrawsTheWindowAndItsViewsWithGtk) {
     EXPECT_EQ(at->height, 80);
     int cx = static_cast<int>(at->x + at->width / 2), cy = static_cast<int>(at->y + at->height / 2);
     const RGBA red{200, 30, 60, 255};
-    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, cx, cy) == red; }, 5));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, cx, cy) == red; }));
     // The model's y axis points up: the swatch 40 points above the content's bottom edge is drawn so.
     auto content = laidOut(window->contentView());
     ASSERT_TRUE(content);
@@ -212,7 +212,7 @@ TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
     int validatedBefore = validated;
 
     x_.pressKey("r", {"Control_L"});
-    ASSERT_TRUE(zktest::pumpUntil([&] { return refreshed == 1; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return refreshed == 1; }));
     EXPECT_EQ(sender, refresh.get());
     EXPECT_GT(validated, validatedBefore);  // validated before it fired
     ASSERT_EQ(seen.size(), 1u);
@@ -226,14 +226,14 @@ TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
     int validatedBeforeOpening = validated;
     std::size_t shownBefore = x_.mappedTopLevels().size();
     x_.click(desktop_->x11Window(*window), static_cast<int>(bar->x + 12), static_cast<int>(bar->y + bar->height / 2));
-    EXPECT_TRUE(zktest::pumpUntil([&] { return validated > validatedBeforeOpening; }, 5));
-    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));  // the menu is open
+    EXPECT_TRUE(zktest::pumpUntil([&] { return validated > validatedBeforeOpening; }));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }));  // the menu is open
     auto look = desktop_->menuItemLook(*refresh);
     ASSERT_TRUE(look);
     EXPECT_TRUE(look->enabled);
     EXPECT_FALSE(look->checked);
     x_.pressKey("Escape");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }));
     refresh->setState(ControlState::On);
     EXPECT_TRUE(zktest::pumpUntil([&] { return desktop_->menuItemLook(*refresh) && desktop_->menuItemLook(*refresh)->checked; }));
     x_.focus(desktop_->x11Window(*window));
@@ -247,7 +247,7 @@ TEST_F(DesktopBackendTest, AMenuItemFiresThroughARealAccelerator) {
     window->setDelegate(refusing);
     std::size_t beeps = Application::shared().beepCount();
     x_.pressKey("r", {"Control_L"});
-    ASSERT_TRUE(zktest::pumpUntil([&] { return seen.size() == 2; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return seen.size() == 2; }));
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->menuItemLook(*refresh)->enabled; }));  // what validation found
     EXPECT_EQ(Application::shared().beepCount(), beeps + 1);
@@ -282,7 +282,7 @@ TEST_F(DesktopBackendTest, PaintsNamedImagesAndTemplateImagesInTheThemesColour) 
     auto at = laidOut(logo);
     ASSERT_TRUE(at);
     const RGBA teal{0x1f, 0x6f, 0x8b, 255};  // the mark's square, left of its lines
-    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, static_cast<int>(at->x) + 3, static_cast<int>(at->y) + 16) == teal; }, 5));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, static_cast<int>(at->x) + 3, static_cast<int>(at->y) + 16) == teal; }));
     // The star is drawn in the theme's text colour: dark pixels on the toolbar's light background.
     std::optional<Rect> item;
     ASSERT_TRUE(zktest::pumpUntil([&] { return (item = desktop_->toolbarItemRect(*window, "star")).has_value(); }));
@@ -295,7 +295,7 @@ TEST_F(DesktopBackendTest, PaintsNamedImagesAndTemplateImagesInTheThemesColour) 
                 if (p.r < 100 && p.g < 100 && p.b < 100) ++dark;
             }
         return dark > 10;
-    }, 5));
+    }));
 }
 
 TEST_F(DesktopBackendTest, ASpinnerTurnsInTheThemesColourOnlyWhileItAnimates) {
@@ -325,22 +325,18 @@ TEST_F(DesktopBackendTest, ASpinnerTurnsInTheThemesColourOnlyWhileItAnimates) {
             }
         return dark;
     };
-    EXPECT_TRUE(zktest::pumpUntil([&] { return darkPixels() > 20; }, 5));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return darkPixels() > 20; }));
     const RGBA centre = x_.screenshot(xid).pixel(static_cast<int>(at->x + 16), static_cast<int>(at->y + 16));
     EXPECT_GT(centre.r, 150);
     auto& loop = base::RunLoop::main();
-    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
     paints = 0;
-    settle();
-    EXPECT_GT(paints, 3) << "a spinning indicator is not redrawn";
+    EXPECT_TRUE(zktest::pumpUntil([&] { return paints > 3; })) << "a spinning indicator is not redrawn";
 
     // Stopped, it is blank and the frame clock rests.
     spinner->stopAnimation();
     loop.wakeUp();
-    settle();
-    paints = 0;
-    settle();
-    EXPECT_EQ(paints, 0) << "a stopped indicator keeps the frame clock running";
+    EXPECT_TRUE(zktest::pumpUntilQuietWindow([&] { paints = 0; }, [&] { return paints == 0; }))
+        << "a stopped indicator keeps the frame clock running";
     EXPECT_EQ(darkPixels(), 0);
     g_signal_handler_disconnect(clock, paint);
 }
@@ -378,7 +374,7 @@ TEST_F(DesktopBackendTest, AWindowThatCannotGrowKeepsItsWidthWithItsMenusInTheHe
     const RGBA red{200, 30, 60, 255};
     EXPECT_TRUE(zktest::pumpUntil([&] {
         return x_.pixel(xid, static_cast<int>(content->x + content->width) - 2, static_cast<int>(content->y + 100)) == red;
-    }, 5));
+    }));
 
     // The menus open from the header bar's button, validated first, with their items and states; they are
     // made when it first opens them.
@@ -389,19 +385,19 @@ TEST_F(DesktopBackendTest, AWindowThatCannotGrowKeepsItsWidthWithItsMenusInTheHe
     refresh->setState(ControlState::On);
     std::size_t shownBefore = x_.mappedTopLevels().size();
     x_.click(xid, static_cast<int>(button->x + button->width / 2), static_cast<int>(button->y + button->height / 2));
-    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }));
     EXPECT_TRUE(zktest::pumpUntil([&] { return desktop_->menuItemLook(*refresh) && desktop_->menuItemLook(*refresh)->checked; }));
     EXPECT_TRUE(desktop_->hasHeaderMenus(*window));
     x_.pressKey("Escape");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }));
     // Changed menus are made again when next opened.
     setWideMainMenu();
-    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->hasHeaderMenus(*window); }, 5));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->hasHeaderMenus(*window); }));
     x_.click(xid, static_cast<int>(button->x + button->width / 2), static_cast<int>(button->y + button->height / 2));
-    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() > shownBefore; }));
     EXPECT_TRUE(desktop_->hasHeaderMenus(*window));
     x_.pressKey("Escape");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return x_.mappedTopLevels().size() == shownBefore; }));
 }
 
 TEST_F(DesktopBackendTest, AWindowTheDesktopWidensLaysItsContentOutByTheMasks) {
@@ -418,7 +414,7 @@ TEST_F(DesktopBackendTest, AWindowTheDesktopWidensLaysItsContentOutByTheMasks) {
 
     // The menu bar makes the window wider than its model: the model follows and lays its views out.
     std::optional<Rect> content;
-    ASSERT_TRUE(zktest::pumpUntil([&] { return (content = laidOut(window->contentView())) && content->width > 200; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return (content = laidOut(window->contentView())) && content->width > 200; }));
     const double width = content->width;
     EXPECT_EQ(window->frame().width, width);
     EXPECT_EQ(stretched->frame(), (Rect{10, 10, width - 20, 50}));
@@ -429,7 +425,7 @@ TEST_F(DesktopBackendTest, AWindowTheDesktopWidensLaysItsContentOutByTheMasks) {
         wide = laidOut(stretched);
         middle = laidOut(centred);
         return wide && middle && wide->width == width - 20 && std::abs(middle->x - content->x - (width - 100) / 2) <= 1;
-    }, 5)) << (wide ? wide->width : -1) << " " << (middle ? middle->x : -1);
+    })) << (wide ? wide->width : -1) << " " << (middle ? middle->x : -1);
 }
 
 TEST_F(DesktopBackendTest, ACloseRequestFromTheWindowManagerAsksShouldClose) {
@@ -440,7 +436,7 @@ TEST_F(DesktopBackendTest, ACloseRequestFromTheWindowManagerAsksShouldClose) {
     std::uint64_t xid = desktop_->x11Window(*window);
 
     x_.sendDeleteWindow(xid);
-    ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->asked == 1; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return delegate->asked == 1; }));
     zktest::pumpPending();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(desktop_->isMapped(*window));
@@ -448,10 +444,10 @@ TEST_F(DesktopBackendTest, ACloseRequestFromTheWindowManagerAsksShouldClose) {
 
     delegate->allow = true;
     x_.sendDeleteWindow(xid);
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !window->isVisible(); }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(delegate->asked, 2);
     EXPECT_EQ(delegate->willClose, 1);
-    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->isMapped(*window); }, 5));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return !desktop_->isMapped(*window); }));
 }
 
 TEST_F(DesktopBackendTest, TheWindowsSizeFollowsTheModelAndThePerson) {
@@ -566,22 +562,22 @@ TEST_F(DesktopBackendTest, ClicksAndTypingBecomeTheScriptedUsersEvents) {
     mapAndFocus(window);
 
     clickOn(button);
-    ASSERT_TRUE(zktest::pumpUntil([&] { return pressed == 1; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return pressed == 1; }));
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[0], EventType::LeftMouseDown);
     EXPECT_EQ(seen[1], EventType::LeftMouseUp);
 
     clickOn(box);
-    ASSERT_TRUE(zktest::pumpUntil([&] { return toggled == 1; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return toggled == 1; }));
     EXPECT_EQ(box->state(), ControlState::On);
 
     clickOn(field);
-    ASSERT_TRUE(zktest::pumpUntil([&] { return window->firstResponder() == field; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return window->firstResponder() == field; }));
     x_.pressKey("h");
     x_.pressKey("i", {"Shift_L"});
-    ASSERT_TRUE(zktest::pumpUntil([&] { return field->stringValue() == "hI"; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return field->stringValue() == "hI"; }));
     x_.pressKey("BackSpace");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return field->stringValue() == "h"; }, 5));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return field->stringValue() == "h"; }));
     EXPECT_NE(Screen::describe().find("TextField \"h\""), std::string::npos);
     Application::shared().removeMonitor(monitor);
 }
@@ -672,10 +668,10 @@ TEST_F(DesktopBackendTest, TheMainRunLoopWaitsInGLibsContext) {
     // A timer and a perform from another thread both end a wait that GLib's context is doing.
     bool fired = false;
     auto timer = base::Timer::scheduled(0.05, false, [&](base::Timer&) { fired = true; });
-    EXPECT_TRUE(zktest::pumpUntil([&] { return fired; }, 5));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return fired; }));
     bool performed = false;
     std::thread other([&] { base::RunLoop::main().perform([&] { performed = true; }); });
-    EXPECT_TRUE(zktest::pumpUntil([&] { return performed; }, 5));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return performed; }));
     other.join();
     EXPECT_TRUE(base::RunLoop::main().waitHost());
 }
@@ -715,11 +711,13 @@ TEST_F(DesktopBackendTest, TheMainRunLoopSleepsWhileTheModelsStandStill) {
     ASSERT_TRUE(clock);
     int layouts = 0, wakes = 0;
     const gulong layout = g_signal_connect_swapped(clock, "layout", G_CALLBACK(+[](int* n) { ++*n; }), &layouts);
-    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
-    settle();  // what the showing left to do
-    layouts = 0;
     auto observer = loop.addObserver(base::RunLoop::kAfterWaiting, [&](base::RunLoop::Activity) { ++wakes; });
-    settle();
+    // Once the showing has done what it left to do, the loop rests.
+    auto rests = [&] {
+        return zktest::pumpUntilQuietWindow([&] { wakes = layouts = 0; },
+                                            [&] { return wakes <= 2 && layouts == 0; });
+    };
+    EXPECT_TRUE(rests());
     EXPECT_LE(wakes, 2) << "the main loop keeps waking up";
     EXPECT_EQ(layouts, 0) << "GTK keeps laying the window out";
 
@@ -734,10 +732,7 @@ TEST_F(DesktopBackendTest, TheMainRunLoopSleepsWhileTheModelsStandStill) {
         const char* tip = gtk_widget_get_tooltip_text(shownButton);
         return gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)) == 0.8 && tip && std::string_view(tip) == "Send it now";
     }));
-    settle();
-    wakes = 0;
-    layouts = 0;
-    settle();
+    EXPECT_TRUE(rests());
     EXPECT_LE(wakes, 2) << "the main loop keeps waking up after a change";
     EXPECT_EQ(layouts, 0) << "GTK keeps laying the window out after a change";
     g_signal_handler_disconnect(clock, layout);
@@ -864,10 +859,8 @@ TEST_F(DesktopBackendTest, APopUpButtonIsADropDownOfItsItemsAndAChoiceIsTheModel
     auto* clock = gtk_widget_get_frame_clock(static_cast<GtkWidget*>(desktop_->nativeWindow(*window)));
     ASSERT_TRUE(clock);
     const gulong layout = g_signal_connect_swapped(clock, "layout", count, &layouts);
-    auto settle = [&] { loop.runUntil(base::Clock::now().addingTimeInterval(0.3)); };
-    settle();
-    models = selections = layouts = 0;
-    settle();
+    EXPECT_TRUE(zktest::pumpUntilQuietWindow([&] { models = selections = layouts = 0; },
+                                             [&] { return models + selections + layouts == 0; }));
     EXPECT_EQ(models + selections, 0) << "an idle pop-up is given its items or selection again";
     EXPECT_EQ(layouts, 0);
 
@@ -887,9 +880,8 @@ TEST_F(DesktopBackendTest, APopUpButtonIsADropDownOfItsItemsAndAChoiceIsTheModel
                !gtk_widget_get_sensitive(shown);
     }));
     EXPECT_EQ(models, 1);
-    settle();
-    models = selections = 0;
-    settle();
+    EXPECT_TRUE(zktest::pumpUntilQuietWindow([&] { models = selections = 0; },
+                                             [&] { return models + selections == 0; }));
     EXPECT_EQ(models + selections, 0) << "the pop-up is given its items or selection again after a change";
     g_signal_handler_disconnect(shown, modelSet);
     g_signal_handler_disconnect(shown, selectionSet);

@@ -559,8 +559,9 @@ TEST_F(WebKitEngineTest, AFrameOfAnotherOriginDoesNotReachTheWindowsNativeObject
         ASSERT_TRUE(window->setValue("calculator", ScriptValue::native(calculator)));
     };
     TestService other;
-    // Both services' authorities are trusted.
-    std::string both = std::string(ZK_BUILD_DIR) + "/webkit-test-cas.pem";
+    // Both services' authorities are trusted (in a file of this test's own: copies of the program run side
+    // by side).
+    std::string both = zktest::testHome() + "/webkit-test-cas.pem";
     {
         std::ofstream out(both, std::ios::binary);
         for (const auto& file : {service_.caFile(), other.caFile()}) out << std::ifstream(file, std::ios::binary).rdbuf();
