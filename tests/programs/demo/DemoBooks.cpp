@@ -405,7 +405,7 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<long>((seed >> 33) % bound);
     };
-    // An amount with 0 to 5 decimal places.
+    // An amount with the given decimal places.
     auto money = [&](long whole, int places) {
         std::string text = std::to_string(whole);
         if (places > 0) {
@@ -460,13 +460,15 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
         // A job's currency is its parent's.
         const std::size_t holder = customer % 8 == 0 ? customer - 1 : customer;
         r.currency = currencies[holder % 6];
-        // Amounts of 0 to 5 decimal places; a foreign currency's from its own places up.
-        const int digits = r.currency == kHomeCurrency ? static_cast<int>(next(6)) : places[holder % 6] + static_cast<int>(next(3));
+        // Amounts in the currency's minor unit; the tax is the line's amount at the code's rate, rounded to it
+        // as the service rounds.
+        const int digits = places[holder % 6];
         r.item = std::to_string(1 + next(itemCount));
         r.qty = base::Decimal::fromInt64(1 + next(9));
-        r.price = money(10 + next(400), std::min(digits, 5));
+        r.price = money(10 + next(400), digits);
         r.taxCode = std::array<const char*, 3>{"1", "2", "NON"}[static_cast<std::size_t>(next(3))];
-        r.tax = r.taxCode == "NON" ? base::Decimal() : money(next(40), std::min(digits, 5));
+        const base::Decimal rate = r.taxCode == "1" ? base::Decimal::fromInt64(2) : r.taxCode == "2" ? base::Decimal::fromString("6.25") : base::Decimal();
+        r.tax = (*r.qty * *r.price * rate / base::Decimal::fromInt64(100)).rounding(digits, base::RoundingMode::Plain);
         if (r.currency != kHomeCurrency) r.exchangeRate = money(1 + next(3), 4);
         r.date = day(-next(120));
         return r;
