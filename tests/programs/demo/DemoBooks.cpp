@@ -327,6 +327,7 @@ std::string DemoBooks::v3JSON(const Record& r) const {
         e.set("TotalAmt", decimal(r.amount));
         e.set("Line", linked("Bill"));
     } else if (k == "Purchase") {
+        if (!r.doc.empty()) e.set("DocNumber", base::Value(r.doc));
         dates(false);
         e.set("PaymentType", base::Value("Cash"));
         e.set("AccountRef", refTo(r.account));
@@ -520,7 +521,8 @@ DemoBooks DemoBooks::generated(std::size_t customers, std::string companyName, b
     }
     for (std::size_t n = 1; n <= customers; ++n)
         add({.kind = "Purchase", .id = std::to_string(n), .party = std::to_string(1 + next(vendors)), .account = "1",
-             .other = next(2) ? "6" : "8", .date = day(-next(90)), .amount = money(5 + next(300), 2)});
+             .other = next(2) ? "6" : "8", .doc = std::to_string(9000 + n), .date = day(-next(90)),
+             .amount = money(5 + next(300), 2)});
     for (std::size_t n = 1; n <= std::max<std::size_t>(3, customers / 2); ++n)
         add({.kind = "JournalEntry", .id = std::to_string(n), .account = "6", .other = "7", .date = day(-next(60)),
              .amount = money(100 + next(900), 2)});

@@ -31,7 +31,7 @@ public:
     //   Invoice, Estimate, SalesReceipt: id doc party date due item qty price tax taxCode currency
     //     exchangeRate balance (Estimate and SalesReceipt keep no due day nor balance)
     //   Payment, BillPayment: id party date amount linked account         Bill: id party date due account amount balance
-//   Purchase: id party (a vendor) date account (paid from) other (the expense) amount
+//   Purchase: id party (a vendor) date account (paid from) other (the expense) amount doc
     //   JournalEntry: id date account other amount
     // A transaction's total is qty × price + tax, or its amount; "date" absent is an undated transaction.
     struct Record {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "AdvancedReports/ZKPAccountsReport.h"
@@ -327,16 +328,26 @@ std::string DemoRoad::offlineReports() const {
     const std::string key(kPurchasesReportAllPurchasesKey);
     auto purchases = ZKPPurchasesReport::asyncGenerateResult(key, customers, accounts, report->queryForKey(key), *operation);
     const auto purchaseRows = rowsOf<ZKPPurchaseReportObject>(purchases);
-    std::printf("   The purchases report\n   %-12s %-10s %-10s %14s\n", "Date", "Purchase", "Payee", "Total");
+    // The report's rows name the purchase by its id: its document number is the cached purchase's.
+    std::map<std::string, std::string> purchaseNumbers;
+    if (auto db = openCache())
+        if (auto rs = db->executeSQLQuery("SELECT id, purchaseNumber FROM purchase_table_v3")) {
+            while (rs->next()) purchaseNumbers[rs->stringForColumnIndex(0).value_or("")] = rs->stringForColumnIndex(1).value_or("-");
+            rs->close();
+        }
+    std::printf("   The purchases report\n   %-12s %-10s %-24s %14s\n", "Date", "Number", "Payee", "Total");
     base::Decimal spent;
     for (std::size_t i = 0; i < purchaseRows.size(); ++i) {
         const auto& row = purchaseRows[i];
         if (!row) continue;
         const base::Decimal total = row->totalAmount().value_or(base::Decimal());
         spent += total;
-        if (i < kTableRows)
-            std::printf("   %-12s %-10s %-10s %14s\n", dayOf(row->txnDate()).c_str(), row->txnId().c_str(),
-                        row->purchasedFromId().value_or("-").c_str(), total.toString().c_str());
+        if (i < kTableRows) {
+            const auto number = purchaseNumbers.find(row->txnId());
+            std::printf("   %-12s %-10s %-24s %14s\n", dayOf(row->txnDate()).c_str(),
+                        number == purchaseNumbers.end() ? "-" : number->second.c_str(),
+                        row->purchasedFromDisplayName().value_or("-").c_str(), total.toString().c_str());
+        }
     }
     if (purchaseRows.size() > kTableRows) std::printf("   ... and %zu more\n", purchaseRows.size() - kTableRows);
     std::printf("   %zu purchases, total %s\n", purchaseRows.size(), spent.toString().c_str());
