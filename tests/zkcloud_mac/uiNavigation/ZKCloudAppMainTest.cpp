@@ -26,7 +26,6 @@
 #include "data_provider/ZKPDataManager.h"
 #include "data_provider/ZKPDataManagerInterface.h"
 #include "data_provider/ZKPV3ResponseProcessor.h"
-#include "data_provider/data_accessor/ZKPUnschematizedRegisterStore.h"
 #include "data_provider/data_migration/ZKPDataMigration.h"
 #include "data_provider/data_migration/ZKPDataMigrationHistory.h"
 #include "data_provider/data_migration/ZKPDataMigrationManager.h"
@@ -443,8 +442,6 @@ TEST_F(ZKCloudAppMainTest, TheStartInstallsTheRealImplementationOfEveryPort) {
          }},
         {"migrations' marks (the financial data provider's, installed by the start)",
          [] { return bool(std::dynamic_pointer_cast<ZKPProviderLastUpdateTimeStore>(ZKPLastUpdateTimeStore::shared())); }},
-        {"account registers of V3 responses (the register file cache, installed by the start)",
-         [] { return bool(std::dynamic_pointer_cast<ZKPUnschematizedRegisterStore>(ZKPV3ResponseProcessor::registerStore())); }},
         {"web containers' web cache (installed by the start)", [] { return bool(ZKWWebCacheInterface::shared()); }},
         {"company controller's update check, route addresses and timing log (installed by the start)",
          [] {
@@ -472,7 +469,6 @@ TEST_F(ZKCloudAppMainTest, TheStartInstallsTheRealImplementationOfEveryPort) {
     EXPECT_TRUE(ports[0].real()) << "after the cache closed";
     ZKPDataManager::cleanup();
     ZKPDBManager::cleanup();
-    ZKPV3ResponseProcessor::setRegisterStore(nullptr);
 }
 
 // ---- The product's start signs in and opens the company's cache --------------------------------------
@@ -603,8 +599,7 @@ protected:
         OAuthManager::cleanup();
         ZKPDataManager::cleanup();
         ZKPDBManager::cleanup();
-        ZKPV3ResponseProcessor::setRegisterStore(nullptr);
-        ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
+            ZKNAnalyticsWebTrackerInterface::setShared(nullptr);
         (void)net::CookieStorage::shared().removeAllCookies();
         net::TrustSettings::shared().setExtraCAFile(std::nullopt);
         ZKPRealmManager::cleanup();

@@ -18,7 +18,6 @@
 #include "data_provider/ZKPDBManager.h"
 #include "data_provider/ZKPDataManager.h"
 #include "data_provider/ZKPV3ResponseProcessor.h"
-#include "data_provider/data_accessor/ZKPUnschematizedRegisterStore.h"
 #include "data_provider/data_migration/ZKPProviderLastUpdateTimeStore.h"
 #include "sys/SingleInstanceLock.h"
 #include "sys/SoftwareUpdater.h"
@@ -281,7 +280,6 @@ void ZKCloudAppMain::installClientParts() {
     (void)ZKPDBManager::sharedInstance();
     (void)ZKPDataManager::sharedInstance();
     ZKPLastUpdateTimeStore::setShared(std::make_shared<ZKPProviderLastUpdateTimeStore>());
-    ZKPV3ResponseProcessor::setRegisterStore(std::make_shared<ZKPUnschematizedRegisterStore>());
     // The web cache follows configuration changes from the launch on.
     ZKWWebCachingManager::initialize();
     ZKWWebCacheInterface::setShared(std::make_shared<WebCache>());

@@ -7,8 +7,9 @@
 
 #include "base/Object.h"
 #include "base/Value.h"
-// The V3 data type of the register responses, ZKP_V3_UNSCHEMATIZED_REGISTER_DATA.
-#include "data_provider/ZKPV3ResponseProcessor.h"
+
+// The V3 data type of the register responses.
+inline constexpr std::string_view ZKP_V3_UNSCHEMATIZED_REGISTER_DATA = "UnschematizedRegisterData";
 // Keychain service and key of the marker that the one-time purge of the file caches has run.
 inline constexpr std::string_view kZKPUnschematizedPurgeService = "KeyChain";
 inline constexpr std::string_view kZKPUnschematizedPurgeKey = "DeletedCaches";
