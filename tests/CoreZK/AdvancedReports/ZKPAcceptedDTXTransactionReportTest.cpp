@@ -13,6 +13,7 @@
 #include "AdvancedReports/ZKPAcceptedDTXTransactionsResult.h"
 #include "AdvancedReports/ZKPAdvancedReportFactory.h"
 #include "CoreZK/data_provider/data_accessor/BankFeedTestSupport.h"
+#include "data_transfer/ZKPServiceProxy.h"
 #include "model/accounting/dtx/ZKPDTXAccountReconciliationState.h"
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 
@@ -182,9 +183,12 @@ TEST_F(AcceptedDTXTransactionReportTest, AnEqualFilterExpiresTheResult) {
 
 TEST_F(AcceptedDTXTransactionReportTest, WithoutAnAnswerTheKeyWaitsUntilACancelEndsTheWait) {
     bankFeed->setReply("olbtransactions", zktest::BankFeedService::json(kAccepted));
+    const std::size_t running = ZKPServiceProxy::registeredRequestCount();
     start(account("a1"));
     ZKPAppContext::sharedInstance()->setLoginStatus(0);  // the answer is dropped: nothing is posted
     ASSERT_TRUE(zktest::pumpUntil([&] { return bankFeedRequests().size() == 1; }));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return ZKPServiceProxy::registeredRequestCount() == running; }))
+        << "the answer is handled";
     // Another request's answer is not this one's.
     auto other = std::make_shared<ZKPDTXDataManagerNotification>();
     other->setRequestorId(std::string("someone-else"));

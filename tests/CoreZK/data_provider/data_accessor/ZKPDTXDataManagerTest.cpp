@@ -11,6 +11,7 @@
 #include "Stalwick/utilities/LogCapture.h"
 #include "base/Clock.h"
 #include "base/TimeZone.h"
+#include "data_transfer/ZKPServiceProxy.h"
 #include "error_handling/ZKPError.h"
 
 namespace {
@@ -126,11 +127,13 @@ TEST_F(DTXDataManagerTest, AReportWithoutARefreshIsLoggedAndRunsNothing) {
 TEST_F(DTXDataManagerTest, FetchesAnsweredAfterSignOutAreDropped) {
     auto manager = Manager::sharedInstance();
     bankFeed->setReply("olbtransactions", BankFeedService::json(R"({"vavTxns":[]})"));
+    const std::size_t running = ZKPServiceProxy::registeredRequestCount();
     manager->internalFetchAllUnacceptedDTXTransactionsForAccounts({account("a1")}, std::string("r1"));
     manager->asyncRefreshDTXAcceptedTransactionsForAccount(account("a1"), std::string("r2"));
     ZKPAppContext::sharedInstance()->setLoginStatus(0);
     ASSERT_TRUE(zktest::pumpUntil([&] { return bankFeedRequests().size() == 2; }));
-    zktest::pumpPending(0.2);
+    // Both answers have been handled once their proxies let go of the requests.
+    ASSERT_TRUE(zktest::pumpUntil([&] { return ZKPServiceProxy::registeredRequestCount() == running; }));
     Helper::processingQueue()->sync([] {});
     zktest::pumpPending(0.05);
     EXPECT_TRUE(received.empty());

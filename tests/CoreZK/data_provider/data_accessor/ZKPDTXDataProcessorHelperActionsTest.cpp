@@ -7,6 +7,7 @@
 
 #include "CoreZK/data_provider/data_accessor/BankFeedTestSupport.h"
 #include "data_provider/data_accessor/ZKPDTXDataProcessorHelper.h"
+#include "data_transfer/ZKPServiceProxy.h"
 #include "error_handling/ZKPError.h"
 #include "model/accounting/dtx/ZKPDTXTransactionError.h"
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
@@ -216,16 +217,19 @@ TEST_F(DTXReviewActionsTest, AMatchSearchCallsItsBlockOnlyWhileStillSignedIn) {
         SCOPED_TRACE(signOut);
         int calls = 0;
         const std::size_t requests = bankFeedRequests().size();
+        const std::size_t running = ZKPServiceProxy::registeredRequestCount();
         Helper::processingQueue()->sync([&] {
             Helper::sharedInstance()->findMatchesForDTXTransaction(txn("11"), std::nullopt, std::nullopt, false,
                                                                    [&](ZKPServiceResult) { ++calls; });
         });
         ZKPAppContext::sharedInstance()->setLoginStatus(signOut ? 0 : 1);
         ASSERT_TRUE(zktest::pumpUntil([&] { return bankFeedRequests().size() > requests; }));
-        if (signOut)
-            zktest::pumpPending(0.3);
-        else
+        // Its proxy lets go of the request once the answer was handled, told to the block or not.
+        ASSERT_TRUE(zktest::pumpUntil([&] { return ZKPServiceProxy::registeredRequestCount() == running; }));
+        if (!signOut) {
             ASSERT_TRUE(zktest::pumpUntil([&] { return calls == 1 && !refreshes.empty(); }));
+        }
+        zktest::pumpPending();
         EXPECT_EQ(calls, signOut ? 0 : 1);
         EXPECT_EQ(refreshes.size(), signOut ? 0u : 1u);
         ZKPAppContext::sharedInstance()->setLoginStatus(1);
