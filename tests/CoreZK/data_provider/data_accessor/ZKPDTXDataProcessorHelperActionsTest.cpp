@@ -215,22 +215,23 @@ TEST_F(DTXReviewActionsTest, AMatchSearchCallsItsBlockOnlyWhileStillSignedIn) {
                        BankFeedService::json(R"({"homeCurrencyMatches":[],"foreignCurrencyMatches":[]})"));
     for (const bool signOut : {true, false}) {
         SCOPED_TRACE(signOut);
-        int calls = 0;
+        // The block may outlive this round: it counts into storage it shares.
+        auto calls = std::make_shared<int>(0);
         const std::size_t requests = bankFeedRequests().size();
         const std::size_t running = ZKPServiceProxy::registeredRequestCount();
         Helper::processingQueue()->sync([&] {
             Helper::sharedInstance()->findMatchesForDTXTransaction(txn("11"), std::nullopt, std::nullopt, false,
-                                                                   [&](ZKPServiceResult) { ++calls; });
+                                                                   [calls](ZKPServiceResult) { ++*calls; });
         });
         ZKPAppContext::sharedInstance()->setLoginStatus(signOut ? 0 : 1);
         ASSERT_TRUE(zktest::pumpUntil([&] { return bankFeedRequests().size() > requests; }));
         // Its proxy lets go of the request once the answer was handled, told to the block or not.
         ASSERT_TRUE(zktest::pumpUntil([&] { return ZKPServiceProxy::registeredRequestCount() == running; }));
         if (!signOut) {
-            ASSERT_TRUE(zktest::pumpUntil([&] { return calls == 1 && !refreshes.empty(); }));
+            ASSERT_TRUE(zktest::pumpUntil([&] { return *calls == 1 && !refreshes.empty(); }));
         }
         zktest::pumpPending();
-        EXPECT_EQ(calls, signOut ? 0 : 1);
+        EXPECT_EQ(*calls, signOut ? 0 : 1);
         EXPECT_EQ(refreshes.size(), signOut ? 0u : 1u);
         ZKPAppContext::sharedInstance()->setLoginStatus(1);
     }
