@@ -514,8 +514,7 @@ TEST_F(DataFetcherTest, ADocumentReplyLandsInTheFileAndCompletesWithoutNotificat
     request->addOperation(document);
     fetcher->setOperationRequest(request);
     fetcher->setCurrentOperation(document);
-    const std::string path =
-        ZKPUtilities::getApplicationCachesAbsolutePath("document_preview.pdf").value_or("");
+    const std::string path = ZKPUtilities::getDocumentsAbsolutePath("document_preview.pdf");
     fetcher->operationParams().set("url",
                                    base::Value(ZKPAppConfig::sharedInstance()->getEntityUrl() + "/4620"));
     fetcher->operationParams().set("fileName", base::Value(path));
