@@ -132,6 +132,9 @@ std::optional<std::string> ZKPUnschematizedDataAccessor::downloadFileNameForData
 }
 
 std::optional<std::string> ZKPUnschematizedDataAccessor::dataCacheDirectory() {
+    // The one-time purge of an earlier install's caches runs before anything is written: a download made
+    // before the first accessor would otherwise be purged with them.
+    initializeClass();
     const auto root = cacheRoot();
     if (!root) return std::nullopt;
     auto context = ZKPAppContext::sharedInstance();
