@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "CoreZK/data_transfer/V3FetcherOutcomeDelegate.h"
 #include "DemoBooks.h"
 #include "base/Clock.h"
 #include "base/Decimal.h"
@@ -28,23 +29,7 @@ namespace {
 using zktest::DemoBooks;
 using zktest::V3BatchService;
 
-class EndDelegate : public ZKPDataFetcherDelegate {
-public:
-    bool fetcherCanStartDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { return true; }
-    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>&) override {}
-    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { outcome = "completed"; }
-    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::optional<base::Error>& error,
-                                   bool) override {
-        outcome = "failed " + (error ? error->description() : std::string());
-    }
-    void fetcherDataTransferHadConflicts(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>&) override {
-        outcome = "conflicts";
-    }
-    void fetcherDataTransferFailedWithError(const std::shared_ptr<ZKPDataFetcherProtocol>&, const base::Dictionary& info) override {
-        outcome = "errors " + base::Value(info).description();
-    }
-    std::string outcome;
-};
+using EndDelegate = v3test::OutcomeDelegate;
 
 class V3DataFetcherDemoCompanyTest : public accessortest::AccessorTest {
 protected:

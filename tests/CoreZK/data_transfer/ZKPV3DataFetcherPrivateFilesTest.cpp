@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "CoreZK/data_transfer/V3FetcherOutcomeDelegate.h"
 #include "CoreZK/support/FakeFinancialDataProvider.h"
 #include "app/ZKPAppContext.h"
 #include "base/DispatchQueue.h"
@@ -48,26 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using zktest::TestService;
 
-class TransferDelegate : public ZKPDataFetcherDelegate {
-public:
-    bool fetcherCanStartDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { return true; }
-    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&,
-                             const std::shared_ptr<base::Object>&) override {}
-    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override {
-        outcome = "completed";
-    }
-    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&,
-                                   const std::optional<base::Error>&, bool) override {
-        outcome = "failed";
-    }
-    void fetcherDataTransferHadConflicts(const std::shared_ptr<ZKPDataFetcherProtocol>&,
-                                         const std::shared_ptr<base::Object>&) override {}
-    void fetcherDataTransferFailedWithError(const std::shared_ptr<ZKPDataFetcherProtocol>&,
-                                            const base::Dictionary&) override {
-        outcome = "failed";
-    }
-    std::string outcome;
-};
+using TransferDelegate = v3test::OutcomeDelegate;
 
 class ImageRequester : public ZKPAttachableDataFetcherDelegate {
 public:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../CacheTestSupport.h"
+#include "CoreZK/data_transfer/V3FetcherOutcomeDelegate.h"
 #include "Stalwick/config/ConfigTestSupport.h"
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
@@ -34,23 +35,7 @@ namespace {
 using zktest::TestService;
 using zktest::V3BatchService;
 
-class EndDelegate : public ZKPDataFetcherDelegate {
-public:
-    bool fetcherCanStartDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { return true; }
-    void fetcherReceivedData(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>&) override {}
-    void fetcherCompletedDataTransfer(const std::shared_ptr<ZKPDataFetcherProtocol>&) override { outcome = "completed"; }
-    void fetcherDataTransferFailed(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::optional<base::Error>& error,
-                                   bool) override {
-        outcome = "failed " + (error ? error->description() : std::string());
-    }
-    void fetcherDataTransferHadConflicts(const std::shared_ptr<ZKPDataFetcherProtocol>&, const std::shared_ptr<base::Object>&) override {
-        outcome = "conflicts";
-    }
-    void fetcherDataTransferFailedWithError(const std::shared_ptr<ZKPDataFetcherProtocol>&, const base::Dictionary& info) override {
-        outcome = "errors " + base::Value(info).description();
-    }
-    std::string outcome;
-};
+using EndDelegate = v3test::OutcomeDelegate;
 
 // What one batch item asks for: the entity of a query ("FROM <name>"), or the entities of a change query.
 struct Asked {
