@@ -14,6 +14,7 @@
 #include "base/Thread.h"
 #include "data_provider/ZKPDBManager.h"
 #include "data_provider/ZKPEntitiesUpdateInfo.h"
+#include "data_provider/data_accessor/ZKPEntityValues.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
 #include "data_provider/data_accessor/ZKPPreferencesDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
@@ -191,6 +192,9 @@ base::Decimal exactDecimalFromText(std::string_view text) {
 void ZKPDataAccessor::init() {
     queryMetaData_ = ZKPQueryMetaData();
     fillQueryMetaData(queryMetaData_);
+    columnsReadCalculated_ = ZKPCacheColumns::readsCalculated(queryMetaData_.columns);
+    if (queryMetaData_.fieldNames.empty() && !queryMetaData_.columns.empty())
+        queryMetaData_.fieldNames = ZKPCacheColumns::names(queryMetaData_.columns);
     if (queryMetaData_.fieldNames.empty() && queryMetaData_.tableName) {
         queryMetaData_.fieldNames = getFieldNamesForTable(*queryMetaData_.tableName);
     }
@@ -212,6 +216,8 @@ void ZKPDataAccessor::init() {
 
 void ZKPDataAccessor::setupResultColumnIndices() {
     auto slots = columnSlots();
+    const auto declaredSlots = declaredColumnSlots();
+    const auto& columns = queryMetaData_.columns;
     const std::string fields = getDetailFields();
     int position = 0;
     std::size_t start = 0;
@@ -222,8 +228,10 @@ void ZKPDataAccessor::setupResultColumnIndices() {
         piece.erase(piece.begin(), first);
         auto space = std::find_if(piece.begin(), piece.end(), [](unsigned char c) { return std::isspace(c); });
         piece.erase(space, piece.end());
-        piece += "Index";
         if (auto dot = piece.find('.'); dot != std::string::npos) piece.erase(0, dot + 1);
+        for (std::size_t i = 0; i < declaredSlots.size() && i < columns.size(); ++i)
+            if (declaredSlots[i] && columns[i].name == piece) *declaredSlots[i] = position;
+        piece += "Index";
         for (auto& [name, slot] : slots) {
             if (name == piece && slot) *slot = position;
         }
@@ -717,7 +725,11 @@ bool ZKPDataAccessor::startingBulkUpdateForEntities(const ZKPV3Batch&) { return 
 
 bool ZKPDataAccessor::updateContainedEntities(const ZKPV3Batch&) { return true; }
 
-bool ZKPDataAccessor::updateOneEntity(const base::Value&) {
+bool ZKPDataAccessor::updateOneEntity(const base::Value& entity) {
+    if (const auto& columns = queryMetaData_.columns; !columns.empty()) {
+        const auto* e = entity.asDictionary();
+        return !e || updateRow(columnRow(*e));  // nil or the null object: nothing to write
+    }
     ZKP_LOG_WARNING(base::format(
         "Derived class %@ hasn't implemented -(BOOL)updateOneEntity:(NSObject *)entity method.", className()));
     return false;
@@ -894,6 +906,40 @@ base::Value ZKPDataAccessor::metaDataTime(const base::Dictionary& entity, std::s
         text ? parseRFC3339DateTime(*text, base::format("MetaData.%@", std::string(key))) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
 }
+
+base::Value ZKPDataAccessor::columnValue(const ZKPCacheColumn& column, const base::Dictionary& entity,
+                                         const base::Dictionary& calculated) {
+    using From = ZKPCacheColumn::From;
+    switch (column.from) {
+        case From::Key: return bindValue(entity, column.key);
+        case From::Ref: return bindRefValue(entity, column.key);
+        case From::MetaTime: return metaDataTime(entity, column.key);
+        case From::Path: return ZKPEntityValues::at(entity, column.key);
+        case From::Day: return ZKPEntityValues::serviceDate(entity, column.key);
+        case From::Moment: return ZKPEntityValues::dateTime(entity, column.key);
+        case From::LastFour: return ZKPEntityValues::lastFour(entity, column.key);
+        case From::Calculated: return ZKPEntityValues::calculated(calculated, column.key);
+        case From::Computed: return column.compute ? column.compute(entity) : base::Value();
+    }
+    return {};
+}
+
+std::vector<base::Value> ZKPDataAccessor::columnRow(const base::Dictionary& entity) const {
+    const auto& columns = queryMetaData_.columns;
+    const base::Dictionary calculated = columnsReadCalculated_ ? calculatedValues(entity) : base::Dictionary();
+    std::vector<base::Value> values;
+    values.reserve(columns.size());
+    for (const auto& column : columns) values.push_back(columnValue(column, entity, calculated));
+    return values;
+}
+
+void ZKPDataAccessor::readIdentity(const sql::ResultSet& rs, ZKPEntityBase& entity) {
+    entity.setCreateTime(timeStampForColumn(rs, "createTime"));
+    entity.setLastUpdateTime(timeStampForColumn(rs, "lastUpdateTime"));
+    entity.setSyncToken(rs.stringForColumn("syncToken"));
+}
+
+base::Dictionary ZKPDataAccessor::calculatedValues(const base::Dictionary&) const { return {}; }
 
 // ---- Synchronisation marks
 

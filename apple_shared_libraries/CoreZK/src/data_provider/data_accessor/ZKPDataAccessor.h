@@ -16,6 +16,7 @@
 #include "base/Error.h"
 #include "base/Object.h"
 #include "base/Value.h"
+#include "data_provider/data_accessor/ZKPCacheColumns.h"
 #include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
 #include "data_provider/data_accessor/ZKPQueryDescriptor.h"
 #include "sql/ResultSet.h"
@@ -37,7 +38,9 @@ inline constexpr std::string_view kZKPMultiCurrencyDetected = "multiCurrencyDete
 // The base's live-row condition.
 inline constexpr std::string_view kZKPLiveRowCondition = "(deleted IS NULL OR deleted!=1)";
 
-// What an accessor knows of its table: the entity class, the table and its columns in read/write order.
+// What an accessor knows of its table: the entity class, the table and its columns in read/write order. An
+// accessor that declares its table's columns (`columns`, held by the accessor for the program's life) has its
+// rows written from them, and fieldNames are their names.
 class ZKPQueryMetaData : public base::Object {
 public:
     std::string className() const override { return "ZKPQueryMetaData"; }
@@ -46,6 +49,7 @@ public:
     std::optional<std::string> tableName;
     std::vector<std::string> propertyNames;
     std::vector<std::string> fieldNames;
+    std::span<const ZKPCacheColumn> columns;
 };
 
 using ZKPEntityPtr = std::shared_ptr<ZKPEntityBase>;
@@ -146,6 +150,8 @@ public:
     // Child rows of the whole (non-empty) batch, before any entity row.
     virtual bool updateContainedEntities(const ZKPV3Batch& entities);
     // The entity's row; the base warns and answers NO.
+    // Writes the entity's row by the declared columns (nothing for a value that is no dictionary); an accessor
+    // without declared columns writes its own.
     virtual bool updateOneEntity(const base::Value& entity);
     virtual bool endingBulkUpdateForEntities(const ZKPV3Batch& entities, bool status);
 
@@ -200,6 +206,9 @@ public:
     // The subclass's column-position slots by name ("idIndex", "nameIndex", ...).
     using ColumnSlots = std::vector<std::pair<std::string_view, int*>>;
     virtual ColumnSlots columnSlots() { return {}; }
+    // The subclass's column-position slots of its declared columns, in the columns' order; a null for a
+    // column it does not read by position.
+    virtual std::vector<int*> declaredColumnSlots() { return {}; }
 
     // ---- Reads by id
 
@@ -300,6 +309,30 @@ protected:
     static base::Value bindRefValue(const base::Dictionary& entity, std::string_view key);
     // "MetaData" then `key`, parsed as an RFC 3339 date-time; null when missing or not a date-time.
     static base::Value metaDataTime(const base::Dictionary& entity, std::string_view key);
+    // The column's value of the entity, as a statement binds it.
+    static base::Value columnValue(const ZKPCacheColumn& column, const base::Dictionary& entity,
+                                   const base::Dictionary& calculated);
+    // The entity's row by the declared columns: one value per column, in their order.
+    std::vector<base::Value> columnRow(const base::Dictionary& entity) const;
+    // The identity columns (ZKPCacheColumns::identity) read back by name: creation and update times and the
+    // sync token into the entity.
+    static void readIdentity(const sql::ResultSet& resultSet, ZKPEntityBase& entity);
+    // The row's entity: the memory cache's one for the row's id, else a new T with the id and identity read,
+    // filled by `read` from the other columns, then cached. Null for a row without an id.
+    template <class T, class Read>
+    ZKPEntityPtr cachedOrRead(const sql::ResultSet& resultSet, Read read) {
+        auto id = resultSet.stringForColumn("id");
+        if (!id) return nullptr;
+        if (auto cached = memCache().getEntity(id)) return cached;
+        auto entity = std::make_shared<T>();
+        entity->setInternalId(id);
+        readIdentity(resultSet, *entity);
+        read(*entity);
+        memCache().addEntity(entity);
+        return entity;
+    }
+    // The values the Calculated columns of the table read; the base has none.
+    virtual base::Dictionary calculatedValues(const base::Dictionary& entity) const;
 
 private:
     std::optional<base::Date> writeBatch(const ZKPV3Batch& entities, const std::optional<base::Date>& oldUpdateTime,
@@ -315,6 +348,7 @@ private:
     // Which fields are amount columns, read from the table's schema at the first write (on a thread with a
     // connection of its own).
     const std::vector<bool>& amountFields() const;
+    bool columnsReadCalculated_ = false;
     mutable std::atomic<bool> amountFieldsRead_ = false;
     mutable std::vector<bool> amountFields_;
 };

@@ -32,25 +32,27 @@
 
 namespace {
 
-using ZKPEntityValues::at;
-using ZKPEntityValues::calculated;
-using ZKPEntityValues::serviceDate;
-using ZKPEntityValues::dateTime;
 
 constexpr std::string_view kTable = "estimate_table_v3";
 constexpr std::string_view kCustomerJoin =
     "INNER JOIN customer_table_v3 on customerId=customer_table_v3.id AND customer_table_v3.active=1";
 
+// The table's columns: the sales head, then the estimate's own.
+const ZKPCacheColumnList& estimateColumns() {
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList table = ZKPCacheColumns::join(
+        {ZKPSalesTransactionDA::salesHeadColumns({.numberColumn = "estimateNumber"}),
+         ZKPCacheColumnList{{"balance", Key, "Balance"}}, ZKPSalesTransactionDA::salesStatusColumns(),
+         ZKPCacheColumnList{{"expirationDate", Day, "ExpirationDate"}, {"acceptedBy", Key, "AcceptedBy"},
+                            {"acceptedDate", Day, "AcceptedDate"},
+                            {"customFields", Computed, {}, &ZKPSalesTransactionDA::customFieldsValue},
+                            {"deleted", Key, "Deleted"}},
+         ZKPSalesTransactionDA::salesDeliveryColumns()});
+    return table;
+}
+
 const std::vector<std::string>& columns() {
-    static const std::vector<std::string> names = {
-        "id",           "createTime",      "lastUpdateTime",   "syncToken",        "estimateNumber",
-        "departmentId", "classId",         "customerId",       "currencyCode",     "exchangeRate",
-        "emailAddress", "memo",            "privateNote",      "txnDate",          "subTotal",
-        "discountRate", "discountAmount",  "shippingAmount",   "globalTaxCalculation", "taxRate",
-        "taxAfterDiscount", "taxAmount",   "txnTaxCodeId",     "totalAmount",      "balance",
-        "status",       "printStatus",     "emailStatus",      "shipDate",         "shippingMethodId",
-        "trackingNumber", "expirationDate", "acceptedBy",      "acceptedDate",     "customFields",
-        "deleted",      "deliveryType",    "deliveryTime",     "deliveryErrorType"};
+    static const std::vector<std::string> names = ZKPCacheColumns::names(estimateColumns());
     return names;
 }
 
@@ -86,7 +88,8 @@ std::shared_ptr<ZKPEstimateDA> ZKPEstimateDA::accessor() { return ZKPDataAccesso
 void ZKPEstimateDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
     metaData.entityClass = &ZKPEstimate::runtimeClass;
     metaData.tableName = std::string(kTable);
-    metaData.fieldNames = columns();
+    metaData.columns = estimateColumns();
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
 std::optional<std::string> ZKPEstimateDA::getTxnType() const {
@@ -96,53 +99,6 @@ std::optional<std::string> ZKPEstimateDA::getTxnType() const {
 std::shared_ptr<ZKPTransactionLineItemDA> ZKPEstimateDA::getLineItemAccessor() { return ZKPEstimateLineItemDA::accessor(); }
 
 std::string ZKPEstimateDA::getSummaryFields() const { return std::string(kSummaryFields); }
-
-bool ZKPEstimateDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;
-    const base::Dictionary calc = getCalculatedValues(*e);
-    std::vector<base::Value> values{
-        bindValue(*e, "Id"),
-        metaDataTime(*e, "CreateTime"),
-        metaDataTime(*e, "LastUpdatedTime"),
-        bindValue(*e, "SyncToken"),
-        bindValue(*e, "DocNumber"),
-        bindRefValue(*e, "DepartmentRef"),
-        bindRefValue(*e, "ClassRef"),
-        bindRefValue(*e, "CustomerRef"),
-        bindRefValue(*e, "CurrencyRef"),
-        bindValue(*e, "ExchangeRate"),
-        at(*e, "BillEmail.Address"),
-        at(*e, "CustomerMemo.value"),
-        bindValue(*e, "PrivateNote"),
-        serviceDate(*e, "TxnDate"),
-        calculated(calc, ZKP_V3_CALCULATED_SUB_TOTAL_AMOUNT),
-        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_RATE),
-        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT),
-        calculated(calc, ZKP_V3_CALCULATED_SHIPPING_AMOUNT),
-        globalTaxCalculationValue(*e),
-        calculated(calc, ZKP_V3_CALCULATED_TAX_RATE),
-        bindValue(*e, "ApplyTaxAfterDiscount"),
-        calculated(calc, ZKP_V3_CALCULATED_TAX_AMOUNT),
-        at(*e, "TxnTaxDetail.TxnTaxCodeRef.value"),
-        bindValue(*e, "TotalAmt"),
-        bindValue(*e, "Balance"),
-        bindValue(*e, "TxnStatus"),
-        bindValue(*e, "PrintStatus"),
-        bindValue(*e, "EmailStatus"),
-        serviceDate(*e, "ShipDate"),
-        bindRefValue(*e, "ShipMethodRef"),
-        bindValue(*e, "TrackingNum"),
-        serviceDate(*e, "ExpirationDate"),
-        bindValue(*e, "AcceptedBy"),
-        serviceDate(*e, "AcceptedDate"),
-        customFieldsValue(*e),
-        bindValue(*e, "Deleted"),
-        at(*e, "DeliveryInfo.DeliveryType"),
-        dateTime(*e, "DeliveryInfo.DeliveryTime"),
-        at(*e, "DeliveryInfo.DeliveryErrorType")};
-    return updateRow(std::move(values));
-}
 
 ZKPEntityPtr ZKPEstimateDA::entityFromResult(const sql::ResultSet& rs) {
     auto estimate = std::make_shared<ZKPEstimate>();
@@ -154,12 +110,8 @@ ZKPEntityPtr ZKPEstimateDA::entityFromResult(const sql::ResultSet& rs) {
 }
 
 void ZKPEstimateDA::readEstimateSummary(ZKPEstimate& estimate, const sql::ResultSet& rs) {
-    estimate.setInternalId(rs.stringForColumn("id"));
-    estimate.setSyncToken(rs.stringForColumn("syncToken"));
+    readSummaryHead(rs, estimate);
     estimate.setEstimateNumber(rs.stringForColumn("estimateNumber"));
-    estimate.setPrivateCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(rs.stringForColumn("customerId")));
-    estimate.setCurrency(rs.stringForColumn("currencyCode"));
-    readAmountColumnsFromResultSet(rs, estimate);
     estimate.setBalance(decimalNumberForColumn(rs, "balance"));
     const auto status = rs.stringForColumn("status");
     estimate.setStatus(status);

@@ -28,7 +28,6 @@ public:
     std::optional<std::string> getTxnType() const override;
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
 
-    bool updateOneEntity(const base::Value& entity) override;
     std::string getSummaryFields() const override;
 
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;

@@ -41,10 +41,6 @@
 
 namespace {
 
-using ZKPEntityValues::at;
-using ZKPEntityValues::calculated;
-using ZKPEntityValues::serviceDate;
-using ZKPEntityValues::dateTime;
 
 constexpr std::string_view kTable = "invoice_table_v3";
 constexpr std::string_view kCustomerJoin =
@@ -54,22 +50,26 @@ constexpr std::string_view kSummaryCondition =
     "(%@) AND (invoice_table_v3.deleted IS NULL OR invoice_table_v3.deleted!=1) "
     "AND (invoice_table_v3.status IS NULL OR invoice_table_v3.status NOT LIKE 'Pending')";
 
-// The table's columns in field-list (and bind) order.
+// The table's columns in field-list (and bind) order: the sales head, then the invoice's own.
+const ZKPCacheColumnList& invoiceColumns() {
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList table = ZKPCacheColumns::join(
+        {ZKPSalesTransactionDA::salesHeadColumns({.numberColumn = "invoiceNumber", .invoice = true}),
+         ZKPCacheColumnList{{"depositAmount", Key, "Deposit"}, {"depositToAccountId", Ref, "DepositToAccountRef"},
+                            {"paymentMethodId", Ref, "PaymentMethodRef"}, {"paymentRefNum", Key, "PaymentRefNum"},
+                            {"balance", Key, "Balance"}, {"allowOvrPayment", Key, "AllowOvrPayment"}},
+         ZKPSalesTransactionDA::salesStatusColumns(),
+         ZKPCacheColumnList{{"customFields", Computed, {}, &ZKPSalesTransactionDA::customFieldsValue},
+                            {"deleted", Key, "Deleted"}, {"allowOnlinePayment", Key, "AllowOnlinePayment"},
+                            {"allowOnlineACHPayment", Key, "AllowOnlineACHPayment"},
+                            {"allowOnlineCreditCardPayment", Key, "AllowOnlineCreditCardPayment"},
+                            {"eInvoiceStatus", Key, "EInvoiceStatus"}, {"txnSource", Key, "TxnSource"}},
+         ZKPSalesTransactionDA::salesDeliveryColumns()});
+    return table;
+}
+
 const std::vector<std::string>& columns() {
-    static const std::vector<std::string> names = {
-        "id",           "createTime",        "lastUpdateTime",       "syncToken",
-        "invoiceNumber", "arAccountId",      "departmentId",         "classId",
-        "customerId",   "currencyCode",      "exchangeRate",         "emailAddress",
-        "memo",         "privateNote",       "termsId",              "txnDate",
-        "dueDate",      "subTotal",          "discountRate",         "discountAmount",
-        "shippingAmount", "globalTaxCalculation", "taxRate",         "taxAfterDiscount",
-        "taxAmount",    "txnTaxCodeId",      "totalAmount",          "depositAmount",
-        "depositToAccountId", "paymentMethodId", "paymentRefNum",    "balance",
-        "allowOvrPayment", "status",         "printStatus",          "emailStatus",
-        "shipDate",     "shippingMethodId",  "trackingNumber",       "customFields",
-        "deleted",      "allowOnlinePayment", "allowOnlineACHPayment", "allowOnlineCreditCardPayment",
-        "eInvoiceStatus", "txnSource",       "deliveryType",         "deliveryTime",
-        "deliveryErrorType"};
+    static const std::vector<std::string> names = ZKPCacheColumns::names(invoiceColumns());
     return names;
 }
 
@@ -176,33 +176,17 @@ std::shared_ptr<ZKPInvoiceDA> ZKPInvoiceDA::accessor() { return ZKPDataAccessor:
 void ZKPInvoiceDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
     metaData.entityClass = &ZKPInvoice::runtimeClass;
     metaData.tableName = std::string(kTable);
-    metaData.fieldNames = columns();
+    metaData.columns = invoiceColumns();
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
-ZKPDataAccessor::ColumnSlots ZKPInvoiceDA::columnSlots() {
-    return {{"idIndex", &idIndex},
-            {"syncTokenIndex", &syncTokenIndex},
-            {"balanceIndex", &balanceIndex},
-            {"taxAmountIndex", &taxAmountIndex},
-            {"taxRateIndex", &taxRateIndex},
-            {"txnTaxCodeIdIndex", &txnTaxCodeIdIndex},
-            {"subTotalIndex", &subTotalIndex},
-            {"totalAmountIndex", &totalAmountIndex},
-            {"dueDateIndex", &dueDateIndex},
-            {"txnDateIndex", &txnDateIndex},
-            {"invoiceNumberIndex", &invoiceNumberIndex},
-            {"currencyCodeIndex", &currencyCodeIndex},
-            {"memoIndex", &memoIndex},
-            {"privateNoteIndex", &privateNoteIndex},
-            {"shippingAmountIndex", &shippingAmountIndex},
-            {"discountRateIndex", &discountRateIndex},
-            {"discountAmountIndex", &discountAmountIndex},
-            {"taxAfterDiscountIndex", &taxAfterDiscountIndex},
-            {"depositAmountIndex", &depositAmountIndex},
-            {"termsIdIndex", &termsIdIndex},
-            {"customerIdIndex", &customerIdIndex},
-            {"globalTaxCalculationIndex", &globalTaxCalculationIndex},
-            {"lastUpdateTimeIndex", &lastUpdateTimeIndex}};
+std::vector<int*> ZKPInvoiceDA::declaredColumnSlots() {
+    return {&idIndex, nullptr, &lastUpdateTimeIndex, &syncTokenIndex, &invoiceNumberIndex, nullptr, nullptr,
+            nullptr, &customerIdIndex, &currencyCodeIndex, nullptr, nullptr, &memoIndex, &privateNoteIndex,
+            &termsIdIndex, &txnDateIndex, &dueDateIndex, &subTotalIndex, &discountRateIndex, &discountAmountIndex,
+            &shippingAmountIndex, &globalTaxCalculationIndex, &taxRateIndex, &taxAfterDiscountIndex,
+            &taxAmountIndex, &txnTaxCodeIdIndex, &totalAmountIndex, &depositAmountIndex, nullptr, nullptr, nullptr,
+            &balanceIndex};
 }
 
 std::optional<std::string> ZKPInvoiceDA::getTxnType() const { return ZKPEntityBase::v3EntityType(ZKPInvoice::runtimeClass); }
@@ -218,63 +202,6 @@ std::string ZKPInvoiceDA::getSummaryFields() const {
 std::string ZKPInvoiceDA::getDetailFields() const { return std::string(kSummaryOnly) + ", " + std::string(kDetailOnly); }
 
 // ---- Writing
-
-bool ZKPInvoiceDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    const base::Dictionary calc = getCalculatedValues(*e);
-    std::vector<base::Value> values{
-        bindValue(*e, "Id"),
-        metaDataTime(*e, "CreateTime"),
-        metaDataTime(*e, "LastUpdatedTime"),
-        bindValue(*e, "SyncToken"),
-        bindValue(*e, "DocNumber"),
-        bindRefValue(*e, "ARAccountRef"),
-        bindRefValue(*e, "DepartmentRef"),
-        bindRefValue(*e, "ClassRef"),
-        bindRefValue(*e, "CustomerRef"),
-        bindRefValue(*e, "CurrencyRef"),
-        bindValue(*e, "ExchangeRate"),
-        at(*e, "BillEmail.Address"),
-        at(*e, "CustomerMemo.value"),
-        bindValue(*e, "PrivateNote"),
-        bindRefValue(*e, "SalesTermRef"),
-        serviceDate(*e, "TxnDate"),
-        serviceDate(*e, "DueDate"),
-        calculated(calc, ZKP_V3_CALCULATED_SUB_TOTAL_AMOUNT),
-        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_RATE),
-        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT),
-        calculated(calc, ZKP_V3_CALCULATED_SHIPPING_AMOUNT),
-        globalTaxCalculationValue(*e),
-        calculated(calc, ZKP_V3_CALCULATED_TAX_RATE),
-        bindValue(*e, "ApplyTaxAfterDiscount"),
-        calculated(calc, ZKP_V3_CALCULATED_TAX_AMOUNT),
-        at(*e, "TxnTaxDetail.TxnTaxCodeRef.value"),
-        bindValue(*e, "TotalAmt"),
-        bindValue(*e, "Deposit"),
-        bindRefValue(*e, "DepositToAccountRef"),
-        bindRefValue(*e, "PaymentMethodRef"),
-        bindValue(*e, "PaymentRefNum"),
-        bindValue(*e, "Balance"),
-        bindValue(*e, "AllowOvrPayment"),
-        bindValue(*e, "TxnStatus"),
-        bindValue(*e, "PrintStatus"),
-        bindValue(*e, "EmailStatus"),
-        serviceDate(*e, "ShipDate"),
-        bindRefValue(*e, "ShipMethodRef"),
-        bindValue(*e, "TrackingNum"),
-        customFieldsValue(*e),
-        bindValue(*e, "Deleted"),
-        bindValue(*e, "AllowOnlinePayment"),
-        bindValue(*e, "AllowOnlineACHPayment"),
-        bindValue(*e, "AllowOnlineCreditCardPayment"),
-        bindValue(*e, "EInvoiceStatus"),
-        bindValue(*e, "TxnSource"),
-        at(*e, "DeliveryInfo.DeliveryType"),
-        dateTime(*e, "DeliveryInfo.DeliveryTime"),
-        at(*e, "DeliveryInfo.DeliveryErrorType")};
-    return updateRow(std::move(values));
-}
 
 ZKPReferenceMap ZKPInvoiceDA::entitiesAlreadyAvailableWithKeyFields(const ZKPV3Batch&) {
     ZKPReferenceMap none;

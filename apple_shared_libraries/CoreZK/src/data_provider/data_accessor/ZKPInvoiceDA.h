@@ -69,12 +69,11 @@ public:
     static std::shared_ptr<ZKPInvoiceDA> accessor();
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    ColumnSlots columnSlots() override;
+    std::vector<int*> declaredColumnSlots() override;
     std::optional<std::string> getTxnType() const override;
     std::optional<std::string> getReferenceNumberFieldName() const override { return "invoiceNumber"; }
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
 
-    bool updateOneEntity(const base::Value& entity) override;
     // None: under the key-field granularity every invoice of a batch is written and counted as new.
     ZKPReferenceMap entitiesAlreadyAvailableWithKeyFields(const ZKPV3Batch& entities) override;
 

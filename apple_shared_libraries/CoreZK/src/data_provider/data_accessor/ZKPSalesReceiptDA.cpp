@@ -33,11 +33,6 @@
 
 namespace {
 
-using ZKPEntityValues::at;
-using ZKPEntityValues::calculated;
-using ZKPEntityValues::serviceDate;
-using ZKPEntityValues::dateTime;
-using ZKPEntityValues::lastFour;
 
 constexpr std::string_view kSalesTable = "salesreceipt_table_v3";
 constexpr std::string_view kRefundTable = "refund_receipt_table_v3";
@@ -46,30 +41,47 @@ constexpr std::string_view kActiveCustomerCondition =
 constexpr std::string_view kSalesMissingDependent = "A dependent entity was missing from sales receipt.";
 constexpr std::string_view kRefundMissingDependent = "A dependent entity was missing from refund receipt.";
 
+// The tables' columns: the sales head, then the receipt's own.
+const ZKPCacheColumnList& salesReceiptColumns() {
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList table = ZKPCacheColumns::join(
+        {ZKPSalesTransactionDA::salesHeadColumns({.numberColumn = "salesReceiptNumber"}),
+         ZKPCacheColumnList{{"depositAmount", Key, "Deposit"}, {"depositToAccountId", Ref, "DepositToAccountRef"},
+                            {"paymentMethodId", Ref, "PaymentMethodRef"}, {"paymentRefNum", Key, "PaymentRefNum"}},
+         ZKPSalesTransactionDA::salesStatusColumns(),
+         ZKPCacheColumnList{{"customFields", Computed, {}, &ZKPSalesTransactionDA::customFieldsValue},
+                            {"deleted", Key, "Deleted"},
+                            {"cardHolderName", Path, "CreditCardPayment.CreditChargeInfo.NameOnAcct"},
+                            {"cardLast4Digits", LastFour, "CreditCardPayment.CreditChargeInfo.Number"},
+                            {"chargeTransactionId", Path, "CreditCardPayment.CreditChargeResponse.CCTransId"},
+                            {"chargeTransactionDate", Moment,
+                             "CreditCardPayment.CreditChargeResponse.TxnAuthorizationTime"},
+                            {"chargeAuthCode", Path, "CreditCardPayment.CreditChargeResponse.AuthCode"},
+                            {"chargeStatus", Path, "CreditCardPayment.CreditChargeResponse.Status"},
+                            {"txnSource", Key, "TxnSource"}},
+         ZKPSalesTransactionDA::salesDeliveryColumns()});
+    return table;
+}
+
+const ZKPCacheColumnList& refundReceiptColumns() {
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList table = ZKPCacheColumns::join(
+        {ZKPSalesTransactionDA::salesHeadColumns({.numberColumn = "docNumber", .emailColumn = "transactionEmailAddress"}),
+         ZKPCacheColumnList{{"balance", Key, "Balance"}, {"depositToAccountId", Ref, "DepositToAccountRef"},
+                            {"paymentMethodId", Ref, "PaymentMethodRef"}, {"paymentRefNum", Key, "PaymentRefNum"},
+                            {"printStatus", Key, "PrintStatus"},
+                            {"customFields", Computed, {}, &ZKPSalesTransactionDA::customFieldsValue},
+                            {"deleted", Key, "Deleted"}}});
+    return table;
+}
+
 const std::vector<std::string>& salesColumns() {
-    static const std::vector<std::string> names = {
-        "id",           "createTime",         "lastUpdateTime",  "syncToken",         "salesReceiptNumber",
-        "departmentId", "classId",            "customerId",      "currencyCode",      "exchangeRate",
-        "emailAddress", "memo",               "privateNote",     "txnDate",           "subTotal",
-        "discountRate", "discountAmount",     "shippingAmount",  "globalTaxCalculation", "taxRate",
-        "taxAfterDiscount", "taxAmount",      "txnTaxCodeId",    "totalAmount",       "depositAmount",
-        "depositToAccountId", "paymentMethodId", "paymentRefNum", "status",           "printStatus",
-        "emailStatus",  "shipDate",           "shippingMethodId", "trackingNumber",   "customFields",
-        "deleted",      "cardHolderName",     "cardLast4Digits", "chargeTransactionId", "chargeTransactionDate",
-        "chargeAuthCode", "chargeStatus",     "txnSource",       "deliveryType",      "deliveryTime",
-        "deliveryErrorType"};
+    static const std::vector<std::string> names = ZKPCacheColumns::names(salesReceiptColumns());
     return names;
 }
 
 const std::vector<std::string>& refundColumns() {
-    static const std::vector<std::string> names = {
-        "id",           "createTime",         "lastUpdateTime",  "syncToken",         "docNumber",
-        "departmentId", "classId",            "customerId",      "currencyCode",      "exchangeRate",
-        "transactionEmailAddress", "memo",    "privateNote",     "txnDate",           "subTotal",
-        "discountRate", "discountAmount",     "shippingAmount",  "globalTaxCalculation", "taxRate",
-        "taxAfterDiscount", "taxAmount",      "txnTaxCodeId",    "totalAmount",       "balance",
-        "depositToAccountId", "paymentMethodId", "paymentRefNum", "printStatus",      "customFields",
-        "deleted"};
+    static const std::vector<std::string> names = ZKPCacheColumns::names(refundReceiptColumns());
     return names;
 }
 
@@ -149,7 +161,8 @@ std::shared_ptr<ZKPSalesReceiptDA> ZKPSalesReceiptDA::accessor() { return ZKPDat
 void ZKPSalesReceiptDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
     metaData.entityClass = &ZKPSalesReceipt::runtimeClass;
     metaData.tableName = std::string(kSalesTable);
-    metaData.fieldNames = salesColumns();
+    metaData.columns = salesReceiptColumns();
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
 std::optional<std::string> ZKPSalesReceiptDA::getTxnType() const {
@@ -162,60 +175,6 @@ std::shared_ptr<ZKPTransactionLineItemDA> ZKPSalesReceiptDA::getLineItemAccessor
 
 std::string ZKPSalesReceiptDA::getSummaryFields() const { return std::string(kSalesSummaryFields); }
 
-bool ZKPSalesReceiptDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    const base::Dictionary calc = getCalculatedValues(*e);
-    std::vector<base::Value> values{
-        bindValue(*e, "Id"),
-        metaDataTime(*e, "CreateTime"),
-        metaDataTime(*e, "LastUpdatedTime"),
-        bindValue(*e, "SyncToken"),
-        bindValue(*e, "DocNumber"),
-        bindRefValue(*e, "DepartmentRef"),
-        bindRefValue(*e, "ClassRef"),
-        bindRefValue(*e, "CustomerRef"),
-        bindRefValue(*e, "CurrencyRef"),
-        bindValue(*e, "ExchangeRate"),
-        at(*e, "BillEmail.Address"),
-        at(*e, "CustomerMemo.value"),
-        bindValue(*e, "PrivateNote"),
-        serviceDate(*e, "TxnDate"),
-        calculated(calc, ZKP_V3_CALCULATED_SUB_TOTAL_AMOUNT),
-        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_RATE),
-        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT),
-        calculated(calc, ZKP_V3_CALCULATED_SHIPPING_AMOUNT),
-        globalTaxCalculationValue(*e),
-        calculated(calc, ZKP_V3_CALCULATED_TAX_RATE),
-        bindValue(*e, "ApplyTaxAfterDiscount"),
-        calculated(calc, ZKP_V3_CALCULATED_TAX_AMOUNT),
-        at(*e, "TxnTaxDetail.TxnTaxCodeRef.value"),
-        bindValue(*e, "TotalAmt"),
-        bindValue(*e, "Deposit"),
-        bindRefValue(*e, "DepositToAccountRef"),
-        bindRefValue(*e, "PaymentMethodRef"),
-        bindValue(*e, "PaymentRefNum"),
-        bindValue(*e, "TxnStatus"),
-        bindValue(*e, "PrintStatus"),
-        bindValue(*e, "EmailStatus"),
-        serviceDate(*e, "ShipDate"),
-        bindRefValue(*e, "ShipMethodRef"),
-        bindValue(*e, "TrackingNum"),
-        customFieldsValue(*e),
-        bindValue(*e, "Deleted"),
-        at(*e, "CreditCardPayment.CreditChargeInfo.NameOnAcct"),
-        lastFour(*e, "CreditCardPayment.CreditChargeInfo.Number"),
-        at(*e, "CreditCardPayment.CreditChargeResponse.CCTransId"),
-        dateTime(*e, "CreditCardPayment.CreditChargeResponse.TxnAuthorizationTime"),
-        at(*e, "CreditCardPayment.CreditChargeResponse.AuthCode"),
-        at(*e, "CreditCardPayment.CreditChargeResponse.Status"),
-        bindValue(*e, "TxnSource"),
-        at(*e, "DeliveryInfo.DeliveryType"),
-        dateTime(*e, "DeliveryInfo.DeliveryTime"),
-        at(*e, "DeliveryInfo.DeliveryErrorType")};
-    return updateRow(std::move(values));
-}
-
 ZKPEntityPtr ZKPSalesReceiptDA::entityFromResult(const sql::ResultSet& rs) {
     auto receipt = std::make_shared<ZKPSalesReceipt>();
     if (static_cast<std::size_t>(rs.columnCount()) == queryMetaData_.fieldNames.size())
@@ -226,12 +185,8 @@ ZKPEntityPtr ZKPSalesReceiptDA::entityFromResult(const sql::ResultSet& rs) {
 }
 
 void ZKPSalesReceiptDA::readSalesReceiptFromSummary(ZKPSalesReceipt& receipt, const sql::ResultSet& rs) {
-    receipt.setInternalId(rs.stringForColumn("id"));
-    receipt.setSyncToken(rs.stringForColumn("syncToken"));
+    readSummaryHead(rs, receipt);
     receipt.setSalesReceiptNumber(rs.stringForColumn("salesReceiptNumber"));
-    receipt.setPrivateCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(rs.stringForColumn("customerId")));
-    receipt.setCurrency(rs.stringForColumn("currencyCode"));
-    readAmountColumnsFromResultSet(rs, receipt);
     receipt.setPaymentMethod(ZKPEntityBase::hollowInstanceWithId<ZKPPaymentMethod>(rs.stringForColumn("paymentMethodId")));
     receipt.setCheckNumber(rs.stringForColumn("paymentRefNum"));
     receipt.setNumDaysDue(0);
@@ -369,7 +324,8 @@ std::shared_ptr<ZKPRefundReceiptDA> ZKPRefundReceiptDA::accessor() { return ZKPD
 void ZKPRefundReceiptDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
     metaData.entityClass = &ZKPRefundReceipt::runtimeClass;
     metaData.tableName = std::string(kRefundTable);
-    metaData.fieldNames = refundColumns();
+    metaData.columns = refundReceiptColumns();
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
 std::optional<std::string> ZKPRefundReceiptDA::getTxnType() const {
@@ -394,45 +350,6 @@ void ZKPRefundReceiptDA::setLineItemDA(std::shared_ptr<ZKPRefundReceiptLineItemD
 }
 
 std::shared_ptr<ZKPTransactionLineItemDA> ZKPRefundReceiptDA::getLineItemAccessor() { return lineItemDA(); }
-
-bool ZKPRefundReceiptDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    const base::Dictionary calc = getCalculatedValues(*e);
-    std::vector<base::Value> values{
-        bindValue(*e, "Id"),
-        metaDataTime(*e, "CreateTime"),
-        metaDataTime(*e, "LastUpdatedTime"),
-        bindValue(*e, "SyncToken"),
-        bindValue(*e, "DocNumber"),
-        bindRefValue(*e, "DepartmentRef"),
-        bindRefValue(*e, "ClassRef"),
-        bindRefValue(*e, "CustomerRef"),
-        bindRefValue(*e, "CurrencyRef"),
-        bindValue(*e, "ExchangeRate"),
-        at(*e, "BillEmail.Address"),
-        at(*e, "CustomerMemo.value"),
-        bindValue(*e, "PrivateNote"),
-        serviceDate(*e, "TxnDate"),
-        calculated(calc, ZKP_V3_CALCULATED_SUB_TOTAL_AMOUNT),
-        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_RATE),
-        calculated(calc, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT),
-        calculated(calc, ZKP_V3_CALCULATED_SHIPPING_AMOUNT),
-        globalTaxCalculationValue(*e),
-        calculated(calc, ZKP_V3_CALCULATED_TAX_RATE),
-        bindValue(*e, "ApplyTaxAfterDiscount"),
-        calculated(calc, ZKP_V3_CALCULATED_TAX_AMOUNT),
-        at(*e, "TxnTaxDetail.TxnTaxCodeRef.value"),
-        bindValue(*e, "TotalAmt"),
-        bindValue(*e, "Balance"),
-        bindRefValue(*e, "DepositToAccountRef"),
-        bindRefValue(*e, "PaymentMethodRef"),
-        bindValue(*e, "PaymentRefNum"),
-        bindValue(*e, "PrintStatus"),
-        customFieldsValue(*e),
-        bindValue(*e, "Deleted")};
-    return updateRow(std::move(values));
-}
 
 ZKPEntityPtr ZKPRefundReceiptDA::entityFromResult(const sql::ResultSet& rs) {
     auto receipt = std::make_shared<ZKPRefundReceipt>();

@@ -33,7 +33,6 @@ public:
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
     std::string getSummaryFields() const override;
 
-    bool updateOneEntity(const base::Value& entity) override;
 
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;
     void readSalesReceiptFromSummary(ZKPSalesReceipt& receipt, const sql::ResultSet& resultSet);
@@ -80,7 +79,6 @@ public:
     std::optional<std::string> getReferenceNumberFieldName() const override { return "docNumber"; }
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
 
-    bool updateOneEntity(const base::Value& entity) override;
 
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;
     void readRefundReceiptFromDetail(ZKPRefundReceipt& receipt, const sql::ResultSet& resultSet);

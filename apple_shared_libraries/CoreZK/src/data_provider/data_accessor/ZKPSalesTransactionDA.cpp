@@ -158,11 +158,56 @@ void ZKPSalesTransactionDA::readAmountColumnsFromResultSet(const sql::ResultSet&
     transaction.ZKPTransaction::setTotalAmount(decimalNumberForColumn(rs, "totalAmount"));
 }
 
-base::Value ZKPSalesTransactionDA::globalTaxCalculationValue(const base::Dictionary& entity) {
-    const base::Value gtc = ZKPEntityValues::at(entity, "GlobalTaxCalculation");
-    const auto* text = gtc.asString();
-    return base::Value(
-        globalTaxCalculationFromString(text ? std::optional<std::string>(*text) : std::nullopt));
+ZKPCacheColumnList ZKPSalesTransactionDA::salesHeadColumns(const SalesHead& head) {
+    using enum ZKPCacheColumn::From;
+    const bool invoice = head.invoice;
+    ZKPCacheColumnList columns = ZKPCacheColumns::join({ZKPCacheColumns::identity()});
+    columns.push_back({head.numberColumn, Key, "DocNumber"});
+    if (invoice) columns.push_back({"arAccountId", Ref, "ARAccountRef"});
+    columns.insert(columns.end(),
+                   {{"departmentId", Ref, "DepartmentRef"}, {"classId", Ref, "ClassRef"},
+                    {"customerId", Ref, "CustomerRef"}, {"currencyCode", Ref, "CurrencyRef"},
+                    {"exchangeRate", Key, "ExchangeRate"}, {head.emailColumn, Path, "BillEmail.Address"},
+                    {"memo", Path, "CustomerMemo.value"}, {"privateNote", Key, "PrivateNote"}});
+    if (invoice) columns.push_back({"termsId", Ref, "SalesTermRef"});
+    columns.push_back({"txnDate", Day, "TxnDate"});
+    if (invoice) columns.push_back({"dueDate", Day, "DueDate"});
+    columns.insert(columns.end(),
+                   {{"subTotal", Calculated, ZKP_V3_CALCULATED_SUB_TOTAL_AMOUNT},
+                    {"discountRate", Calculated, ZKP_V3_CALCULATED_DISCOUNT_RATE},
+                    {"discountAmount", Calculated, ZKP_V3_CALCULATED_DISCOUNT_AMOUNT},
+                    {"shippingAmount", Calculated, ZKP_V3_CALCULATED_SHIPPING_AMOUNT},
+                    {"globalTaxCalculation", Computed, {}, &globalTaxCalculationValue},
+                    {"taxRate", Calculated, ZKP_V3_CALCULATED_TAX_RATE},
+                    {"taxAfterDiscount", Key, "ApplyTaxAfterDiscount"},
+                    {"taxAmount", Calculated, ZKP_V3_CALCULATED_TAX_AMOUNT},
+                    {"txnTaxCodeId", Path, "TxnTaxDetail.TxnTaxCodeRef.value"}, {"totalAmount", Key, "TotalAmt"}});
+    return columns;
+}
+
+std::span<const ZKPCacheColumn> ZKPSalesTransactionDA::salesStatusColumns() {
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns{{"status", Key, "TxnStatus"},          {"printStatus", Key, "PrintStatus"},
+                                            {"emailStatus", Key, "EmailStatus"},   {"shipDate", Day, "ShipDate"},
+                                            {"shippingMethodId", Ref, "ShipMethodRef"},
+                                            {"trackingNumber", Key, "TrackingNum"}};
+    return columns;
+}
+
+std::span<const ZKPCacheColumn> ZKPSalesTransactionDA::salesDeliveryColumns() {
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns{{"deliveryType", Path, "DeliveryInfo.DeliveryType"},
+                                            {"deliveryTime", Moment, "DeliveryInfo.DeliveryTime"},
+                                            {"deliveryErrorType", Path, "DeliveryInfo.DeliveryErrorType"}};
+    return columns;
+}
+
+void ZKPSalesTransactionDA::readSummaryHead(const sql::ResultSet& rs, ZKPSalesTransaction& transaction) {
+    transaction.setInternalId(rs.stringForColumn("id"));
+    transaction.setSyncToken(rs.stringForColumn("syncToken"));
+    transaction.setPrivateCustomer(ZKPEntityBase::hollowInstanceWithId<ZKPCustomer>(rs.stringForColumn("customerId")));
+    transaction.setCurrency(rs.stringForColumn("currencyCode"));
+    readAmountColumnsFromResultSet(rs, transaction);
 }
 
 base::Value ZKPSalesTransactionDA::customFieldsValue(const base::Dictionary& entity) {

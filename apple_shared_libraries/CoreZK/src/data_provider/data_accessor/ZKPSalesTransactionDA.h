@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "data_provider/data_accessor/ZKPTaxableTransactionDA.h"
@@ -40,13 +41,33 @@ public:
     // The customFields column: NULL leaves the transaction's custom fields as they are; any other text gives
     // the list of its elements (empty when it is not a JSON list).
     static void readCustomFieldsFromResultSet(const sql::ResultSet& resultSet, ZKPSalesTransaction& transaction);
-    // Values every sales document's writer binds: "GlobalTaxCalculation" as its stored number, and the
-    // "CustomField" list as JSON text (NULL when absent).
-    static base::Value globalTaxCalculationValue(const base::Dictionary& entity);
+    // The "CustomField" list as JSON text (NULL when absent), as every sales document's row holds it.
     static base::Value customFieldsValue(const base::Dictionary& entity);
+
+    // The columns every sales document's table starts with, in the tables' order: identity and the number
+    // (under the table's name for it), parties, the e-mail address (under the table's name for it), messages,
+    // the day and the amounts up to the total. An invoice's table adds its receivable account, terms and due
+    // date.
+    struct SalesHead {
+        std::string_view numberColumn;
+        std::string_view emailColumn = "emailAddress";
+        bool invoice = false;
+    };
+    static ZKPCacheColumnList salesHeadColumns(const SalesHead& head);
+    // From "status" to "trackingNumber": the statuses and the shipping.
+    static std::span<const ZKPCacheColumn> salesStatusColumns();
+    // The delivery columns the tables of sent documents end with.
+    static std::span<const ZKPCacheColumn> salesDeliveryColumns();
     // The columns every sales document's row reads by name, from "memo" to "totalAmount": message and note,
     // date, subtotal, discount, shipping, tax inclusion, rate, order, amount and code, and the total.
     static void readAmountColumnsFromResultSet(const sql::ResultSet& resultSet, ZKPSalesTransaction& transaction);
+    // The head every sales document's summary reads by name: id, sync token, customer (hollow) and currency,
+    // then the amount columns.
+    static void readSummaryHead(const sql::ResultSet& resultSet, ZKPSalesTransaction& transaction);
+
+    base::Dictionary calculatedValues(const base::Dictionary& entity) const override {
+        return getCalculatedValues(entity);
+    }
 
     const std::shared_ptr<ZKPCustomerDataAccessor>& customerDA() const { return customerDA_; }
     void setCustomerDA(std::shared_ptr<ZKPCustomerDataAccessor> v) { customerDA_ = std::move(v); }

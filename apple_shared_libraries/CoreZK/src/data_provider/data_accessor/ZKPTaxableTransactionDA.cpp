@@ -50,6 +50,12 @@ std::int64_t ZKPTaxableTransactionDA::globalTaxCalculationFromString(const std::
     return 0;
 }
 
+base::Value ZKPTaxableTransactionDA::globalTaxCalculationValue(const base::Dictionary& entity) {
+    const auto* gtc = entity.find("GlobalTaxCalculation");
+    const auto* text = gtc ? gtc->asString() : nullptr;
+    return base::Value(globalTaxCalculationFromString(text ? std::optional<std::string>(*text) : std::nullopt));
+}
+
 namespace {
 const auto registration = [] {
     base::ClassBuilder<ZKPTaxableTransactionDA, ZKPTransactionDA>::lazy("ZKPTaxableTransactionDA",

@@ -30,6 +30,8 @@ public:
     static base::Dictionary getCalculatedValues(const base::Dictionary& entity);
     // "TaxExcluded" 0, "TaxInclusive" 1, "NotApplicable" 2, anything else (none included) 0.
     static std::int64_t globalTaxCalculationFromString(const std::optional<std::string>& text);
+    // "GlobalTaxCalculation" as its stored number.
+    static base::Value globalTaxCalculationValue(const base::Dictionary& entity);
 
     const std::shared_ptr<ZKPTaxCodeDA>& taxCodeDA() const { return taxCodeDA_; }
     void setTaxCodeDA(std::shared_ptr<ZKPTaxCodeDA> v) { taxCodeDA_ = std::move(v); }
