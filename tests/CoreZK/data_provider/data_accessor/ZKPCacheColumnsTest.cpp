@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "data_provider/data_accessor/ZKPBillPaymentDA.h"
+#include "data_provider/data_accessor/ZKPDepositDA.h"
 #include "data_provider/data_accessor/ZKPEstimateDA.h"
 #include "data_provider/data_accessor/ZKPInvoiceDA.h"
 #include "data_provider/data_accessor/ZKPSalesReceiptDA.h"
+#include "data_provider/data_accessor/ZKPTransferDA.h"
 
 namespace {
 
@@ -61,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Tables, CacheColumnsTest,
                          testing::Values(Table{"Estimate", &made<ZKPEstimateDA>},
                                          Table{"Invoice", &made<ZKPInvoiceDA>},
                                          Table{"SalesReceipt", &made<ZKPSalesReceiptDA>},
-                                         Table{"RefundReceipt", &made<ZKPRefundReceiptDA>}),
+                                         Table{"RefundReceipt", &made<ZKPRefundReceiptDA>},
+                                         Table{"Deposit", &made<ZKPDepositDA>},
+                                         Table{"Transfer", &made<ZKPTransferDA>},
+                                         Table{"BillPayment", &made<ZKPBillPaymentDA>}),
                          [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPBillPaymentLineItemDA.h"
 #include "data_provider/data_accessor/ZKPDepartmentDA.h"
+#include "data_provider/data_accessor/ZKPEntityValues.h"
 #include "data_provider/data_accessor/ZKPVendorDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "error_handling/ZKPError.h"
 #include "framework_extensions/String+YVExtensions.h"
-#include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPBillPayment.h"
 #include "model/accounting/ZKPDepartment.h"
@@ -23,18 +23,19 @@ namespace {
 constexpr std::string_view kTable = "bill_payment_table_v3";
 constexpr std::string_view kMissingDependent = "A dependent entity was missing from a bill.";
 
-const std::vector<std::string>& columns() {
-    static const std::vector<std::string> names = {
-        "id",          "syncToken",   "createTime",       "lastUpdateTime", "paymentNumber", "txnDate",
-        "note",        "vendorId",    "apAccountId",      "payType",        "paymentAccountId", "totalAmount",
-        "exchangeRate", "currencyCode", "deleted",        "departmentId"};
-    return names;
+// The payment's type ("PayType") as its stored number.
+std::int64_t payType(const base::Dictionary& entity) {
+    const auto* found = entity.find("PayType");
+    const auto* text = found ? found->asString() : nullptr;
+    return ZKPBillPayment::stringToPaymentType(text ? *text : std::string_view());
 }
 
-// The value at the key path, null when missing.
-base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
-    auto found = jsonValueForKeyPath(entity, keyPath);
-    return found ? std::move(*found) : base::Value();
+base::Value payTypeValue(const base::Dictionary& entity) { return base::Value(payType(entity)); }
+
+// The account the payment's type names the field of; null for a type without one.
+base::Value paymentAccountValue(const base::Dictionary& entity) {
+    const auto field = ZKPBillPayment::paymentTypeToV3Field(payType(entity));
+    return field ? ZKPEntityValues::at(entity, *field) : base::Value();
 }
 
 const auto registration = [] {
@@ -47,28 +48,27 @@ const auto registration = [] {
 std::shared_ptr<ZKPBillPaymentDA> ZKPBillPaymentDA::accessor() { return ZKPDataAccessor::accessor<ZKPBillPaymentDA>(); }
 
 void ZKPBillPaymentDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns = ZKPCacheColumns::join(
+        {ZKPCacheColumns::identityTokenFirst(),
+         ZKPCacheColumnList{{"paymentNumber", Key, "DocNumber"}, {"txnDate", Day, "TxnDate"},
+                            {"note", Key, "PrivateNote"}, {"vendorId", Ref, "VendorRef"},
+                            {"apAccountId", Ref, "APAccountRef"}, {"payType", Computed, {}, &payTypeValue},
+                            {"paymentAccountId", Computed, {}, &paymentAccountValue},
+                            {"totalAmount", Key, "TotalAmt"}, {"exchangeRate", Key, "ExchangeRate"},
+                            {"currencyCode", Ref, "CurrencyRef"}, {"deleted", Key, "Deleted"},
+                            {"departmentId", Ref, "DepartmentRef"}}});
     metaData.entityClass = &ZKPBillPayment::runtimeClass;
     metaData.tableName = std::string(kTable);
-    metaData.fieldNames = columns();
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
-ZKPDataAccessor::ColumnSlots ZKPBillPaymentDA::columnSlots() {
-    return {{"idIndex", &idIndex},
-            {"syncTokenIndex", &syncTokenIndex},
-            {"createTimeIndex", &createTimeIndex},
-            {"lastUpdateTimeIndex", &lastUpdateTimeIndex},
-            {"paymentNumberIndex", &paymentNumberIndex},
-            {"txnDateIndex", &txnDateIndex},
-            {"noteIndex", &noteIndex},
-            {"vendorIdIndex", &vendorIdIndex},
-            {"apAccountIdIndex", &apAccountIdIndex},
-            {"payTypeIndex", &payTypeIndex},
-            {"paymentAccountIdIndex", &paymentAccountIdIndex},
-            {"totalAmountIndex", &totalAmountIndex},
-            {"exchangeRateIndex", &exchangeRateIndex},
-            {"currencyCodeIndex", &currencyCodeIndex},
-            {"deletedIndex", &deletedIndex},
-            {"departmentIdIndex", &departmentIdIndex}};
+std::vector<int*> ZKPBillPaymentDA::declaredColumnSlots() {
+    return {&idIndex, &syncTokenIndex, &createTimeIndex, &lastUpdateTimeIndex, &paymentNumberIndex, &txnDateIndex,
+            &noteIndex, &vendorIdIndex, &apAccountIdIndex, &payTypeIndex, &paymentAccountIdIndex, &totalAmountIndex,
+            &exchangeRateIndex, &currencyCodeIndex, &deletedIndex, &departmentIdIndex};
 }
 
 const std::shared_ptr<ZKPAccountDA>& ZKPBillPaymentDA::accountDA() {
@@ -162,33 +162,6 @@ std::optional<ZKPBillPaymentDA::BillPaymentList> ZKPBillPaymentDA::getAllBillPay
         if (auto payment = std::dynamic_pointer_cast<ZKPBillPayment>(std::move(entity)))
             payments.push_back(std::move(payment));
     return payments;
-}
-
-bool ZKPBillPaymentDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    const auto* payType = e->find("PayType");
-    const auto* payTypeText = payType ? payType->asString() : nullptr;
-    const std::int64_t type = ZKPBillPayment::stringToPaymentType(payTypeText ? *payTypeText : std::string_view());
-    const auto field = ZKPBillPayment::paymentTypeToV3Field(type);
-    std::vector<base::Value> values{
-        bindValue(*e, "Id"),
-        bindValue(*e, "SyncToken"),
-        metaDataTime(*e, "CreateTime"),
-        metaDataTime(*e, "LastUpdatedTime"),
-        bindValue(*e, "DocNumber"),
-        txnDateBindValue(*e),
-        bindValue(*e, "PrivateNote"),
-        bindRefValue(*e, "VendorRef"),
-        bindRefValue(*e, "APAccountRef"),
-        base::Value(type),
-        field ? at(*e, *field) : base::Value(),
-        bindValue(*e, "TotalAmt"),
-        bindValue(*e, "ExchangeRate"),
-        bindRefValue(*e, "CurrencyRef"),
-        bindValue(*e, "Deleted"),
-        bindRefValue(*e, "DepartmentRef")};
-    return updateRow(std::move(values));
 }
 
 void ZKPBillPaymentDA::cacheSubObjects() {

@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<ZKPBillPaymentDA> accessor();
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    ColumnSlots columnSlots() override;
+    std::vector<int*> declaredColumnSlots() override;
     std::optional<std::string> getTxnType() const override { return "BillPayment"; }
     std::optional<std::string> getReferenceNumberFieldName() const override { return "paymentNumber"; }
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
@@ -36,7 +36,6 @@ public:
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
     ZKPEntityResult getDetailById(const std::optional<std::string>& entityId) override;
     // The sixteen values of the V3 bill payment, in column order.
-    bool updateOneEntity(const base::Value& entity) override;
 
     // Every row, soft-deleted ones included, in table order; none when the table holds no row.
     std::optional<BillPaymentList> getAllBillPayments();

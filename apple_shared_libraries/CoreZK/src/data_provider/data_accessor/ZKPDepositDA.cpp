@@ -10,7 +10,6 @@
 #include "data_provider/data_accessor/ZKPTransactionLinkDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "error_handling/ZKPError.h"
-#include "json/ZKPJSONWrapper.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPCashBack.h"
 #include "model/accounting/ZKPDepartment.h"
@@ -20,20 +19,6 @@
 namespace {
 
 constexpr std::string_view kTable = "deposit_table_v3";
-
-const std::vector<std::string>& columns() {
-    static const std::vector<std::string> names = {
-        "id",           "syncToken",   "createTime",        "lastUpdateTime", "txnDate",
-        "currencyCode", "depositToAccountId", "totalAmount", "privateNote",    "cashbackAccountId",
-        "cashbackMemo", "cashbackAmount",     "deleted",     "departmentId"};
-    return names;
-}
-
-// The value at the key path, null when missing.
-base::Value at(const base::Dictionary& entity, std::string_view keyPath) {
-    auto found = jsonValueForKeyPath(entity, keyPath);
-    return found ? std::move(*found) : base::Value();
-}
 
 const auto registration = [] {
     base::ClassBuilder<ZKPDepositDA, ZKPTransactionDA>::lazy("ZKPDepositDA", [](auto&) {});
@@ -45,9 +30,21 @@ const auto registration = [] {
 std::shared_ptr<ZKPDepositDA> ZKPDepositDA::accessor() { return ZKPDataAccessor::accessor<ZKPDepositDA>(); }
 
 void ZKPDepositDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns = ZKPCacheColumns::join(
+        {ZKPCacheColumns::identityTokenFirst(),
+         ZKPCacheColumnList{{"txnDate", Day, "TxnDate"}, {"currencyCode", Ref, "CurrencyRef"},
+                            {"depositToAccountId", Ref, "DepositToAccountRef"},
+                            {"totalAmount", Key, "TotalAmt"}, {"privateNote", Key, "PrivateNote"},
+                            {"cashbackAccountId", Path, "CashBack.AccountRef.value"},
+                            {"cashbackMemo", Path, "CashBack.Memo"},
+                            {"cashbackAmount", Path, "CashBack.Amount"}, {"deleted", Key, "Deleted"},
+                            {"departmentId", Ref, "DepartmentRef"}}});
     metaData.entityClass = &ZKPDeposit::runtimeClass;
     metaData.tableName = std::string(kTable);
-    metaData.fieldNames = columns();
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
 const std::shared_ptr<ZKPDepositLineItemDA>& ZKPDepositDA::lineItemDA() {
@@ -86,9 +83,7 @@ ZKPEntityPtr ZKPDepositDA::entityFromResult(const sql::ResultSet& rs) {
     if (auto cached = memCache().getEntity(id)) return cached;
     auto deposit = std::make_shared<ZKPDeposit>();
     deposit->setInternalId(id);
-    deposit->setSyncToken(rs.stringForColumn("syncToken"));
-    deposit->setCreateTime(timeStampForColumn(rs, "createTime"));
-    deposit->setLastUpdateTime(timeStampForColumn(rs, "lastUpdateTime"));
+    readIdentity(rs, *deposit);
     deposit->setRawTxnDate(timeStampForColumn(rs, "txnDate"));
     deposit->setCurrency(rs.stringForColumn("currencyCode"));
     deposit->setDepositToAccount(ZKPEntityBase::hollowInstanceWithId<ZKPAccount>(rs.stringForColumn("depositToAccountId")));
@@ -155,26 +150,6 @@ std::optional<ZKPDepositDA::DepositList> ZKPDepositDA::getAllDeposits() {
     auto found = getEntitiesWithSQL("SELECT * FROM deposit_table_v3", {});
     if (!found) return std::nullopt;
     return entitiesOfClass<ZKPDeposit>(found);
-}
-
-bool ZKPDepositDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    std::vector<base::Value> values{bindValue(*e, "Id"),
-                                    bindValue(*e, "SyncToken"),
-                                    metaDataTime(*e, "CreateTime"),
-                                    metaDataTime(*e, "LastUpdatedTime"),
-                                    txnDateBindValue(*e),
-                                    bindRefValue(*e, "CurrencyRef"),
-                                    bindRefValue(*e, "DepositToAccountRef"),
-                                    bindValue(*e, "TotalAmt"),
-                                    bindValue(*e, "PrivateNote"),
-                                    at(*e, "CashBack.AccountRef.value"),
-                                    at(*e, "CashBack.Memo"),
-                                    at(*e, "CashBack.Amount"),
-                                    bindValue(*e, "Deleted"),
-                                    bindRefValue(*e, "DepartmentRef")};
-    return updateRow(std::move(values));
 }
 
 void ZKPDepositDA::cacheSubObjects() { accountDA()->readEntitiesIntoMemCache(); }

@@ -41,7 +41,6 @@ public:
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
     ZKPEntityResult getDetailById(const std::optional<std::string>& entityId) override;
     // The fourteen values of the V3 deposit, in column order.
-    bool updateOneEntity(const base::Value& entity) override;
 
     // Every row without lines, soft-deleted ones included; none when the table holds no row.
     std::optional<DepositList> getAllDeposits();

@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::string_view kTable = "transfer_table_v3";
 
-const std::vector<std::string>& columns() {
-    static const std::vector<std::string> names = {
-        "id",            "syncToken",   "createTime",  "lastUpdateTime", "txnDate", "privateNote",
-        "fromAccountId", "toAccountId", "totalAmount", "currencyCode",   "deleted"};
-    return names;
-}
-
 const auto registration = [] {
     base::ClassBuilder<ZKPTransferDA, ZKPTransactionDA>::lazy("ZKPTransferDA", [](auto&) {});
     return true;
@@ -32,23 +25,23 @@ const auto registration = [] {
 std::shared_ptr<ZKPTransferDA> ZKPTransferDA::accessor() { return ZKPDataAccessor::accessor<ZKPTransferDA>(); }
 
 void ZKPTransferDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns = ZKPCacheColumns::join(
+        {ZKPCacheColumns::identityTokenFirst(),
+         ZKPCacheColumnList{{"txnDate", Day, "TxnDate"}, {"privateNote", Key, "PrivateNote"},
+                            {"fromAccountId", Ref, "FromAccountRef"}, {"toAccountId", Ref, "ToAccountRef"},
+                            {"totalAmount", Key, "Amount"}, {"currencyCode", Ref, "CurrencyRef"},
+                            {"deleted", Key, "Deleted"}}});
     metaData.entityClass = &ZKPTransfer::runtimeClass;
     metaData.tableName = std::string(kTable);
-    metaData.fieldNames = columns();
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
-ZKPDataAccessor::ColumnSlots ZKPTransferDA::columnSlots() {
-    return {{"idIndex", &idIndex},
-            {"syncTokenIndex", &syncTokenIndex},
-            {"createTimeIndex", &createTimeIndex},
-            {"lastUpdateTimeIndex", &lastUpdateTimeIndex},
-            {"txnDateIndex", &txnDateIndex},
-            {"privateNoteIndex", &privateNoteIndex},
-            {"fromAccountIdIndex", &fromAccountIdIndex},
-            {"toAccountIdIndex", &toAccountIdIndex},
-            {"totalAmountIndex", &totalAmountIndex},
-            {"currencyCodeIndex", &currencyCodeIndex},
-            {"deletedIndex", &deletedIndex}};
+std::vector<int*> ZKPTransferDA::declaredColumnSlots() {
+    return {&idIndex, &syncTokenIndex, &createTimeIndex, &lastUpdateTimeIndex, &txnDateIndex, &privateNoteIndex,
+            &fromAccountIdIndex, &toAccountIdIndex, &totalAmountIndex, &currencyCodeIndex, &deletedIndex};
 }
 
 const std::shared_ptr<ZKPAccountDA>& ZKPTransferDA::accountDA() {
@@ -115,23 +108,6 @@ std::optional<ZKPTransferDA::TransferList> ZKPTransferDA::getAllTransfers() {
     auto found = getEntitiesWithSQL("SELECT * FROM transfer_table_v3", {});
     if (!found) return std::nullopt;
     return entitiesOfClass<ZKPTransfer>(found);
-}
-
-bool ZKPTransferDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    std::vector<base::Value> values{bindValue(*e, "Id"),
-                                    bindValue(*e, "SyncToken"),
-                                    metaDataTime(*e, "CreateTime"),
-                                    metaDataTime(*e, "LastUpdatedTime"),
-                                    txnDateBindValue(*e),
-                                    bindValue(*e, "PrivateNote"),
-                                    bindRefValue(*e, "FromAccountRef"),
-                                    bindRefValue(*e, "ToAccountRef"),
-                                    bindValue(*e, "Amount"),
-                                    bindRefValue(*e, "CurrencyRef"),
-                                    bindValue(*e, "Deleted")};
-    return updateRow(std::move(values));
 }
 
 void ZKPTransferDA::cacheSubObjects() { accountDA()->readEntitiesIntoMemCache(); }

@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<ZKPTransferDA> accessor();
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    ColumnSlots columnSlots() override;
+    std::vector<int*> declaredColumnSlots() override;
     std::optional<std::string> getTxnType() const override { return "Transfer"; }
     bool supportsLineItems() const override { return false; }
 
@@ -38,7 +38,6 @@ public:
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
     ZKPEntityResult getDetailById(const std::optional<std::string>& entityId) override;
     // The eleven values of the V3 transfer, in column order.
-    bool updateOneEntity(const base::Value& entity) override;
 
     // Every row, soft-deleted ones included, in table order; none when the table holds no row.
     std::optional<TransferList> getAllTransfers();
