@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "data_provider/data_accessor/ZKPBillDA.h"
 #include "data_provider/data_accessor/ZKPBillPaymentDA.h"
 #include "data_provider/data_accessor/ZKPDepositDA.h"
 #include "data_provider/data_accessor/ZKPEstimateDA.h"
 #include "data_provider/data_accessor/ZKPInvoiceDA.h"
+#include "data_provider/data_accessor/ZKPPurchaseDA.h"
 #include "data_provider/data_accessor/ZKPSalesReceiptDA.h"
 #include "data_provider/data_accessor/ZKPTransferDA.h"
 
@@ -67,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, CacheColumnsTest,
                                          Table{"RefundReceipt", &made<ZKPRefundReceiptDA>},
                                          Table{"Deposit", &made<ZKPDepositDA>},
                                          Table{"Transfer", &made<ZKPTransferDA>},
-                                         Table{"BillPayment", &made<ZKPBillPaymentDA>}),
+                                         Table{"BillPayment", &made<ZKPBillPaymentDA>},
+                                         Table{"Bill", &made<ZKPBillDA>},
+                                         Table{"Purchase", &made<ZKPPurchaseDA>}),
                          [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.name); });
 
 }  // namespace

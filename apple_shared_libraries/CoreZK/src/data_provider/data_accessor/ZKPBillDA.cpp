@@ -27,14 +27,6 @@ namespace {
 constexpr std::string_view kTable = "bill_table_v3";
 constexpr std::string_view kMissingDependent = "A dependent entity was missing from a bill.";
 
-const std::vector<std::string>& columns() {
-    static const std::vector<std::string> names = {
-        "id",          "createTime", "lastUpdateTime", "txnDate", "syncToken", "purchaseNumber",
-        "note",        "vendorRef",  "apAccountRef",   "totalAmount", "termsRef", "dueDate",
-        "deleted",     "balance",    "globalTaxCalculation", "exchangeRate", "currencyCode"};
-    return names;
-}
-
 const auto registration = [] {
     base::ClassBuilder<ZKPBillDA, ZKPTaxableTransactionDA>::lazy("ZKPBillDA", [](auto&) {});
     return true;
@@ -45,29 +37,27 @@ const auto registration = [] {
 std::shared_ptr<ZKPBillDA> ZKPBillDA::accessor() { return ZKPDataAccessor::accessor<ZKPBillDA>(); }
 
 void ZKPBillDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns{
+        {"id", Key, "Id"}, {"createTime", MetaTime, "CreateTime"},
+        {"lastUpdateTime", MetaTime, "LastUpdatedTime"}, {"txnDate", Day, "TxnDate"},
+        {"syncToken", Key, "SyncToken"}, {"purchaseNumber", Key, "DocNumber"}, {"note", Key, "PrivateNote"},
+        {"vendorRef", Ref, "VendorRef"}, {"apAccountRef", Ref, "APAccountRef"},
+        {"totalAmount", Key, "TotalAmt"}, {"termsRef", Ref, "SalesTermRef"}, {"dueDate", Day, "DueDate"},
+        {"deleted", Key, "Deleted"}, {"balance", Key, "Balance"},
+        {"globalTaxCalculation", Computed, {}, &ZKPTaxableTransactionDA::globalTaxCalculationValue},
+        {"exchangeRate", Key, "ExchangeRate"}, {"currencyCode", Ref, "CurrencyRef"}};
     metaData.entityClass = &ZKPBill::runtimeClass;
     metaData.tableName = std::string(kTable);
-    metaData.fieldNames = columns();
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
-ZKPDataAccessor::ColumnSlots ZKPBillDA::columnSlots() {
-    return {{"idIndex", &idIndex},
-            {"createTimeIndex", &createTimeIndex},
-            {"lastUpdateTimeIndex", &lastUpdateTimeIndex},
-            {"txnDateIndex", &txnDateIndex},
-            {"syncTokenIndex", &syncTokenIndex},
-            {"purchaseNumberIndex", &purchaseNumberIndex},
-            {"noteIndex", &noteIndex},
-            {"vendorRefIndex", &vendorRefIndex},
-            {"apAccountRefIndex", &apAccountRefIndex},
-            {"totalAmountIndex", &totalAmountIndex},
-            {"termsRefIndex", &termsRefIndex},
-            {"dueDateIndex", &dueDateIndex},
-            {"deletedIndex", &deletedIndex},
-            {"balanceIndex", &balanceIndex},
-            {"globalTaxCalculationIndex", &globalTaxCalculationIndex},
-            {"exchangeRateIndex", &exchangeRateIndex},
-            {"currencyCodeIndex", &currencyCodeIndex}};
+std::vector<int*> ZKPBillDA::declaredColumnSlots() {
+    return {&idIndex, &createTimeIndex, &lastUpdateTimeIndex, &txnDateIndex, &syncTokenIndex, &purchaseNumberIndex,
+            &noteIndex, &vendorRefIndex, &apAccountRefIndex, &totalAmountIndex, &termsRefIndex, &dueDateIndex,
+            &deletedIndex, &balanceIndex, &globalTaxCalculationIndex, &exchangeRateIndex, &currencyCodeIndex};
 }
 
 const std::shared_ptr<ZKPAccountDA>& ZKPBillDA::accountDA() {
@@ -176,32 +166,6 @@ std::optional<ZKPBillDA::BillList> ZKPBillDA::getAllBills() {
     for (auto& entity : *found)
         if (auto bill = std::dynamic_pointer_cast<ZKPBill>(std::move(entity))) bills.push_back(std::move(bill));
     return bills;
-}
-
-bool ZKPBillDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    const auto* gtc = e->find("GlobalTaxCalculation");
-    const auto* gtcText = gtc ? gtc->asString() : nullptr;
-    std::vector<base::Value> values{
-        bindValue(*e, "Id"),
-        metaDataTime(*e, "CreateTime"),
-        metaDataTime(*e, "LastUpdatedTime"),
-        txnDateBindValue(*e, "TxnDate"),
-        bindValue(*e, "SyncToken"),
-        bindValue(*e, "DocNumber"),
-        bindValue(*e, "PrivateNote"),
-        bindRefValue(*e, "VendorRef"),
-        bindRefValue(*e, "APAccountRef"),
-        bindValue(*e, "TotalAmt"),
-        bindRefValue(*e, "SalesTermRef"),
-        txnDateBindValue(*e, "DueDate"),
-        bindValue(*e, "Deleted"),
-        bindValue(*e, "Balance"),
-        base::Value(globalTaxCalculationFromString(gtcText ? std::optional<std::string>(*gtcText) : std::nullopt)),
-        bindValue(*e, "ExchangeRate"),
-        bindRefValue(*e, "CurrencyRef")};
-    return updateRow(std::move(values));
 }
 
 void ZKPBillDA::cacheSubObjects() {

@@ -27,7 +27,7 @@ public:
     static std::shared_ptr<ZKPBillDA> accessor();
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    ColumnSlots columnSlots() override;
+    std::vector<int*> declaredColumnSlots() override;
     std::optional<std::string> getReferenceNumberFieldName() const override { return "purchaseNumber"; }
     std::optional<std::string> getTxnType() const override { return "Bill"; }
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
@@ -41,7 +41,6 @@ public:
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
     ZKPEntityResult getDetailById(const std::optional<std::string>& entityId) override;
     // The seventeen values of the V3 bill, in column order.
-    bool updateOneEntity(const base::Value& entity) override;
 
     // Every row, soft-deleted ones included, in table order; none when the table holds no row.
     std::optional<BillList> getAllBills();

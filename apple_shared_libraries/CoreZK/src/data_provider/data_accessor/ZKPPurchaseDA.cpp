@@ -44,12 +44,26 @@ constexpr std::string_view kTable = "purchase_table_v3";
 constexpr std::string_view kLiveRow = "(purchase_table_v3.deleted IS NULL OR purchase_table_v3.deleted!=1)";
 constexpr std::string_view kMissingDependent = "A dependent entity was missing from a purchase.";
 
+// The table's columns, in its order.
+const ZKPCacheColumnList& purchaseColumns() {
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList table{
+        {"id", Key, "Id"}, {"createTime", MetaTime, "CreateTime"},
+        {"lastUpdateTime", MetaTime, "LastUpdatedTime"}, {"txnDate", Day, "TxnDate"},
+        {"syncToken", Key, "SyncToken"}, {"purchaseNumber", Key, "DocNumber"},
+        {"accountRef", Ref, "AccountRef"}, {"paymentType", Key, "PaymentType"},
+        {"entityType", Path, "EntityRef.type"}, {"entityRef", Path, "EntityRef.value"},
+        {"totalAmount", Key, "TotalAmt"}, {"memo", Key, "PrivateNote"}, {"classId", Ref, "ClassRef"},
+        {"deleted", Key, "Deleted"}, {"isCredit", Key, "Credit"}, {"printStatus", Key, "PrintStatus"},
+        {"globalTaxCalculation", Computed, {}, &ZKPTaxableTransactionDA::globalTaxCalculationValue},
+        {"exchangeRate", Key, "ExchangeRate"}, {"currencyCode", Ref, "CurrencyRef"},
+        {"departmentId", Ref, "DepartmentRef"}, {"txnSource", Key, "TxnSource"},
+        {"paymentMethodId", Ref, "PaymentMethodRef"}};
+    return table;
+}
+
 const std::vector<std::string>& columns() {
-    static const std::vector<std::string> names = {
-        "id",          "createTime", "lastUpdateTime", "txnDate",  "syncToken",   "purchaseNumber",
-        "accountRef",  "paymentType", "entityType",    "entityRef", "totalAmount", "memo",
-        "classId",     "deleted",    "isCredit",       "printStatus", "globalTaxCalculation", "exchangeRate",
-        "currencyCode", "departmentId", "txnSource",   "paymentMethodId"};
+    static const std::vector<std::string> names = ZKPCacheColumns::names(purchaseColumns());
     return names;
 }
 
@@ -60,14 +74,6 @@ const std::string& employeeType() {
 }
 
 std::string employeePattern() { return ZKPPurchaseDA::typeComparisonParam(employeeType()); }
-
-base::Value refField(const base::Dictionary& entity, std::string_view key, std::string_view field) {
-    const auto* found = entity.find(key);
-    const auto* ref = found ? found->asDictionary() : nullptr;
-    if (!ref) return {};
-    const auto* value = ref->find(field);
-    return value ? *value : base::Value();
-}
 
 // " AND txnDate >= 1234.000000": the date's seconds, formatted by the code; empty without a date.
 std::string dateClause(std::string_view op, const std::optional<base::Date>& date) {
@@ -201,32 +207,15 @@ std::shared_ptr<ZKPPurchaseDA> ZKPPurchaseDA::accessor() { return ZKPDataAccesso
 void ZKPPurchaseDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
     metaData.entityClass = &ZKPPurchase::runtimeClass;
     metaData.tableName = std::string(kTable);
-    metaData.fieldNames = columns();
+    metaData.columns = purchaseColumns();
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
-ZKPDataAccessor::ColumnSlots ZKPPurchaseDA::columnSlots() {
-    return {{"idIndex", &idIndex},
-            {"createTimeIndex", &createTimeIndex},
-            {"lastUpdateTimeIndex", &lastUpdateTimeIndex},
-            {"txnDateIndex", &txnDateIndex},
-            {"syncTokenIndex", &syncTokenIndex},
-            {"purchaseNumberIndex", &purchaseNumberIndex},
-            {"accountRefIndex", &accountRefIndex},
-            {"paymentTypeIndex", &paymentTypeIndex},
-            {"entityTypeIndex", &entityTypeIndex},
-            {"entityRefIndex", &entityRefIndex},
-            {"totalAmountIndex", &totalAmountIndex},
-            {"memoIndex", &memoIndex},
-            {"classIdIndex", &classIdIndex},
-            {"deletedIndex", &deletedIndex},
-            {"isCreditIndex", &isCreditIndex},
-            {"printStatusIndex", &printStatusIndex},
-            {"globalTaxCalculationIndex", &globalTaxCalculationIndex},
-            {"exchangeRateIndex", &exchangeRateIndex},
-            {"currencyCodeIndex", &currencyCodeIndex},
-            {"departmentIdIndex", &departmentIdIndex},
-            {"txnSourceIndex", &txnSourceIndex},
-            {"paymentMethodIdIndex", &paymentMethodIdIndex}};
+std::vector<int*> ZKPPurchaseDA::declaredColumnSlots() {
+    return {&idIndex, &createTimeIndex, &lastUpdateTimeIndex, &txnDateIndex, &syncTokenIndex, &purchaseNumberIndex,
+            &accountRefIndex, &paymentTypeIndex, &entityTypeIndex, &entityRefIndex, &totalAmountIndex, &memoIndex,
+            &classIdIndex, &deletedIndex, &isCreditIndex, &printStatusIndex, &globalTaxCalculationIndex,
+            &exchangeRateIndex, &currencyCodeIndex, &departmentIdIndex, &txnSourceIndex, &paymentMethodIdIndex};
 }
 
 const std::shared_ptr<ZKPCustomerDataAccessor>& ZKPPurchaseDA::customerDA() {
@@ -421,37 +410,6 @@ ZKPEntityResult ZKPPurchaseDA::getPurchaseDetail(const std::optional<std::string
 ZKPPurchaseDA::PurchasePtr ZKPPurchaseDA::getPurchaseById(const std::optional<std::string>& entityId) {
     auto found = getDetailById(entityId);
     return found ? std::dynamic_pointer_cast<ZKPPurchase>(*found) : nullptr;
-}
-
-bool ZKPPurchaseDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    const auto* gtc = e->find("GlobalTaxCalculation");
-    const auto* gtcText = gtc ? gtc->asString() : nullptr;
-    std::vector<base::Value> values{
-        bindValue(*e, "Id"),
-        metaDataTime(*e, "CreateTime"),
-        metaDataTime(*e, "LastUpdatedTime"),
-        txnDateBindValue(*e),
-        bindValue(*e, "SyncToken"),
-        bindValue(*e, "DocNumber"),
-        bindRefValue(*e, "AccountRef"),
-        bindValue(*e, "PaymentType"),
-        refField(*e, "EntityRef", "type"),
-        refField(*e, "EntityRef", "value"),
-        bindValue(*e, "TotalAmt"),
-        bindValue(*e, "PrivateNote"),
-        bindRefValue(*e, "ClassRef"),
-        bindValue(*e, "Deleted"),
-        bindValue(*e, "Credit"),
-        bindValue(*e, "PrintStatus"),
-        base::Value(globalTaxCalculationFromString(gtcText ? std::optional<std::string>(*gtcText) : std::nullopt)),
-        bindValue(*e, "ExchangeRate"),
-        bindRefValue(*e, "CurrencyRef"),
-        bindRefValue(*e, "DepartmentRef"),
-        bindValue(*e, "TxnSource"),
-        bindRefValue(*e, "PaymentMethodRef")};
-    return updateRow(std::move(values));
 }
 
 void ZKPPurchaseDA::cacheSubObjects() {

@@ -93,7 +93,7 @@ public:
     static std::shared_ptr<ZKPPurchaseDA> accessor();
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    ColumnSlots columnSlots() override;
+    std::vector<int*> declaredColumnSlots() override;
     std::optional<std::string> getReferenceNumberFieldName() const override { return "purchaseNumber"; }
     std::optional<std::string> getTxnType() const override { return "Purchase"; }
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
@@ -101,7 +101,6 @@ public:
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
     ZKPEntityResult getDetailById(const std::optional<std::string>& entityId) override;
-    bool updateOneEntity(const base::Value& entity) override;
 
     // ---- Reads
     // The cached purchase, else its row (deleted or not) with its dependents; error 500000 without one.
