@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
+#include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPBillDA.h"
 #include "data_provider/data_accessor/ZKPBillPaymentDA.h"
 #include "data_provider/data_accessor/ZKPDepositDA.h"
 #include "data_provider/data_accessor/ZKPEstimateDA.h"
 #include "data_provider/data_accessor/ZKPInvoiceDA.h"
+#include "data_provider/data_accessor/ZKPItemDA.h"
 #include "data_provider/data_accessor/ZKPPurchaseDA.h"
 #include "data_provider/data_accessor/ZKPSalesReceiptDA.h"
 #include "data_provider/data_accessor/ZKPTransferDA.h"
+#include "model/accounting/ZKPAccount.h"
+#include "model/accounting/ZKPItem.h"
 
 namespace {
 
@@ -71,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, CacheColumnsTest,
                                          Table{"Transfer", &made<ZKPTransferDA>},
                                          Table{"BillPayment", &made<ZKPBillPaymentDA>},
                                          Table{"Bill", &made<ZKPBillDA>},
-                                         Table{"Purchase", &made<ZKPPurchaseDA>}),
+                                         Table{"Purchase", &made<ZKPPurchaseDA>},
+                                         Table{"Account", &made<ZKPAccountDA>},
+                                         Table{"Item", &made<ZKPItemDA>}),
                          [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -37,33 +37,28 @@ std::shared_ptr<ZKPAccountDA> ZKPAccountDA::accessor() {
 void ZKPAccountDA::setAccessor(std::shared_ptr<ZKPAccountDA> accessor) { slot().set(std::move(accessor)); }
 
 void ZKPAccountDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns = ZKPCacheColumns::join(
+        {ZKPCacheColumns::identity(),
+         ZKPCacheColumnList{{"name", Key, "Name"}, {"subAccount", Key, "SubAccount"},
+                            {"parentId", Ref, "ParentRef"}, {"description", Key, "Description"},
+                            {"active", Key, "Active"}, {"classification", Key, "Classification"},
+                            {"accountType", Key, "AccountType"}, {"accountSubType", Key, "AccountSubType"},
+                            {"accountNum", Key, "AcctNum"}, {"currentBalance", Key, "CurrentBalance"},
+                            {"currentBalanceWithSubAccts", Key, "CurrentBalanceWithSubAccounts"},
+                            {"currencyCode", Ref, "CurrencyRef"}, {"deleted", Key, "Deleted"}}});
     metaData.entityClass = &ZKPAccount::runtimeClass;
     metaData.tableName = "account_table_v3";
-    metaData.fieldNames = {
-        "id",           "createTime",     "lastUpdateTime", "syncToken",      "name",
-        "subAccount",   "parentId",       "description",    "active",         "classification",
-        "accountType",  "accountSubType", "accountNum",     "currentBalance", "currentBalanceWithSubAccts",
-        "currencyCode", "deleted"};
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
-ZKPDataAccessor::ColumnSlots ZKPAccountDA::columnSlots() {
-    return {{"idIndex", &idIndex},
-            {"createTimeIndex", &createTimeIndex},
-            {"lastUpdateTimeIndex", &lastUpdateTimeIndex},
-            {"syncTokenIndex", &syncTokenIndex},
-            {"nameIndex", &nameIndex},
-            {"subAccountIndex", &subAccountIndex},
-            {"parentIdIndex", &parentIdIndex},
-            {"descriptionIndex", &descriptionIndex},
-            {"activeIndex", &activeIndex},
-            {"classificationIndex", &classificationIndex},
-            {"accountTypeIndex", &accountTypeIndex},
-            {"accountSubTypeIndex", &accountSubTypeIndex},
-            {"accountNumIndex", &accountNumIndex},
-            {"currentBalanceIndex", &currentBalanceIndex},
-            {"currentBalanceWithSubAcctsIndex", &currentBalanceWithSubAcctsIndex},
-            {"currencyCodeIndex", &currencyCodeIndex},
-            {"deletedIndex", &deletedIndex}};
+std::vector<int*> ZKPAccountDA::declaredColumnSlots() {
+    return {&idIndex, &createTimeIndex, &lastUpdateTimeIndex, &syncTokenIndex, &nameIndex, &subAccountIndex,
+            &parentIdIndex, &descriptionIndex, &activeIndex, &classificationIndex, &accountTypeIndex,
+            &accountSubTypeIndex, &accountNumIndex, &currentBalanceIndex, &currentBalanceWithSubAcctsIndex,
+            &currencyCodeIndex, &deletedIndex};
 }
 
 ZKPEntityPtr ZKPAccountDA::entityFromResult(const sql::ResultSet& rs) {
@@ -107,27 +102,7 @@ void ZKPAccountDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
 }
 
 bool ZKPAccountDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    std::vector<base::Value> values{bindValue(*e, "Id"),
-                                    metaDataTime(*e, "CreateTime"),
-                                    metaDataTime(*e, "LastUpdatedTime"),
-                                    bindValue(*e, "SyncToken"),
-                                    bindValue(*e, "Name"),
-                                    bindValue(*e, "SubAccount"),
-                                    bindRefValue(*e, "ParentRef"),
-                                    bindValue(*e, "Description"),
-                                    bindValue(*e, "Active"),
-                                    bindValue(*e, "Classification"),
-                                    bindValue(*e, "AccountType"),
-                                    bindValue(*e, "AccountSubType"),
-                                    bindValue(*e, "AcctNum"),
-                                    bindValue(*e, "CurrentBalance"),
-                                    bindValue(*e, "CurrentBalanceWithSubAccounts"),
-                                    bindRefValue(*e, "CurrencyRef"),
-                                    bindValue(*e, "Deleted")};
-    if (updateRow(std::move(values)))
-        return true;
+    if (ZKPDataAccessor::updateOneEntity(entity)) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;
 }

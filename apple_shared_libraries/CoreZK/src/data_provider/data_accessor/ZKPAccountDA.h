@@ -21,7 +21,7 @@ public:
     static void setAccessor(std::shared_ptr<ZKPAccountDA> accessor);
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    ColumnSlots columnSlots() override;
+    std::vector<int*> declaredColumnSlots() override;
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;
     // A sub-account gets its parent read by id (null when that is not an active live row).
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;

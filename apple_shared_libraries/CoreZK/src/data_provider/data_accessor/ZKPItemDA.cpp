@@ -57,65 +57,38 @@ std::shared_ptr<ZKPItemDA> ZKPItemDA::accessor() {
 void ZKPItemDA::setAccessor(std::shared_ptr<ZKPItemDA> accessor) { slot().set(std::move(accessor)); }
 
 void ZKPItemDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns = ZKPCacheColumns::join(
+        {ZKPCacheColumns::identity(),
+         ZKPCacheColumnList{{"name", Key, "Name"}, {"type", Key, "Type"}, {"unitPrice", Key, "UnitPrice"},
+                            {"priceIncludesTax", Key, "SalesTaxIncluded"}, {"ratePercent", Key, "RatePercent"},
+                            {"taxable", Key, "Taxable"}, {"salesTaxCodeId", Ref, "SalesTaxCodeRef"},
+                            {"descriptionText", Key, "Description"}, {"active", Key, "Active"},
+                            {"subItem", Key, "SubItem"}, {"parentItemRef", Ref, "ParentRef"},
+                            {"incomeAccountRef", Ref, "IncomeAccountRef"}, {"deleted", Key, "Deleted"},
+                            {"expenseAccountRef", Ref, "ExpenseAccountRef"},
+                            {"purchaseCost", Key, "PurchaseCost"}, {"purchaseDesc", Key, "PurchaseDesc"},
+                            {"assetAccountRef", Ref, "AssetAccountRef"},
+                            {"trackQtyOnHand", Key, "TrackQtyOnHand"}, {"qtyOnHand", Key, "QtyOnHand"},
+                            {"invStartDate", Computed, {}, &invStartDate},
+                            {"purchaseTaxCodeId", Ref, "PurchaseTaxCodeRef"},
+                            {"purchaseTaxIncluded", Key, "PurchaseTaxIncluded"}}});
     metaData.entityClass = &ZKPItem::runtimeClass;
     metaData.tableName = "item_table_v3";
-    metaData.fieldNames = {"id",
-                           "createTime",
-                           "lastUpdateTime",
-                           "syncToken",
-                           "name",
-                           "type",
-                           "unitPrice",
-                           "priceIncludesTax",
-                           "ratePercent",
-                           "taxable",
-                           "salesTaxCodeId",
-                           "descriptionText",
-                           "active",
-                           "subItem",
-                           "parentItemRef",
-                           "incomeAccountRef",
-                           "deleted",
-                           "expenseAccountRef",
-                           "purchaseCost",
-                           "purchaseDesc",
-                           "assetAccountRef",
-                           "trackQtyOnHand",
-                           "qtyOnHand",
-                           "invStartDate",
-                           "purchaseTaxCodeId",
-                           "purchaseTaxIncluded"};
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
     accountDA_ = ZKPAccountDA::accessor();
     salesTaxCodeDA_ = ZKPSalesTaxCodeDataAccessor::accessor();
 }
 
-ZKPDataAccessor::ColumnSlots ZKPItemDA::columnSlots() {
-    return {{"idIndex", &idIndex},
-            {"createTimeIndex", &createTimeIndex},
-            {"lastUpdateTimeIndex", &lastUpdateTimeIndex},
-            {"syncTokenIndex", &syncTokenIndex},
-            {"nameIndex", &nameIndex},
-            {"typeIndex", &typeIndex},
-            {"unitPriceIndex", &unitPriceIndex},
-            {"priceIncludesTaxIndex", &priceIncludesTaxIndex},
-            {"ratePercentIndex", &ratePercentIndex},
-            {"taxableIndex", &taxableIndex},
-            {"salesTaxCodeIdIndex", &salesTaxCodeIdIndex},
-            {"descriptionTextIndex", &descriptionTextIndex},
-            {"activeIndex", &activeIndex},
-            {"subItemIndex", &subItemIndex},
-            {"parentItemRefIndex", &parentItemRefIndex},
-            {"incomeAccountRefIndex", &incomeAccountRefIndex},
-            {"deletedIndex", &deletedIndex},
-            {"expenseAccountRefIndex", &expenseAccountRefIndex},
-            {"purchaseCostIndex", &purchaseCostIndex},
-            {"purchaseDescIndex", &purchaseDescIndex},
-            {"assetAccountRefIndex", &assetAccountRefIndex},
-            {"trackQtyOnHandIndex", &trackQtyOnHandIndex},
-            {"qtyOnHandIndex", &qtyOnHandIndex},
-            {"invStartDateIndex", &invStartDateIndex},
-            {"purchaseTaxCodeIdIndex", &purchaseTaxCodeIdIndex},
-            {"purchaseTaxIncludedIndex", &purchaseTaxIncludedIndex}};
+std::vector<int*> ZKPItemDA::declaredColumnSlots() {
+    return {&idIndex, &createTimeIndex, &lastUpdateTimeIndex, &syncTokenIndex, &nameIndex, &typeIndex,
+            &unitPriceIndex, &priceIncludesTaxIndex, &ratePercentIndex, &taxableIndex, &salesTaxCodeIdIndex,
+            &descriptionTextIndex, &activeIndex, &subItemIndex, &parentItemRefIndex, &incomeAccountRefIndex,
+            &deletedIndex, &expenseAccountRefIndex, &purchaseCostIndex, &purchaseDescIndex, &assetAccountRefIndex,
+            &trackQtyOnHandIndex, &qtyOnHandIndex, &invStartDateIndex, &purchaseTaxCodeIdIndex,
+            &purchaseTaxIncludedIndex};
 }
 
 ZKPEntityPtr ZKPItemDA::entityFromResult(const sql::ResultSet& rs) {
@@ -180,36 +153,7 @@ void ZKPItemDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
 }
 
 bool ZKPItemDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    std::vector<base::Value> values{bindValue(*e, "Id"),
-                                    metaDataTime(*e, "CreateTime"),
-                                    metaDataTime(*e, "LastUpdatedTime"),
-                                    bindValue(*e, "SyncToken"),
-                                    bindValue(*e, "Name"),
-                                    bindValue(*e, "Type"),
-                                    bindValue(*e, "UnitPrice"),
-                                    bindValue(*e, "SalesTaxIncluded"),
-                                    bindValue(*e, "RatePercent"),
-                                    bindValue(*e, "Taxable"),
-                                    bindRefValue(*e, "SalesTaxCodeRef"),
-                                    bindValue(*e, "Description"),
-                                    bindValue(*e, "Active"),
-                                    bindValue(*e, "SubItem"),
-                                    bindRefValue(*e, "ParentRef"),
-                                    bindRefValue(*e, "IncomeAccountRef"),
-                                    bindValue(*e, "Deleted"),
-                                    bindRefValue(*e, "ExpenseAccountRef"),
-                                    bindValue(*e, "PurchaseCost"),
-                                    bindValue(*e, "PurchaseDesc"),
-                                    bindRefValue(*e, "AssetAccountRef"),
-                                    bindValue(*e, "TrackQtyOnHand"),
-                                    bindValue(*e, "QtyOnHand"),
-                                    invStartDate(*e),
-                                    bindRefValue(*e, "PurchaseTaxCodeRef"),
-                                    bindValue(*e, "PurchaseTaxIncluded")};
-    if (updateRow(std::move(values)))
-        return true;
+    if (ZKPDataAccessor::updateOneEntity(entity)) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;
 }

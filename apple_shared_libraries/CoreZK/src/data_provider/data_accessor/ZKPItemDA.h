@@ -30,7 +30,7 @@ public:
     static void setAccessor(std::shared_ptr<ZKPItemDA> accessor);
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    ColumnSlots columnSlots() override;
+    std::vector<int*> declaredColumnSlots() override;
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;
     // The placeholder accounts and tax codes become the full objects (null when there is none).
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
