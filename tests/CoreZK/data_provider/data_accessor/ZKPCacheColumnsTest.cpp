@@ -12,13 +12,17 @@
 #include "data_provider/data_accessor/ZKPAccountDA.h"
 #include "data_provider/data_accessor/ZKPBillDA.h"
 #include "data_provider/data_accessor/ZKPBillPaymentDA.h"
+#include "data_provider/data_accessor/ZKPCustomerDataAccessor.h"
 #include "data_provider/data_accessor/ZKPDepositDA.h"
 #include "data_provider/data_accessor/ZKPEstimateDA.h"
 #include "data_provider/data_accessor/ZKPInvoiceDA.h"
 #include "data_provider/data_accessor/ZKPItemDA.h"
+#include "data_provider/data_accessor/ZKPPaymentMethodDA.h"
 #include "data_provider/data_accessor/ZKPPurchaseDA.h"
 #include "data_provider/data_accessor/ZKPSalesReceiptDA.h"
+#include "data_provider/data_accessor/ZKPTermsDA.h"
 #include "data_provider/data_accessor/ZKPTransferDA.h"
+#include "data_provider/data_accessor/ZKPVendorDA.h"
 #include "model/accounting/ZKPAccount.h"
 #include "model/accounting/ZKPItem.h"
 
@@ -73,11 +77,17 @@ INSTANTIATE_TEST_SUITE_P(Tables, CacheColumnsTest,
                                          Table{"RefundReceipt", &made<ZKPRefundReceiptDA>},
                                          Table{"Deposit", &made<ZKPDepositDA>},
                                          Table{"Transfer", &made<ZKPTransferDA>},
-                                         Table{"BillPayment", &made<ZKPBillPaymentDA>},
                                          Table{"Bill", &made<ZKPBillDA>},
+                                         Table{"BillPayment", &made<ZKPBillPaymentDA>},
                                          Table{"Purchase", &made<ZKPPurchaseDA>},
                                          Table{"Account", &made<ZKPAccountDA>},
-                                         Table{"Item", &made<ZKPItemDA>}),
+                                         Table{"Item", &made<ZKPItemDA>},
+                                         Table{"Customer", &made<ZKPCustomerDataAccessor>,
+                                               {"deleted", "fetchedEstimates", "fetchedPaidInvoices",
+                                                "fetchedSalesReceipts", "fetchedReceivePayments"}},
+                                         Table{"Vendor", &made<ZKPVendorDA>},
+                                         Table{"Terms", &made<ZKPTermsDA>, {"deleted"}},
+                                         Table{"PaymentMethod", &made<ZKPPaymentMethodDA>}),
                          [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.name); });
 
 }  // namespace

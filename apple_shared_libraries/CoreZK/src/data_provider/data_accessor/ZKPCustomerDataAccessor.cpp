@@ -108,15 +108,30 @@ std::shared_ptr<ZKPCustomerDataAccessor> ZKPCustomerDataAccessor::accessor() {
 // ---- Accessor protocol
 
 void ZKPCustomerDataAccessor::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns = ZKPCacheColumns::join(
+        {ZKPCacheColumns::identity(),
+         ZKPCacheColumnList{{"openBalance", Key, "Balance"}, {"creditLimit", Key, "CreditLimit"},
+                            {"name", Key, "DisplayName"}, {"title", Key, "Title"},
+                            {"firstName", Key, "GivenName"}, {"middleName", Key, "MiddleName"},
+                            {"lastName", Key, "FamilyName"}, {"suffix", Key, "Suffix"},
+                            {"companyName", Key, "CompanyName"}, {"isOrganization", Key, "Organization"},
+                            {"contactName", Key, "ContactName"}, {"printOnCheckName", Key, "PrintOnCheckName"},
+                            {"currencyCode", Ref, "CurrencyRef"}, {"note", Key, "Notes"},
+                            {"customerTypeId", Ref, "CustomerTypeRef"}, {"termsId", Ref, "SalesTermRef"},
+                            {"level", Key, "Level"}, {"parentId", Ref, "ParentRef"},
+                            {"billWithParent", Key, "BillWithParent"},
+                            {"salesTaxCodeId", Ref, "DefaultTaxCodeRef"}, {"salesTaxId", Ref, "TaxRateRef"},
+                            {"salesTaxGroupId", Ref, "TaxGroupCodeRef"},
+                            {"paymentMethodId", Ref, "PaymentMethodRef"},
+                            {"deliveryMethod", Key, "PreferredDeliveryMethod"},
+                            {"resaleNumber", Key, "ResaleNum"}, {"active", Key, "Active"},
+                            {"openBalanceWithJobs", Key, "BalanceWithJobs"}}});
     metaData.entityClass = &ZKPCustomer::runtimeClass;
     metaData.tableName = std::string(kTable);
-    metaData.fieldNames = {"id",          "createTime",       "lastUpdateTime", "syncToken",       "openBalance",
-                           "creditLimit", "name",             "title",          "firstName",       "middleName",
-                           "lastName",    "suffix",           "companyName",    "isOrganization",  "contactName",
-                           "printOnCheckName", "currencyCode", "note",          "customerTypeId",  "termsId",
-                           "level",       "parentId",         "billWithParent", "salesTaxCodeId",  "salesTaxId",
-                           "salesTaxGroupId", "paymentMethodId", "deliveryMethod", "resaleNumber", "active",
-                           "openBalanceWithJobs"};
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
     const std::string details = getDetailFields();
     detailsFieldCount_ = static_cast<std::uint64_t>(std::count(details.begin(), details.end(), ',')) + 1;
     emailAddressDA_ = ZKPDataAccessor::accessor<ZKPEmailAddressDA>();
@@ -128,43 +143,16 @@ void ZKPCustomerDataAccessor::fillQueryMetaData(ZKPQueryMetaData& metaData) {
     termsDA_ = ZKPDataAccessor::accessor<ZKPTermsDA>();
 }
 
-ZKPDataAccessor::ColumnSlots ZKPCustomerDataAccessor::columnSlots() {
-    return {{"idIndex", &idIndex},
-            {"parentIdIndex", &parentIdIndex},
-            {"billWithParentIndex", &billWithParentIndex},
-            {"nameIndex", &nameIndex},
-            {"firstNameIndex", &firstNameIndex},
-            {"lastNameIndex", &lastNameIndex},
-            {"companyNameIndex", &companyNameIndex},
-            {"openBalanceIndex", &openBalanceIndex},
-            {"noteIndex", &noteIndex},
-            {"deletedIndex", &deletedIndex},
-            {"createTimeIndex", &createTimeIndex},
-            {"lastUpdateTimeIndex", &lastUpdateTimeIndex},
-            {"syncTokenIndex", &syncTokenIndex},
-            {"creditLimitIndex", &creditLimitIndex},
-            {"titleIndex", &titleIndex},
-            {"middleNameIndex", &middleNameIndex},
-            {"suffixIndex", &suffixIndex},
-            {"isOrganizationIndex", &isOrganizationIndex},
-            {"printOnCheckNameIndex", &printOnCheckNameIndex},
-            {"contactNameIndex", &contactNameIndex},
-            {"currencyCodeIndex", &currencyCodeIndex},
-            {"customerTypeIdIndex", &customerTypeIdIndex},
-            {"termsIdIndex", &termsIdIndex},
-            {"salesTaxCodeIdIndex", &salesTaxCodeIdIndex},
-            {"salesTaxIdIndex", &salesTaxIdIndex},
-            {"salesTaxGroupIdIndex", &salesTaxGroupIdIndex},
-            {"fetchedEstimatesIndex", &fetchedEstimatesIndex},
-            {"fetchedPaidInvoicesIndex", &fetchedPaidInvoicesIndex},
-            {"fetchedSalesReceiptsIndex", &fetchedSalesReceiptsIndex},
-            {"fetchedReceivePaymentsIndex", &fetchedReceivePaymentsIndex},
-            {"paymentMethodIdIndex", &paymentMethodIdIndex},
-            {"deliveryMethodIndex", &deliveryMethodIndex},
-            {"resaleNumberIndex", &resaleNumberIndex},
-            {"activeIndex", &activeIndex},
-            {"openBalanceWithJobsIndex", &openBalanceWithJobsIndex}};
+std::vector<int*> ZKPCustomerDataAccessor::declaredColumnSlots() {
+    return {&idIndex, &createTimeIndex, &lastUpdateTimeIndex, &syncTokenIndex, &openBalanceIndex, &creditLimitIndex,
+            &nameIndex, &titleIndex, &firstNameIndex, &middleNameIndex, &lastNameIndex, &suffixIndex,
+            &companyNameIndex, &isOrganizationIndex, &contactNameIndex, &printOnCheckNameIndex, &currencyCodeIndex,
+            &noteIndex, &customerTypeIdIndex, &termsIdIndex, nullptr, &parentIdIndex, &billWithParentIndex,
+            &salesTaxCodeIdIndex, &salesTaxIdIndex, &salesTaxGroupIdIndex, &paymentMethodIdIndex,
+            &deliveryMethodIndex, &resaleNumberIndex, &activeIndex, &openBalanceWithJobsIndex};
 }
+
+ZKPDataAccessor::ColumnSlots ZKPCustomerDataAccessor::columnSlots() { return {{"deletedIndex", &deletedIndex}, {"fetchedEstimatesIndex", &fetchedEstimatesIndex}, {"fetchedPaidInvoicesIndex", &fetchedPaidInvoicesIndex}, {"fetchedSalesReceiptsIndex", &fetchedSalesReceiptsIndex}, {"fetchedReceivePaymentsIndex", &fetchedReceivePaymentsIndex}}; }
 
 std::string ZKPCustomerDataAccessor::getSummaryFields() const { return std::string(kSummaryFields); }
 
@@ -232,37 +220,7 @@ bool ZKPCustomerDataAccessor::updateContainedEntities(const ZKPV3Batch& entities
 bool ZKPCustomerDataAccessor::updateOneEntity(const base::Value& entity) {
     const auto* e = entity.asDictionary();
     if (!e) return true;  // nil or the null object: nothing to write
-    std::vector<base::Value> values{bindValue(*e, "Id"),
-                                    metaDataTime(*e, "CreateTime"),
-                                    metaDataTime(*e, "LastUpdatedTime"),
-                                    bindValue(*e, "SyncToken"),
-                                    bindValue(*e, "Balance"),
-                                    bindValue(*e, "CreditLimit"),
-                                    bindValue(*e, "DisplayName"),
-                                    bindValue(*e, "Title"),
-                                    bindValue(*e, "GivenName"),
-                                    bindValue(*e, "MiddleName"),
-                                    bindValue(*e, "FamilyName"),
-                                    bindValue(*e, "Suffix"),
-                                    bindValue(*e, "CompanyName"),
-                                    bindValue(*e, "Organization"),
-                                    bindValue(*e, "ContactName"),
-                                    bindValue(*e, "PrintOnCheckName"),
-                                    bindRefValue(*e, "CurrencyRef"),
-                                    bindValue(*e, "Notes"),
-                                    bindRefValue(*e, "CustomerTypeRef"),
-                                    bindRefValue(*e, "SalesTermRef"),
-                                    bindValue(*e, "Level"),
-                                    bindRefValue(*e, "ParentRef"),
-                                    bindValue(*e, "BillWithParent"),
-                                    bindRefValue(*e, "DefaultTaxCodeRef"),
-                                    bindRefValue(*e, "TaxRateRef"),
-                                    bindRefValue(*e, "TaxGroupCodeRef"),
-                                    bindRefValue(*e, "PaymentMethodRef"),
-                                    bindValue(*e, "PreferredDeliveryMethod"),
-                                    bindValue(*e, "ResaleNum"),
-                                    bindValue(*e, "Active"),
-                                    bindValue(*e, "BalanceWithJobs")};
+    std::vector<base::Value> values = columnRow(*e);
     // The cache manager logs a failure.
     return exactAmounts(values) && ZKPDBManager::sharedInstance()->executeSQLUpdate(getUpdateSQL(), std::move(values));
 }

@@ -44,6 +44,7 @@ public:
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
     ColumnSlots columnSlots() override;
+    std::vector<int*> declaredColumnSlots() override;
     std::string getSummaryFields() const override;
     std::string getDetailFields() const override;
     // A detail for a row of exactly detailsFieldCount columns, else a summary.

@@ -10,5 +10,4 @@ public:
     std::string className() const override { return "ZKPPaymentMethodDA"; }
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;
-    bool updateOneEntity(const base::Value& entity) override;
 };

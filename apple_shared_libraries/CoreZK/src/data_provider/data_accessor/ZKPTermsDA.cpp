@@ -10,51 +10,36 @@
 #include "utilities/ZKPUtilities.h"
 
 void ZKPTermsDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns = ZKPCacheColumns::join(
+        {ZKPCacheColumns::identity(),
+         ZKPCacheColumnList{{"name", Key, "Name"}, {"type", Key, "Type"}, {"dueDays", Key, "DueDays"},
+                            {"discountDays", Key, "DiscountDays"}, {"discountPercent", Key, "DiscountPercent"},
+                            {"discountDayOfMonth", Key, "DiscountDayOfMonth"},
+                            {"dayOfMonthDue", Key, "DayOfMonthDue"},
+                            {"dueNextMonthDays", Key, "DueNextMonthDays"}, {"active", Key, "Active"}}});
     metaData.entityClass = &ZKPTerms::runtimeClass;
     metaData.tableName = "terms_table_v3";
-    metaData.fieldNames = {"id",   "createTime",   "lastUpdateTime",  "syncToken",          "name",
-                           "type", "dueDays",      "discountDays",    "discountPercent",    "discountDayOfMonth",
-                           "dayOfMonthDue", "dueNextMonthDays", "active"};
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
 ZKPEntityPtr ZKPTermsDA::entityFromResult(const sql::ResultSet& rs) {
-    auto id = rs.stringForColumn("id");
-    if (!id) return nullptr;
-    if (auto cached = memCache().getEntity(id)) return cached;
-    auto terms = std::make_shared<ZKPTerms>();
-    terms->setInternalId(id);
-    terms->setCreateTime(timeStampForColumn(rs, "createTime"));
-    terms->setLastUpdateTime(timeStampForColumn(rs, "lastUpdateTime"));
-    terms->setSyncToken(rs.stringForColumn("syncToken"));
-    terms->setName(rs.stringForColumn("name"));
-    terms->setDueDays(rs.longLongIntForColumn("dueDays"));
-    terms->setDiscountDays(rs.longLongIntForColumn("discountDays"));
-    terms->setDiscountPercent(decimalNumberForColumn(rs, "discountPercent"));
-    terms->setDiscountDayOfMonth(rs.longLongIntForColumn("discountDayOfMonth"));
-    terms->setDayOfMonthDue(rs.longLongIntForColumn("dayOfMonthDue"));
-    terms->setDueNextMonthDays(rs.longLongIntForColumn("dueNextMonthDays"));
-    terms->setIsActive(rs.boolForColumn("active"));
-    memCache().addEntity(terms);
-    return terms;
+    return cachedOrRead<ZKPTerms>(rs, [&](ZKPTerms& terms) {
+        terms.setName(rs.stringForColumn("name"));
+        terms.setDueDays(rs.longLongIntForColumn("dueDays"));
+        terms.setDiscountDays(rs.longLongIntForColumn("discountDays"));
+        terms.setDiscountPercent(decimalNumberForColumn(rs, "discountPercent"));
+        terms.setDiscountDayOfMonth(rs.longLongIntForColumn("discountDayOfMonth"));
+        terms.setDayOfMonthDue(rs.longLongIntForColumn("dayOfMonthDue"));
+        terms.setDueNextMonthDays(rs.longLongIntForColumn("dueNextMonthDays"));
+        terms.setIsActive(rs.boolForColumn("active"));
+    });
 }
 
 bool ZKPTermsDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    std::vector<base::Value> values{bindValue(*e, "Id"),
-                                    metaDataTime(*e, "CreateTime"),
-                                    metaDataTime(*e, "LastUpdatedTime"),
-                                    bindValue(*e, "SyncToken"),
-                                    bindValue(*e, "Name"),
-                                    bindValue(*e, "Type"),
-                                    bindValue(*e, "DueDays"),
-                                    bindValue(*e, "DiscountDays"),
-                                    bindValue(*e, "DiscountPercent"),
-                                    bindValue(*e, "DiscountDayOfMonth"),
-                                    bindValue(*e, "DayOfMonthDue"),
-                                    bindValue(*e, "DueNextMonthDays"),
-                                    bindValue(*e, "Active")};
-    if (updateRow(std::move(values))) return true;
+    if (ZKPDataAccessor::updateOneEntity(entity)) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;
 }

@@ -77,49 +77,53 @@ const auto registration = [] {
 }  // namespace
 
 void ZKPVendorDA::fillQueryMetaData(ZKPQueryMetaData& metaData) {
+    // The table's columns, in its order.
+    using enum ZKPCacheColumn::From;
+    static const ZKPCacheColumnList columns = ZKPCacheColumns::join(
+        {ZKPCacheColumns::identity(),
+         ZKPCacheColumnList{{"name", Key, "DisplayName"}, {"openBalance", Key, "Balance"},
+                            {"openBalanceDate", Computed, {}, &openBalanceDate},
+                            {"creditLimit", Key, "CreditLimit"}, {"title", Key, "Title"},
+                            {"firstName", Key, "GivenName"}, {"middleName", Key, "MiddleName"},
+                            {"lastName", Key, "FamilyName"}, {"suffix", Key, "Suffix"},
+                            {"companyName", Key, "CompanyName"}, {"isOrganization", Key, "Organization"},
+                            {"is1099Vendor", Key, "Vendor1099"}, {"contactName", Key, "ContactName"},
+                            {"altContactName", Key, "AltContactName"},
+                            {"printOnCheckName", Key, "PrintOnCheckName"}, {"currencyCode", Ref, "CurrencyRef"},
+                            {"acctNum", Key, "AcctNum"}, {"termsId", Ref, "TermRef"},
+                            {"parentId", Ref, "ParentRef"}, {"taxId", Key, "TaxIdentifier"},
+                            {"active", Key, "Active"}, {"deleted", Key, "Deleted"}}});
     metaData.entityClass = &ZKPVendor::runtimeClass;
     metaData.tableName = "vendor_table_v3";
-    metaData.fieldNames = {"id",          "createTime",     "lastUpdateTime", "syncToken",      "name",
-                           "openBalance", "openBalanceDate", "creditLimit",   "title",          "firstName",
-                           "middleName",  "lastName",       "suffix",         "companyName",    "isOrganization",
-                           "is1099Vendor", "contactName",   "altContactName", "printOnCheckName", "currencyCode",
-                           "acctNum",     "termsId",        "parentId",       "taxId",          "active",
-                           "deleted"};
+    metaData.columns = columns;
+    metaData.fieldNames = ZKPCacheColumns::names(metaData.columns);
 }
 
 ZKPEntityPtr ZKPVendorDA::entityFromResult(const sql::ResultSet& rs) {
-    auto id = rs.stringForColumn("id");
-    if (!id) return nullptr;
-    if (auto cached = memCache().getEntity(id)) return cached;
-    auto vendor = std::make_shared<ZKPVendor>();
-    vendor->setInternalId(id);
-    vendor->setCreateTime(timeStampForColumn(rs, "createTime"));
-    vendor->setLastUpdateTime(timeStampForColumn(rs, "lastUpdateTime"));
-    vendor->setSyncToken(rs.stringForColumn("syncToken"));
-    vendor->setName(rs.stringForColumn("name"));
-    vendor->setOpenBalance(decimalNumberForColumn(rs, "openBalance"));
-    vendor->setOpenBalanceDate(timeStampForColumn(rs, "openBalanceDate"));
-    vendor->setCreditLimit(decimalNumberForColumn(rs, "creditLimit"));
-    vendor->setTitle(rs.stringForColumn("title"));
-    vendor->setFirstName(rs.stringForColumn("firstName"));
-    vendor->setMiddleName(rs.stringForColumn("middleName"));
-    vendor->setLastName(rs.stringForColumn("lastName"));
-    vendor->setSuffix(rs.stringForColumn("suffix"));
-    vendor->setCompanyName(rs.stringForColumn("companyName"));
-    vendor->setIsOrganization(rs.boolForColumn("isOrganization"));
-    vendor->setVendor1099(rs.boolForColumn("is1099Vendor"));
-    vendor->setContactName(rs.stringForColumn("contactName"));
-    vendor->setAltContactName(rs.stringForColumn("altContactName"));
-    vendor->setPrintOnCheckName(rs.stringForColumn("printOnCheckName"));
-    vendor->setCurrencyCode(rs.stringForColumn("currencyCode"));
-    vendor->setAcctNum(rs.stringForColumn("acctNum"));
-    if (auto termsId = rs.stringForColumn("termsId"))
-        vendor->setTerms(ZKPEntityBase::hollowInstanceWithId<ZKPTerms>(termsId));
-    vendor->setTaxIdentifier(rs.stringForColumn("taxId"));
-    vendor->setIsActive(rs.boolForColumn("active"));
-    vendor->setIsDeleted(rs.boolForColumn("deleted"));
-    memCache().addEntity(vendor);
-    return vendor;
+    return cachedOrRead<ZKPVendor>(rs, [&](ZKPVendor& vendor) {
+        vendor.setName(rs.stringForColumn("name"));
+        vendor.setOpenBalance(decimalNumberForColumn(rs, "openBalance"));
+        vendor.setOpenBalanceDate(timeStampForColumn(rs, "openBalanceDate"));
+        vendor.setCreditLimit(decimalNumberForColumn(rs, "creditLimit"));
+        vendor.setTitle(rs.stringForColumn("title"));
+        vendor.setFirstName(rs.stringForColumn("firstName"));
+        vendor.setMiddleName(rs.stringForColumn("middleName"));
+        vendor.setLastName(rs.stringForColumn("lastName"));
+        vendor.setSuffix(rs.stringForColumn("suffix"));
+        vendor.setCompanyName(rs.stringForColumn("companyName"));
+        vendor.setIsOrganization(rs.boolForColumn("isOrganization"));
+        vendor.setVendor1099(rs.boolForColumn("is1099Vendor"));
+        vendor.setContactName(rs.stringForColumn("contactName"));
+        vendor.setAltContactName(rs.stringForColumn("altContactName"));
+        vendor.setPrintOnCheckName(rs.stringForColumn("printOnCheckName"));
+        vendor.setCurrencyCode(rs.stringForColumn("currencyCode"));
+        vendor.setAcctNum(rs.stringForColumn("acctNum"));
+        if (auto termsId = rs.stringForColumn("termsId"))
+            vendor.setTerms(ZKPEntityBase::hollowInstanceWithId<ZKPTerms>(termsId));
+        vendor.setTaxIdentifier(rs.stringForColumn("taxId"));
+        vendor.setIsActive(rs.boolForColumn("active"));
+        vendor.setIsDeleted(rs.boolForColumn("deleted"));
+    });
 }
 
 void ZKPVendorDA::readDependentsForEntity(const ZKPEntityPtr& entity) {
@@ -146,35 +150,7 @@ bool ZKPVendorDA::updateContainedEntities(const ZKPV3Batch& entities) {
 }
 
 bool ZKPVendorDA::updateOneEntity(const base::Value& entity) {
-    const auto* e = entity.asDictionary();
-    if (!e) return true;  // nil or the null object: nothing to write
-    std::vector<base::Value> values{bindValue(*e, "Id"),
-                                    metaDataTime(*e, "CreateTime"),
-                                    metaDataTime(*e, "LastUpdatedTime"),
-                                    bindValue(*e, "SyncToken"),
-                                    bindValue(*e, "DisplayName"),
-                                    bindValue(*e, "Balance"),
-                                    openBalanceDate(*e),
-                                    bindValue(*e, "CreditLimit"),
-                                    bindValue(*e, "Title"),
-                                    bindValue(*e, "GivenName"),
-                                    bindValue(*e, "MiddleName"),
-                                    bindValue(*e, "FamilyName"),
-                                    bindValue(*e, "Suffix"),
-                                    bindValue(*e, "CompanyName"),
-                                    bindValue(*e, "Organization"),
-                                    bindValue(*e, "Vendor1099"),
-                                    bindValue(*e, "ContactName"),
-                                    bindValue(*e, "AltContactName"),
-                                    bindValue(*e, "PrintOnCheckName"),
-                                    bindRefValue(*e, "CurrencyRef"),
-                                    bindValue(*e, "AcctNum"),
-                                    bindRefValue(*e, "TermRef"),
-                                    bindRefValue(*e, "ParentRef"),
-                                    bindValue(*e, "TaxIdentifier"),
-                                    bindValue(*e, "Active"),
-                                    bindValue(*e, "Deleted")};
-    if (updateRow(std::move(values))) return true;
+    if (ZKPDataAccessor::updateOneEntity(entity)) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(entity)));
     return false;
 }
