@@ -1,25 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "AdvancedReports/ZKPAdvancedReportResult.h"
-#include "db/ZKPAdvancedReportHierarchyElement.h"
+#include "AdvancedReports/ZKPHierarchyResult.h"
 
 // The shared customer hierarchy: every customer of the cache by id, as ZKPCustomerHierarchyObjects.
-class ZKPCustomerHierarchyResult : public ZKPAdvancedReportResult {
+class ZKPCustomerHierarchyResult : public ZKPHierarchyResult<ZKPCustomerHierarchyResult> {
 public:
     std::string className() const override { return "ZKPCustomerHierarchyResult"; }
 
-    const std::shared_ptr<const ZKPHierarchy>& customerDictionary() const { return customerDictionary_; }
-    void setCustomerDictionary(std::shared_ptr<const ZKPHierarchy> dictionary) {
-        customerDictionary_ = std::move(dictionary);
-    }
-    // Takes the dictionary by reference.
-    void shallowImmutableCopyValueFrom(const ZKPAdvancedReportResult& other) override;
-
-protected:
-    std::shared_ptr<ZKPAdvancedReportResult> newInstance() const override;
-
-private:
-    std::shared_ptr<const ZKPHierarchy> customerDictionary_;
+    const std::shared_ptr<const ZKPHierarchy>& customerDictionary() const { return dictionary_; }
+    void setCustomerDictionary(std::shared_ptr<const ZKPHierarchy> dictionary) { dictionary_ = std::move(dictionary); }
 };

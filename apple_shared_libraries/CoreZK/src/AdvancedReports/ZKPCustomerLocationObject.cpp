@@ -2,20 +2,16 @@
 
 #include "base/ClassBuilder.h"
 
+using Row = ZKPCustomerLocationObject;
+
 const base::Class& ZKPCustomerLocationObject::runtimeClass =
-    base::ClassBuilder<ZKPCustomerLocationObject, ZKPAdvancedReportThinObjectBase>::lazy(
-        "ZKPCustomerLocationObject",
-        [](base::ClassBuilder<ZKPCustomerLocationObject, ZKPAdvancedReportThinObjectBase>& c) {
-            c.property("contactId", &ZKPCustomerLocationObject::contactId,
-                       &ZKPCustomerLocationObject::setContactId)
-                .property("latitude", &ZKPCustomerLocationObject::latitude,
-                          &ZKPCustomerLocationObject::setLatitude)
-                .property("longitude", &ZKPCustomerLocationObject::longitude,
-                          &ZKPCustomerLocationObject::setLongitude)
-                .property("annotation", &ZKPCustomerLocationObject::annotation,
-                          &ZKPCustomerLocationObject::setAnnotation)
-                .strong();
-        });
+    base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy("ZKPCustomerLocationObject", [](auto& c) {
+        c.property("contactId", &Row::contactId, &Row::setContactId)
+            .property("latitude", &Row::latitude, &Row::setLatitude)
+            .property("longitude", &Row::longitude, &Row::setLongitude)
+            .property("annotation", &Row::annotation, &Row::setAnnotation)
+            .strong();
+    });
 
 std::shared_ptr<base::Object> ZKPCustomerLocationObject::annotation() const {
     std::lock_guard lock(mutex_);

@@ -8,12 +8,8 @@ using Row = ZKPEstimateReportObject;
 
 const base::Class& ZKPEstimateReportObject::runtimeClass =
     base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy("ZKPEstimateReportObject", [](auto& c) {
-        c.property("txnId", &Row::txnId, &Row::setTxnId)
-            .property("customerId", &Row::customerId, &Row::setCustomerId)
-            .property("txnDate", &Row::txnDate, &Row::setTxnDate)
+        addSharedProperties(c)
             .property("status", &Row::status, &Row::setStatus)
-            .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-            .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
             .property("estimateNumber", &Row::estimateNumber, &Row::setEstimateNumber)
             .protocol("ZKPSalesTransactionThinObject");
     });
@@ -27,10 +23,5 @@ std::string ZKPEstimateReportObject::queryStringForRowFromTable(std::string_view
 }
 
 std::string ZKPEstimateReportObject::description() const {
-    return base::format("<%@: txnId: %@, estimateNumber: %@, customerId: %@, txnDate: %@, totalAmount: %@, "
-                        "currencyCode: %@, status: %@>",
-                        className(), txnId_, estimateNumber_.value_or("(null)"), customerId_.value_or("(null)"),
-                        txnDate_ ? base::format("%.0f", txnDate_->timeIntervalSince1970()) : std::string("(null)"),
-                        totalAmount_ ? totalAmount_->toString() : std::string("(null)"), currencyCode_.value_or("(null)"),
-                        status_.value_or("(null)"));
+    return describeSharedFields("estimateNumber") + base::format(", status: %@>", status_.value_or("(null)"));
 }

@@ -24,26 +24,6 @@ const base::Class& ZKPItemHierarchyObject::runtimeClass =
                 .protocol("ZKPAdvancedReportHierarchyElement");
         });
 
-ZKPItemHierarchyObject::Children ZKPItemHierarchyObject::childrenLetter() const {
-    std::lock_guard lock(mutex_);
-    return childrenLetter_;
-}
-
-void ZKPItemHierarchyObject::setChildrenLetter(Children children) {
-    std::lock_guard lock(mutex_);
-    childrenLetter_ = std::move(children);
-}
-
-ZKPItemHierarchyObject::Children ZKPItemHierarchyObject::childrenNonLetter() const {
-    std::lock_guard lock(mutex_);
-    return childrenNonLetter_;
-}
-
-void ZKPItemHierarchyObject::setChildrenNonLetter(Children children) {
-    std::lock_guard lock(mutex_);
-    childrenNonLetter_ = std::move(children);
-}
-
 std::int64_t ZKPItemHierarchyObject::level() const {
     // Parent links made from stored data may loop; a chain longer than this many steps is one.
     constexpr std::int64_t kLongestChain = 1 << 20;
@@ -51,16 +31,6 @@ std::int64_t ZKPItemHierarchyObject::level() const {
     for (auto parent = parentItemObject(); parent && level < kLongestChain; parent = parent->parentItemObject())
         ++level;
     return level;
-}
-
-std::optional<std::string> ZKPItemHierarchyObject::rootParentId() const {
-    std::lock_guard lock(mutex_);
-    return rootParentId_;
-}
-
-void ZKPItemHierarchyObject::setRootParentId(std::optional<std::string> rootParentId) {
-    std::lock_guard lock(mutex_);
-    rootParentId_ = std::move(rootParentId);
 }
 
 std::vector<std::string> ZKPItemHierarchyObject::fieldNames() const {

@@ -2,56 +2,37 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "AdvancedReports/ZKPAdvancedReportThinObjectBase.h"
+#include "AdvancedReports/ZKPHierarchyNodeObject.h"
 #include "base/Decimal.h"
-#include "db/ZKPAdvancedReportHierarchyElement.h"
 
 // An active item (product or service) as a node of the item hierarchy. The lists are shared by their
 // readers: the cached root id and the child lists are read and written under the object's lock; the
 // other fields are set while the list is built.
-class ZKPItemHierarchyObject : public ZKPAdvancedReportThinObjectBase, public ZKPAdvancedReportHierarchyElement {
+class ZKPItemHierarchyObject : public ZKPHierarchyNodeObject<ZKPItemHierarchyObject> {
 public:
-    using Children = std::vector<std::shared_ptr<ZKPItemHierarchyObject>>;
-
     std::string className() const override { return "ZKPItemHierarchyObject"; }
 
     const std::string& itemId() const { return itemId_; }
     void setItemId(std::string id) { itemId_ = std::move(id); }
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
-    // The parent item reference; absent or empty for a top-level item.
-    std::optional<std::string> parentId() const override { return parentId_; }
-    void setParentId(std::optional<std::string> id) { parentId_ = std::move(id); }
     const std::optional<std::string>& descriptionText() const { return descriptionText_; }
     void setDescriptionText(std::optional<std::string> text) { descriptionText_ = std::move(text); }
     const std::optional<base::Decimal>& unitPrice() const { return unitPrice_; }
     void setUnitPrice(std::optional<base::Decimal> price) { unitPrice_ = std::move(price); }
-    // The nesting level in the composed list, 0 for the top level.
-    std::int64_t depth() const { return depth_; }
-    void setDepth(std::int64_t depth) { depth_ = depth; }
     // The item has sub-items.
     bool isParentItem() const { return isParentItem_; }
     void setIsParentItem(bool parent) { isParentItem_ = parent; }
     std::shared_ptr<ZKPItemHierarchyObject> parentItemObject() const { return parentItemObject_.lock(); }
     void setParentItemObject(const std::shared_ptr<ZKPItemHierarchyObject>& parent) { parentItemObject_ = parent; }
-    // Sub-items whose names begin with a letter or digit, and the others.
-    Children childrenLetter() const;
-    void setChildrenLetter(Children children);
-    Children childrenNonLetter() const;
-    void setChildrenNonLetter(Children children);
 
     // 0 without a parent object, else the parent's level plus 1.
     std::int64_t level() const;
 
     // ---- ZKPAdvancedReportHierarchyElement: the id is itemId.
     std::string elementId() const override { return itemId_; }
-    std::optional<std::string> rootParentId() const override;
-    void setRootParentId(std::optional<std::string> rootParentId) override;
 
     // "itemId", "name", "parentId", "descriptionText", "unitPrice".
     std::vector<std::string> fieldNames() const override;
@@ -62,15 +43,8 @@ public:
 
 private:
     std::string itemId_;
-    std::string name_;
-    std::optional<std::string> parentId_;
     std::optional<std::string> descriptionText_;
     std::optional<base::Decimal> unitPrice_;
-    std::int64_t depth_ = 0;
     bool isParentItem_ = false;
     std::weak_ptr<ZKPItemHierarchyObject> parentItemObject_;
-    mutable std::mutex mutex_;  // the root id and the child lists
-    std::optional<std::string> rootParentId_;
-    Children childrenLetter_;
-    Children childrenNonLetter_;
 };

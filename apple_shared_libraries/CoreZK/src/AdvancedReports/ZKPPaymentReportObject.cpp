@@ -8,11 +8,7 @@ using Row = ZKPPaymentReportObject;
 
 const base::Class& ZKPPaymentReportObject::runtimeClass =
     base::ClassBuilder<Row, ZKPAdvancedReportThinObjectBase>::lazy("ZKPPaymentReportObject", [](auto& c) {
-        c.property("txnId", &Row::txnId, &Row::setTxnId)
-            .property("customerId", &Row::customerId, &Row::setCustomerId)
-            .property("txnDate", &Row::txnDate, &Row::setTxnDate)
-            .property("totalAmount", &Row::totalAmount, &Row::setTotalAmount)
-            .property("currencyCode", &Row::currencyCode, &Row::setCurrencyCode)
+        addSharedProperties(c)
             .property("paymentNumber", &Row::paymentNumber, &Row::setPaymentNumber)
             .protocol("ZKPSalesTransactionThinObject");
     });
@@ -25,9 +21,4 @@ std::string ZKPPaymentReportObject::queryStringForRowFromTable(std::string_view 
     return ZKPSalesTransactionReportDataSource::rowQueryForFields(fieldNames(), table, "received_payment_table_v3");
 }
 
-std::string ZKPPaymentReportObject::description() const {
-    return base::format("<%@: txnId: %@, paymentNumber: %@, customerId: %@, txnDate: %@, totalAmount: %@, currencyCode: %@>",
-                        className(), txnId_, number_.value_or("(null)"), customerId_.value_or("(null)"),
-                        txnDate_ ? base::format("%.0f", txnDate_->timeIntervalSince1970()) : std::string("(null)"),
-                        totalAmount_ ? totalAmount_->toString() : std::string("(null)"), currencyCode_.value_or("(null)"));
-}
+std::string ZKPPaymentReportObject::description() const { return describeSharedFields("paymentNumber") + ">"; }
