@@ -54,18 +54,13 @@ ZKPEstimatesReport::Query ZKPEstimatesReport::queryForKey(const std::string& key
 
 ZKPSalesTransactionReport::GenerateBlock ZKPEstimatesReport::blockToGenerateResultForKey(
     const std::string& key, const std::shared_ptr<const ZKPHierarchy>& customerHierarchy) {
-    return [query = queryForKey(key), customerHierarchy](base::Operation& operation) {
-        return std::static_pointer_cast<ZKPSalesTransactionReportDataSource>(
-            asyncGenerateResult(query, customerHierarchy, operation));
-    };
+    return generateBlock(queryForKey(key), customerHierarchy, &asyncGenerateResult);
 }
 
 std::shared_ptr<ZKPEstimatesReportResultDataSource> ZKPEstimatesReport::asyncGenerateResult(
     const Query& query, const std::shared_ptr<const ZKPHierarchy>& customerHierarchy, const base::Operation& operation) {
     if (operation.isCancelled()) return nullptr;
-    auto dataSource = ZKPSalesTransactionReportDataSource::make<ZKPEstimatesReportResultDataSource>();
-    dataSource->setCustomerHierarchy(customerHierarchy);
-    dataSource->setResultKey(query.key);
+    auto dataSource = newDataSource<ZKPEstimatesReportResultDataSource>(query.key, customerHierarchy);
     auto db = ZKPDBManager::sharedInstance();
     ZKPPerformanceTimer timer;
     // The hierarchy stays registered, and alive, while the queries run.

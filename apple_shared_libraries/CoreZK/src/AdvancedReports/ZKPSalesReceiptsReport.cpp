@@ -30,18 +30,13 @@ ZKPSalesReceiptsReport::Query ZKPSalesReceiptsReport::queryForKey(const std::str
 
 ZKPSalesTransactionReport::GenerateBlock ZKPSalesReceiptsReport::blockToGenerateResultForKey(
     const std::string& key, const std::shared_ptr<const ZKPHierarchy>& customerHierarchy) {
-    return [query = queryForKey(key), customerHierarchy](base::Operation& operation) {
-        return std::static_pointer_cast<ZKPSalesTransactionReportDataSource>(
-            asyncGenerateResult(query, customerHierarchy, operation));
-    };
+    return generateBlock(queryForKey(key), customerHierarchy, &asyncGenerateResult);
 }
 
 std::shared_ptr<ZKPSalesReceiptsReportResultDataSource> ZKPSalesReceiptsReport::asyncGenerateResult(
     const Query& query, const std::shared_ptr<const ZKPHierarchy>& customerHierarchy, const base::Operation& operation) {
     if (operation.isCancelled()) return nullptr;
-    auto dataSource = ZKPSalesTransactionReportDataSource::make<ZKPSalesReceiptsReportResultDataSource>();
-    dataSource->setCustomerHierarchy(customerHierarchy);
-    dataSource->setResultKey(query.key);
+    auto dataSource = newDataSource<ZKPSalesReceiptsReportResultDataSource>(query.key, customerHierarchy);
     auto db = ZKPDBManager::sharedInstance();
     ZKPPerformanceTimer timer;
     // The hierarchy stays registered, and alive, while the queries run.

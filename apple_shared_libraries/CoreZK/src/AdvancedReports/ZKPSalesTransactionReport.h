@@ -45,6 +45,26 @@ public:
 
     // ---- Conventions of the families
 
+    // The family's closure of a key: its calculation `generate` (query, hierarchy, operation) of the query
+    // captured now.
+    template <class Query, class Generate>
+    static GenerateBlock generateBlock(Query query, std::shared_ptr<const ZKPHierarchy> customerHierarchy,
+                                       Generate generate) {
+        return [query = std::move(query), customerHierarchy = std::move(customerHierarchy),
+                generate](base::Operation& operation) -> std::shared_ptr<ZKPSalesTransactionReportDataSource> {
+            return generate(query, customerHierarchy, operation);
+        };
+    }
+    // A new data source of the family for the key, reading with the hierarchy.
+    template <class DataSource>
+    static std::shared_ptr<DataSource> newDataSource(const std::string& key,
+                                                     const std::shared_ptr<const ZKPHierarchy>& customerHierarchy) {
+        auto dataSource = DataSource::template make<DataSource>();
+        dataSource->setCustomerHierarchy(customerHierarchy);
+        dataSource->setResultKey(key);
+        return dataSource;
+    }
+
     // "AND <table>.txnDate BETWEEN <start> AND <end>" (seconds since 1970, "%f") when the current filter has
     // both dates; "" otherwise.
     std::string dateConditionForTable(std::string_view table) const;
