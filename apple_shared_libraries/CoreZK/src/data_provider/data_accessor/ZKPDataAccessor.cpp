@@ -7,6 +7,7 @@
 
 #include "app/ZKPAppContext.h"
 #include "base/ClassBuilder.h"
+#include "base/Error.h"
 #include "base/Format.h"
 #include "base/UserDefaults.h"
 #include "base/ObjectLock.h"
@@ -218,6 +219,10 @@ void ZKPDataAccessor::setupResultColumnIndices() {
     auto slots = columnSlots();
     const auto declaredSlots = declaredColumnSlots();
     const auto& columns = queryMetaData_.columns;
+    // The slots follow the declared columns one for one, up to the last column read back.
+    if (declaredSlots.size() > columns.size())
+        throw base::InternalInconsistency(base::format("%@ declares %@ columns but %@ column slots",
+                                                       queryMetaData_.tableName, columns.size(), declaredSlots.size()));
     const std::string fields = getDetailFields();
     int position = 0;
     std::size_t start = 0;
