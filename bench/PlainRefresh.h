@@ -200,7 +200,7 @@ private:
             {"bill_payment_lineitemtable_v3", {"transactionId", "lineTxnType", "lineTxnId", "amount"}},
             {"purchase_table_v3",
              {"id", "createTime", "lastUpdateTime", "syncToken", "txnDate", "accountRef", "paymentType",
-              "entityType", "entityRef", "totalAmount", "globalTaxCalculation"}},
+              "entityType", "entityRef", "totalAmount", "globalTaxCalculation", "purchaseNumber"}},
             {"purchase_lineitemtable_v3",
              {"transactionId", "lineNumber", "lineItemType", "accountId", "billableStatus", "amount",
               "lineId"}},
@@ -767,6 +767,8 @@ private:
                     }
                 } else if (k == "TotalAmt")
                     t.text(9, token(v));
+                else if (k == "DocNumber")
+                    t.text(11, text(v));
             }
         }
         t.integer(bill ? 9 : 10, 0);

@@ -1,6 +1,8 @@
 // 100,000 bearer-header requests on a valid token record (the state check and the header that every
 // service request asks for), beside reading the record's raw keychain item the same number of times,
-// with the keychain in memory. Target: within 2× of the raw read (medians of five runs each).
+// with the keychain in memory. Target: within 2× of the raw read. The two sides run in turns of 10,000
+// requests within each repetition, on the thread's CPU clock (bench::PairRecorder): the ratio is the
+// median of five repetitions' ratios.
 //
 // Run with a Secret Service (tests/support/with-keyring, as scripts/bench runs it), the same pair runs
 // again against it with 300 requests a run, and its ratio is printed as a figure without a target:
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int kRequests = 100000;
+constexpr int kTurnRequests = 10000;
 constexpr int kSecretServiceRequests = 300;
 constexpr int kRepetitions = 5;
 constexpr double kTarget = 2.0;
@@ -77,6 +80,36 @@ void rawReads(benchmark::State& state, int requests) {
     }
 }
 
+// Both sides in turns of kTurnRequests requests, kRequests each an iteration.
+void headersBesideRawReads(benchmark::State& state) {
+    const SecureData& record = *gClient->secureData();
+    const std::string service = record.keychainItemServiceName();
+    const std::string account = record.keychainItemServiceAccount();
+    double oursSeconds = 0, rawSeconds = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < kRequests / kTurnRequests; ++turn) {
+            double start = bench::threadSeconds();
+            for (int i = 0; i < kTurnRequests; ++i) {
+                std::optional<base::Dictionary> headers;
+                const AuthorizationState authorization = gClient->checkAuthorization(&headers, nullptr);
+                benchmark::DoNotOptimize(authorization);
+                benchmark::DoNotOptimize(headers);
+            }
+            const double middle = bench::threadSeconds();
+            for (int i = 0; i < kTurnRequests; ++i) {
+                auto item = KeychainItem::findByServiceName(service, account);
+                benchmark::DoNotOptimize(item);
+            }
+            oursSeconds += middle - start;
+            rawSeconds += bench::threadSeconds() - middle;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursSeconds / n * 1e3;
+    state.counters["bare_ms"] = rawSeconds / n * 1e3;
+    state.counters["ratio"] = rawSeconds > 0 ? oursSeconds / rawSeconds : 0;
+}
+
 // Runs the pair of benchmarks (named with `suffix`) against the client in gClient.
 void runPair(const std::string& suffix, int requests) {
     benchmark::ClearRegisteredBenchmarks();
@@ -92,15 +125,19 @@ void runPair(const std::string& suffix, int requests) {
 int main(int argc, char** argv) {
     base::Thread::claimMain();
     benchmark::Initialize(&argc, argv);
-    bench::TimeRecorder reporter;
+    bench::PairRecorder pairs(bench::TimeRecorder::Clock::CPU);
+    bench::TimeRecorder reporter;  // (the Secret Service's work is not on this thread's clock)
 
     gClient = makeClient(std::make_shared<security::MemoryKeychainStore>());
     if (!gClient) {
         std::fprintf(stderr, "bearer_header: the record is not valid\n");
         return 1;
     }
-    runPair("", kRequests);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RegisterBenchmark("BM_BearerHeaderBesideRawRead", &headersBesideRawReads)
+        ->Iterations(1)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&pairs);
 
     // (with-keyring sets ZK_TEST_SECRET_SERVICE to 1 with a service of its own, else to why there is none)
     const char* keyring = std::getenv("ZK_TEST_SECRET_SERVICE");
@@ -118,7 +155,7 @@ int main(int argc, char** argv) {
                     keyring ? keyring : "no keyring; run through tests/support/with-keyring");
     }
 
-    bench::printRatio(stdout, "bearer_header", reporter.ratio("BM_BearerHeader", "BM_RawKeychainItem"), kTarget);
+    bench::printRatio(stdout, "bearer_header", pairs.ratio("BM_BearerHeaderBesideRawRead"), kTarget);
     if (secretService) {
         const double header = reporter.seconds("BM_BearerHeader/secret_service") * 1e3;
         const double raw = reporter.seconds("BM_RawKeychainItem/secret_service") * 1e3;

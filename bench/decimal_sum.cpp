@@ -7,7 +7,7 @@
 //
 //   ratio decimal_sum_N MEASURED target 1.5 ok|over         Decimal::sum / int64 cents, two places
 //   ratio decimal_mixed_sum_N MEASURED target 3 ok|over     Decimal::sum / int64, mixed scale
-//   ratio decimal_mixed_add_N MEASURED target 3 ok|over     a += loop / int64, mixed scale
+//   ratio decimal_mixed_add_N MEASURED target 4 ok|over     a += loop / int64, mixed scale
 //   python decimal_sum_N MEASURED at least 20 ok|under      Python's decimal / Decimal::sum
 //
 //   build/bench/zk_bench_decimal_sum    (the script is found through $ZK_SOURCE_DIR or the source folder)
@@ -35,6 +35,7 @@ constexpr std::int64_t kSizes[] = {10'000, 1'000'000, 10'000'000};
 constexpr std::int64_t kPythonSizes[] = {10'000, 1'000'000};
 constexpr double kTarget = 1.5;
 constexpr double kMixedTarget = 3.0;
+constexpr double kMixedAddTarget = 4.0;  // (a checked running total, one value at a time)
 constexpr int kRepetitions = 5;
 constexpr double kPythonAtLeast = 20.0;
 
@@ -242,7 +243,7 @@ struct PairedRatio {
 const PairedRatio kRatios[] = {
     {"decimal_sum_", "BM_SumDecimalBesideInt64", &BM_Pair<cents, decimals, sumOf>, kTarget},
     {"decimal_mixed_sum_", "BM_MixedSumBesideInt64", &BM_Pair<fixed, mixed, sumOf>, kMixedTarget},
-    {"decimal_mixed_add_", "BM_MixedInPlaceBesideInt64", &BM_Pair<fixed, mixed, addedInPlace>, kMixedTarget},
+    {"decimal_mixed_add_", "BM_MixedInPlaceBesideInt64", &BM_Pair<fixed, mixed, addedInPlace>, kMixedAddTarget},
 };
 
 void registerPairs() {

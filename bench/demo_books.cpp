@@ -1,11 +1,13 @@
 // The demo company's books (the generated company: N customers, 10 N invoices and the other kinds in
 // proportion) at N = 1,000 and N = 10,000, side by side in one run:
 //
-//   ratio demo_refresh_N MEASURED target 3 ok|over   the full refresh with the shipped sync profile through
+//   ratio demo_refresh_N MEASURED target 1.8 ok|over   the full refresh with the shipped sync profile through
 //       ZKPV3DataFetcher against the books on the local test service's V3 batch resource, from the first
 //       request to the completion with every write landed (wall time) / the same batch documents (captured
 //       from the batch script during a first refresh) parsed with simdjson and the same rows inserted with
 //       the bare sqlite3 C API into a fresh cache file of the same schema (bench/PlainRefresh.h)
+//   ratio demo_refresh_memory_N MEASURED target 3 ok|over   the refresh's peak memory growth / the plain
+//       way's, medians
 //   ratio demo_invoice_list_N MEASURED target 1.3 ok|over   the invoices report's all-invoices list with its
 //       aging sections on the refreshed cache / its statements through the bare API (bench/InvoiceListBare.h)
 //   ratio demo_customer_list_N MEASURED target 1.3 ok|over   the customers report's alphabetical list (the
@@ -80,7 +82,8 @@ namespace {
 using zktest::DemoBooks;
 using zktest::V3BatchService;
 
-constexpr double kRefreshTarget = 3.0;
+constexpr double kRefreshTarget = 1.8;
+constexpr double kRefreshMemoryTarget = 3.0;
 constexpr double kReportTarget = 1.3;
 constexpr std::int64_t kSizes[] = {1'000, 10'000};
 
@@ -588,6 +591,13 @@ int main(int argc, char** argv) {
                                    reporter.ratio(std::string(line.benchmark) + "/" + std::to_string(size)),
                                    line.target) &&
                  ok;
+    for (const std::int64_t size : kSizes) {
+        const Figure& f = gFigures[figureKey("refresh", size)];
+        const double plainMiB = f.plainMiB.empty() ? 0 : bench::median(f.plainMiB);
+        ok = bench::printRatio(stdout, "demo_refresh_memory_" + std::to_string(size),
+                               plainMiB > 0 ? bench::median(f.oursMiB) / plainMiB : 0, kRefreshMemoryTarget) &&
+             ok;
+    }
     std::printf("\n%-14s %7s %12s %12s %8s %10s %10s\n", "figure", "N", "ours ms", "plain ms", "ratio",
                 "ours MiB", "plain MiB");
     for (const auto& line : lines)

@@ -43,6 +43,16 @@ public:
         std::lock_guard lock(mutex_);
         admits_ = std::move(admits);
     }
+    // How many of the keys keyAt(0), keyAt(1) ... keyAt(count - 1) in a row, from the first, an object set
+    // under now would not be kept; under one lock.
+    template <class KeyAt>
+    std::size_t refusedRun(std::size_t count, KeyAt&& keyAt) const {
+        std::lock_guard lock(mutex_);
+        if (!admits_) return 0;
+        std::size_t n = 0;
+        while (n < count && !admits_(keyAt(n))) ++n;
+        return n;
+    }
     // The entry, removed from the cache; none when there is none.
     std::optional<V> takeObjectForKey(const Key& key) {
         std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -24,6 +25,20 @@ base::Error makeError(int code, std::string message) {
 }
 
 bool isBusy(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
+
+// The commits that landed on this process's connections, for kept reads to tell whether their snapshot is
+// still the newest.
+std::atomic<std::uint64_t> gCommits{0};
+
+// Called after each commit of a write-ahead-logged connection has landed. It takes the place of SQLite's
+// automatic checkpoint hook, so it checkpoints as that one does.
+constexpr int kAutoCheckpointFrames = 1000;
+int commitLanded(void*, sqlite3* db, const char* name, int frames) {
+    gCommits.fetch_add(1, std::memory_order_release);
+    // (a checkpoint that cannot run now runs after a later commit)
+    if (frames >= kAutoCheckpointFrames) (void)sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
+}
 
 // Runs `attempt` until it answers something other than busy, waiting 20 µs between tries; with a limit
 // N it gives up at the (N + 2)-th busy answer in a row.
@@ -73,6 +88,8 @@ std::expected<void, base::Error> Database::open() {
         if (db && sqlite3_close(db) != SQLITE_OK) logToConsole("could not release a connection that failed to open");
         return std::unexpected(makeError(rc, base::format("Cannot open database %@: %@", path_, message)));
     }
+    // (with a rollback journal no other connection commits while a read is held)
+    sqlite3_wal_hook(db, &commitLanded, nullptr);
     db_ = db;
     return {};
 }
@@ -151,12 +168,15 @@ void Database::setProgressHandler(int steps, int (*handler)(void*), void* contex
 
 void Database::keepReadTransactionFor(std::string_view sql) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
+    endKeptReadWhenWritten();
     if (keptRead_) {
         if (*keptRead_ == sql) return;
         endKeptReadTransaction();
     }
     // Elsewhere nothing would end it: a worker's run loop may never turn.
     if (!db_ || inUse_ || !sqlite3_get_autocommit(db_) || !base::Thread::isMainThread()) return;
+    // (read before the transaction takes its snapshot: a commit after this point ends it early, never late)
+    keptReadCommits_ = gCommits.load(std::memory_order_acquire);
     if (sqlite3_exec(db_, "BEGIN DEFERRED TRANSACTION", nullptr, nullptr, nullptr) != SQLITE_OK) return;
     keptRead_ = std::make_shared<std::string>(sql);
     base::RunLoop::main().perform([this, kept = std::weak_ptr<std::string>(keptRead_)] {
@@ -165,9 +185,35 @@ void Database::keepReadTransactionFor(std::string_view sql) {
     });
 }
 
+void Database::endKeptReadWhenWritten() {
+    if (keptRead_ && gCommits.load(std::memory_order_acquire) != keptReadCommits_) endKeptReadTransaction();
+}
+
+std::uint64_t Database::keepCursor(ResultSet cursor) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    endKeptReadWhenWritten();
+    keptCursor_.reset();
+    if (!keptRead_ || cursor.db_ != this || cursor.query() != *keptRead_) return 0;  // (the cursor closes here)
+    keptCursor_ = std::move(cursor);
+    // (numbers are not reused by any connection, so a reader never takes another's cursor)
+    static std::atomic<std::uint64_t> numbers{0};
+    keptCursorNumber_ = numbers.fetch_add(1, std::memory_order_relaxed) + 1;
+    return keptCursorNumber_;
+}
+
+std::optional<ResultSet> Database::takeKeptCursor(std::uint64_t number) {
+    ZK_DCHECK_ON_SEQUENCE(sequence_);
+    endKeptReadWhenWritten();
+    if (!keptCursor_ || number != keptCursorNumber_) return std::nullopt;
+    std::optional<ResultSet> taken = std::move(keptCursor_);
+    keptCursor_.reset();
+    return taken;
+}
+
 void Database::endKeptReadTransaction() {
     if (!keptRead_) return;
     keptRead_.reset();
+    keptCursor_.reset();  // (its statement would hold the snapshot past the commit)
     // Nothing was written in it: the commit only lets the read locks go; a refused one is rolled back.
     if (db_ && !sqlite3_get_autocommit(db_) &&
         sqlite3_exec(db_, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -333,6 +379,7 @@ std::expected<ResultSet, base::Error> Database::query(std::string_view sql, std:
         warnInUse();
         return std::unexpected(makeError(SQLITE_MISUSE, "the connection is already running a statement"));
     }
+    endKeptReadWhenWritten();
     if (keptRead_ && *keptRead_ != sql) endKeptReadTransaction();
     std::unique_ptr<Statement> uncached;
     auto statement = prepared(sql, arguments, uncached, fixedText);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,12 +84,22 @@ public:
 
     // Keeps the read transaction of the read-only query `sql` open after its rows end, so that a reader
     // that runs it many times in a row (a list read a window at a time) takes the file's read locks
-    // once. On the main thread only, and only outside a transaction; those runs then read the database
-    // as it was at the first of them. The transaction ends at the main run loop's next turn, before any
-    // other statement runs on this connection, and when the connection closes. Call it before running
-    // the query.
+    // once. On the main thread only, and only outside a transaction. Each run still reads every write
+    // that landed before it: a commit of any connection of this process ends the kept transaction, and
+    // the next run reads anew. It ends too at the main run loop's next turn, before any other statement
+    // runs on this connection, and when the connection closes. Call it before running the query.
+    // (Commits are counted by the write-ahead-log hook, which the wrapper sets on each connection and
+    // which checkpoints as SQLite's automatic one does: "PRAGMA wal_autocheckpoint" would replace it.)
     void keepReadTransactionFor(std::string_view sql);
     bool keepsReadTransaction() const { return keptRead_ != nullptr; }
+    // For a reader that reads on where its last run of the kept read's query stopped: keeps `cursor`, a
+    // result set of that query, open in the connection for as long as the kept read holds, and answers
+    // the number to take it back with. Outside a kept read of its query the cursor is closed (and 0
+    // answered).
+    std::uint64_t keepCursor(ResultSet cursor);
+    // The cursor kept under `number`, handed back to the caller; none when the kept read it was kept in
+    // has ended (it was closed then) or another cursor was kept since.
+    std::optional<ResultSet> takeKeptCursor(std::uint64_t number);
 
     [[nodiscard]] std::expected<void, base::Error> beginTransaction();
     [[nodiscard]] std::expected<void, base::Error> commit();
@@ -161,8 +172,15 @@ private:
     std::unordered_map<std::string, std::vector<std::unique_ptr<Statement>>, TextHash, std::equal_to<>> cache_;
     // Statements handed to open result sets that are not in the cache.
     std::vector<std::unique_ptr<Statement>> loose_;
-    // The query whose read transaction is kept open (keepReadTransactionFor), while one is.
+    // Ends the kept read when a commit landed since it began.
+    void endKeptReadWhenWritten();
+
+    // The query whose read transaction is kept open (keepReadTransactionFor), while one is, the count of
+    // this process's commits when it began, and the cursor kept in it with its number.
     std::shared_ptr<std::string> keptRead_;
+    std::uint64_t keptReadCommits_ = 0;
+    std::optional<ResultSet> keptCursor_;
+    std::uint64_t keptCursorNumber_ = 0;
 };
 
 }  // namespace sql

@@ -162,9 +162,12 @@ double ResultSet::doubleForColumnIndex(int index) const {
 
 std::optional<std::string_view> ResultSet::textForColumnIndex(int index) const {
     sqlite3_stmt* s = column(index);
-    if (!s || sqlite3_column_type(s, index) == SQLITE_NULL) return std::nullopt;
+    if (!s) return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
-    if (!text) return std::string_view();  // out of memory while converting: read as empty
+    if (!text) {
+        if (sqlite3_column_type(s, index) == SQLITE_NULL) return std::nullopt;
+        return std::string_view();  // out of memory while converting: read as empty
+    }
     return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, index)));
 }
 

@@ -10,6 +10,7 @@
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
 #include "base/ClassBuilder.h"
 #include "base/Error.h"
+#include "sql/Database.h"
 #include "utilities/TAVRGroupedArray/TAVRMutableGroupedArray.h"
 #include "utilities/TAVRGroupedArray/TAVRSparseGroupedArray.h"
 
@@ -236,6 +237,35 @@ TEST_F(ZKPAdvancedReportDataSourceDBTest, UnderASparseGroupedArrayOneWindowServe
     } catch (const base::InternalInconsistency& e) {
         EXPECT_STREQ(e.what(), "Index out of bounds!");
     }
+}
+
+// Scrolling down a list: each window reads the rows the array does not hold yet, and every write that
+// landed before it was asked for.
+TEST_F(ZKPAdvancedReportDataSourceDBTest, ScrollingReadsTheRowsNotHeldAndEveryWriteLandedBefore) {
+    fillWork(40);
+    auto source = std::make_shared<WorkSource>();
+    source->count = 40;
+    int processed = 0;
+    source->setQueryProcessingBlock([&](const std::shared_ptr<base::Object>&) { ++processed; });
+    auto array = TAVRSparseGroupedArray::groupedArrayWithDataSource(source);
+    const auto nameAt = [&](std::uint64_t row) {
+        auto object = array->objectAtIndexPath(base::IndexPath{0, row}).asObjectOf<WorkRow>();
+        return object ? object->name : std::string("none");
+    };
+    for (std::uint64_t row = 0; row <= 15; ++row) EXPECT_EQ(nameAt(row), "n" + std::to_string(row + 1));
+    // Rows 0..14, then for row 15 rows 15..22 of its window 8..22.
+    EXPECT_EQ(source->fetches, 2);
+    EXPECT_EQ(processed, 23);
+
+    sql::Database other(*manager->getDBFileName());
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.executeUpdate("UPDATE work SET name = 'renamed' WHERE pos IN (22, 24)"));
+    // (rows 16..22 were read ahead before the write)
+    for (std::uint64_t row = 16; row <= 22; ++row) EXPECT_EQ(nameAt(row), "n" + std::to_string(row + 1));
+    EXPECT_EQ(nameAt(23), "renamed");
+    EXPECT_EQ(source->fetches, 3);
+    for (std::uint64_t row = 24; row <= 39; ++row) EXPECT_EQ(nameAt(row), "n" + std::to_string(row + 1));
+    EXPECT_EQ(processed, 40);
 }
 
 std::shared_ptr<ZKPCustomerHierarchyObject> node(const std::string& id, std::optional<std::string> parent) {

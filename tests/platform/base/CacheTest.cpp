@@ -46,4 +46,15 @@ TEST(CacheTest, AKeyTheAdmissionRefusesIsNotKept) {
     EXPECT_EQ(cache.objectForKey(4), "four");
 }
 
+TEST(CacheTest, ARefusedRunCountsTheRefusedKeysFromTheFirst) {
+    base::Cache<int, std::string> cache;
+    const std::vector<int> keys{2, 4, 5, 6};
+    const auto at = [&](std::size_t i) { return keys[i]; };
+    EXPECT_EQ(cache.refusedRun(keys.size(), at), 0u);  // (every key kept)
+    cache.setAdmission([](int key) { return key % 2 == 1; });
+    EXPECT_EQ(cache.refusedRun(keys.size(), at), 2u);
+    EXPECT_EQ(cache.refusedRun(1, at), 1u);
+    EXPECT_EQ(cache.refusedRun(0, at), 0u);
+}
+
 }  // namespace

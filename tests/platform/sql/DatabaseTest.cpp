@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -293,11 +294,77 @@ TEST_F(KeptReadTest, WindowsShareOneReadUntilTheMainRunLoopTurns) {
     EXPECT_EQ(windowCount(), 1);
     EXPECT_TRUE(reader.keepsReadTransaction());
     EXPECT_FALSE(reader.inTransaction());  // (not a transaction of the caller's)
-    ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (2)"));
-    EXPECT_EQ(windowCount(), 1);  // the first window's snapshot
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_TRUE(reader.keepsReadTransaction());
     zktest::pumpPending();
     EXPECT_FALSE(reader.keepsReadTransaction());
+    ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (2)"));
     EXPECT_EQ(windowCount(), 2);
+}
+
+TEST_F(KeptReadTest, AWindowReadsEveryWriteThatLandedBeforeIt) {
+    EXPECT_EQ(windowCount(), 1);
+    // Another connection's commit, alone and in a transaction, and one from another thread.
+    ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (2)"));
+    EXPECT_EQ(windowCount(), 2);
+    ASSERT_TRUE(writer.beginTransaction());
+    ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (3)"));
+    EXPECT_EQ(windowCount(), 2);  // (not landed yet)
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(windowCount(), 3);
+    std::thread([&] {
+        RecordingDatabase worker{path};
+        ASSERT_TRUE(worker.open());
+        ASSERT_TRUE(worker.executeUpdate("INSERT INTO r VALUES (4)"));
+    }).join();
+    EXPECT_EQ(windowCount(), 4);
+    EXPECT_TRUE(reader.keepsReadTransaction());
+}
+
+// A reader of consecutive windows leaves its statement open in the kept read and reads on from it.
+TEST_F(KeptReadTest, AKeptCursorReadsOnUntilItsKeptReadEnds) {
+    ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (2), (3), (4)"));
+    constexpr const char* kRows = "SELECT i FROM r ORDER BY rowid";
+    // Outside a kept read of its query a cursor is not kept.
+    auto outside = reader.executeQuery(kRows);
+    ASSERT_TRUE(outside && outside->next());
+    EXPECT_EQ(reader.keepCursor(std::move(*outside)), 0u);
+    EXPECT_FALSE(reader.takeKeptCursor(0));
+
+    const auto firstRow = [&] {
+        reader.keepReadTransactionFor(kRows);
+        auto rs = reader.executeQuery(kRows);
+        EXPECT_TRUE(rs && rs->next());
+        EXPECT_EQ(rs->longLongIntForColumnIndex(0), 1);
+        return reader.keepCursor(std::move(*rs));
+    };
+    const std::uint64_t number = firstRow();
+    ASSERT_NE(number, 0u);
+    EXPECT_FALSE(reader.takeKeptCursor(number + 1));  // (another number)
+    auto cursor = reader.takeKeptCursor(number);
+    ASSERT_TRUE(cursor && cursor->next());
+    EXPECT_EQ(cursor->longLongIntForColumnIndex(0), 2);
+    const std::uint64_t again = reader.keepCursor(std::move(*cursor));
+    EXPECT_NE(again, number);
+    EXPECT_FALSE(reader.takeKeptCursor(number));
+    cursor = reader.takeKeptCursor(again);
+    ASSERT_TRUE(cursor && cursor->next());
+    EXPECT_EQ(cursor->longLongIntForColumnIndex(0), 3);
+    cursor.reset();
+
+    // Whatever ends the kept read closes the cursor kept in it.
+    const std::vector<std::pair<const char*, std::function<void()>>> ends{
+        {"a write landing", [&] { ASSERT_TRUE(writer.executeUpdate("INSERT INTO r VALUES (9)")); }},
+        {"another query", [&] { ASSERT_TRUE(reader.executeQuery("SELECT 1")); }},
+        {"the main run loop's turn", [] { zktest::pumpPending(); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        const std::uint64_t kept = firstRow();
+        ASSERT_NE(kept, 0u);
+        end();
+        EXPECT_FALSE(reader.takeKeptCursor(kept));
+    }
 }
 
 TEST_F(KeptReadTest, AnyOtherStatementEndsTheKeptRead) {

@@ -10,6 +10,7 @@
 #include "data_provider/ZKPDBManager.h"
 #include "db/ZKPDatabase.h"
 #include "db/ZKPResultSetDataExchange.h"
+#include "sql/Database.h"
 #include "utilities/TAVRGroupedArray/TAVRGroupedArray.h"
 #include "utilities/ZKPPerformanceTimer.h"
 
@@ -62,10 +63,26 @@ ZKPAdvancedReportDataSource::Window ZKPAdvancedReportDataSource::windowFor(std::
     return window;
 }
 
+void ZKPAdvancedReportDataSource::trimRefused(Window& window, std::uint64_t section, const TAVRObjectFetchCache& cache) {
+    if (window.rows <= window.place) return;  // (the asked row is past the rows: nothing is kept)
+    // (the asked row stays)
+    const std::uint64_t after = window.rows - window.place - 1;
+    window.rows -= cache.refusedRun(after, [&](std::size_t i) {
+        return base::IndexPath{section, window.firstRow + window.rows - 1 - i};
+    });
+    const std::uint64_t skip =
+        cache.refusedRun(window.place, [&](std::size_t i) { return base::IndexPath{section, window.firstRow + i}; });
+    window.firstRow += skip;
+    window.firstPosition += skip;
+    window.place -= skip;
+    window.rows -= skip;
+}
+
 ZKPPerformanceTimer& ZKPAdvancedReportDataSource::startReadTimer() {
     // One timer for the data source's life, started afresh for each read: making a timer reads the launch
     // arguments, which would cost more than the window.
     if (!readTimer_) readTimer_ = ZKPPerformanceTimer::timer();
+    if (!readTimer_->logPerformanceTiming()) return *readTimer_;  // (nothing reads it)
     readTimer_->reset();
     readTimer_->play();
     return *readTimer_;
@@ -96,27 +113,51 @@ const ZKPAdvancedReportDataSource::TableRead* ZKPAdvancedReportDataSource::table
     return &*tableRead_;
 }
 
+std::optional<sql::ResultSet> ZKPAdvancedReportDataSource::windowRows(sql::Database& db, const TableRead& plan,
+                                                                      const Window& window, SectionRange range) {
+    // A list is read window after window in one turn: the windows share one read transaction, and a window
+    // that starts where the last one stopped reads on from its rows.
+    db.keepReadTransactionFor(plan.sql);
+    if (!db.keepsReadTransaction()) {
+        cursor_ = {};
+        auto rs = db.executeQuery(plan.sql, {base::Value(static_cast<std::int64_t>(window.rows)),
+                                             base::Value(static_cast<std::int64_t>(window.firstPosition))});
+        return rs ? std::optional<sql::ResultSet>(std::move(*rs)) : std::nullopt;
+    }
+    if (cursor_.number && cursor_.next == window.firstPosition && window.firstPosition + window.rows <= cursor_.end)
+        if (auto kept = db.takeKeptCursor(cursor_.number)) return kept;
+    // Work-table rowids count from 1: position p is rowid p + 1. The statement runs to the section's end;
+    // the window takes its rows, and the next window the rows after them.
+    cursor_ = {};
+    const std::uint64_t end = range.location + range.length;
+    auto rs = db.executeQuery(plan.sql, {base::Value(static_cast<std::int64_t>(end - window.firstPosition)),
+                                         base::Value(static_cast<std::int64_t>(window.firstPosition))});
+    if (!rs) return std::nullopt;
+    cursor_.end = end;
+    return std::optional<sql::ResultSet>(std::move(*rs));
+}
+
 base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class& rowClass,
                                                                const base::IndexPath& indexPath, std::string_view table,
                                                                SectionRange sectionRange, TAVRObjectFetchCache* cache) {
     const TableRead* plan = tableReadFor(rowClass, table);
     if (!plan) return {};
-    const Window window = windowFor(totalNumRowsToReadFromDBTable(), indexPath, sectionRange);
+    Window window = windowFor(totalNumRowsToReadFromDBTable(), indexPath, sectionRange);
+    if (cache) trimRefused(window, indexPath.section(), *cache);
     auto& timer = startReadTimer();
     std::size_t read = 0;
     base::Value answer;
-    if (!plan->descriptors.empty() && !plan->sql.empty()) {
+    const auto db = ZKPDBManager::sharedInstance()->dbConnection();
+    if (!plan->descriptors.empty() && !plan->sql.empty() && window.rows && db) {
         neighbours_.clear();  // (what a read cut short by a throw left)
-        const auto manager = ZKPDBManager::sharedInstance();
-        // A list is read window after window in one turn: the windows share one read transaction.
-        if (const auto db = manager->dbConnection()) db->keepReadTransactionFor(plan->sql);
-        // Work-table rowids count from 1: position p is rowid p + 1.
-        auto rs = manager->executeSQLQuery(plan->sql,
-                                           {base::Value(static_cast<std::int64_t>(window.rows)),
-                                            base::Value(static_cast<std::int64_t>(window.firstPosition))});
-        while (rs && rs->next()) {
+        auto rs = windowRows(*db, *plan, window, sectionRange);
+        bool more = rs.has_value();
+        while (more && read < window.rows && (more = rs->next())) {
             auto row = rowClass.makeInstance();
-            if (!row) break;
+            if (!row) {
+                more = false;
+                break;
+            }
             ZKPDBManager::readProperties(plan->descriptors, *rs, *row);
             if (queryProcessingBlock_) queryProcessingBlock_(row);
             const std::size_t i = read++;
@@ -124,6 +165,13 @@ base::Value ZKPAdvancedReportDataSource::queryForObjectOfClass(const base::Class
                 answer = base::Value(std::move(row));
             else if (cache)
                 neighbours_.emplace_back(base::IndexPath{indexPath.section(), window.firstRow + i}, base::Value(std::move(row)));
+        }
+        // (a statement that ran to its end or stopped is not read on)
+        if (more && cursor_.end) {
+            cursor_.next = window.firstPosition + read;
+            cursor_.number = db->keepCursor(std::move(*rs));
+        } else {
+            cursor_ = {};
         }
         if (cache) cache->setObjects(neighbours_);  // (one lock for the window)
     }

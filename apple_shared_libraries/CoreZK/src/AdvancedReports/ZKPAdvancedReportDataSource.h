@@ -12,6 +12,7 @@
 #include "base/IndexPath.h"
 #include "base/Object.h"
 #include "base/Value.h"
+#include "sql/ResultSet.h"
 #include "utilities/TAVRGroupedArray/TAVRSparseGroupedArrayDataSource.h"
 
 class TAVRGroupedArray;
@@ -19,6 +20,9 @@ class ZKPPerformanceTimer;
 class ZKPResultSetDataExchange;
 namespace base {
 class Class;
+}
+namespace sql {
+class Database;
 }
 
 // Base of the families' list data sources. A list's rows are ids in a work table of the cache (or in
@@ -86,6 +90,9 @@ private:
         std::uint64_t place = 0;          // of the asked row in the window
     };
     static Window windowFor(std::int64_t size, const base::IndexPath& indexPath, SectionRange range);
+    // Leaves out the window's first and last rows that the cache would not keep (the grouped array holds
+    // them already): they would be read only to be dropped. The asked row stays.
+    static void trimRefused(Window& window, std::uint64_t section, const TAVRObjectFetchCache& cache);
     // What the window reader of a row class and table needs, made at its first window and kept: the
     // class's statement and its columns' readers do not change between windows.
     struct TableRead {
@@ -96,6 +103,17 @@ private:
     };
     // None when the class's instances are not row objects.
     const TableRead* tableReadFor(const base::Class& rowClass, std::string_view table);
+    // The result set whose next rows are the window's: the last window's statement read on when the window
+    // starts where that one stopped, else the statement run anew. None when it cannot run.
+    std::optional<sql::ResultSet> windowRows(sql::Database& db, const TableRead& plan, const Window& window,
+                                             SectionRange range);
+    // The statement left open in the connection's kept read after a window: its number there (0 for none),
+    // the position of its next row and the end of the section it runs to.
+    struct Cursor {
+        std::uint64_t number = 0;
+        std::uint64_t next = 0;
+        std::uint64_t end = 0;
+    };
     // The timer of the reads, made at the first and started afresh for each.
     ZKPPerformanceTimer& startReadTimer();
     void logRead(ZKPPerformanceTimer& timer, const base::IndexPath& indexPath, std::size_t rows) const;
@@ -105,6 +123,7 @@ private:
     QueryProcessingBlock queryProcessingBlock_;
     std::shared_ptr<ZKPPerformanceTimer> readTimer_;
     std::optional<TableRead> tableRead_;
+    Cursor cursor_;
     // A window's neighbours on their way into the cache (kept for its buffer).
     std::vector<std::pair<base::IndexPath, base::Value>> neighbours_;
 };
