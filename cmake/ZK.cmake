@@ -31,10 +31,12 @@ function(zk_program target output dir)
   target_compile_options(${target} PRIVATE ${ZK_WARNINGS})
 endfunction()
 
-# zk_test(<target> <source-dir> [WRAP <script> [FILTER <gtest filter>]] <libraries...>): one GoogleTest
-# program per library; WRAP runs it through a script of tests/support (the script takes the command line).
+# zk_test(<target> <source-dir> [WRAP <script> [FILTER <gtest filter>]] [SHARDS <n>] <libraries...>): one
+# GoogleTest program per library; WRAP runs it through a script of tests/support (the script takes the
+# command line); SHARDS splits its tests among n test entries (<target>.part1 ...), which run side by side
+# and each end in a fraction of the program's time.
 function(zk_test target dir)
-  cmake_parse_arguments(T "" "WRAP;FILTER" "" ${ARGN})
+  cmake_parse_arguments(T "" "WRAP;FILTER;SHARDS" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
@@ -49,10 +51,19 @@ function(zk_test target dir)
   if(T_FILTER)
     list(APPEND command "--gtest_filter=${T_FILTER}")
   endif()
-  add_test(NAME ${target} COMMAND ${command})
-  set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "ZK_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources;ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
-    TIMEOUT 1200)
+  set(environment "ZK_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources;ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+  if(NOT T_SHARDS OR T_SHARDS LESS 2)
+    add_test(NAME ${target} COMMAND ${command})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 1200)
+    return()
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR part "${index} + 1")
+    add_test(NAME ${target}.part${part} COMMAND ${command})
+    set_tests_properties(${target}.part${part} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}" TIMEOUT 1200)
+  endforeach()
 endfunction()
 
 # zk_bench(<target> <source...> LIBS <libraries...>)

@@ -3,16 +3,24 @@
 //
 //   zk_fuzz_NAME [--pending FILE] [--timeout SECONDS] [--memory MB] PATH...
 //
+// The time limit counts the child's processor time, which a machine busy with other work does not
+// stretch; a child that waits without using any is ended at ten times the limit of real time.
+//
 // A PATH is a file or a folder (read recursively). The pending file lists regression inputs whose fix
 // has not landed yet, one "<target>/<file> <branch>" a line: those are expected to fail; one that
 // passes fails the replay until its line is removed.
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +47,8 @@ __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 namespace {
 
 constexpr int kOverMemory = 86;
+// The real time a child may take, in multiples of its limit of processor time.
+constexpr unsigned kRealTimeFactor = 10;
 
 // Signed: blocks allocated before the hooks were installed are also freed through them, which takes the
 // count below zero instead of wrapping it round to "over the limit".
@@ -74,7 +84,9 @@ void limitMemory(std::size_t megabytes) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
         _exit(2);
     }
-    alarm(timeout);
+    itimerval cpu{};
+    cpu.it_value.tv_sec = static_cast<time_t>(timeout);
+    setitimer(ITIMER_PROF, &cpu, nullptr);  // SIGPROF ends the child
     if (LLVMFuzzerInitialize) {
         int argc = 1;
         char* args[] = {argv0, nullptr};
@@ -88,8 +100,29 @@ void limitMemory(std::size_t megabytes) {
     _exit(0);
 }
 
+// Waits for the child up to `seconds` of real time, then kills it; false when it had to be killed.
+bool waitForChild(pid_t pid, unsigned seconds, int& status) {
+    const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    bool ended = handle < 0 || seconds == 0;  // without a handle or a limit, wait without limit
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd ready{handle, POLLIN, 0};
+        const int n = poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+        if (n > 0) ended = true;
+        else if (n < 0 && errno != EINTR) ended = true;  // cannot watch it: wait without limit
+    }
+    if (handle >= 0) close(handle);
+    if (!ended) kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return ended;
+}
+
 // Empty when the child passed, else what went wrong.
-std::string outcome(int status, unsigned timeout, std::size_t memoryMB) {
+std::string outcome(int status, bool killed, unsigned timeout, std::size_t memoryMB) {
+    if (killed) return "did not finish within " + std::to_string(timeout * kRealTimeFactor) + " s";
     if (WIFEXITED(status)) {
         int code = WEXITSTATUS(status);
         if (code == 0) return {};
@@ -98,7 +131,7 @@ std::string outcome(int status, unsigned timeout, std::size_t memoryMB) {
     }
     if (WIFSIGNALED(status)) {
         int sig = WTERMSIG(status);
-        if (sig == SIGALRM) return "did not finish within " + std::to_string(timeout) + " s";
+        if (sig == SIGPROF) return "used more than " + std::to_string(timeout) + " s of processor time";
         return std::string("killed by signal ") + strsignal(sig);
     }
     return "stopped";
@@ -163,6 +196,8 @@ int main(int argc, char** argv) {
     for (const auto& file : files) {
         auto p = pending.find(shortName(file));
         bool isPending = p != pending.end();
+        // A pending input only has to show that it still fails: a shorter time limit keeps a hang cheap.
+        const unsigned limit = isPending ? std::min(timeout, 5u) : timeout;
         std::fflush(nullptr);
         pid_t pid = fork();
         if (pid < 0) {
@@ -172,13 +207,11 @@ int main(int argc, char** argv) {
         if (pid == 0) {
             // A pending input is known to fail: keep its report out of the log.
             if (isPending && std::freopen("/dev/null", "w", stderr) == nullptr) _exit(2);
-            // It only has to show that it still fails: a shorter time limit keeps a hang cheap.
-            runChild(file.string(), isPending ? std::min(timeout, 5u) : timeout, memoryMB, argv[0]);
+            runChild(file.string(), limit, memoryMB, argv[0]);
         }
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        std::string what = outcome(status, isPending ? std::min(timeout, 5u) : timeout, memoryMB);
+        const bool killed = !waitForChild(pid, limit * kRealTimeFactor, status);
+        std::string what = outcome(status, killed, limit, memoryMB);
         if (isPending) {
             if (what.empty()) {
                 std::printf("FIXED   %s passes now: remove its line from the pending list\n", file.c_str());

@@ -52,7 +52,7 @@ TEST_F(ServiceOperationTest, CancelledDuringTheExchangeStoresNothing) {
     std::atomic<bool> arrived{false};
     service.on("POST", path(AuthorizationServer::kTokensPath), [&](const TestService::Request&) {
         arrived = true;
-        (void)answered->wait(10);  // until the test has cancelled
+        (void)answered->wait(zktest::kEventTimeoutSeconds);  // until the test has cancelled
         return AuthorizationServer::jsonReply(R"({"access_token":"AT.late-5Rr","expires_in":60})");
     });
     std::atomic<int> completions{0};

@@ -20,6 +20,6 @@ void pumpPending(double timeoutSeconds = 1);
 // `startWindow` as each begins, until one ends with `quiet` holding; after `timeoutSeconds` it records a
 // test failure and answers false (the counts of the last window are left for the test to report).
 bool pumpUntilQuietWindow(const std::function<void()>& startWindow, const std::function<bool()>& quiet,
-                          double windowSeconds = 0.3, double timeoutSeconds = 20);
+                          double windowSeconds = 0.3, double timeoutSeconds = kEventTimeoutSeconds);
 
 }  // namespace zktest

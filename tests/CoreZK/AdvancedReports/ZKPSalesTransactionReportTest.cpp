@@ -97,7 +97,7 @@ TEST_F(ZKPSalesTransactionReportTest, ACancelWithNoKeyReachesEveryPendingKeyAndA
     holdDatabaseQueue();
     (void)report->resultForKey(kAll, true);
     (void)report->resultForKey(kPending, true);
-    (void)zktest::pumpUntil([&] { return report->operationsTable().size() == 2; }, 1);
+    (void)zktest::pumpUntil([&] { return report->operationsTable().size() == 2; });
     ASSERT_EQ(report->operationsTable().size(), 2u) << stateOf(report, kAll) << " " << stateOf(report, kPending) << " " << stateOf(hierarchyReport(), kHierarchy);
     const auto operations = report->operationsTable();
     report->cancelCalculationForKey(std::nullopt);

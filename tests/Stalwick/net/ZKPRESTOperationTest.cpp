@@ -206,6 +206,29 @@ TEST_F(ZKPRESTOperationTest, CancellationIsReportedBeforeTheCallOrWhenTheReplyAr
     EXPECT_EQ(startTimes.size(), 1u);
 }
 
+// Whoever still holds an ended operation (a queue's worker, a notification's observer) holds its delegate
+// no longer: a transfer that ended frees what it reported to.
+TEST_F(ZKPRESTOperationTest, AnEndedOperationKeepsNoHoldOnItsDelegate) {
+    struct Case {
+        const char* event;
+        int status;
+        bool cancelled;
+    };
+    const Case cases[] = {{"succeeded", 200, false}, {"failed 500", 500, false}, {"cancelled", 200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        service.reply("GET", "/held", TestService::Reply::text("{}", c.status, "application/json"));
+        delegate = std::make_shared<RecordingRESTDelegate>();
+        auto operation = make("/held");
+        if (c.cancelled) operation->cancel();
+        run(operation);
+        EXPECT_EQ(delegate->events, std::vector<std::string>{c.event});
+        std::weak_ptr<RecordingRESTDelegate> heard = delegate;
+        delegate.reset();
+        EXPECT_TRUE(heard.expired());
+    }
+}
+
 TEST_F(ZKPRESTOperationTest, StartedFromAQueueItRunsOnTheMainThreadAndAnnouncesItself) {
     std::vector<std::string> announced;
     auto started = base::NotificationCenter::defaultCenter().addObserver(

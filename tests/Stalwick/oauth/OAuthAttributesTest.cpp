@@ -49,7 +49,7 @@ TEST_F(OAuthTest, SlowCheckEndsAtTheLimitWithoutAValue) {
     base::Clock::advance(3600 - 10);  // the check must refresh
     service.on("POST", server.path(AuthorizationServer::kTokensPath), [](const zktest::TestService::Request&) {
         zktest::TestService::Reply reply = AuthorizationServer::errorReply("temporarily_unavailable", 503);
-        reply.delaySeconds = 1.5;
+        reply.delaySeconds = 6;
         return reply;
     });
     zktest::LogCapture log;
@@ -59,7 +59,7 @@ TEST_F(OAuthTest, SlowCheckEndsAtTheLimitWithoutAValue) {
     const auto waited = std::chrono::steady_clock::now() - started;
     OAuthAttributes::setAuthorizationWaitLimit(OAuthAttributes::kAuthorizationWaitSeconds);
     EXPECT_FALSE(value);
-    EXPECT_LT(waited, std::chrono::seconds(1));
+    EXPECT_LT(waited, std::chrono::seconds(4)) << "not the reply's 6 s";
     EXPECT_NE(log.text().find("No answer from the authorization client in time"), std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 #include "oauth/ZKPRealmManager.h"
 #include "OAuthTestSupport.h"
 #include "Stalwick/utilities/LogCapture.h"
+#include "support/RunLoopPump.h"
 #include "support/TestService.h"
 #include "utilities/ZKPUtilities.h"
 #include "xml/XMLParserDelegate.h"
@@ -80,7 +81,7 @@ protected:
             completedOnMain = base::Thread::isMainThread();
             promise->set_value(error);
         });
-        if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+        if (answer.wait_for(std::chrono::duration<double>(zktest::kEventTimeoutSeconds)) != std::future_status::ready) return std::nullopt;
         return answer.get();
     }
 

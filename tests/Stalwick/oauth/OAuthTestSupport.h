@@ -170,7 +170,7 @@ private:
         });
         auto answer = reply.get_future();
         task->resume();
-        if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+        if (answer.wait_for(std::chrono::duration<double>(zktest::kEventTimeoutSeconds)) != std::future_status::ready) return std::nullopt;
         session->finishTasksAndInvalidate();
         return answer.get();
     }

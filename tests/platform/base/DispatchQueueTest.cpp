@@ -82,7 +82,7 @@ TEST(DispatchQueueTest, SerialQueueRunsOneTaskAtATimeInOrder) {
             inside--;
         });
     }
-    ASSERT_TRUE(group->wait(20));
+    ASSERT_TRUE(group->wait(zktest::kEventTimeoutSeconds));
     EXPECT_FALSE(overlapped);
     ASSERT_EQ(order.size(), 500u);
     for (int i = 0; i < 500; ++i) EXPECT_EQ(order[i], i);
@@ -109,9 +109,9 @@ TEST(DispatchQueueTest, RunIfIdleRunsHereOnlyWhenTheSerialQueueIsIdle) {
     base::DispatchSemaphore entered, release;
     queue->async([&] {
         entered.signal();
-        EXPECT_TRUE(release.wait(10));
+        EXPECT_TRUE(release.wait(zktest::kEventTimeoutSeconds));
     });
-    ASSERT_TRUE(entered.wait(10));
+    ASSERT_TRUE(entered.wait(zktest::kEventTimeoutSeconds));
     bool ran = false;
     std::function<void()> second = [&] { ran = true; };
     EXPECT_FALSE(queue->runIfIdle(second));
@@ -130,13 +130,13 @@ TEST(DispatchQueueTest, GlobalQueueRunsTasksConcurrently) {
     std::atomic<bool> ok{true};
     group->async(DispatchQueue::global(), [&] {
         a.signal();
-        if (!b.wait(10)) ok = false;
+        if (!b.wait(zktest::kEventTimeoutSeconds)) ok = false;
     });
     group->async(DispatchQueue::global(DispatchQueue::Priority::Background), [&] {
         b.signal();
-        if (!a.wait(10)) ok = false;
+        if (!a.wait(zktest::kEventTimeoutSeconds)) ok = false;
     });
-    EXPECT_TRUE(group->wait(20));
+    EXPECT_TRUE(group->wait(zktest::kEventTimeoutSeconds));
     EXPECT_TRUE(ok);
 }
 
@@ -187,12 +187,12 @@ TEST(DispatchQueueTest, SyncFromEveryWorkerOfThePoolDoesNotDeadlock) {
                 std::unique_lock lock(state->m);
                 ++state->arrived;
                 state->cv.notify_all();
-                state->cv.wait_for(lock, std::chrono::seconds(5), [&] { return state->arrived >= 64; });
+                state->cv.wait_for(lock, std::chrono::duration<double>(zktest::kEventTimeoutSeconds), [&] { return state->arrived >= 64; });
             }
             serial->sync([&] { state->ran++; });
         });
     }
-    EXPECT_TRUE(group->wait(10));
+    EXPECT_TRUE(group->wait(zktest::kEventTimeoutSeconds));
     EXPECT_EQ(state->ran.load(), kTasks);
 }
 
@@ -315,7 +315,7 @@ TEST(DispatchQueueTest, AfterFollowsTheVirtualClockInOrder) {
         }));
     }
     base::Clock::advance(100);
-    EXPECT_TRUE(group->wait(10));
+    EXPECT_TRUE(group->wait(zktest::kEventTimeoutSeconds));
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
 }
 
@@ -340,7 +340,7 @@ TEST(DispatchQueueTest, SemaphoreCountsAndTimesOut) {
     EXPECT_TRUE(s.wait(0));
     EXPECT_FALSE(s.wait(0.01));
     std::thread t([&] { s.signal(); });
-    EXPECT_TRUE(s.wait(10));
+    EXPECT_TRUE(s.wait(zktest::kEventTimeoutSeconds));
     t.join();
 }
 
@@ -441,7 +441,7 @@ TEST(DispatchTimerSourceOnAGlobalQueueTest, HandlerNeverOverlapsItselfAndCancelW
         int n = ++state->inside;
         if (n > state->mostInside) state->mostInside = n;
         state->entered.signal();
-        state->release.wait(10);
+        state->release.wait(zktest::kEventTimeoutSeconds);
         --state->inside;
     });
     source->setCancelHandler([state] {
@@ -451,7 +451,7 @@ TEST(DispatchTimerSourceOnAGlobalQueueTest, HandlerNeverOverlapsItselfAndCancelW
     source->setTimer(1, 1);
     source->resume();
     base::Clock::advance(1);
-    ASSERT_TRUE(state->entered.wait(10));
+    ASSERT_TRUE(state->entered.wait(zktest::kEventTimeoutSeconds));
     base::Clock::advance(1);  // an event while the handler runs: merged into a later call, not a second one now
     EXPECT_FALSE(state->entered.wait(0.2));
     source->cancel();  // while the handler runs

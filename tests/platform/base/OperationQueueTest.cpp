@@ -179,7 +179,7 @@ TEST(OperationQueueTest, WidthIsReached) {
             std::unique_lock lock(m);
             ++arrived;
             cv.notify_all();
-            if (cv.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == 6; })) met++;
+            if (cv.wait_for(lock, std::chrono::duration<double>(zktest::kEventTimeoutSeconds), [&] { return arrived == 6; })) met++;
         });
     }
     queue->waitUntilAllOperationsAreFinished();
@@ -193,11 +193,11 @@ TEST(OperationQueueTest, DefaultWidthRunsOperationsConcurrently) {
     std::atomic<bool> ok{true};
     queue->addOperationWithBlock([&] {
         a.signal();
-        if (!b.wait(10)) ok = false;
+        if (!b.wait(zktest::kEventTimeoutSeconds)) ok = false;
     });
     queue->addOperationWithBlock([&] {
         b.signal();
-        if (!a.wait(10)) ok = false;
+        if (!a.wait(zktest::kEventTimeoutSeconds)) ok = false;
     });
     queue->waitUntilAllOperationsAreFinished();
     EXPECT_TRUE(ok);
@@ -232,7 +232,7 @@ TEST(OperationQueueTest, CancelledWaitingOperationNeverRunsItsBodyButRunsItsComp
     queue->setMaxConcurrentOperationCount(1);
     base::DispatchSemaphore release;
     std::atomic<bool> bodyRan{false}, completionRan{false};
-    queue->addOperationWithBlock([&] { release.wait(10); });
+    queue->addOperationWithBlock([&] { release.wait(zktest::kEventTimeoutSeconds); });
     auto waiting = BlockOperation::make([&] { bodyRan = true; });
     waiting->setCompletionBlock([&] { completionRan = true; });
     queue->addOperation(waiting);
@@ -267,7 +267,7 @@ TEST(OperationQueueTest, CancelAllOperationsWhileOneRuns) {
     std::shared_ptr<BlockOperation> running;
     running = BlockOperation::make([&] {
         started.signal();
-        release.wait(10);
+        release.wait(zktest::kEventTimeoutSeconds);
         runningSawCancel = running->isCancelled();
     });
     running->setCompletionBlock([&] { completions++; });
@@ -277,7 +277,7 @@ TEST(OperationQueueTest, CancelAllOperationsWhileOneRuns) {
         op->setCompletionBlock([&] { completions++; });
         queue->addOperation(op);
     }
-    ASSERT_TRUE(started.wait(10));
+    ASSERT_TRUE(started.wait(zktest::kEventTimeoutSeconds));
     queue->cancelAllOperations();
     release.signal();
     queue->waitUntilAllOperationsAreFinished();
@@ -308,13 +308,13 @@ TEST(OperationQueueTest, ConcurrentOperationStaysExecutingUntilItFinishesItself)
     base::DispatchSemaphore handedOff, finishNow;
     auto op = std::make_shared<HandOffOperation>([&](HandOffOperation& self) {
         handedOff.signal();
-        finishNow.wait(10);
+        finishNow.wait(zktest::kEventTimeoutSeconds);
         self.finish();
     });
     std::atomic<bool> nextRan{false};
     queue->addOperation(op);
     queue->addOperationWithBlock([&] { nextRan = true; });
-    ASSERT_TRUE(handedOff.wait(10));
+    ASSERT_TRUE(handedOff.wait(zktest::kEventTimeoutSeconds));
     EXPECT_TRUE(op->isExecuting());
     EXPECT_EQ(queue->operationCount(), 2u);
     EXPECT_FALSE(nextRan.load());  // the width holds while the hand-off runs
@@ -355,7 +355,7 @@ TEST(OperationQueueTest, ConcurrentOperationUnreadyWhenItsTurnComesWaitsAgain) {
     zktest::pumpPending();
     EXPECT_FALSE(worked.load());
     dependency->start();
-    zktest::pumpUntil([&] { return queue->operationCount() == 0; }, 5);
+    zktest::pumpUntil([&] { return queue->operationCount() == 0; });
     EXPECT_TRUE(worked.load());
     EXPECT_TRUE(laterRan);
 }

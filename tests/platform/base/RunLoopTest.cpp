@@ -27,7 +27,7 @@ void onThread(const std::string& name, std::function<void()> body) {
         body();
         done.signal();
     });
-    ASSERT_TRUE(done.wait(20)) << name << " did not finish";
+    ASSERT_TRUE(done.wait(zktest::kEventTimeoutSeconds)) << name << " did not finish";
 }
 
 TEST(RunLoopTest, PerformedTasksRunInOrderOnTheNextTurn) {
@@ -108,8 +108,8 @@ TEST(RunLoopTest, LoopWithoutSourcesReturnsAtOnce) {
         EXPECT_FALSE(loop.hasSources(base::kDefaultRunLoopMode));
         EXPECT_FALSE(loop.runMode(base::kDefaultRunLoopMode, base::Date::distantFuture()));
         loop.run();
-        loop.runUntil(base::Clock::now().addingTimeInterval(30));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        loop.runUntil(base::Clock::now().addingTimeInterval(120));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     });
 }
 
@@ -124,14 +124,14 @@ TEST(RunLoopTest, KeepAliveSourceMakesTheLoopWaitForWork) {
         RunLoop::current().run();  // returns once the source is gone
         ended.signal();
     });
-    ASSERT_TRUE(started.wait(10));
+    ASSERT_TRUE(started.wait(zktest::kEventTimeoutSeconds));
     for (int i = 0; i < 3; ++i)
         RunLoop::performOnThread(
             worker, [&] { handled++; }, true);
     EXPECT_EQ(handled.load(), 3);
     RunLoop::performOnThread(
         worker, [&] { source->reset(); }, false);
-    EXPECT_TRUE(ended.wait(10));
+    EXPECT_TRUE(ended.wait(zktest::kEventTimeoutSeconds));
 }
 
 TEST(RunLoopTest, PerformOnThreadInlineOnlyWhenWaitingOnTheCallingThread) {

@@ -7,6 +7,7 @@
 #include "base/Error.h"
 #include "base/SequenceChecker.h"
 #include "base/Thread.h"
+#include "support/RunLoopPump.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(ThreadTest, DetachedThreadHasNameNumberAndOwnDictionary) {
         dictionaryEmpty = !seen->threadDictionary().contains("who");
         done.signal();
     });
-    ASSERT_TRUE(done.wait(10));
+    ASSERT_TRUE(done.wait(zktest::kEventTimeoutSeconds));
     EXPECT_EQ(seen, thread);
     EXPECT_FALSE(wasMain);
     EXPECT_TRUE(dictionaryEmpty);

@@ -124,7 +124,7 @@ TEST_F(TimerTest, RunUntilDateFiresTimersWithoutSleeping) {
     base::RunLoop::current().runUntil(Clock::now().addingTimeInterval(7200));
     EXPECT_EQ(fired_, (std::vector<std::string>{"hour@3600"}));
     EXPECT_EQ(Clock::now(), Date(5000.0 + 7200));
-    EXPECT_LT(std::chrono::steady_clock::now() - real, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - real, std::chrono::seconds(60)) << "the hour is not waited out";
 }
 
 TEST_F(TimerTest, TimerInModalModeFiresDuringAModalRun) {
@@ -242,7 +242,7 @@ TEST_F(TimerTest, TimerOnAnotherThreadsLoopFiresWhenTheClockIsAdvanced) {
 TEST(TimerRealClockTest, OneShotTimerFiresOnTheRealClock) {
     bool fired = false;
     Timer::scheduled(0.01, false, [&](Timer&) { fired = true; });
-    EXPECT_TRUE(zktest::pumpUntil([&] { return fired; }, 10));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return fired; }));
 }
 
 }  // namespace

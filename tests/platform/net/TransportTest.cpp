@@ -10,6 +10,7 @@
 #include <string>
 
 #include "RawReplyServer.h"
+#include "support/RunLoopPump.h"
 #include "support/TestService.h"
 
 namespace net {
@@ -92,7 +93,7 @@ struct CompletionSink : TransferSink {
     }
     bool wait() {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return completed; });
+        return changed.wait_for(lock, std::chrono::duration<double>(zktest::kEventTimeoutSeconds), [&] { return completed; });
     }
 };
 

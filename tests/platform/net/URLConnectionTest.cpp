@@ -191,7 +191,7 @@ TEST_F(URLConnectionTest, CallbacksRunOnTheRunLoopOfAnotherSchedulingThread) {
     worker = base::Thread::detach("loader", [&, delegate, url] {
         while (!started) std::this_thread::yield();
         auto connection = URLConnection::make(URLRequest(url), delegate, true, context);
-        base::RunLoop::current().runUntil([&] { return done.load(); }, 10);
+        base::RunLoop::current().runUntil([&] { return done.load(); }, zktest::kEventTimeoutSeconds);
     });
     started = true;
     zktest::pumpUntil([&] { return done.load(); });

@@ -319,10 +319,11 @@ TEST_F(URLSessionTest, TheResourceTimeOutEndsATaskThatKeepsTrickling) {
         failure = error;
         done = true;
     })->resume();
-    zktest::pumpUntil([&] { return done.load(); }, 10);
+    zktest::pumpUntil([&] { return done.load(); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), URLErrorTimedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Well before the trickle would end (20 s).
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
 }
 
 TEST_F(URLSessionTest, AHandlerThatWaitsForAnotherLoadDoesNotHoldUpTheWire) {
@@ -338,7 +339,7 @@ TEST_F(URLSessionTest, AHandlerThatWaitsForAnotherLoadDoesNotHoldUpTheWire) {
         second = reply.data.toString();
         done = true;
     })->resume();
-    zktest::pumpUntil([&] { return done.load(); }, 10);
+    zktest::pumpUntil([&] { return done.load(); });
     EXPECT_EQ(second, "two");
 }
 

@@ -27,6 +27,7 @@
 #include "net/LoadingContext.h"
 #include "net/URLError.h"
 #include "oauth/OAuthError.h"
+#include "support/RunLoopPump.h"
 #include "zkcloud_mac/support/FakeTracker.h"
 #include "zkw/ZKTContext.h"
 #include "uiNavigation/ZKWWebStatusRequest.h"
@@ -151,7 +152,7 @@ std::optional<std::string> redirectOf(const net::URLRequest& request) {
     });
     auto answer = reply.get_future();
     task->resume();
-    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+    if (answer.wait_for(std::chrono::duration<double>(zktest::kEventTimeoutSeconds)) != std::future_status::ready) return std::nullopt;
     session->finishTasksAndInvalidate();
     return answer.get();
 }

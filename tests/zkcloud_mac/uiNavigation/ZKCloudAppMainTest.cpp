@@ -511,7 +511,7 @@ public:
             auto http = std::dynamic_pointer_cast<net::HTTPURLResponse>(response);
             reply->set_value(http && http->statusCode() == 302 ? http->valueForHTTPHeaderField("Location") : std::nullopt);
         })->resume();
-        if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return false;
+        if (answer.wait_for(std::chrono::duration<double>(zktest::kEventTimeoutSeconds)) != std::future_status::ready) return false;
         session->finishTasksAndInvalidate();
         auto location = answer.get();
         auto url = location ? net::URL::parse(*location) : std::nullopt;

@@ -72,7 +72,7 @@ TEST_F(ZKMandatoryUpdateDriverTest, SignedInUserInstallsAndRelaunches) {
     });
     loadConfiguration(entry("1.1.0", true, feed, "<b>Important</b> fixes"));
     EXPECT_TRUE(controller->checkForUpdatesOnCompleteDriver());
-    ASSERT_TRUE(zktest::pumpUntil([&] { return terminations > 0; }, 30));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return terminations > 0; }));
 
     EXPECT_EQ(title, "Required Software Update");
     EXPECT_EQ(description, "Zelkara 1.1.0 is now available--you have 1.0.0.");
@@ -96,7 +96,7 @@ TEST_F(ZKMandatoryUpdateDriverTest, ClosingTheWindowInstallsAtQuitWithoutRelaunc
     auto controller = makeController();
     whenReadyToInstall([](ZKMandatoryUpdateAlert& alert) { (void)alert.window()->performClose(); });
     loadConfiguration(entry("1.1.0", true, feed));
-    ASSERT_TRUE(zktest::pumpUntil([&] { return driver() && driver()->postponingInstallation(); }, 30));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return driver() && driver()->postponingInstallation(); }));
     ASSERT_FALSE(statesSeen.empty());
     EXPECT_EQ(statesSeen.front(), "Downloading, please wait\u2026");
     EXPECT_TRUE(driver()->showDownload());
@@ -129,7 +129,7 @@ TEST_F(ZKMandatoryUpdateDriverTest, FailuresShowTheErrorAlertAndInstallNothing) 
         base::NotificationCenter::defaultCenter().post(kSignedIn);
         ui::User::shared().willClick("Cancel Update");
         loadConfiguration(entry("1.1.0", true, feed));
-        ASSERT_TRUE(zktest::pumpUntil([&] { return tracker->segments().size() == 2; }, 30));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return tracker->segments().size() == 2; }));
         ASSERT_EQ(ui::User::shared().records().size(), 1u);
         EXPECT_EQ(ui::User::shared().records()[0].messageText, "Update Error!");
         EXPECT_EQ(ui::User::shared().records()[0].informativeText, c.informative);

@@ -122,7 +122,7 @@ protected:
     }
     void runToTermination(const std::shared_ptr<ZKNAppUpdate>& update) {
         update->updateToZKWClient();
-        EXPECT_TRUE(zktest::pumpUntil([&] { return terminations > 0; }, 30));
+        EXPECT_TRUE(zktest::pumpUntil([&] { return terminations > 0; }));
         EXPECT_EQ(terminations, 1);
     }
     std::vector<std::string> trash() const { return base::Files::list(base::Paths::applicationSupport() + "/Trash/files").value_or(std::vector<std::string>{}); }
@@ -215,7 +215,7 @@ TEST_F(ZKNAppUpdateTest, FailedDownloadLeavesTheClientRunningAndReachableFromThe
         {
             zktest::LogCapture log;
             update->updateToZKWClient();
-            zktest::pumpUntil([&] { return update->state() == ZKNAppUpdate::State::DownloadFailed; }, 30);
+            zktest::pumpUntil([&] { return update->state() == ZKNAppUpdate::State::DownloadFailed; });
             zktest::pumpPending();
             text = log.text();
         }
@@ -261,7 +261,7 @@ TEST_F(ZKNAppUpdateTest, RefusedInstallsReportTheirErrorAndTerminateNormally) {
             zktest::LogCapture log;
             auto update = updater();
             update->updateToZKWClient();
-            zktest::pumpUntil([&] { return terminations > 0; }, 30);
+            zktest::pumpUntil([&] { return terminations > 0; });
             text = log.text();
         }
         EXPECT_EQ(terminations, 1);

@@ -339,7 +339,7 @@ protected:
             EXPECT_EQ(handler->request().valueForHTTPHeaderField("HDR-ZKWCache"), "");
             handler->startLoading();
             EXPECT_TRUE(zktest::pumpUntil([&] { return !client->events.empty() && client->events.back() == "finished"; }));
-            zktest::pumpUntil([&] { return ZKWWebCachingManager::requestCount() == 0; }, 5);
+            zktest::pumpUntil([&] { return ZKWWebCachingManager::requestCount() == 0; });
         }
         EXPECT_EQ(ZKWWebCachingManager::instanceCount(), 0);
         return client;

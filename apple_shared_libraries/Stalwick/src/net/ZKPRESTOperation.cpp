@@ -125,6 +125,9 @@ void ZKPRESTOperation::done() {
     didChangeValueForKey(base::kOperationIsExecutingKey);
     didChangeValueForKey(base::kOperationIsFinishedKey);
     connection_.reset();
+    // The outcome on its way to the delegate holds it: an ended operation, wherever it is still held (a
+    // queue's worker, a notification), keeps no hold on its delegate.
+    clientDelegate_.reset();
     ZKPNotificationHelper::post(ZKPN_REST_OPERATION_COMPLETED, self());
 }
 
@@ -183,15 +186,17 @@ void ZKPRESTOperation::retry(int code) {
 void ZKPRESTOperation::giveUp(int code, const std::optional<net::HTTPHeaders>& headers) {
     auto failure = std::make_shared<ZKPObjectPair>(
         base::Value(static_cast<std::int64_t>(code)), headers ? base::Value(headers->dictionary()) : base::Value());
-    base::RunLoop::performOnMainThread([self = self(), failure] { self->passOperationFailure(*failure); }, false);
+    base::RunLoop::performOnMainThread(
+        [delegate = clientDelegate_, failure] { passOperationFailure(delegate, *failure); }, false);
     done();
 }
 
-void ZKPRESTOperation::passOperationFailure(const ZKPObjectPair& failure) {
-    if (!clientDelegate_) return;
+void ZKPRESTOperation::passOperationFailure(const std::shared_ptr<ZKPRESTServiceDelegate>& delegate,
+                                            const ZKPObjectPair& failure) {
+    if (!delegate) return;
     std::optional<net::HTTPHeaders> headers;
     if (const auto* fields = failure.second().asDictionary()) headers = net::HTTPHeaders::fromDictionary(*fields);
-    clientDelegate_->operationFailed(static_cast<int>(failure.first().integerValue()), headers);
+    delegate->operationFailed(static_cast<int>(failure.first().integerValue()), headers);
 }
 
 void ZKPRESTOperation::handleCancellation() {

@@ -62,7 +62,8 @@ public:
     void retry(int code);
     void giveUp(int code, const std::optional<net::HTTPHeaders>& headers);
     // The code (an integer) and the headers (a dictionary, or null) of a failure.
-    void passOperationFailure(const ZKPObjectPair& failure);
+    static void passOperationFailure(const std::shared_ptr<ZKPRESTServiceDelegate>& delegate,
+                                     const ZKPObjectPair& failure);
     void handleCancellation();
 
     void notifyConnectionDone(const base::Data& body, const std::string& contentType) override;

@@ -18,6 +18,7 @@
 #include "net/TrustSettings.h"
 #include "net/WQHTTPRequestOperation.h"
 #include "net/WQImageCache.h"
+#include "support/RunLoopPump.h"
 #include "support/TestService.h"
 #include "utilities/ZKPUtilities.h"
 
@@ -52,7 +53,7 @@ public:
         ++arrived_;
         ++inFlight_;
         maxInFlight_ = std::max(maxInFlight_, inFlight_);
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return permits_ > 0; });
+        changed_.wait_for(lock, std::chrono::duration<double>(zktest::kEventTimeoutSeconds), [&] { return permits_ > 0; });
         if (permits_ > 0) --permits_;
         --inFlight_;
         return TestService::Reply::text("image", 200, "image/png");

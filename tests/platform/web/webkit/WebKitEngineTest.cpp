@@ -218,7 +218,7 @@ protected:
     void load(std::string_view path) {
         int before = recorder_->finished;
         view_->loadRequest(net::URLRequest(*net::URL::parse(service_.url(path))));
-        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; }, 20)) << testing::PrintToString(recorder_->log);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; })) << testing::PrintToString(recorder_->log);
     }
 
     TestService service_;
@@ -252,7 +252,7 @@ TEST_F(WebKitEngineTest, DrawsAPageOfTheServiceLoadedThroughOurLoadingAndAnswers
     EXPECT_EQ(at->height, 260);
     int cx = static_cast<int>(at->x + at->width / 2), cy = static_cast<int>(at->y + at->height * 3 / 4);
     const ui::RGBA green{20, 160, 90, 255};
-    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, cx, cy) == green; }, 20));
+    EXPECT_TRUE(zktest::pumpUntil([&] { return x_.pixel(xid, cx, cy) == green; }));
     ui::Image shot = x_.screenshot(xid);
     auto png = shot.pngData();
     ASSERT_TRUE(png);
@@ -300,7 +300,7 @@ TEST_F(WebKitEngineTest, RedirectsOfTheDocumentAreOursAndDownloadsGoToTheDownloa
     service_.reply("GET", "/web/report.csv", csv);
     recorder_->log.clear();
     (void)view_->evaluate("var a = document.createElement('a'); a.href = '/web/report.csv'; document.body.appendChild(a); a.click()");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->downloads == 1; }, 20)) << testing::PrintToString(recorder_->log);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->downloads == 1; })) << testing::PrintToString(recorder_->log);
     EXPECT_EQ(recorder_->only("mime", "download", "provisional-fail"),
               (std::vector<std::string>{"mime text/csv", "download-destination report.csv", "provisional-fail 102", "download-finish"}));
     std::ifstream file(zktest::testHome() + "/report.csv");
@@ -318,7 +318,7 @@ TEST_F(WebKitEngineTest, NewWindowsAndFormsOfThePageGoThroughTheDelegatesAndOurL
     load("/web/forms");
     recorder_->log.clear();
     (void)view_->evaluate("document.getElementById('blank').click()");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->only("create-window", "\x01").empty(); }, 20)) << testing::PrintToString(recorder_->log);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->only("create-window", "\x01").empty(); })) << testing::PrintToString(recorder_->log);
     EXPECT_EQ(recorder_->only("new-window", "create-window"),
               (std::vector<std::string>{"new-window 'report' /web/colour", "create-window /web/colour"}));
 
@@ -328,7 +328,7 @@ TEST_F(WebKitEngineTest, NewWindowsAndFormsOfThePageGoThroughTheDelegatesAndOurL
     });
     recorder_->log.clear();
     (void)view_->evaluate("document.forms[0].submit()");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished == 2; }, 20)) << testing::PrintToString(recorder_->log);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished == 2; })) << testing::PrintToString(recorder_->log);
     EXPECT_EQ(recorder_->only("policy", "start", "commit", "title"),
               (std::vector<std::string>{"policy /web/submit", "start", "commit", "title Sent amount=12"}));
     auto sent = service_.lastRequest("/web/submit");
@@ -356,11 +356,11 @@ TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
     // The frame elements' documents load without navigating the main frame, through our loading.
     ASSERT_TRUE(zktest::pumpUntil([&] { return service_.requestCount() >= 3; }));
     EXPECT_EQ(recorder_->only("policy", "\x01"), (std::vector<std::string>{"policy /web/bridge"}));
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }));
     // Without the bridge channel WebKit does not say who started them.
     EXPECT_EQ(recorder_->bridgeURLs.front(), "zkbridge://ready?from=page type 5 by none");
     (void)view_->evaluate("document.getElementById('go').click()");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }, 20));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }));
     EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://open?id=7 type 0 by none");
     // Ignored: the page stays.
     EXPECT_EQ(view_->mainFrameURL()->path(), "/web/bridge");
@@ -373,7 +373,7 @@ TEST_F(WebKitEngineTest, ABridgeURLFromPageScriptReachesThePolicyDelegate) {
     // A link to a page of the service: the policy delegate decides it and our loading fetches it.
     recorder_->log.clear();
     (void)view_->evaluate("var a = document.createElement('a'); a.href = '/web/colour'; document.body.appendChild(a); a.click()");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished == 2; }, 20)) << testing::PrintToString(recorder_->log);
+    ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished == 2; })) << testing::PrintToString(recorder_->log);
     EXPECT_EQ(recorder_->only("policy", "start", "commit", "finish"),
               (std::vector<std::string>{"policy /web/colour", "start", "commit", "finish"}));
     EXPECT_EQ(view_->mainFrameURL()->path(), "/web/colour");
@@ -409,17 +409,17 @@ TEST_F(WebKitEngineTest, TheBridgeChannelNamesTheMainFrameOnlyForTheAllowedPages
     auto loadChannelPage = [&] {
         int before = recorder_->finished;
         view_->loadRequest(net::URLRequest(*net::URL::parse(channelPage)));
-        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; }, 20)) << testing::PrintToString(recorder_->log);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; })) << testing::PrintToString(recorder_->log);
     };
     view_->setBridgeChannel("ZKBridge", {"https://*.zelkara-online.example/*"});
     loadChannelPage();
-    ASSERT_TRUE(zktest::pumpUntil([&] { return service_.lastRequest("/web/foreign").has_value(); }, 20));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return service_.lastRequest("/web/foreign").has_value(); }));
 
     for (const std::string target : {"own", "parent", "top"}) {
         SCOPED_TRACE(target);
         const std::string done = "zkbridge://done-" + target + " type 0 by main";
         (void)view_->evaluate("frames[0].postMessage('" + target + "', '*')");
-        ASSERT_TRUE(zktest::pumpUntil([&] { return std::ranges::count(recorder_->bridgeURLs, done) == 1; }, 20))
+        ASSERT_TRUE(zktest::pumpUntil([&] { return std::ranges::count(recorder_->bridgeURLs, done) == 1; }))
             << testing::PrintToString(recorder_->bridgeURLs);
     }
     // What the framed page started came, where WebKit let it go at all, without an initiator.
@@ -431,7 +431,7 @@ TEST_F(WebKitEngineTest, TheBridgeChannelNamesTheMainFrameOnlyForTheAllowedPages
     // The page's own script navigation lands in the main frame, which no frame of another origin may navigate.
     recorder_->bridgeURLs.clear();
     (void)view_->evaluate("location.href = 'zkbridge://script'");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }));
     EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://script type 5 by main"});
     EXPECT_EQ(view_->mainFrameURL()->absoluteString(), channelPage);
 
@@ -440,7 +440,7 @@ TEST_F(WebKitEngineTest, TheBridgeChannelNamesTheMainFrameOnlyForTheAllowedPages
     loadChannelPage();
     recorder_->bridgeURLs.clear();
     (void)view_->evaluate("follow('zkbridge://link')");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }, 20));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return !recorder_->bridgeURLs.empty(); }));
     EXPECT_EQ(recorder_->bridgeURLs, std::vector<std::string>{"zkbridge://link type 0 by none"});
     loading.removeAllHostAddresses();
 }
@@ -453,12 +453,15 @@ TEST_F(WebKitEngineTest, TheChannelTakesTheMainDocumentsScriptNavigationsNotAFor
     const auto port = static_cast<std::uint16_t>(service_.port());
     for (const char* host : {TestService::kMakerHost, TestService::kForeignHost})
         ASSERT_TRUE(loading.setAddressForHost(host, port, "127.0.0.1", port));
-    // The framed page navigates the window it was last told of: at once, and again at the next click on it.
+    // The framed page navigates the window it was last told of: at once, and again at the next click on it;
+    // it tells its parent "done" after each.
     const std::string framed = "<script>var pending = null;"
                                "function act(what) { try { ({own: window, parent: parent, top: top})[what].location.href ="
                                " 'zkbridge://' + what + '?from=frame'; } catch (x) {} }"
-                               "window.addEventListener('message', function (e) { pending = e.data; act(pending); });"
-                               "document.addEventListener('click', function () { if (pending) act(pending); });</script>";
+                               "window.addEventListener('message', function (e) { pending = e.data; act(pending);"
+                               " parent.postMessage('done', '*'); });"
+                               "document.addEventListener('click', function () { if (pending) act(pending);"
+                               " parent.postMessage('done', '*'); });</script>";
     const std::string body = "<body style=\"margin:0\"><div style=\"height:200px\">framed</div>" + framed + "</body></html>";
     service_.reply("GET", "/web/framed", TestService::Reply::text("<html><head></head>" + body, 200, "text/html"));
     service_.reply("GET", "/web/framed-no-referrer",
@@ -491,13 +494,13 @@ TEST_F(WebKitEngineTest, TheChannelTakesTheMainDocumentsScriptNavigationsNotAFor
         const std::string url = service_.urlForHost(TestService::kMakerHost, path);
         int before = recorder_->finished;
         view_->loadRequest(net::URLRequest(*net::URL::parse(url)));
-        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; }, 20)) << testing::PrintToString(recorder_->log);
-        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 1; }, 20)) << testing::PrintToString(recorder_->bridgeURLs);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->finished > before; })) << testing::PrintToString(recorder_->log);
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 1; })) << testing::PrintToString(recorder_->bridgeURLs);
         EXPECT_EQ(recorder_->bridgeURLs, (std::vector<std::string>{"zkbridge://loaded type 5 by main"}));
         // The document stays, with its state.
         (void)view_->evaluate("window.marker = 'kept'");
         (void)view_->evaluate("location.href = 'zkbridge://script'");
-        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }, 20));
+        ASSERT_TRUE(zktest::pumpUntil([&] { return recorder_->bridgeURLs.size() == 2; }));
         EXPECT_EQ(recorder_->bridgeURLs.back(), "zkbridge://script type 5 by main");
         EXPECT_EQ(view_->evaluate("document.title + ' ' + window.marker + ' ' + frames.length"), "Ready kept 1");
         EXPECT_EQ(view_->mainFrameURL()->absoluteString(), url);
@@ -505,12 +508,14 @@ TEST_F(WebKitEngineTest, TheChannelTakesTheMainDocumentsScriptNavigationsNotAFor
 
         for (const std::string target : {"own", "parent", "top"}) {
             SCOPED_TRACE(target);
+            // The page's own navigation once the frame has acted on the message and on the click: the policy
+            // hears it after all the frame's.
+            const std::string mark = "zkbridge://after-" + target;
+            (void)view_->evaluate("var heard = 0; window.onmessage = function (e) {"
+                                  " if (e.data === 'done' && ++heard === 2) location.href = '" + mark + "'; }");
             (void)view_->evaluate("frames[0].postMessage('" + target + "', '*')");
             x_.click(xid, static_cast<int>(at->x + 50), static_cast<int>(at->y + 50));
-            // The page's own navigation after the frame's: the policy has heard all there is to hear by then.
-            const std::string mark = "zkbridge://after-" + target;
-            (void)view_->evaluate("setTimeout(function () { location.href = '" + mark + "'; }, 300)");
-            ASSERT_TRUE(zktest::pumpUntil([&] { return std::ranges::count(recorder_->bridgeURLs, mark + " type 5 by main") == 1; }, 20))
+            ASSERT_TRUE(zktest::pumpUntil([&] { return std::ranges::count(recorder_->bridgeURLs, mark + " type 5 by main") == 1; }))
                 << testing::PrintToString(recorder_->bridgeURLs);
         }
         for (const auto& line : recorder_->bridgeURLs) {
@@ -582,7 +587,7 @@ TEST_F(WebKitEngineTest, AFrameOfAnotherOriginDoesNotReachTheWindowsNativeObject
                                             "\"></iframe></body></html>",
                                             200, "text/html"));
     load("/web/host");
-    ASSERT_TRUE(zktest::pumpUntil([&] { return other.lastRequest("/web/report").has_value(); }, 20));
+    ASSERT_TRUE(zktest::pumpUntil([&] { return other.lastRequest("/web/report").has_value(); }));
     std::string report = other.lastRequest("/web/report")->queryValue("r").value_or("");
     EXPECT_EQ(report.find("\"value\""), std::string::npos) << report;
     EXPECT_EQ(calculator->calls, 1);  // the page's own call only
