@@ -249,6 +249,17 @@ std::string dayOf(const std::optional<base::Date>& day) {
     return text;
 }
 
+// An amount of the home currency as an accountant reads it: at least its two decimal places ("255.30", "0.00");
+// one with more places is printed whole, so that the demo never hides an amount the service would not send.
+std::string money(const base::Decimal& amount) {
+    std::string text = amount.toString();
+    const auto point = text.find('.');
+    const std::size_t places = point == std::string::npos ? 0 : text.size() - point - 1;
+    if (places >= 2) return text;
+    if (point == std::string::npos) text += '.';
+    return text.append(2 - places, '0');
+}
+
 constexpr std::size_t kTableRows = 8;  // the rows of a table printed; the rest are counted
 
 }  // namespace
@@ -284,14 +295,15 @@ std::string DemoRoad::offlineReports() const {
                 if (r < 3)
                     std::printf("   %-24s %-8s %-12s %-12s %14s %14s\n", r == 0 ? name.c_str() : "", row->invoiceNumber().value_or("-").c_str(),
                                 dayOf(row->txnDate()).c_str(), dayOf(row->dueDate()).c_str(),
-                                row->totalAmount().value_or(base::Decimal()).toString().c_str(),
-                                row->balance().value_or(base::Decimal()).toString().c_str());
+                                money(row->totalAmount().value_or(base::Decimal())).c_str(),
+                                money(row->balance().value_or(base::Decimal())).c_str());
             }
-            std::printf("   %-24s %zu invoices, section sum %s\n", "", static_cast<std::size_t>(rows),
-                        section && section->sum() ? section->sum()->toString().c_str() : "-");
+            // (a section of paid invoices has no sum of balances)
+            const std::string sum = section && section->sum() ? ", section sum " + money(*section->sum()) : "";
+            std::printf("   %-24s %zu invoices%s\n", "", static_cast<std::size_t>(rows), sum.c_str());
         }
     }
-    std::printf("   %zu invoices, total %s, open balance %s\n", invoiceCount, invoiced.toString().c_str(), owed.toString().c_str());
+    std::printf("   %zu invoices, total %s, open balance %s\n", invoiceCount, money(invoiced).c_str(), money(owed).c_str());
     const auto invoiceBooks = books_->totals("Invoice");
     if (invoiceCount != invoiceBooks.count || !(invoiced == invoiceBooks.total) || !(owed == invoiceBooks.balance))
         mismatches += "\n     the invoice list: expected " + std::to_string(invoiceBooks.count) + " invoices, total " +
@@ -310,11 +322,11 @@ std::string DemoRoad::offlineReports() const {
         if (!row) continue;
         open += row->openBalance();
         if (i < kTableRows)
-            std::printf("   %-44s %14s %12lld\n", row->name().c_str(), row->openBalance().toString().c_str(),
+            std::printf("   %-44s %14s %12lld\n", row->name().c_str(), money(row->openBalance()).c_str(),
                         static_cast<long long>(row->daysOverdue()));
     }
     if (customerRows.size() > kTableRows) std::printf("   ... and %zu more\n", customerRows.size() - kTableRows);
-    std::printf("   %zu customers, open balance %s\n", customerRows.size(), open.toString().c_str());
+    std::printf("   %zu customers, open balance %s\n", customerRows.size(), money(open).c_str());
     const auto customerTotals = books_->totals("Customer");
     const auto invoiceTotals = books_->totals("Invoice");
     if (customerRows.size() != customerTotals.count || !(open == invoiceTotals.balance))
@@ -346,11 +358,11 @@ std::string DemoRoad::offlineReports() const {
             const auto number = purchaseNumbers.find(row->txnId());
             std::printf("   %-12s %-10s %-24s %14s\n", dayOf(row->txnDate()).c_str(),
                         number == purchaseNumbers.end() ? "-" : number->second.c_str(),
-                        row->purchasedFromDisplayName().value_or("-").c_str(), total.toString().c_str());
+                        row->purchasedFromDisplayName().value_or("-").c_str(), money(total).c_str());
         }
     }
     if (purchaseRows.size() > kTableRows) std::printf("   ... and %zu more\n", purchaseRows.size() - kTableRows);
-    std::printf("   %zu purchases, total %s\n", purchaseRows.size(), spent.toString().c_str());
+    std::printf("   %zu purchases, total %s\n", purchaseRows.size(), money(spent).c_str());
     const auto purchaseTotals = books_->totals("Purchase");
     if (purchaseRows.size() != purchaseTotals.count || !(spent == purchaseTotals.total))
         mismatches += "\n     the purchases report: expected " + std::to_string(purchaseTotals.count) + " purchases, total " +
