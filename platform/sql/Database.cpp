@@ -335,6 +335,16 @@ void Database::dropStatement(Statement* statement) {
 }
 
 std::expected<void, base::Error> Database::executeUpdate(std::string_view sql, std::span<const base::Value> arguments) {
+    return update(sql, arguments, false);
+}
+
+std::expected<void, base::Error> Database::executeFixedUpdate(std::string_view sql,
+                                                              std::span<const base::Value> arguments) {
+    return update(sql, arguments, true);
+}
+
+std::expected<void, base::Error> Database::update(std::string_view sql, std::span<const base::Value> arguments,
+                                                  bool fixedText) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (inUse_) {
         warnInUse();
@@ -351,7 +361,7 @@ std::expected<void, base::Error> Database::executeUpdate(std::string_view sql, s
         }
     } mark{*this};
     inUse_ = true;
-    auto statement = prepared(sql, arguments, uncached);
+    auto statement = prepared(sql, arguments, uncached, fixedText);
     if (!statement) return std::unexpected(std::move(statement.error()));
     mark.statement = *statement;
     const int rc = retryingWhileBusy(busyRetryLimit_, [&] { return sqlite3_step((*statement)->handle()); });

@@ -72,6 +72,10 @@ public:
                                                                  std::initializer_list<base::Value> arguments) {
         return executeUpdate(sql, std::span<const base::Value>(arguments.begin(), arguments.size()));
     }
+    // As executeUpdate, but the statement is cached (while caching is on) even when the text holds " IN ",
+    // as executeFixedQuery does.
+    [[nodiscard]] std::expected<void, base::Error> executeFixedUpdate(std::string_view sql,
+                                                                      std::span<const base::Value> arguments);
     // Prepares a query; the result set owns the arguments and steps the statement row by row.
     [[nodiscard]] std::expected<ResultSet, base::Error> executeQuery(std::string_view sql,
                                                                     std::vector<base::Value> arguments = {});
@@ -156,6 +160,8 @@ private:
     // A ready statement for the text with the arguments bound, from the cache or newly prepared.
     std::expected<Statement*, base::Error> prepared(std::string_view sql, std::span<const base::Value> arguments,
                                                    std::unique_ptr<Statement>& uncached, bool fixedText = false);
+    std::expected<void, base::Error> update(std::string_view sql, std::span<const base::Value> arguments,
+                                            bool fixedText);
     std::expected<ResultSet, base::Error> query(std::string_view sql, std::vector<base::Value> arguments,
                                                 bool fixedText);
     void returnStatement(Statement* statement);

@@ -860,6 +860,17 @@ bool ZKPDBManager::executeUncachedSQLUpdate(std::string_view sql, std::vector<ba
     return done.has_value();
 }
 
+bool ZKPDBManager::executeGroupSQLUpdate(std::string_view sql, std::vector<base::Value> args, bool fixedText) {
+    if (!fixedText) return executeUncachedSQLUpdate(sql, std::move(args));
+    auto db = dbConnection();
+    if (!db) return false;
+    auto done = db->executeFixedUpdate(sql, args);
+    if (!done)
+        ZKP_LOG_ERROR(base::format("Error %@ when running SQL update with statement:\n%@", errorText(done.error()),
+                                   std::string(sql)));
+    return done.has_value();
+}
+
 bool ZKPDBManager::executeSQLUpdateWithArgs(std::string_view sql, std::vector<base::Value> args) {
     auto db = dbConnection();
     return db && db->executeUpdate(sql, args).has_value();

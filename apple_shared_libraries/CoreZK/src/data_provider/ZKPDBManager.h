@@ -227,6 +227,10 @@ public:
     // The same, neither taking the statement from the statement cache nor putting it there; the cache
     // keeps its other statements.
     bool executeUncachedSQLUpdate(std::string_view sql, std::vector<base::Value> args = {});
+    // As executeUncachedSQLUpdate when `fixedText` is false; else the statement stays cached even with an
+    // IN list (sql::Database::executeFixedUpdate): for texts of a fixed number of parameters, as the full
+    // groups of a grouped delete.
+    bool executeGroupSQLUpdate(std::string_view sql, std::vector<base::Value> args, bool fixedText);
     // Without a log line of its own.
     bool executeSQLUpdateWithArgs(std::string_view sql, std::vector<base::Value> args = {});
     // A path, else a resource name; every statement of the file as one batch.

@@ -127,7 +127,7 @@ bool ZKPAttachableAssociationDA::deleteAssociationsForAttachables(const std::vec
             ids.push_back(fields ? bindValue(*fields, "Id") : base::Value());
         }
         const std::string sql = prefix + placeholders(ids.size()) + ")";
-        if (!manager->executeUncachedSQLUpdate(sql, std::move(ids))) return false;
+        if (!manager->executeGroupSQLUpdate(sql, std::move(ids), to - from == kGroupSize)) return false;
     }
     return true;
 }

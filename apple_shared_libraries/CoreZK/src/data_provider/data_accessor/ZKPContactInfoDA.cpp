@@ -108,7 +108,7 @@ bool ZKPContactInfoDA::deleteContactInfoForEntities(const ZKPV3Batch& entities, 
         args.emplace_back(std::string(type));
         const std::string sql = base::format("DELETE FROM %@ WHERE entityId IN (%@) AND entityType=?",
                                              queryMetaData_.tableName.value_or(""), placeholders(to - from));
-        if (!manager->executeUncachedSQLUpdate(sql, std::move(args))) return false;
+        if (!manager->executeGroupSQLUpdate(sql, std::move(args), to - from == kVersionBatchSize)) return false;
     }
     return true;
 }

@@ -592,7 +592,7 @@ bool ZKPDataAccessor::deleteRowsOfTransactions(const ZKPV3Batch& entities, const
                                              std::string(idColumn), placeholders(args.size()),
                                              std::string(typeColumn));
         args.emplace_back(txnType);
-        if (!manager->executeUncachedSQLUpdate(sql, std::move(args))) return false;
+        if (!manager->executeGroupSQLUpdate(sql, std::move(args), to - from == groupSize)) return false;
     }
     return true;
 }
@@ -773,7 +773,9 @@ ZKPReferenceMap ZKPDataAccessor::entitiesAlreadyAvailableConcise(const ZKPV3Batc
         }
         if (ids.empty()) continue;
         const std::string sql = prefix + placeholders(ids.size()) + ")";
-        auto resultSet = manager->executeSQLQuery(sql, std::move(ids));
+        // (a full group's text is one text: its statement stays cached)
+        const bool full = ids.size() == kVersionBatchSize;
+        auto resultSet = full ? manager->executeFixedSQLQuery(sql, std::move(ids)) : manager->executeSQLQuery(sql, std::move(ids));
         if (!resultSet) continue;
         while (resultSet->next()) {
             auto id = resultSet->stringForColumnIndex(0);

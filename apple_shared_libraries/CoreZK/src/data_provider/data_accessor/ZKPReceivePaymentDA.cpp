@@ -134,7 +134,7 @@ bool ZKPReceivePaymentLineItemDA::deleteLineItemsForTransactions(const ZKPV3Batc
         }
         const std::string sql = base::format("DELETE FROM %@ WHERE paymentTransactionId IN (%@)",
                                              std::string(kLineTable), placeholders(ids.size()));
-        if (!manager->executeUncachedSQLUpdate(sql, std::move(ids))) return false;
+        if (!manager->executeGroupSQLUpdate(sql, std::move(ids), to - from == kDeleteBatchSize)) return false;
     }
     return true;
 }

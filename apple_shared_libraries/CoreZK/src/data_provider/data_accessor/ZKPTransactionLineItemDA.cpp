@@ -47,7 +47,7 @@ bool ZKPTransactionLineItemDA::deleteLineItemsForTransactions(const ZKPV3Batch& 
             ids.push_back(std::move(id));
         }
         const std::string sql = prefix + placeholders(ids.size()) + ")";
-        status = manager->executeUncachedSQLUpdate(sql, std::move(ids));
+        status = manager->executeGroupSQLUpdate(sql, std::move(ids), to - from == kDeleteBatchSize);
     }
     return status;
 }
