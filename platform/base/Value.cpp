@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -214,8 +215,18 @@ std::size_t Dictionary::indexOf(std::string_view key) const {
             if (entries_[at - 1].first == key) return at - 1;
         }
     }
-    for (std::uint32_t i = 0; i < size_; ++i)
-        if (entries_[i].first == key) return i;
+    // (the length and the first byte settle most misses without a call to memcmp)
+    const std::size_t length = key.size();
+    if (length == 0) {
+        for (std::uint32_t i = 0; i < size_; ++i)
+            if (entries_[i].first.empty()) return i;
+        return kNpos;
+    }
+    const char first = key.front();
+    for (std::uint32_t i = 0; i < size_; ++i) {
+        const std::string& k = entries_[i].first;
+        if (k.size() == length && k.front() == first && std::memcmp(k.data(), key.data(), length) == 0) return i;
+    }
     return kNpos;
 }
 
