@@ -273,10 +273,8 @@ std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, 
     if (!db_) return std::unexpected(makeError(SQLITE_MISUSE, "database is not open"));
     Statement* statement = nullptr;
     std::vector<std::unique_ptr<Statement>>* slot = nullptr;
-    // (a text found in the cache was cacheable when it went in: the scan for " IN " is for new texts only)
-    auto found = cacheStatements_ ? cache_.find(sql) : cache_.end();
-    const bool cacheable =
-        cacheStatements_ && (found != cache_.end() || fixedText || !bypassesStatementCache(sql));
+    const bool cacheable = cacheStatements_ && (fixedText || !bypassesStatementCache(sql));
+    auto found = cacheable ? cache_.find(sql) : cache_.end();
     if (cacheable) {
         if (found != cache_.end()) {
             slot = &found->second;

@@ -122,6 +122,23 @@ TEST_F(DatabaseTest, AFixedInTextKeepsItsOwnStatementPerListLength) {
     EXPECT_EQ(db.cachedStatementCount(), 0u);
 }
 
+TEST_F(DatabaseTest, AFixedInUpdateReusesItsStatement) {
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (1), (2), (3), (4)"));
+    const std::string sql = "DELETE FROM t WHERE i IN (?, ?)";
+    const std::size_t before = db.preparedStatementCount();
+    const base::Value first[] = {base::Value(1), base::Value(2)};
+    const base::Value second[] = {base::Value(3), base::Value(5)};
+    ASSERT_TRUE(db.executeFixedUpdate(sql, first));
+    ASSERT_TRUE(db.executeFixedUpdate(sql, second));
+    EXPECT_EQ(db.preparedStatementCount() - before, 1u);
+    auto left = db.executeQuery("SELECT i FROM t");
+    ASSERT_TRUE(left);
+    ASSERT_TRUE(left->next());
+    EXPECT_EQ(left->intForColumnIndex(0), 4);
+    EXPECT_FALSE(left->next());
+    left->close();
+}
+
 TEST_F(DatabaseTest, ColumnNamesResolveInAnyOrderOnEveryRow) {
     ASSERT_TRUE(db.executeUpdate("INSERT INTO t (i, s) VALUES (1, 'a'), (2, 'b')"));
     // The second "i" is a duplicate name: lookups answer the first column of that name.
