@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"NoTokenAcrossALineBreak", "[a\nb] [ZKPCriteriaTestSource count]", "[a\nb] 42", ""},
         ExpansionCase{
             "UnregisteredSelectorIsNotCalled", "V = [ZKPCriteriaTestSource description]", "V = ",
-            "Unknown selector specified in filter specification: description on class ZKPCriteriaTestSource "
+            "Unknown selector specified in filter: description on class ZKPCriteriaTestSource "
             "for expression ZKPCriteriaTestSource description"},
         ExpansionCase{
             "OtherArity", "V = [ZKPCriteriaTestSource range:1]", "V = ",
@@ -95,7 +95,7 @@ TEST(ZKPCriteriaFunctionsTest, ASyncFilterWritesDatesUnshiftedAndReportsTheWhole
     zktest::LogCapture log;
     EXPECT_EQ(ZKPCriteriaFunctions::expandCriteria("A [ZKPCriteriaTestSource missing] B", kSyncFilter),
               "A  B");
-    EXPECT_NE(log.text().find("Unknown selector specified in filter specification: missing on class "
+    EXPECT_NE(log.text().find("Unknown selector specified in filter: missing on class "
                               "ZKPCriteriaTestSource for criteria A [ZKPCriteriaTestSource missing] B"),
               std::string::npos)
         << log.text();

@@ -23,7 +23,7 @@ TEST(ZKPEntitySyncFilterTest, WritesDatesUnshiftedAndNamesTheWholeCriteriaInItsM
     zktest::LogCapture log;
     filter.setCriteria("A = [ZKPCustomer unknownFunction:x]");
     EXPECT_EQ(filter.getExpandedCriteria(), "A = ");
-    EXPECT_NE(log.text().find("Unknown selector specified in filter specification: unknownFunction: on class "
+    EXPECT_NE(log.text().find("Unknown selector specified in filter: unknownFunction: on class "
                               "ZKPCustomer for criteria A = [ZKPCustomer unknownFunction:x]"),
               std::string::npos)
         << log.text();

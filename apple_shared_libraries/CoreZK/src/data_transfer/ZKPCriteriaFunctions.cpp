@@ -119,10 +119,10 @@ base::Value ZKPCriteriaFunctions::evaluateExpression(std::string_view expression
         ZKP_LOG_ERROR(
             style.reportWholeCriteria
                 ? base::format(
-                      "Unknown selector specified in filter specification: %@ on class %@ for criteria %@",
+                      "Unknown selector specified in filter: %@ on class %@ for criteria %@",
                       selector, className, subject)
                 : base::format(
-                      "Unknown selector specified in filter specification: %@ on class %@ for expression %@",
+                      "Unknown selector specified in filter: %@ on class %@ for expression %@",
                       selector, className, subject));
         return {};
     }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "app/ZKPAppContext.h"
+#include "base/Ascii.h"
 #include "base/ClassBuilder.h"
 #include "base/Error.h"
 #include "base/Format.h"
@@ -157,8 +158,7 @@ std::vector<bool> amountFieldsOf(const std::string& table, const std::vector<std
     if (!rs) return amounts;
     while (rs->next()) {
         const std::string name = rs->stringForColumn("name").value_or("");
-        std::string type = rs->stringForColumn("type").value_or("");
-        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+        const std::string type = base::asciiUppercased(rs->stringForColumn("type").value_or(""));
         const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
         const bool numeric = !type.empty() && !has("INT") && !has("CHAR") && !has("CLOB") && !has("TEXT") &&
                              !has("BLOB") && !has("REAL") && !has("FLOA") && !has("DOUB");
