@@ -683,36 +683,54 @@ struct Outcome {
     std::optional<std::size_t> offset;
 };
 
-// Documents up to this size are read with the thread's own workspace; larger ones share one spare
-// (a second large read at the same time gets a workspace of its own for the once).
-constexpr std::size_t kThreadWorkspaceCapacity = 16 << 20;
+// Workspaces are shared by the threads that read: a read takes an idle one, or makes one, and gives it
+// back, so the memory they keep follows how many reads run at once, not how many threads have ever read
+// (a parser for a document of a megabyte holds about eight). Documents up to kSmallDocument wait in at most
+// kIdleWorkspaces; a larger one keeps one spare of its own (a second large read at the same time gets a
+// workspace for the once).
+constexpr std::size_t kIdleWorkspaces = 2;
+constexpr std::size_t kSmallDocument = 16 << 20;
 
-base::Mutex spareMutex;
-std::unique_ptr<Workspace> spareWorkspace;
+struct IdleWorkspaces {
+    base::Mutex mutex;
+    std::vector<std::unique_ptr<Workspace>> small;  // under mutex
+    std::unique_ptr<Workspace> large;               // under mutex
+};
+
+IdleWorkspaces& idleWorkspaces() {
+    static auto* idle = new IdleWorkspaces;  // lives for the process: reads may run while statics end
+    return *idle;
+}
 
 Outcome parseWith(Workspace& work, std::string_view text, JSON::Options options, Value& result);
 
 Outcome parse(std::string_view text, JSON::Options options, Value& result) {
-    if (text.size() <= kThreadWorkspaceCapacity) {
-        thread_local Workspace local;
-        Outcome outcome = parseWith(local, text, options, result);
-        local.finish();
-        return outcome;
-    }
+    IdleWorkspaces& idle = idleWorkspaces();
+    const bool large = text.size() > kSmallDocument;
     std::unique_ptr<Workspace> work;
     {
-        std::lock_guard lock(spareMutex);
-        work = std::move(spareWorkspace);
+        std::lock_guard lock(idle.mutex);
+        if (large) {
+            work = std::move(idle.large);
+        } else if (!idle.small.empty()) {
+            work = std::move(idle.small.back());
+            idle.small.pop_back();
+        }
     }
     if (!work) {
         work = std::make_unique<Workspace>();
-        work->retainedStackBytes = 64 << 20;
+        if (large) work->retainedStackBytes = 64 << 20;
     }
     Outcome outcome = parseWith(*work, text, options, result);
     work->finish();
-    std::lock_guard lock(spareMutex);
-    if (!spareWorkspace) spareWorkspace = std::move(work);
-    return outcome;
+    {
+        std::lock_guard lock(idle.mutex);
+        if (large && !idle.large)
+            idle.large = std::move(work);
+        else if (!large && idle.small.size() < kIdleWorkspaces)
+            idle.small.push_back(std::move(work));
+    }
+    return outcome;  // (a workspace not kept is freed here, outside the lock)
 }
 
 Outcome parseWith(Workspace& work, std::string_view text, JSON::Options options, Value& result) {

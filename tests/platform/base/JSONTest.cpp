@@ -9,6 +9,9 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 using base::Array;
 using base::Data;
@@ -449,4 +452,36 @@ TEST(JSONTest, WideDictionariesKeepFirstPositionsAndLastValues) {
         EXPECT_EQ(read.entries().back().first, "end");
         EXPECT_EQ(read.get("end"), Value(true));
     }
+}
+
+// Reads on several threads at once share the parsers' workspaces: each read sees only its own text, after
+// reads of larger and smaller documents and failed ones.
+TEST(JSONTest, ReadsOnManyThreadsAtOnce) {
+    auto document = [](int thread, int round) {
+        const int items = (thread + round) % 5 == 0 ? 5000 : 3;
+        std::string text =
+            "{\"thread\":" + std::to_string(thread) + ",\"round\":" + std::to_string(round) + ",\"items\":[";
+        for (int i = 0; i < items; ++i) text += (i ? ",{\"n\":" : "{\"n\":") + std::to_string(i) + "}";
+        return text + "]}";
+    };
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 40;
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                if (round % 7 == 3 && JSON::read("{\"broken\":[1,2")) ++wrong[t];
+                const std::string text = document(t, round);
+                auto value = JSON::read(text);
+                const Dictionary* d = value ? value->asDictionary() : nullptr;
+                const std::size_t items = (t + round) % 5 == 0 ? 5000 : 3;
+                const Value last(Dictionary{{"n", static_cast<int>(items - 1)}});
+                if (!d || d->get("thread") != Value(t) || d->get("round") != Value(round) ||
+                    d->get("items").count() != items || d->get("items").at(items - 1) != last)
+                    ++wrong[t];
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
