@@ -60,6 +60,8 @@ TEST(ZKPJSONWrapperTest, Reads) {
     setJSONValue(d, base::Value(base::Dictionary{}), "a");
     setJSONValue(d, base::Value("v1"), "rows[-1].id");
     setJSONValue(d, base::Value("v2"), "rows[-1].id");
+    setJSONValue(d, base::Value("s"), "scalar");
+    setJSONValue(d, base::Value("deep"), "d.e.e.p");
     struct Case {
         const char* path;
         const char* expected;
@@ -67,7 +69,8 @@ TEST(ZKPJSONWrapperTest, Reads) {
     const Case cases[] = {
         {"list[-1]", "c"}, {"list[0]", "a"},   {"list[]", "a"},      {"empty[-1]", "<none>"}, {"list[5]", "<none>"},
         {"list[-2]", "<none>"}, {"a.b", "<none>"}, {"x[0].y", "<none>"}, {"list[0].y", "<none>"}, {"list[0", "<none>"},
-        {"rows[1].id", "v2"},
+        {"rows[1].id", "v2"}, {"scalar.x", "<none>"}, {"d.e.e.p", "deep"}, {"d.e.x.p", "<none>"},
+        {"d.e.e.p.q", "<none>"},
     };
     for (const auto& c : cases) EXPECT_EQ(text(jsonValueForKeyPath(d, c.path)), c.expected) << c.path;
     // Without brackets, a key-value path: through an array, each element's value.
