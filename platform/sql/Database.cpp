@@ -273,8 +273,17 @@ std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, 
     if (!db_) return std::unexpected(makeError(SQLITE_MISUSE, "database is not open"));
     Statement* statement = nullptr;
     std::vector<std::unique_ptr<Statement>>* slot = nullptr;
-    const bool cacheable = cacheStatements_ && (fixedText || !bypassesStatementCache(sql));
+    // A cached text was scanned for an IN list when its first statement was made; a new one is scanned now.
+    bool cacheable = cacheStatements_;
     auto found = cacheable ? cache_.find(sql) : cache_.end();
+    if (found != cache_.end() && !found->second.empty()) {
+        if (!fixedText && found->second.front()->listed()) {
+            cacheable = false;
+            found = cache_.end();
+        }
+    } else if (cacheable && !fixedText && bypassesStatementCache(sql)) {
+        cacheable = false;
+    }
     if (cacheable) {
         if (found != cache_.end()) {
             slot = &found->second;
@@ -302,6 +311,7 @@ std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, 
         if (cacheable) {
             if (!slot) slot = &cache_.try_emplace(std::string(sql)).first->second;
             made->setCached(true);
+            made->setListed(fixedText && bypassesStatementCache(sql));
             slot->push_back(std::move(made));
         } else {
             uncached = std::move(made);

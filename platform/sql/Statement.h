@@ -22,6 +22,9 @@ public:
     void setInUse(bool on) { inUse_ = on; }
     bool cached() const { return cached_; }
     void setCached(bool on) { cached_ = on; }
+    // Whether its text holds an IN list (which keeps it out of the cache outside a fixed update).
+    bool listed() const { return listed_; }
+    void setListed(bool on) { listed_ = on; }
     // Resets the statement for its next run; every run binds all of its parameters.
     void reset();
     // A buffer for a text made while binding the 1-based parameter `index`, kept with the statement so that
@@ -34,6 +37,7 @@ private:
     std::vector<std::string> texts_;
     bool inUse_ = false;
     bool cached_ = false;
+    bool listed_ = false;
 };
 
 }  // namespace sql
