@@ -493,6 +493,14 @@ std::string Value::description() const {
     }
 }
 
+void Value::prefetchChildren() const {
+    if (const Dictionary* d = asDictionary()) {
+        for (const auto& entry : *d) entry.second.prefetch();
+    } else if (const Array* a = asArray()) {
+        for (const Value& item : *a) item.prefetch();
+    }
+}
+
 bool Value::operator==(const Value& other) const {
     // Numbers compare by value across integer, double and decimal; booleans stay apart.
     const bool numeric = isInteger() || isDouble() || isDecimal();

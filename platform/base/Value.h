@@ -210,6 +210,17 @@ public:
     const Value& at(std::size_t index) const;
     std::size_t count() const;  // elements of an array or dictionary, else 0
 
+    // Hints ahead of a read, with no effect on the value: asks the processor for the first `bytes` of the
+    // block a container holds (a dictionary read from JSON has its entries there, after it); and, once that
+    // has arrived, for the first line of each container its entries hold. For loops over trees too large
+    // for the caches, an item or two ahead.
+    void prefetch(std::size_t bytes = 64) const {
+        if (tag_ != Type::Dictionary && tag_ != Type::Array) return;
+        const char* block = static_cast<const char*>(u_.p);
+        for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(block + at);
+    }
+    void prefetchChildren() const;
+
     // Text for "%@": strings as themselves, numbers as text, containers in the platform's
     // property-list style, objects by their description, null as "(null)".
     std::string description() const;

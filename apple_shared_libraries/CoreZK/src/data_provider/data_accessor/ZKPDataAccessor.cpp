@@ -681,11 +681,14 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
         return std::nullopt;
     }
     auto prefs = accessor<ZKPPreferencesDA>();
-    const ZKPReferenceMap references = entitiesAlreadyAvailable(entities);
+    // (only a later fetch compares with the stored versions)
+    const ZKPReferenceMap references = laterFetch ? entitiesAlreadyAvailable(entities) : ZKPReferenceMap();
     base::Date latest = epoch;
     const base::Dictionary empty;
     bool multiCurrencyNoted = false;  // the mark is set once a batch
-    for (const auto& value : entities) {
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        prefetchAround(entities, i);
+        const base::Value& value = entities[i];
         const auto* entity = value.asDictionary();
         const base::Dictionary& e = entity ? *entity : empty;
         removeEntityFromMemCache(e);
@@ -767,6 +770,7 @@ ZKPReferenceMap ZKPDataAccessor::entitiesAlreadyAvailableConcise(const ZKPV3Batc
         const std::size_t to = std::min(entities.size(), from + kVersionBatchSize);
         std::vector<base::Value> ids;
         for (std::size_t i = from; i < to; ++i) {
+            if (i + 4 < entities.size()) entities[i + 4].prefetch();
             const auto* entity = entities[i].asDictionary();
             const auto* id = entity ? entity->find("Id") : nullptr;
             if (id && !id->isNull()) ids.push_back(*id);
@@ -909,8 +913,9 @@ base::Value ZKPDataAccessor::metaDataTime(const base::Dictionary& entity, std::s
     const auto* metaMap = meta ? meta->asDictionary() : nullptr;
     const auto* found = metaMap ? metaMap->find(key) : nullptr;
     const auto* text = found ? found->asString() : nullptr;
-    auto date =
-        text ? parseRFC3339DateTime(*text, base::format("MetaData.%@", std::string(key))) : std::nullopt;
+    if (!text) return base::Value();
+    const auto date = parseRFC3339DateTime(*text);
+    if (!date) logInvalidDateInField(base::format("MetaData.%@", std::string(key)));
     return date ? base::Value(*date) : base::Value();
 }
 

@@ -60,6 +60,12 @@ using ZKPOptionalEntityList = std::optional<ZKPEntityList>;
 using ZKPEntityResult = std::expected<ZKPEntityPtr, std::shared_ptr<ZKPError>>;
 // A batch of the V3 service: its entity dictionaries, as the parsed JSON holds them.
 using ZKPV3Batch = std::vector<base::Value>;
+// Called before the batch's entity at `i` is read in a loop over all of it: asks ahead for the next
+// entity's nested containers and for the first lines of the one after (a batch is too large for the caches).
+inline void prefetchAround(const ZKPV3Batch& entities, std::size_t i) {
+    if (i + 1 < entities.size()) entities[i + 1].prefetchChildren();
+    if (i + 2 < entities.size()) entities[i + 2].prefetch(768);
+}
 // The stored versions of a batch's entities: id to (syncToken text, lastUpdateTime date), nulls for NULL.
 using ZKPReferenceMap = std::unordered_map<std::string, ZKPObjectPair>;
 

@@ -23,8 +23,9 @@ bool isDeletionStub(const base::Dictionary& entity) {
 
 bool ZKPTransactionLineItemDA::updateLineItemsForTransactions(const ZKPV3Batch& entities) {
     if (!deleteLineItemsForTransactions(entities)) return false;
-    for (const auto& value : entities) {
-        const auto* entity = value.asDictionary();
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        prefetchAround(entities, i);
+        const auto* entity = entities[i].asDictionary();
         if (!entity || isDeletionStub(*entity)) continue;
         if (!addLineItemsForTransaction(*entity)) return false;
     }
@@ -41,6 +42,7 @@ bool ZKPTransactionLineItemDA::deleteLineItemsForTransactions(const ZKPV3Batch& 
         std::vector<base::Value> ids;
         ids.reserve(to - from);
         for (std::size_t i = from; i < to; ++i) {
+            if (i + 4 < entities.size()) entities[i + 4].prefetch();
             const auto* entity = entities[i].asDictionary();
             base::Value id = bindValue(entity ? *entity : empty, "Id");
             if (const auto* text = id.asString()) memCache().removeObject(*text);
