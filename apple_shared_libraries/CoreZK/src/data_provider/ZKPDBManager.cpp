@@ -78,6 +78,15 @@ void writeError(ZKPErrorSlot error, std::int64_t code) {
 
 std::string errorText(const base::Error& error) { return error.localizedDescription(); }
 
+// Whether an update ran; a failure is logged with its statement.
+template <class Outcome>
+bool ranOrLogged(const Outcome& done, std::string_view sql) {
+    if (!done)
+        ZKP_LOG_ERROR(base::format("Error %@ when running SQL update with statement:\n%@", errorText(done.error()),
+                                   std::string(sql)));
+    return done.has_value();
+}
+
 std::optional<std::string> currentRealmId() {
     auto realm = ZKPAppContext::sharedInstance()->currentRealm();
     return realm ? realm->id() : std::nullopt;
@@ -842,10 +851,7 @@ bool ZKPDBManager::executeSQLUpdate(std::string_view sql, std::vector<base::Valu
     auto db = dbConnection();
     if (!db) return false;
     auto done = db->executeUpdate(sql, args);
-    if (!done)
-        ZKP_LOG_ERROR(base::format("Error %@ when running SQL update with statement:\n%@", errorText(done.error()),
-                                   std::string(sql)));
-    return done.has_value();
+    return ranOrLogged(done, sql);
 }
 
 bool ZKPDBManager::executeUncachedSQLUpdate(std::string_view sql, std::vector<base::Value> args) {
@@ -854,10 +860,7 @@ bool ZKPDBManager::executeUncachedSQLUpdate(std::string_view sql, std::vector<ba
     const bool caching = db->exchangeShouldCacheStatements(false);
     auto done = db->executeUpdate(sql, args);
     (void)db->exchangeShouldCacheStatements(caching);
-    if (!done)
-        ZKP_LOG_ERROR(base::format("Error %@ when running SQL update with statement:\n%@", errorText(done.error()),
-                                   std::string(sql)));
-    return done.has_value();
+    return ranOrLogged(done, sql);
 }
 
 bool ZKPDBManager::executeGroupSQLUpdate(std::string_view sql, std::vector<base::Value> args, bool fixedText) {
@@ -865,10 +868,7 @@ bool ZKPDBManager::executeGroupSQLUpdate(std::string_view sql, std::vector<base:
     auto db = dbConnection();
     if (!db) return false;
     auto done = db->executeFixedUpdate(sql, args);
-    if (!done)
-        ZKP_LOG_ERROR(base::format("Error %@ when running SQL update with statement:\n%@", errorText(done.error()),
-                                   std::string(sql)));
-    return done.has_value();
+    return ranOrLogged(done, sql);
 }
 
 bool ZKPDBManager::executeSQLUpdateWithArgs(std::string_view sql, std::vector<base::Value> args) {
