@@ -23,6 +23,7 @@
 #include "DemoBooks.h"
 #include "base/BlockOperation.h"
 #include "base/DispatchQueue.h"
+#include "base/NumberFormatter.h"
 #include "utilities/TAVRGroupedArray/TAVRSparseGroupedArray.h"
 #include "utilities/TAVRGroupedArray/TAVRSparseGroupedArrayDataSource.h"
 #include "DemoService.h"
@@ -252,12 +253,14 @@ std::string dayOf(const std::optional<base::Date>& day) {
 // An amount of the home currency as an accountant reads it: at least its two decimal places ("255.30", "0.00");
 // one with more places is printed whole, so that the demo never hides an amount the service would not send.
 std::string money(const base::Decimal& amount) {
-    std::string text = amount.toString();
-    const auto point = text.find('.');
-    const std::size_t places = point == std::string::npos ? 0 : text.size() - point - 1;
-    if (places >= 2) return text;
-    if (point == std::string::npos) text += '.';
-    return text.append(2 - places, '0');
+    static const auto* format = [] {
+        auto* f = new base::NumberFormatter(base::NumberFormatter::Style::Decimal, base::Locale());
+        f->setUsesGroupingSeparator(false);
+        f->setMinimumFractionDigits(2);
+        f->setMaximumFractionDigits(base::Decimal::kMaxDigits);
+        return f;
+    }();
+    return format->stringFromDecimal(amount);
 }
 
 constexpr std::size_t kTableRows = 8;  // the rows of a table printed; the rest are counted
