@@ -297,7 +297,7 @@ TestService::TestService(Options options) : options_(options), server_(std::make
             });
             return;
         }
-        std::string body = reply.gzip ? gzip(reply.body) : reply.body;
+        std::string body = reply.gzip ? gzip(reply.body) : std::move(reply.body);
         if (reply.gzip) res.set_header("Content-Encoding", "gzip");
         if (reply.closeAfter) {
             auto data = std::make_shared<std::string>(body);
@@ -310,7 +310,8 @@ TestService::TestService(Options options) : options_(options), server_(std::make
                                      });
             return;
         }
-        res.set_content(body, reply.contentType.c_str());
+        res.set_content("", 0, reply.contentType);  // (the type; the body is moved in, not copied)
+        res.body = std::move(body);
     };
     svr.Get(".*", handler);
     svr.Post(".*", handler);

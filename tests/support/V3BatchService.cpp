@@ -17,9 +17,28 @@ std::string quoted(const std::string& text) {
     return written ? *written : "\"\"";
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const auto& part : parts) out += (out.empty() ? "" : ",") + part;
+// Appends the parts to `out`, separated by commas, into one reserved buffer (a reply of a megabyte is
+// built without copies in between).
+template <class Parts>
+void appendJoined(std::string& out, const Parts& parts) {
+    std::size_t size = parts.size();
+    for (const auto& part : parts) size += part.size();
+    out.reserve(out.size() + size);
+    bool first = true;
+    for (const auto& part : parts) {
+        if (!first) out += ',';
+        first = false;
+        out += part;
+    }
+}
+
+template <class Entities>
+std::string queryItemOf(const std::string& bId, const std::string& name, const Entities& entities) {
+    std::string out = "{\"bId\":" + quoted(bId) + ",\"QueryResponse\":{" + quoted(name) + ":[";
+    appendJoined(out, entities);
+    out += "],\"maxResults\":";
+    out += std::to_string(entities.size());
+    out += "}}";
     return out;
 }
 
@@ -122,19 +141,28 @@ TestService::Reply V3BatchService::json(std::string body, int status) {
 }
 
 TestService::Reply V3BatchService::batch(const std::vector<std::string>& items) {
-    return json("{\"BatchItemResponse\":[" + joined(items) + "]}");
+    std::string body = "{\"BatchItemResponse\":[";
+    appendJoined(body, items);
+    body += "]}";
+    return json(std::move(body));
 }
 
 std::string V3BatchService::queryItem(const std::string& bId, const std::string& name,
                                       const std::vector<std::string>& entities) {
-    return "{\"bId\":" + quoted(bId) + ",\"QueryResponse\":{" + quoted(name) + ":[" + joined(entities) +
-           "],\"maxResults\":" + std::to_string(entities.size()) + "}}";
+    return queryItemOf(bId, name, entities);
+}
+
+std::string V3BatchService::pageItem(const std::string& bId, const std::string& name,
+                                     const std::vector<std::string_view>& entities) {
+    return queryItemOf(bId, name, entities);
 }
 
 std::string V3BatchService::cdcItem(const std::string& bId, const std::string& name,
                                     const std::vector<std::string>& entities) {
-    return "{\"bId\":" + quoted(bId) + ",\"CDCResponse\":[{\"QueryResponse\":[{" + quoted(name) + ":[" +
-           joined(entities) + "]}]}]}";
+    std::string out = "{\"bId\":" + quoted(bId) + ",\"CDCResponse\":[{\"QueryResponse\":[{" + quoted(name) + ":[";
+    appendJoined(out, entities);
+    out += "]}]}]}";
+    return out;
 }
 
 std::string V3BatchService::countItem(const std::string& bId, std::int64_t total) {
@@ -221,13 +249,13 @@ void V3BatchService::PagedEntities::add(Entity entity) {
     entities_.insert(at, std::move(entity));
 }
 
-std::vector<std::string> V3BatchService::PagedEntities::page(const std::string& query) const {
+std::vector<std::string_view> V3BatchService::PagedEntities::page(const std::string& query) const {
     double since = 0;
     if (auto at = query.find("LastUpdatedTime >= '"); at != std::string::npos)
         since = parseRFC3339(std::string_view(query).substr(at + 20)).value_or(0);
     const long max = numberAfter(query, "MAXRESULTS ").value_or(1000);
     const long start = numberAfter(query, "STARTPOSITION ").value_or(1);
-    std::vector<std::string> out;
+    std::vector<std::string_view> out;
     long position = 0;
     for (const auto& entity : entities_) {
         if (entity.time + 0.0005 < since) continue;

@@ -64,6 +64,9 @@ public:
     static TestService::Reply batch(const std::vector<std::string>& items);
     // An item answering a query with the entities (JSON objects) under the name.
     static std::string queryItem(const std::string& bId, const std::string& name, const std::vector<std::string>& entities);
+    // The same of a page of the paged store.
+    static std::string pageItem(const std::string& bId, const std::string& name,
+                                const std::vector<std::string_view>& entities);
     // A change-data-capture item.
     static std::string cdcItem(const std::string& bId, const std::string& name, const std::vector<std::string>& entities);
     static std::string countItem(const std::string& bId, std::int64_t total);
@@ -96,8 +99,8 @@ public:
             std::string json;
         };
         void add(Entity entity);
-        // The page the query asks for.
-        std::vector<std::string> page(const std::string& query) const;
+        // The page the query asks for (views of the store's texts).
+        std::vector<std::string_view> page(const std::string& query) const;
         std::size_t size() const { return entities_.size(); }
 
     private:

@@ -375,7 +375,7 @@ TestService::Reply DemoBooks::answer(const V3BatchService::Call& call) const {
                                          {"CurrencyPrefs", base::Value(std::move(currency))}};
             items.push_back(V3BatchService::queryItem(item.bId, entity, {base::JSON::write(base::Value(std::move(preferences))).value_or("{}")}));
         } else {
-            items.push_back(V3BatchService::queryItem(item.bId, entity, kept == pages_.end() ? std::vector<std::string>{} : kept->second.page(query)));
+            items.push_back(V3BatchService::pageItem(item.bId, entity, kept == pages_.end() ? std::vector<std::string_view>{} : kept->second.page(query)));
         }
     }
     return V3BatchService::batch(items);
