@@ -106,7 +106,7 @@ World& world() {
         w->batch->setScript([store](const V3BatchService::Call& call) {
             std::vector<std::string> items;
             for (const auto& item : call.items)
-                items.push_back(V3BatchService::queryItem(item.bId, "Customer", store->page(item.query.value_or(""))));
+                items.push_back(V3BatchService::pageItem(item.bId, "Customer", store->page(item.query.value_or(""))));
             return V3BatchService::batch(items);
         });
         return w;
