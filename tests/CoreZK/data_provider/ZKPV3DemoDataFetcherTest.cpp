@@ -89,6 +89,9 @@ protected:
             }));
     }
     void TearDown() override {
+        // The notices a test left pending fire on its own clock: once the clock is gone they are due at
+        // once, and a later test's clock could otherwise fire them (and its observers hear them).
+        advance(ZKPV3DemoDataFetcher::kReloadNoticeDelay + ZKPDemoDataFetcher::kNoticeDelay);
         observers.clear();
         zktest::pumpPending(0.05);
         WQImageCache::cleanup();
@@ -239,9 +242,9 @@ TEST_F(V3DemoDataFetcherTest, NilTellsNobody) {
     fetcher->processEntityLocally(nullptr, delegate);
     fetcher->deleteTransaction(nullptr, delegate);
     advance(1.1);
-    EXPECT_TRUE(delegate->events.empty());
-    EXPECT_TRUE(posted.empty());
-    EXPECT_TRUE(fetcher->saves.empty());
+    EXPECT_EQ(delegate->events, std::vector<std::string>{});
+    EXPECT_EQ(posted, std::vector<std::string>{});
+    EXPECT_EQ(fetcher->saves, std::vector<std::string>{});
 }
 
 // An attachable linked to the given cached invoices, with or without a file and a note.
