@@ -54,6 +54,10 @@ void Clock::installVirtual(Date start) {
 
 void Clock::uninstallVirtual() {
     gVirtual.store(false, std::memory_order_release);
+    // Dispatch deadlines set on the virtual clock are past on the real one: they fire (their work is queued)
+    // here, not when the timer thread next wakes, by which time another virtual clock may be installed and
+    // would reach them as its own.
+    (void)detail::fireDueDispatchTimers(now());
     detail::wakeAllClockWaiters();
 }
 

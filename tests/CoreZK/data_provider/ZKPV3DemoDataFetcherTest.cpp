@@ -89,9 +89,6 @@ protected:
             }));
     }
     void TearDown() override {
-        // The notices a test left pending fire on its own clock: once the clock is gone they are due at
-        // once, and a later test's clock could otherwise fire them (and its observers hear them).
-        advance(ZKPV3DemoDataFetcher::kReloadNoticeDelay + ZKPDemoDataFetcher::kNoticeDelay);
         observers.clear();
         zktest::pumpPending(0.05);
         WQImageCache::cleanup();

@@ -319,6 +319,22 @@ TEST(DispatchQueueTest, AfterFollowsTheVirtualClockInOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// Work left waiting on a virtual clock that ends is due at once: it runs while a later virtual clock (which
+// starts at the same moment and is never advanced) is installed right after.
+TEST(DispatchQueueTest, AfterLeftOnAnEndedVirtualClockRunsAtOnce) {
+    auto queue = DispatchQueue::serial("com.zelkara.test.after-ended");
+    auto group = base::DispatchGroup::make();
+    for (int round = 0; round < 20; ++round) {
+        {
+            base::Clock::VirtualScope clock;
+            group->enter();
+            queue->after(1, [group] { group->leave(); });
+        }
+        base::Clock::VirtualScope later;
+        ASSERT_TRUE(group->wait(zktest::kEventTimeoutSeconds)) << "round " << round;
+    }
+}
+
 TEST(DispatchQueueTest, GroupNotifyRunsOnceEmpty) {
     auto group = base::DispatchGroup::make();
     std::atomic<int> done{0};
