@@ -159,10 +159,15 @@ private:
     template <int kExponent>
     static constexpr std::uint64_t kZeroAt =
         (static_cast<std::uint64_t>(static_cast<std::uint8_t>(kExponent)) << kCoefficientBits) | kBias;
+    // The bits of the lowest in-place value with the exponent kExponent (coefficient -2^55).
     template <int kExponent>
-    static bool isNonzeroAt(std::uint64_t bits);
-    template <int kExponent>
+    static constexpr std::uint64_t kLowestAt = static_cast<std::uint64_t>(static_cast<std::uint8_t>(kExponent))
+                                               << kCoefficientBits;
+    template <int kExponent, bool kPositive>
     static bool addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
+    // What += switches on: a value's exponent byte (signed) and the top bit of its biased coefficient, which
+    // is set for coefficients of zero and above.
+    static constexpr std::int64_t signAndExponent(int exponent, bool positive) { return 2 * exponent + positive; }
 
     static constexpr std::uint64_t kPow10s[19] = {1ULL,
                                                   10ULL,
@@ -236,20 +241,14 @@ inline bool Decimal::addsAligned(std::uint64_t a, std::uint64_t b, std::uint64_t
     return true;
 }
 
-// Whether bits are in place with the exponent kExponent and not zero: XORed with that exponent's zero, they are
-// then 1 ... 2^56 - 1 (any other exponent byte leaves a bit above, and zero leaves none).
-template <int kExponent>
-inline bool Decimal::isNonzeroAt(std::uint64_t bits) {
-    return (bits ^ kZeroAt<kExponent>) - 1 < kCoefficientMask;
-}
-
-// A total a, in place with the exponent kExponent and not zero, plus b: b's coefficient brought to kExponent and
-// added to a's bits, when b is in place with an exponent at most 18 above and the exact sum fits in place.
-// Anything b else gets the factor kNoScale: a zero is then left out, as the general sum does with zeros, and any
-// other value overflows or moves a's exponent byte. Adding a signed delta below 2^63 to a's bits leaves the
-// exponent byte alone exactly when the biased sum stays within 56 bits; one test finds that and a zero sum.
-// The table row is fixed by kExponent, so the sum does not wait on the total's exponent, only on its bits.
-template <int kExponent>
+// A total a, in place with the exponent kExponent, its coefficient above zero (kPositive) or below, plus b: b's
+// coefficient brought to kExponent and added to a's bits, when b is in place with an exponent at most 18 above
+// and the exact sum fits in place. Anything b else gets the factor kNoScale: a zero is then left out, as the
+// general sum does with zeros, and any other value overflows or moves a's exponent byte. Adding a signed delta
+// below 2^63 to a's bits gives the exact sum's bits exactly when they land in place with kExponent; the usual
+// sum, one that keeps the total's sign and does not reach zero, is found with one test. The table row is fixed
+// by kExponent, so the sum does not wait on the total's exponent, only on its bits.
+template <int kExponent, bool kPositive>
 inline bool Decimal::addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum) {
     const std::int64_t eb = static_cast<std::int64_t>(b) >> kCoefficientBits;
     const std::int64_t factor = kScaleUp.factors[kScaleUpZero - kExponent + eb];
@@ -257,39 +256,42 @@ inline bool Decimal::addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum
     std::int64_t delta;
     if (__builtin_mul_overflow(cb, factor, &delta)) return false;
     const std::uint64_t s = a + static_cast<std::uint64_t>(delta);
-    if (!isNonzeroAt<kExponent>(s)) [[unlikely]] {
-        if (s != kZeroAt<kExponent>) return false;  // (the exponent byte moved)
-        sum = eb == kExponent ? s : kZeroBits;      // (different exponents that cancel give zero at 0)
+    // (coefficients 1 ... 2^55 - 1, or -2^55 ... -1)
+    if (kPositive ? s - (kZeroAt<kExponent> + 1) < kBias - 1 : s - kLowestAt<kExponent> < kBias) [[likely]] {
+        sum = s;
         return true;
     }
-    sum = s;
+    if (s - kLowestAt<kExponent> > kCoefficientMask) return false;  // (the exponent byte moved)
+    // A change of sign, or zero: different exponents that cancel give zero at 0.
+    sum = s == kZeroAt<kExponent> && eb != kExponent ? kZeroBits : s;
     return true;
 }
 
-// A running total of amounts is updated in place: b is aligned to the total's exponent, with a test of the
-// total's bits against that exponent (it rarely changes along a total) for the usual ones, cents first. A zero
-// total takes the other operand's exponent, so it goes the general way.
+// A running total of amounts is updated in place: b is aligned to the total's exponent on the path for that
+// exponent and the total's sign, which rarely change along a total, so the jump to it is foreseen. A zero total
+// takes the other operand's exponent, so it goes the general way.
 inline Decimal& Decimal::operator+=(const Decimal& other) {
     const std::uint64_t a = bits_, b = other.bits_;
     std::uint64_t sum;
     bool done;
-    if (isNonzeroAt<-2>(a)) [[likely]]
-        done = addsAt<-2>(a, b, sum);
-    else if (isNonzeroAt<-5>(a))
-        done = addsAt<-5>(a, b, sum);
-    else if (isNonzeroAt<-3>(a))
-        done = addsAt<-3>(a, b, sum);
-    else if (isNonzeroAt<-4>(a))
-        done = addsAt<-4>(a, b, sum);
-    else if (isNonzeroAt<-6>(a))
-        done = addsAt<-6>(a, b, sum);
-    else if (isNonzeroAt<-1>(a))
-        done = addsAt<-1>(a, b, sum);
-    else if (isNonzeroAt<0>(a))
-        done = addsAt<0>(a, b, sum);
-    else
-        done = addsAligned(a, b, sum);
-    if (done) {
+    switch (static_cast<std::int64_t>(a) >> (kCoefficientBits - 1)) {
+    case signAndExponent(-2, true): done = a != kZeroAt<-2> && addsAt<-2, true>(a, b, sum); break;
+    case signAndExponent(-2, false): done = addsAt<-2, false>(a, b, sum); break;
+    case signAndExponent(-5, true): done = a != kZeroAt<-5> && addsAt<-5, true>(a, b, sum); break;
+    case signAndExponent(-5, false): done = addsAt<-5, false>(a, b, sum); break;
+    case signAndExponent(-3, true): done = a != kZeroAt<-3> && addsAt<-3, true>(a, b, sum); break;
+    case signAndExponent(-3, false): done = addsAt<-3, false>(a, b, sum); break;
+    case signAndExponent(-4, true): done = a != kZeroAt<-4> && addsAt<-4, true>(a, b, sum); break;
+    case signAndExponent(-4, false): done = addsAt<-4, false>(a, b, sum); break;
+    case signAndExponent(-6, true): done = a != kZeroAt<-6> && addsAt<-6, true>(a, b, sum); break;
+    case signAndExponent(-6, false): done = addsAt<-6, false>(a, b, sum); break;
+    case signAndExponent(-1, true): done = a != kZeroAt<-1> && addsAt<-1, true>(a, b, sum); break;
+    case signAndExponent(-1, false): done = addsAt<-1, false>(a, b, sum); break;
+    case signAndExponent(0, true): done = a != kZeroAt<0> && addsAt<0, true>(a, b, sum); break;
+    case signAndExponent(0, false): done = addsAt<0, false>(a, b, sum); break;
+    default: done = addsAligned(a, b, sum); break;
+    }
+    if (done) [[likely]] {
         bits_ = sum;
         return *this;
     }

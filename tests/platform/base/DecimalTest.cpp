@@ -876,14 +876,15 @@ TEST(DecimalTest, SumsOfMixedScaleEqualAddingOneByOne) {
         EXPECT_EQ(Decimal::sum(both).exponent(), expected.exponent()) << x << " + " << y;
     }
     // Totals at each exponent that += aligns to without a call, and one beside them, with values that land on
-    // the edges of that path (both scaled to the total's places): zero totals, sums that cancel at the same and
+    // the edges of that path (both scaled to the total's places): zero totals, sums that change sign, cancel at the same and
     // at another exponent, sums past the in-place range either way, values 18 and 19 places above, below,
     // zeros, wide values and NaN.
     const char* shapes[][2] = {{"1", "2"},     {"7", "-7"},   {"10", "-1e1"}, {"-300", "3e2"}, {"0", "5"},
                                {"0", "0"},     {"0", "1e1"},  {"1", "1e18"},  {"-1", "1e19"},  {"1", "1e-1"},
                                {"5", "0e9"},   {"5", "0e-3"}, {"1", "12345678901234567890"},     {"1", "NaN"},
                                {"36028797018963967", "1"},    {"-36028797018963968", "-1"},
-                               {"36028797018963967", "-1e1"}, {"3602879701896396", "1e1"}};
+                               {"36028797018963967", "-1e1"}, {"3602879701896396", "1e1"},
+                               {"1", "-3"},   {"-1", "3"},   {"-36028797018963968", "1"}, {"5", "-5e1"}};
     for (int places : {0, 1, 2, 3, 4, 5, 6, 7}) {
         for (const auto& [x, y] : shapes) {
             Decimal total = D(x).multiplyingByPowerOf10(-places);
