@@ -876,9 +876,9 @@ TEST(DecimalTest, SumsOfMixedScaleEqualAddingOneByOne) {
         EXPECT_EQ(Decimal::sum(both).exponent(), expected.exponent()) << x << " + " << y;
     }
     // Totals at each exponent that += aligns to without a call, and one beside them, with values that land on
-    // the edges of that path (both scaled to the total's places): zero totals, sums that change sign, cancel at the same and
-    // at another exponent, sums past the in-place range either way, values 18 and 19 places above, below,
-    // zeros, wide values and NaN.
+    // the edges of that path (both scaled to the total's places): zero totals, sums that change sign, sums that
+    // cancel at the same and at another exponent, sums past the in-place range either way, values 18 and 19
+    // places above, below, zeros, wide values and NaN.
     const char* shapes[][2] = {{"1", "2"},     {"7", "-7"},   {"10", "-1e1"}, {"-300", "3e2"}, {"0", "5"},
                                {"0", "0"},     {"0", "1e1"},  {"1", "1e18"},  {"-1", "1e19"},  {"1", "1e-1"},
                                {"5", "0e9"},   {"5", "0e-3"}, {"1", "12345678901234567890"},     {"1", "NaN"},
