@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "base/Memory.h"
 #include "base/Thread.h"
 #include "ui/Backend.h"
 #include "ui/User.h"
 #include "uiNavigation/ZKCloudAppMain.h"
 
 int main(int argc, char** argv) {
+    base::keepLargeBlocksMapped();
     base::Thread::claimMain();
     ZKCloudAppMain::installTerminationSignals();
     // The desktop when a display is present and "--headless" is not given; the headless toolkit otherwise.

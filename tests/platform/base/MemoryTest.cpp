@@ -1,0 +1,37 @@
+#include "base/Memory.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Through a volatile pointer, so that the compiler keeps each allocation.
+void* (*volatile allocate)(std::size_t) = std::malloc;
+void (*volatile release)(void*) = std::free;
+
+std::size_t mappedBytes() { return mallinfo2().hblkhd; }
+
+}  // namespace
+
+// glibc alone would serve the second block from its heap: freeing the first raised its bound to 8 MiB.
+TEST(MemoryTest, ALargeBlockIsMappedAfterALargerOneWasFreed) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator is not glibc's";
+#else
+    base::keepLargeBlocksMapped();
+    void* larger = allocate(8 << 20);
+    ASSERT_NE(larger, nullptr);
+    std::memset(larger, 1, 64);
+    release(larger);
+    const std::size_t before = mappedBytes();
+    void* block = allocate(1 << 20);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, 64);
+    EXPECT_GE(mappedBytes(), before + (1 << 20));
+    release(block);
+    EXPECT_EQ(mappedBytes(), before);
+#endif
+}
