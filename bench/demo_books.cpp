@@ -2,10 +2,11 @@
 // proportion) at N = 1,000 and N = 10,000, side by side in one run:
 //
 //   ratio demo_refresh_N MEASURED target 1.8 ok|over   the full refresh with the shipped sync profile through
-//       ZKPV3DataFetcher against the books on the local test service's V3 batch resource, from the first
-//       request to the completion with every write landed (wall time) / the same batch documents (captured
-//       from the batch script during a first refresh) parsed with simdjson and the same rows inserted with
-//       the bare sqlite3 C API into a fresh cache file of the same schema (bench/PlainRefresh.h)
+//       ZKPV3DataFetcher against the books on the local test service's V3 batch resource (which keeps its
+//       connections open, as the service does), from the first request to the completion with every write
+//       landed (wall time) / the same batch documents (captured from the batch script during a first
+//       refresh) parsed with simdjson and the same rows inserted with the bare sqlite3 C API into a fresh
+//       cache file of the same schema (bench/PlainRefresh.h)
 //   ratio demo_refresh_memory_N MEASURED target 3 ok|over   the refresh's peak memory growth / the plain
 //       way's, medians
 //   ratio demo_invoice_list_N MEASURED target 1.3 ok|over   the invoices report's all-invoices list with its
@@ -18,8 +19,9 @@
 // Both sides of each figure run in turns within each repetition (bench::PairRecorder), the reports on the
 // benchmark thread's CPU time. Peak memory is the growth of the resident set over its value at the start
 // of the side (after malloc_trim), sampled every millisecond by a thread of its own; the refresh's figure
-// holds the in-process test service's answering too. The figures' table and their growth from N = 1,000
-// to N = 10,000 are printed after the ratios.
+// holds the in-process test service's answering too. The process's allocator is set up as the client
+// sets it up at start. The figures' table and their growth from N = 1,000 to N = 10,000 are printed after
+// the ratios.
 //
 //   build-release/bench/zk_bench_demo_books [--benchmark_repetitions=N (5 when not given)]
 
@@ -63,6 +65,7 @@
 #include "base/BlockOperation.h"
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
+#include "base/Memory.h"
 #include "base/Thread.h"
 #include "config/ZKPAppConfig.h"
 #include "data_provider/ZKPDataFetcherDelegate.h"
@@ -157,7 +160,7 @@ public:
 
 struct World {
     std::shared_ptr<bench::CompanyCacheManager> manager = bench::openCompanyCache("demo_books");
-    zktest::TestService service;
+    zktest::TestService service{zktest::TestService::Options{.tls = true, .keepAlive = true, .keepAliveSeconds = 30}};
     std::unique_ptr<V3BatchService> batch;
     std::string folder;      // beside the cache file
     std::string emptyCache;  // the cache as opened, before any refresh: the plain side's fresh files
@@ -554,6 +557,7 @@ std::string growth(double first, double second) {
 
 int main(int argc, char** argv) {
     if (!bench::initializeWithRepetitions(argc, argv)) return 1;
+    base::keepLargeBlocksMapped();  // as the client starts
     base::Thread::claimMain();
     (void)world();
     for (const std::int64_t size : kSizes) {
