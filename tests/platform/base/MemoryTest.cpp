@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 namespace {
 
 // Through a volatile pointer, so that the compiler keeps each allocation.
@@ -15,6 +16,7 @@ void (*volatile release)(void*) = std::free;
 std::size_t mappedBytes() { return mallinfo2().hblkhd; }
 
 }  // namespace
+#endif
 
 // glibc alone would serve the second block from its heap: freeing the first raised its bound to 8 MiB.
 TEST(MemoryTest, ALargeBlockIsMappedAfterALargerOneWasFreed) {
