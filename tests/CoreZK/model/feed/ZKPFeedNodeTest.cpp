@@ -67,6 +67,24 @@ TEST_F(ZKPFeedNodeTest, SeparatorsOfSpaceKindAreRemovedWhole) {
     EXPECT_FALSE(node.matchesFilter("1 234"));
 }
 
+TEST_F(ZKPFeedNodeTest, ASearchScopeKeepsTheFormatterOfItsStartUntilItEnds) {
+    ZKPFeedNode node;
+    node.setFullInfoString(std::string("Invoice 1042 $1,234.56"));
+    ASSERT_EQ(ZKPFormatterFactory::sharedCurrencyDecimalFormatter()->groupingSeparator(), ",");
+    {
+        const ZKPFeedNode::SearchScope search;
+        base::Locale::setCurrentForTesting(base::Locale("fr_FR"));  // groups with a space from now on
+        ZKPFormatterFactory::resetFormatters();
+        EXPECT_TRUE(node.matchesFilter("1234"));
+        {
+            const ZKPFeedNode::SearchScope inner;
+            EXPECT_FALSE(node.matchesFilter("1234"));
+        }
+        EXPECT_TRUE(node.matchesFilter("1234"));  // the outer search's again
+    }
+    EXPECT_FALSE(node.matchesFilter("1234"));
+}
+
 TEST_F(ZKPFeedNodeTest, ClearUserFieldsEmptiesTheTextsAndGivesANewAttachable) {
     ZKPFeedNode node;
     auto note = std::make_shared<ZKPAttachable>();

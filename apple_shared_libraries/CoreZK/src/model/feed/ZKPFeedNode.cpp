@@ -42,7 +42,17 @@ std::string withoutSeparator(std::string_view text, std::string_view separator) 
     return out;
 }
 
+thread_local const ZKPFeedNode::SearchScope* tCurrentSearch = nullptr;
+
 }  // namespace
+
+ZKPFeedNode::SearchScope::SearchScope()
+    : outer_(tCurrentSearch), formatter_(ZKPFormatterFactory::sharedCurrencyDecimalFormatter()),
+      separator_(formatter_->groupingSeparator()) {
+    tCurrentSearch = this;
+}
+
+ZKPFeedNode::SearchScope::~SearchScope() { tCurrentSearch = outer_; }
 
 bool ZKPFeedNode::stringContains(std::string_view text, std::string_view filter) {
     return !text.empty() && base::findCaseInsensitive(text, filter).has_value();
@@ -55,16 +65,18 @@ bool ZKPFeedNode::textContains(const OptionalString& text, std::string_view filt
 bool ZKPFeedNode::textOrUngroupedContains(std::string_view text, std::string_view filter) {
     if (text.empty()) return false;
     if (stringContains(text, filter)) return true;
-    const std::string separator = ZKPFormatterFactory::sharedCurrencyDecimalFormatter()->groupingSeparator();
+    const std::string separator = tCurrentSearch ? tCurrentSearch->separator_
+                                                 : ZKPFormatterFactory::sharedCurrencyDecimalFormatter()->groupingSeparator();
     if (separator.empty() || text.find(separator) == std::string_view::npos) return false;
     return stringContains(withoutSeparator(text, separator), filter);
 }
 
 bool ZKPFeedNode::amountContains(const std::optional<base::Decimal>& amount, std::string_view filter) {
-    const auto formatter = ZKPFormatterFactory::sharedCurrencyDecimalFormatter();
+    const auto formatter =
+        tCurrentSearch ? tCurrentSearch->formatter_ : ZKPFormatterFactory::sharedCurrencyDecimalFormatter();
     const std::string text = formatter->stringFromDecimal(amount.value_or(base::Decimal()));
     if (stringContains(text, filter)) return true;
-    const std::string separator = formatter->groupingSeparator();
+    const std::string separator = tCurrentSearch ? tCurrentSearch->separator_ : formatter->groupingSeparator();
     if (separator.empty() || text.find(separator) == std::string::npos) return false;
     return stringContains(withoutSeparator(text, separator), filter);
 }

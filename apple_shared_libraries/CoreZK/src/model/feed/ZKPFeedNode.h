@@ -8,6 +8,7 @@
 #include "base/Class.h"
 #include "base/Date.h"
 #include "base/Decimal.h"
+#include "base/NumberFormatter.h"
 #include "base/Object.h"
 #include "model/feed/ZKPFeedNodeDelegate.h"
 
@@ -55,6 +56,23 @@ public:
     virtual bool matchesFilterOrDate(std::string_view filter, OptionalDate date) const;
     // The first date of the text (ZKPDateDetector); a time of day alone is that time today.
     static OptionalDate dateFromFilter(std::string_view filter);
+
+    // While one lives, the matches on its thread take the shared currency formatter and its grouping
+    // separator as they were when it began, instead of asking for them at every node: for one search over
+    // a whole list.
+    class SearchScope {
+    public:
+        SearchScope();
+        ~SearchScope();
+        SearchScope(const SearchScope&) = delete;
+        SearchScope& operator=(const SearchScope&) = delete;
+
+    private:
+        const SearchScope* outer_;
+        friend class ZKPFeedNode;
+        std::shared_ptr<base::NumberFormatter> formatter_;
+        std::string separator_;
+    };
 
     // Empties the searched texts and gives the node a new, empty attachable.
     virtual void clearUserFields();

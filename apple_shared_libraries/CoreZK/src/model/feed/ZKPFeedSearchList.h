@@ -55,6 +55,7 @@ public:
         const ListPtr source = extends ? lastFilteredResults_ : list_;
         auto results = std::make_shared<NodeList>();
         results->reserve(source->size());
+        const ZKPFeedNode::SearchScope search;
         for (const auto& node : *source) {
             if (node->matchesFilterOrDate(filter, date)) results->push_back(node);
         }
