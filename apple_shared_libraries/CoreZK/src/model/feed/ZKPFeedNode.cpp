@@ -65,8 +65,9 @@ bool ZKPFeedNode::textContains(const OptionalString& text, std::string_view filt
 bool ZKPFeedNode::textOrUngroupedContains(std::string_view text, std::string_view filter) {
     if (text.empty()) return false;
     if (stringContains(text, filter)) return true;
-    const std::string separator = tCurrentSearch ? tCurrentSearch->separator_
-                                                 : ZKPFormatterFactory::sharedCurrencyDecimalFormatter()->groupingSeparator();
+    const std::string separator =
+        tCurrentSearch ? tCurrentSearch->separator_
+                       : ZKPFormatterFactory::sharedCurrencyDecimalFormatter()->groupingSeparator();
     if (separator.empty() || text.find(separator) == std::string_view::npos) return false;
     return stringContains(withoutSeparator(text, separator), filter);
 }

@@ -68,8 +68,8 @@ public:
         SearchScope& operator=(const SearchScope&) = delete;
 
     private:
-        const SearchScope* outer_;
         friend class ZKPFeedNode;
+        const SearchScope* outer_;  // the search it is nested in, if any
         std::shared_ptr<base::NumberFormatter> formatter_;
         std::string separator_;
     };
