@@ -160,7 +160,8 @@ public:
 
 struct World {
     std::shared_ptr<bench::CompanyCacheManager> manager = bench::openCompanyCache("demo_books");
-    zktest::TestService service{zktest::TestService::Options{.tls = true, .keepAlive = true, .keepAliveSeconds = 30}};
+    zktest::TestService service{
+        zktest::TestService::Options{.tls = true, .keepAlive = true, .keepAliveSeconds = 30}};
     std::unique_ptr<V3BatchService> batch;
     std::string folder;      // beside the cache file
     std::string emptyCache;  // the cache as opened, before any refresh: the plain side's fresh files

@@ -77,7 +77,8 @@ bool ZKPFeedNode::amountContains(const std::optional<base::Decimal>& amount, std
         tCurrentSearch ? tCurrentSearch->formatter_ : ZKPFormatterFactory::sharedCurrencyDecimalFormatter();
     const std::string text = formatter->stringFromDecimal(amount.value_or(base::Decimal()));
     if (stringContains(text, filter)) return true;
-    const std::string separator = tCurrentSearch ? tCurrentSearch->separator_ : formatter->groupingSeparator();
+    const std::string separator =
+        tCurrentSearch ? tCurrentSearch->separator_ : formatter->groupingSeparator();
     if (separator.empty() || text.find(separator) == std::string::npos) return false;
     return stringContains(withoutSeparator(text, separator), filter);
 }
