@@ -165,7 +165,8 @@ TEST_F(URLConnectionTest, CallbacksArriveInOrderOnTheSchedulingThread) {
 
 TEST_F(URLConnectionTest, CallbacksRunOnTheRunLoopOfAnotherSchedulingThread) {
     service.reply("GET", "/x", TestService::Reply::text("body"));
-    std::atomic<bool> done{false};
+    // Shared: the worker reads it once more after the main thread has seen it set and may have gone on.
+    auto done = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> wrongThread{false};
     std::shared_ptr<base::Thread> worker;
     struct Delegate : URLConnectionDelegate {
@@ -185,16 +186,16 @@ TEST_F(URLConnectionTest, CallbacksRunOnTheRunLoopOfAnotherSchedulingThread) {
     auto delegate = std::make_shared<Delegate>();
     delegate->expected = &worker;
     delegate->wrong = &wrongThread;
-    delegate->done = &done;
+    delegate->done = done.get();
     auto url = *URL::parse(service.url("/x"));
     std::atomic<bool> started{false};
-    worker = base::Thread::detach("loader", [&, delegate, url] {
+    worker = base::Thread::detach("loader", [&, delegate, url, done] {
         while (!started) std::this_thread::yield();
         auto connection = URLConnection::make(URLRequest(url), delegate, true, context);
-        base::RunLoop::current().runUntil([&] { return done.load(); }, zktest::kEventTimeoutSeconds);
+        base::RunLoop::current().runUntil([done] { return done->load(); }, zktest::kEventTimeoutSeconds);
     });
     started = true;
-    zktest::pumpUntil([&] { return done.load(); });
+    zktest::pumpUntil([&] { return done->load(); });
     EXPECT_FALSE(wrongThread);
 }
 
