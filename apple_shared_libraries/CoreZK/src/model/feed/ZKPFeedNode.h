@@ -8,9 +8,12 @@
 #include "base/Class.h"
 #include "base/Date.h"
 #include "base/Decimal.h"
-#include "base/NumberFormatter.h"
 #include "base/Object.h"
 #include "model/feed/ZKPFeedNodeDelegate.h"
+
+namespace base {
+class NumberFormatter;
+}
 
 class ZKPAttachable;
 
