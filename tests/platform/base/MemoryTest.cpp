@@ -25,6 +25,7 @@ TEST(MemoryTest, ALargeBlockIsMappedAfterALargerOneWasFreed) {
     GTEST_SKIP() << "the sanitizer's allocator is not glibc's";
 #else
     base::keepLargeBlocksMapped();
+    (void)malloc_trim(0);  // the heap's top as small as at a process's start, whatever ran before
     void* larger = allocate(30 << 20);
     ASSERT_NE(larger, nullptr);
     std::memset(larger, 1, 64);
