@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CoreZK/data_provider/data_accessor/AccessorTestSupport.h"
@@ -439,6 +441,19 @@ INSTANTIATE_TEST_SUITE_P(Waits, V3DataFetcherThrottleTest,
                                            ThrottleCase{"SixteenWaitUntilTen", 16, 3, 3},
                                            ThrottleCase{"SixteenForFourSecondsAtMost", 16, -1, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Without a sleeper the throttle's wait ends when the saves come down, not at the end of its steps.
+TEST(V3DataFetcherThrottleWaitTest, AWaitingParseGoesOnOnceTheSavesAreDownToTen) {
+    auto fetcher = std::make_shared<ZKPV3DataFetcher>();
+    fetcher->addToPersistenceQueueCount(16);
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> answered{false};
+    std::thread parse([&] { answered = fetcher->checkIfParsingCanProceed(); });
+    fetcher->addToPersistenceQueueCount(-6);
+    parse.join();
+    EXPECT_TRUE(answered);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));  // the bound is 4 s
+}
 
 struct FailureCase {
     const char* name;

@@ -1,7 +1,6 @@
 #include "data_transfer/ZKPV3DataFetcher.h"
 
 #include <chrono>
-#include <thread>
 
 #include "app/ZKPAppContext.h"
 #include "base/Clock.h"
@@ -58,16 +57,9 @@ std::int32_t takeIndex() {
 std::mutex gSleeperMutex;
 ZKPV3DataFetcher::Sleeper gSleeper;
 
-void sleepFor(double seconds) {
-    ZKPV3DataFetcher::Sleeper sleeper;
-    {
-        std::lock_guard lock(gSleeperMutex);
-        sleeper = gSleeper;
-    }
-    if (sleeper)
-        sleeper(seconds);
-    else
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+ZKPV3DataFetcher::Sleeper sleeper() {
+    std::lock_guard lock(gSleeperMutex);
+    return gSleeper;
 }
 
 // The error of a reply that cannot be read as an answer to what was sent.
@@ -525,14 +517,25 @@ void ZKPV3DataFetcher::parseResponse(const base::Data& data, const std::optional
 
 bool ZKPV3DataFetcher::checkIfParsingCanProceed() {
     if (numOperationsOnPersistenceQueue_.load() <= kThrottleStart) return true;
+    const auto relieved = [this] { return numOperationsOnPersistenceQueue_.load() <= kThrottleResume; };
     for (int step = 0; step < kThrottleSteps; ++step) {
-        if (numOperationsOnPersistenceQueue_.load() <= kThrottleResume) return true;
-        sleepFor(kThrottleStepSeconds);
+        if (relieved()) return true;
+        if (auto sleep = sleeper()) {
+            sleep(kThrottleStepSeconds);
+            continue;
+        }
+        std::unique_lock lock(reliefMutex_);
+        (void)reliefs_.wait_for(lock, std::chrono::duration<double>(kThrottleStepSeconds), relieved);
     }
     return true;
 }
 
-void ZKPV3DataFetcher::addToPersistenceQueueCount(std::int32_t delta) { numOperationsOnPersistenceQueue_ += delta; }
+void ZKPV3DataFetcher::addToPersistenceQueueCount(std::int32_t delta) {
+    const std::int32_t waiting = numOperationsOnPersistenceQueue_ += delta;
+    if (delta >= 0 || waiting > kThrottleResume) return;
+    std::lock_guard lock(reliefMutex_);  // a wait that has tested the count is asleep now or tests it again
+    reliefs_.notify_all();
+}
 
 bool ZKPV3DataFetcher::didOperationFailOnServer(const base::Value& response) {
     const base::Dictionary* body = response.asDictionary();

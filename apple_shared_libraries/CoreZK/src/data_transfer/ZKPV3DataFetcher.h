@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,7 +66,8 @@ public:
     using Operations = std::vector<OperationPtr>;
     using OperationGroups = std::vector<Operations>;
     using EntityPtr = std::shared_ptr<ZKPEntityBase>;
-    // Blocks the calling thread for the seconds given; the throttle's wait.
+    // Blocks the calling thread for the seconds given; the throttle's wait (none: a wait of that long that
+    // ends early once the waiting saves are down to kThrottleResume).
     using Sleeper = std::function<void(double seconds)>;
 
     static constexpr int kThrottleStart = 15;   // more waiting saves than this hold parsing
@@ -79,7 +81,6 @@ public:
     ~ZKPV3DataFetcher() override;
     std::string className() const override { return "ZKPV3DataFetcher"; }
 
-    // None: a real sleep.
     static void setSleeper(Sleeper sleeper);
     // The three process-wide queues; parsing is concurrent, the other two serial.
     static std::shared_ptr<base::DispatchQueue> parsingQueue();
@@ -352,6 +353,8 @@ private:
     std::vector<base::Error> responseErrors_;
 
     std::atomic<std::int32_t> numOperationsOnPersistenceQueue_{0};
+    std::mutex reliefMutex_;  // a throttled parse waits on reliefs_ until the saves are down to kThrottleResume
+    std::condition_variable reliefs_;
     std::atomic<std::int32_t> afterSaveProcessingDone_{0};
     std::atomic<bool> didUnrecoverableErrorHappen_{false};
     std::atomic<bool> cancelled_{false};
