@@ -433,9 +433,8 @@ std::optional<ZKPV3DataFetcher::Operations> ZKPV3DataFetcher::operationsForRespo
 void ZKPV3DataFetcher::operationSucceeded(const std::optional<base::Data>& body) { replyArrived(body, std::nullopt); }
 
 void ZKPV3DataFetcher::replyArrived(const std::optional<base::Data>& body, const std::optional<Operations>& group) {
-    const base::Data data = body.value_or(base::Data());
     std::weak_ptr<ZKPV3DataFetcher> weak = weakSelf();
-    parsingQueue()->async([weak, data, group] {
+    parsingQueue()->async([weak, data = body.value_or(base::Data()), group] {
         if (auto me = weak.lock()) me->parseResponse(data, group);
     });
 }

@@ -289,6 +289,11 @@ std::optional<base::Data> WQURLConnectionOperation::responseData() const {
     return responseData_;
 }
 
+bool WQURLConnectionOperation::hasResponseBytes() const {
+    std::lock_guard lock(lock_);
+    return responseData_ && !responseData_->empty();
+}
+
 std::optional<std::string> WQURLConnectionOperation::responseString() {
     std::lock_guard lock(lock_);
     if (!responseString_ && responseData_) {

@@ -105,6 +105,7 @@ public:
     std::optional<base::Error> error() const;
     // The body of the last completed load into memory.
     std::optional<base::Data> responseData() const;
+    bool hasResponseBytes() const;  // responseData() holds a byte at least
     // The body as text (UTF-8, or ISO-8859-1 when the response names it); made once.
     std::optional<std::string> responseString();
     std::int64_t totalBytesRead() const { return totalBytesRead_.load(); }

@@ -365,9 +365,10 @@ void ZKPHTTPRequestOperation::connectionDidFinishLoading(net::URLConnection& con
     if (error()) return;  // the download file could not be completed: reported as a failure
     auto target = connectionDelegateTarget();
     const bool own = isOwnConnectionDelegate();
-    const base::Data body = responseData().value_or(base::Data());
+    // The body goes on as one copy, moved from here (a reply can be megabytes).
+    base::Data body = responseData().value_or(base::Data());
     if (processErrorResponseData_.load()) {
-        base::DispatchQueue::main()->async([target, status, body, headers] {
+        base::DispatchQueue::main()->async([target, status, body = std::move(body), headers] {
             if (target) target->notifyConnectionErrorWithResponseData(status, body, headers);
         });
         if (!own) {
@@ -378,8 +379,8 @@ void ZKPHTTPRequestOperation::connectionDidFinishLoading(net::URLConnection& con
     }
     if (isReceivedDataValid()) {
         const std::string contentType = headers ? headers->value("Content-Type").value_or("") : std::string();
-        const base::Data delivered = outputStream() ? base::Data() : body;
-        base::DispatchQueue::main()->async([target, delivered, contentType] {
+        base::Data delivered = outputStream() ? base::Data() : std::move(body);
+        base::DispatchQueue::main()->async([target, delivered = std::move(delivered), contentType] {
             if (target) target->notifyConnectionDone(delivered, contentType);
         });
         if (!own) finish();
@@ -431,8 +432,7 @@ bool ZKPHTTPRequestOperation::isReceivedDataValid() const {
         auto size = base::Files::size(*name);
         return size && (*size > 0 || mayHaveEmptyBody());
     }
-    auto body = responseData();
-    return (body && !body->empty()) || mayHaveEmptyBody();
+    return hasResponseBytes() || mayHaveEmptyBody();
 }
 
 void ZKPHTTPRequestOperation::removeBlobFile() {

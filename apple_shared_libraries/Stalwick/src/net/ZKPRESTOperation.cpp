@@ -142,7 +142,7 @@ void ZKPRESTOperation::notifyConnectionDone(const base::Data& body, const std::s
         handleError(503, std::nullopt);
         return;
     }
-    base::DispatchQueue::main()->async([delegate = clientDelegate_, body] {
+    base::DispatchQueue::main()->async([delegate = clientDelegate_, body = std::optional<base::Data>(body)] {
         if (delegate) delegate->operationSucceeded(body);
     });
     done();
