@@ -63,13 +63,16 @@ struct DictionaryAccess {
         return value;
     }
     // A null value appended under a key known to be absent, to be read into in place.
-    [[gnu::always_inline]] static Value& emplace(Dictionary& d, std::string_view key, bool padded) {
+    // `bit` is the key's keyBit.
+    [[gnu::always_inline]] static Value& emplace(Dictionary& d, std::string_view key, bool padded,
+                                                 std::uint64_t bit) {
         if (d.size_ == d.capacity_ || d.size_ >= kIndexedSize) [[unlikely]] {
             d.append(key, Value());
             return d.entries_[d.size_ - 1].second;
         }
         Dictionary::Entry* entry = ::new (d.entries_ + d.size_) Dictionary::Entry();
         ++d.size_;
+        d.keyBits_ |= bit;
         assignText(entry->first, key, padded);
         return entry->second;
     }
@@ -89,9 +92,12 @@ struct DictionaryAccess {
         Dictionary::Entry* entry = ::new (d.entries_ + d.size_) Dictionary::Entry();
         assignText(entry->first, key, padded);
         d.index_[slot] = ++d.size_;
+        d.keyBits_ |= Dictionary::keyBit(key);
         return entry->second;
     }
     static bool indexed(const Dictionary& d) { return d.index_ != nullptr; }
+    static std::uint64_t keyBit(std::string_view key) { return Dictionary::keyBit(key); }
+    static bool mayHold(const Dictionary& d, std::uint64_t bit) { return (d.keyBits_ & bit) != 0; }
     [[gnu::always_inline]] static void setString(Value& out, std::string_view text, bool padded) {
         std::string* s = poolNew<std::string>();
         try {
@@ -342,9 +348,6 @@ private:
         std::uint32_t& hint = hints_[std::min(depth, kHintedDepth)];
         Dictionary* dictionary = nullptr;
         Value result = detail::DictionaryAccess::make(hint, dictionary);
-        // A key whose bit (from its length and end characters) no earlier key has set is new: most
-        // keys need no search for an earlier equal one.
-        std::uint64_t seen = 0;
         for (auto member : object) {
             od::field field;
             if (auto e = std::move(member).get(field)) return e;
@@ -362,28 +365,20 @@ private:
                 slot = &detail::DictionaryAccess::findOrEmplaceIndexed(*dictionary, key, key.data() == raw);
                 *slot = Value();
             } else {
-                const std::uint64_t bit = keyBit(key);
-                slot = (seen & bit) ? dictionary->find(key) : nullptr;
-                if (slot) {
+                // A key whose bit no earlier key has set is new: most keys need no search for an
+                // earlier equal one.
+                const std::uint64_t bit = detail::DictionaryAccess::keyBit(key);
+                slot = detail::DictionaryAccess::mayHold(*dictionary, bit) ? dictionary->find(key) : nullptr;
+                if (slot)
                     *slot = Value();
-                } else {
-                    seen |= bit;
-                    slot = &detail::DictionaryAccess::emplace(*dictionary, key, key.data() == raw);
-                }
+                else
+                    slot = &detail::DictionaryAccess::emplace(*dictionary, key, key.data() == raw, bit);
             }
             if (auto e = value(field.value(), *slot, depth)) return e;
         }
         hint = static_cast<std::uint32_t>(std::min<std::size_t>(dictionary->size(), kLargestHint));
         detail::DictionaryAccess::put(out, std::move(result));
         return simdjson::SUCCESS;
-    }
-
-    static std::uint64_t keyBit(std::string_view key) {
-        const std::size_t n = key.size();
-        if (n == 0) return 1;
-        const unsigned mix = static_cast<unsigned>(n * 7) + static_cast<unsigned char>(key[0]) * 3u +
-                             static_cast<unsigned char>(key[n - 1]);
-        return std::uint64_t{1} << (mix & 63);
     }
 
     simdjson::error_code array(od::array& array, Value& out, int depth) {

@@ -133,6 +133,7 @@ Dictionary::Dictionary(const Dictionary& other) {
             ::new (entries_ + i) Entry(other.entries_[i]);
             ++size_;
         }
+        keyBits_ = other.keyBits_;
         if (other.index_) reindex();
     } catch (...) {
         release();
@@ -168,6 +169,7 @@ void Dictionary::take(Dictionary& other) noexcept {
         size_ = other.size_;
         std::swap(index_, other.index_);
         std::swap(indexSlots_, other.indexSlots_);
+        keyBits_ = other.keyBits_;
         other.release();
         other.entries_ = nullptr;
         other.size_ = other.capacity_ = 0;
@@ -178,6 +180,7 @@ void Dictionary::take(Dictionary& other) noexcept {
     capacity_ = std::exchange(other.capacity_, 0);
     index_ = std::exchange(other.index_, nullptr);
     indexSlots_ = std::exchange(other.indexSlots_, 0);
+    keyBits_ = std::exchange(other.keyBits_, 0);
 }
 
 // Frees what the dictionary holds; leaves it to be overwritten.
@@ -189,6 +192,7 @@ void Dictionary::release() noexcept {
     size_ = capacity_ = 0;
     index_ = nullptr;
     indexSlots_ = 0;
+    keyBits_ = 0;
 }
 
 void Dictionary::grow(std::size_t capacity) {
@@ -207,6 +211,7 @@ void Dictionary::grow(std::size_t capacity) {
 void Dictionary::reserve(std::size_t count) { grow(count); }
 
 std::size_t Dictionary::indexOf(std::string_view key) const {
+    if (!(keyBits_ & keyBit(key))) return kNpos;
     if (index_) {
         const std::uint32_t mask = indexSlots_ - 1;
         for (std::size_t slot = keyHash(key) & mask;; slot = (slot + 1) & mask) {
@@ -271,6 +276,7 @@ void Dictionary::set(std::string key, Value value) {
         return;
     }
     if (size_ == capacity_) grow(capacity_ < 4 ? 4 : std::size_t(capacity_) * 2);
+    keyBits_ |= keyBit(key);
     ::new (entries_ + size_) Entry(std::move(key), std::move(value));
     ++size_;
     if (index_ && size_ * 2u <= indexSlots_)
@@ -283,6 +289,7 @@ void Dictionary::append(std::string_view key, Value&& value) {
     if (size_ == capacity_) grow(capacity_ < 4 ? 4 : std::size_t(capacity_) * 2);
     ::new (entries_ + size_) Entry(std::piecewise_construct, std::forward_as_tuple(key),
                                    std::forward_as_tuple(std::move(value)));
+    keyBits_ |= keyBit(key);
     ++size_;
     if (index_ && size_ * 2u <= indexSlots_)
         indexInsert(size_ - 1);

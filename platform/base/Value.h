@@ -76,6 +76,15 @@ private:
     void indexInsert(std::uint32_t position);
     void take(Dictionary& other) noexcept;
     void release() noexcept;
+    // One of 64 bits for a key, from its length and end characters; keyBits_ holds those of the keys
+    // added since the dictionary was empty, so most absent keys are answered without a search.
+    static std::uint64_t keyBit(std::string_view key) {
+        const std::size_t n = key.size();
+        if (n == 0) return 1;
+        const unsigned mix = static_cast<unsigned>(n * 7) + static_cast<unsigned char>(key[0]) * 3u +
+                             static_cast<unsigned char>(key[n - 1]);
+        return std::uint64_t{1} << (mix & 63);
+    }
     Entry* inlineEntries() { return reinterpret_cast<Entry*>(this + 1); }
     bool usesInlineEntries() { return inlineCapacity_ != 0 && entries_ == inlineEntries(); }
 
@@ -88,6 +97,7 @@ private:
     std::uint32_t* index_ = nullptr;
     std::uint32_t indexSlots_ = 0;  // a power of two, or 0
     std::uint32_t inlineCapacity_ = 0;
+    std::uint64_t keyBits_ = 0;
 };
 
 // Sixteen bytes: a type tag and a payload that is the scalar itself (booleans, integers, doubles,

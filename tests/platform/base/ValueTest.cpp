@@ -1,4 +1,5 @@
 #include "base/Error.h"
+#include "base/JSON.h"
 #include "base/Value.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,50 @@ TEST(ValueTest, LargeDictionaryIndexStaysCorrectAcrossRemovals) {
     Dictionary copy = d;
     copy.set("k1", "changed");
     EXPECT_EQ(d["k1"], Value(1));  // copies are deep
+}
+
+// Every way a dictionary is made or changed keeps its lookups right, the misses included ("I$" and "Id"
+// share a key bit; "" is a key too).
+TEST(ValueTest, DictionaryLookupsHoldHoweverItIsMadeOrChanged) {
+    auto parsed = base::JSON::read(R"({"Id":"7","":1,"Line":[{"Id":"1"}],"MetaData":{"CreateTime":"x"}})");
+    ASSERT_TRUE(parsed && parsed->asDictionary());
+    const std::vector<std::string> present{"Id", "", "Line", "MetaData"};
+    const std::vector<std::string> absent{"I$", "id", "Idd", "I", "SyncToken", "CreateTime", "Line "};
+    auto holds = [&](const Dictionary& d, const std::vector<std::string>& in, const std::vector<std::string>& out,
+                     const char* how) {
+        for (const auto& k : in) EXPECT_NE(d.find(k), nullptr) << how << ": " << k;
+        for (const auto& k : out) EXPECT_EQ(d.find(k), nullptr) << how << ": " << k;
+    };
+    const Dictionary& read = *parsed->asDictionary();
+    holds(read, present, absent, "read");
+    Dictionary copy = read;
+    holds(copy, present, absent, "copied");
+    Dictionary moved = std::move(*parsed->asDictionary());  // out of the reader's block
+    holds(moved, present, absent, "moved");
+    Dictionary built;
+    for (const auto& k : present) built.set(k, 1);
+    holds(built, present, absent, "set");
+    EXPECT_TRUE(built.remove("Id"));
+    holds(built, {"", "Line", "MetaData"}, {"Id", "I$"}, "removed");
+    built["Id"] = 2;
+    holds(built, present, absent, "set again");
+    built.clear();
+    holds(built, {}, present, "cleared");
+    built.set("I$", 3);
+    holds(built, {"I$"}, {"Id"}, "set after clearing");
+
+    std::string json = "{";
+    Dictionary large;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 40; ++i) {
+        keys.push_back("Field" + std::to_string(i));
+        large.set(keys.back(), i);
+        json += (i ? ",\"" : "\"") + keys.back() + "\":" + std::to_string(i);
+    }
+    auto largeRead = base::JSON::read(json + "}");
+    ASSERT_TRUE(largeRead && largeRead->asDictionary());
+    holds(large, keys, {"Field40", "field1", "Field"}, "large, set");
+    holds(*largeRead->asDictionary(), keys, {"Field40", "field1", "Field"}, "large, read");
 }
 
 TEST(ValueTest, DeepEqualityAndHash) {
