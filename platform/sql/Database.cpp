@@ -268,7 +268,7 @@ int Database::bindObject(const base::Value& value, int index, Statement& bound) 
     }
 }
 
-std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, std::span<const base::Value> arguments,
+std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, const Arguments& arguments,
                                                           std::unique_ptr<Statement>& uncached, bool fixedText) {
     if (!db_) return std::unexpected(makeError(SQLITE_MISUSE, "database is not open"));
     Statement* statement = nullptr;
@@ -348,12 +348,17 @@ std::expected<void, base::Error> Database::executeUpdate(std::string_view sql, s
     return update(sql, arguments, false);
 }
 
+std::expected<void, base::Error> Database::executeUpdate(std::string_view sql,
+                                                         std::span<const base::Value* const> arguments) {
+    return update(sql, arguments, false);
+}
+
 std::expected<void, base::Error> Database::executeFixedUpdate(std::string_view sql,
                                                               std::span<const base::Value> arguments) {
     return update(sql, arguments, true);
 }
 
-std::expected<void, base::Error> Database::update(std::string_view sql, std::span<const base::Value> arguments,
+std::expected<void, base::Error> Database::update(std::string_view sql, const Arguments& arguments,
                                                   bool fixedText) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);
     if (inUse_) {
@@ -402,7 +407,7 @@ std::expected<ResultSet, base::Error> Database::query(std::string_view sql, std:
     endKeptReadWhenWritten();
     if (keptRead_ && *keptRead_ != sql) endKeptReadTransaction();
     std::unique_ptr<Statement> uncached;
-    auto statement = prepared(sql, arguments, uncached, fixedText);
+    auto statement = prepared(sql, std::span<const base::Value>(arguments), uncached, fixedText);
     if (!statement) return std::unexpected(std::move(statement.error()));
     return ResultSet(this, *statement, std::move(uncached), std::move(arguments));
 }

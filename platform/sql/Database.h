@@ -72,6 +72,10 @@ public:
                                                                  std::initializer_list<base::Value> arguments) {
         return executeUpdate(sql, std::span<const base::Value>(arguments.begin(), arguments.size()));
     }
+    // As executeUpdate, with the arguments by address (a null address binds NULL): values that live
+    // elsewhere (in a parsed reply) are bound where they are, without a copy.
+    [[nodiscard]] std::expected<void, base::Error> executeUpdate(std::string_view sql,
+                                                                 std::span<const base::Value* const> arguments);
     // As executeUpdate, but the statement is cached (while caching is on) even when the text holds " IN ",
     // as executeFixedQuery does.
     [[nodiscard]] std::expected<void, base::Error> executeFixedUpdate(std::string_view sql,
@@ -157,11 +161,28 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
 
+    // A statement's arguments: values in a row, or their addresses (null: NULL).
+    class Arguments {
+    public:
+        Arguments(std::span<const base::Value> values) : values_(values.data()), size_(values.size()) {}
+        Arguments(std::span<const base::Value* const> addresses)
+            : addresses_(addresses.data()), size_(addresses.size()) {}
+        std::size_t size() const { return size_; }
+        const base::Value& operator[](std::size_t i) const {
+            if (values_) return values_[i];
+            return addresses_[i] ? *addresses_[i] : base::Value::null();
+        }
+
+    private:
+        const base::Value* values_ = nullptr;
+        const base::Value* const* addresses_ = nullptr;
+        std::size_t size_ = 0;
+    };
+
     // A ready statement for the text with the arguments bound, from the cache or newly prepared.
-    std::expected<Statement*, base::Error> prepared(std::string_view sql, std::span<const base::Value> arguments,
+    std::expected<Statement*, base::Error> prepared(std::string_view sql, const Arguments& arguments,
                                                    std::unique_ptr<Statement>& uncached, bool fixedText = false);
-    std::expected<void, base::Error> update(std::string_view sql, std::span<const base::Value> arguments,
-                                            bool fixedText);
+    std::expected<void, base::Error> update(std::string_view sql, const Arguments& arguments, bool fixedText);
     std::expected<ResultSet, base::Error> query(std::string_view sql, std::vector<base::Value> arguments,
                                                 bool fixedText);
     void returnStatement(Statement* statement);

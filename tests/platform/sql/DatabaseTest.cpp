@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,6 +202,24 @@ TEST_F(DatabaseTest, ArgumentsMustMatchTheParameters) {
     EXPECT_EQ(r.error().code(), kRange);
     EXPECT_FALSE(db.executeQuery("SELECT ? + ?", {base::Value(1)}));
     EXPECT_TRUE(db.executeUpdate("INSERT INTO t (i) VALUES (?)", {base::Value(1)}));
+}
+
+TEST_F(DatabaseTest, ArgumentsByAddressAreBoundWhereTheyAreANullAddressAsNULL) {
+    const base::Value number(7), text("kept where it is"), nothing;
+    const base::Value* row[] = {&number, nullptr, &text, &nothing, &number};
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (?, ?, ?, ?, ?)", std::span<const base::Value* const>(row)));
+    auto rs = db.executeQuery("SELECT i, d, s, b, n FROM t");
+    ASSERT_TRUE(rs && rs->next());
+    EXPECT_EQ(rs->longLongIntForColumnIndex(0), 7);
+    EXPECT_TRUE(rs->columnIsNull(1));
+    EXPECT_EQ(rs->stringForColumnIndex(2), "kept where it is");
+    EXPECT_TRUE(rs->columnIsNull(3));
+    EXPECT_EQ(rs->longLongIntForColumnIndex(4), 7);
+    EXPECT_FALSE(rs->next());
+    const base::Value* two[] = {&number, &number};
+    auto r = db.executeUpdate("INSERT INTO t (i) VALUES (?)", std::span<const base::Value* const>(two));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code(), kRange);
 }
 
 TEST_F(DatabaseTest, ErrorsAreLoggedWhenAskedAndRaisedWhenAskedToCrash) {

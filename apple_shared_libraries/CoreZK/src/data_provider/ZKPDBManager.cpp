@@ -876,6 +876,11 @@ bool ZKPDBManager::executeSQLUpdateWithArgs(std::string_view sql, std::vector<ba
     return db && db->executeUpdate(sql, args).has_value();
 }
 
+bool ZKPDBManager::executeSQLUpdateWithArgAddresses(std::string_view sql, std::span<const base::Value* const> args) {
+    auto db = dbConnection();
+    return db && db->executeUpdate(sql, args).has_value();
+}
+
 bool ZKPDBManager::executeStatementsFromFile(const std::string& pathOrResource) {
     auto db = dbConnection();
     std::optional<std::string> path;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -233,6 +234,8 @@ public:
     bool executeGroupSQLUpdate(std::string_view sql, std::vector<base::Value> args, bool fixedText);
     // Without a log line of its own.
     bool executeSQLUpdateWithArgs(std::string_view sql, std::vector<base::Value> args = {});
+    // The same with the arguments by address (null: NULL), bound without a copy.
+    bool executeSQLUpdateWithArgAddresses(std::string_view sql, std::span<const base::Value* const> args);
     // A path, else a resource name; every statement of the file as one batch.
     bool executeStatementsFromFile(const std::string& pathOrResource);
     bool dropTableIfExistsWithName(std::string_view name);

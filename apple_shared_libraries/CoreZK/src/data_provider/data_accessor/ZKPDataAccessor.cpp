@@ -736,7 +736,9 @@ bool ZKPDataAccessor::updateContainedEntities(const ZKPV3Batch&) { return true; 
 bool ZKPDataAccessor::updateOneEntity(const base::Value& entity) {
     if (const auto& columns = queryMetaData_.columns; !columns.empty()) {
         const auto* e = entity.asDictionary();
-        return !e || updateRow(columnRow(*e));  // nil or the null object: nothing to write
+        if (!e) return true;  // nil or the null object: nothing to write
+        ZKPRowArguments row = columnArguments(*e);
+        return updateRow(row);
     }
     ZKP_LOG_WARNING(base::format(
         "Derived class %@ hasn't implemented -(BOOL)updateOneEntity:(NSObject *)entity method.", className()));
@@ -874,21 +876,53 @@ const std::vector<bool>& ZKPDataAccessor::amountFields() const {
     return amountFields_;
 }
 
+namespace {
+
+bool isNotANumber(const base::Value& amount) {
+    const auto* d = amount.asDecimal();
+    return d && d->isNaN();
+}
+
+}  // namespace
+
+// `row` is a row of values by field, as a vector or as arguments.
+template <class Row>
+void ZKPDataAccessor::logRefusedAmount(const Row& row, std::size_t field) const {
+    const auto& fields = queryMetaData_.fieldNames;
+    const auto id = static_cast<std::size_t>(std::find(fields.begin(), fields.end(), "id") - fields.begin());
+    const std::string* idText = id < row.size() ? row[id].asString() : nullptr;
+    ZKP_LOG_ERROR(base::format("Unable to store %@ %@: its %@ is not a decimal number",
+                               queryMetaData_.tableName.value_or(""), idText ? *idText : std::string("(no id)"),
+                               fields[field]));
+}
+
 bool ZKPDataAccessor::exactAmounts(std::vector<base::Value>& values) const {
     const std::vector<bool>& amountFields = this->amountFields();
     for (std::size_t i = 0; i < values.size() && i < amountFields.size(); ++i) {
         if (!amountFields[i]) continue;
         base::Value amount = amountValue(std::move(values[i]));
-        if (const auto* d = amount.asDecimal(); d && d->isNaN()) {
-            const auto& fields = queryMetaData_.fieldNames;
-            const auto id = static_cast<std::size_t>(std::find(fields.begin(), fields.end(), "id") - fields.begin());
-            const std::string* idText = id < values.size() ? values[id].asString() : nullptr;
-            ZKP_LOG_ERROR(base::format("Unable to store %@ %@: its %@ is not a decimal number",
-                                       queryMetaData_.tableName.value_or(""), idText ? *idText : std::string("(no id)"),
-                                       fields[i]));
+        if (isNotANumber(amount)) {
+            logRefusedAmount(values, i);
             return false;
         }
         values[i] = std::move(amount);
+    }
+    return true;
+}
+
+bool ZKPDataAccessor::exactAmounts(ZKPRowArguments& row) const {
+    using T = base::Value::Type;
+    const std::vector<bool>& amountFields = this->amountFields();
+    for (std::size_t i = 0; i < row.size() && i < amountFields.size(); ++i) {
+        if (!amountFields[i]) continue;
+        const base::Value& value = row[i];
+        if (value.type() == T::Null || value.type() == T::Integer || value.type() == T::Decimal) continue;
+        base::Value amount = amountValue(value);
+        if (isNotANumber(amount)) {
+            logRefusedAmount(row, i);
+            return false;
+        }
+        row.replace(i, std::move(amount));
     }
     return true;
 }
@@ -897,15 +931,25 @@ bool ZKPDataAccessor::updateRow(std::vector<base::Value> values) {
     return exactAmounts(values) && ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgs(getUpdateSQL(), std::move(values));
 }
 
+bool ZKPDataAccessor::updateRow(ZKPRowArguments& row) {
+    return exactAmounts(row) &&
+           ZKPDBManager::sharedInstance()->executeSQLUpdateWithArgAddresses(getUpdateSQL(), row.addresses());
+}
+
 base::Value ZKPDataAccessor::bindValue(const base::Dictionary& entity, std::string_view key) {
     const auto* found = entity.find(key);
     return found ? *found : base::Value();
 }
 
 base::Value ZKPDataAccessor::bindRefValue(const base::Dictionary& entity, std::string_view key) {
+    const auto* found = refValue(entity, key);
+    return found ? *found : base::Value();
+}
+
+const base::Value* ZKPDataAccessor::refValue(const base::Dictionary& entity, std::string_view key) {
     const auto* ref = entity.find(key);
     const auto* refMap = ref ? ref->asDictionary() : nullptr;
-    return refMap ? bindValue(*refMap, "value") : base::Value();
+    return refMap ? refMap->find("value") : nullptr;
 }
 
 base::Value ZKPDataAccessor::metaDataTime(const base::Dictionary& entity, std::string_view key) {
@@ -943,6 +987,22 @@ std::vector<base::Value> ZKPDataAccessor::columnRow(const base::Dictionary& enti
     values.reserve(columns.size());
     for (const auto& column : columns) values.push_back(columnValue(column, entity, calculated));
     return values;
+}
+
+ZKPRowArguments ZKPDataAccessor::columnArguments(const base::Dictionary& entity) const {
+    using From = ZKPCacheColumn::From;
+    const auto& columns = queryMetaData_.columns;
+    const base::Dictionary calculated = columnsReadCalculated_ ? calculatedValues(entity) : base::Dictionary();
+    ZKPRowArguments row(columns.size());
+    for (const auto& column : columns) {
+        if (column.from == From::Key)
+            row.add(entity.find(column.key));
+        else if (column.from == From::Ref)
+            row.add(refValue(entity, column.key));
+        else
+            row.add(columnValue(column, entity, calculated));
+    }
+    return row;
 }
 
 void ZKPDataAccessor::readIdentity(const sql::ResultSet& rs, ZKPEntityBase& entity) {

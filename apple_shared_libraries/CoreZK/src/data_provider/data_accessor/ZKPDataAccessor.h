@@ -19,6 +19,7 @@
 #include "data_provider/data_accessor/ZKPCacheColumns.h"
 #include "data_provider/data_accessor/ZKPEntitiesMemCache.h"
 #include "data_provider/data_accessor/ZKPQueryDescriptor.h"
+#include "data_provider/data_accessor/ZKPRowArguments.h"
 #include "sql/ResultSet.h"
 #include "utilities/ZKPObjectPair.h"
 
@@ -302,8 +303,10 @@ protected:
     // column (NUMERIC affinity in the table's schema) becomes its exact decimal (see amountValue). False, with
     // a logged error, when one is no decimal number: the row must not be written.
     bool exactAmounts(std::vector<base::Value>& values) const;
+    bool exactAmounts(ZKPRowArguments& row) const;
     // exactAmounts, then getUpdateSQL() with the values; nothing is written when an amount is refused.
     bool updateRow(std::vector<base::Value> values);
+    bool updateRow(ZKPRowArguments& row);
     // A value as an amount column holds it: null, integers and decimals as they are; a text or a double as
     // the decimal it is; the decimal that is not a number (which the connection refuses to bind) for any
     // other value, a text that is no decimal number ("NaN", "Infinity") or has more than 38 digits.
@@ -320,6 +323,10 @@ protected:
                                    const base::Dictionary& calculated);
     // The entity's row by the declared columns: one value per column, in their order.
     std::vector<base::Value> columnRow(const base::Dictionary& entity) const;
+    // The same as arguments: the values of Key and Ref columns where they are in the entity.
+    ZKPRowArguments columnArguments(const base::Dictionary& entity) const;
+    // The value bindRefValue copies, where it is; null when missing.
+    static const base::Value* refValue(const base::Dictionary& entity, std::string_view key);
     // The identity columns (ZKPCacheColumns::identity) read back by name: creation and update times and the
     // sync token into the entity.
     static void readIdentity(const sql::ResultSet& resultSet, ZKPEntityBase& entity);
@@ -341,6 +348,9 @@ protected:
     virtual base::Dictionary calculatedValues(const base::Dictionary& entity) const;
 
 private:
+    // Logs that the amount at `field` of the row (by field, a vector or arguments) is refused.
+    template <class Row>
+    void logRefusedAmount(const Row& row, std::size_t field) const;
     std::optional<base::Date> writeBatch(const ZKPV3Batch& entities, const std::optional<base::Date>& oldUpdateTime,
                                          std::uint64_t& count, ZKPEntitiesUpdateInfo* updateInfo, bool& endingCalled);
     ZKPEntityResult getById(const std::optional<std::string>& entityId, bool details);

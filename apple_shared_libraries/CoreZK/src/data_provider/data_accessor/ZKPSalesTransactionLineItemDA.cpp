@@ -166,21 +166,23 @@ bool ZKPSalesTransactionLineItemDA::updateLineItem(const base::Value& line, std:
     const base::Dictionary& dated = descriptionOnly ? dictionaryAt(*l, ZKP_V3_DESCRIPTION_LINE_DETAIL) : detail;
     const bool grossRate = enablingInformant_ && enablingInformant_->isGrossRateEnabled();
     const bool grossAmount = enablingInformant_ && enablingInformant_->isGrossAmountEnabled();
-    std::vector<base::Value> values{bindValue(transaction, "Id"),
-                                    bindValue(*l, "Id"),
-                                    base::Value(lineNumber),
-                                    serviceDate(dated),
-                                    bindRefValue(detail, "ItemRef"),
-                                    base::Value(),  // discountId
-                                    bindValue(*l, "Description"),
-                                    bindValue(detail, "Qty"),
-                                    bindValue(detail, "UnitPrice"),
-                                    bindValue(*l, ZKP_V3_AMOUNT),
-                                    bindRefValue(dated, "TaxCodeRef"),
-                                    bindRefValue(detail, "ClassRef"),
-                                    grossRate ? bindValue(detail, "GrossRate") : base::Value(),
-                                    grossAmount ? bindValue(detail, "TaxInclusiveAmt") : base::Value()};
-    if (updateRow(std::move(values))) return true;
+    const base::Value* none = nullptr;
+    ZKPRowArguments row(14);
+    row.add(transaction.find("Id"));
+    row.add(l->find("Id"));
+    row.add(base::Value(lineNumber));
+    row.add(serviceDate(dated));
+    row.add(refValue(detail, "ItemRef"));
+    row.add(none);  // discountId
+    row.add(l->find("Description"));
+    row.add(detail.find("Qty"));
+    row.add(detail.find("UnitPrice"));
+    row.add(l->find(ZKP_V3_AMOUNT));
+    row.add(refValue(dated, "TaxCodeRef"));
+    row.add(refValue(detail, "ClassRef"));
+    row.add(grossRate ? detail.find("GrossRate") : none);
+    row.add(grossAmount ? detail.find("TaxInclusiveAmt") : none);
+    if (updateRow(row)) return true;
     ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(line)));
     return false;
 }
