@@ -83,7 +83,7 @@ public:
 // Records the outcome, and whether every call came on the main thread.
 class RecordingDelegate : public ZKPRESTServiceDelegate {
 public:
-    void operationSucceeded(const std::optional<base::Data>& b) override {
+    void operationSucceeded(std::optional<base::Data> b) override {
         check();
         events.push_back("succeeded");
         body = b;

@@ -30,7 +30,7 @@ using zktest::TestService;
 // Records what a service request told its delegate, and on which thread.
 class RecordingRESTDelegate : public ZKPRESTServiceDelegate, public base::Object {
 public:
-    void operationSucceeded(const std::optional<base::Data>& body) override {
+    void operationSucceeded(std::optional<base::Data> body) override {
         onMain = onMain && base::Thread::isMainThread();
         events.push_back("succeeded");
         this->body = body;
@@ -58,7 +58,7 @@ public:
 // Records the raw reply of a connection.
 class RecordingConnectionDelegate : public ZKPHTTPConnectionDelegate {
 public:
-    void notifyConnectionDone(const base::Data& body, const std::string& contentType) override {
+    void notifyConnectionDone(base::Data body, const std::string& contentType) override {
         events.push_back("done");
         this->body = body;
         this->contentType = contentType;

@@ -394,7 +394,7 @@ TEST_F(ZKPHTTPRequestOperationTest, DownloadIntoAFileReportsNoBodyAndAFailedOneR
 // Takes the raw reply instead of the operation; reads error bodies.
 class RawReplyDelegate : public ZKPHTTPConnectionDelegate {
 public:
-    void notifyConnectionDone(const base::Data& body, const std::string& contentType) override {
+    void notifyConnectionDone(base::Data body, const std::string& contentType) override {
         events.push_back("done " + body.toString() + " " + contentType);
     }
     void notifyConnectionError(int code, const std::optional<net::HTTPHeaders>&) override {

@@ -497,7 +497,7 @@ using zktest::AuthorizationServer;
 // The outcome of a service request, told on the main queue.
 class OutcomeDelegate : public base::Object, public ZKPRESTServiceDelegate {
 public:
-    void operationSucceeded(const std::optional<base::Data>&) override { note("succeeded"); }
+    void operationSucceeded(std::optional<base::Data>) override { note("succeeded"); }
     void operationFailed(int code, const std::optional<net::HTTPHeaders>&) override {
         note("failed " + std::to_string(code));
     }

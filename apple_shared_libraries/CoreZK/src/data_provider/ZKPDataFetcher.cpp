@@ -229,7 +229,7 @@ bool ZKPDataFetcher::isNVSv2Operation() const {
 
 // ---- REST delegate
 
-void ZKPDataFetcher::operationSucceeded(const std::optional<base::Data>& body) {
+void ZKPDataFetcher::operationSucceeded(std::optional<base::Data> body) {
     // The reply's invoices are made while it is parsed, off the main thread: they take the company's
     // defaults read here.
     dataHandlerQueue()->async(

@@ -144,7 +144,7 @@ public:
     void performOperation(const OperationPtr& operation, const Delegate& delegate);
 
     // ---- ZKPRESTServiceDelegate (main queue)
-    void operationSucceeded(const std::optional<base::Data>& body) override;
+    void operationSucceeded(std::optional<base::Data> body) override;
     void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override;
     void operationCancelled() override;
 

@@ -93,7 +93,7 @@ void ZKPServiceProxy::deliverLater(base::Dictionary response) {
     });
 }
 
-void ZKPServiceProxy::operationSucceeded(const std::optional<base::Data>& body) {
+void ZKPServiceProxy::operationSucceeded(std::optional<base::Data> body) {
     deliverLater(base::Dictionary{{"data", body ? base::Value(*body) : base::Value(base::Data())}});
 }
 

@@ -68,7 +68,7 @@ public:
     void setupBeforeNetworkOperation();
     void cleanupAfterNetworkOperation();
 
-    void operationSucceeded(const std::optional<base::Data>& body) override;
+    void operationSucceeded(std::optional<base::Data> body) override;
     void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override;
     void operationCancelled() override;
 

@@ -100,8 +100,8 @@ public:
         : fetcher_(std::move(fetcher)), group_(std::move(group)) {}
     std::string className() const override { return "ZKPV3DataFetcher.BatchReply"; }
 
-    void operationSucceeded(const std::optional<base::Data>& body) override {
-        if (auto fetcher = take()) fetcher->replyArrived(body, group_);
+    void operationSucceeded(std::optional<base::Data> body) override {
+        if (auto fetcher = take()) fetcher->replyArrived(std::move(body), group_);
     }
     void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override {
         if (auto fetcher = take()) fetcher->operationFailed(code, headers);
@@ -430,11 +430,13 @@ std::optional<ZKPV3DataFetcher::Operations> ZKPV3DataFetcher::operationsForRespo
 
 // ---- Request outcome (main thread)
 
-void ZKPV3DataFetcher::operationSucceeded(const std::optional<base::Data>& body) { replyArrived(body, std::nullopt); }
+void ZKPV3DataFetcher::operationSucceeded(std::optional<base::Data> body) {
+    replyArrived(std::move(body), std::nullopt);
+}
 
-void ZKPV3DataFetcher::replyArrived(const std::optional<base::Data>& body, const std::optional<Operations>& group) {
+void ZKPV3DataFetcher::replyArrived(std::optional<base::Data> body, const std::optional<Operations>& group) {
     std::weak_ptr<ZKPV3DataFetcher> weak = weakSelf();
-    parsingQueue()->async([weak, data = body.value_or(base::Data()), group] {
+    parsingQueue()->async([weak, data = std::move(body).value_or(base::Data()), group] {
         if (auto me = weak.lock()) me->parseResponse(data, group);
     });
 }

@@ -144,7 +144,7 @@ public:
     void invalidateTaskTicket();
 
     // ---- ZKPRESTServiceDelegate (main thread)
-    void operationSucceeded(const std::optional<base::Data>& body) override;
+    void operationSucceeded(std::optional<base::Data> body) override;
     void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override;
     void operationCancelled() override;
     void operationDidStart() override {}
@@ -299,7 +299,7 @@ private:
     class BatchReply;
     std::shared_ptr<base::Operation> send(base::Dictionary request, const std::shared_ptr<base::Object>& delegate);
     void forgetBatchReply(const BatchReply* reply);
-    void replyArrived(const std::optional<base::Data>& body, const std::optional<Operations>& group);
+    void replyArrived(std::optional<base::Data> body, const std::optional<Operations>& group);
 
     std::shared_ptr<ZKPDataFetcherProtocol> self();
     // The pipeline shares one parsed response between its steps instead of copying it.

@@ -279,7 +279,7 @@ std::shared_ptr<base::DispatchQueue> FTUManager::replyQueue() {
     return state_->replyQueue;
 }
 
-void FTUManager::operationSucceeded(const std::optional<base::Data>& body) {
+void FTUManager::operationSucceeded(std::optional<base::Data> body) {
     auto self = shared_from_this();
     replyQueue()->async([self, body] { self->handleABTestReply(body); });
 }

@@ -103,7 +103,7 @@ public:
     base::Dictionary getABExperimentsDictionary() const;
 
     // The A/B request's outcome, on the main queue.
-    void operationSucceeded(const std::optional<base::Data>& body) override;
+    void operationSucceeded(std::optional<base::Data> body) override;
     void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override;
     void operationCancelled() override;
     // The reply's work, on the reply queue.

@@ -31,7 +31,7 @@ void ZKPLanguageTOCFetcher::updateLanguageTOC() {
     connection->asynchHttpCall(url_, kTimeoutSeconds, shared_from_this());
 }
 
-void ZKPLanguageTOCFetcher::notifyConnectionDone(const base::Data& body, const std::string&) { handleSuccess(body); }
+void ZKPLanguageTOCFetcher::notifyConnectionDone(base::Data body, const std::string&) { handleSuccess(body); }
 
 void ZKPLanguageTOCFetcher::notifyConnectionError(int code, const std::optional<net::HTTPHeaders>&) {
     ZK_DCHECK_MAIN_THREAD();

@@ -34,7 +34,7 @@ public:
     // One GET of the stored URL.
     void updateLanguageTOC();
 
-    void notifyConnectionDone(const base::Data& body, const std::string& contentType) override;
+    void notifyConnectionDone(base::Data body, const std::string& contentType) override;
     void notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) override;
     void handleSuccess(const base::Data& data);
     void handleError();

@@ -34,7 +34,7 @@ void ZKPTokenizationService::tokenize(const base::Value& cardData, ClientBlock c
     (void)ZKPRESTService::sharedInstance()->performOperation(operation);  // the reply comes to the delegate
 }
 
-void ZKPTokenizationService::operationSucceeded(const std::optional<base::Data>& body) {
+void ZKPTokenizationService::operationSucceeded(std::optional<base::Data> body) {
     std::optional<std::string> token;
     if (body) {
         if (auto json = base::JSON::read(body->view()); json && json->isDictionary()) {

@@ -34,7 +34,7 @@ public:
     void tokenize(const base::Value& cardData, ClientBlock completion);
 
     // REST delegate operations, on the main queue.
-    void operationSucceeded(const std::optional<base::Data>& body) override;
+    void operationSucceeded(std::optional<base::Data> body) override;
     void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override;
     void operationCancelled() override {}
     void operationFinished() {}

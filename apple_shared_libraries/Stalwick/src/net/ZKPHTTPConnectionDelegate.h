@@ -11,7 +11,7 @@ class ZKPHTTPConnectionDelegate {
 public:
     virtual ~ZKPHTTPConnectionDelegate() = default;
 
-    virtual void notifyConnectionDone(const base::Data& body, const std::string& contentType) = 0;
+    virtual void notifyConnectionDone(base::Data body, const std::string& contentType) = 0;
     // An HTTP status code, or -2 for no usable reply.
     virtual void notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) = 0;
 

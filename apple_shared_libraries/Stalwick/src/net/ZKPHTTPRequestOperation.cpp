@@ -262,7 +262,7 @@ void ZKPHTTPRequestOperation::handleCancellation() {
 
 // ---- As its own connection delegate
 
-void ZKPHTTPRequestOperation::notifyConnectionDone(const base::Data& body, const std::string& contentType) {
+void ZKPHTTPRequestOperation::notifyConnectionDone(base::Data body, const std::string& contentType) {
     lap("notifyConnectionDone");
     if (isCancelled()) {
         handleCancellation();
@@ -273,9 +273,9 @@ void ZKPHTTPRequestOperation::notifyConnectionDone(const base::Data& body, const
         if (claimOutcome()) {
             auto me = self();
             std::optional<base::Data> result;
-            if (!download) result = body;
-            base::DispatchQueue::main()->async([me, result = std::move(result)] {
-                if (auto d = me->delegate()) d->operationSucceeded(result);
+            if (!download) result = std::move(body);
+            base::DispatchQueue::main()->async([me, result = std::move(result)]() mutable {
+                if (auto d = me->delegate()) d->operationSucceeded(std::move(result));
             });
         }
         finish();
@@ -380,8 +380,8 @@ void ZKPHTTPRequestOperation::connectionDidFinishLoading(net::URLConnection& con
     if (isReceivedDataValid()) {
         const std::string contentType = headers ? headers->value("Content-Type").value_or("") : std::string();
         base::Data delivered = outputStream() ? base::Data() : std::move(body);
-        base::DispatchQueue::main()->async([target, delivered = std::move(delivered), contentType] {
-            if (target) target->notifyConnectionDone(delivered, contentType);
+        base::DispatchQueue::main()->async([target, delivered = std::move(delivered), contentType]() mutable {
+            if (target) target->notifyConnectionDone(std::move(delivered), contentType);
         });
         if (!own) finish();
         return;

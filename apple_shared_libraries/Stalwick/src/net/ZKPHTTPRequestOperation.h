@@ -89,7 +89,7 @@ public:
     void handleCancellation();
 
     // ---- As its own connection delegate (main queue)
-    void notifyConnectionDone(const base::Data& body, const std::string& contentType) override;
+    void notifyConnectionDone(base::Data body, const std::string& contentType) override;
     void notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) override;
 
     // ---- Re-login outcome (main thread)

@@ -69,7 +69,7 @@ std::optional<std::string> ZKPIPGeoService::countryCode() {
 
 void ZKPIPGeoService::flushCountryCode() { ZKPUtilities::removePersistentDataWithKey(KEY_IPGeoCountryCode); }
 
-void ZKPIPGeoService::notifyConnectionDone(const base::Data& body, const std::string&) {
+void ZKPIPGeoService::notifyConnectionDone(base::Data body, const std::string&) {
     auto json = base::JSON::read(body.view());
     const base::Value code = json ? base::valueForKeyPath(*json, "normalizedAddress.countryShort") : base::Value();
     if (const std::string* text = code.asString()) {

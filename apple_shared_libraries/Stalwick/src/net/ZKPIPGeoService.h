@@ -34,6 +34,6 @@ public:
     static std::optional<std::string> countryCode();
     static void flushCountryCode();
 
-    void notifyConnectionDone(const base::Data& body, const std::string& contentType) override;
+    void notifyConnectionDone(base::Data body, const std::string& contentType) override;
     void notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) override;
 };

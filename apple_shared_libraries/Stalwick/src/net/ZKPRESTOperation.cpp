@@ -133,7 +133,7 @@ void ZKPRESTOperation::done() {
 
 // ---- Outcomes
 
-void ZKPRESTOperation::notifyConnectionDone(const base::Data& body, const std::string& contentType) {
+void ZKPRESTOperation::notifyConnectionDone(base::Data body, const std::string& contentType) {
     if (isCancelled()) {
         handleCancellation();
         return;
@@ -142,9 +142,10 @@ void ZKPRESTOperation::notifyConnectionDone(const base::Data& body, const std::s
         handleError(503, std::nullopt);
         return;
     }
-    base::DispatchQueue::main()->async([delegate = clientDelegate_, body = std::optional<base::Data>(body)] {
-        if (delegate) delegate->operationSucceeded(body);
-    });
+    base::DispatchQueue::main()->async(
+        [delegate = clientDelegate_, body = std::optional<base::Data>(std::move(body))]() mutable {
+            if (delegate) delegate->operationSucceeded(std::move(body));
+        });
     done();
 }
 

@@ -66,7 +66,7 @@ public:
                                      const ZKPObjectPair& failure);
     void handleCancellation();
 
-    void notifyConnectionDone(const base::Data& body, const std::string& contentType) override;
+    void notifyConnectionDone(base::Data body, const std::string& contentType) override;
     void notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) override;
 
     const std::string& requestURL() const { return requestURL_; }

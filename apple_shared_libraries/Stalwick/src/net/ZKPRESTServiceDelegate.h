@@ -11,7 +11,7 @@ public:
     virtual ~ZKPRESTServiceDelegate() = default;
 
     // The body; absent for a download into a file.
-    virtual void operationSucceeded(const std::optional<base::Data>& body) = 0;
+    virtual void operationSucceeded(std::optional<base::Data> body) = 0;
     // An HTTP status code, or -2 for no usable reply; the response headers when there are any.
     virtual void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) = 0;
     virtual void operationCancelled() = 0;

@@ -439,7 +439,7 @@ void OAuthState::schedule(std::function<void(OAuthState&)> handling) {
     });
 }
 
-void OAuthState::notifyConnectionDone(const base::Data& body, const std::string& contentType) {
+void OAuthState::notifyConnectionDone(base::Data body, const std::string& contentType) {
     ZK_DCHECK_MAIN_THREAD();
     schedule([body, contentType](OAuthState& state) { state.handleConnectionSuccess(body, contentType); });
 }

@@ -105,7 +105,7 @@ public:
                                                const std::optional<net::HTTPHeaders>& headers);
 
     // ZKPHTTPConnectionDelegate: each schedules its handling on the main queue.
-    void notifyConnectionDone(const base::Data& body, const std::string& contentType) override;
+    void notifyConnectionDone(base::Data body, const std::string& contentType) override;
     void notifyConnectionError(int code, const std::optional<net::HTTPHeaders>& headers) override;
     bool receivesErrorResponseData() const override { return true; }
     void notifyConnectionErrorWithResponseData(int status, const base::Data& body,

@@ -85,7 +85,7 @@ void ZKPPeriodicAuthorizationHelper::handleSuccess(const std::optional<base::Dat
     clearReauthorizationState();
 }
 
-void ZKPPeriodicAuthorizationHelper::operationSucceeded(const std::optional<base::Data>& body) {
+void ZKPPeriodicAuthorizationHelper::operationSucceeded(std::optional<base::Data> body) {
     ZK_DCHECK_MAIN_THREAD();
     std::weak_ptr<ZKPPeriodicAuthorizationHelper> weak = weak_from_this();
     base::DispatchQueue::main()->async([weak, body] {

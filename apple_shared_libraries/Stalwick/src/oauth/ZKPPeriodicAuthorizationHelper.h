@@ -47,7 +47,7 @@ public:
     // The REST request of the authorization call: "url", "authorized" and "delegate".
     base::Dictionary makeReauthorizationParams();
 
-    void operationSucceeded(const std::optional<base::Data>& body) override;
+    void operationSucceeded(std::optional<base::Data> body) override;
     void operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) override;
     void operationCancelled() override;
 
