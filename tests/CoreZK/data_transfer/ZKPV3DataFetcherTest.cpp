@@ -442,7 +442,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, V3DataFetcherThrottleTest,
                                            ThrottleCase{"SixteenForFourSecondsAtMost", 16, -1, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Without a sleeper the throttle's wait ends when the saves come down, not at the end of its steps.
+// Without a sleeper the throttle really waits, and goes on once the saves are down to ten, long before its
+// four seconds are up.
 TEST(V3DataFetcherThrottleWaitTest, AWaitingParseGoesOnOnceTheSavesAreDownToTen) {
     auto fetcher = std::make_shared<ZKPV3DataFetcher>();
     fetcher->addToPersistenceQueueCount(16);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "base/DispatchQueue.h"
 #include "base/Format.h"
@@ -94,7 +95,7 @@ void ZKPServiceProxy::deliverLater(base::Dictionary response) {
 }
 
 void ZKPServiceProxy::operationSucceeded(std::optional<base::Data> body) {
-    deliverLater(base::Dictionary{{"data", body ? base::Value(*body) : base::Value(base::Data())}});
+    deliverLater(base::Dictionary{{"data", body ? base::Value(std::move(*body)) : base::Value(base::Data())}});
 }
 
 void ZKPServiceProxy::operationFailed(int code, const std::optional<net::HTTPHeaders>& headers) {

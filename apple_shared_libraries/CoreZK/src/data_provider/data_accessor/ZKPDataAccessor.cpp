@@ -916,6 +916,7 @@ bool ZKPDataAccessor::exactAmounts(ZKPRowArguments& row) const {
     for (std::size_t i = 0; i < row.size() && i < amountFields.size(); ++i) {
         if (!amountFields[i]) continue;
         const base::Value& value = row[i];
+        // amountValue keeps these as they are: they stay bound where they are.
         if (value.type() == T::Null || value.type() == T::Integer || value.type() == T::Decimal) continue;
         base::Value amount = amountValue(value);
         if (isNotANumber(amount)) {
