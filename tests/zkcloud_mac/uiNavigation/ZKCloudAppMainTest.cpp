@@ -31,6 +31,7 @@
 #include "data_provider/data_migration/ZKPDataMigrationManager.h"
 #include "data_provider/data_migration/ZKPLastUpdateTimeStore.h"
 #include "data_provider/data_migration/ZKPProviderLastUpdateTimeStore.h"
+#include "data_transfer/ZKPV3DataFetcher.h"
 #include "ftu/FTUManager.h"
 #include "ftu/FTUManagerInterface.h"
 #include "login/MRUList.h"
@@ -450,6 +451,8 @@ TEST_F(ZKCloudAppMainTest, TheStartInstallsTheRealImplementationOfEveryPort) {
              return company->isUpdateInProgress && !company->isUpdateInProgress() && company->perfTimeLog &&
                     company->linkEquivalentURL && home && company->linkEquivalentURL("homepage") == home->absoluteString();
          }},
+        {"the parse throttle's wait (the real one, its default: no sleeper)",
+         [] { return !ZKPV3DataFetcher::hasSleeper(); }},
         {"first-time use (FTUManager, its default)",
          [] { return bool(std::dynamic_pointer_cast<FTUManager>(FTUManagerInterface::shared())); }},
         {"formatters' validator limits (the online validators, their default)",

@@ -127,6 +127,8 @@ private:
 
 // ---- Process-wide
 
+bool ZKPV3DataFetcher::hasSleeper() { return bool(sleeper()); }
+
 void ZKPV3DataFetcher::setSleeper(Sleeper sleeper) {
     std::lock_guard lock(gSleeperMutex);
     gSleeper = std::move(sleeper);

@@ -82,6 +82,7 @@ public:
     std::string className() const override { return "ZKPV3DataFetcher"; }
 
     static void setSleeper(Sleeper sleeper);
+    static bool hasSleeper();
     // The three process-wide queues; parsing is concurrent, the other two serial.
     static std::shared_ptr<base::DispatchQueue> parsingQueue();
     static std::shared_ptr<base::DispatchQueue> consumingQueue();
