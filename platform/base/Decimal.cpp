@@ -736,35 +736,33 @@ std::uint64_t Decimal::accumulated(std::uint64_t a, std::uint64_t b) {
 }
 
 #if defined(__x86_64__)
-// The exact sum of a block of bits of in-place values whose exponents lie 0...7 above `exponent`
+// The exact sum of a block of at most 256 bits of in-place values whose exponents lie 0...7 above `exponent`
 // (-100...100) and whose coefficients fit 32 bits, each scaled to `exponent`, four at a time; with the
-// sum of the negative terms. False when a value is anything else. Each term is below 2^55, so a block of
-// at most 128 sums below 2^62 either way.
+// sum of the negative terms. False when a value is anything else. Each term is below 2^55, so a block
+// sums below 2^63 either way.
 __attribute__((target("avx2"))) bool sumScaledAVX2(const std::uint64_t* bits, std::size_t count, int exponent,
                                                    std::int64_t& sum, std::int64_t& negatives) {
-    const __m256i exponentBits = _mm256_set1_epi64x(static_cast<long long>(
-        static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << 56));
-    const __m256i coefficientMask = _mm256_set1_epi64x(static_cast<long long>((std::uint64_t(1) << 56) - 1));
-    const __m256i bias = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t(1) << 55));
-    const __m256i half32 = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t(1) << 31));
+    // A value's bits plus `offset`: its exponent's distance above `exponent` (modulo 256) in the top byte and its
+    // coefficient plus 2^31 below, which leaves bits 32...55 zero exactly when the coefficient fits 32 bits (one
+    // below -2^31 borrows from the top byte and sets bit 55). ORed over the block (`fit`), bits 32...55 and
+    // 59...63 stay zero only when every value is fit. The low 32 bits of the bits are those of the coefficient,
+    // which mul_epi32 takes signed.
+    const __m256i offset = _mm256_set1_epi64x(static_cast<long long>(
+        (std::uint64_t(1) << 31) - (std::uint64_t(1) << 55) -
+        (static_cast<std::uint64_t>(static_cast<std::uint8_t>(exponent)) << 56)));
     const __m256i factors = _mm256_setr_epi32(1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000);
-    // shifts: the exponent bytes' distances above `exponent` (modulo 256), ORed: at most 7 only when every one
-    // is; wide: the coefficients plus 2^31, ORed: below 2^32 only when every one fits 32 bits.
-    __m256i total = _mm256_setzero_si256(), negative = _mm256_setzero_si256();
-    __m256i shifts = _mm256_setzero_si256(), wide = _mm256_setzero_si256();
+    __m256i total = _mm256_setzero_si256(), negative = _mm256_setzero_si256(), fit = _mm256_setzero_si256();
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + i));
-        const __m256i shift = _mm256_srli_epi64(_mm256_sub_epi64(v, exponentBits), 56);
-        const __m256i c = _mm256_sub_epi64(_mm256_and_si256(v, coefficientMask), bias);
-        shifts = _mm256_or_si256(shifts, shift);
-        wide = _mm256_or_si256(wide, _mm256_add_epi64(c, half32));
-        const __m256i term = _mm256_mul_epi32(c, _mm256_permutevar8x32_epi32(factors, shift));
+        const __m256i w = _mm256_add_epi64(v, offset);
+        fit = _mm256_or_si256(fit, w);
+        const __m256i term = _mm256_mul_epi32(v, _mm256_permutevar8x32_epi32(factors, _mm256_srli_epi64(w, 56)));
         total = _mm256_add_epi64(total, term);
         negative = _mm256_add_epi64(negative, _mm256_and_si256(term, _mm256_cmpgt_epi64(_mm256_setzero_si256(), term)));
     }
-    const __m256i bad = _mm256_or_si256(_mm256_cmpgt_epi64(shifts, _mm256_set1_epi64x(7)), _mm256_srli_epi64(wide, 32));
-    if (!_mm256_testz_si256(bad, bad)) return false;
+    const __m256i unfit = _mm256_set1_epi64x(static_cast<long long>(0xf8ff'ffff'0000'0000ULL));
+    if (!_mm256_testz_si256(fit, unfit)) return false;
     alignas(32) std::int64_t lanes[4], negativeLanes[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), total);
     _mm256_store_si256(reinterpret_cast<__m256i*>(negativeLanes), negative);
@@ -830,19 +828,20 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
     // The total is a signed 128-bit coefficient with one exponent for as long as it stays below 10^38
     // in magnitude; values are brought to its exponent as they come (the total's exponent only goes
     // down, as each sum takes the lower one). Blocks of in-place values are added at once: with the
-    // total's exponent as they are (their biased coefficients, each below 2^56, sum below 2^63); with
+    // total's exponent as they are (their biased coefficients, each below 2^56, sum below 2^64); with
     // exponents up to 7 above it and 32-bit coefficients four at a time (AVX2), when no partial sum
     // can bring the total to zero; with exponents up to 18 above it scaled in 64 bits while the
-    // total fits 64 bits, else in 128 bits (each term below 2^115, a block's sum below 2^122). The last
+    // total fits 64 bits, else in 128 bits (each term below 2^115, a block's sum below 2^123). The last
     // block may be shorter; with AVX2, runs of the total's exponent go 1024 values at a time. A block that
     // holds anything else, or along which the total would pass through zero (after which a sum takes the next
     // value's exponent), goes value by value, exactly as +=: the result is the one of adding one by one.
-    constexpr std::size_t kBlock = 128;
+    constexpr std::size_t kBlock = 256;
     constexpr std::size_t kOneExponentRun = 1024;  // (with AVX2; a run's sum is below 2^65 either way)
-    constexpr __int128 kRoomForBlock = kSignedLimit - (static_cast<__int128>(1) << 122);
+    constexpr __int128 kRoomForBlock = kSignedLimit - (static_cast<__int128>(1) << 123);
     __int128 total = 0;
     int exponent = 0;
     bool oneExponent = true;  // whether the last block had the total's exponent throughout
+    int resumes = 16;         // how many more times a value-by-value block may stop early (see below)
     const auto totalValue = [&] { return Decimal(magnitudeOf(total), exponent, total < 0); };
     // Adds one value; false once the total is NaN.
     const auto addOne = [&](const Decimal& d) {
@@ -894,7 +893,7 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
                 sum += x;
             }
             if ((differ & kExponentMask) == 0) {
-                total += static_cast<std::int64_t>(sum) - static_cast<std::int64_t>(block.size() * kBias);
+                total += static_cast<std::int64_t>(sum - block.size() * kBias);  // (the exact sum fits 64 bits)
                 i += block.size();
                 continue;
             }
@@ -983,8 +982,16 @@ Decimal Decimal::sum(std::span<const Decimal> values) {
                 continue;
             }
         }
-        for (const std::size_t end = i + block.size(); i < end; ++i)
-            if (!addOne(values[i])) return notANumber();
+        // Value by value. A value below the total's exponent keeps a block off the block paths until it is added,
+        // so one that lowers the exponent ends the run and the rest goes by blocks again (a few times per sum).
+        for (const std::size_t end = i + block.size(); i < end;) {
+            const int before = exponent;
+            if (!addOne(values[i++])) return notANumber();
+            if (exponent < before && resumes > 0) {
+                --resumes;
+                break;
+            }
+        }
     }
     return totalValue();
 }

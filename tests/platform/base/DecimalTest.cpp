@@ -908,6 +908,20 @@ TEST(DecimalTest, SumsOfMixedScaleEqualAddingOneByOne) {
         EXPECT_EQ(Decimal::sum(values).toString(), expected.toString()) << first << " " << meet << " " << rest;
         EXPECT_EQ(Decimal::sum(values).exponent(), expected.exponent()) << first << " " << meet << " " << rest;
     }
+    // Blocks whose values lie 0...7 places above the total's are summed 32-bit coefficients at a time: one value
+    // at the edges of 32 bits, 0, 7 and 8 places above, among small ones.
+    const char* edges[] = {"2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296", "-4294967296"};
+    for (const char* edge : edges) {
+        for (int places : {9, 2, 1}) {
+            std::vector<Decimal> values{D("1000.000000000")};
+            values.resize(600, D("0.01"));
+            values[300] = D(edge).multiplyingByPowerOf10(-places);
+            Decimal expected;
+            for (const auto& v : values) expected = expected.adding(v);
+            EXPECT_EQ(Decimal::sum(values).toString(), expected.toString()) << edge << "e-" << places;
+            EXPECT_EQ(Decimal::sum(values).exponent(), expected.exponent()) << edge << "e-" << places;
+        }
+    }
     // A total held out of place keeps growing exactly, past 64 bits, then rounds as adding() does.
     Decimal wide = D("36028797018963968.5");
     Decimal reference = wide;
