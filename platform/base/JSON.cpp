@@ -49,8 +49,11 @@ Error writeError(std::string message) {
 namespace detail {
 struct DictionaryAccess {
     // A dictionary value whose block has room for its first `capacity` entries.
-    static Value make(std::uint32_t capacity, Dictionary*& dictionary) {
-        void* block = poolAllocate(sizeof(Dictionary) + capacity * sizeof(Dictionary::Entry));
+    static constexpr std::size_t blockSize(std::uint32_t capacity) {
+        return sizeof(Dictionary) + capacity * sizeof(Dictionary::Entry);
+    }
+    // `block` is of blockSize(capacity) bytes, from the value pool.
+    static Value make(std::uint32_t capacity, void* block, Dictionary*& dictionary) {
         dictionary = ::new (block) Dictionary();
         if (capacity != 0) {
             dictionary->inlineCapacity_ = capacity;
@@ -98,8 +101,10 @@ struct DictionaryAccess {
     static bool indexed(const Dictionary& d) { return d.index_ != nullptr; }
     static std::uint64_t keyBit(std::string_view key) { return Dictionary::keyBit(key); }
     static bool mayHold(const Dictionary& d, std::uint64_t bit) { return (d.keyBits_ & bit) != 0; }
-    [[gnu::always_inline]] static void setString(Value& out, std::string_view text, bool padded) {
-        std::string* s = poolNew<std::string>();
+    // `block` is a block of the value pool for a std::string.
+    [[gnu::always_inline]] static void setString(Value& out, std::string_view text, bool padded,
+                                                 void* block) {
+        std::string* s = ::new (block) std::string();
         try {
             assignText(*s, text, padded);
         } catch (...) {
@@ -135,6 +140,98 @@ struct DictionaryAccess {
 
 namespace {
 
+// Blocks of the value pool for one read of a large document, handed out in ascending address order.
+// The pool gives back first the blocks freed last, so a tree read from the blocks of one freed before
+// it is laid out from high addresses to low, and every other tree in a series is. Walking such a tree
+// (building and freeing it) runs against the processor's prefetch and takes twice as long once the tree
+// is larger than the caches. Here each size class takes a window of blocks from the pool, a run that
+// goes one way over at most kSpan bytes, and hands them out lowest first: the blocks of consecutive
+// values then ascend, and the windows of all classes cover the same stretch of the tree the blocks came
+// from, so that a record's blocks stay as close together as they were.
+class AscendingBlocks {
+public:
+    [[gnu::always_inline]] void* allocate(std::size_t size) {
+        if (size > detail::kPoolLargest) [[unlikely]]
+            return detail::poolAllocate(size);
+        const std::size_t cls = (size - 1) / detail::kPoolGranule;
+        Lane* lane = lanes_[cls].get();
+        if (!lane || lane->next == lane->end) [[unlikely]]
+            lane = refill(cls);
+        return lane->blocks[lane->next++];
+    }
+
+    // Gives the blocks not handed out back to the pool.
+    void release() noexcept {
+        for (std::size_t cls = 0; cls < detail::kPoolClasses; ++cls) {
+            Lane* lane = lanes_[cls].get();
+            if (!lane) continue;
+            const std::size_t size = (cls + 1) * detail::kPoolGranule;
+            for (std::uint32_t i = lane->next; i < lane->end; ++i) detail::poolFree(lane->blocks[i], size);
+            if (lane->carried) detail::poolFree(lane->carried, size);
+            lane->carried = nullptr;
+            lane->next = lane->end = 0;
+            lane->window = kFirstWindow;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kWindow = 2048;
+    static constexpr std::uint32_t kFirstWindow = 32;  // doubled at each refill: a rare class takes few
+    static constexpr std::uint32_t kShortestRun = 16;  // a window holds at least this many, however they lie
+    static constexpr std::ptrdiff_t kSpan = 128 << 10;  // the most a run reaches from its first block
+    static constexpr std::ptrdiff_t kGap = 4 << 10;  // a step this long ends a run
+    static constexpr std::uint32_t kAhead = 64;  // blocks asked for ahead of the one taken
+
+    struct Lane {
+        void* blocks[kWindow];
+        std::uint32_t next = 0;
+        std::uint32_t end = 0;
+        std::uint32_t window = kFirstWindow;
+        void* carried = nullptr;  // taken from the pool for the next window
+    };
+    std::unique_ptr<Lane> lanes_[detail::kPoolClasses];
+
+    [[gnu::noinline]] Lane* refill(std::size_t cls) {
+        const std::size_t size = (cls + 1) * detail::kPoolGranule;
+        if (!lanes_[cls]) lanes_[cls] = std::make_unique<Lane>();
+        Lane& lane = *lanes_[cls];
+        lane.next = lane.end = 0;
+        // The run being taken: where it started, its last block and step.
+        char* start = static_cast<char*>(lane.carried ? std::exchange(lane.carried, nullptr)
+                                                      : detail::poolAllocate(size));
+        lane.blocks[lane.end++] = start;
+        char* last = start;
+        std::ptrdiff_t direction = 0;
+        std::uint32_t falls = 0;  // steps down among the window's
+        while (lane.end < lane.window) {
+            char* here = static_cast<char*>(detail::poolAllocate(size));  // (on a throw, release() frees)
+            const std::ptrdiff_t step = here - last;
+            if (step > kGap || step < -kGap || (direction != 0 && (step ^ direction) < 0) ||
+                here - start > kSpan || start - here > kSpan) {
+                if (lane.end >= kShortestRun) {
+                    lane.carried = here;
+                    break;
+                }
+                start = here;  // a short run: the window goes on with another
+                direction = 0;
+            } else {
+                falls += step < 0;
+                direction = step;
+            }
+            // A free list goes on as it went when the tree it came from was laid out in order: the block
+            // kAhead on lies about as far on as the one kAhead back.
+            const char* behind =
+                static_cast<const char*>(lane.blocks[lane.end >= kAhead ? lane.end - kAhead : 0]);
+            __builtin_prefetch(here + (here - behind));
+            lane.blocks[lane.end++] = here;
+            last = here;
+        }
+        if (falls * 2 > lane.end) std::reverse(lane.blocks, lane.blocks + lane.end);
+        lane.window = std::min(lane.window * 2, kWindow);
+        return &lane;
+    }
+};
+
 // What one read needs besides the tree: the parser, the padded copy of the input and the stacks
 // of members not yet in their container. Kept from one document to the next.
 struct Workspace {
@@ -143,6 +240,7 @@ struct Workspace {
     std::unique_ptr<char[]> buffer;
     std::size_t bufferSize = 0;
     std::vector<Value> values;
+    std::unique_ptr<AscendingBlocks> blocks;  // for documents of kOrderedDocument and more
 
     simdjson::padded_string_view pad(std::string_view text) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -215,7 +313,8 @@ constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000
 
 class Reader {
 public:
-    Reader(const char* base, JSON::Options options, Workspace& work) : base_(base), options_(options), work_(work) {}
+    Reader(const char* base, JSON::Options options, Workspace& work, AscendingBlocks* blocks)
+        : base_(base), options_(options), work_(work), blocks_(blocks) {}
 
     // The failure's message; the offset is looked up by the caller.
     std::string message;
@@ -231,7 +330,9 @@ public:
             const char* raw = token.data() + 1;
             const char* end = stringEnd(raw);
             if (*end == '"') [[likely]] {
-                detail::DictionaryAccess::setString(out, std::string_view(raw, static_cast<std::size_t>(end - raw)), true);
+                detail::DictionaryAccess::setString(
+                    out, std::string_view(raw, static_cast<std::size_t>(end - raw)), true,
+                    allocate(sizeof(std::string)));
                 return simdjson::SUCCESS;
             }
             return escapedString(v, out);
@@ -285,10 +386,18 @@ public:
     }
 
 private:
+    // A block for a string or a dictionary: the pool's next one, or for a large document the next of its
+    // ascending windows.
+    [[gnu::always_inline]] void* allocate(std::size_t size) {
+        if (blocks_) [[unlikely]]
+            return blocks_->allocate(size);
+        return detail::poolAllocate(size);
+    }
+
     [[gnu::noinline]] simdjson::error_code escapedString(od::value v, Value& out) {
         std::string_view s;
         if (auto e = v.get_string().get(s)) return e;
-        detail::DictionaryAccess::setString(out, s, false);
+        detail::DictionaryAccess::setString(out, s, false, allocate(sizeof(std::string)));
         return simdjson::SUCCESS;
     }
 
@@ -347,7 +456,8 @@ private:
     simdjson::error_code object(od::object& object, Value& out, int depth) {
         std::uint32_t& hint = hints_[std::min(depth, kHintedDepth)];
         Dictionary* dictionary = nullptr;
-        Value result = detail::DictionaryAccess::make(hint, dictionary);
+        void* block = allocate(detail::DictionaryAccess::blockSize(hint));
+        Value result = detail::DictionaryAccess::make(hint, block, dictionary);
         for (auto member : object) {
             od::field field;
             if (auto e = std::move(member).get(field)) return e;
@@ -526,6 +636,7 @@ private:
     const char* base_;
     JSON::Options options_;
     Workspace& work_;
+    AscendingBlocks* blocks_;
     // Until a dictionary has been read at a depth, one there starts with room for a small record.
     static constexpr std::uint32_t kFirstHint = 8;
     std::uint32_t hints_[kHintedDepth + 1] = {kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint, kFirstHint,
@@ -685,6 +796,10 @@ struct Outcome {
 // workspace for the once).
 constexpr std::size_t kIdleWorkspaces = 2;
 constexpr std::size_t kSmallDocument = 16 << 20;
+// From this size on, a document's tree is laid out in ascending order (AscendingBlocks): its tree is then
+// larger than the caches (about five times the text for records of short fields). Below, the order
+// matters little and taking windows costs more than it saves.
+constexpr std::size_t kOrderedDocument = 8 << 20;
 
 struct IdleWorkspaces {
     base::Mutex mutex;
@@ -732,7 +847,18 @@ Outcome parseWith(Workspace& work, std::string_view text, JSON::Options options,
     od::parser& parser = work.parser;
     simdjson::padded_string_view padded = work.pad(text);
 
-    Reader reader(padded.data(), options, work);
+    AscendingBlocks* blocks = nullptr;
+    if (text.size() >= kOrderedDocument) {
+        if (!work.blocks) work.blocks = std::make_unique<AscendingBlocks>();
+        blocks = work.blocks.get();
+    }
+    struct Release {
+        AscendingBlocks* blocks;
+        ~Release() {
+            if (blocks) blocks->release();
+        }
+    } release{blocks};
+    Reader reader(padded.data(), options, work, blocks);
     Outcome outcome;
     od::document doc;
     outcome.error = parser.iterate(padded).get(doc);

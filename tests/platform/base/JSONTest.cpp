@@ -454,6 +454,60 @@ TEST(JSONTest, WideDictionariesKeepFirstPositionsAndLastValues) {
     }
 }
 
+// A document of 8 MB and more takes the blocks of its tree from the pool in runs, which it hands out in
+// address order and gives back in part: its values must come out as those of any other read, when the
+// blocks are those of a tree freed in order, of one freed out of order, or left from a read that failed.
+TEST(JSONTest, LargeDocumentsReadLikeSmallOnes) {
+    const std::string filler(1000, 'f');  // (so that a few records make the size)
+    std::string text = "[";
+    Array expected;
+    for (int i = 0; text.size() < (8u << 20) + 1000; ++i) {
+        // Records of changing shape (dictionaries of several sizes), text short and long, escaped, and a
+        // duplicate key.
+        const std::string name = "name " + std::to_string(i);
+        const std::string note = i % 3 ? filler + std::to_string(i) : "n";
+        text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"name\":\"" + name + "\",\"note\":\"" + note +
+                "\",\"in\":{\"k\":" + std::to_string(i % 7) + ",\"esc\":\"a\\nb\"}";
+        Dictionary record{{"id", i}, {"name", name}, {"note", note}, {"in", Dictionary{{"k", i % 7}, {"esc", "a\nb"}}}};
+        for (int k = 0; k < i % 5; ++k) {
+            text += ",\"x" + std::to_string(k) + "\":[" + std::to_string(k) + ",\"s\"]";
+            record.set("x" + std::to_string(k), Array{k, "s"});
+        }
+        if (i % 11 == 0) {
+            text += ",\"name\":{}";
+            record.set("name", Dictionary{});
+        }
+        text += "}";
+        expected.push_back(std::move(record));
+    }
+    text += "]";
+    const Value all(std::move(expected));
+    auto check = [&](const std::expected<Value, base::Error>& value, std::string_view label) {
+        ASSERT_TRUE(value) << label;
+        ASSERT_EQ(value->count(), all.count()) << label;
+        for (std::size_t i = 0; i < all.count(); ++i) {
+            ASSERT_EQ(value->at(i), all.at(i)) << label << " record " << i;
+            if (i % 11 == 0) {
+                ASSERT_EQ(value->at(i).asDictionary()->keys()[1], "name") << label;
+            }
+        }
+    };
+    check(JSON::read(text), "first");
+    {
+        auto value = JSON::read(text);
+        check(value, "after a tree freed in order");
+        // Every other record freed first: the pool's blocks out of order.
+        std::vector<Value> odd;
+        for (std::size_t i = 1; i < value->count(); i += 2) odd.push_back(std::move((*value->asArray())[i]));
+        *value = Value();
+    }
+    std::string broken = text;
+    broken[broken.size() - 2] = ',';
+    EXPECT_FALSE(JSON::read(broken));
+    check(JSON::read(text), "after a tree freed out of order and a failed read");
+    EXPECT_EQ(*JSON::read("[{\"a\":\"b\"}]"), Value(Array{Dictionary{{"a", "b"}}}));
+}
+
 // Reads on several threads at once share the parsers' workspaces: each read sees only its own text, after
 // reads of larger and smaller documents and failed ones.
 TEST(JSONTest, ReadsOnManyThreadsAtOnce) {
