@@ -11,9 +11,10 @@ HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields) {
 }
 
 bool HTTPHeaders::equalNames(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    // Names mostly come spelled alike: the plain comparison first.
+    return a.size() == b.size() && (a == b || std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return base::toAsciiLower(x) == base::toAsciiLower(y);
-           });
+           }));
 }
 
 std::optional<std::string> HTTPHeaders::value(std::string_view name) const {

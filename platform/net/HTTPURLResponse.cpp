@@ -9,16 +9,15 @@
 namespace net {
 namespace {
 
-std::string trim(std::string_view s) {
+std::string_view trimmed(std::string_view s) {
     while (!s.empty() && base::isAsciiSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && base::isAsciiSpace(s.back())) s.remove_suffix(1);
-    return std::string(s);
+    return s;
 }
 
-
-std::string unquote(std::string s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-    return s;
+std::string unquote(std::string_view s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return std::string(s);
 }
 
 // The value of parameter `name` in "type; a=b; c=d".
@@ -28,31 +27,50 @@ std::optional<std::string> parameter(std::string_view header, std::string_view n
         std::size_t next = header.find(';', pos + 1);
         std::string_view item = header.substr(pos + 1, next == std::string_view::npos ? std::string_view::npos : next - pos - 1);
         auto eq = item.find('=');
-        if (eq != std::string_view::npos && HTTPHeaders::equalNames(trim(item.substr(0, eq)), name))
-            return unquote(trim(item.substr(eq + 1)));
+        if (eq != std::string_view::npos && HTTPHeaders::equalNames(trimmed(item.substr(0, eq)), name))
+            return unquote(trimmed(item.substr(eq + 1)));
         pos = next;
     }
     return std::nullopt;
 }
 
+// A field's value as HTTPHeaders::value() gives it: a view of its only occurrence, else of the occurrences
+// joined in `joined`.
+std::optional<std::string_view> fieldValue(const HTTPHeaders& headers, std::string_view name, std::string& joined) {
+    const HTTPHeaders::Field* only = nullptr;
+    for (const auto& field : headers.fields()) {
+        if (!HTTPHeaders::equalNames(field.first, name)) continue;
+        if (only) {
+            joined = *headers.value(name);
+            return std::string_view(joined);
+        }
+        only = &field;
+    }
+    if (!only) return std::nullopt;
+    return std::string_view(only->second);
+}
+
 std::optional<std::string> mimeTypeOf(const HTTPHeaders& headers) {
-    auto type = headers.value("Content-Type");
+    std::string joined;
+    auto type = fieldValue(headers, "Content-Type", joined);
     if (!type) return std::nullopt;
-    std::string t = base::asciiLowercased(trim(std::string_view(*type).substr(0, type->find(';'))));
+    std::string_view t = trimmed(type->substr(0, type->find(';')));
     if (t.empty()) return std::nullopt;
-    return t;
+    return base::asciiLowercased(t);
 }
 
 std::optional<std::string> charsetOf(const HTTPHeaders& headers) {
-    auto type = headers.value("Content-Type");
+    std::string joined;
+    auto type = fieldValue(headers, "Content-Type", joined);
     if (!type) return std::nullopt;
     return parameter(*type, "charset");
 }
 
 std::int64_t lengthOf(const HTTPHeaders& headers) {
-    auto text = headers.value("Content-Length");
+    std::string joined;
+    auto text = fieldValue(headers, "Content-Length", joined);
     if (!text) return -1;
-    std::string t = trim(*text);
+    std::string_view t = trimmed(*text);
     std::int64_t n = -1;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
     if (ec != std::errc() || p != t.data() + t.size() || n < 0) return -1;

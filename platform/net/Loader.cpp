@@ -73,23 +73,18 @@ bool Loader::Client::canAuthenticateAgainstProtectionSpace(const ProtectionSpace
 // at once when the executor is idle.
 class Loader::Sink : public TransferSink, public std::enable_shared_from_this<Sink> {
 public:
-    Sink(std::weak_ptr<Loader> loader, Executor executor, InlineRunner runInline, std::uint64_t attempt)
-        : loader_(std::move(loader)), executor_(std::move(executor)), runInline_(std::move(runInline)), attempt_(attempt) {}
+    Sink(std::weak_ptr<Loader> loader, std::shared_ptr<const Dispatch> dispatch, std::uint64_t attempt)
+        : loader_(std::move(loader)), dispatch_(std::move(dispatch)), attempt_(attempt) {}
 
     void transferDidSendBodyData(std::int64_t sent, std::int64_t total, std::int64_t expected) override {
-        post([=](Loader& l) { l.handleSent(sent, total, expected); });
+        post({.kind = Event::Kind::Sent, .sent = sent, .total = total, .expected = expected});
     }
     void transferDidReceiveResponse(std::shared_ptr<HTTPURLResponse> response) override {
-        post([r = std::move(response)](Loader& l) { l.handleResponse(r, false); });
+        post({.kind = Event::Kind::Response, .response = std::move(response)});
     }
-    void transferDidReceiveData(base::Data data) override {
-        post([d = std::move(data)](Loader& l) { l.handleData(d); });
-    }
+    void transferDidReceiveData(base::Data data) override { post({.kind = Event::Kind::Data, .data = std::move(data)}); }
     void transferDidComplete(std::optional<base::Error> error) override {
-        post([e = std::move(error)](Loader& l) {
-            l.transferId_ = 0;
-            l.handleComplete(e);
-        });
+        post({.kind = Event::Kind::Complete, .error = std::move(error)});
     }
 
     void transferFlush(bool mayRunHere) override {
@@ -98,65 +93,111 @@ public:
             if (pending_.empty() || scheduled_) return;
             scheduled_ = true;
         }
-        std::function<void()> task = [self = shared_from_this()] { self->drain(); };
-        if (!mayRunHere || !runInline_ || !runInline_(task)) executor_(std::move(task));
+        if (mayRunHere && dispatch_->runInline) {
+            // Run at once or not at all: the transport holds this sink meanwhile.
+            std::function<void()> inlineTask = [this] { drain(); };
+            if (dispatch_->runInline(inlineTask)) return;
+        }
+        dispatch_->executor([self = shared_from_this()] { self->drain(); });
     }
 
 private:
-    void post(std::function<void(Loader&)> step) {
+    // One wire event, kept as data: a step function is made only for one held back by a challenge.
+    struct Event {
+        enum class Kind { Sent, Response, Data, Complete } kind;
+        std::int64_t sent = 0, total = 0, expected = 0;
+        std::shared_ptr<HTTPURLResponse> response;
+        base::Data data;
+        std::optional<base::Error> error;
+    };
+    static void apply(Loader& l, Event& e) {
+        switch (e.kind) {
+            case Event::Kind::Sent: l.handleSent(e.sent, e.total, e.expected); return;
+            case Event::Kind::Response: {
+                const HTTPURLResponse* http = e.response.get();
+                l.handleResponse(std::move(e.response), http, false);
+                return;
+            }
+            case Event::Kind::Data: l.handleData(e.data); return;
+            case Event::Kind::Complete:
+                l.transferId_ = 0;
+                l.handleComplete(std::move(e.error));
+                return;
+        }
+    }
+
+    void post(Event event) {
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(step));
+        if (pending_.capacity() == 0) pending_.reserve(4);  // a small reply: response, body, end
+        pending_.push_back(std::move(event));
     }
     void drain() {
-        std::vector<std::function<void(Loader&)>> steps;
+        std::vector<Event> events;
         {
             std::lock_guard lock(mutex_);
-            steps.swap(pending_);
+            events.swap(pending_);
             scheduled_ = false;
         }
-        for (auto& step : steps) run(loader_, attempt_, std::move(step), true);
+        auto self = loader_.lock();
+        if (!self) return;
+        for (auto& event : events) runStep(self, attempt_, [e = std::move(event)](Loader& l) mutable { apply(l, e); }, true);
     }
 
     std::weak_ptr<Loader> loader_;
-    Executor executor_;
-    InlineRunner runInline_;
+    std::shared_ptr<const Dispatch> dispatch_;
     std::uint64_t attempt_;
     base::Mutex mutex_;
-    std::vector<std::function<void(Loader&)>> pending_;
+    std::vector<Event> pending_;
     bool scheduled_ = false;  // a drain is on its way
 };
 
 // What a protocol handler reports, from any thread to the executor.
 class Loader::ProtocolClient : public URLProtocolClient {
 public:
-    ProtocolClient(std::weak_ptr<Loader> loader, Executor executor, std::uint64_t attempt)
-        : loader_(std::move(loader)), executor_(std::move(executor)), attempt_(attempt) {}
+    ProtocolClient(std::weak_ptr<Loader> loader, std::shared_ptr<const Dispatch> dispatch, std::uint64_t attempt)
+        : loader_(std::move(loader)), dispatch_(std::move(dispatch)), attempt_(attempt) {}
 
     void wasRedirectedToRequest(const URLRequest& request, std::shared_ptr<URLResponse> redirect) override {
-        dispatch(loader_, executor_, attempt_, [request, redirect](Loader& l) { l.handleProtocolRedirect(request, redirect); });
+        post(loader_, dispatch_, attempt_, [request, redirect](Loader& l) { l.handleProtocolRedirect(request, redirect); });
     }
     void didReceiveResponse(std::shared_ptr<URLResponse> response, URLCacheStoragePolicy policy) override {
-        dispatch(loader_, executor_, attempt_, [response, policy](Loader& l) { l.handleResponse(response, true, policy); });
+        post(loader_, dispatch_, attempt_, [response, policy](Loader& l) {
+            l.handleResponse(response, dynamic_cast<const HTTPURLResponse*>(response.get()), true, policy);
+        });
     }
     void didLoadData(const base::Data& data) override {
-        dispatch(loader_, executor_, attempt_, [data](Loader& l) { l.handleData(data); });
+        post(loader_, dispatch_, attempt_, [data](Loader& l) { l.handleData(data); });
     }
     void didFinishLoading() override {
-        dispatch(loader_, executor_, attempt_, [](Loader& l) { l.handleComplete(std::nullopt); });
+        post(loader_, dispatch_, attempt_, [](Loader& l) { l.handleComplete(std::nullopt); });
     }
     void didFailWithError(const base::Error& error) override {
-        dispatch(loader_, executor_, attempt_, [error](Loader& l) { l.handleComplete(error); });
+        post(loader_, dispatch_, attempt_, [error](Loader& l) { l.handleComplete(error); });
     }
 
 private:
     std::weak_ptr<Loader> loader_;
-    Executor executor_;
+    std::shared_ptr<const Dispatch> dispatch_;
     std::uint64_t attempt_;
 };
 
+namespace {
+std::shared_ptr<const Loader::Dispatch> makeDispatch(Loader::Executor executor, Loader::InlineRunner runInline) {
+    auto dispatch = std::make_shared<Loader::Dispatch>();
+    dispatch->executor = std::move(executor);
+    dispatch->runInline = std::move(runInline);
+    return dispatch;
+}
+}  // namespace
+
+// The request of the first attempt is the original one: until then currentRequest() answers that.
 Loader::Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options)
-    : original_(request), request_(std::move(request)), executor_(std::move(executor)), runInline_(std::move(options.runInline)),
-      client_(std::move(client)),
+    : original_(std::move(request)), dispatch_(makeDispatch(std::move(executor), std::move(options.runInline))),
+      client_(std::move(client)), context_(options.context ? std::move(options.context) : LoadingContext::shared()),
+      resourceTimeout_(options.resourceTimeout) {}
+
+Loader::Loader(URLRequest request, std::shared_ptr<const Dispatch> dispatch, std::shared_ptr<Client> client, Options options)
+    : original_(std::move(request)), dispatch_(std::move(dispatch)), client_(std::move(client)),
       context_(options.context ? std::move(options.context) : LoadingContext::shared()),
       resourceTimeout_(options.resourceTimeout) {}
 
@@ -164,22 +205,26 @@ Loader::~Loader() {
     if (transferId_) context_->transport().cancel(transferId_);
 }
 
-void Loader::run(const std::weak_ptr<Loader>& loader, std::uint64_t attempt, std::function<void(Loader&)> step, bool holdable) {
-    auto self = loader.lock();
-    if (!self) return;
+template <class Step>
+void Loader::run(const std::weak_ptr<Loader>& loader, std::uint64_t attempt, Step&& step, bool holdable) {
+    if (auto self = loader.lock()) runStep(self, attempt, std::forward<Step>(step), holdable);
+}
+
+template <class Step>
+void Loader::runStep(const std::shared_ptr<Loader>& self, std::uint64_t attempt, Step&& step, bool holdable) {
     ZK_DCHECK_ON_SEQUENCE(self->sequence_);
     if (self->cancelled_ || self->ended_ || self->attempt_ != attempt) return;
     if (holdable && self->waitingForChallenge_) {
-        self->held_.push_back(std::move(step));
+        self->auth().held.emplace_back(std::forward<Step>(step));
         return;
     }
     step(*self);
     releaseRetired(self);
 }
 
-void Loader::dispatch(const std::weak_ptr<Loader>& loader, const Executor& executor, std::uint64_t attempt,
-                      std::function<void(Loader&)> step, bool holdable) {
-    executor([loader, attempt, step = std::move(step), holdable]() mutable { run(loader, attempt, std::move(step), holdable); });
+void Loader::post(const std::weak_ptr<Loader>& loader, const std::shared_ptr<const Dispatch>& dispatch, std::uint64_t attempt,
+                  std::function<void(Loader&)> step, bool holdable) {
+    dispatch->executor([loader, attempt, step = std::move(step), holdable]() mutable { run(loader, attempt, std::move(step), holdable); });
 }
 
 void Loader::releaseRetired(const std::shared_ptr<Loader>& self) {
@@ -188,7 +233,7 @@ void Loader::releaseRetired(const std::shared_ptr<Loader>& self) {
 }
 
 void Loader::start() {
-    executor_([self = shared_from_this()] {
+    dispatch_->executor([self = shared_from_this()] {
         ZK_DCHECK_ON_SEQUENCE(self->sequence_);
         if (self->cancelled_ || self->started_) return;
         self->started_ = true;
@@ -208,7 +253,7 @@ void Loader::start() {
 
 void Loader::cancel() {
     if (cancelled_.exchange(true)) return;
-    executor_([self = shared_from_this()] {
+    dispatch_->executor([self = shared_from_this()] {
         ZK_DCHECK_ON_SEQUENCE(self->sequence_);
         if (self->ended_) return;
         self->stopAttempt();
@@ -223,10 +268,10 @@ void Loader::beginAttempt(URLRequest request) {
     response_.reset();
     cacheData_ = base::Data();
     cacheable_ = false;
-    if (authorization_) request_.setValue(*authorization_, authorizationField());
+    if (const auto& authorization = this->authorization()) request_.setValue(*authorization, authorizationField());
 
     if (auto protocolClass = URLProtocol::classForRequest(request_)) {
-        auto client = std::make_shared<ProtocolClient>(weak_from_this(), executor_, attempt_);
+        auto client = std::make_shared<ProtocolClient>(weak_from_this(), dispatch_, attempt_);
         std::optional<CachedURLResponse> cached;
         if (request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalCacheData &&
             request_.cachePolicy() != URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData)
@@ -257,7 +302,7 @@ void Loader::beginAttempt(URLRequest request) {
                  !requestForbidsStore(request_);
     TransferOptions options{context_->trustSettings().readableExtraCAFile(), deadline_,
                             context_->hostAddressOverrides()};
-    auto sink = std::make_shared<Sink>(weak_from_this(), executor_, runInline_, attempt_);
+    auto sink = std::make_shared<Sink>(weak_from_this(), dispatch_, attempt_);
     // Cookies go on the wire only: the request the client sees (and a redirect copies) stays without them.
     if (request_.httpShouldHandleCookies() && !request_.allHTTPHeaderFields().contains("Cookie")) {
         auto cookies = context_->cookieStorage().cookiesForURL(*request_.url());
@@ -271,10 +316,9 @@ void Loader::beginAttempt(URLRequest request) {
     transferId_ = context_->transport().start(request_, std::move(options), std::move(sink));
 }
 
-void Loader::storeCookies(const std::shared_ptr<URLResponse>& response) {
-    auto http = asHTTP(response);
-    if (!http || !request_.httpShouldHandleCookies() || !http->allHeaderFields().contains("Set-Cookie")) return;
-    auto stored = context_->cookieStorage().storeCookiesFromResponse(http->allHeaderFields(), http->url());
+void Loader::storeCookies(const HTTPURLResponse& http) {
+    if (!request_.httpShouldHandleCookies() || !http.allHeaderFields().contains("Set-Cookie")) return;
+    auto stored = context_->cookieStorage().storeCookiesFromResponse(http.allHeaderFields(), http.url());
     // The load goes on: the cookies are kept for the process even when the file could not be written.
     if (!stored) std::fprintf(stderr, "Cookies not saved: %s\n", stored.error().localizedDescription().c_str());
 }
@@ -318,10 +362,10 @@ void Loader::loadFromFile() {
     end();
 }
 
-void Loader::handleResponse(std::shared_ptr<URLResponse> response, bool fromProtocol, URLCacheStoragePolicy policy) {
-    auto http = asHTTP(response);
+void Loader::handleResponse(std::shared_ptr<URLResponse> response, const HTTPURLResponse* http, bool fromProtocol,
+                            URLCacheStoragePolicy policy) {
     if (!fromProtocol && http) {
-        storeCookies(response);
+        storeCookies(*http);
         int status = http->statusCode();
         bool challenged = (status == 401 && http->allHeaderFields().contains("WWW-Authenticate")) ||
                           (status == 407 && http->allHeaderFields().contains("Proxy-Authenticate"));
@@ -334,14 +378,17 @@ void Loader::handleResponse(std::shared_ptr<URLResponse> response, bool fromProt
             return;
         }
     }
-    deliverResponse(response, policy);
+    deliverResponse(response, policy, http);
 }
 
 void Loader::deliverResponse(const std::shared_ptr<URLResponse>& response, URLCacheStoragePolicy policy) {
+    deliverResponse(response, policy, dynamic_cast<const HTTPURLResponse*>(response.get()));
+}
+
+void Loader::deliverResponse(const std::shared_ptr<URLResponse>& response, URLCacheStoragePolicy policy, const HTTPURLResponse* http) {
     response_ = response;
     cachePolicy_ = policy;
     if (cacheable_) {
-        auto http = asHTTP(response);
         int status = http ? http->statusCode() : 200;
         bool storable = status == 200 || status == 203 || status == 300 || status == 301 || status == 410;
         if (http) {
@@ -413,7 +460,7 @@ void Loader::followRedirect(const std::shared_ptr<URLResponse>& redirect) {
         proposed.setValue(std::nullopt, "Content-Length");
     }
     // The answer to a challenge is added again by the next attempt.
-    if (authorization_) proposed.setValue(std::nullopt, authorizationField());
+    if (authorization()) proposed.setValue(std::nullopt, authorizationField());
     // Credentials do not travel to another origin (those for the proxy do): another host, another port,
     // or the same ones without TLS. Neither do the request's own cookies nor its origin-bound fields; the
     // cookie store adds those of the new origin.
@@ -424,7 +471,7 @@ void Loader::followRedirect(const std::shared_ptr<URLResponse>& redirect) {
         proposed.setValue(std::nullopt, "Authorization");
         proposed.setValue(std::nullopt, "Cookie");
         for (const auto& field : request_.originBoundHeaderFields()) proposed.setValue(std::nullopt, field);
-        if (!authorizationForProxy_) authorization_.reset();
+        if (!authorizationForProxy_ && auth_) auth_->authorization.reset();
     }
     auto next = client_->willSendRequest(std::move(proposed), redirect);
     if (cancelled_ || ended_) return;
@@ -449,28 +496,28 @@ void Loader::challenge(const std::shared_ptr<URLResponse>& response) {
     ProtectionSpace space(base::asciiLowercased(url.host().value_or("")), url.effectivePort(), base::asciiLowercased(url.scheme()), realm, method, proxy);
 
     waitingForChallenge_ = true;
-    challengeResponse_ = response;
+    auth().challengeResponse = response;
     if (!client_->canAuthenticateAgainstProtectionSpace(space)) {
         answerChallenge(AuthenticationChallenge::Disposition::PerformDefaultHandling, std::nullopt);
         return;
     }
     auto proposed = context_->credentialStorage().defaultCredential(space);
     auto weak = weak_from_this();
-    auto executor = executor_;
+    auto dispatch = dispatch_;
     auto attempt = attempt_;
     auto ch = std::make_shared<AuthenticationChallenge>(
         space, proposed, authFailures_, response,
-        [weak, executor, attempt](AuthenticationChallenge::Disposition d, std::optional<URLCredential> c) {
-            dispatch(weak, executor, attempt, [d, c](Loader& l) { l.answerChallenge(d, c); }, false);
+        [weak, dispatch, attempt](AuthenticationChallenge::Disposition d, std::optional<URLCredential> c) {
+            post(weak, dispatch, attempt, [d, c](Loader& l) { l.answerChallenge(d, c); }, false);
         });
-    spaceForAnswer_ = space;
+    auth().spaceForAnswer = space;
     client_->didReceiveAuthenticationChallenge(ch);
 }
 
 void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, std::optional<URLCredential> credential) {
     using D = AuthenticationChallenge::Disposition;
     if (!waitingForChallenge_) return;
-    const ProtectionSpace& space = *spaceForAnswer_;
+    const ProtectionSpace& space = *auth().spaceForAnswer;
     if (disposition == D::PerformDefaultHandling) {
         if (authFailures_ == 0) {
             const URL& url = *request_.url();
@@ -497,10 +544,10 @@ void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, s
     switch (disposition) {
         case D::UseCredential: {
             waitingForChallenge_ = false;
-            held_.clear();
+            auth().held.clear();
             ++authFailures_;
             context_->credentialStorage().setCredential(*credential, space);
-            authorization_ = "Basic " + base::base64Encode(credential->user() + ":" + credential->password());
+            auth().authorization = "Basic " + base::base64Encode(credential->user() + ":" + credential->password());
             authorizationForProxy_ = space.isProxy();
             stopAttempt();
             beginAttempt(request_);
@@ -508,13 +555,13 @@ void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, s
         }
         case D::Cancel:
             waitingForChallenge_ = false;
-            held_.clear();
+            auth().held.clear();
             stopAttempt();
             fail(URLError::make(URLErrorUserCancelledAuthentication, request_.url()));
             return;
         default:
             waitingForChallenge_ = false;
-            deliverResponse(challengeResponse_, URLCacheStoragePolicy::NotAllowed);
+            deliverResponse(auth().challengeResponse, URLCacheStoragePolicy::NotAllowed);
             if (cancelled_ || ended_) return;
             replayHeld();
             return;
@@ -523,9 +570,9 @@ void Loader::answerChallenge(AuthenticationChallenge::Disposition disposition, s
 
 void Loader::replayHeld() {
     auto self = shared_from_this();
-    while (!held_.empty() && !cancelled_ && !ended_ && !waitingForChallenge_) {
-        auto step = std::move(held_.front());
-        held_.pop_front();
+    while (auth_ && !auth_->held.empty() && !cancelled_ && !ended_ && !waitingForChallenge_) {
+        auto step = std::move(auth_->held.front());
+        auth_->held.erase(auth_->held.begin());
         step(*this);
     }
 }
@@ -538,7 +585,7 @@ void Loader::fail(const base::Error& error) {
 
 void Loader::finish() {
     if (cacheable_ && response_) {
-        CachedURLResponse proposed(response_, cacheData_, {}, cachePolicy_);
+        CachedURLResponse proposed(response_, std::move(cacheData_), {}, cachePolicy_);
         auto result = client_->willCacheResponse(std::move(proposed));
         if (cancelled_ || ended_) return;
         if (result && result->storagePolicy() != URLCacheStoragePolicy::NotAllowed)
@@ -564,7 +611,7 @@ void Loader::stopAttempt() {
 void Loader::end() {
     if (ended_) return;
     ended_ = true;
-    held_.clear();
+    if (auth_) auth_->held.clear();
     retired_ = std::move(client_);
     client_.reset();
 }

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Data.h"
 #include "base/Error.h"
@@ -21,6 +21,7 @@
 
 namespace net {
 
+class HTTPURLResponse;
 class URLProtocol;
 
 // One load as connections, session tasks and the synchronous send see it: redirects, authentication
@@ -67,7 +68,17 @@ public:
         double resourceTimeout = 7 * 24 * 3600.0;
     };
 
+    // Where the load's tasks run, shared by the load and what reports to it. `keepAlive` keeps what the
+    // two functions refer to.
+    struct Dispatch {
+        Executor executor;
+        InlineRunner runInline;
+        std::shared_ptr<const void> keepAlive;
+    };
+
+    // Options::runInline is not used with a Dispatch of its own.
     Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options);
+    Loader(URLRequest request, std::shared_ptr<const Dispatch> dispatch, std::shared_ptr<Client> client, Options options);
     ~Loader();
 
     // Starts on the executor.
@@ -81,7 +92,7 @@ public:
     // On the executor only.
     const URLRequest& currentRequest() const {
         ZK_DCHECK_ON_SEQUENCE(sequence_);
-        return request_;
+        return attempt_ ? request_ : original_;
     }
     const std::shared_ptr<URLResponse>& response() const {
         ZK_DCHECK_ON_SEQUENCE(sequence_);
@@ -91,16 +102,20 @@ public:
 private:
     // Runs step on the executor when the loader still lives, is not cancelled or ended and is still in
     // `attempt`; while a challenge waits, holdable steps are kept for later.
-    static void dispatch(const std::weak_ptr<Loader>& loader, const Executor& executor, std::uint64_t attempt,
-                         std::function<void(Loader&)> step, bool holdable = true);
-    // The same, on the executor already.
-    static void run(const std::weak_ptr<Loader>& loader, std::uint64_t attempt, std::function<void(Loader&)> step, bool holdable);
+    static void post(const std::weak_ptr<Loader>& loader, const std::shared_ptr<const Dispatch>& dispatch, std::uint64_t attempt,
+                     std::function<void(Loader&)> step, bool holdable = true);
+    // The same, on the executor already; `step` is callable with a Loader&.
+    template <class Step>
+    static void run(const std::weak_ptr<Loader>& loader, std::uint64_t attempt, Step&& step, bool holdable);
+    template <class Step>
+    static void runStep(const std::shared_ptr<Loader>& self, std::uint64_t attempt, Step&& step, bool holdable);
 
     class Sink;
     class ProtocolClient;
 
     void beginAttempt(URLRequest request);
-    void handleResponse(std::shared_ptr<URLResponse> response, bool fromProtocol,
+    // `http`: the response as an HTTP one, null for other replies.
+    void handleResponse(std::shared_ptr<URLResponse> response, const HTTPURLResponse* http, bool fromProtocol,
                         URLCacheStoragePolicy policy = URLCacheStoragePolicy::Allowed);
     void handleData(const base::Data& data);
     void handleSent(std::int64_t sent, std::int64_t total, std::int64_t expected);
@@ -111,6 +126,7 @@ private:
     void answerChallenge(AuthenticationChallenge::Disposition disposition, std::optional<URLCredential> credential);
     void replayHeld();
     void deliverResponse(const std::shared_ptr<URLResponse>& response, URLCacheStoragePolicy policy);
+    void deliverResponse(const std::shared_ptr<URLResponse>& response, URLCacheStoragePolicy policy, const HTTPURLResponse* http);
     void loadFromFile();
     bool serveFromCache();
     void fail(const base::Error& error);
@@ -121,45 +137,54 @@ private:
     // Lets go of the client an ended load has retired, after the step that ended it (the client may own
     // the loader; `self` keeps it alive until then).
     static void releaseRetired(const std::shared_ptr<Loader>& self);
-    void storeCookies(const std::shared_ptr<URLResponse>& response);
+    void storeCookies(const HTTPURLResponse& response);
 
     URLRequest original_;
     URLRequest request_;
-    Executor executor_;
-    InlineRunner runInline_;
+    std::shared_ptr<const Dispatch> dispatch_;
     std::shared_ptr<Client> client_;
     std::shared_ptr<Client> retired_;
     std::shared_ptr<LoadingContext> context_;
     double resourceTimeout_;
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
-    std::atomic<bool> cancelled_{false};
-    // The executor's: everything below is touched from its tasks only.
+    // The executor's: everything below but `cancelled_` is touched from its tasks only.
     base::SequenceChecker sequence_{base::SequenceChecker::Bind::OnFirstUse};
 
-    std::uint64_t attempt_ = 0;
     std::uint64_t transferId_ = 0;
     std::shared_ptr<URLProtocol> protocol_;
     std::shared_ptr<URLResponse> response_;
+    std::uint32_t attempt_ = 0;
     int redirects_ = 0;
+    int authFailures_ = 0;
+    URLCacheStoragePolicy cachePolicy_ = URLCacheStoragePolicy::Allowed;
+    std::atomic<bool> cancelled_{false};  // any thread
     bool ended_ = false;
     bool started_ = false;
-
-    // Authentication.
     bool waitingForChallenge_ = false;
     bool authCancelled_ = false;
-    int authFailures_ = 0;
-    std::shared_ptr<URLResponse> challengeResponse_;
-    std::optional<ProtectionSpace> spaceForAnswer_;
-    std::deque<std::function<void(Loader&)>> held_;
-    std::optional<std::string> authorization_;
     // The answer went to a proxy's challenge: it travels as Proxy-Authorization, never to the server.
     bool authorizationForProxy_ = false;
-    std::string_view authorizationField() const { return authorizationForProxy_ ? "Proxy-Authorization" : "Authorization"; }
-
-    // Caching.
     bool cacheable_ = false;
-    URLCacheStoragePolicy cachePolicy_ = URLCacheStoragePolicy::Allowed;
     base::Data cacheData_;
+
+    // Authentication, made at the first challenge: most loads meet none, and a loader under 1 KiB is
+    // served from the allocator's per-thread cache.
+    struct Authentication {
+        std::shared_ptr<URLResponse> challengeResponse;
+        std::optional<ProtectionSpace> spaceForAnswer;
+        std::vector<std::function<void(Loader&)>> held;
+        std::optional<std::string> authorization;
+    };
+    std::unique_ptr<Authentication> auth_;
+    Authentication& auth() {
+        if (!auth_) auth_ = std::make_unique<Authentication>();
+        return *auth_;
+    }
+    const std::optional<std::string>& authorization() const {
+        static const std::optional<std::string> kNone;
+        return auth_ ? auth_->authorization : kNone;
+    }
+    std::string_view authorizationField() const { return authorizationForProxy_ ? "Proxy-Authorization" : "Authorization"; }
 };
 
 }  // namespace net

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Format.h"
@@ -35,16 +36,16 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     curl_slist* connectTo = nullptr;
     std::shared_ptr<TransferSink> sink;
-    explicit Transfer(const URLRequest& r) : request(r), url(r.url() ? *r.url() : placeholder()) {}
+    explicit Transfer(const URLRequest& r) : request(r) {}
     static const URL& placeholder() {
         static const URL url = *URL::parse("http://localhost/");
         return url;
     }
 
     URLRequest request;
-    URL url;
     TransferOptions options;
-    std::string urlText;
+    // The request's URL (a request without one never reaches libcurl).
+    const URL& url() const { return request.url() ? *request.url() : placeholder(); }
 
     // request body
     std::shared_ptr<BodyStream> bodyStream;
@@ -53,6 +54,8 @@ struct Transfer {
     bool bodyFailed = false;
     std::int64_t bodyLength = -1;
     std::int64_t reportedSent = 0;
+    // Only such a transfer reports sent bytes (and has libcurl call onProgress).
+    bool sendsBody = false;
 
     // response
     int status = 0;
@@ -64,13 +67,16 @@ struct Transfer {
     bool dirty = false;
 
     double timeoutSeconds = 60;
-    SteadyClock::time_point lastActivity = SteadyClock::now();
+    // When bytes last moved: callbacks only mark it (`moved`), the round stamps the time after perform.
+    SteadyClock::time_point lastActivity;
+    bool moved = false;
     bool timedOut = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    void touch() { lastActivity = SteadyClock::now(); }
+    void touch() { moved = true; }
 
     void reportSent() {
+        if (!sendsBody) return;
         curl_off_t sent = 0;
         if (curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent) != CURLE_OK) return;
         if (sent > reportedSent) {
@@ -92,7 +98,7 @@ struct Transfer {
         responseDelivered = true;
         flushField();
         reportSent();
-        sink->transferDidReceiveResponse(std::make_shared<HTTPURLResponse>(url, status, std::move(headers)));
+        sink->transferDidReceiveResponse(std::make_shared<HTTPURLResponse>(url(), status, std::move(headers)));
         dirty = true;
         headers = HTTPHeaders();
     }
@@ -299,20 +305,41 @@ struct Transport::Impl {
     std::uint64_t nextId = 1;
     std::vector<std::unique_ptr<Transfer>> pendingAdds;
     std::vector<std::uint64_t> pendingCancels;
+    // Whoever holds `driver` swaps these with the pending lists.
+    std::vector<std::unique_ptr<Transfer>> scratchAdds;
+    std::vector<std::uint64_t> scratchCancels;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active;
-    // The transfers belong to whoever holds `driver`. Each has an easy handle of its own, made at its start
-    // and cleaned up at its end: a reset handle still carries state of its last transfer into the next
-    // (libcurl keeps the last header for unfolding a line). Connections outlive the handles in the multi
-    // handle's connection cache, so keep-alive stays.
+    // The transfers belong to whoever holds `driver`. Each has an easy handle of its own, never used
+    // before and cleaned up after it: a reset handle still carries state of its last transfer into the
+    // next (libcurl keeps the last header for unfolding a line). Connections outlive the handles in the
+    // multi handle's connection cache, so keep-alive stays.
+    // Making and cleaning up handles waits for idle time, when the I/O thread is about to wait for the
+    // wire, so that it is not between a reply and the next request: the handles of ended transfers are
+    // taken out of the multi handle then (those libcurl ended have given their connection back already)
+    // and cleaned up, and a new handle with the options every transfer shares is made for the next start.
+    struct SpentHandle {
+        CURL* easy;
+        curl_slist* headerList;
+        curl_slist* connectTo;
+        // A transfer libcurl ended: its handle is still in the multi handle, and still points at it.
+        std::unique_ptr<Transfer> ended;
+    };
+    std::vector<SpentHandle> spent;
+    CURL* primed = nullptr;
+    // Cleans up the spent handles and primes a handle for the next transfer.
+    void tidy();
+    // A never-used handle with the common options; null when libcurl cannot make one.
+    CURL* freshHandle();
     std::thread thread;
     std::atomic<bool> stopping{false};
-    // Sinks to flush at the end of the round (I/O thread only).
+    // Sinks to flush at the end of the round (whoever holds `driver`).
     std::vector<std::shared_ptr<TransferSink>> toFlush;
 
     // Whoever drives the multi handle holds `driver`: the I/O thread, but for while it runs receivers
     // itself (a flush with mayRunHere); if that takes longer than kTakeOver (a receiver that waits for
     // another load, say), the standby thread drives meanwhile.
     static constexpr auto kTakeOver = std::chrono::milliseconds(20);
+    static constexpr std::size_t kMostSpentHandles = 32;
     base::Mutex driver;
     std::atomic<std::int64_t> runningHereSince{0};  // steady-clock ticks, 0: not running receivers
     base::Mutex standbyMutex;
@@ -335,7 +362,8 @@ struct Transport::Impl {
     void wakeUp();
     [[nodiscard]] std::expected<void, base::Error> configure(Transfer& t);
     void begin(std::unique_ptr<Transfer> t);
-    void finish(std::uint64_t id, std::optional<base::Error> error);
+    // `endedByCurl`: libcurl reported the transfer done (its handle may wait for the next idle time).
+    void finish(std::uint64_t id, std::optional<base::Error> error, bool endedByCurl = false);
     void drop(std::uint64_t id);
     void release(Transfer& t);
 };
@@ -428,17 +456,20 @@ void Transport::Impl::flush(std::unique_lock<base::Mutex>* baton) {
     sinks.swap(toFlush);
     if (!baton) {
         for (auto& sink : sinks) sink->transferFlush(false);
-        return;
+    } else {
+        ensureStandby();
+        runningHereSince = SteadyClock::now().time_since_epoch().count();
+        baton->unlock();
+        tRunningHere = true;
+        for (auto& sink : sinks) sink->transferFlush(true);
+        sinks.clear();
+        tRunningHere = false;
+        runningHereSince = 0;
+        baton->lock();
     }
-    ensureStandby();
-    runningHereSince = SteadyClock::now().time_since_epoch().count();
-    baton->unlock();
-    tRunningHere = true;
-    for (auto& sink : sinks) sink->transferFlush(true);
+    // The list's room goes back for the next round.
     sinks.clear();
-    tRunningHere = false;
-    runningHereSince = 0;
-    baton->lock();
+    if (toFlush.empty()) toFlush.swap(sinks);
 }
 
 std::uint64_t Transport::start(const URLRequest& request, TransferOptions options, std::shared_ptr<TransferSink> sink) {
@@ -468,26 +499,18 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t) {
     ZK_DCHECK_HELD(driver);
     CURL* e = t.easy;
     const URLRequest& r = t.request;
-    t.urlText = t.url.stringWithoutFragment();
+    // libcurl keeps copies of the texts it is given.
+    const std::string& text = t.url().absoluteString();
+    const bool hasFragment = text.find('#') != std::string::npos;
+    const std::string withoutFragment = hasFragment ? t.url().stringWithoutFragment() : std::string();
     OptionSetter set(e);
-    set(CURLOPT_URL, t.urlText.c_str())
+    // The options every transfer shares are set on the handle already (see freshHandle).
+    set(CURLOPT_URL, hasFragment ? withoutFragment.c_str() : text.c_str())
        (CURLOPT_PRIVATE, &t)
        (CURLOPT_ERRORBUFFER, t.errorBuffer)
        (CURLOPT_HEADERDATA, &t)
        (CURLOPT_WRITEDATA, &t)
-       (CURLOPT_XFERINFODATA, &t)
-       (CURLOPT_NOSIGNAL, 1L)
-       (CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
-       (CURLOPT_FOLLOWLOCATION, 0L)
-       (CURLOPT_PROTOCOLS_STR, "http,https")
-       (CURLOPT_SSL_VERIFYPEER, 1L)
-       (CURLOPT_SSL_VERIFYHOST, 2L)
-       (CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
-       (CURLOPT_HEADERFUNCTION, onHeader)
-       (CURLOPT_WRITEFUNCTION, onWrite)
-       (CURLOPT_NOPROGRESS, 0L)
-       (CURLOPT_XFERINFOFUNCTION, onProgress)
-       (CURLOPT_TCP_KEEPALIVE, 1L);
+       (CURLOPT_XFERINFODATA, &t);
     // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the TLS
     // settings that a kept connection or TLS session must match, so none made under one trust is reused
     // under another.
@@ -511,13 +534,15 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t) {
     } else if (hasBody) {
         if (r.httpBodyStream()) {
             t.bodyStream = r.httpBodyStream();
-            if (!t.bodyStream->rewind()) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "the body stream cannot start over"));
+            if (!t.bodyStream->rewind()) return std::unexpected(URLError::make(URLErrorUnknown, t.url(), "the body stream cannot start over"));
             t.bodyLength = t.bodyStream->length().value_or(-1);
         } else {
             t.bodyData = r.httpBody().value_or(base::Data());
             t.bodyLength = static_cast<std::int64_t>(t.bodyData.length());
         }
+        t.sendsBody = true;
         set(CURLOPT_POST, 1L)
+           (CURLOPT_NOPROGRESS, 0L)
            (CURLOPT_READFUNCTION, onRead)
            (CURLOPT_READDATA, &t)
            (CURLOPT_SEEKFUNCTION, onSeek)
@@ -549,9 +574,10 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t) {
     }
     // Only the headers the caller chose: no form content type, no 100-continue round trip.
     if (hasBody && !hasContentType) listed &= append("Content-Type:");
-    if (!hasExpect) listed &= append("Expect:");
-    if (!listed) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "cannot list the header fields"));
-    set(CURLOPT_HTTPHEADER, t.headerList);
+    // libcurl asks for 100-continue only before a body it sends.
+    if (!hasExpect && t.sendsBody) listed &= append("Expect:");
+    if (!listed) return std::unexpected(URLError::make(URLErrorUnknown, t.url(), "cannot list the header fields"));
+    if (t.headerList) set(CURLOPT_HTTPHEADER, t.headerList);
 
     // Host-to-address overrides go to libcurl's connect-to list of this transfer alone: its resolve
     // list would fill the DNS cache that every transfer of the multi handle shares (other contexts too,
@@ -564,12 +590,47 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t) {
                                             v6 ? "[" + entry.address + "]" : entry.address,
                                             static_cast<int>(entry.addressPort));
             curl_slist* longer = curl_slist_append(t.connectTo, line.c_str());
-            if (!longer) return std::unexpected(URLError::make(URLErrorUnknown, t.url, "cannot list the host addresses"));
+            if (!longer) return std::unexpected(URLError::make(URLErrorUnknown, t.url(), "cannot list the host addresses"));
             t.connectTo = longer;
         }
     }
-    set(CURLOPT_CONNECT_TO, t.connectTo);
-    return set.result(t.url);
+    if (t.connectTo) set(CURLOPT_CONNECT_TO, t.connectTo);
+    return set.result(t.url());
+}
+
+CURL* Transport::Impl::freshHandle() {
+    ZK_DCHECK_HELD(driver);
+    CURL* e = curl_easy_init();
+    if (!e) return nullptr;
+    OptionSetter set(e);
+    set(CURLOPT_NOSIGNAL, 1L)
+       (CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
+       (CURLOPT_FOLLOWLOCATION, 0L)
+       (CURLOPT_PROTOCOLS_STR, "http,https")
+       (CURLOPT_SSL_VERIFYPEER, 1L)
+       (CURLOPT_SSL_VERIFYHOST, 2L)
+       (CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
+       (CURLOPT_HEADERFUNCTION, onHeader)
+       (CURLOPT_WRITEFUNCTION, onWrite)
+       (CURLOPT_XFERINFOFUNCTION, onProgress)
+       (CURLOPT_TCP_KEEPALIVE, 1L);
+    if (!set.result(Transfer::placeholder())) {
+        curl_easy_cleanup(e);
+        return nullptr;
+    }
+    return e;
+}
+
+void Transport::Impl::tidy() {
+    ZK_DCHECK_HELD(driver);
+    for (const SpentHandle& h : spent) {
+        if (h.ended && h.easy && multi) (void)curl_multi_remove_handle(multi, h.easy);
+        if (h.easy) curl_easy_cleanup(h.easy);
+        curl_slist_free_all(h.headerList);
+        curl_slist_free_all(h.connectTo);
+    }
+    spent.clear();
+    if (!primed && multi && !stopping) primed = freshHandle();
 }
 
 void Transport::Impl::release(Transfer& t) {
@@ -577,13 +638,13 @@ void Transport::Impl::release(Transfer& t) {
     if (t.easy) {
         // Out of the multi handle first (a no-op when it is not in): its connection goes back to the cache.
         if (multi) (void)curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
-        t.easy = nullptr;
     }
-    curl_slist_free_all(t.headerList);
+    // Cleaned up once the I/O thread is idle; a long run without waiting does it here now and then.
+    if (t.easy || t.headerList || t.connectTo) spent.push_back({t.easy, t.headerList, t.connectTo, nullptr});
+    t.easy = nullptr;
     t.headerList = nullptr;
-    curl_slist_free_all(t.connectTo);
     t.connectTo = nullptr;
+    if (spent.size() >= kMostSpentHandles) tidy();
 }
 
 void Transport::Impl::drop(std::uint64_t id) {
@@ -594,18 +655,35 @@ void Transport::Impl::drop(std::uint64_t id) {
     active.erase(it);
 }
 
-void Transport::Impl::finish(std::uint64_t id, std::optional<base::Error> error) {
+void Transport::Impl::finish(std::uint64_t id, std::optional<base::Error> error, bool endedByCurl) {
     ZK_DCHECK_HELD(driver);
     auto it = active.find(id);
     if (it == active.end()) return;
     std::unique_ptr<Transfer> t = std::move(it->second);
     active.erase(it);
-    if (t->easy && multi) (void)curl_multi_remove_handle(multi, t->easy);  // again in release: a no-op then
+    // A transfer ended here (a time-out, a failed start) leaves the multi handle at once: libcurl would
+    // go on with it. (Removing it again in release() is a no-op.)
+    if (!endedByCurl && t->easy && multi) (void)curl_multi_remove_handle(multi, t->easy);
     if (!error && !t->responseDelivered) t->deliverResponseIfNeeded();
     if (!error) t->reportSent();
     t->sink->transferDidComplete(std::move(error));
-    toFlush.push_back(t->sink);
-    release(*t);
+    // Listed once a round: a transfer that had news before it ended is listed already.
+    if (toFlush.empty() || toFlush.back() != t->sink) toFlush.push_back(t->sink);
+    t->sink.reset();
+    if (!endedByCurl || !t->easy) {
+        release(*t);
+        return;
+    }
+    // Its handle still points at the transfer: both wait for the next idle time. The body goes now.
+    t->bodyStream.reset();
+    t->request.setHTTPBodyStream(nullptr);
+    t->request.setHTTPBody(std::nullopt);
+    t->bodyData = base::Data();
+    CURL* easy = std::exchange(t->easy, nullptr);
+    curl_slist* headerList = std::exchange(t->headerList, nullptr);
+    curl_slist* connectTo = std::exchange(t->connectTo, nullptr);
+    spent.push_back({easy, headerList, connectTo, std::move(t)});
+    if (spent.size() >= kMostSpentHandles) tidy();
 }
 
 void Transport::Impl::begin(std::unique_ptr<Transfer> t) {
@@ -614,12 +692,13 @@ void Transport::Impl::begin(std::unique_ptr<Transfer> t) {
     Transfer& ref = *t;
     active.emplace(id, std::move(t));
     if (!multi) {
-        finish(id, URLError::make(URLErrorUnknown, ref.url, "libcurl did not start"));
+        finish(id, URLError::make(URLErrorUnknown, ref.url(), "libcurl did not start"));
         return;
     }
-    ref.easy = curl_easy_init();
+    ref.easy = std::exchange(primed, nullptr);
+    if (!ref.easy) ref.easy = freshHandle();
     if (!ref.easy) {
-        finish(id, URLError::make(URLErrorUnknown, ref.url, "cannot make a transfer"));
+        finish(id, URLError::make(URLErrorUnknown, ref.url(), "cannot make a transfer"));
         return;
     }
     if (auto configured = configure(ref); !configured) {
@@ -627,7 +706,7 @@ void Transport::Impl::begin(std::unique_ptr<Transfer> t) {
         return;
     }
     ref.touch();
-    if (curl_multi_add_handle(multi, ref.easy) != CURLM_OK) finish(id, URLError::make(URLErrorUnknown, ref.url, "cannot start the transfer"));
+    if (curl_multi_add_handle(multi, ref.easy) != CURLM_OK) finish(id, URLError::make(URLErrorUnknown, ref.url(), "cannot start the transfer"));
 }
 
 void Transport::Impl::run() {
@@ -640,6 +719,8 @@ void Transport::Impl::run() {
     std::vector<std::uint64_t> ids;
     for (const auto& entry : active) ids.push_back(entry.first);
     for (auto id : ids) drop(id);
+    tidy();
+    if (primed) curl_easy_cleanup(std::exchange(primed, nullptr));
     toFlush.clear();
     std::vector<std::unique_ptr<Transfer>> unstarted;
     {
@@ -652,8 +733,9 @@ void Transport::Impl::run() {
 
 void Transport::Impl::round(std::chrono::milliseconds maxWait) {
     {
-        std::vector<std::unique_ptr<Transfer>> adds;
-        std::vector<std::uint64_t> cancels;
+        // The scratch lists and the pending ones trade places: both keep their room.
+        auto& adds = scratchAdds;
+        auto& cancels = scratchCancels;
         {
             std::lock_guard lock(mutex);
             adds.swap(pendingAdds);
@@ -661,11 +743,18 @@ void Transport::Impl::round(std::chrono::milliseconds maxWait) {
         }
         for (auto& t : adds) begin(std::move(t));
         for (auto id : cancels) drop(id);
+        adds.clear();
+        cancels.clear();
 
         if (multi) {
             int running = 0;
             (void)curl_multi_perform(multi, &running);  // per-transfer failures arrive as messages below
+            const auto performed = SteadyClock::now();
             for (auto& [id, t] : active) {
+                if (t->moved) {
+                    t->moved = false;
+                    t->lastActivity = performed;
+                }
                 if (!t->dirty) continue;
                 t->dirty = false;
                 toFlush.push_back(t->sink);
@@ -677,12 +766,12 @@ void Transport::Impl::round(std::chrono::milliseconds maxWait) {
                 if (curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t)) != CURLE_OK || !t) continue;
                 CURLcode code = msg->data.result;
                 if (code == CURLE_OK) {
-                    finish(t->id, std::nullopt);
+                    finish(t->id, std::nullopt, true);
                 } else {
                     long osErrno = 0;
                     if (curl_easy_getinfo(t->easy, CURLINFO_OS_ERRNO, &osErrno) != CURLE_OK) osErrno = 0;
                     std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
-                    finish(t->id, URLError::make(mapCurlError(code, osErrno, t->timedOut), t->url, detail));
+                    finish(t->id, URLError::make(mapCurlError(code, osErrno, t->timedOut), t->url(), detail), true);
                 }
             }
         }
@@ -705,13 +794,14 @@ void Transport::Impl::round(std::chrono::milliseconds maxWait) {
         for (auto id : expired) {
             auto& t = active[id];
             t->timedOut = true;
-            finish(id, URLError::make(URLErrorTimedOut, t->url));
+            finish(id, URLError::make(URLErrorTimedOut, t->url()));
         }
         if (!expired.empty() || !toFlush.empty()) return;
         {
             std::lock_guard lock(mutex);
             if (!pendingAdds.empty() || !pendingCancels.empty()) return;
         }
+        tidy();
         if (multi) {
             if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK)
                 std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long>(waitMs, 10)));

@@ -121,12 +121,14 @@ void URLSessionTask::resume() {
     for (const auto& [name, value] : config.httpAdditionalHeaders().fields())
         if (!request.allHTTPHeaderFields().contains(name)) request.setValue(value, name);
     if (!config.httpShouldSetCookies()) request.setHTTPShouldHandleCookies(false);
-    auto queue = session_->delegateQueue();
-    Loader::Executor executor = [queue](std::function<void()> task) { queue->async(std::move(task)); };
-    Loader::InlineRunner runInline = [queue](std::function<void()>& task) { return queue->runIfIdle(task); };
-    auto loader = std::make_shared<Loader>(std::move(request), std::move(executor), std::make_shared<Client>(shared_from_this()),
+    // The functions hold the queue by pointer (no allocation of their own); the dispatch keeps it.
+    auto dispatch = std::make_shared<Loader::Dispatch>();
+    base::DispatchQueue* queue = session_->delegateQueue().get();
+    dispatch->executor = [queue](std::function<void()> task) { queue->async(std::move(task)); };
+    dispatch->runInline = [queue](std::function<void()>& task) { return queue->runIfIdle(task); };
+    dispatch->keepAlive = session_->delegateQueue();
+    auto loader = std::make_shared<Loader>(std::move(request), std::move(dispatch), std::make_shared<Client>(shared_from_this()),
                                            Loader::Options{.context = config.loadingContext(),
-                                                           .runInline = std::move(runInline),
                                                            .resourceTimeout = config.timeoutIntervalForResource()});
     {
         std::lock_guard lock(mutex_);

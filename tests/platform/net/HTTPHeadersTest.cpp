@@ -59,5 +59,32 @@ TEST(HTTPHeadersTest, RequestDefaultsAndResponseFields) {
     }
 }
 
+// A field a reply repeats counts with all its occurrences joined, as value() gives them, never as its
+// first one alone.
+TEST(HTTPHeadersTest, RepeatedContentFieldsOfAReplyAreReadJoined) {
+    struct Case {
+        std::vector<HTTPHeaders::Field> fields;
+        std::optional<std::string> mimeType;
+        std::optional<std::string> charset;
+        std::int64_t length;
+    };
+    const Case cases[] = {
+        {{{"Content-Length", "2"}, {"content-length", "2"}}, std::nullopt, std::nullopt, -1},
+        {{{"Content-Length", " 7 "}}, std::nullopt, std::nullopt, 7},
+        {{{"Content-Type", "Text/Plain"}, {"Content-Type", "text/html; charset=utf-8"}}, "text/plain, text/html", "utf-8", -1},
+        {{{"content-type", "application/json; charset=\"UTF-8\""}}, "application/json", "UTF-8", -1},
+        {{{"Content-Type", " ; charset=x"}}, std::nullopt, "x", -1},
+    };
+    for (const auto& c : cases) {
+        HTTPHeaders headers;
+        for (const auto& [name, value] : c.fields) headers.append(name, value);
+        HTTPURLResponse response(*URL::parse("https://h/x"), 200, headers);
+        const std::string what = c.fields.front().first + ": " + c.fields.front().second;
+        EXPECT_EQ(response.mimeType(), c.mimeType) << what;
+        EXPECT_EQ(response.textEncodingName(), c.charset) << what;
+        EXPECT_EQ(response.expectedContentLength(), c.length) << what;
+    }
+}
+
 }  // namespace
 }  // namespace net

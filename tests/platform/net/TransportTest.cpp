@@ -10,6 +10,7 @@
 #include <string>
 
 #include "RawReplyServer.h"
+#include "net/URLError.h"
 #include "support/RunLoopPump.h"
 #include "support/TestService.h"
 
@@ -126,6 +127,69 @@ TEST(TransportTest, AFoldedFirstFieldAfterAnotherReplyEndsTheTransfer) {
     auto sink = get(after.url("/after"));
     EXPECT_EQ(sink->body, "after");
     EXPECT_FALSE(sink->error);
+}
+
+// The interval counts from the last bytes that moved: a reply that trickles in steadily outlasts it, one
+// that stops for longer does not.
+TEST(TransportTest, TheIntervalRunsFromTheLastBytesThatMoved) {
+    struct Case {
+        double chunkInterval;
+        double timeout;
+        bool timesOut;
+    };
+    const Case cases[] = {{0.15, 0.4, false}, {0.7, 0.3, true}};
+    for (const auto& c : cases) {
+        zktest::TestService service(zktest::TestService::Options{.tls = false});
+        zktest::TestService::Reply trickle;
+        trickle.chunks = {"a", "b", "c", "d"};
+        trickle.chunkInterval = c.chunkInterval;
+        service.reply("GET", "/trickle", trickle);
+        URLRequest request(*URL::parse(service.url("/trickle")));
+        request.setTimeoutInterval(c.timeout);
+        auto sink = std::make_shared<CompletionSink>();
+        Transport::shared().start(request, {}, sink);
+        ASSERT_TRUE(sink->wait()) << c.chunkInterval;
+        if (c.timesOut) {
+            ASSERT_TRUE(sink->error) << c.chunkInterval;
+            EXPECT_EQ(sink->error->code(), URLErrorTimedOut);
+            EXPECT_EQ(sink->body, "a");
+        } else {
+            EXPECT_FALSE(sink->error) << c.chunkInterval;
+            EXPECT_EQ(sink->body, "abcd");
+        }
+    }
+}
+
+// Transfers one after the other keep one connection, whatever they send: an ended transfer's handle
+// lingers until the I/O thread is idle, and its connection must be free for the next one meanwhile.
+// Nor does any of them ask for 100-continue, a small or a large body.
+TEST(TransportTest, TransfersOneAfterTheOtherKeepTheirConnectionAndSendNoExpectField) {
+    zktest::TestService service(zktest::TestService::Options{.tls = false, .keepAlive = true});
+    service.reply("*", "/x", zktest::TestService::Reply::text("done"));
+    struct Case {
+        const char* method;
+        std::size_t bodyBytes;
+    };
+    const Case cases[] = {{"GET", 0}, {"POST", 10}, {"GET", 0}, {"PUT", 2 * 1024 * 1024}, {"DELETE", 0}, {"GET", 0}};
+    for (const auto& c : cases) {
+        URLRequest request(*URL::parse(service.url("/x")));
+        request.setHTTPMethod(c.method);
+        if (c.bodyBytes) request.setHTTPBody(base::Data::fromString(std::string(c.bodyBytes, 'b')));
+        auto sink = std::make_shared<CompletionSink>();
+        Transport::shared().start(request, {}, sink);
+        ASSERT_TRUE(sink->wait()) << c.method;
+        EXPECT_FALSE(sink->error) << c.method;
+        EXPECT_EQ(sink->status, 200) << c.method;
+        EXPECT_EQ(sink->body, "done") << c.method;
+    }
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), std::size(cases));
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].method, cases[i].method);
+        EXPECT_EQ(requests[i].body.size(), cases[i].bodyBytes) << cases[i].method;
+        EXPECT_FALSE(requests[i].header("Expect")) << cases[i].method;
+        EXPECT_EQ(requests[i].remotePort, requests[0].remotePort) << cases[i].method << " came on another connection";
+    }
 }
 
 }  // namespace
