@@ -137,11 +137,13 @@ TEST(TransportTest, TheIntervalRunsFromTheLastBytesThatMoved) {
         double timeout;
         bool timesOut;
     };
-    const Case cases[] = {{0.15, 0.4, false}, {0.7, 0.3, true}};
+    // (the steady reply lasts about twice its interval, each step well inside it)
+    const Case cases[] = {{0.15, 0.6, false}, {0.7, 0.3, true}};
     for (const auto& c : cases) {
         zktest::TestService service(zktest::TestService::Options{.tls = false});
         zktest::TestService::Reply trickle;
-        trickle.chunks = {"a", "b", "c", "d"};
+        trickle.chunks = c.timesOut ? std::vector<std::string>{"a", "b", "c", "d"}
+                                    : std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h"};
         trickle.chunkInterval = c.chunkInterval;
         service.reply("GET", "/trickle", trickle);
         URLRequest request(*URL::parse(service.url("/trickle")));
@@ -155,7 +157,7 @@ TEST(TransportTest, TheIntervalRunsFromTheLastBytesThatMoved) {
             EXPECT_EQ(sink->body, "a");
         } else {
             EXPECT_FALSE(sink->error) << c.chunkInterval;
-            EXPECT_EQ(sink->body, "abcd");
+            EXPECT_EQ(sink->body, "abcdefgh");
         }
     }
 }
