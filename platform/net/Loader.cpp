@@ -182,17 +182,16 @@ private:
 };
 
 namespace {
-std::shared_ptr<const Loader::Dispatch> makeDispatch(Loader::Executor executor, Loader::InlineRunner runInline) {
+std::shared_ptr<const Loader::Dispatch> makeDispatch(Loader::Executor executor) {
     auto dispatch = std::make_shared<Loader::Dispatch>();
     dispatch->executor = std::move(executor);
-    dispatch->runInline = std::move(runInline);
     return dispatch;
 }
 }  // namespace
 
 // The request of the first attempt is the original one: until then currentRequest() answers that.
 Loader::Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options)
-    : original_(std::move(request)), dispatch_(makeDispatch(std::move(executor), std::move(options.runInline))),
+    : original_(std::move(request)), dispatch_(makeDispatch(std::move(executor))),
       client_(std::move(client)), context_(options.context ? std::move(options.context) : LoadingContext::shared()),
       resourceTimeout_(options.resourceTimeout) {}
 

@@ -61,22 +61,21 @@ public:
 
     struct Options {
         std::shared_ptr<LoadingContext> context = LoadingContext::shared();
-        // For wire events: the executor's idle fast path, so that the I/O thread delivers a reply
-        // itself instead of waking a thread for it.
-        InlineRunner runInline;
         // The whole load, from start to the last byte, redirects and challenges included.
         double resourceTimeout = 7 * 24 * 3600.0;
     };
 
-    // Where the load's tasks run, shared by the load and what reports to it. `keepAlive` keeps what the
-    // two functions refer to.
+    // Where the load's tasks run, shared by the load and what reports to it. `runInline`, for wire
+    // events, is the executor's idle fast path, so that the I/O thread delivers a reply itself instead of
+    // waking a thread for it (none: always through the executor). `keepAlive` keeps what the two
+    // functions refer to.
     struct Dispatch {
         Executor executor;
         InlineRunner runInline;
         std::shared_ptr<const void> keepAlive;
     };
 
-    // Options::runInline is not used with a Dispatch of its own.
+    // Wire events go through the executor.
     Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options);
     Loader(URLRequest request, std::shared_ptr<const Dispatch> dispatch, std::shared_ptr<Client> client, Options options);
     ~Loader();
