@@ -272,6 +272,7 @@ std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, 
                                                           std::unique_ptr<Statement>& uncached, bool fixedText) {
     if (!db_) return std::unexpected(makeError(SQLITE_MISUSE, "database is not open"));
     Statement* statement = nullptr;
+    bool reused = false;
     std::vector<std::unique_ptr<Statement>>* slot = nullptr;
     // A cached text was scanned for an IN list when its first statement was made; a new one is scanned now.
     bool cacheable = cacheStatements_;
@@ -290,6 +291,7 @@ std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, 
             for (auto& s : found->second) {
                 if (!s->inUse()) {
                     statement = s.get();
+                    reused = true;
                     break;
                 }
             }
@@ -325,8 +327,13 @@ std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, 
             SQLITE_RANGE, base::format("The statement has %d parameters and %lu arguments were given: %@", expected,
                                        static_cast<unsigned long>(arguments.size()), std::string(sql))));
     }
+    // A reused statement still holds the last values: they are dropped at once, and then a null needs no
+    // call of its own (a new statement starts with every parameter null).
+    if (reused) (void)sqlite3_clear_bindings(handle);
     for (int i = 0; i < expected; ++i) {
-        if (const int rc = bindObject(arguments[static_cast<std::size_t>(i)], i + 1, *statement); rc != SQLITE_OK) {
+        const base::Value& argument = arguments[static_cast<std::size_t>(i)];
+        if (argument.isNull()) continue;
+        if (const int rc = bindObject(argument, i + 1, *statement); rc != SQLITE_OK) {
             statement->reset();
             return std::unexpected(failure(rc, sql));
         }

@@ -222,6 +222,26 @@ TEST_F(DatabaseTest, ArgumentsByAddressAreBoundWhereTheyAreANullAddressAsNULL) {
     EXPECT_EQ(r.error().code(), kRange);
 }
 
+TEST_F(DatabaseTest, AReusedStatementBindsNullWhereTheLastRowHadAValue) {
+    // One cached statement writes each row in turn; a null after a value must not keep the value.
+    const std::vector<std::vector<base::Value>> rows = {
+        {base::Value(1), base::Value(2.5), base::Value("text"), base::Value(base::Data("\x01", 1)), base::Value(9)},
+        {base::Value(2), base::Value(), base::Value(), base::Value(), base::Value()},
+        {base::Value(3), base::Value(0.5), base::Value(), base::Value(base::Data("\x02", 1)), base::Value()},
+        {base::Value(4), base::Value(), base::Value("again"), base::Value(), base::Value(8)},
+    };
+    for (const auto& row : rows) ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (?, ?, ?, ?, ?)", row));
+    auto rs = db.executeQuery("SELECT i, d, s, b, n FROM t ORDER BY i");
+    ASSERT_TRUE(rs);
+    for (const auto& row : rows) {
+        ASSERT_TRUE(rs->next());
+        for (int c = 1; c < 5; ++c)
+            EXPECT_EQ(rs->columnIsNull(c), row[static_cast<std::size_t>(c)].isNull())
+                << "row " << row[0].integerValue() << ", column " << c;
+    }
+    EXPECT_FALSE(rs->next());
+}
+
 TEST_F(DatabaseTest, ErrorsAreLoggedWhenAskedAndRaisedWhenAskedToCrash) {
     auto quiet = db.executeUpdate("INSERT INTO nowhere VALUES (1)");
     ASSERT_FALSE(quiet);
