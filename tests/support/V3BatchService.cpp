@@ -33,12 +33,18 @@ void appendJoined(std::string& out, const Parts& parts) {
 }
 
 template <class Entities>
-std::string queryItemOf(const std::string& bId, const std::string& name, const Entities& entities) {
-    std::string out = "{\"bId\":" + quoted(bId) + ",\"QueryResponse\":{" + quoted(name) + ":[";
+void appendQueryItem(std::string& out, const std::string& bId, const std::string& name, const Entities& entities) {
+    out += "{\"bId\":" + quoted(bId) + ",\"QueryResponse\":{" + quoted(name) + ":[";
     appendJoined(out, entities);
     out += "],\"maxResults\":";
     out += std::to_string(entities.size());
     out += "}}";
+}
+
+template <class Entities>
+std::string queryItemOf(const std::string& bId, const std::string& name, const Entities& entities) {
+    std::string out;
+    appendQueryItem(out, bId, name, entities);
     return out;
 }
 
@@ -143,6 +149,35 @@ TestService::Reply V3BatchService::json(std::string body, int status) {
 TestService::Reply V3BatchService::batch(const std::vector<std::string>& items) {
     std::string body = "{\"BatchItemResponse\":[";
     appendJoined(body, items);
+    body += "]}";
+    return json(std::move(body));
+}
+
+TestService::Reply V3BatchService::batchOfParts(const std::vector<std::variant<std::string, Page>>& items) {
+    std::size_t size = 64;
+    for (const auto& item : items) {
+        if (const auto* text = std::get_if<std::string>(&item)) {
+            size += text->size() + 1;
+            continue;
+        }
+        const Page& page = std::get<Page>(item);
+        size += page.bId.size() + page.name.size() + page.entities.size() + 96;
+        for (const auto& entity : page.entities) size += entity.size();
+    }
+    std::string body;
+    body.reserve(size);
+    body += "{\"BatchItemResponse\":[";
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first) body += ',';
+        first = false;
+        if (const auto* text = std::get_if<std::string>(&item)) {
+            body += *text;
+        } else {
+            const Page& page = std::get<Page>(item);
+            appendQueryItem(body, page.bId, page.name, page.entities);
+        }
+    }
     body += "]}";
     return json(std::move(body));
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "support/RunLoopPump.h"
@@ -67,6 +68,13 @@ public:
     // The same of a page of the paged store.
     static std::string pageItem(const std::string& bId, const std::string& name,
                                 const std::vector<std::string_view>& entities);
+    // A batch of items each given as its text or as a page, written into the body as the others write them:
+    // a reply of megabytes is made in one buffer, without joining copies of its items.
+    struct Page {
+        std::string bId, name;
+        std::vector<std::string_view> entities;
+    };
+    static TestService::Reply batchOfParts(const std::vector<std::variant<std::string, Page>>& items);
     // A change-data-capture item.
     static std::string cdcItem(const std::string& bId, const std::string& name, const std::vector<std::string>& entities);
     static std::string countItem(const std::string& bId, std::int64_t total);

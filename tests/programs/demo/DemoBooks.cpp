@@ -354,7 +354,7 @@ std::string DemoBooks::v3JSON(const Record& r) const {
 }
 
 TestService::Reply DemoBooks::answer(const V3BatchService::Call& call) const {
-    std::vector<std::string> items;
+    std::vector<std::variant<std::string, V3BatchService::Page>> items;
     for (const auto& item : call.items) {
         const std::string query = item.query.value_or("");
         const std::string entity = entityOfQuery(query);
@@ -375,10 +375,11 @@ TestService::Reply DemoBooks::answer(const V3BatchService::Call& call) const {
                                          {"CurrencyPrefs", base::Value(std::move(currency))}};
             items.push_back(V3BatchService::queryItem(item.bId, entity, {base::JSON::write(base::Value(std::move(preferences))).value_or("{}")}));
         } else {
-            items.push_back(V3BatchService::pageItem(item.bId, entity, kept == pages_.end() ? std::vector<std::string_view>{} : kept->second.page(query)));
+            items.push_back(V3BatchService::Page{
+                item.bId, entity, kept == pages_.end() ? std::vector<std::string_view>{} : kept->second.page(query)});
         }
     }
-    return V3BatchService::batch(items);
+    return V3BatchService::batchOfParts(items);
 }
 
 DemoBooks::Totals DemoBooks::totals(std::string_view kind) const {
