@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/ZKPAppContext.h"
 
 namespace {
@@ -52,6 +54,27 @@ TEST_F(ZKPUpdatedEntitiesListTest, ANewEntityIsFoundByItsIdOnly) {
     EXPECT_EQ(info->containsNewEntityWithId(base::Value("43")), ZKPEntitiesUpdateInfo::kNotFound);
     EXPECT_EQ(info->createdEntities()->size(), 1u);
     EXPECT_EQ(info->deletedEntities(), nullptr);
+}
+
+TEST_F(ZKPUpdatedEntitiesListTest, MergingBatchesKeepsEveryIdOfEachSetOnce) {
+    // Each batch's ids join the fetcher's: into an empty set, into one holding some of them, and a set the
+    // batch does not have stays as it was.
+    ZKPUpdatedEntitiesList all;
+    const std::vector<std::vector<const char*>> batches = {{"1", "2", "3"}, {"3", "4"}, {}, {"5", "1", "6"}};
+    for (const auto& ids : batches) {
+        ZKPUpdatedEntitiesList batch;
+        for (const char* id : ids) batch.addNewEntity(entityWithId(id), "invoice");
+        if (ids.empty()) batch.addDeletedEntity(entityWithId("9"), "invoice");
+        all.addEntriesFrom(batch);
+    }
+    const auto info = all.updateInfoForType("invoice");
+    ASSERT_NE(info->createdEntities(), nullptr);
+    EXPECT_EQ(info->createdEntities()->size(), 6u);
+    for (const char* id : {"1", "2", "3", "4", "5", "6"}) EXPECT_TRUE(all.containsNewEntityWithId(base::Value(id), "invoice")) << id;
+    EXPECT_FALSE(all.containsNewEntityWithId(base::Value("9"), "invoice"));
+    ASSERT_NE(info->deletedEntities(), nullptr);
+    EXPECT_EQ(info->deletedEntities()->size(), 1u);
+    EXPECT_EQ(info->updatedEntities(), nullptr);
 }
 
 TEST_F(ZKPUpdatedEntitiesListTest, SameIdTwiceIsKeptOnceAndMayStandInTwoSets) {

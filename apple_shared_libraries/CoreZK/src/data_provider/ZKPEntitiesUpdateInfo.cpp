@@ -40,7 +40,11 @@ void ZKPEntitiesUpdateInfo::addDeletedEntity(const base::Dictionary& entity) { r
 void ZKPEntitiesUpdateInfo::addEntriesFrom(const ZKPEntitiesUpdateInfo& other) {
     auto merge = [](std::optional<IdSet>& into, const std::optional<IdSet>& from) {
         if (!from) return;
-        if (!into) into.emplace();
+        if (!into || into->empty()) {
+            into = *from;  // (a copy keeps the hashes the set holds)
+            return;
+        }
+        into->reserve(into->size() + from->size());
         into->insert(from->begin(), from->end());
     };
     merge(created_, other.created_);
