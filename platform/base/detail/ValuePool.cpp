@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -50,39 +49,11 @@ struct Chain {
     std::size_t count = 0;
 };
 
-// A chain on its way from one thread to another, as the array of its blocks' addresses: the thread that
-// takes it links them again by writing each, where walking the chain would wait on every block in turn
-// for the line another core wrote last. (When no array can be had, the chain itself: `items` is null.)
-struct Bundle {
-    Block** items = nullptr;
-    Block* head = nullptr;
-    std::size_t count = 0;
-};
-
-Bundle bundleOf(Chain chain) noexcept {
-    auto** items = static_cast<Block**>(std::malloc(chain.count * sizeof(Block*)));
-    if (!items) return Bundle{nullptr, chain.head, chain.count};
-    Block* b = chain.head;
-    for (std::size_t i = 0; i < chain.count; ++i, b = b->next) items[i] = b;
-    return Bundle{items, nullptr, chain.count};
-}
-
-// The bundle's blocks as a chain again, in the same order; frees its array.
-Chain chainOf(Bundle bundle) noexcept {
-    if (!bundle.items) return Chain{bundle.head, bundle.count};
-    Block** items = bundle.items;
-    for (std::size_t i = 0; i + 1 < bundle.count; ++i) items[i]->next = items[i + 1];
-    items[bundle.count - 1]->next = nullptr;
-    const Chain chain{items[0], bundle.count};
-    std::free(items);
-    return chain;
-}
-
 constexpr std::size_t blockSize(std::size_t cls) { return (cls + 1) * kPoolGranule; }
 
 struct Shared {
     base::Mutex mutex;
-    std::vector<Bundle> bundles[kPoolClasses];
+    std::vector<Chain> chains[kPoolClasses];
     std::atomic<std::size_t> available[kPoolClasses] = {};
     // Uncarved ends of regions left by threads that ended.
     std::vector<std::pair<char*, char*>> spareRegions;
@@ -95,8 +66,8 @@ Shared& shared() {
     return *s;
 }
 
-void pushShared(Shared& s, std::size_t cls, Bundle bundle) {
-    s.bundles[cls].push_back(bundle);
+void pushShared(Shared& s, std::size_t cls, Chain chain) {
+    s.chains[cls].push_back(chain);
     s.available[cls].fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -112,17 +83,13 @@ struct Retirer {
     ~Retirer() {
         PoolCache& c = poolCache;
         Shared& s = shared();
-        Bundle bundles[kPoolClasses][2];
+        std::lock_guard lock(s.mutex);
         for (std::size_t cls = 0; cls < kPoolClasses; ++cls) {
-            if (c.heads[cls]) bundles[cls][0] = bundleOf(Chain{c.heads[cls], c.counts[cls]});
-            if (c.full[cls]) bundles[cls][1] = bundleOf(Chain{c.full[cls], c.fullCounts[cls]});
+            if (c.heads[cls]) pushShared(s, cls, Chain{c.heads[cls], c.counts[cls]});
+            if (c.full[cls]) pushShared(s, cls, Chain{c.full[cls], c.fullCounts[cls]});
             c.heads[cls] = c.full[cls] = nullptr;
             c.counts[cls] = c.fullCounts[cls] = 0;
         }
-        std::lock_guard lock(s.mutex);
-        for (std::size_t cls = 0; cls < kPoolClasses; ++cls)
-            for (const Bundle& bundle : bundles[cls])
-                if (bundle.count != 0) pushShared(s, cls, bundle);
         if (c.bump != c.bumpEnd) s.spareRegions.emplace_back(c.bump, c.bumpEnd);
         c.bump = c.bumpEnd = nullptr;
         c.retired = true;
@@ -168,21 +135,14 @@ void* carve(PoolCache& c, std::size_t size) {
 // Takes one block of the class from the shared store (the caller holds its lock); null when empty.
 Block* takeShared(Shared& s, std::size_t cls) {
     ZK_DCHECK_HELD(s.mutex);
-    auto& held = s.bundles[cls];
-    if (held.empty()) return nullptr;
-    Bundle& bundle = held.back();
-    Block* b;
-    if (bundle.items) {
-        b = bundle.items[--bundle.count];
-    } else {
-        b = bundle.head;
-        bundle.head = b->next;
-        --bundle.count;
-    }
+    auto& chains = s.chains[cls];
+    if (chains.empty()) return nullptr;
+    Chain& chain = chains.back();
+    Block* b = chain.head;
     poolUnpoison(b, blockSize(cls));
-    if (bundle.count == 0) {
-        std::free(bundle.items);
-        held.pop_back();
+    chain.head = b->next;
+    if (--chain.count == 0) {
+        chains.pop_back();
         s.available[cls].fetch_sub(1, std::memory_order_relaxed);
     }
     return b;
@@ -213,13 +173,12 @@ void* poolRefill(std::size_t size) {
     }
     if (s.available[cls].load(std::memory_order_relaxed) != 0) {
         std::unique_lock lock(s.mutex);
-        auto& held = s.bundles[cls];
-        if (!held.empty()) {
-            const Bundle bundle = held.back();
-            held.pop_back();
+        auto& chains = s.chains[cls];
+        if (!chains.empty()) {
+            const Chain chain = chains.back();
+            chains.pop_back();
             s.available[cls].fetch_sub(1, std::memory_order_relaxed);
             lock.unlock();
-            const Chain chain = chainOf(bundle);
             Block* b = chain.head;
             poolUnpoison(b, blockSize(cls));
             c.heads[cls] = b->next;
@@ -244,7 +203,7 @@ void poolFreeSlowly(void* block, std::size_t size) noexcept {
         Block* b = static_cast<Block*>(block);
         b->next = nullptr;
         poolPoison(b, blockSize(cls));
-        pushShared(s, cls, Bundle{nullptr, b, 1});
+        pushShared(s, cls, Chain{b, 1});
         return;
     }
     pushLocal(c, cls, block);
@@ -259,10 +218,9 @@ void poolGiveBatch(std::size_t cls) noexcept {
     c.full[cls] = std::exchange(c.heads[cls], nullptr);
     c.fullCounts[cls] = std::exchange(c.counts[cls], 0);
     if (!previous.head) return;
-    const Bundle bundle = bundleOf(previous);
     Shared& s = shared();
     std::lock_guard lock(s.mutex);
-    pushShared(s, cls, bundle);
+    pushShared(s, cls, previous);
 }
 
 void* poolAllocateOutOfLine(std::size_t size) { return poolAllocate(size); }
