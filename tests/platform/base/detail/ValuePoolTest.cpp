@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +46,35 @@ TEST(ValuePoolDeathTest, AThreadsFirstRegionStaysInSmallPages) {
             std::_Exit(!flags.empty() && flags.find(" hg ") == std::string::npos ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Blocks freed on one thread reach the others in batches: each comes out once, none twice, and the freed
+// ones are taken again before new ones are carved.
+TEST(ValuePoolTest, BlocksHandedBetweenThreadsComeOutOnceEach) {
+    constexpr std::size_t kSize = 48, kCount = 20000;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<void*> blocks(kCount);
+        std::thread([&] {
+            for (auto& block : blocks) block = base::detail::poolAllocate(kSize);
+        }).join();
+        std::thread([&] {  // frees them all and ends: its batches go to the shared store
+            for (void* block : blocks) base::detail::poolFree(block, kSize);
+        }).join();
+        std::set<void*> seen;
+        std::thread([&] {
+            for (std::size_t i = 0; i < kCount; ++i) {
+                void* block = base::detail::poolAllocate(kSize);
+                ASSERT_TRUE(seen.insert(block).second) << "handed out twice";
+                std::memset(block, 0x5a, kSize);  // the whole block is the caller's
+            }
+            for (void* block : seen) base::detail::poolFree(block, kSize);
+        }).join();
+        EXPECT_EQ(seen.size(), kCount);
+        const std::set<void*> freed(blocks.begin(), blocks.end());
+        std::size_t reused = 0;
+        for (void* block : seen) reused += freed.count(block);
+        EXPECT_GT(reused, kCount / 2);
+    }
 }
 
 }  // namespace
