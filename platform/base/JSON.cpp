@@ -65,6 +65,25 @@ struct DictionaryAccess {
         value.tag_ = Value::Type::Dictionary;
         return value;
     }
+    // Whether the dictionary's entries moved out of its block (it was given more members than the block
+    // had room for) and it keeps no index.
+    static bool outgrewBlock(const Dictionary& d) {
+        return d.index_ == nullptr && d.entries_ != nullptr &&
+               d.entries_ != reinterpret_cast<const Dictionary::Entry*>(&d + 1);
+    }
+    // Moves such a dictionary into `block`, of blockSize(its size): the grown entries and the block they
+    // left would otherwise both stay with the tree.
+    static void refit(Value& value, Dictionary*& dictionary, void* block) {
+        const std::uint32_t size = dictionary->size_;
+        Dictionary* fitted = nullptr;
+        Value moved = make(size, block, fitted);
+        for (std::uint32_t i = 0; i < size; ++i)
+            ::new (fitted->entries_ + i) Dictionary::Entry(std::move(dictionary->entries_[i]));
+        fitted->size_ = size;
+        fitted->keyBits_ = dictionary->keyBits_;
+        value = std::move(moved);  // frees the old dictionary, its grown entries and its block
+        dictionary = fitted;
+    }
     // A null value appended under a key known to be absent, to be read into in place.
     // `bit` is the key's keyBit.
     [[gnu::always_inline]] static Value& emplace(Dictionary& d, std::string_view key, bool padded,
@@ -128,8 +147,12 @@ struct DictionaryAccess {
                 std::memcpy(p, text.data(), kLocalCapacity);
                 return n;
             });
-        } else {
+        } else if (text.size() < kLocalCapacity) {
             s.assign(text);
+        } else {
+            // Made at its length: assign() would double the in-place capacity (a 19-byte text would take
+            // a block of 31).
+            if (getenv("ZK_X_ASSIGN")) s.assign(text); else s = std::string(text);
         }
     }
     static constexpr std::size_t kLocalCapacity = 16;  // libstdc++'s in-place buffer, terminator included
@@ -451,7 +474,7 @@ private:
     }
 
     // A dictionary is built in place, sized like the last one at its depth (arrays of records repeat
-    // their shape). Elements of arrays are gathered on the workspace's stack and moved into an array
+    // their shape); one that outgrows that size ends in a block of its own size. Elements of arrays are gathered on the workspace's stack and moved into an array
     // of their exact size.
     simdjson::error_code object(od::object& object, Value& out, int depth) {
         std::uint32_t& hint = hints_[std::min(depth, kHintedDepth)];
@@ -486,6 +509,10 @@ private:
             }
             if (auto e = value(field.value(), *slot, depth)) return e;
         }
+        static const bool noRefit = getenv("ZK_X_NOREFIT") != nullptr;
+        if (!noRefit && detail::DictionaryAccess::outgrewBlock(*dictionary)) [[unlikely]]
+            detail::DictionaryAccess::refit(result, dictionary,
+                                            allocate(detail::DictionaryAccess::blockSize(dictionary->size())));
         hint = static_cast<std::uint32_t>(std::min<std::size_t>(dictionary->size(), kLargestHint));
         detail::DictionaryAccess::put(out, std::move(result));
         return simdjson::SUCCESS;
