@@ -7,12 +7,16 @@
 
 #include "base/Object.h"
 #include "base/Value.h"
+#include "base/detail/ValuePool.h"
 
 // What one transfer changed for one entity type: the ids of the created, updated and deleted entities.
 // Not locked: one writer at a time, readers after the transfer.
 class ZKPEntitiesUpdateInfo : public base::Object {
 public:
-    using IdSet = std::unordered_set<base::Value>;
+    // A transfer records an id for every entity it writes: the set's nodes come from the value pool, whose
+    // blocks the next transfer reuses.
+    using IdSet = std::unordered_set<base::Value, std::hash<base::Value>, std::equal_to<base::Value>,
+                                     base::detail::PoolAllocator<base::Value>>;
 
     // Answers of the membership tests.
     static constexpr std::int32_t kNotFound = 0;
