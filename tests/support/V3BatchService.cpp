@@ -17,11 +17,11 @@ std::string quoted(const std::string& text) {
     return written ? *written : "\"\"";
 }
 
-// Appends the parts to `out`, separated by commas, into one reserved buffer (a reply of a megabyte is
-// built without copies in between).
+// Appends the parts to `out`, separated by commas, into one buffer reserved for them and the `tail` bytes
+// appended after them (a reply of a megabyte is built without copies in between).
 template <class Parts>
-void appendJoined(std::string& out, const Parts& parts) {
-    std::size_t size = parts.size();
+void appendJoined(std::string& out, const Parts& parts, std::size_t tail) {
+    std::size_t size = parts.size() + tail;
     for (const auto& part : parts) size += part.size();
     out.reserve(out.size() + size);
     bool first = true;
@@ -35,10 +35,9 @@ void appendJoined(std::string& out, const Parts& parts) {
 template <class Entities>
 void appendQueryItem(std::string& out, const std::string& bId, const std::string& name, const Entities& entities) {
     out += "{\"bId\":" + quoted(bId) + ",\"QueryResponse\":{" + quoted(name) + ":[";
-    appendJoined(out, entities);
-    out += "],\"maxResults\":";
-    out += std::to_string(entities.size());
-    out += "}}";
+    const std::string tail = "],\"maxResults\":" + std::to_string(entities.size()) + "}}";
+    appendJoined(out, entities, tail.size());
+    out += tail;
 }
 
 template <class Entities>
@@ -148,7 +147,7 @@ TestService::Reply V3BatchService::json(std::string body, int status) {
 
 TestService::Reply V3BatchService::batch(const std::vector<std::string>& items) {
     std::string body = "{\"BatchItemResponse\":[";
-    appendJoined(body, items);
+    appendJoined(body, items, 2);
     body += "]}";
     return json(std::move(body));
 }
@@ -195,7 +194,7 @@ std::string V3BatchService::pageItem(const std::string& bId, const std::string& 
 std::string V3BatchService::cdcItem(const std::string& bId, const std::string& name,
                                     const std::vector<std::string>& entities) {
     std::string out = "{\"bId\":" + quoted(bId) + ",\"CDCResponse\":[{\"QueryResponse\":[{" + quoted(name) + ":[";
-    appendJoined(out, entities);
+    appendJoined(out, entities, 6);
     out += "]}]}]}";
     return out;
 }
