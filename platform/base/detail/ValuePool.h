@@ -11,7 +11,7 @@ namespace base::detail {
 // what a thread holds beyond a bound, and all it holds when it ends, goes to a shared store that the
 // other threads draw from. Sizes above kPoolLargest go to operator new. A block may be freed on any
 // thread, always with the size it was allocated with.
-inline constexpr std::size_t kPoolLargest = 512;
+inline constexpr std::size_t kPoolLargest = 2048;  // the block of a record of 40 fields read from JSON
 inline constexpr std::size_t kPoolGranule = 16;
 inline constexpr std::size_t kPoolClasses = kPoolLargest / kPoolGranule;
 
@@ -63,10 +63,10 @@ inline void* poolAllocate(std::size_t size) {
     return poolRefill(size);
 }
 
-// Blocks moved between a thread and the shared store at once: 64 KB of them, at least 64.
+// Blocks moved between a thread and the shared store at once: 64 KB of them, at least 32.
 inline constexpr std::size_t poolBatch(std::size_t cls) {
     const std::size_t n = (64u << 10) / ((cls + 1) * kPoolGranule);
-    return n < 64 ? 64 : n;
+    return n < 32 ? 32 : n;
 }
 
 inline void poolFree(void* block, std::size_t size) noexcept {
