@@ -152,7 +152,7 @@ struct DictionaryAccess {
         } else {
             // Made at its length: assign() would double the in-place capacity (a 19-byte text would take
             // a block of 31).
-            if (getenv("ZK_X_ASSIGN")) s.assign(text); else s = std::string(text);
+            s = std::string(text);
         }
     }
     static constexpr std::size_t kLocalCapacity = 16;  // libstdc++'s in-place buffer, terminator included
@@ -474,8 +474,8 @@ private:
     }
 
     // A dictionary is built in place, sized like the last one at its depth (arrays of records repeat
-    // their shape); one that outgrows that size ends in a block of its own size. Elements of arrays are gathered on the workspace's stack and moved into an array
-    // of their exact size.
+    // their shape); one that outgrows that size ends in a block of its own size. Elements of arrays are
+    // gathered on the workspace's stack and moved into an array of their exact size.
     simdjson::error_code object(od::object& object, Value& out, int depth) {
         std::uint32_t& hint = hints_[std::min(depth, kHintedDepth)];
         Dictionary* dictionary = nullptr;
@@ -509,8 +509,7 @@ private:
             }
             if (auto e = value(field.value(), *slot, depth)) return e;
         }
-        static const bool noRefit = getenv("ZK_X_NOREFIT") != nullptr;
-        if (!noRefit && detail::DictionaryAccess::outgrewBlock(*dictionary)) [[unlikely]]
+        if (detail::DictionaryAccess::outgrewBlock(*dictionary)) [[unlikely]]
             detail::DictionaryAccess::refit(result, dictionary,
                                             allocate(detail::DictionaryAccess::blockSize(dictionary->size())));
         hint = static_cast<std::uint32_t>(std::min<std::size_t>(dictionary->size(), kLargestHint));
