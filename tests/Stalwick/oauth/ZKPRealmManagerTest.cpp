@@ -206,22 +206,31 @@ TEST_F(RealmManagerTest, EntitlementsForACompanyNotHeldLeaveTheListAlone) {
 TEST_F(RealmManagerTest, StoringOffTheMainThreadWhileTheMainThreadReads) {
     auto manager = store();
     std::atomic<bool> done{false};
+    std::atomic<bool> firstStored{false};
+    std::atomic<bool> firstRead{false};
     std::thread writer([&] {
         for (int i = 0; i < 60; ++i) {
             manager->realmsListFetched(user({realm("a" + std::to_string(i), "A"), realm("b", "B")}));
             auto reply = std::make_shared<OAuthAuthorization>();
             reply->setRealms(OAuthAuthorization::Realms{realm("b", "B" + std::to_string(i), {app("zkw")})});
             manager->entitlementAuthorizationReceived(reply);
+            if (i == 0) {
+                // The rest of the stores overlap the reads, whichever thread the scheduler runs first.
+                firstStored = true;
+                while (!firstRead) std::this_thread::yield();
+            }
         }
         done = true;
     });
+    while (!firstStored) std::this_thread::yield();
     std::size_t reads = 0;
-    while (!done) {
+    do {
         for (const auto& company : manager->getAllRealms()) reads += company->name()->size();
         if (auto found = manager->getRealmWithId(std::string("b"))) reads += found->name()->size();
         if (auto held = manager->zkwUser()) reads += held->realmList().size();
         reads += manager->hasSampleData() ? 1 : 0;
-    }
+        firstRead = true;
+    } while (!done);
     writer.join();
     EXPECT_GT(reads, 0u);
     ASSERT_EQ(manager->getAllRealms().size(), 2u);
