@@ -1,5 +1,7 @@
 #include "data_provider/ZKPEntitiesUpdateInfo.h"
 
+#include <algorithm>
+
 #include "app/ZKPAppContext.h"
 
 namespace {
@@ -44,7 +46,11 @@ void ZKPEntitiesUpdateInfo::addEntriesFrom(const ZKPEntitiesUpdateInfo& other) {
             into = *from;  // (a copy keeps the hashes the set holds)
             return;
         }
-        into->reserve(into->size() + from->size());
+        // A transfer merges many batches into one set: it grows by at least half again when it must grow, so
+        // each id is rehashed a bounded number of times (reserving just the sum would rehash every merge).
+        const std::size_t needed = into->size() + from->size();
+        if (static_cast<float>(needed) > into->max_load_factor() * static_cast<float>(into->bucket_count()))
+            into->reserve(std::max(needed, into->size() + into->size() / 2));
         into->insert(from->begin(), from->end());
     };
     merge(created_, other.created_);
