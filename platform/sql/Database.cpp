@@ -365,6 +365,11 @@ std::expected<void, base::Error> Database::executeFixedUpdate(std::string_view s
     return update(sql, arguments, true);
 }
 
+std::expected<void, base::Error> Database::executeFixedUpdate(std::string_view sql,
+                                                              std::span<const base::Value* const> arguments) {
+    return update(sql, arguments, true);
+}
+
 std::expected<void, base::Error> Database::update(std::string_view sql, const Arguments& arguments,
                                                   bool fixedText) {
     ZK_DCHECK_ON_SEQUENCE(sequence_);

@@ -80,6 +80,8 @@ public:
     // as executeFixedQuery does.
     [[nodiscard]] std::expected<void, base::Error> executeFixedUpdate(std::string_view sql,
                                                                       std::span<const base::Value> arguments);
+    [[nodiscard]] std::expected<void, base::Error> executeFixedUpdate(std::string_view sql,
+                                                                      std::span<const base::Value* const> arguments);
     // Prepares a query; the result set owns the arguments and steps the statement row by row.
     [[nodiscard]] std::expected<ResultSet, base::Error> executeQuery(std::string_view sql,
                                                                     std::vector<base::Value> arguments = {});

@@ -863,11 +863,14 @@ bool ZKPDBManager::executeUncachedSQLUpdate(std::string_view sql, std::vector<ba
     return ranOrLogged(done, sql);
 }
 
-bool ZKPDBManager::executeGroupSQLUpdate(std::string_view sql, std::vector<base::Value> args, bool fixedText) {
-    if (!fixedText) return executeUncachedSQLUpdate(sql, std::move(args));
+bool ZKPDBManager::executeGroupSQLUpdate(std::string_view sql, std::span<const base::Value* const> args,
+                                         bool fixedText) {
     auto db = dbConnection();
     if (!db) return false;
-    auto done = db->executeFixedUpdate(sql, args);
+    if (fixedText) return ranOrLogged(db->executeFixedUpdate(sql, args), sql);
+    const bool caching = db->exchangeShouldCacheStatements(false);
+    auto done = db->executeUpdate(sql, args);
+    (void)db->exchangeShouldCacheStatements(caching);
     return ranOrLogged(done, sql);
 }
 

@@ -231,7 +231,8 @@ public:
     // As executeUncachedSQLUpdate when `fixedText` is false; else the statement stays cached even with an
     // IN list (sql::Database::executeFixedUpdate): for texts of a fixed number of parameters, as the full
     // groups of a grouped delete.
-    bool executeGroupSQLUpdate(std::string_view sql, std::vector<base::Value> args, bool fixedText);
+    // The arguments by address (null: NULL), bound without a copy.
+    bool executeGroupSQLUpdate(std::string_view sql, std::span<const base::Value* const> args, bool fixedText);
     // Without a log line of its own.
     bool executeSQLUpdateWithArgs(std::string_view sql, std::vector<base::Value> args = {});
     // The same with the arguments by address (null: NULL), bound without a copy.

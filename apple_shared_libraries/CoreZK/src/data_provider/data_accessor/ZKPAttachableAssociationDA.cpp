@@ -119,15 +119,13 @@ bool ZKPAttachableAssociationDA::updateOneAttachableAssociation(const base::Valu
 bool ZKPAttachableAssociationDA::deleteAssociationsForAttachables(const std::vector<base::Value>& attachables) {
     const std::string prefix = base::format("DELETE FROM %@ WHERE attachableId IN (", queryMetaData_.tableName);
     auto manager = ZKPDBManager::sharedInstance();
+    std::vector<const base::Value*> ids;
     for (std::size_t from = 0; from < attachables.size(); from += kGroupSize) {
         const std::size_t to = std::min(attachables.size(), from + kGroupSize);
-        std::vector<base::Value> ids;
-        for (std::size_t i = from; i < to; ++i) {
-            const auto* fields = attachables[i].asDictionary();
-            ids.push_back(fields ? bindValue(*fields, "Id") : base::Value());
-        }
+        ids.clear();
+        for (std::size_t i = from; i < to; ++i) ids.push_back(idOf(attachables[i]));
         const std::string sql = prefix + placeholders(ids.size()) + ")";
-        if (!manager->executeGroupSQLUpdate(sql, std::move(ids), to - from == kGroupSize)) return false;
+        if (!manager->executeGroupSQLUpdate(sql, ids, to - from == kGroupSize)) return false;
     }
     return true;
 }

@@ -96,19 +96,16 @@ bool ZKPContactInfoDA::readContactInfoForEntities(const OwnerList& owners) {
 
 bool ZKPContactInfoDA::deleteContactInfoForEntities(const ZKPV3Batch& entities, std::string_view type) {
     auto manager = ZKPDBManager::sharedInstance();
-    const base::Dictionary empty;
+    const base::Value entityType{std::string(type)};
+    std::vector<const base::Value*> args;
     for (std::size_t from = 0; from < entities.size(); from += kVersionBatchSize) {
         const std::size_t to = std::min(entities.size(), from + kVersionBatchSize);
-        std::vector<base::Value> args;
-        args.reserve(to - from + 1);
-        for (std::size_t i = from; i < to; ++i) {
-            const auto* entity = entities[i].asDictionary();
-            args.push_back(bindValue(entity ? *entity : empty, "Id"));
-        }
-        args.emplace_back(std::string(type));
+        args.clear();
+        for (std::size_t i = from; i < to; ++i) args.push_back(idOf(entities[i]));
+        args.push_back(&entityType);
         const std::string sql = base::format("DELETE FROM %@ WHERE entityId IN (%@) AND entityType=?",
                                              queryMetaData_.tableName.value_or(""), placeholders(to - from));
-        if (!manager->executeGroupSQLUpdate(sql, std::move(args), to - from == kVersionBatchSize)) return false;
+        if (!manager->executeGroupSQLUpdate(sql, args, to - from == kVersionBatchSize)) return false;
     }
     return true;
 }

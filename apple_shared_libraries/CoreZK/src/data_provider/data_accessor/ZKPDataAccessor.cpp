@@ -579,20 +579,17 @@ bool ZKPDataAccessor::deleteRowsOfTransactions(const ZKPV3Batch& entities, const
                                                std::string_view table, std::string_view idColumn,
                                                std::string_view typeColumn, std::size_t groupSize) {
     auto manager = ZKPDBManager::sharedInstance();
-    const base::Dictionary empty;
+    const base::Value type(txnType);
+    std::vector<const base::Value*> args;
     for (std::size_t from = 0; from < entities.size(); from += groupSize) {
         const std::size_t to = std::min(entities.size(), from + groupSize);
-        std::vector<base::Value> args;
-        args.reserve(to - from + 1);
-        for (std::size_t i = from; i < to; ++i) {
-            const auto* entity = entities[i].asDictionary();
-            args.push_back(bindValue(entity ? *entity : empty, "Id"));
-        }
+        args.clear();
+        for (std::size_t i = from; i < to; ++i) args.push_back(idOf(entities[i]));
         const std::string sql = base::format("DELETE FROM %@ WHERE %@ IN (%@) AND %@=?", std::string(table),
                                              std::string(idColumn), placeholders(args.size()),
                                              std::string(typeColumn));
-        args.emplace_back(txnType);
-        if (!manager->executeGroupSQLUpdate(sql, std::move(args), to - from == groupSize)) return false;
+        args.push_back(&type);
+        if (!manager->executeGroupSQLUpdate(sql, args, to - from == groupSize)) return false;
     }
     return true;
 }
@@ -940,6 +937,11 @@ bool ZKPDataAccessor::updateRow(ZKPRowArguments& row) {
 base::Value ZKPDataAccessor::bindValue(const base::Dictionary& entity, std::string_view key) {
     const auto* found = entity.find(key);
     return found ? *found : base::Value();
+}
+
+const base::Value* ZKPDataAccessor::idOf(const base::Value& entity) {
+    const auto* fields = entity.asDictionary();
+    return fields ? fields->find("Id") : nullptr;
 }
 
 base::Value ZKPDataAccessor::bindRefValue(const base::Dictionary& entity, std::string_view key) {

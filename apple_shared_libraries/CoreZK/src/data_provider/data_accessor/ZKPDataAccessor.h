@@ -314,6 +314,8 @@ protected:
 
     // The dictionary's value at `key` as a statement binds it: null when missing.
     static base::Value bindValue(const base::Dictionary& entity, std::string_view key);
+    // The entity's "Id" where it is held, to bind by address; null (binds NULL) without one.
+    static const base::Value* idOf(const base::Value& entity);
     // The value under "value" of the dictionary at `key` (a reference), as bindValue answers it.
     static base::Value bindRefValue(const base::Dictionary& entity, std::string_view key);
     // "MetaData" then `key`, parsed as an RFC 3339 date-time; null when missing or not a date-time.

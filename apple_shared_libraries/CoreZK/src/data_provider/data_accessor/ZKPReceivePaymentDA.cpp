@@ -122,19 +122,18 @@ bool ZKPReceivePaymentLineItemDA::updateLineItemsForTransactions(const ZKPV3Batc
 
 bool ZKPReceivePaymentLineItemDA::deleteLineItemsForTransactions(const ZKPV3Batch& entities) {
     auto manager = ZKPDBManager::sharedInstance();
-    const base::Dictionary empty;
+    std::vector<const base::Value*> ids;
     for (std::size_t from = 0; from < entities.size(); from += kDeleteBatchSize) {
         const std::size_t to = std::min(entities.size(), from + kDeleteBatchSize);
-        std::vector<base::Value> ids;
+        ids.clear();
         for (std::size_t i = from; i < to; ++i) {
-            const auto* entity = entities[i].asDictionary();
-            base::Value id = bindValue(entity ? *entity : empty, "Id");
-            if (const auto* text = id.asString()) memCache().removeObject(*text);
-            ids.push_back(std::move(id));
+            const base::Value* id = idOf(entities[i]);
+            if (const auto* text = id ? id->asString() : nullptr) memCache().removeObject(*text);
+            ids.push_back(id);
         }
         const std::string sql = base::format("DELETE FROM %@ WHERE paymentTransactionId IN (%@)",
                                              std::string(kLineTable), placeholders(ids.size()));
-        if (!manager->executeGroupSQLUpdate(sql, std::move(ids), to - from == kDeleteBatchSize)) return false;
+        if (!manager->executeGroupSQLUpdate(sql, ids, to - from == kDeleteBatchSize)) return false;
     }
     return true;
 }

@@ -35,21 +35,19 @@ bool ZKPTransactionLineItemDA::updateLineItemsForTransactions(const ZKPV3Batch& 
 bool ZKPTransactionLineItemDA::deleteLineItemsForTransactions(const ZKPV3Batch& entities) {
     auto manager = ZKPDBManager::sharedInstance();
     const std::string prefix = "DELETE FROM " + queryMetaData_.tableName.value_or("") + " WHERE transactionId IN (";
-    const base::Dictionary empty;
     bool status = true;
+    std::vector<const base::Value*> ids;
     for (std::size_t from = 0; from < entities.size() && status; from += kDeleteBatchSize) {
         const std::size_t to = std::min(entities.size(), from + kDeleteBatchSize);
-        std::vector<base::Value> ids;
-        ids.reserve(to - from);
+        ids.clear();
         for (std::size_t i = from; i < to; ++i) {
             if (i + 4 < entities.size()) entities[i + 4].prefetch();
-            const auto* entity = entities[i].asDictionary();
-            base::Value id = bindValue(entity ? *entity : empty, "Id");
-            if (const auto* text = id.asString()) memCache().removeObject(*text);
-            ids.push_back(std::move(id));
+            const base::Value* id = idOf(entities[i]);
+            if (const auto* text = id ? id->asString() : nullptr) memCache().removeObject(*text);
+            ids.push_back(id);
         }
         const std::string sql = prefix + placeholders(ids.size()) + ")";
-        status = manager->executeGroupSQLUpdate(sql, std::move(ids), to - from == kDeleteBatchSize);
+        status = manager->executeGroupSQLUpdate(sql, ids, to - from == kDeleteBatchSize);
     }
     return status;
 }
