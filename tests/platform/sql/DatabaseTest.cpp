@@ -138,6 +138,17 @@ TEST_F(DatabaseTest, AFixedInUpdateReusesItsStatement) {
     EXPECT_EQ(left->intForColumnIndex(0), 4);
     EXPECT_FALSE(left->next());
     left->close();
+
+    // By address, on the same statement: a null address binds NULL, which matches no row.
+    const base::Value four(4);
+    const base::Value* const addresses[] = {nullptr, &four};
+    const std::size_t afterQuery = db.preparedStatementCount();
+    ASSERT_TRUE(db.executeFixedUpdate(sql, addresses));
+    EXPECT_EQ(db.preparedStatementCount(), afterQuery);
+    auto none = db.executeQuery("SELECT COUNT(*) FROM t");
+    ASSERT_TRUE(none && none->next());
+    EXPECT_EQ(none->intForColumnIndex(0), 0);
+    none->close();
 }
 
 TEST_F(DatabaseTest, ColumnNamesResolveInAnyOrderOnEveryRow) {
