@@ -157,22 +157,24 @@ const base::Value* zkp_getValueForKey(const base::Dictionary& dictionary, std::s
     return nullptr;
 }
 
-std::optional<base::Value> jsonValueForKeyPath(const base::Dictionary& dictionary, std::string_view keyPath) {
-    const bool plain = keyPath.find('[') == std::string_view::npos;
-    if (plain) {
-        // Through dictionaries only, the steps are found in place and only the last value is copied; a path
-        // that meets something else on the way goes the general way below.
-        const base::Dictionary* current = &dictionary;
-        for (std::size_t start = 0;;) {
-            const std::size_t dot = keyPath.find('.', start);
-            const base::Value* value = current->find(keyPath.substr(start, dot - start));
-            if (!value) return std::nullopt;
-            if (dot == std::string_view::npos) return *value;
-            current = value->asDictionary();
-            if (!current) break;
-            start = dot + 1;
-        }
+bool jsonValueInPlace(const base::Dictionary& dictionary, std::string_view keyPath, const base::Value*& value) {
+    if (keyPath.find('[') != std::string_view::npos) return false;
+    const base::Dictionary* current = &dictionary;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = keyPath.find('.', start);
+        value = current->find(keyPath.substr(start, dot - start));
+        if (!value || dot == std::string_view::npos) return true;
+        current = value->asDictionary();
+        if (!current) return false;
+        start = dot + 1;
     }
+}
+
+std::optional<base::Value> jsonValueForKeyPath(const base::Dictionary& dictionary, std::string_view keyPath) {
+    // Through dictionaries only, the steps are found in place and only the last value is copied.
+    if (const base::Value* held = nullptr; jsonValueInPlace(dictionary, keyPath, held))
+        return held ? std::optional(*held) : std::nullopt;
+    const bool plain = keyPath.find('[') == std::string_view::npos;
     const auto steps = base::split(keyPath, '.');
     if (plain) {
         std::optional<base::Value> current = lookup(dictionary, steps.front());

@@ -38,6 +38,10 @@ std::optional<std::string> zkp_getArrayPropertyForKey(std::string_view step, std
 // the way that is not a dictionary. A path without brackets reads as a key-value path, through arrays
 // giving the list of each element's value.
 std::optional<base::Value> jsonValueForKeyPath(const base::Dictionary& dictionary, std::string_view keyPath);
+// The value at a key path without brackets that runs through dictionaries only, where it is held: true with
+// `value` set (null for a missing key). False for a path that has brackets or meets something other than a
+// dictionary on the way, which jsonValueForKeyPath reads the general way.
+bool jsonValueInPlace(const base::Dictionary& dictionary, std::string_view keyPath, const base::Value*& value);
 // One entry per path: the value, or the null marker when the path has none.
 base::Array jsonValuesForKeyPaths(const base::Dictionary& dictionary, const std::vector<std::string_view>& keyPaths);
 // The keys applied one after another as key-value lookups; the receiver itself with no keys.

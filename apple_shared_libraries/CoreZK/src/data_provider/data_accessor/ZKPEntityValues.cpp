@@ -17,18 +17,32 @@ base::Value calculated(const base::Dictionary& values, std::string_view key) {
     return found ? *found : base::Value();
 }
 
-base::Value serviceDate(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* day = text.asString();
-    const auto date = day ? parseV3DataServicesTxnDate(*day, keyPath) : std::nullopt;
+namespace {
+// The date `parse` reads from the text at the key path, read where the entity holds it when it can be.
+template <class Parse>
+base::Value dateFromText(const base::Dictionary& entity, std::string_view keyPath, Parse parse) {
+    base::Value copied;
+    const base::Value* value = nullptr;
+    if (!jsonValueInPlace(entity, keyPath, value)) {
+        copied = at(entity, keyPath);
+        value = &copied;
+    }
+    const auto* text = value ? value->asString() : nullptr;
+    const auto date = text ? parse(*text, keyPath) : std::nullopt;
     return date ? base::Value(*date) : base::Value();
+}
+}  // namespace
+
+base::Value serviceDate(const base::Dictionary& entity, std::string_view keyPath) {
+    return dateFromText(entity, keyPath, [](const std::string& day, std::string_view path) {
+        return parseV3DataServicesTxnDate(day, path);
+    });
 }
 
 base::Value dateTime(const base::Dictionary& entity, std::string_view keyPath) {
-    const base::Value text = at(entity, keyPath);
-    const auto* moment = text.asString();
-    const auto date = moment ? parseRFC3339DateTime(*moment, keyPath) : std::nullopt;
-    return date ? base::Value(*date) : base::Value();
+    return dateFromText(entity, keyPath, [](const std::string& moment, std::string_view path) {
+        return parseRFC3339DateTime(moment, path);
+    });
 }
 
 base::Value lastFour(const base::Dictionary& entity, std::string_view keyPath) {
