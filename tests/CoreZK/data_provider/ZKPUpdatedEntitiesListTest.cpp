@@ -57,24 +57,33 @@ TEST_F(ZKPUpdatedEntitiesListTest, ANewEntityIsFoundByItsIdOnly) {
 }
 
 TEST_F(ZKPUpdatedEntitiesListTest, MergingBatchesKeepsEveryIdOfEachSetOnce) {
-    // Each batch's ids join the fetcher's: into an empty set, into one holding some of them, and a set the
-    // batch does not have stays as it was.
-    ZKPUpdatedEntitiesList all;
-    const std::vector<std::vector<const char*>> batches = {{"1", "2", "3"}, {"3", "4"}, {}, {"5", "1", "6"}};
-    for (const auto& ids : batches) {
-        ZKPUpdatedEntitiesList batch;
-        for (const char* id : ids) batch.addNewEntity(entityWithId(id), "invoice");
-        if (ids.empty()) batch.addDeletedEntity(entityWithId("9"), "invoice");
-        all.addEntriesFrom(batch);
+    // Each batch's ids join the fetcher's, copied or moved: into an empty set, into one holding some of
+    // them, and a set the batch does not have stays as it was.
+    for (const bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "moved" : "copied");
+        ZKPUpdatedEntitiesList all;
+        const std::vector<std::vector<const char*>> batches = {{"1", "2", "3"}, {"3", "4"}, {}, {"5", "1", "6"}};
+        for (const auto& ids : batches) {
+            ZKPUpdatedEntitiesList batch;
+            for (const char* id : ids) batch.addNewEntity(entityWithId(id), "invoice");
+            if (ids.empty()) batch.addDeletedEntity(entityWithId("9"), "invoice");
+            if (moving) {
+                all.addEntriesFrom(std::move(batch));
+                EXPECT_TRUE(batch.updatedEntitiesList().empty());
+            } else {
+                all.addEntriesFrom(batch);
+            }
+        }
+        const auto info = all.updateInfoForType("invoice");
+        ASSERT_NE(info->createdEntities(), nullptr);
+        EXPECT_EQ(info->createdEntities()->size(), 6u);
+        for (const char* id : {"1", "2", "3", "4", "5", "6"})
+            EXPECT_TRUE(all.containsNewEntityWithId(base::Value(id), "invoice")) << id;
+        EXPECT_FALSE(all.containsNewEntityWithId(base::Value("9"), "invoice"));
+        ASSERT_NE(info->deletedEntities(), nullptr);
+        EXPECT_EQ(info->deletedEntities()->size(), 1u);
+        EXPECT_EQ(info->updatedEntities(), nullptr);
     }
-    const auto info = all.updateInfoForType("invoice");
-    ASSERT_NE(info->createdEntities(), nullptr);
-    EXPECT_EQ(info->createdEntities()->size(), 6u);
-    for (const char* id : {"1", "2", "3", "4", "5", "6"}) EXPECT_TRUE(all.containsNewEntityWithId(base::Value(id), "invoice")) << id;
-    EXPECT_FALSE(all.containsNewEntityWithId(base::Value("9"), "invoice"));
-    ASSERT_NE(info->deletedEntities(), nullptr);
-    EXPECT_EQ(info->deletedEntities()->size(), 1u);
-    EXPECT_EQ(info->updatedEntities(), nullptr);
 }
 
 TEST_F(ZKPUpdatedEntitiesListTest, SameIdTwiceIsKeptOnceAndMayStandInTwoSets) {

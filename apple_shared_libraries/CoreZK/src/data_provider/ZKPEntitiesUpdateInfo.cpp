@@ -60,6 +60,23 @@ void ZKPEntitiesUpdateInfo::addEntriesFrom(const ZKPEntitiesUpdateInfo& other) {
     hasUnidentifiedEntities_ = hasUnidentifiedEntities_ || other.hasUnidentifiedEntities_;
 }
 
+void ZKPEntitiesUpdateInfo::addEntriesFrom(ZKPEntitiesUpdateInfo&& other) {
+    if (&other == this) return;
+    auto merge = [](std::optional<IdSet>& into, std::optional<IdSet>& from) {
+        if (!from) return;
+        if (!into || into->empty())
+            into = std::move(*from);
+        else
+            into->merge(*from);  // (an id held already stays behind in `from`)
+        from.reset();
+    };
+    merge(created_, other.created_);
+    merge(updated_, other.updated_);
+    merge(deleted_, other.deleted_);
+    isEmpty_ = isEmpty_ && other.isEmpty_;
+    hasUnidentifiedEntities_ = hasUnidentifiedEntities_ || other.hasUnidentifiedEntities_;
+}
+
 std::int32_t ZKPEntitiesUpdateInfo::answer(const std::optional<IdSet>& set, const base::Value& id) const {
     if (set && set->contains(id)) return kFound;
     return hasUnidentifiedEntities_ ? kMaybe : kNotFound;

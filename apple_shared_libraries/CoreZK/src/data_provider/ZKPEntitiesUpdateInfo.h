@@ -33,6 +33,8 @@ public:
 
     // Adds the other info's ids and marks, whatever the granularity now.
     void addEntriesFrom(const ZKPEntitiesUpdateInfo& other);
+    // The same, moving the other info's ids over (with the hashes they were stored with); it is left without ids.
+    void addEntriesFrom(ZKPEntitiesUpdateInfo&& other);
 
     std::int32_t containsNewEntityWithId(const base::Value& id) const;
     std::int32_t containsUpdatedEntityWithId(const base::Value& id) const;

@@ -37,6 +37,13 @@ void ZKPUpdatedEntitiesList::addEntriesFrom(const ZKPUpdatedEntitiesList& other)
         if (info) updateInfoForType(type)->addEntriesFrom(*info);
 }
 
+void ZKPUpdatedEntitiesList::addEntriesFrom(ZKPUpdatedEntitiesList&& other) {
+    if (&other == this) return;
+    for (const auto& [type, info] : other.list_)
+        if (info) updateInfoForType(type)->addEntriesFrom(std::move(*info));
+    other.list_.clear();
+}
+
 void ZKPUpdatedEntitiesList::addNewEntity(const base::Dictionary& entity, std::string_view type) {
     updateInfoForType(type)->addNewEntity(entity);
 }

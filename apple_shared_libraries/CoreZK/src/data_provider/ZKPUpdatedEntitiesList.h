@@ -34,6 +34,8 @@ public:
     void addEntityType(std::string_view type);
     // Adds every info of the other list to this list's info of the same type.
     void addEntriesFrom(const ZKPUpdatedEntitiesList& other);
+    // The same, moving the other list's ids over; it is left without infos.
+    void addEntriesFrom(ZKPUpdatedEntitiesList&& other);
     void addNewEntity(const base::Dictionary& entity, std::string_view type);
     void addUpdatedEntity(const base::Dictionary& entity, std::string_view type);
     void addDeletedEntity(const base::Dictionary& entity, std::string_view type);

@@ -165,7 +165,11 @@ ZKPV3ResponseProcessor::Result ZKPV3ResponseProcessor::processAndUpdateCacheWith
         if (error) *error = failure;
         return result;
     }
-    if (updatesList && result->updatedEntitiesList()) updatesList->addEntriesFrom(*result->updatedEntitiesList());
+    // The committed batch's changes join the transfer's list, which the result then answers.
+    if (updatesList && result->updatedEntitiesList() && result->updatedEntitiesList() != updatesList) {
+        updatesList->addEntriesFrom(std::move(*result->updatedEntitiesList()));
+        result->setUpdatedEntitiesList(updatesList);
+    }
     if (delegate)
         for (const auto& entity : result->clientUpdatedEntities()) delegate->processorSavedClientUpdatedEntity(*this, entity);
     return result;
