@@ -80,6 +80,35 @@ TEST_F(ZKPHTTPRequestOperationTest, SendsEveryDefaultAndSessionHeaderAndDecodesG
     EXPECT_EQ(ZKPUtilities::getZKWVersion(), "42.7");  // every reply feeds the service version
 }
 
+TEST_F(ZKPHTTPRequestOperationTest, TheBodyMovesToTheDelegateUnlessACompletionBlockReadsItToo) {
+    service.reply("GET", "/v3/body", TestService::Reply::text(R"({"b":2})", 200, "application/json"));
+    for (const bool completion : {false, true}) {
+        SCOPED_TRACE(completion ? "with a completion block" : "delegate only");
+        delegate = std::make_shared<RecordingDelegate>();
+        std::optional<base::Data> completed;
+        std::atomic<bool> called{false};
+        auto operation = send("/v3/body", false, [&](ZKPHTTPRequestOperation& op) {
+            if (completion)
+                op.setCompletionBlockWithSuccess(
+                    [&](WQHTTPRequestOperation&, const std::optional<base::Data>& body) {
+                        completed = body;
+                        called = true;
+                    },
+                    {});
+        });
+        waitForOutcome(operation);
+        ASSERT_TRUE(delegate->body);
+        EXPECT_EQ(delegate->body->toString(), R"({"b":2})");
+        if (completion) {
+            ASSERT_TRUE(zktest::pumpUntil([&] { return called.load(); }));
+            ASSERT_TRUE(completed);
+            EXPECT_EQ(completed->toString(), R"({"b":2})");
+        } else {
+            EXPECT_FALSE(operation->responseData());  // (handed on, not kept twice)
+        }
+    }
+}
+
 TEST_F(ZKPHTTPRequestOperationTest, SessionHeadersDoNotFollowARedirectToAnotherOrigin) {
     session->setToken("tok-1", std::nullopt);
     // localhost and 127.0.0.1 are the same service under two host names.

@@ -44,6 +44,7 @@ std::optional<base::Error> WQHTTPRequestOperation::httpError() const {
 }
 
 void WQHTTPRequestOperation::setCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failure) {
+    if (success) completionReadsBody_ = true;
     std::weak_ptr<base::Operation> weak = weak_from_this();
     setCompletionBlock([weak, success = std::move(success), failure = std::move(failure)]() mutable {
         auto self = std::static_pointer_cast<WQHTTPRequestOperation>(weak.lock());

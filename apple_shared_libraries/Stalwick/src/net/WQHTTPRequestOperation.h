@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -39,6 +40,8 @@ public:
     // When the operation finishes: on the main queue, `failure` with httpError() when there is one, else
     // `success` with the body. A cancelled operation calls neither.
     void setCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failure);
+    // Set once a success block that reads the body is given.
+    bool completionReadsBody() const { return completionReadsBody_.load(); }
 
     // The process-wide table of operation classes, by name. An entry is added once per class.
     template <class T>
@@ -55,4 +58,6 @@ public:
 
 private:
     static const OperationClass& addOperationClass(OperationClass operationClass);
+
+    std::atomic<bool> completionReadsBody_{false};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "base/Ascii.h"
 #include "base/DispatchQueue.h"
@@ -287,6 +288,11 @@ std::optional<base::Error> WQURLConnectionOperation::error() const {
 std::optional<base::Data> WQURLConnectionOperation::responseData() const {
     std::lock_guard lock(lock_);
     return responseData_;
+}
+
+std::optional<base::Data> WQURLConnectionOperation::takeResponseData() {
+    std::lock_guard lock(lock_);
+    return std::exchange(responseData_, std::nullopt);
 }
 
 bool WQURLConnectionOperation::hasResponseBytes() const {

@@ -105,6 +105,8 @@ public:
     std::optional<base::Error> error() const;
     // The body of the last completed load into memory.
     std::optional<base::Data> responseData() const;
+    // The body moved out of the operation, which then holds none: for a reader that hands it on.
+    std::optional<base::Data> takeResponseData();
     bool hasResponseBytes() const;  // responseData() holds a byte at least
     // The body as text (UTF-8, or ISO-8859-1 when the response names it); made once.
     std::optional<std::string> responseString();

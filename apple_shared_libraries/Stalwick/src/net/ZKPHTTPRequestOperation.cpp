@@ -365,8 +365,10 @@ void ZKPHTTPRequestOperation::connectionDidFinishLoading(net::URLConnection& con
     if (error()) return;  // the download file could not be completed: reported as a failure
     auto target = connectionDelegateTarget();
     const bool own = isOwnConnectionDelegate();
-    // The body goes on as one copy, moved from here (a reply can be megabytes).
-    base::Data body = responseData().value_or(base::Data());
+    const bool valid = isReceivedDataValid();  // (it looks at the body: before the body is taken)
+    // The body goes on as it is, moved out of the operation unless a completion block reads it too: a reply can
+    // be megabytes, and a copy of it is fresh memory to fault in.
+    base::Data body = (completionReadsBody() ? responseData() : takeResponseData()).value_or(base::Data());
     if (processErrorResponseData_.load()) {
         base::DispatchQueue::main()->async([target, status, body = std::move(body), headers] {
             if (target) target->notifyConnectionErrorWithResponseData(status, body, headers);
@@ -377,7 +379,7 @@ void ZKPHTTPRequestOperation::connectionDidFinishLoading(net::URLConnection& con
         }
         return;
     }
-    if (isReceivedDataValid()) {
+    if (valid) {
         const std::string contentType = headers ? headers->value("Content-Type").value_or("") : std::string();
         base::Data delivered = outputStream() ? base::Data() : std::move(body);
         base::DispatchQueue::main()->async([target, delivered = std::move(delivered), contentType]() mutable {
