@@ -59,4 +59,12 @@ inline std::shared_ptr<CompanyCacheManager> openCompanyCache(const char* program
     return manager;
 }
 
+// Closes the shared cache as a program ends. The manager closes its background connection on its own queue:
+// that is waited for, so that none of it runs while the program's statics are destroyed.
+inline void closeCompanyCache() {
+    auto manager = ZKPDBManager::sharedInstance();  // (the one cleanup closes)
+    ZKPDBManager::cleanup();
+    manager->operationQueue()->waitUntilAllOperationsAreFinished();
+}
+
 }  // namespace bench

@@ -302,6 +302,6 @@ int main(int argc, char** argv) {
     const bool ok =
         bench::printRatio(stdout, "customer_feed", reporter.ratio("BM_CustomerFeedInTurns"), kTarget);
     sqlite3_close(bare());
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

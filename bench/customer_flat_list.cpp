@@ -124,6 +124,6 @@ int main(int argc, char** argv) {
     std::printf("\nflat customer list / bare sqlite3 map-and-walk, %zu listed of 50,000 customers and jobs:\n",
                 ours.size());
     const bool ok = bench::printRatio(stdout, "customer_flat_list", reporter.ratio("BM_FlatListInTurns"), kTarget);
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

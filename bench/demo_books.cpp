@@ -634,6 +634,6 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     ZKPRESTService::cleanup();
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

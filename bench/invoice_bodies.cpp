@@ -201,6 +201,6 @@ int main(int argc, char** argv) {
     const bool ok =
         bench::printRatio(stdout, "invoice_v3_bodies", reporter.ratio("BM_InvoiceBodiesInTurns"), kTarget);
     ZKPFinancialDataProvider::setSharedInstance(nullptr);
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

@@ -156,6 +156,6 @@ int main(int argc, char** argv) {
                 kInvoices, kCustomers);
     const bool ok =
         bench::printRatio(stdout, "invoice_lists", reporter.ratio("BM_AllInvoicesInTurns"), kTarget);
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

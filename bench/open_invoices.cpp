@@ -195,6 +195,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\nopen invoices / bare sqlite3 into plain structs, %zu listed of 50,000 invoices:\n", ours);
     const bool ok = bench::printRatio(stdout, "open_invoices", reporter.ratio("BM_OpenInvoicesInTurns"), kTarget);
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

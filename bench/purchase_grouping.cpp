@@ -217,6 +217,6 @@ int main(int argc, char** argv) {
     std::printf("\ncategory totals of %d purchases: %s\n", kPurchases, agree ? "both sides agree" : "DISAGREE");
     (void)bench::printRatio(stdout, "purchase_grouping",
                             reporter.ratio("BM_GroupInTurns"), kTarget);
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return agree ? 0 : 1;
 }

@@ -208,6 +208,6 @@ int main(int argc, char** argv) {
                 kPurchases);
     const bool ok = bench::printRatio(stdout, "purchases_by_category", reporter.ratio("BM_ByCategoryInTurns"), kTarget);
     sqlite3_close(bare().db);
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

@@ -157,6 +157,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // (the median of the repetitions' ratios; scripts/bench judges the line)
     (void)bench::printRatio(stdout, "report_windows", reporter.ratio("BM_WindowsBesideBareStep"), kTarget);
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return 0;
 }

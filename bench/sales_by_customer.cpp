@@ -198,6 +198,6 @@ int main(int argc, char** argv) {
                 ours);
     const bool ok =
         bench::printRatio(stdout, "sales_by_customer", reporter.ratio("BM_SalesByCustomerInTurns"), kTarget);
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

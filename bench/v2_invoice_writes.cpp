@@ -291,6 +291,6 @@ int main(int argc, char** argv) {
     const bool ok =
         bench::printRatio(stdout, "v2_invoice_writes", reporter.ratio("BM_V2InvoiceWritesInTurns"), kTarget);
     ZKPFinancialDataProvider::cleanupSharedInstances();
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok && same ? 0 : 1;
 }

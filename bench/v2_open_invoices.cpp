@@ -249,6 +249,6 @@ int main(int argc, char** argv) {
     const bool ok =
         bench::printRatio(stdout, "v2_open_invoices", reporter.ratio("BM_V2OpenInvoicesInTurns"), kTarget);
     ZKPFinancialDataProvider::cleanupSharedInstances();
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }

@@ -335,6 +335,6 @@ int main(int argc, char** argv) {
     std::printf("\nterms read by id: %s\n", gReadsAgree ? "both sides agree" : "DISAGREE");
     (void)bench::printRatio(stdout, "v3_read_by_id", reporter.ratio("BM_ReadInTurns"),
                             kTarget);  // scripts/bench judges the lines
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return gReadsAgree ? 0 : 1;
 }

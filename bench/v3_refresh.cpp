@@ -335,6 +335,6 @@ int main(int argc, char** argv) {
         bench::printRatio(stdout, "v3_refresh_after_download", reporter.ratio("BM_RefreshInTurns"), kTarget);
     const bool ok = first && after;
     ZKPRESTService::cleanup();
-    ZKPDBManager::cleanup();
+    bench::closeCompanyCache();
     return ok ? 0 : 1;
 }
