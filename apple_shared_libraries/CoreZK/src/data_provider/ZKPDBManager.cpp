@@ -87,6 +87,16 @@ bool ranOrLogged(const Outcome& done, std::string_view sql) {
     return done.has_value();
 }
 
+// An update whose statement is neither taken from the connection's statement cache nor put there; the
+// cache keeps its other statements. `Arguments`: values or their addresses.
+template <class Arguments>
+bool ranUncached(ZKPDatabase& db, std::string_view sql, const Arguments& args) {
+    const bool caching = db.exchangeShouldCacheStatements(false);
+    auto done = db.executeUpdate(sql, args);
+    (void)db.exchangeShouldCacheStatements(caching);
+    return ranOrLogged(done, sql);
+}
+
 std::optional<std::string> currentRealmId() {
     auto realm = ZKPAppContext::sharedInstance()->currentRealm();
     return realm ? realm->id() : std::nullopt;
@@ -856,22 +866,14 @@ bool ZKPDBManager::executeSQLUpdate(std::string_view sql, std::vector<base::Valu
 
 bool ZKPDBManager::executeUncachedSQLUpdate(std::string_view sql, std::vector<base::Value> args) {
     auto db = dbConnection();
-    if (!db) return false;
-    const bool caching = db->exchangeShouldCacheStatements(false);
-    auto done = db->executeUpdate(sql, args);
-    (void)db->exchangeShouldCacheStatements(caching);
-    return ranOrLogged(done, sql);
+    return db && ranUncached(*db, sql, args);
 }
 
 bool ZKPDBManager::executeGroupSQLUpdate(std::string_view sql, std::span<const base::Value* const> args,
                                          bool fixedText) {
     auto db = dbConnection();
     if (!db) return false;
-    if (fixedText) return ranOrLogged(db->executeFixedUpdate(sql, args), sql);
-    const bool caching = db->exchangeShouldCacheStatements(false);
-    auto done = db->executeUpdate(sql, args);
-    (void)db->exchangeShouldCacheStatements(caching);
-    return ranOrLogged(done, sql);
+    return fixedText ? ranOrLogged(db->executeFixedUpdate(sql, args), sql) : ranUncached(*db, sql, args);
 }
 
 bool ZKPDBManager::executeSQLUpdateWithArgs(std::string_view sql, std::vector<base::Value> args) {
