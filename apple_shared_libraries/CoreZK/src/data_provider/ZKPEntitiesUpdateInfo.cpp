@@ -1,7 +1,5 @@
 #include "data_provider/ZKPEntitiesUpdateInfo.h"
 
-#include <algorithm>
-
 #include "app/ZKPAppContext.h"
 
 namespace {
@@ -40,24 +38,7 @@ void ZKPEntitiesUpdateInfo::addUpdatedEntity(const base::Dictionary& entity) { r
 void ZKPEntitiesUpdateInfo::addDeletedEntity(const base::Dictionary& entity) { record(deleted_, 5, entity); }
 
 void ZKPEntitiesUpdateInfo::addEntriesFrom(const ZKPEntitiesUpdateInfo& other) {
-    auto merge = [](std::optional<IdSet>& into, const std::optional<IdSet>& from) {
-        if (!from) return;
-        if (!into || into->empty()) {
-            into = *from;  // (a copy keeps the hashes the set holds)
-            return;
-        }
-        // A transfer merges many batches into one set: it grows by at least half again when it must grow, so
-        // each id is rehashed a bounded number of times (reserving just the sum would rehash every merge).
-        const std::size_t needed = into->size() + from->size();
-        if (static_cast<float>(needed) > into->max_load_factor() * static_cast<float>(into->bucket_count()))
-            into->reserve(std::max(needed, into->size() + into->size() / 2));
-        into->insert(from->begin(), from->end());
-    };
-    merge(created_, other.created_);
-    merge(updated_, other.updated_);
-    merge(deleted_, other.deleted_);
-    isEmpty_ = isEmpty_ && other.isEmpty_;
-    hasUnidentifiedEntities_ = hasUnidentifiedEntities_ || other.hasUnidentifiedEntities_;
+    addEntriesFrom(ZKPEntitiesUpdateInfo(other));  // (a copy keeps the hashes the sets hold)
 }
 
 void ZKPEntitiesUpdateInfo::addEntriesFrom(ZKPEntitiesUpdateInfo&& other) {
