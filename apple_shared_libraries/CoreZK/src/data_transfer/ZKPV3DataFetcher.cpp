@@ -18,6 +18,7 @@
 #include "data_provider/ZKPUpdatedEntitiesList.h"
 #include "data_provider/ZKPV3ResponseProcessor.h"
 #include "data_provider/data_accessor/ZKPDataAccessor.h"
+#include "data_transfer/ZKPV3BatchReply.h"
 #include "data_transfer/ZKPV3Error.h"
 #include "data_transfer/ZKPV3Operation.h"
 #include "data_transfer/ZKPV3RequestGenerator.h"
@@ -505,7 +506,7 @@ void ZKPV3DataFetcher::parseResponse(const base::Data& data, const std::optional
         return;
     }
     (void)checkIfParsingCanProceed();  // always YES once it lets go
-    auto parsed = base::JSON::read(data.view());
+    auto parsed = ZKPV3BatchReply::read(data.view());
     if (!parsed) {
         ZKP_LOG_ERROR(base::format("Error when parsing JSON: %@", parsed.error().description()));
         didEncounterUnrecoverableError(transferError(parsingError()));
