@@ -1,8 +1,10 @@
 #include "data_transfer/ZKPV3BatchReply.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -18,13 +20,23 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The bytes a scan stops at: inside a container, quotes and brackets; inside a string, the quote and the
+// backslash.
+enum : std::uint8_t { kInContainer = 1, kInString = 2 };
+constexpr std::array<std::uint8_t, 256> kStops = [] {
+    std::array<std::uint8_t, 256> stops{};
+    for (unsigned char c : {'{', '}', '[', ']'}) stops[c] = kInContainer;
+    stops['"'] = kInContainer | kInString;
+    stops['\\'] = kInString;
+    return stops;
+}();
+
 // A cursor over JSON text that finds where values end; what lies inside them is left to the reader.
 struct Scanner {
     std::string_view text;
     std::size_t at = 0;
 
     bool done() const { return at >= text.size(); }
-    char peek() const { return text[at]; }
     void skipSpace() {
         while (!done() && isSpace(text[at])) ++at;
     }
@@ -33,18 +45,23 @@ struct Scanner {
         ++at;
         return true;
     }
+    void skipTo(std::uint8_t stop) {
+        // (through locals: a char read may alias `at`, which would be reloaded at every byte)
+        const char* p = text.data() + at;
+        const char* const end = text.data() + text.size();
+        while (p < end && !(kStops[static_cast<unsigned char>(*p)] & stop)) ++p;
+        at = static_cast<std::size_t>(p - text.data());
+    }
     // After the opening quote: past the closing one. `escaped` tells whether a backslash came up.
     bool skipString(bool& escaped) {
-        while (!done()) {
-            const char c = text[at++];
-            if (c == '"') return true;
-            if (c == '\\') {
-                escaped = true;
-                if (done()) return false;
-                ++at;
-            }
+        for (;;) {
+            skipTo(kInString);
+            if (done()) return false;
+            if (text[at++] == '"') return true;
+            escaped = true;
+            if (done()) return false;
+            ++at;  // (the escaped character)
         }
-        return false;
     }
     // Past one value; `depth` is the deepest nesting inside it.
     bool skipValue(int& depth) {
@@ -63,17 +80,18 @@ struct Scanner {
             return at > start;
         }
         int open = 0;
-        while (!done()) {
+        for (;;) {
+            skipTo(kInContainer);
+            if (done()) return false;
             const char c = text[at++];
             if (c == '"') {
                 if (!skipString(escaped)) return false;
             } else if (c == '{' || c == '[') {
                 depth = std::max(depth, ++open);
-            } else if (c == '}' || c == ']') {
-                if (--open == 0) return true;
+            } else if (--open == 0) {
+                return true;
             }
         }
-        return false;
     }
 };
 
