@@ -1,7 +1,8 @@
 // Recalculating an editing invoice of 200 lines (two sections closed by subtotal lines, then a percent
 // discount of the second section) with the line-ordered US scheme, beside a plain loop over vectors of
-// base::Decimal that works out the same line amounts, subtotal and tax; five repetitions each, and the
-// ratio of their medians:
+// base::Decimal that works out the same line amounts, subtotal and tax. The two sides run in turns within
+// each iteration (bench::runInTurns), so that both see the same state of the machine; the ratio is the
+// median of five repetitions' ratios:
 //
 //   ratio sales_tax_scheme MEASURED target 3 ok|over      scheme / plain loop
 //
@@ -158,25 +159,23 @@ Plain schemeFigures(const ZKPSalesTransaction& txn) {
 
 bool same(const Plain& a, const Plain& b) { return a.amounts == b.amounts && a.subTotal == b.subTotal && a.tax == b.tax; }
 
-void BM_PlainLoop(benchmark::State& state) {
+void BM_SchemeBesideLoop(benchmark::State& state) {
     const Figures& f = figures();
-    Plain out;
-    for (auto _ : state) {
-        plainLoop(f, out);
-        benchmark::DoNotOptimize(out.tax);
-    }
-}
-
-void BM_LineOrderedScheme(benchmark::State& state) {
     const auto txn = invoice();
-    for (auto _ : state) {
-        (void)txn->recalculate();  // the scheme is set: it calculates
-        benchmark::DoNotOptimize(txn->taxAmount());
-    }
+    Plain out;
+    bench::runInTurns(
+        state,
+        [&] {
+            (void)txn->recalculate();  // the scheme is set: it calculates
+            return txn->taxAmount();
+        },
+        [&] {
+            plainLoop(f, out);
+            return out.tax;
+        });
 }
 
-BENCHMARK(BM_PlainLoop)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LineOrderedScheme)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SchemeBesideLoop)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -195,11 +194,10 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::CPU);
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    (void)bench::printRatio(stdout, "sales_tax_scheme", reporter.ratio("BM_LineOrderedScheme", "BM_PlainLoop"),
-                            kTarget);
+    (void)bench::printRatio(stdout, "sales_tax_scheme", reporter.ratio("BM_SchemeBesideLoop"), kTarget);
     ZKPFinancialDataProvider::setSharedInstance(nullptr);
     return agree ? 0 : 1;
 }
