@@ -2,7 +2,8 @@
 // observing (its posting-thread step: a name test and a hand-off to the main thread), and with one observer
 // that only increments an atomic counter. A run ends when every post has returned; the dashboard's main
 // thread and counting queue then catch up outside the timing.
-// Target: the dashboard within 3× of the counter (medians of five runs each).
+// Target: the dashboard within 3× of the counter (the median of five repetitions' ratios, both sides in
+// turns within each).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -44,28 +45,39 @@ double timePosts() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_DashboardObserving(benchmark::State& state) {
-    auto dashboard = DebugDashboardWindowController::makeBeforeCompanyController();
+// Each repetition runs both sides in turn, so that both see the same state of the machine (see
+// bench::PairRecorder): the dashboard observing, then one counting observer alone.
+void BM_DashboardBesideCounter(benchmark::State& state) {
     const std::uint64_t expected = static_cast<std::uint64_t>(kThreads) * kPostsPerThread;
+    double dashboardSeconds = 0, counterSeconds = 0;
     for (auto _ : state) {
-        state.SetIterationTime(timePosts());
-        // Catch up: the main thread's hand-offs, then the counting queue.
-        (void)base::RunLoop::main().runUntil([&] { return dashboard->totalNotificationCount() >= expected; }, 120);
-        dashboard->clearNotificationTable();
+        {
+            auto dashboard = DebugDashboardWindowController::makeBeforeCompanyController();
+            const double seconds = timePosts();
+            dashboardSeconds += seconds;
+            // Catch up: the main thread's hand-offs, then the counting queue.
+            (void)base::RunLoop::main().runUntil([&] { return dashboard->totalNotificationCount() >= expected; },
+                                                 120);
+            dashboard->clearNotificationTable();
+            state.SetIterationTime(seconds);
+        }
+        std::atomic<std::uint64_t> count{0};
+        auto token = base::NotificationCenter::defaultCenter().addObserver(
+            "", nullptr, [&count](const base::Notification&) { count.fetch_add(1, std::memory_order_relaxed); });
+        counterSeconds += timePosts();
+        benchmark::DoNotOptimize(count.load());
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = dashboardSeconds / n * 1e3;
+    state.counters["bare_ms"] = counterSeconds / n * 1e3;
+    state.counters["ratio"] = counterSeconds > 0 ? dashboardSeconds / counterSeconds : 0;
     state.SetItemsProcessed(state.iterations() * kThreads * kPostsPerThread);
 }
-BENCHMARK(BM_DashboardObserving)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_CountingObserver(benchmark::State& state) {
-    std::atomic<std::uint64_t> count{0};
-    auto token = base::NotificationCenter::defaultCenter().addObserver(
-        "", nullptr, [&count](const base::Notification&) { count.fetch_add(1, std::memory_order_relaxed); });
-    for (auto _ : state) state.SetIterationTime(timePosts());
-    benchmark::DoNotOptimize(count.load());
-    state.SetItemsProcessed(state.iterations() * kThreads * kPostsPerThread);
-}
-BENCHMARK(BM_CountingObserver)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashboardBesideCounter)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -77,14 +89,13 @@ int main(int argc, char** argv) {
     ::setenv("HOME", home.c_str(), 1);
 
     benchmark::Initialize(&argc, argv);
-    bench::TimeRecorder reporter(bench::TimeRecorder::Clock::Real,
+    bench::PairRecorder reporter(bench::TimeRecorder::Clock::Real,
                                  ::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
                                                          : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.seconds("BM_DashboardObserving") > 0 && reporter.seconds("BM_CountingObserver") > 0) {
-        std::cout << "dashboard observing / one counting observer\n";
-        bench::printRatio(stdout, "debug_dashboard", reporter.ratio("BM_DashboardObserving", "BM_CountingObserver"),
-                          kTarget);
+    if (const double ratio = reporter.ratio("BM_DashboardBesideCounter"); ratio > 0) {
+        std::cout << "dashboard observing / one counting observer (the median of the repetitions' ratios)\n";
+        bench::printRatio(stdout, "debug_dashboard", ratio, kTarget);
     }
     benchmark::Shutdown();
     std::filesystem::remove_all(home);
