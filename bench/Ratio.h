@@ -154,6 +154,18 @@ void runInTurns(benchmark::State& state, Ours&& ours, Plain&& plain) {
     state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
 }
 
+// runInTurns with a transaction's recalculation (its tax scheme set) as ours, answering its tax amount.
+template <class Transaction, class Plain>
+void recalculationInTurns(benchmark::State& state, const Transaction& txn, Plain&& plain) {
+    runInTurns(
+        state,
+        [&] {
+            (void)txn->recalculate();  // the scheme is set: it calculates
+            return txn->taxAmount();
+        },
+        static_cast<Plain&&>(plain));
+}
+
 // For benchmarks that run both sides in turns within each iteration, so that both see the same state of
 // the machine (on a loaded machine both slow down together by up to 2x for seconds at a time, and sides
 // measured one after the other each catch a different state): each repetition sets the counter "ratio",

@@ -163,16 +163,10 @@ void BM_SchemeBesideLoop(benchmark::State& state) {
     const Figures& f = figures();
     const auto txn = invoice();
     Plain out;
-    bench::runInTurns(
-        state,
-        [&] {
-            (void)txn->recalculate();  // the scheme is set: it calculates
-            return txn->taxAmount();
-        },
-        [&] {
-            plainLoop(f, out);
-            return out.tax;
-        });
+    bench::recalculationInTurns(state, txn, [&] {
+        plainLoop(f, out);
+        return out.tax;
+    });
 }
 
 BENCHMARK(BM_SchemeBesideLoop)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);

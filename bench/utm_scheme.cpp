@@ -142,16 +142,10 @@ void BM_GlobalSchemeBesidePlainLoop(benchmark::State& state) {
     const Figures& f = figures();
     const auto txn = document();
     Results out;
-    bench::runInTurns(
-        state,
-        [&] {
-            (void)txn->recalculate();  // the scheme is set: it calculates
-            return txn->taxAmount();
-        },
-        [&] {
-            plainLoop(f, out);
-            return out.total;
-        });
+    bench::recalculationInTurns(state, txn, [&] {
+        plainLoop(f, out);
+        return out.total;
+    });
 }
 
 BENCHMARK(BM_GlobalSchemeBesidePlainLoop)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
