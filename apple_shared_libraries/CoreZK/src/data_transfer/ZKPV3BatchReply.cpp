@@ -18,6 +18,7 @@
 
 namespace {
 
+// JSON's whitespace: base::isAsciiSpace also takes \v and \f, which the reader refuses.
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The bytes a scan stops at: inside a container, quotes and brackets; inside a string, the quote and the
