@@ -410,6 +410,47 @@ TEST_F(InvoiceDATest, TheOlderLayoutLineWriterInsertsEachLine) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM old_lines"), (std::vector<std::string>{"1"}));
 }
 
+// A batch's header and line rows are made on other threads while it writes; they are the rows that writing
+// each invoice alone (made on the writing thread) gives.
+TEST_F(InvoiceDATest, ABatchWritesTheRowsThatEachInvoiceWrittenAloneDoes) {
+    std::vector<std::string> invoices;
+    for (int i = 0; i < 90; ++i) {
+        if (i % 11 == 4) {
+            invoices.push_back(base::format(R"({"Id":"b%@","status":"Deleted"})", i));
+            continue;
+        }
+        std::string lines;
+        for (int n = 0; n < i % 4; ++n)
+            lines += base::format(
+                R"({"Id":"%@","DetailType":"SalesItemLineDetail","Amount":%@.25,"Description":"Part %@",)"
+                R"("SalesItemLineDetail":{"ItemRef":{"value":"it%@"},"Qty":%@,"UnitPrice":1.25,)"
+                R"("ServiceDate":"2024-02-0%@","TaxCodeRef":{"value":"TAX"}}},)",
+                n + 1, i + n, n, n, i + n, n + 1);
+        if (i % 3 == 0) lines += R"({"DetailType":"DescriptionOnly","Description":"Note","DescriptionLineDetail":{"ServiceDate":"2024-03-01"}},)";
+        lines += base::format(R"({"DetailType":"SubTotalLineDetail","Amount":%@,"SubTotalLineDetail":{}})", i);
+        invoices.push_back(base::format(
+            R"({"Id":"b%@","SyncToken":"%@","CustomerRef":{"value":"c1"},"TotalAmt":%@.5,"Balance":%@,)"
+            R"("TxnDate":"2024-02-01","DocNumber":"D%@","TxnTaxDetail":{"TotalTax":%@.01},)"
+            R"("MetaData":{"CreateTime":"2024-01-01T10:00:00Z","LastUpdatedTime":"2024-02-0%@T10:00:00Z"},"Line":[%@]})",
+            i, i % 3, i, i, i, i % 5, 1 + i % 9, lines));
+    }
+    std::string all = "[";
+    for (const auto& one : invoices) all += (all.size() > 1 ? "," : "") + one;
+    all += "]";
+    const char* headers = "SELECT * FROM invoice_table_v3 ORDER BY id";
+    const char* lines = "SELECT * FROM invoice_lineitemtable_v3 ORDER BY transactionId, lineNumber";
+
+    EXPECT_EQ(write(*da, all), invoices.size());
+    const auto batchHeaders = rows(headers), batchLines = rows(lines);
+    EXPECT_EQ(batchHeaders.size(), 82u);
+    EXPECT_GT(batchLines.size(), 100u);
+    ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM invoice_table_v3"));
+    ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM invoice_lineitemtable_v3"));
+    for (const auto& one : invoices) write(*da, "[" + one + "]");
+    EXPECT_EQ(rows(headers), batchHeaders);
+    EXPECT_EQ(rows(lines), batchLines);
+}
+
 TEST_F(InvoiceDATest, CollectedLinesFollowTheInvoices) {
     auto a = std::make_shared<ZKPInvoice>();
     auto b = std::make_shared<ZKPInvoice>();

@@ -18,6 +18,7 @@
 #include "data_provider/ZKPEntitiesUpdateInfo.h"
 #include "data_provider/data_accessor/ZKPEntityValues.h"
 #include "data_provider/data_accessor/ZKPLocalDBProperties.h"
+#include "data_provider/data_accessor/ZKPMadeAhead.h"
 #include "data_provider/data_accessor/ZKPPreferencesDA.h"
 #include "db/ResultSet+ZKPExtensions.h"
 #include "error_handling/ZKPError.h"
@@ -147,6 +148,9 @@ void ZKPDataAccessor::cleanUpAccessors() {
 // ---- Construction
 
 namespace {
+
+// Helpers that make a batch's entity rows ahead of its writes.
+constexpr std::size_t kRowHelpers = 4;
 
 // Whether each field is a column of NUMERIC affinity (SQLite's rules on the declared type): the cache's
 // amount columns. All false when the table cannot be read.
@@ -673,11 +677,23 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
         return std::nullopt;
     }
     if (entities.empty()) return ending(true) ? std::optional(epoch) : std::nullopt;
+    auto prefs = accessor<ZKPPreferencesDA>();
+    // The rows the loop below writes, made while the contained entities are written (the loop decides on
+    // its own which it writes, and makes any row not made here).
+    std::optional<ZKPMadeAhead<ZKPRowArguments>> rows;
+    if (entities.size() > 1 && !queryMetaData_.columns.empty() && makesColumnRowsAhead()) {
+        const auto home = prefs ? prefs->homeCurrency() : std::nullopt;
+        rows.emplace(entities.size(), [this, &entities, home](std::size_t i) -> std::optional<ZKPRowArguments> {
+            const auto* e = entities[i].asDictionary();
+            if (!e || isDeletionStub(*e)) return std::nullopt;
+            if (const auto* code = home ? currencyCodeOf(*e) : nullptr; code && *code != *home) return std::nullopt;
+            return columnArguments(*e);
+        }, kRowHelpers);
+    }
     if (!updateContainedEntities(entities)) {
         (void)ending(false);
         return std::nullopt;
     }
-    auto prefs = accessor<ZKPPreferencesDA>();
     // (only a later fetch compares with the stored versions)
     const ZKPReferenceMap references = laterFetch ? entitiesAlreadyAvailable(entities) : ZKPReferenceMap();
     base::Date latest = epoch;
@@ -690,14 +706,16 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
         const base::Dictionary& e = entity ? *entity : empty;
         removeEntityFromMemCache(e);
         const auto updated = dateOf(metaDataTime(e, "LastUpdatedTime"));
-        const auto* status = e.find("status");
-        const bool deleted = status && status->asString() && *status->asString() == "Deleted";
+        const bool deleted = isDeletionStub(e);
         const bool homeCurrency = doesEntityUseHomeCurrency(e, prefs.get());
         bool ok = true;
         if (!deleted && homeCurrency) {
             bool someVersionExists = false;
             if (laterFetch && doWeHaveTheLatestVersionOfThisEntity(e, updated, references, someVersionExists)) continue;
-            ok = updateOneEntity(value);
+            if (auto* row = rows ? rows->take(i) : nullptr)
+                ok = updateRow(*row);
+            else
+                ok = updateOneEntity(value);
             if (updateInfo) {
                 if (someVersionExists) updateInfo->addUpdatedEntity(e);
                 else updateInfo->addNewEntity(e);
@@ -809,11 +827,21 @@ bool ZKPDataAccessor::doWeHaveTheLatestVersionOfThisEntity(const base::Dictionar
            *lastUpdateTime == *storedTime;
 }
 
-bool ZKPDataAccessor::doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPPreferencesDA* prefsAccessor) {
+bool ZKPDataAccessor::isDeletionStub(const base::Dictionary& entity) {
+    const auto* status = entity.find("status");
+    const auto* text = status ? status->asString() : nullptr;
+    return text && *text == "Deleted";
+}
+
+const std::string* ZKPDataAccessor::currencyCodeOf(const base::Dictionary& entity) {
     const auto* ref = entity.find("CurrencyRef");
     const auto* refMap = ref ? ref->asDictionary() : nullptr;
     const auto* codeValue = refMap ? refMap->find("value") : nullptr;
-    const auto* code = codeValue ? codeValue->asString() : nullptr;
+    return codeValue ? codeValue->asString() : nullptr;
+}
+
+bool ZKPDataAccessor::doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPPreferencesDA* prefsAccessor) {
+    const auto* code = currencyCodeOf(entity);
     if (!code) return true;
     auto home = prefsAccessor ? prefsAccessor->homeCurrency() : std::nullopt;
     if (!home) return true;

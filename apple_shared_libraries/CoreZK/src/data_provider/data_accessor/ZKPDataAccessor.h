@@ -160,6 +160,10 @@ public:
     // Writes the entity's row by the declared columns (nothing for a value that is no dictionary); an accessor
     // without declared columns writes its own.
     virtual bool updateOneEntity(const base::Value& entity);
+    // Whether a batch write may make its entities' rows by the declared columns on other threads while it
+    // writes the contained entities: only for accessors that write an entity with this class's
+    // updateOneEntity (the columns read the entity alone).
+    virtual bool makesColumnRowsAhead() const { return false; }
     virtual bool endingBulkUpdateForEntities(const ZKPV3Batch& entities, bool status);
 
     // The stored versions of the batch's entities, by the application's data-change granularity: 3 all
@@ -177,6 +181,10 @@ public:
                                                       const ZKPReferenceMap& referenceMap, bool& someVersionExists);
     // YES without a "CurrencyRef" "value" or without a known home currency; else the exact code match.
     static bool doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPPreferencesDA* prefsAccessor);
+    // The entity's "CurrencyRef" "value" text, if any.
+    static const std::string* currencyCodeOf(const base::Dictionary& entity);
+    // Whether a batch's dictionary stands for an entity deleted on the service ("status" "Deleted").
+    static bool isDeletionStub(const base::Dictionary& entity);
     // Soft delete of a V3 dictionary's "Id" or a model object's internalId; no row is no error.
     virtual bool markEntityAsDeleted(const base::Value& entity);
     // The row's deleted flag (NULL and no row: NO).

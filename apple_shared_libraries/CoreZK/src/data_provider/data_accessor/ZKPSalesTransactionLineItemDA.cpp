@@ -142,49 +142,55 @@ void ZKPSalesTransactionLineItemDA::readDependentsForLineItem(const LinePtr& lin
 }
 
 bool ZKPSalesTransactionLineItemDA::addLineItemsForTransaction(const base::Dictionary& entity) {
-    const auto* found = entity.find(ZKP_V3_LINE);
+    auto rows = lineRowMaker()(entity);
+    return writeLineRows(rows);
+}
+
+std::function<ZKPTransactionLineItemDA::LineRows(const base::Dictionary&)>
+ZKPSalesTransactionLineItemDA::lineRowMaker() const {
+    const bool grossRate = enablingInformant_ && enablingInformant_->isGrossRateEnabled();
+    const bool grossAmount = enablingInformant_ && enablingInformant_->isGrossAmountEnabled();
+    return [grossRate, grossAmount](const base::Dictionary& transaction) {
+        return lineRows(transaction, grossRate, grossAmount);
+    };
+}
+
+ZKPTransactionLineItemDA::LineRows ZKPSalesTransactionLineItemDA::lineRows(const base::Dictionary& transaction,
+                                                                           bool grossRate, bool grossAmount) {
+    LineRows rows;
+    const auto* found = transaction.find(ZKP_V3_LINE);
     const auto* lines = found ? found->asArray() : nullptr;
-    if (!lines) return true;
+    if (!lines) return rows;
+    rows.reserve(lines->size());
+    const base::Value* none = nullptr;
     std::int64_t number = 0;
     for (const auto& line : *lines) {
         ++number;  // every line counts, stored or not
         const auto* l = line.asDictionary();
-        if (!l || !isStoredKind(textAt(*l, ZKP_V3_DETAIL_TYPE))) continue;
-        if (!updateLineItem(line, number, entity)) return false;
+        const auto* type = l ? textAt(*l, ZKP_V3_DETAIL_TYPE) : nullptr;
+        if (!isStoredKind(type)) continue;
+        const bool descriptionOnly = *type == ZKP_V3_DESCRIPTION_ONLY_LINE;
+        // A description-only line has no sales detail: its tax code and service date come from its own detail.
+        const base::Dictionary& detail = descriptionOnly ? emptyDictionary() : dictionaryAt(*l, ZKP_V3_SALES_ITEM_LINE_DETAIL);
+        const base::Dictionary& dated = descriptionOnly ? dictionaryAt(*l, ZKP_V3_DESCRIPTION_LINE_DETAIL) : detail;
+        ZKPRowArguments row(14);
+        row.add(transaction.find("Id"));
+        row.add(l->find("Id"));
+        row.add(base::Value(number));
+        row.add(serviceDate(dated));
+        row.add(refValue(detail, "ItemRef"));
+        row.add(none);  // discountId
+        row.add(l->find("Description"));
+        row.add(detail.find("Qty"));
+        row.add(detail.find("UnitPrice"));
+        row.add(l->find(ZKP_V3_AMOUNT));
+        row.add(refValue(dated, "TaxCodeRef"));
+        row.add(refValue(detail, "ClassRef"));
+        row.add(grossRate ? detail.find("GrossRate") : none);
+        row.add(grossAmount ? detail.find("TaxInclusiveAmt") : none);
+        rows.push_back({&line, std::move(row)});
     }
-    return true;
-}
-
-bool ZKPSalesTransactionLineItemDA::updateLineItem(const base::Value& line, std::int64_t lineNumber,
-                                                   const base::Dictionary& transaction) {
-    const auto* l = line.asDictionary();
-    if (!l) return true;  // nil or the null object: nothing to write
-    const auto* type = textAt(*l, ZKP_V3_DETAIL_TYPE);
-    const bool descriptionOnly = type && *type == ZKP_V3_DESCRIPTION_ONLY_LINE;
-    // A description-only line has no sales detail: its tax code and service date come from its own detail.
-    const base::Dictionary& detail = descriptionOnly ? emptyDictionary() : dictionaryAt(*l, ZKP_V3_SALES_ITEM_LINE_DETAIL);
-    const base::Dictionary& dated = descriptionOnly ? dictionaryAt(*l, ZKP_V3_DESCRIPTION_LINE_DETAIL) : detail;
-    const bool grossRate = enablingInformant_ && enablingInformant_->isGrossRateEnabled();
-    const bool grossAmount = enablingInformant_ && enablingInformant_->isGrossAmountEnabled();
-    const base::Value* none = nullptr;
-    ZKPRowArguments row(14);
-    row.add(transaction.find("Id"));
-    row.add(l->find("Id"));
-    row.add(base::Value(lineNumber));
-    row.add(serviceDate(dated));
-    row.add(refValue(detail, "ItemRef"));
-    row.add(none);  // discountId
-    row.add(l->find("Description"));
-    row.add(detail.find("Qty"));
-    row.add(detail.find("UnitPrice"));
-    row.add(l->find(ZKP_V3_AMOUNT));
-    row.add(refValue(dated, "TaxCodeRef"));
-    row.add(refValue(detail, "ClassRef"));
-    row.add(grossRate ? detail.find("GrossRate") : none);
-    row.add(grossAmount ? detail.find("TaxInclusiveAmt") : none);
-    if (updateRow(row)) return true;
-    ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(line)));
-    return false;
+    return rows;
 }
 
 // ---- The four line tables

@@ -30,10 +30,11 @@ public:
     // Class, item and tax code become full objects (null when not found); the line is taxable when its tax
     // code is.
     void readDependentsForLineItem(const LinePtr& line) override;
-    // The rows of the stored kinds of line, numbered from 1 by their place; NO at the first line not written.
+    // The rows of the stored kinds of line, numbered from 1 by their place; NO at the first line not written
+    // (logged as "Unable to update DB with: %@").
     bool addLineItemsForTransaction(const base::Dictionary& entity) override;
-    // One row; a missing or null line writes nothing (YES). Logs "Unable to update DB with: %@" on failure.
-    bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction);
+    // Those rows, the gross values as the informant enables them now.
+    std::function<LineRows(const base::Dictionary& transaction)> lineRowMaker() const override;
 
     const std::shared_ptr<const ZKPEnablingInformant>& enablingInformant() const { return enablingInformant_; }
     void setEnablingInformant(std::shared_ptr<const ZKPEnablingInformant> v) { enablingInformant_ = std::move(v); }
@@ -43,6 +44,8 @@ public:
         salesTaxCodeIdIndex = 0, classIdIndex = 0, grossRateIndex = 0, grossAmountIndex = 0;
 
 private:
+    static LineRows lineRows(const base::Dictionary& transaction, bool grossRate, bool grossAmount);
+
     std::shared_ptr<const ZKPEnablingInformant> enablingInformant_;
 };
 

@@ -6,28 +6,50 @@
 #include "base/ClassBuilder.h"
 #include "base/Format.h"
 #include "data_provider/ZKPDBManager.h"
+#include "data_provider/data_accessor/ZKPMadeAhead.h"
 #include "model/accounting/ZKPBillableTransaction.h"
 #include "model/accounting/ZKPTransaction.h"
 #include "model/accounting/ZKPTransactionLineItem.h"
 #include "utilities/ZKPLogger.h"
+#include "utilities/ZKPUtilities.h"
 
 namespace {
 
-bool isDeletionStub(const base::Dictionary& entity) {
-    const auto* status = entity.find("status");
-    const auto* text = status ? status->asString() : nullptr;
-    return text && *text == "Deleted";
-}
+// Helpers that make a batch's line rows ahead of their writes.
+constexpr std::size_t kLineRowHelpers = 4;
 
 }  // namespace
 
 bool ZKPTransactionLineItemDA::updateLineItemsForTransactions(const ZKPV3Batch& entities) {
+    // The rows, made on other threads from the deletes on (a transaction whose rows were not made is
+    // written its own way).
+    std::optional<ZKPMadeAhead<LineRows>> made;
+    if (auto maker = entities.size() > 1 ? lineRowMaker() : nullptr) {
+        made.emplace(entities.size(), [&entities, maker = std::move(maker)](std::size_t i) -> std::optional<LineRows> {
+            const auto* entity = entities[i].asDictionary();
+            if (!entity || isDeletionStub(*entity)) return std::nullopt;
+            return maker(*entity);
+        }, kLineRowHelpers);
+    }
     if (!deleteLineItemsForTransactions(entities)) return false;
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        prefetchAround(entities, i);
+        if (!made) prefetchAround(entities, i);
         const auto* entity = entities[i].asDictionary();
         if (!entity || isDeletionStub(*entity)) continue;
-        if (!addLineItemsForTransaction(*entity)) return false;
+        if (auto* rows = made ? made->take(i) : nullptr) {
+            if (!writeLineRows(*rows)) return false;
+        } else if (!addLineItemsForTransaction(*entity)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZKPTransactionLineItemDA::writeLineRows(LineRows& rows) {
+    for (auto& [line, row] : rows) {
+        if (updateRow(row)) continue;
+        ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(*line)));
+        return false;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@ public:
     virtual bool deleteLineItemsForTransactions(const ZKPV3Batch& entities);
     // Inserts the line rows of one V3 transaction; every line accessor answers it, the base answers NO.
     virtual bool addLineItemsForTransaction(const base::Dictionary& entity);
+
+    // A line's row, with the line it was made from.
+    struct LineRow {
+        const base::Value* line;
+        ZKPRowArguments row;
+    };
+    using LineRows = std::vector<LineRow>;
+    // The rows addLineItemsForTransaction writes for a transaction, made from the transaction alone (what
+    // else they depend on is read when the maker is made), so that a batch's rows may be made on other
+    // threads ahead of their writes; an empty maker where the accessor writes its lines its own way (the
+    // base). An accessor that changes what addLineItemsForTransaction writes changes this with it.
+    virtual std::function<LineRows(const base::Dictionary& transaction)> lineRowMaker() const { return {}; }
+    // Inserts the rows in order; NO at the first failure, with the line in the log.
+    bool writeLineRows(LineRows& rows);
     // The transaction's rows in lineNumber order become its lines (none without rows); each line gets the
     // transaction's tax inclusion mode and the transaction, and so does the shipping line's mode. YES.
     virtual bool readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction);
