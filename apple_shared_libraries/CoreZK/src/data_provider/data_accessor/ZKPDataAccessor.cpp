@@ -678,16 +678,24 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
     }
     if (entities.empty()) return ending(true) ? std::optional(epoch) : std::nullopt;
     auto prefs = accessor<ZKPPreferencesDA>();
-    // The rows the loop below writes, made while the contained entities are written (the loop decides on
-    // its own which it writes, and makes any row not made here).
-    std::optional<ZKPMadeAhead<ZKPRowArguments>> rows;
-    if (entities.size() > 1 && !queryMetaData_.columns.empty() && makesColumnRowsAhead()) {
+    // What the loop below reads of each entity and the rows it writes, made while the contained entities are
+    // written (the loop decides on its own which rows it writes, and makes any row not made here).
+    struct Ahead {
+        std::optional<base::Date> updated, created;
+        std::optional<ZKPRowArguments> row;
+    };
+    std::optional<ZKPMadeAhead<Ahead>> made;
+    if (entities.size() > 1 && makesRowsAhead()) {
         const auto home = prefs ? prefs->homeCurrency() : std::nullopt;
-        rows.emplace(entities.size(), [this, &entities, home](std::size_t i) -> std::optional<ZKPRowArguments> {
+        made.emplace(entities.size(), [this, &entities, home](std::size_t i) -> std::optional<Ahead> {
             const auto* e = entities[i].asDictionary();
-            if (!e || isDeletionStub(*e)) return std::nullopt;
-            if (const auto* code = home ? currencyCodeOf(*e) : nullptr; code && *code != *home) return std::nullopt;
-            return columnArguments(*e);
+            if (!e) return std::nullopt;
+            Ahead ahead;
+            ahead.updated = dateOf(metaDataTime(*e, "LastUpdatedTime"));
+            if (!ahead.updated) ahead.created = dateOf(metaDataTime(*e, "CreateTime"));
+            const auto* code = home ? currencyCodeOf(*e) : nullptr;
+            if (!isDeletionStub(*e) && !(code && *code != *home)) ahead.row = entityRow(*e);
+            return ahead;
         }, kRowHelpers);
     }
     if (!updateContainedEntities(entities)) {
@@ -705,17 +713,15 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
         const auto* entity = value.asDictionary();
         const base::Dictionary& e = entity ? *entity : empty;
         removeEntityFromMemCache(e);
-        const auto updated = dateOf(metaDataTime(e, "LastUpdatedTime"));
+        Ahead* ahead = made ? made->take(i) : nullptr;
+        const auto updated = ahead ? ahead->updated : dateOf(metaDataTime(e, "LastUpdatedTime"));
         const bool deleted = isDeletionStub(e);
         const bool homeCurrency = doesEntityUseHomeCurrency(e, prefs.get());
         bool ok = true;
         if (!deleted && homeCurrency) {
             bool someVersionExists = false;
             if (laterFetch && doWeHaveTheLatestVersionOfThisEntity(e, updated, references, someVersionExists)) continue;
-            if (auto* row = rows ? rows->take(i) : nullptr)
-                ok = updateRow(*row);
-            else
-                ok = updateOneEntity(value);
+            ok = ahead && ahead->row ? updateRow(*ahead->row) : updateOneEntity(value);
             if (updateInfo) {
                 if (someVersionExists) updateInfo->addUpdatedEntity(e);
                 else updateInfo->addNewEntity(e);
@@ -738,7 +744,7 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
             (void)ending(false);
             return std::nullopt;
         }
-        auto moment = updated ? updated : dateOf(metaDataTime(e, "CreateTime"));
+        auto moment = updated ? updated : ahead ? ahead->created : dateOf(metaDataTime(e, "CreateTime"));
         if (moment && *moment > latest) latest = *moment;
     }
     return ending(true) ? std::optional(latest) : std::nullopt;

@@ -160,10 +160,14 @@ public:
     // Writes the entity's row by the declared columns (nothing for a value that is no dictionary); an accessor
     // without declared columns writes its own.
     virtual bool updateOneEntity(const base::Value& entity);
-    // Whether a batch write may make its entities' rows by the declared columns on other threads while it
-    // writes the contained entities: only for accessors that write an entity with this class's
-    // updateOneEntity (the columns read the entity alone).
-    virtual bool makesColumnRowsAhead() const { return false; }
+    // Whether entityRow() makes the row that updateOneEntity writes: a batch write then makes its entities'
+    // rows on other threads while it writes the contained entities. The base answers NO; an accessor that
+    // writes an entity with this class's updateOneEntity may answer YES (the declared columns read the entity
+    // alone).
+    virtual bool makesRowsAhead() const { return false; }
+    // The row updateOneEntity writes for the entity, made from the entity alone; the base makes that of the
+    // declared columns.
+    virtual ZKPRowArguments entityRow(const base::Dictionary& entity) const { return columnArguments(entity); }
     virtual bool endingBulkUpdateForEntities(const ZKPV3Batch& entities, bool status);
 
     // The stored versions of the batch's entities, by the application's data-change granularity: 3 all

@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<ZKPEstimateDA> accessor();
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    bool makesColumnRowsAhead() const override { return true; }
+    bool makesRowsAhead() const override { return true; }
     std::optional<std::string> getTxnType() const override;
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
 

@@ -93,7 +93,7 @@ public:
     static std::shared_ptr<ZKPPurchaseDA> accessor();
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    bool makesColumnRowsAhead() const override { return true; }
+    bool makesRowsAhead() const override { return true; }
     std::vector<int*> declaredColumnSlots() override;
     std::optional<std::string> getReferenceNumberFieldName() const override { return "purchaseNumber"; }
     std::optional<std::string> getTxnType() const override { return "Purchase"; }

@@ -268,39 +268,46 @@ std::optional<base::Decimal> ZKPReceivePaymentDA::getCreditMemoAmount(const base
 bool ZKPReceivePaymentDA::updateOneEntity(const base::Value& entity) {
     const auto* e = entity.asDictionary();
     if (!e) return true;  // nil or the null object: nothing to write
-    const auto* method = getPaymentInfo(*e);
-    const auto creditMemo = getCreditMemoAmount(*e);
-    const auto* txnDate = e->find("TxnDate");
+    ZKPRowArguments row = entityRow(*e);
+    return updateRow(row);
+}
+
+ZKPRowArguments ZKPReceivePaymentDA::entityRow(const base::Dictionary& entity) const {
+    const base::Dictionary& e = entity;
+    const auto* method = getPaymentInfo(e);
+    const auto creditMemo = getCreditMemoAmount(e);
+    const auto* txnDate = e.find("TxnDate");
     const auto* txnDateText = txnDate ? txnDate->asString() : nullptr;
     const auto day = txnDateText ? parseV3DataServicesTxnDate(*txnDateText, "TxnDate") : std::nullopt;
-    std::vector<base::Value> values{
-        bindValue(*e, "Id"),
-        metaDataTime(*e, "CreateTime"),
-        metaDataTime(*e, "LastUpdatedTime"),
-        bindValue(*e, "SyncToken"),
-        bindValue(*e, "PaymentRefNum"),
-        bindRefValue(*e, "CurrencyRef"),
-        bindValue(*e, "TxnStatus"),
-        bindRefValue(*e, "CustomerRef"),
-        bindValue(*e, "PrivateNote"),
-        day ? base::Value(*day) : base::Value(),
-        bindRefValue(*e, "ARAccountRef"),
-        bindRefValue(*e, "DepositToAccountRef"),
-        bindValue(*e, "TotalAmt"),
-        bindValue(*e, "UnappliedAmt"),
-        creditMemo ? base::Value(*creditMemo) : base::Value(),
-        bindValue(*e, "ProcessPayment"),
-        bindRefValue(*e, "PaymentMethodRef"),
-        method ? bindValue(*method, "CheckNum") : base::Value(),
-        bindValue(*e, "Deleted"),
-        at(*e, "CreditCardPayment.CreditChargeInfo.NameOnAcct"),
-        lastFour(*e, "CreditCardPayment.CreditChargeInfo.Number"),
-        at(*e, "CreditCardPayment.CreditChargeResponse.CCTransId"),
-        dateTime(*e, "CreditCardPayment.CreditChargeResponse.TxnAuthorizationTime"),
-        at(*e, "CreditCardPayment.CreditChargeResponse.AuthCode"),
-        at(*e, "CreditCardPayment.CreditChargeResponse.Status"),
-        bindValue(*e, "TxnSource")};
-    return updateRow(std::move(values));
+    const base::Value* none = nullptr;
+    ZKPRowArguments row(26);
+    row.add(e.find("Id"));
+    row.add(metaDataTime(e, "CreateTime"));
+    row.add(metaDataTime(e, "LastUpdatedTime"));
+    row.add(e.find("SyncToken"));
+    row.add(e.find("PaymentRefNum"));
+    row.add(refValue(e, "CurrencyRef"));
+    row.add(e.find("TxnStatus"));
+    row.add(refValue(e, "CustomerRef"));
+    row.add(e.find("PrivateNote"));
+    row.add(day ? base::Value(*day) : base::Value());
+    row.add(refValue(e, "ARAccountRef"));
+    row.add(refValue(e, "DepositToAccountRef"));
+    row.add(e.find("TotalAmt"));
+    row.add(e.find("UnappliedAmt"));
+    row.add(creditMemo ? base::Value(*creditMemo) : base::Value());
+    row.add(e.find("ProcessPayment"));
+    row.add(refValue(e, "PaymentMethodRef"));
+    row.add(method ? method->find("CheckNum") : none);
+    row.add(e.find("Deleted"));
+    row.add(at(e, "CreditCardPayment.CreditChargeInfo.NameOnAcct"));
+    row.add(lastFour(e, "CreditCardPayment.CreditChargeInfo.Number"));
+    row.add(at(e, "CreditCardPayment.CreditChargeResponse.CCTransId"));
+    row.add(dateTime(e, "CreditCardPayment.CreditChargeResponse.TxnAuthorizationTime"));
+    row.add(at(e, "CreditCardPayment.CreditChargeResponse.AuthCode"));
+    row.add(at(e, "CreditCardPayment.CreditChargeResponse.Status"));
+    row.add(e.find("TxnSource"));
+    return row;
 }
 
 ZKPEntityPtr ZKPReceivePaymentDA::entityFromResult(const sql::ResultSet& rs) {

@@ -56,6 +56,8 @@ public:
     std::optional<std::string> getReferenceNumberFieldName() const override { return "paymentNumber"; }
 
     bool updateOneEntity(const base::Value& entity) override;
+    bool makesRowsAhead() const override { return true; }
+    ZKPRowArguments entityRow(const base::Dictionary& entity) const override;
     ZKPEntityPtr entityFromResult(const sql::ResultSet& resultSet) override;
     void readDependentsForEntity(const ZKPEntityPtr& entity) override;
 

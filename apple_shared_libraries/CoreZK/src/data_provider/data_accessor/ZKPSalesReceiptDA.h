@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<ZKPSalesReceiptDA> accessor();
 
     void fillQueryMetaData(ZKPQueryMetaData& metaData) override;
-    bool makesColumnRowsAhead() const override { return true; }
+    bool makesRowsAhead() const override { return true; }
     std::optional<std::string> getTxnType() const override;
     std::optional<std::string> getReferenceNumberFieldName() const override { return "salesReceiptNumber"; }
     std::shared_ptr<ZKPTransactionLineItemDA> getLineItemAccessor() override;
