@@ -92,6 +92,39 @@ TEST_F(BillDATest, ABillReadsBackWithItsReferencesLinesAndDays) {
     EXPECT_EQ(da->getTransactionReferenceNumbersFromTxnIds({"b1", "none"}), (std::vector<std::string>{"INV-7", ""}));
 }
 
+// A batch's rows, made on other threads while it writes, are those of each bill written alone: lines
+// numbered by their place (a line that is no object counts), item lines with their markup.
+TEST_F(BillDATest, ABatchWritesTheRowsThatEachBillWrittenAloneDoes) {
+    std::vector<std::string> bills;
+    for (int i = 0; i < 60; ++i) {
+        std::string lines;
+        for (int n = 0; n < i % 4; ++n)
+            lines += n % 2 ? base::format(R"({"Id":"%@","DetailType":"ItemBasedExpenseLineDetail","Amount":%@.5,)"
+                                          R"("ItemBasedExpenseLineDetail":{"ItemRef":{"value":"it%@"},"Qty":2,)"
+                                          R"("UnitPrice":1.25,"MarkupInfo":{"Percent":%@}}},)", n + 1, i, n, n * 5)
+                           : base::format(R"({"Id":"%@","DetailType":"AccountBasedExpenseLineDetail","Amount":%@,)"
+                                          R"("AccountBasedExpenseLineDetail":{"AccountRef":{"value":"e1"}}},)", n + 1, i);
+        bills.push_back(base::format(
+            R"({"Id":"b%@","SyncToken":"%@","TotalAmt":%@.25,"VendorRef":{"value":"v1"},"TxnDate":"2026-03-04",)"
+            R"("MetaData":{"LastUpdatedTime":"2026-03-0%@T11:00:00Z"},"Line":[%@null]})",
+            i, i % 3, i, 1 + i % 9, lines));
+    }
+    std::string all = "[";
+    for (const auto& one : bills) all += (all.size() > 1 ? "," : "") + one;
+    all += "]";
+    const char* headers = "SELECT * FROM bill_table_v3 ORDER BY id";
+    const char* lines = "SELECT * FROM bill_lineitemtable_v3 ORDER BY transactionId, lineNumber";
+    write(all);
+    const auto batchHeaders = rows(headers), batchLines = rows(lines);
+    EXPECT_EQ(batchHeaders.size(), bills.size());
+    EXPECT_EQ(batchLines.size(), 90u);
+    ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM bill_table_v3"));
+    ASSERT_TRUE(manager->executeSQLUpdate("DELETE FROM bill_lineitemtable_v3"));
+    for (const auto& one : bills) write("[" + one + "]");
+    EXPECT_EQ(rows(headers), batchHeaders);
+    EXPECT_EQ(rows(lines), batchLines);
+}
+
 TEST_F(BillDATest, AllBillsListSoftDeletedOnesAndNoneForAnEmptyTable) {
     EXPECT_FALSE(da->getAllBills());
     write(R"([{"Id":"b1","TotalAmt":1},{"Id":"b2","TotalAmt":2}])");

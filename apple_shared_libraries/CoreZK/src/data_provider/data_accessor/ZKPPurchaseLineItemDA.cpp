@@ -344,8 +344,34 @@ bool ZKPPurchaseLineItemDA::addLineItemsForTransaction(const base::Dictionary& e
     return true;
 }
 
+std::function<ZKPTransactionLineItemDA::LineRows(const base::Dictionary&)> ZKPPurchaseLineItemDA::lineRowMaker() const {
+    return [this, gross = gross()](const base::Dictionary& transaction) {
+        LineRows rows;
+        const auto* found = transaction.find("Line");
+        const auto* lines = found ? found->asArray() : nullptr;
+        if (!lines) return rows;
+        rows.reserve(lines->size());
+        std::int64_t number = 0;
+        for (const auto& line : *lines) {
+            ++number;
+            const auto* l = line.asDictionary();
+            if (!l) continue;
+            auto values = rowValues(*l, number, transaction, gross);
+            ZKPRowArguments row(values.size());
+            for (auto& value : values) row.add(std::move(value));
+            rows.push_back({&line, std::move(row)});
+        }
+        return rows;
+    };
+}
+
+ZKPPurchaseLineItemDA::Gross ZKPPurchaseLineItemDA::gross() const {
+    const auto informant = enablingInformant();
+    return {informant && informant->isGrossRateEnabled(), informant && informant->isGrossAmountEnabled()};
+}
+
 std::vector<base::Value> ZKPPurchaseLineItemDA::lineValues(const base::Dictionary& line, std::int64_t lineNumber,
-                                                           const base::Dictionary& transaction) const {
+                                                           const base::Dictionary& transaction, Gross gross) const {
     const auto* type = textAt(line, "DetailType");
     const base::Dictionary* detail = nullptr;
     const bool accountBased = type && *type == kAccountDetail;
@@ -355,9 +381,7 @@ std::vector<base::Value> ZKPPurchaseLineItemDA::lineValues(const base::Dictionar
         detail = value ? value->asDictionary() : nullptr;
     }
     const base::Dictionary& d = detail ? *detail : emptyDictionary();
-    const auto informant = enablingInformant();
-    const bool grossRate = informant && informant->isGrossRateEnabled();
-    const bool grossAmount = informant && informant->isGrossAmountEnabled();
+    const bool grossRate = gross.rate, grossAmount = gross.amount;
     const auto* billable = textAt(d, "BillableStatus");
     return {bindValue(transaction, "Id"),
             base::Value(lineNumber),
@@ -388,7 +412,7 @@ bool ZKPPurchaseLineItemDA::updateLineItem(const base::Value& line, std::int64_t
                                            const base::Dictionary& transaction) {
     const auto* l = line.asDictionary();
     if (!l) return true;  // nil or the null object: nothing to write
-    return runUpdate(lineValues(*l, lineNumber, transaction), line);
+    return runUpdate(rowValues(*l, lineNumber, transaction, gross()), line);
 }
 
 // ---- Bill lines
@@ -414,11 +438,10 @@ void ZKPBillLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, const sq
     if (auto* bill = dynamic_cast<ZKPBillLineItem*>(&line)) bill->setMarkup(decimalNumberForColumnIndex(rs, markupIndex));
 }
 
-bool ZKPBillLineItemDA::updateLineItem(const base::Value& line, std::int64_t lineNumber,
-                                       const base::Dictionary& transaction) {
-    const auto* l = line.asDictionary();
-    if (!l) return true;
-    auto values = lineValues(*l, lineNumber, transaction);
+std::vector<base::Value> ZKPBillLineItemDA::rowValues(const base::Dictionary& line, std::int64_t lineNumber,
+                                                      const base::Dictionary& transaction, Gross gross) const {
+    const base::Dictionary* l = &line;
+    auto values = lineValues(*l, lineNumber, transaction, gross);
     const auto* type = textAt(*l, "DetailType");
     const base::Dictionary* detail = nullptr;
     if (type && (*type == kAccountDetail || *type == kItemDetail)) {
@@ -431,5 +454,5 @@ bool ZKPBillLineItemDA::updateLineItem(const base::Value& line, std::int64_t lin
         return info ? *info : emptyDictionary();
     }(), "Percent")
                             : base::Value());
-    return runUpdate(std::move(values), line);
+    return values;
 }

@@ -85,7 +85,10 @@ public:
                                      const std::shared_ptr<LineArray>& cached);
     // The rows of the transaction's "Line" array, numbered from 1; NO at the first line not written.
     bool addLineItemsForTransaction(const base::Dictionary& entity) override;
-    virtual bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction);
+    // Those rows, the gross values as the informant enables them now.
+    std::function<LineRows(const base::Dictionary& transaction)> lineRowMaker() const override;
+    // One line's row; a missing or null line writes nothing (YES).
+    bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction);
 
     // The configured feature switches; null when none is configured.
     std::shared_ptr<const ZKPEnablingInformant> enablingInformant() const;
@@ -104,9 +107,19 @@ public:
         grossAmountIndex = 0, isCreditIndex = 0;
 
 protected:
+    // Whether the gross rate and the gross amount are stored.
+    struct Gross {
+        bool rate = false, amount = false;
+    };
+    Gross gross() const;
     // The 17 purchase-line values of one V3 line, in column order.
     std::vector<base::Value> lineValues(const base::Dictionary& line, std::int64_t lineNumber,
-                                        const base::Dictionary& transaction) const;
+                                        const base::Dictionary& transaction, Gross gross) const;
+    // The values of one V3 line's row: the purchase-line values.
+    virtual std::vector<base::Value> rowValues(const base::Dictionary& line, std::int64_t lineNumber,
+                                               const base::Dictionary& transaction, Gross gross) const {
+        return lineValues(line, lineNumber, transaction, gross);
+    }
     bool runUpdate(std::vector<base::Value> values, const base::Value& line);
     void ensureSubAccessors();
     // A new line read from the row.
@@ -132,7 +145,11 @@ public:
     ColumnSlots columnSlots() override;
     using ZKPPurchaseLineItemDA::readPurchaseLineItem;
     void readPurchaseLineItem(ZKPPurchaseLineItem& line, const sql::ResultSet& resultSet, LineRead& read) override;
-    bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction) override;
 
     int markupIndex = 0;
+
+protected:
+    // The purchase-line values, then the markup percent.
+    std::vector<base::Value> rowValues(const base::Dictionary& line, std::int64_t lineNumber,
+                                       const base::Dictionary& transaction, Gross gross) const override;
 };
