@@ -158,9 +158,17 @@ protected:
 private:
     friend class ResultSet;
 
+    // Statement texts are long and differ early (the table) or in length (an IN list): their length and
+    // ends make the hash, and equal hashes still compare whole texts.
     struct TextHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+        std::size_t operator()(std::string_view s) const {
+            constexpr std::size_t kEnd = 48;
+            if (s.size() <= 2 * kEnd) return std::hash<std::string_view>()(s);
+            const std::size_t head = std::hash<std::string_view>()(s.substr(0, kEnd));
+            const std::size_t tail = std::hash<std::string_view>()(s.substr(s.size() - kEnd));
+            return head ^ (tail + 0x9e3779b97f4a7c15ULL + (head << 6) + (head >> 2)) ^ (s.size() * 0xff51afd7ed558ccdULL);
+        }
     };
 
     // A statement's arguments: values in a row, or their addresses (null: NULL).
