@@ -149,9 +149,6 @@ void ZKPDataAccessor::cleanUpAccessors() {
 
 namespace {
 
-// Helpers that make a batch's entity rows ahead of its writes.
-constexpr std::size_t kRowHelpers = 4;
-
 // Whether each field is a column of NUMERIC affinity (SQLite's rules on the declared type): the cache's
 // amount columns. All false when the table cannot be read.
 std::vector<bool> amountFieldsOf(const std::string& table, const std::vector<std::string>& fields) {
@@ -696,7 +693,7 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
             const auto* code = home ? currencyCodeOf(*e) : nullptr;
             if (!isDeletionStub(*e) && !(code && *code != *home)) ahead.row = entityRow(*e);
             return ahead;
-        }, kRowHelpers);
+        });
     }
     if (!updateContainedEntities(entities)) {
         (void)ending(false);

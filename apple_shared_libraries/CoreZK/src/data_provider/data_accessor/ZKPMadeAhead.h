@@ -25,8 +25,9 @@ template <class T>
 class ZKPMadeAhead {
 public:
     using Maker = std::function<std::optional<T>(std::size_t)>;
+    static constexpr std::size_t kHelpers = 4;
 
-    ZKPMadeAhead(std::size_t count, Maker make, std::size_t helpers, std::size_t chunk = 16)
+    ZKPMadeAhead(std::size_t count, Maker make, std::size_t helpers = kHelpers, std::size_t chunk = 16)
         : state_(std::make_shared<State>(count, std::move(make), std::max<std::size_t>(chunk, 1))) {
         helpers = std::min({helpers, state_->chunks.size(),
                             static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1)});

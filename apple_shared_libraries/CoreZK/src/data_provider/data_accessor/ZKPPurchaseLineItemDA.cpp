@@ -23,7 +23,6 @@
 #include "model/accounting/ZKPSalesTaxCode.h"
 #include "model/accounting/ZKPTransaction.h"
 #include "utilities/ZKPLogger.h"
-#include "utilities/ZKPUtilities.h"
 
 namespace {
 
@@ -335,13 +334,8 @@ bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZK
 }
 
 bool ZKPPurchaseLineItemDA::addLineItemsForTransaction(const base::Dictionary& entity) {
-    const auto* found = entity.find("Line");
-    const auto* lines = found ? found->asArray() : nullptr;
-    if (!lines) return true;
-    std::int64_t number = 0;
-    for (const auto& line : *lines)
-        if (!updateLineItem(line, ++number, entity)) return false;
-    return true;
+    auto rows = lineRowMaker()(entity);
+    return writeLineRows(rows);
 }
 
 std::function<ZKPTransactionLineItemDA::LineRows(const base::Dictionary&)> ZKPPurchaseLineItemDA::lineRowMaker() const {
@@ -402,19 +396,6 @@ std::vector<base::Value> ZKPPurchaseLineItemDA::lineValues(const base::Dictionar
             bindValue(transaction, "Credit")};
 }
 
-bool ZKPPurchaseLineItemDA::runUpdate(std::vector<base::Value> values, const base::Value& line) {
-    if (updateRow(std::move(values))) return true;
-    ZKP_LOG_ERROR(base::format("Unable to update DB with: %@", ZKPUtilities::shapeDescription(line)));
-    return false;
-}
-
-bool ZKPPurchaseLineItemDA::updateLineItem(const base::Value& line, std::int64_t lineNumber,
-                                           const base::Dictionary& transaction) {
-    const auto* l = line.asDictionary();
-    if (!l) return true;  // nil or the null object: nothing to write
-    return runUpdate(rowValues(*l, lineNumber, transaction, gross()), line);
-}
-
 // ---- Bill lines
 
 std::shared_ptr<ZKPBillLineItemDA> ZKPBillLineItemDA::accessor() { return ZKPDataAccessor::accessor<ZKPBillLineItemDA>(); }
@@ -440,12 +421,11 @@ void ZKPBillLineItemDA::readPurchaseLineItem(ZKPPurchaseLineItem& line, const sq
 
 std::vector<base::Value> ZKPBillLineItemDA::rowValues(const base::Dictionary& line, std::int64_t lineNumber,
                                                       const base::Dictionary& transaction, Gross gross) const {
-    const base::Dictionary* l = &line;
-    auto values = lineValues(*l, lineNumber, transaction, gross);
-    const auto* type = textAt(*l, "DetailType");
+    auto values = lineValues(line, lineNumber, transaction, gross);
+    const auto* type = textAt(line, "DetailType");
     const base::Dictionary* detail = nullptr;
     if (type && (*type == kAccountDetail || *type == kItemDetail)) {
-        const auto* value = l->find(*type);
+        const auto* value = line.find(*type);
         detail = value ? value->asDictionary() : nullptr;
     }
     values.push_back(detail ? bindValue([&]() -> const base::Dictionary& {

@@ -85,10 +85,8 @@ public:
                                      const std::shared_ptr<LineArray>& cached);
     // The rows of the transaction's "Line" array, numbered from 1; NO at the first line not written.
     bool addLineItemsForTransaction(const base::Dictionary& entity) override;
-    // Those rows, the gross values as the informant enables them now.
+    // Those rows (a line that is no object writes nothing), the gross values as the informant enables them now.
     std::function<LineRows(const base::Dictionary& transaction)> lineRowMaker() const override;
-    // One line's row; a missing or null line writes nothing (YES).
-    bool updateLineItem(const base::Value& line, std::int64_t lineNumber, const base::Dictionary& transaction);
 
     // The configured feature switches; null when none is configured.
     std::shared_ptr<const ZKPEnablingInformant> enablingInformant() const;
@@ -120,7 +118,6 @@ protected:
                                                const base::Dictionary& transaction, Gross gross) const {
         return lineValues(line, lineNumber, transaction, gross);
     }
-    bool runUpdate(std::vector<base::Value> values, const base::Value& line);
     void ensureSubAccessors();
     // A new line read from the row.
     LinePtr newLineFromResult(const sql::ResultSet& resultSet);

@@ -13,13 +13,6 @@
 #include "utilities/ZKPLogger.h"
 #include "utilities/ZKPUtilities.h"
 
-namespace {
-
-// Helpers that make a batch's line rows ahead of their writes.
-constexpr std::size_t kLineRowHelpers = 4;
-
-}  // namespace
-
 bool ZKPTransactionLineItemDA::updateLineItemsForTransactions(const ZKPV3Batch& entities) {
     // The rows, made on other threads from the deletes on (a transaction whose rows were not made is
     // written its own way).
@@ -29,7 +22,7 @@ bool ZKPTransactionLineItemDA::updateLineItemsForTransactions(const ZKPV3Batch& 
             const auto* entity = entities[i].asDictionary();
             if (!entity || isDeletionStub(*entity)) return std::nullopt;
             return maker(*entity);
-        }, kLineRowHelpers);
+        });
     }
     if (!deleteLineItemsForTransactions(entities)) return false;
     for (std::size_t i = 0; i < entities.size(); ++i) {
