@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -164,7 +165,15 @@ private:
     static constexpr std::uint64_t kLowestAt = static_cast<std::uint64_t>(static_cast<std::uint8_t>(kExponent))
                                                << kCoefficientBits;
     template <int kExponent, bool kPositive>
-    static bool addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum);
+    static bool addsAt(std::uint64_t a, const Decimal& other, std::uint64_t& sum);
+    // A value's exponent byte, signed; read from memory on its own where it can be, so that it costs a load
+    // and no shift.
+    static std::int64_t exponentByte(const Decimal& d) {
+        if constexpr (std::endian::native == std::endian::little)
+            return static_cast<std::int8_t>(reinterpret_cast<const unsigned char*>(&d.bits_)[7]);
+        else
+            return static_cast<std::int64_t>(d.bits_) >> kCoefficientBits;
+    }
     // What += switches on: a value's exponent byte (signed) and the top bit of its biased coefficient, which
     // is set for coefficients of zero and above.
     static constexpr std::int64_t signAndExponent(int exponent, bool positive) { return 2 * exponent + positive; }
@@ -193,8 +202,12 @@ private:
     // in-place coefficient overflow int64 or, times ±1, move an exponent byte it is added to.
     static constexpr int kScaleUpZero = 256;
     static constexpr std::int64_t kNoScale = std::int64_t(1) << 62;
+    // zeros[kZerosAt + e]: the bits of zero with the exponent e, for e = -128...127; a value's coefficient is
+    // its bits less those of zero at its exponent.
+    static constexpr int kZerosAt = 128;
     struct ScaleUpTable {
         std::int64_t factors[512];
+        std::uint64_t zeros[256];
     };
     static constexpr ScaleUpTable kScaleUp = [] {
         ScaleUpTable t{};
@@ -202,6 +215,9 @@ private:
             const int d = i - kScaleUpZero;
             t.factors[i] = d >= 0 && d <= 18 ? static_cast<std::int64_t>(kPow10s[d]) : kNoScale;
         }
+        for (int e = -128; e < 128; ++e)
+            t.zeros[kZerosAt + e] =
+                (static_cast<std::uint64_t>(static_cast<std::uint8_t>(e)) << kCoefficientBits) | kBias;
         return t;
     }();
     Decimal addingSlowly(const Decimal& other, const DecimalHandler* handler) const;
@@ -249,10 +265,12 @@ inline bool Decimal::addsAligned(std::uint64_t a, std::uint64_t b, std::uint64_t
 // sum, one that keeps the total's sign and does not reach zero, is found with one test. The table row is fixed
 // by kExponent, so the sum does not wait on the total's exponent, only on its bits.
 template <int kExponent, bool kPositive>
-inline bool Decimal::addsAt(std::uint64_t a, std::uint64_t b, std::uint64_t& sum) {
-    const std::int64_t eb = static_cast<std::int64_t>(b) >> kCoefficientBits;
+inline bool Decimal::addsAt(std::uint64_t a, const Decimal& other, std::uint64_t& sum) {
+    const std::uint64_t b = other.bits_;
+    const std::int64_t eb = exponentByte(other);
+    // (both from one table row, at one base address: a subtraction and a multiplication that read memory)
     const std::int64_t factor = kScaleUp.factors[kScaleUpZero - kExponent + eb];
-    const std::int64_t cb = static_cast<std::int64_t>(b & kCoefficientMask) - static_cast<std::int64_t>(kBias);
+    const std::int64_t cb = static_cast<std::int64_t>(b - kScaleUp.zeros[kZerosAt + eb]);
     std::int64_t delta;
     if (__builtin_mul_overflow(cb, factor, &delta)) return false;
     const std::uint64_t s = a + static_cast<std::uint64_t>(delta);
@@ -275,20 +293,20 @@ inline Decimal& Decimal::operator+=(const Decimal& other) {
     std::uint64_t sum;
     bool done;
     switch (static_cast<std::int64_t>(a) >> (kCoefficientBits - 1)) {
-    case signAndExponent(-2, true): done = a != kZeroAt<-2> && addsAt<-2, true>(a, b, sum); break;
-    case signAndExponent(-2, false): done = addsAt<-2, false>(a, b, sum); break;
-    case signAndExponent(-5, true): done = a != kZeroAt<-5> && addsAt<-5, true>(a, b, sum); break;
-    case signAndExponent(-5, false): done = addsAt<-5, false>(a, b, sum); break;
-    case signAndExponent(-3, true): done = a != kZeroAt<-3> && addsAt<-3, true>(a, b, sum); break;
-    case signAndExponent(-3, false): done = addsAt<-3, false>(a, b, sum); break;
-    case signAndExponent(-4, true): done = a != kZeroAt<-4> && addsAt<-4, true>(a, b, sum); break;
-    case signAndExponent(-4, false): done = addsAt<-4, false>(a, b, sum); break;
-    case signAndExponent(-6, true): done = a != kZeroAt<-6> && addsAt<-6, true>(a, b, sum); break;
-    case signAndExponent(-6, false): done = addsAt<-6, false>(a, b, sum); break;
-    case signAndExponent(-1, true): done = a != kZeroAt<-1> && addsAt<-1, true>(a, b, sum); break;
-    case signAndExponent(-1, false): done = addsAt<-1, false>(a, b, sum); break;
-    case signAndExponent(0, true): done = a != kZeroAt<0> && addsAt<0, true>(a, b, sum); break;
-    case signAndExponent(0, false): done = addsAt<0, false>(a, b, sum); break;
+    case signAndExponent(-2, true): done = a != kZeroAt<-2> && addsAt<-2, true>(a, other, sum); break;
+    case signAndExponent(-2, false): done = addsAt<-2, false>(a, other, sum); break;
+    case signAndExponent(-5, true): done = a != kZeroAt<-5> && addsAt<-5, true>(a, other, sum); break;
+    case signAndExponent(-5, false): done = addsAt<-5, false>(a, other, sum); break;
+    case signAndExponent(-3, true): done = a != kZeroAt<-3> && addsAt<-3, true>(a, other, sum); break;
+    case signAndExponent(-3, false): done = addsAt<-3, false>(a, other, sum); break;
+    case signAndExponent(-4, true): done = a != kZeroAt<-4> && addsAt<-4, true>(a, other, sum); break;
+    case signAndExponent(-4, false): done = addsAt<-4, false>(a, other, sum); break;
+    case signAndExponent(-6, true): done = a != kZeroAt<-6> && addsAt<-6, true>(a, other, sum); break;
+    case signAndExponent(-6, false): done = addsAt<-6, false>(a, other, sum); break;
+    case signAndExponent(-1, true): done = a != kZeroAt<-1> && addsAt<-1, true>(a, other, sum); break;
+    case signAndExponent(-1, false): done = addsAt<-1, false>(a, other, sum); break;
+    case signAndExponent(0, true): done = a != kZeroAt<0> && addsAt<0, true>(a, other, sum); break;
+    case signAndExponent(0, false): done = addsAt<0, false>(a, other, sum); break;
     default: done = addsAligned(a, b, sum); break;
     }
     if (done) [[likely]] {
