@@ -330,6 +330,9 @@ std::expected<Statement*, base::Error> Database::prepared(std::string_view sql, 
     // A reused statement still holds the last values: they are dropped at once, and then a null needs no
     // call of its own (a new statement starts with every parameter null).
     if (reused) (void)sqlite3_clear_bindings(handle);
+    // The texts asked for together first, so that their misses overlap rather than come one by one.
+    for (int i = 0; i < expected; ++i)
+        if (const std::string* text = arguments[static_cast<std::size_t>(i)].asString()) __builtin_prefetch(text);
     for (int i = 0; i < expected; ++i) {
         const base::Value& argument = arguments[static_cast<std::size_t>(i)];
         if (argument.isNull()) continue;
