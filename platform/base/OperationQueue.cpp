@@ -22,7 +22,7 @@ namespace {
 thread_local std::weak_ptr<OperationQueue> tCurrentQueue;
 
 std::int64_t defaultWidth() {
-    auto hw = static_cast<std::int64_t>(std::thread::hardware_concurrency());
+    auto hw = static_cast<std::int64_t>(Thread::processorCount());
     return std::clamp<std::int64_t>(2 * hw, 16, 64);
 }
 

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -97,6 +98,11 @@ CurrentHolder::~CurrentHolder() {
 std::shared_ptr<Thread> Thread::current() {
     if (!tCurrent.thread) tCurrent.thread = makeThreadObject({});
     return tCurrent.thread;
+}
+
+unsigned Thread::processorCount() {
+    static const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+    return count;
 }
 
 std::shared_ptr<Thread> Thread::main() {

@@ -29,6 +29,9 @@ public:
     static void claimMain();
     static bool isMainThread();
 
+    // The processors the machine has, at least 1; asked of the system once.
+    static unsigned processorCount();
+
     // Starts a detached thread that runs `body` and ends.
     static std::shared_ptr<Thread> detach(std::string name, std::function<void()> body);
 

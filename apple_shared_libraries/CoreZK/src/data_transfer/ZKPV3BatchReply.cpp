@@ -8,12 +8,12 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "base/DispatchQueue.h"
 #include "base/JSON.h"
 #include "base/SequenceChecker.h"
+#include "base/Thread.h"
 #include "data_provider/ZKPV3ResponseProcessor.h"
 
 namespace {
@@ -106,7 +106,7 @@ public:
     static std::optional<base::Array> run(std::vector<std::string_view> items) {
         auto read = std::make_shared<ParallelRead>(std::move(items));
         const std::size_t helpers = std::min<std::size_t>(
-            read->items_.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+            read->items_.size() - 1, base::Thread::processorCount() - 1);
         auto queue = base::DispatchQueue::global(base::DispatchQueue::Priority::Default);
         for (std::size_t i = 0; i < helpers; ++i) queue->async([read] { read->work(); });
         read->work();

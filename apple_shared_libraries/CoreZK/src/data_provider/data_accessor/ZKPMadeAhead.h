@@ -9,10 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "base/DispatchQueue.h"
+#include "base/Thread.h"
 
 // Values made ahead of their use by helpers on the global queue while the caller does other work, in
 // chunks of consecutive indexes. take(i) answers the value of index i: the caller makes the chunk itself
@@ -30,7 +30,7 @@ public:
     ZKPMadeAhead(std::size_t count, Maker make, std::size_t helpers = kHelpers, std::size_t chunk = 16)
         : state_(std::make_shared<State>(count, std::move(make), std::max<std::size_t>(chunk, 1))) {
         helpers = std::min({helpers, state_->chunks.size(),
-                            static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1)});
+                            static_cast<std::size_t>(base::Thread::processorCount() - 1)});
         auto queue = base::DispatchQueue::global(base::DispatchQueue::Priority::Default);
         for (std::size_t i = 0; i < helpers; ++i) queue->async([state = state_] { state->help(); });
     }
