@@ -6,7 +6,9 @@
 #include <random>
 
 #include "CoreZK/support/FakeFinancialDataProvider.h"
+#include "base/Archiver.h"
 #include "base/Locale.h"
+#include "base/Unarchiver.h"
 #include "model/accounting/ZKPJob.h"
 #include "model/accounting/ZKPJobComparator.h"
 
@@ -78,6 +80,35 @@ TEST_F(CustomerComparatorTest, ACustomerSortsBeforeTheJobsOfASameNamedTopCustome
     EXPECT_EQ(acme->compare(*otherAcme), 0);
     EXPECT_EQ(customer("Bolt")->compare(*kitchen), 1);
     EXPECT_EQ(kitchen->compare(*customer("Bolt")), -1);
+}
+
+TEST_F(CustomerComparatorTest, ACustomerMeetsAJobByTheTopCustomerReferenceItHolds) {
+    const auto reference = [](const char* name) {
+        auto made = std::make_shared<ZKPCustomerRef>();
+        made->setName(std::string(name));
+        return made;
+    };
+    const auto bolt = customer("Bolt");
+    const auto kitchen = job("Kitchen", customer("Acme"));
+    kitchen->setTopLevelCustomer(reference("Zed"));
+    EXPECT_EQ(bolt->compare(*kitchen), -1);
+    const auto copied = std::static_pointer_cast<ZKPJob>(kitchen->copy());
+    const auto into = job("Into", customer("Acme"));
+    const auto replaced = reference("Aaa");
+    into->setTopLevelCustomer(replaced);
+    into->copyPropertiesFrom(*kitchen);
+    const auto data = base::Archiver::archivedData(base::Value(kitchen));
+    ASSERT_TRUE(data.has_value());
+    const auto read = base::Unarchiver::unarchivedObjectOfClass<ZKPJob>(*data);
+    ASSERT_TRUE(read.has_value() && *read);
+    kitchen->setTopLevelCustomer(reference("Able"));
+    EXPECT_EQ(bolt->compare(*kitchen), 1);
+    EXPECT_EQ(kitchen->compare(*bolt), -1);
+    // The copies keep the reference they were made with.
+    for (const std::shared_ptr<ZKPJob>& made : {copied, into, *read}) {
+        EXPECT_EQ(bolt->compare(*made), -1);
+        EXPECT_EQ(made->compare(*bolt), 1);
+    }
 }
 
 TEST_F(CustomerComparatorTest, JobsUnderOneCustomerSortByDepthThenName) {

@@ -210,12 +210,12 @@ void prefetch(const void* at, std::ptrdiff_t offset = 0) {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + offset));
 }
 
-// What a comparison reads of an entry, adjacent in the object (96 bytes, at most three lines): the
-// identity, the name, the exact-class and comparator tags and a job's parent.
+// What a comparison reads of an entry, adjacent in the object (104 bytes, at most three lines): the
+// identity, the name, the exact-class and comparator tags, a job's parent and top customer reference.
 void prefetchOrderFields(const ZKPCustomer& customer) {
     prefetch(&customer.internalId());
     prefetch(&customer.name());
-    prefetch(&customer.name(), sizeof(customer.name()) + 2 * sizeof(void*) - 1);
+    prefetch(&customer.name(), sizeof(customer.name()) + 3 * sizeof(void*) - 1);
 }
 
 }  // namespace

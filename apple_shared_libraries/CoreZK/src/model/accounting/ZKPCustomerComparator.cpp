@@ -24,8 +24,11 @@ int orderOf(std::weak_ordering ordering) {
     return ordering < 0 ? -1 : ordering > 0 ? 1 : 0;
 }
 
-// The name of the job's top customer reference; empty without one.
-std::string_view topCustomerName(const std::shared_ptr<ZKPCustomerRef>& top) {
+// The name of the job's top customer reference (the held one, read beside the job's name, else
+// topLevelCustomer()); empty without one.
+std::string_view topCustomerName(const ZKPJob& job) {
+    const ZKPCustomerRef* top = job.heldTopLevelCustomer();
+    if (!top) top = job.topLevelCustomer().get();
     return top && top->name() ? std::string_view(*top->name()) : std::string_view();
 }
 
@@ -53,7 +56,7 @@ int ZKPCustomerComparator::customerOrder(const ZKPCustomer& first, const ZKPCust
     if (const ZKPJob* job = zkpAsJob(&second)) {
         const auto& name = first.name();
         const int order = compareCustomerNameToCustomerName(
-            name ? std::string_view(*name) : std::string_view(), topCustomerName(job->topLevelCustomer()));
+            name ? std::string_view(*name) : std::string_view(), topCustomerName(*job));
         return order == 0 ? -1 : order;
     }
     if (zkpIsExactlyCustomer(&second)) return compareCustomerNameToCustomerName(first.name(), second.name());

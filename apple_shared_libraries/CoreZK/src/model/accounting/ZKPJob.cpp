@@ -84,7 +84,7 @@ const std::shared_ptr<ZKPCustomerRef>& ZKPJob::topLevelCustomer() const {
             ref->setName(top->name());
             ref->setInternalId(top->internalId());
         }
-        topLevelCustomer_ = std::move(ref);
+        holdTopLevelCustomer(std::move(ref));
     }
     return topLevelCustomer_;
 }
@@ -156,7 +156,7 @@ void ZKPJob::copyPropertiesFrom(const ZKPCustomer& source) {
     if (const auto* job = dynamic_cast<const ZKPJob*>(&source)) {
         holdParent(job->parent_);
         parentCustomer_ = job->parentCustomer_;
-        topLevelCustomer_ = job->topLevelCustomer_;
+        holdTopLevelCustomer(job->topLevelCustomer_);
         billWithParent_ = job->billWithParent_;
     }
 }
@@ -165,7 +165,7 @@ std::shared_ptr<base::Object> ZKPJob::copy() const {
     auto made = std::static_pointer_cast<ZKPJob>(ZKPCustomer::copy());
     made->holdParent(parent_);
     made->parentCustomer_ = parentCustomer_;
-    made->topLevelCustomer_ = topLevelCustomer_;
+    made->holdTopLevelCustomer(topLevelCustomer_);
     made->billWithParent_ = billWithParent_;
     return made;
 }
@@ -179,7 +179,7 @@ void ZKPJob::encodeWithCoder(base::Coder& coder) const {
 
 bool ZKPJob::initWithCoder(base::Coder& coder) {
     if (!ZKPCustomer::initWithCoder(coder)) return false;
-    topLevelCustomer_ = coder.decodeObjectOfClass<ZKPCustomerRef>("topLevelCustomer");
+    holdTopLevelCustomer(coder.decodeObjectOfClass<ZKPCustomerRef>("topLevelCustomer"));
     parentCustomer_ = coder.decodeObjectOfClass<ZKPJobRef>("parentCustomer");
     billWithParent_ = coder.decodeBoolForKey("billWithParent");
     return !coder.error();

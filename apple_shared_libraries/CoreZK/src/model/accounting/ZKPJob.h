@@ -43,7 +43,11 @@ public:
     // The held reference; without one, in V3 mode a new one with the name and id of rootLevelParent is
     // stored and answered (once: it is not rebuilt when the chain changes); in v2 mode none.
     const std::shared_ptr<ZKPCustomerRef>& topLevelCustomer() const;
-    void setTopLevelCustomer(std::shared_ptr<ZKPCustomerRef> v) { topLevelCustomer_ = std::move(v); }
+    void setTopLevelCustomer(std::shared_ptr<ZKPCustomerRef> v) { holdTopLevelCustomer(std::move(v)); }
+    // The held reference, read beside the name; null without one (none is made).
+    const ZKPCustomerRef* heldTopLevelCustomer() const {
+        return static_cast<const ZKPCustomerRef*>(linkedReference());
+    }
 
     // Calls `visit` with each ancestor from the parent up, the top customer last; stops at a missing parent
     // or an ancestor met before. Answers the last ancestor visited when it is the top customer, else null.
@@ -127,6 +131,11 @@ private:
         setLinkedEntry(parent_.get());
     }
     const ZKPCustomer* heldParent() const { return static_cast<const ZKPCustomer*>(linkedEntry()); }
+    // The top customer reference, also kept as the list entry's linked reference.
+    void holdTopLevelCustomer(std::shared_ptr<ZKPCustomerRef> reference) const {
+        topLevelCustomer_ = std::move(reference);
+        setLinkedReference(topLevelCustomer_.get());
+    }
 
     std::shared_ptr<ZKPCustomer> parent_;
     std::shared_ptr<ZKPJobRef> parentCustomer_;

@@ -7,6 +7,8 @@
 
 #include "model/accounting/ZKPEntityBase.h"
 
+class ZKPListEntityRef;
+
 // The base of the named list entries (customers, vendors, items, accounts, classes, terms ...): a name and an
 // active flag over the entity identity. A new entry is active.
 class ZKPListEntity : public ZKPEntityBase {
@@ -43,6 +45,9 @@ protected:
     void setOrderTag(std::uint8_t tag) { orderTag_ = tag; }
     const ZKPListEntity* linkedEntry() const { return linkedEntry_; }
     void setLinkedEntry(const ZKPListEntity* entry) { linkedEntry_ = entry; }
+    // And a reference kept the same way (a job's top customer reference, which a const read may make).
+    const ZKPListEntityRef* linkedReference() const { return linkedReference_; }
+    void setLinkedReference(const ZKPListEntityRef* reference) const { linkedReference_ = reference; }
 
 private:
     struct ExactClassTag {
@@ -57,4 +62,5 @@ private:
     ExactClassTag exactClassTag_;
     std::uint8_t orderTag_ = 0;
     const ZKPListEntity* linkedEntry_ = nullptr;
+    mutable const ZKPListEntityRef* linkedReference_ = nullptr;
 };
