@@ -29,6 +29,7 @@ public:
     // Appends a separate occurrence (used while reading a response).
     void append(std::string name, std::string value);
     bool remove(std::string_view name);
+    void reserve(std::size_t count) { fields_.reserve(count); }
 
     const std::vector<Field>& fields() const { return fields_; }
     std::size_t size() const { return fields_.size(); }

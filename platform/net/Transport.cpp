@@ -152,6 +152,9 @@ std::string_view trimmedView(std::string_view s) {
     return s;
 }
 
+// Room made at once for a reply's fields: most have a few.
+constexpr std::size_t kUsualFieldCount = 8;
+
 size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
@@ -159,6 +162,7 @@ size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
     t->touch();
     if (line.starts_with("HTTP/")) {
         t->headers = HTTPHeaders();
+        t->headers.reserve(kUsualFieldCount);
         t->pendingField.reset();
         t->status = 0;
         auto sp = line.find(' ');
@@ -348,7 +352,7 @@ struct Transport::Impl {
     bool standbyRunning = false;                 // under standbyMutex
     SteadyClock::time_point lastRunHere;         // under standbyMutex
     void standbyRun();
-    void ensureStandby();
+    void ensureStandby(SteadyClock::time_point now);
     // One round: starts and cancels, moves bytes, ends transfers, time-outs, then waits for the wire
     // at most maxWait. Answers what to flush.
     void round(std::chrono::milliseconds maxWait);
@@ -412,9 +416,9 @@ void Transport::Impl::stop() {
     if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
 }
 
-void Transport::Impl::ensureStandby() {
+void Transport::Impl::ensureStandby(SteadyClock::time_point now) {
     std::lock_guard lock(standbyMutex);
-    lastRunHere = SteadyClock::now();
+    lastRunHere = now;
     if (standbyRunning || stopping) return;
     if (standby.joinable()) standby.join();  // ended: it found nothing to do for a while
     standbyRunning = true;
@@ -457,8 +461,9 @@ void Transport::Impl::flush(std::unique_lock<base::Mutex>* baton) {
     if (!baton) {
         for (auto& sink : sinks) sink->transferFlush(false);
     } else {
-        ensureStandby();
-        runningHereSince = SteadyClock::now().time_since_epoch().count();
+        const auto now = SteadyClock::now();
+        ensureStandby(now);
+        runningHereSince = now.time_since_epoch().count();
         baton->unlock();
         tRunningHere = true;
         for (auto& sink : sinks) sink->transferFlush(true);
@@ -509,8 +514,7 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t) {
        (CURLOPT_PRIVATE, &t)
        (CURLOPT_ERRORBUFFER, t.errorBuffer)
        (CURLOPT_HEADERDATA, &t)
-       (CURLOPT_WRITEDATA, &t)
-       (CURLOPT_XFERINFODATA, &t);
+       (CURLOPT_WRITEDATA, &t);
     // The extra CA file is trusted beside the system's CAs. As libcurl's CA file it is part of the TLS
     // settings that a kept connection or TLS session must match, so none made under one trust is reused
     // under another.
@@ -543,6 +547,8 @@ std::expected<void, base::Error> Transport::Impl::configure(Transfer& t) {
         t.sendsBody = true;
         set(CURLOPT_POST, 1L)
            (CURLOPT_NOPROGRESS, 0L)
+           (CURLOPT_XFERINFOFUNCTION, onProgress)
+           (CURLOPT_XFERINFODATA, &t)
            (CURLOPT_READFUNCTION, onRead)
            (CURLOPT_READDATA, &t)
            (CURLOPT_SEEKFUNCTION, onSeek)
@@ -612,7 +618,6 @@ CURL* Transport::Impl::freshHandle() {
        (CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
        (CURLOPT_HEADERFUNCTION, onHeader)
        (CURLOPT_WRITEFUNCTION, onWrite)
-       (CURLOPT_XFERINFOFUNCTION, onProgress)
        (CURLOPT_TCP_KEEPALIVE, 1L);
     if (!set.result(Transfer::placeholder())) {
         curl_easy_cleanup(e);
@@ -668,7 +673,7 @@ void Transport::Impl::finish(std::uint64_t id, std::optional<base::Error> error,
     if (!error) t->reportSent();
     t->sink->transferDidComplete(std::move(error));
     // Listed once a round: a transfer that had news before it ended is listed already.
-    if (toFlush.empty() || toFlush.back() != t->sink) toFlush.push_back(t->sink);
+    if (toFlush.empty() || toFlush.back() != t->sink) toFlush.push_back(std::move(t->sink));
     t->sink.reset();
     if (!endedByCurl || !t->easy) {
         release(*t);
