@@ -26,13 +26,15 @@ void URLCache::setShared(std::shared_ptr<URLCache> cache) {
     if (cache) sharedSlot() = std::move(cache);
 }
 
-std::string URLCache::keyForRequest(const URLRequest& request) {
-    return request.url() ? request.url()->stringWithoutFragment() : std::string();
+std::string_view URLCache::keyViewForRequest(const URLRequest& request) {
+    if (!request.url()) return {};
+    std::string_view text = request.url()->absoluteString();
+    return text.substr(0, text.find('#'));
 }
 
 void URLCache::storeCachedResponse(const CachedURLResponse& response, const URLRequest& request) {
     if (response.storagePolicy() == URLCacheStoragePolicy::NotAllowed) return;
-    std::string key = keyForRequest(request);
+    std::string_view key = keyViewForRequest(request);
     if (key.empty()) return;
     std::uint64_t cost = response.data().length() + 512;
     std::lock_guard lock(mutex_);
@@ -49,8 +51,8 @@ void URLCache::storeCachedResponse(const CachedURLResponse& response, const URLR
         lru_.splice(lru_.begin(), lru_, it->second);
     } else {
         if (cost > memoryCapacity_) return;
-        lru_.push_front(Entry{key, response, cost});
-        index_.emplace(std::move(key), lru_.begin());
+        lru_.push_front(Entry{std::string(key), response, cost});
+        index_.emplace(lru_.front().key, lru_.begin());
     }
     usage_ += cost;
     trimLocked();
@@ -58,7 +60,7 @@ void URLCache::storeCachedResponse(const CachedURLResponse& response, const URLR
 
 std::optional<CachedURLResponse> URLCache::cachedResponseForRequest(const URLRequest& request) {
     std::lock_guard lock(mutex_);
-    auto it = index_.find(keyForRequest(request));
+    auto it = index_.find(keyViewForRequest(request));
     if (it == index_.end()) return std::nullopt;
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->response;
@@ -66,7 +68,7 @@ std::optional<CachedURLResponse> URLCache::cachedResponseForRequest(const URLReq
 
 void URLCache::removeCachedResponseForRequest(const URLRequest& request) {
     std::lock_guard lock(mutex_);
-    auto it = index_.find(keyForRequest(request));
+    auto it = index_.find(keyViewForRequest(request));
     if (it == index_.end()) return;
     usage_ -= it->second->cost;
     lru_.erase(it->second);

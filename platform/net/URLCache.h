@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/SequenceChecker.h"
@@ -42,7 +44,7 @@ public:
     std::uint64_t currentMemoryUsage() const;
     virtual std::uint64_t currentDiskUsage() const { return 0; }
 
-    static std::string keyForRequest(const URLRequest& request);
+    static std::string keyForRequest(const URLRequest& request) { return std::string(keyViewForRequest(request)); }
 
 protected:
     // Memory tier only, for subclasses.
@@ -54,6 +56,13 @@ private:
         CachedURLResponse response;
         std::uint64_t cost;
     };
+    // Keys are looked up as views: a lookup builds no string.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // The request's URL without its fragment, as part of its text.
+    static std::string_view keyViewForRequest(const URLRequest& request);
     void trimLocked();
 
     mutable base::Mutex mutex_;
@@ -61,7 +70,7 @@ private:
     std::uint64_t diskCapacity_;
     std::optional<std::string> diskPath_;
     std::list<Entry> lru_;  // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::unordered_map<std::string, std::list<Entry>::iterator, KeyHash, std::equal_to<>> index_;
     std::uint64_t usage_ = 0;
 };
 
