@@ -24,13 +24,24 @@ namespace net {
 class HTTPURLResponse;
 class URLProtocol;
 
+// Where a load's tasks run, shared by the load and what reports to it (and by the loads of one session).
+// `runInline`, for wire events, is the executor's idle fast path, so that the I/O thread delivers a reply
+// itself instead of waking a thread for it (none: always through the executor). `keepAlive` keeps what
+// the two functions refer to.
+struct LoaderDispatch {
+    // Runs tasks one at a time in the order given.
+    std::function<void(std::function<void()>)> executor;
+    // Runs a task at once when the executor is idle (taking it), else answers false.
+    std::function<bool(std::function<void()>&)> runInline;
+    std::shared_ptr<const void> keepAlive;
+};
+
 // One load as connections, session tasks and the synchronous send see it: redirects, authentication
 // challenges, the URL protocol registry, the URL cache and the wire, with every client callback on the
 // executor the load was given (a run loop, a serial queue). Internal to the library.
 class Loader : public std::enable_shared_from_this<Loader> {
 public:
-    // Runs tasks one at a time in the order given.
-    using Executor = std::function<void(std::function<void()>)>;
+    using Executor = decltype(LoaderDispatch::executor);
 
     // The receiver of the load's events, called on the executor.
     class Client {
@@ -56,8 +67,7 @@ public:
         virtual void didFailWithError(const base::Error&) {}
     };
 
-    // Runs a task at once when the executor is idle (taking it), else answers false.
-    using InlineRunner = std::function<bool(std::function<void()>&)>;
+    using InlineRunner = decltype(LoaderDispatch::runInline);
 
     struct Options {
         std::shared_ptr<LoadingContext> context = LoadingContext::shared();
@@ -65,15 +75,7 @@ public:
         double resourceTimeout = 7 * 24 * 3600.0;
     };
 
-    // Where the load's tasks run, shared by the load and what reports to it. `runInline`, for wire
-    // events, is the executor's idle fast path, so that the I/O thread delivers a reply itself instead of
-    // waking a thread for it (none: always through the executor). `keepAlive` keeps what the two
-    // functions refer to.
-    struct Dispatch {
-        Executor executor;
-        InlineRunner runInline;
-        std::shared_ptr<const void> keepAlive;
-    };
+    using Dispatch = LoaderDispatch;
 
     // Wire events go through the executor.
     Loader(URLRequest request, Executor executor, std::shared_ptr<Client> client, Options options);

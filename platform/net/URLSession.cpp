@@ -1,6 +1,7 @@
 #include "net/URLSession.h"
 
 #include "base/DispatchQueue.h"
+#include "net/Loader.h"
 #include "net/URLError.h"
 
 namespace net {
@@ -18,14 +19,28 @@ std::shared_ptr<URLSession> URLSession::make(URLSessionConfiguration configurati
     return std::shared_ptr<URLSession>(new URLSession(std::move(configuration), std::move(delegate), std::move(delegateQueue)));
 }
 
+namespace {
+// The functions hold the queue by pointer (no allocation of their own); the dispatch keeps it.
+std::shared_ptr<const LoaderDispatch> makeLoaderDispatch(const std::shared_ptr<base::DispatchQueue>& queue) {
+    auto dispatch = std::make_shared<LoaderDispatch>();
+    base::DispatchQueue* q = queue.get();
+    dispatch->executor = [q](std::function<void()> task) { q->async(std::move(task)); };
+    dispatch->runInline = [q](std::function<void()>& task) { return q->runIfIdle(task); };
+    dispatch->keepAlive = queue;
+    return dispatch;
+}
+}  // namespace
+
 URLSession::URLSession(URLSessionConfiguration configuration, std::shared_ptr<URLSessionDelegate> delegate,
                        std::shared_ptr<base::DispatchQueue> queue)
-    : configuration_(std::move(configuration)), delegate_(std::move(delegate)), queue_(std::move(queue)) {}
+    : configuration_(std::move(configuration)), delegate_(std::move(delegate)), queue_(std::move(queue)),
+      loaderDispatch_(makeLoaderDispatch(queue_)) {}
 
 URLSession::~URLSession() = default;
 
 std::shared_ptr<URLSessionTask> URLSession::makeTask(URLSessionTask::Kind kind, URLRequest request) {
-    std::shared_ptr<URLSessionTask> task(new URLSessionTask(kind, nextIdentifier_++, std::move(request), shared_from_this()));
+    auto task = std::make_shared<URLSessionTask>(URLSessionTask::MadeBySession(), kind, nextIdentifier_++, std::move(request),
+                                                 shared_from_this());
     std::lock_guard lock(mutex_);
     if (invalid_) return nullptr;
     std::erase_if(tasks_, [](const std::weak_ptr<URLSessionTask>& t) { return t.expired(); });

@@ -19,6 +19,8 @@ class DispatchQueue;
 
 namespace net {
 
+struct LoaderDispatch;
+
 // Makes tasks that share a configuration, a delegate and a delegate queue: every delegate call and
 // completion handler runs on that queue (a serial queue of the session's own when none is named).
 class URLSession : public std::enable_shared_from_this<URLSession> {
@@ -55,6 +57,8 @@ private:
     URLSessionConfiguration configuration_;
     std::shared_ptr<URLSessionDelegate> delegate_;
     std::shared_ptr<base::DispatchQueue> queue_;
+    // Where the loads of its tasks run: on the queue.
+    std::shared_ptr<const LoaderDispatch> loaderDispatch_;
     base::Mutex mutex_;
     std::vector<std::weak_ptr<URLSessionTask>> tasks_;
     bool invalid_ = false;

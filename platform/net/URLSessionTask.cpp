@@ -92,7 +92,8 @@ private:
     std::shared_ptr<URLSessionTask> task_;
 };
 
-URLSessionTask::URLSessionTask(Kind kind, std::uint64_t identifier, URLRequest request, std::shared_ptr<URLSession> session)
+URLSessionTask::URLSessionTask(MadeBySession, Kind kind, std::uint64_t identifier, URLRequest request,
+                               std::shared_ptr<URLSession> session)
     : kind_(kind), identifier_(identifier), original_(std::move(request)), session_(std::move(session)) {}
 
 URLSessionTask::~URLSessionTask() {
@@ -121,13 +122,7 @@ void URLSessionTask::resume() {
     for (const auto& [name, value] : config.httpAdditionalHeaders().fields())
         if (!request.allHTTPHeaderFields().contains(name)) request.setValue(value, name);
     if (!config.httpShouldSetCookies()) request.setHTTPShouldHandleCookies(false);
-    // The functions hold the queue by pointer (no allocation of their own); the dispatch keeps it.
-    auto dispatch = std::make_shared<Loader::Dispatch>();
-    base::DispatchQueue* queue = session_->delegateQueue().get();
-    dispatch->executor = [queue](std::function<void()> task) { queue->async(std::move(task)); };
-    dispatch->runInline = [queue](std::function<void()>& task) { return queue->runIfIdle(task); };
-    dispatch->keepAlive = session_->delegateQueue();
-    auto loader = std::make_shared<Loader>(std::move(request), std::move(dispatch), std::make_shared<Client>(shared_from_this()),
+    auto loader = std::make_shared<Loader>(std::move(request), session_->loaderDispatch_, std::make_shared<Client>(shared_from_this()),
                                            Loader::Options{.context = config.loadingContext(),
                                                            .resourceTimeout = config.timeoutIntervalForResource()});
     {

@@ -31,6 +31,12 @@ public:
     using DownloadCompletion =
         std::function<void(std::optional<std::string>, std::shared_ptr<URLResponse>, std::optional<base::Error>)>;
 
+    // Made by URLSession alone: the key is its to make.
+    class MadeBySession {
+        friend class URLSession;
+        MadeBySession() = default;
+    };
+    URLSessionTask(MadeBySession, Kind kind, std::uint64_t identifier, URLRequest request, std::shared_ptr<URLSession> session);
     ~URLSessionTask();
 
     Kind kind() const { return kind_; }
@@ -50,7 +56,6 @@ public:
 private:
     friend class URLSession;
     class Client;
-    URLSessionTask(Kind kind, std::uint64_t identifier, URLRequest request, std::shared_ptr<URLSession> session);
     void complete(std::optional<base::Error> error);
 
     const Kind kind_;
