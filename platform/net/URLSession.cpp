@@ -38,7 +38,7 @@ URLSession::URLSession(URLSessionConfiguration configuration, std::shared_ptr<UR
 
 URLSession::~URLSession() = default;
 
-std::shared_ptr<URLSessionTask> URLSession::makeTask(URLSessionTask::Kind kind, URLRequest request) {
+std::shared_ptr<URLSessionTask> URLSession::makeTask(URLSessionTask::Kind kind, URLRequest&& request) {
     auto task = std::make_shared<URLSessionTask>(URLSessionTask::MadeBySession(), kind, nextIdentifier_++, std::move(request),
                                                  shared_from_this());
     std::lock_guard lock(mutex_);

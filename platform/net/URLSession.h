@@ -51,7 +51,7 @@ private:
     friend class URLSessionTask;
     URLSession(URLSessionConfiguration configuration, std::shared_ptr<URLSessionDelegate> delegate,
                std::shared_ptr<base::DispatchQueue> queue);
-    std::shared_ptr<URLSessionTask> makeTask(URLSessionTask::Kind kind, URLRequest request);
+    std::shared_ptr<URLSessionTask> makeTask(URLSessionTask::Kind kind, URLRequest&& request);
     void taskEnded(URLSessionTask& task);
 
     URLSessionConfiguration configuration_;

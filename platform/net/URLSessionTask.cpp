@@ -92,7 +92,7 @@ private:
     std::shared_ptr<URLSessionTask> task_;
 };
 
-URLSessionTask::URLSessionTask(MadeBySession, Kind kind, std::uint64_t identifier, URLRequest request,
+URLSessionTask::URLSessionTask(MadeBySession, Kind kind, std::uint64_t identifier, URLRequest&& request,
                                std::shared_ptr<URLSession> session)
     : kind_(kind), identifier_(identifier), original_(std::move(request)), session_(std::move(session)) {}
 

@@ -36,7 +36,7 @@ public:
         friend class URLSession;
         MadeBySession() = default;
     };
-    URLSessionTask(MadeBySession, Kind kind, std::uint64_t identifier, URLRequest request, std::shared_ptr<URLSession> session);
+    URLSessionTask(MadeBySession, Kind kind, std::uint64_t identifier, URLRequest&& request, std::shared_ptr<URLSession> session);
     ~URLSessionTask();
 
     Kind kind() const { return kind_; }
