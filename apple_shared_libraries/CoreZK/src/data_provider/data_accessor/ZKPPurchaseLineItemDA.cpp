@@ -333,11 +333,6 @@ bool ZKPPurchaseLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZK
     return true;
 }
 
-bool ZKPPurchaseLineItemDA::addLineItemsForTransaction(const base::Dictionary& entity) {
-    auto rows = lineRowMaker()(entity);
-    return writeLineRows(rows);
-}
-
 std::function<ZKPTransactionLineItemDA::LineRows(const base::Dictionary&)> ZKPPurchaseLineItemDA::lineRowMaker() const {
     return [this, gross = gross()](const base::Dictionary& transaction) {
         LineRows rows;

@@ -83,9 +83,8 @@ public:
     // The transaction's lines from `cached` when given, else as above.
     bool readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction,
                                      const std::shared_ptr<LineArray>& cached);
-    // The rows of the transaction's "Line" array, numbered from 1; NO at the first line not written.
-    bool addLineItemsForTransaction(const base::Dictionary& entity) override;
-    // Those rows (a line that is no object writes nothing), the gross values as the informant enables them now.
+    // The rows addLineItemsForTransaction writes: those of the transaction's "Line" array, numbered from 1 (a
+    // line that is no object writes nothing), the gross values as the informant enables them now.
     std::function<LineRows(const base::Dictionary& transaction)> lineRowMaker() const override;
 
     // The configured feature switches; null when none is configured.

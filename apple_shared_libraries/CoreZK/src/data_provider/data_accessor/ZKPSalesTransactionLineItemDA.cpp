@@ -141,11 +141,6 @@ void ZKPSalesTransactionLineItemDA::readDependentsForLineItem(const LinePtr& lin
     line->ZKPTransactionLineItemBase::setIsTaxable(code && code->isTaxable());
 }
 
-bool ZKPSalesTransactionLineItemDA::addLineItemsForTransaction(const base::Dictionary& entity) {
-    auto rows = lineRowMaker()(entity);
-    return writeLineRows(rows);
-}
-
 std::function<ZKPTransactionLineItemDA::LineRows(const base::Dictionary&)>
 ZKPSalesTransactionLineItemDA::lineRowMaker() const {
     const bool grossRate = enablingInformant_ && enablingInformant_->isGrossRateEnabled();

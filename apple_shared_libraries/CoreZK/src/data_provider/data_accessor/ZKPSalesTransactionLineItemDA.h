@@ -30,10 +30,8 @@ public:
     // Class, item and tax code become full objects (null when not found); the line is taxable when its tax
     // code is.
     void readDependentsForLineItem(const LinePtr& line) override;
-    // The rows of the stored kinds of line, numbered from 1 by their place; NO at the first line not written
-    // (logged as "Unable to update DB with: %@").
-    bool addLineItemsForTransaction(const base::Dictionary& entity) override;
-    // Those rows, the gross values as the informant enables them now.
+    // The rows addLineItemsForTransaction writes: those of the stored kinds of line, numbered from 1 by their
+    // place, the gross values as the informant enables them now.
     std::function<LineRows(const base::Dictionary& transaction)> lineRowMaker() const override;
 
     const std::shared_ptr<const ZKPEnablingInformant>& enablingInformant() const { return enablingInformant_; }

@@ -67,7 +67,12 @@ bool ZKPTransactionLineItemDA::deleteLineItemsForTransactions(const ZKPV3Batch& 
     return status;
 }
 
-bool ZKPTransactionLineItemDA::addLineItemsForTransaction(const base::Dictionary&) { return false; }
+bool ZKPTransactionLineItemDA::addLineItemsForTransaction(const base::Dictionary& entity) {
+    const auto maker = lineRowMaker();
+    if (!maker) return false;
+    auto rows = maker(entity);
+    return writeLineRows(rows);
+}
 
 bool ZKPTransactionLineItemDA::readLineItemsForTransaction(const std::shared_ptr<ZKPTransaction>& transaction) {
     if (!transaction) return true;

@@ -27,7 +27,8 @@ public:
     // Deletes the rows of the batch's transactions in groups of at most 100 ids (each id also leaves the
     // memory cache), one uncached statement per group; the status of the last statement run.
     virtual bool deleteLineItemsForTransactions(const ZKPV3Batch& entities);
-    // Inserts the line rows of one V3 transaction; every line accessor answers it, the base answers NO.
+    // Inserts the line rows of one V3 transaction: the base writes those of lineRowMaker(), and answers NO
+    // without a maker; an accessor without one answers it its own way.
     virtual bool addLineItemsForTransaction(const base::Dictionary& entity);
 
     // A line's row, with the line it was made from.
