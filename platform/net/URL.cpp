@@ -297,10 +297,7 @@ std::string URL::pathExtension() const {
     return last.substr(dot + 1);
 }
 
-std::string URL::stringWithoutFragment() const {
-    auto hash = text_.find('#');
-    return hash == std::string::npos ? text_ : text_.substr(0, hash);
-}
+std::string URL::stringWithoutFragment() const { return std::string(absoluteStringWithoutFragment()); }
 
 URL URL::appendingPathComponent(std::string_view component) const {
     URL url = *this;

@@ -42,6 +42,10 @@ public:
     const std::optional<std::string>& fragment() const { return fragment_; }
     // scheme://authority/path?query, without the fragment.
     std::string stringWithoutFragment() const;
+    // The same, as part of the URL's text.
+    std::string_view absoluteStringWithoutFragment() const {
+        return std::string_view(text_).substr(0, text_.find('#'));
+    }
 
     [[nodiscard]] std::optional<URL> resolve(std::string_view reference) const { return parse(reference, *this); }
     // Appends one path component (escaped as needed) with exactly one "/" between; the authority,

@@ -27,9 +27,7 @@ void URLCache::setShared(std::shared_ptr<URLCache> cache) {
 }
 
 std::string_view URLCache::keyViewForRequest(const URLRequest& request) {
-    if (!request.url()) return {};
-    std::string_view text = request.url()->absoluteString();
-    return text.substr(0, text.find('#'));
+    return request.url() ? request.url()->absoluteStringWithoutFragment() : std::string_view();
 }
 
 void URLCache::storeCachedResponse(const CachedURLResponse& response, const URLRequest& request) {
