@@ -272,8 +272,7 @@ bool ZKPReceivePaymentDA::updateOneEntity(const base::Value& entity) {
     return updateRow(row);
 }
 
-ZKPRowArguments ZKPReceivePaymentDA::entityRow(const base::Dictionary& entity) const {
-    const base::Dictionary& e = entity;
+ZKPRowArguments ZKPReceivePaymentDA::entityRow(const base::Dictionary& e) const {
     const auto* method = getPaymentInfo(e);
     const auto creditMemo = getCreditMemoAmount(e);
     const auto* txnDate = e.find("TxnDate");
