@@ -200,23 +200,42 @@ TEST_F(DataAccessorAmountsTest, EveryAmountReadsBackEqualOrTheEntityIsRefusedWho
 }
 
 // A refused entity fails its whole batch: the good entity beside it is not stored either, and the log
-// names the table, the entity and the column.
+// names the table, the entity and the column, once (the rows of a batch are made ahead of their writes).
 TEST_F(DataAccessorAmountsTest, ARefusedAmountFailsTheBatchAndNamesItsColumn) {
-    zktest::LogCapture capture;
-    std::optional<base::Date> mark;
-    std::shared_ptr<ZKPError> error;
-    const auto written = ZKPDataAccessor::updateCacheWithV3Entities(
-        accessortest::batch(R"([{"Id":"good","SyncToken":"0","CustomerRef":{"value":"c1"},"TotalAmt":5,"Balance":5},
-                                {"Id":"bad","SyncToken":"0","CustomerRef":{"value":"c1"},"TotalAmt":5,"Balance":"NaN"}])"),
-        std::string("Invoice"), base::Date(0), &mark, nullptr, &error);
-    EXPECT_EQ(written, 0u);
-    EXPECT_FALSE(mark);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), kZKPErrorBatchWriteFailed);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_table_v3"), 0);
-    EXPECT_NE(capture.text().find("Unable to store invoice_table_v3 bad: its balance is not a decimal number"),
-              std::string::npos)
-        << capture.text();
+    struct Case {
+        const char* name;
+        const char* bad;  // the second invoice of the batch
+        const char* message;
+    };
+    const Case cases[] = {
+        {"header", R"({"Id":"bad","SyncToken":"0","CustomerRef":{"value":"c1"},"TotalAmt":5,"Balance":"NaN"})",
+         "Unable to store invoice_table_v3 bad: its balance is not a decimal number"},
+        {"line",
+         R"({"Id":"bad","SyncToken":"0","CustomerRef":{"value":"c1"},"TotalAmt":5,"Balance":5,)"
+         R"("Line":[{"Id":"1","DetailType":"SalesItemLineDetail","Amount":"x"}]})",
+         "its amount is not a decimal number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zktest::LogCapture capture;
+        std::optional<base::Date> mark;
+        std::shared_ptr<ZKPError> error;
+        const std::string good = R"({"Id":"good","SyncToken":"0","CustomerRef":{"value":"c1"},"TotalAmt":5,"Balance":5,)"
+                                 R"("Line":[{"Id":"1","DetailType":"SalesItemLineDetail","Amount":5}]})";
+        const auto written = ZKPDataAccessor::updateCacheWithV3Entities(
+            accessortest::batch("[" + good + "," + c.bad + "]"), std::string("Invoice"), base::Date(0), &mark, nullptr,
+            &error);
+        EXPECT_EQ(written, 0u);
+        EXPECT_FALSE(mark);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), kZKPErrorBatchWriteFailed);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_table_v3"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_lineitemtable_v3"), 0);
+        const std::string log = capture.text();
+        const auto at = log.find(c.message);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(c.message, at + 1), std::string::npos) << log;
+    }
 }
 
 }  // namespace

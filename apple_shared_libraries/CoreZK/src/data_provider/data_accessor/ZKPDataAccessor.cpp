@@ -684,6 +684,7 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
     std::optional<ZKPMadeAhead<Ahead>> made;
     if (entities.size() > 1 && makesRowsAhead()) {
         const auto home = prefs ? prefs->homeCurrency() : std::nullopt;
+        (void)amountFields();  // read here: the makers must not query the cache
         made.emplace(entities.size(), [this, &entities, home](std::size_t i) -> std::optional<Ahead> {
             const auto* e = entities[i].asDictionary();
             if (!e) return std::nullopt;
@@ -691,7 +692,10 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
             ahead.updated = dateOf(metaDataTime(*e, "LastUpdatedTime"));
             if (!ahead.updated) ahead.created = dateOf(metaDataTime(*e, "CreateTime"));
             const auto* code = home ? currencyCodeOf(*e) : nullptr;
-            if (!isDeletionStub(*e) && !(code && *code != *home)) ahead.row = entityRow(*e);
+            if (!isDeletionStub(*e) && !(code && *code != *home)) {
+                ahead.row = entityRow(*e);
+                if (ahead.row) (void)exactAmounts(*ahead.row, false);
+            }
             return ahead;
         });
     }
@@ -938,8 +942,9 @@ bool ZKPDataAccessor::exactAmounts(std::vector<base::Value>& values) const {
     return true;
 }
 
-bool ZKPDataAccessor::exactAmounts(ZKPRowArguments& row) const {
+bool ZKPDataAccessor::exactAmounts(ZKPRowArguments& row, bool report) const {
     using T = base::Value::Type;
+    if (row.amountsExact()) return true;
     const std::vector<bool>& amountFields = this->amountFields();
     for (std::size_t i = 0; i < row.size() && i < amountFields.size(); ++i) {
         if (!amountFields[i]) continue;
@@ -948,11 +953,12 @@ bool ZKPDataAccessor::exactAmounts(ZKPRowArguments& row) const {
         if (value.type() == T::Null || value.type() == T::Integer || value.type() == T::Decimal) continue;
         base::Value amount = amountValue(value);
         if (isNotANumber(amount)) {
-            logRefusedAmount(row, i);
+            if (report) logRefusedAmount(row, i);
             return false;
         }
         row.replace(i, std::move(amount));
     }
+    row.setAmountsExact();
     return true;
 }
 

@@ -314,8 +314,10 @@ protected:
     // The row's values (one per field, in field order) as the table stores them: each value of an amount
     // column (NUMERIC affinity in the table's schema) becomes its exact decimal (see amountValue). False, with
     // a logged error, when one is no decimal number: the row must not be written.
+    // A row whose amounts are exact already passes at once. `report` false: a refused amount is not logged
+    // (for a row made ahead of its write, which is refused, and reported, when it is written).
     bool exactAmounts(std::vector<base::Value>& values) const;
-    bool exactAmounts(ZKPRowArguments& row) const;
+    bool exactAmounts(ZKPRowArguments& row, bool report = true) const;
     // exactAmounts, then getUpdateSQL() with the values; nothing is written when an amount is refused.
     bool updateRow(std::vector<base::Value> values);
     bool updateRow(ZKPRowArguments& row);
@@ -360,6 +362,9 @@ protected:
     }
     // The values the Calculated columns of the table read; the base has none.
     virtual base::Dictionary calculatedValues(const base::Dictionary& entity) const;
+    // Which fields are amount columns, read from the table's schema at the first call (on a thread with a
+    // connection of its own: rows made ahead on other threads find them read).
+    const std::vector<bool>& amountFields() const;
 
 private:
     // Logs that the amount at `field` of the row (by field, a vector or arguments) is refused.
@@ -375,9 +380,6 @@ private:
     std::string dataUpdateSQL_;
     std::string entityMarkedAsDeletedSQL_;
     std::string markDeletedSQL_;
-    // Which fields are amount columns, read from the table's schema at the first write (on a thread with a
-    // connection of its own).
-    const std::vector<bool>& amountFields() const;
     bool columnsReadCalculated_ = false;
     mutable std::atomic<bool> amountFieldsRead_ = false;
     mutable std::vector<bool> amountFields_;

@@ -16,8 +16,12 @@ public:
         made_.reserve(count);
     }
 
-    void add(const base::Value* found) { addresses_.push_back(found); }
+    void add(const base::Value* found) {
+        addresses_.push_back(found);
+        amountsExact_ = false;
+    }
     void add(base::Value made) {
+        amountsExact_ = false;
         made_.emplace_back(addresses_.size(), std::move(made));
         addresses_.push_back(nullptr);  // set by addresses()
     }
@@ -36,7 +40,12 @@ public:
         return addresses_;
     }
 
+    // Whether the amounts were made exact (ZKPDataAccessor::exactAmounts) since the last value was added.
+    bool amountsExact() const { return amountsExact_; }
+    void setAmountsExact() { amountsExact_ = true; }
+
 private:
     std::vector<const base::Value*> addresses_;
     std::vector<std::pair<std::size_t, base::Value>> made_;  // by position; a later one replaces an earlier
+    bool amountsExact_ = false;
 };

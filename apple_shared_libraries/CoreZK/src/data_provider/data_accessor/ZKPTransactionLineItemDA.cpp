@@ -18,10 +18,13 @@ bool ZKPTransactionLineItemDA::updateLineItemsForTransactions(const ZKPV3Batch& 
     // written its own way).
     std::optional<ZKPMadeAhead<LineRows>> made;
     if (auto maker = entities.size() > 1 ? lineRowMaker() : nullptr) {
-        made.emplace(entities.size(), [&entities, maker = std::move(maker)](std::size_t i) -> std::optional<LineRows> {
+        (void)amountFields();  // read here: the makers must not query the cache
+        made.emplace(entities.size(), [this, &entities, maker = std::move(maker)](std::size_t i) -> std::optional<LineRows> {
             const auto* entity = entities[i].asDictionary();
             if (!entity || isDeletionStub(*entity)) return std::nullopt;
-            return maker(*entity);
+            LineRows rows = maker(*entity);
+            for (auto& line : rows) (void)exactAmounts(line.row, false);
+            return rows;
         });
     }
     if (!deleteLineItemsForTransactions(entities)) return false;
