@@ -3,8 +3,13 @@
 // side in turns of 200 requests, the side going first changing turn by turn, and sums each side's
 // turns: the load on this machine changes within a fraction of a second, and batches run one after the
 // other each caught a different one. The ratio is the median of the batches' ratios, whatever the flags.
+// The process runs on two processors: each side is a client thread and a service thread passing each
+// request to and fro, and where the scheduler happens to place each pair (the same core, two cores that
+// share a cache or not) moved the ratio from 1.06 to 1.47 between processes otherwise; on two processors
+// both pairs meet the same places (1.19 to 1.22).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <sched.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -182,11 +187,27 @@ void AlternatingGets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRequests * 2);
 }
 
-}  // namespace
-
 BENCHMARK(AlternatingGets)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+// Keeps this thread, and the threads it starts from now on, to the first two processors it may run on.
+void runOnTwoProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) <= 2) return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    (void)sched_setaffinity(0, sizeof two, &two);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    runOnTwoProcessors();  // before any thread starts
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (!gRatios.empty()) {
