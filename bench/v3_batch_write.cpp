@@ -8,9 +8,10 @@
 //       with a cold memory cache through getEntityDetailsWithIds / the same IN-list statements through
 //       the C API filling plain structs (decimals parsed, dates converted)
 //
-// The reads run both sides in turns within each iteration (bench::PairRecorder) on the benchmark thread's
-// CPU time: this machine switches between a fast and a slow state for seconds at a time, and sides timed
-// one after the other each caught a different one. Both sides must read the same terms.
+// Both figures run their two sides in turns within each iteration (bench::PairRecorder), the writes on wall
+// time, the reads on the benchmark thread's CPU time: this machine switches between a fast and a slow state
+// for seconds at a time, and sides timed one after the other each caught a different one. Both sides must
+// read the same terms.
 //
 //   build-release/bench/zk_bench_v3_batch_write
 
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -111,23 +113,15 @@ void emptyTable() {
     check(sqlite3_exec(handle(), "DELETE FROM terms_table_v3", nullptr, nullptr, nullptr) == SQLITE_OK, "empty");
 }
 
-void BM_WriteThroughAccessor(benchmark::State& state) {
-    (void)manager();
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyTable();
-        ZKPDataAccessor::accessor<ZKPTermsDA>()->clearMemCache();
-        state.ResumeTiming();
-        for (const auto& page : pages()) {
-            ZKPEntitiesUpdateInfo info;
-            std::optional<base::Date> mark;
-            std::shared_ptr<ZKPError> error;
-            const auto count = ZKPDataAccessor::updateCacheWithV3Entities(page, std::string("Term"), base::Date(0),
-                                                                          &mark, &info, &error);
-            check(count == page.size() && mark.has_value(), "batch write");
-        }
+void writeThroughAccessor() {
+    for (const auto& page : pages()) {
+        ZKPEntitiesUpdateInfo info;
+        std::optional<base::Date> mark;
+        std::shared_ptr<ZKPError> error;
+        const auto count = ZKPDataAccessor::updateCacheWithV3Entities(page, std::string("Term"), base::Date(0),
+                                                                      &mark, &info, &error);
+        check(count == page.size() && mark.has_value(), "batch write");
     }
-    state.SetItemsProcessed(state.iterations() * kTerms);
 }
 
 void bindText(sqlite3_stmt* statement, int index, const base::Value* value) {
@@ -151,49 +145,71 @@ void bindTime(sqlite3_stmt* statement, int index, const base::Dictionary& meta, 
           "bind");
 }
 
-void BM_WriteBareSQLite(benchmark::State& state) {
+void writeBare(sqlite3* db) {
+    for (const auto& page : pages()) {
+        check(sqlite3_exec(db, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+        sqlite3_stmt* insert = nullptr;
+        check(sqlite3_prepare_v2(db,
+                                 "INSERT OR REPLACE INTO terms_table_v3 (id,createTime,lastUpdateTime,syncToken,"
+                                 "name,type,dueDays,discountDays,discountPercent,discountDayOfMonth,dayOfMonthDue,"
+                                 "dueNextMonthDays,active) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                                 -1, &insert, nullptr) == SQLITE_OK,
+              "prepare");
+        for (const auto& value : page) {
+            const base::Dictionary& term = *value.asDictionary();
+            const base::Dictionary& meta = *term.find("MetaData")->asDictionary();
+            bindText(insert, 1, term.find("Id"));
+            bindTime(insert, 2, meta, "CreateTime");
+            bindTime(insert, 3, meta, "LastUpdatedTime");
+            bindText(insert, 4, term.find("SyncToken"));
+            bindText(insert, 5, term.find("Name"));
+            bindText(insert, 6, term.find("Type"));
+            bindInteger(insert, 7, term.find("DueDays"));
+            bindInteger(insert, 8, term.find("DiscountDays"));
+            const std::string percent = term.find("DiscountPercent")->asDecimal()->toString();
+            check(sqlite3_bind_text(insert, 9, percent.data(), static_cast<int>(percent.size()), SQLITE_STATIC) ==
+                      SQLITE_OK,
+                  "bind");
+            bindInteger(insert, 10, term.find("DiscountDayOfMonth"));
+            bindInteger(insert, 11, term.find("DayOfMonthDue"));
+            bindInteger(insert, 12, term.find("DueNextMonthDays"));
+            check(sqlite3_bind_int(insert, 13, term.find("Active")->boolValue() ? 1 : 0) == SQLITE_OK, "bind");
+            check(sqlite3_step(insert) == SQLITE_DONE, "insert");
+            check(sqlite3_reset(insert) == SQLITE_OK, "reset");
+        }
+        check(sqlite3_finalize(insert) == SQLITE_OK, "finalize");
+        check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+    }
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Both writes into the emptied table in turns within each iteration, the side going first changing from
+// one iteration to the next, on wall time (the accessor makes its rows on helper threads).
+void BM_WriteInTurns(benchmark::State& state) {
     (void)manager();
     sqlite3* db = handle();
+    double ours = 0, plain = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        emptyTable();
-        state.ResumeTiming();
-        for (const auto& page : pages()) {
-            check(sqlite3_exec(db, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-            sqlite3_stmt* insert = nullptr;
-            check(sqlite3_prepare_v2(db,
-                                     "INSERT OR REPLACE INTO terms_table_v3 (id,createTime,lastUpdateTime,syncToken,"
-                                     "name,type,dueDays,discountDays,discountPercent,discountDayOfMonth,dayOfMonthDue,"
-                                     "dueNextMonthDays,active) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                                     -1, &insert, nullptr) == SQLITE_OK,
-                  "prepare");
-            for (const auto& value : page) {
-                const base::Dictionary& term = *value.asDictionary();
-                const base::Dictionary& meta = *term.find("MetaData")->asDictionary();
-                bindText(insert, 1, term.find("Id"));
-                bindTime(insert, 2, meta, "CreateTime");
-                bindTime(insert, 3, meta, "LastUpdatedTime");
-                bindText(insert, 4, term.find("SyncToken"));
-                bindText(insert, 5, term.find("Name"));
-                bindText(insert, 6, term.find("Type"));
-                bindInteger(insert, 7, term.find("DueDays"));
-                bindInteger(insert, 8, term.find("DiscountDays"));
-                const std::string percent = term.find("DiscountPercent")->asDecimal()->toString();
-                check(sqlite3_bind_text(insert, 9, percent.data(), static_cast<int>(percent.size()), SQLITE_STATIC) ==
-                          SQLITE_OK,
-                      "bind");
-                bindInteger(insert, 10, term.find("DiscountDayOfMonth"));
-                bindInteger(insert, 11, term.find("DayOfMonthDue"));
-                bindInteger(insert, 12, term.find("DueNextMonthDays"));
-                check(sqlite3_bind_int(insert, 13, term.find("Active")->boolValue() ? 1 : 0) == SQLITE_OK, "bind");
-                check(sqlite3_step(insert) == SQLITE_DONE, "insert");
-                check(sqlite3_reset(insert) == SQLITE_OK, "reset");
-            }
-            check(sqlite3_finalize(insert) == SQLITE_OK, "finalize");
-            check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+        for (int side = 0; side < 2; ++side) {
+            const bool mine = (side == 0) == oursFirst;
+            emptyTable();
+            ZKPDataAccessor::accessor<ZKPTermsDA>()->clearMemCache();
+            const double start = wallSeconds();
+            if (mine) writeThroughAccessor();
+            else writeBare(db);
+            (mine ? ours : plain) += wallSeconds() - start;
         }
+        oursFirst = !oursFirst;
     }
-    state.SetItemsProcessed(state.iterations() * kTerms);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["bare_ms"] = plain / n * 1e3;
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    state.SetItemsProcessed(state.iterations() * kTerms * 2);
 }
 
 void fillOnce() {
@@ -315,8 +331,7 @@ void BM_ReadInTurns(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTerms);
 }
 
-BENCHMARK(BM_WriteThroughAccessor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_WriteBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_WriteInTurns)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(bench::kMinRepetitions);
 BENCHMARK(BM_ReadInTurns)->Unit(benchmark::kMillisecond)->Repetitions(bench::kMinRepetitions);
 
 }  // namespace
@@ -327,11 +342,10 @@ int main(int argc, char** argv) {
     base::Thread::claimMain();  // the cache opens on the main thread
     (void)manager();
     (void)pages();  // made before anything is timed
-    bench::PairRecorder reporter;  // real time for the writes, the reads' own ratio counter
+    bench::PairRecorder reporter;  // each benchmark's own ratio counter
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    (void)bench::printRatio(stdout, "v3_batch_write",
-                            reporter.ratio("BM_WriteThroughAccessor", "BM_WriteBareSQLite"), kTarget);
+    (void)bench::printRatio(stdout, "v3_batch_write", reporter.ratio("BM_WriteInTurns"), kTarget);
     std::printf("\nterms read by id: %s\n", gReadsAgree ? "both sides agree" : "DISAGREE");
     (void)bench::printRatio(stdout, "v3_read_by_id", reporter.ratio("BM_ReadInTurns"),
                             kTarget);  // scripts/bench judges the lines
