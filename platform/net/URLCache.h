@@ -44,8 +44,6 @@ public:
     std::uint64_t currentMemoryUsage() const;
     virtual std::uint64_t currentDiskUsage() const { return 0; }
 
-    static std::string keyForRequest(const URLRequest& request) { return std::string(keyViewForRequest(request)); }
-
 protected:
     // Memory tier only, for subclasses.
     void removeAllCachedResponsesInMemory();
