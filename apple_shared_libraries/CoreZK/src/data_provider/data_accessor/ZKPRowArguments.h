@@ -26,7 +26,10 @@ public:
         addresses_.push_back(nullptr);  // set by addresses()
     }
     // The argument at `i` becomes a value made for the row.
-    void replace(std::size_t i, base::Value made) { made_.emplace_back(i, std::move(made)); }
+    void replace(std::size_t i, base::Value made) {
+        amountsExact_ = false;
+        made_.emplace_back(i, std::move(made));
+    }
 
     std::size_t size() const { return addresses_.size(); }
     const base::Value& operator[](std::size_t i) const {
@@ -40,7 +43,8 @@ public:
         return addresses_;
     }
 
-    // Whether the amounts were made exact (ZKPDataAccessor::exactAmounts) since the last value was added.
+    // Whether the amounts were made exact (ZKPDataAccessor::exactAmounts) since a value was last added or
+    // replaced.
     bool amountsExact() const { return amountsExact_; }
     void setAmountsExact() { amountsExact_ = true; }
 
