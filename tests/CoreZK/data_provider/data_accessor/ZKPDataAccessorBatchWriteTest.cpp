@@ -207,6 +207,28 @@ TEST_F(BatchWriteTest, DeletedEntitiesAreSkippedWhenAlreadyGoneExceptOnTheFirstF
     EXPECT_EQ(rows("id='2' AND deleted=1"), 1);
 }
 
+TEST_F(BatchWriteTest, ALaterFetchsStubsSeeTheRowsAsTheBatchLeftThemAcrossGroups) {
+    ZKPV3Batch stored;
+    for (int i = 0; i < 120; i += 2) stored.push_back(term("s" + std::to_string(i), "0", kT1));
+    stored.push_back(term("2", "0", kT1));
+    stored.push_back(term("d", "0", kT1));
+    ASSERT_EQ(write(stored, kEpoch), 62u);
+    ASSERT_TRUE(manager->executeSQLUpdate("UPDATE terms_table_v3 SET deleted=1 WHERE id='d'"));
+
+    ZKPV3Batch batch;
+    for (int i = 0; i < 120; ++i) batch.push_back(deletedTerm("s" + std::to_string(i)));  // odd ones: no row
+    batch.push_back(deletedTerm("d"));     // already deleted: skipped
+    batch.push_back(term("5", "0", kT2));  // written first, then deleted by the stub after it
+    batch.push_back(deletedTerm("5"));
+    batch.push_back(deletedTerm("2"));  // deleted once; the second stub finds it deleted
+    batch.push_back(deletedTerm("2"));
+    EXPECT_EQ(write(batch, at(kT1)), 60u + 2u + 1u);
+    EXPECT_EQ(rows("deleted=1"), 60 + 1 + 1 + 1);
+    EXPECT_EQ(rows("id='5' AND deleted=1"), 1);
+    EXPECT_EQ(rows("id='s1'"), 0);
+    EXPECT_EQ(ids(info->deletedEntities()).size(), 62u);  // the even stubs, "5" and "2"
+}
+
 TEST_F(BatchWriteTest, ForeignCurrencyEntitiesAreSoftDeletedAndFlagTheCompanyUnderMultiCurrency) {
     ASSERT_EQ(write({term("1", "0", kT1), term("2", "0", kT1)}, kEpoch), 2u);
     const std::string flag =

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/ZKPAppContext.h"
 #include "base/Ascii.h"
@@ -675,6 +678,7 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
     }
     if (entities.empty()) return ending(true) ? std::optional(epoch) : std::nullopt;
     auto prefs = accessor<ZKPPreferencesDA>();
+    const auto home = prefs ? prefs->homeCurrency() : std::nullopt;
     // What the loop below reads of each entity and the rows it writes, made while the contained entities are
     // written (the loop decides on its own which rows it writes, and makes any row not made here).
     struct Ahead {
@@ -683,7 +687,6 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
     };
     std::optional<ZKPMadeAhead<Ahead>> made;
     if (entities.size() > 1 && makesRowsAhead()) {
-        const auto home = prefs ? prefs->homeCurrency() : std::nullopt;
         (void)amountFields();  // read here: the makers must not query the cache
         made.emplace(entities.size(), [this, &entities, home](std::size_t i) -> std::optional<Ahead> {
             const auto* e = entities[i].asDictionary();
@@ -705,6 +708,8 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
     }
     // (only a later fetch compares with the stored versions)
     const ZKPReferenceMap references = laterFetch ? entitiesAlreadyAvailable(entities) : ZKPReferenceMap();
+    const std::vector<SoftDeletion> softDeletions =
+        laterFetch ? softDeletionsOf(entities, home) : std::vector<SoftDeletion>();
     base::Date latest = epoch;
     const base::Dictionary empty;
     bool multiCurrencyNoted = false;  // the mark is set once a batch
@@ -717,7 +722,7 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
         Ahead* ahead = made ? made->take(i) : nullptr;
         const auto updated = ahead ? ahead->updated : dateOf(metaDataTime(e, "LastUpdatedTime"));
         const bool deleted = isDeletionStub(e);
-        const bool homeCurrency = doesEntityUseHomeCurrency(e, prefs.get());
+        const bool homeCurrency = usesHomeCurrency(e, home);
         bool ok = true;
         if (!deleted && homeCurrency) {
             bool someVersionExists = false;
@@ -735,7 +740,11 @@ std::optional<base::Date> ZKPDataAccessor::writeBatch(const ZKPV3Batch& entities
                                        std::string(kZKPMultiCurrencyDetected)));
             }
             auto id = textOf(e.find("Id"));
-            if (laterFetch && id && isEntityMissingOrMarkedAsDeleted(*id)) continue;
+            if (laterFetch && id) {
+                const SoftDeletion known = i < softDeletions.size() ? softDeletions[i] : SoftDeletion::Ask;
+                if (known == SoftDeletion::Ask ? isEntityMissingOrMarkedAsDeleted(*id) : known == SoftDeletion::Skip)
+                    continue;
+            }
             ok = markEntityAsDeleted(value);
             if (updateInfo) updateInfo->addDeletedEntity(e);
         }
@@ -848,11 +857,60 @@ const std::string* ZKPDataAccessor::currencyCodeOf(const base::Dictionary& entit
 }
 
 bool ZKPDataAccessor::doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPPreferencesDA* prefsAccessor) {
+    if (!currencyCodeOf(entity)) return true;
+    return usesHomeCurrency(entity, prefsAccessor ? prefsAccessor->homeCurrency() : std::nullopt);
+}
+
+bool ZKPDataAccessor::usesHomeCurrency(const base::Dictionary& entity, const std::optional<std::string>& home) {
     const auto* code = currencyCodeOf(entity);
-    if (!code) return true;
-    auto home = prefsAccessor ? prefsAccessor->homeCurrency() : std::nullopt;
-    if (!home) return true;
-    return *code == *home;
+    return !code || !home || *code == *home;
+}
+
+std::vector<ZKPDataAccessor::SoftDeletion> ZKPDataAccessor::softDeletionsOf(const ZKPV3Batch& entities,
+                                                                            const std::optional<std::string>& home) {
+    std::vector<SoftDeletion> states(entities.size(), SoftDeletion::Ask);
+    // The entities that take the soft delete, by index, where their "Id" text comes first in the batch.
+    std::vector<std::pair<std::size_t, std::string_view>> asked;
+    std::unordered_set<std::string_view> seen;
+    std::deque<std::string> digits;  // the texts of integer ids, which are seen but asked one by one
+    seen.reserve(entities.size());
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        const auto* e = entities[i].asDictionary();
+        const auto* idValue = e ? e->find("Id") : nullptr;
+        const std::string* id = idValue ? idValue->asString() : nullptr;
+        if (!id) {
+            if (auto text = textOf(idValue)) seen.insert(digits.emplace_back(std::move(*text)));
+            continue;
+        }
+        if (seen.insert(*id).second && (isDeletionStub(*e) || !usesHomeCurrency(*e, home))) asked.emplace_back(i, *id);
+    }
+    if (asked.empty()) return states;
+    auto manager = ZKPDBManager::sharedInstance();
+    const std::string prefix = "SELECT id, deleted FROM " + queryMetaData_.tableName.value_or("") + " WHERE id IN (";
+    std::unordered_map<std::string_view, std::size_t> group;
+    for (std::size_t from = 0; from < asked.size(); from += kVersionBatchSize) {
+        const std::size_t to = std::min(asked.size(), from + kVersionBatchSize);
+        std::vector<base::Value> ids;
+        ids.reserve(to - from);
+        group.clear();
+        for (std::size_t k = from; k < to; ++k) {
+            ids.emplace_back(std::string(asked[k].second));
+            group.emplace(asked[k].second, asked[k].first);
+        }
+        const std::string sql = prefix + placeholders(ids.size()) + ")";
+        const bool full = ids.size() == kVersionBatchSize;
+        auto resultSet = full ? manager->executeFixedSQLQuery(sql, std::move(ids)) : manager->executeSQLQuery(sql, std::move(ids));
+        if (!resultSet) continue;  // these stay asked one by one
+        for (std::size_t k = from; k < to; ++k) states[asked[k].first] = SoftDeletion::Skip;  // no row
+        while (resultSet->next()) {
+            const auto id = resultSet->stringForColumnIndex(0);
+            const auto found = id ? group.find(*id) : group.end();
+            if (found == group.end()) continue;
+            states[found->second] = resultSet->boolForColumnIndex(1) ? SoftDeletion::Skip : SoftDeletion::Write;
+        }
+        resultSet->close();
+    }
+    return states;
 }
 
 bool ZKPDataAccessor::markEntityAsDeleted(const base::Value& entity) {

@@ -185,6 +185,14 @@ public:
                                                       const ZKPReferenceMap& referenceMap, bool& someVersionExists);
     // YES without a "CurrencyRef" "value" or without a known home currency; else the exact code match.
     static bool doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPPreferencesDA* prefsAccessor);
+    // The same answer for a home currency read once.
+    static bool usesHomeCurrency(const base::Dictionary& entity, const std::optional<std::string>& home);
+    // What a later fetch's soft delete of each batch entity needs to know, read in groups of kVersionBatchSize ids
+    // from the table (as isEntityMissingOrMarkedAsDeleted reads one): Skip where the row is missing or deleted,
+    // Write where it is not. Ask where the entity does not take the soft delete, its "Id" is not text, its group
+    // could not be read, or the id comes earlier in the batch (whose write may change the answer).
+    enum class SoftDeletion : std::uint8_t { Ask, Skip, Write };
+    std::vector<SoftDeletion> softDeletionsOf(const ZKPV3Batch& entities, const std::optional<std::string>& home);
     // The entity's "CurrencyRef" "value" text, if any.
     static const std::string* currencyCodeOf(const base::Dictionary& entity);
     // Whether a batch's dictionary stands for an entity deleted on the service ("status" "Deleted").
