@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -795,35 +797,44 @@ ZKPReferenceMap ZKPDataAccessor::entitiesAlreadyAvailableWithKeyFields(const ZKP
 }
 
 ZKPReferenceMap ZKPDataAccessor::entitiesAlreadyAvailableConcise(const ZKPV3Batch& entities) {
+    std::vector<base::Value> ids;
+    ids.reserve(entities.size());
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (i + 4 < entities.size()) entities[i + 4].prefetch();
+        const auto* entity = entities[i].asDictionary();
+        const auto* id = entity ? entity->find("Id") : nullptr;
+        if (id && !id->isNull()) ids.push_back(*id);
+    }
     ZKPReferenceMap map;
+    readInIdGroups("SELECT id, syncToken, lastUpdateTime FROM " + queryMetaData_.tableName.value_or("") + " WHERE id IN (",
+                   std::move(ids), [&](std::size_t, std::size_t, sql::ResultSet& resultSet) {
+                       while (resultSet.next()) {
+                           auto id = resultSet.stringForColumnIndex(0);
+                           if (!id) continue;
+                           auto token = resultSet.stringForColumnIndex(1);
+                           auto time = timeStampForColumnIndex(resultSet, 2);
+                           map[*id] = ZKPObjectPair(token ? base::Value(*token) : base::Value(),
+                                                    time ? base::Value(*time) : base::Value());
+                       }
+                   });
+    return map;
+}
+
+void ZKPDataAccessor::readInIdGroups(const std::string& prefix, std::vector<base::Value> ids,
+                                     const std::function<void(std::size_t, std::size_t, sql::ResultSet&)>& read) {
     auto manager = ZKPDBManager::sharedInstance();
-    const std::string prefix =
-        "SELECT id, syncToken, lastUpdateTime FROM " + queryMetaData_.tableName.value_or("") + " WHERE id IN (";
-    for (std::size_t from = 0; from < entities.size(); from += kVersionBatchSize) {
-        const std::size_t to = std::min(entities.size(), from + kVersionBatchSize);
-        std::vector<base::Value> ids;
-        for (std::size_t i = from; i < to; ++i) {
-            if (i + 4 < entities.size()) entities[i + 4].prefetch();
-            const auto* entity = entities[i].asDictionary();
-            const auto* id = entity ? entity->find("Id") : nullptr;
-            if (id && !id->isNull()) ids.push_back(*id);
-        }
-        if (ids.empty()) continue;
-        const std::string sql = prefix + placeholders(ids.size()) + ")";
+    for (std::size_t from = 0; from < ids.size(); from += kVersionBatchSize) {
+        const std::size_t to = std::min(ids.size(), from + kVersionBatchSize);
+        std::vector<base::Value> group(std::make_move_iterator(ids.begin() + static_cast<std::ptrdiff_t>(from)),
+                                       std::make_move_iterator(ids.begin() + static_cast<std::ptrdiff_t>(to)));
+        const std::string sql = prefix + placeholders(group.size()) + ")";
         // (a full group's text is one text: its statement stays cached)
-        const bool full = ids.size() == kVersionBatchSize;
-        auto resultSet = full ? manager->executeFixedSQLQuery(sql, std::move(ids)) : manager->executeSQLQuery(sql, std::move(ids));
+        const bool full = group.size() == kVersionBatchSize;
+        auto resultSet = full ? manager->executeFixedSQLQuery(sql, std::move(group)) : manager->executeSQLQuery(sql, std::move(group));
         if (!resultSet) continue;
-        while (resultSet->next()) {
-            auto id = resultSet->stringForColumnIndex(0);
-            if (!id) continue;
-            auto token = resultSet->stringForColumnIndex(1);
-            auto time = timeStampForColumnIndex(*resultSet, 2);
-            map[*id] = ZKPObjectPair(token ? base::Value(*token) : base::Value(), time ? base::Value(*time) : base::Value());
-        }
+        read(from, to, *resultSet);
         resultSet->close();
     }
-    return map;
 }
 
 bool ZKPDataAccessor::doWeHaveTheLatestVersionOfThisEntity(const base::Dictionary& entity,
@@ -885,31 +896,23 @@ std::vector<ZKPDataAccessor::SoftDeletion> ZKPDataAccessor::softDeletionsOf(cons
         if (seen.insert(*id).second && (isDeletionStub(*e) || !usesHomeCurrency(*e, home))) asked.emplace_back(i, *id);
     }
     if (asked.empty()) return states;
-    auto manager = ZKPDBManager::sharedInstance();
-    const std::string prefix = "SELECT id, deleted FROM " + queryMetaData_.tableName.value_or("") + " WHERE id IN (";
-    std::unordered_map<std::string_view, std::size_t> group;
-    for (std::size_t from = 0; from < asked.size(); from += kVersionBatchSize) {
-        const std::size_t to = std::min(asked.size(), from + kVersionBatchSize);
-        std::vector<base::Value> ids;
-        ids.reserve(to - from);
-        group.clear();
-        for (std::size_t k = from; k < to; ++k) {
-            ids.emplace_back(std::string(asked[k].second));
-            group.emplace(asked[k].second, asked[k].first);
-        }
-        const std::string sql = prefix + placeholders(ids.size()) + ")";
-        const bool full = ids.size() == kVersionBatchSize;
-        auto resultSet = full ? manager->executeFixedSQLQuery(sql, std::move(ids)) : manager->executeSQLQuery(sql, std::move(ids));
-        if (!resultSet) continue;  // these stay asked one by one
-        for (std::size_t k = from; k < to; ++k) states[asked[k].first] = SoftDeletion::Skip;  // no row
-        while (resultSet->next()) {
-            const auto id = resultSet->stringForColumnIndex(0);
-            const auto found = id ? group.find(*id) : group.end();
-            if (found == group.end()) continue;
-            states[found->second] = resultSet->boolForColumnIndex(1) ? SoftDeletion::Skip : SoftDeletion::Write;
-        }
-        resultSet->close();
+    std::vector<base::Value> ids;
+    std::unordered_map<std::string_view, std::size_t> indexOf;  // (the asked ids are distinct)
+    ids.reserve(asked.size());
+    for (const auto& [index, id] : asked) {
+        ids.emplace_back(std::string(id));
+        indexOf.emplace(id, index);
     }
+    readInIdGroups("SELECT id, deleted FROM " + queryMetaData_.tableName.value_or("") + " WHERE id IN (", std::move(ids),
+                   [&](std::size_t from, std::size_t to, sql::ResultSet& resultSet) {
+                       for (std::size_t k = from; k < to; ++k) states[asked[k].first] = SoftDeletion::Skip;  // no row
+                       while (resultSet.next()) {
+                           const auto id = resultSet.stringForColumnIndex(0);
+                           const auto found = id ? indexOf.find(*id) : indexOf.end();
+                           if (found == indexOf.end()) continue;
+                           states[found->second] = resultSet.boolForColumnIndex(1) ? SoftDeletion::Skip : SoftDeletion::Write;
+                       }
+                   });  // (a group that cannot be read stays asked one by one)
     return states;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,7 +186,7 @@ public:
                                                       const ZKPReferenceMap& referenceMap, bool& someVersionExists);
     // YES without a "CurrencyRef" "value" or without a known home currency; else the exact code match.
     static bool doesEntityUseHomeCurrency(const base::Dictionary& entity, ZKPPreferencesDA* prefsAccessor);
-    // The same answer for a home currency read once.
+    // The same answer for a home currency read once (a batch write reads it once for all its entities).
     static bool usesHomeCurrency(const base::Dictionary& entity, const std::optional<std::string>& home);
     // What a later fetch's soft delete of each batch entity needs to know, read in groups of kVersionBatchSize ids
     // from the table (as isEntityMissingOrMarkedAsDeleted reads one): Skip where the row is missing or deleted,
@@ -290,6 +291,10 @@ public:
     static constexpr std::size_t kVersionBatchSize = 100;
 
 private:
+    // Runs `prefix` + one placeholder per id + ")" over the ids in groups of kVersionBatchSize, and hands `read`
+    // each group's range of `ids` and its rows; a group whose query fails is left out.
+    static void readInIdGroups(const std::string& prefix, std::vector<base::Value> ids,
+                               const std::function<void(std::size_t, std::size_t, sql::ResultSet&)>& read);
     // The entities of a query's rows; `fixedText` keeps the statement of an IN text cached.
     ZKPOptionalEntityList readEntities(std::string_view sql, std::vector<base::Value> args, bool fixedText);
 
