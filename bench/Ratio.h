@@ -135,6 +135,13 @@ inline double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Seconds on the monotonic clock.
+inline double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Runs `ours` and then `plain` once an iteration on this thread's CPU time, and sets the counters that
 // PairRecorder reads: ours_ms and bare_ms (per iteration) and ratio.
 template <class Ours, class Plain>

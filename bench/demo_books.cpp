@@ -97,10 +97,6 @@ void check(bool ok, const char* what) {
     }
 }
 
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 std::size_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0, resident = 0;
@@ -392,9 +388,9 @@ void BM_Refresh(benchmark::State& state) {
         emptyOurs();
         state.ResumeTiming();
         PeakGrowth oursMemory;
-        double start = wallSeconds();
+        double start = bench::wallSeconds();
         refreshOnce();
-        const double o = wallSeconds() - start;
+        const double o = bench::wallSeconds() - start;
         figure.oursMiB.push_back(oursMemory.stop());
         state.PauseTiming();
         world().cachedSize = size;
@@ -402,9 +398,9 @@ void BM_Refresh(benchmark::State& state) {
         sqlite3* db = freshPlainCache();
         state.ResumeTiming();
         PeakGrowth plainMemory;
-        start = wallSeconds();
+        start = bench::wallSeconds();
         plainOnce(db);
-        const double p = wallSeconds() - start;
+        const double p = bench::wallSeconds() - start;
         figure.plainMiB.push_back(plainMemory.stop());
         sqlite3_close(db);
         ours += o;

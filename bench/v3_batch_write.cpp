@@ -19,7 +19,6 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -182,10 +181,6 @@ void writeBare(sqlite3* db) {
     }
 }
 
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // Both writes into the emptied table in turns within each iteration, the side going first changing from
 // one iteration to the next, on wall time (the accessor makes its rows on helper threads).
 void BM_WriteInTurns(benchmark::State& state) {
@@ -198,10 +193,10 @@ void BM_WriteInTurns(benchmark::State& state) {
             const bool mine = (side == 0) == oursFirst;
             emptyTable();
             ZKPDataAccessor::accessor<ZKPTermsDA>()->clearMemCache();
-            const double start = wallSeconds();
+            const double start = bench::wallSeconds();
             if (mine) writeThroughAccessor();
             else writeBare(db);
-            (mine ? ours : plain) += wallSeconds() - start;
+            (mine ? ours : plain) += bench::wallSeconds() - start;
         }
         oursFirst = !oursFirst;
     }
